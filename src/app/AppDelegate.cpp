@@ -1,0 +1,115 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppRegistry.h"
+#include "app/GuideVC.h"
+#include "app/PersistKeys.h"
+#include "app/UserBaseModel.h"
+#include "platform/Defaults.h"
+#include "platform/HotKeyRegistrar.h"
+#include "platform/Log.h"
+#include "platform/PXAudioDeviceManager.h"
+#include "platform/ViewController.h"
+#include "platform/WindowHost.h"
+
+#include <QDate>
+
+AppDelegate& AppDelegate::shared()
+{
+    static AppDelegate delegate;
+    return delegate;
+}
+
+QString AppDelegate::todayText()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void AppDelegate::startApplication()
+{
+    delete m_window;
+    m_window = new WindowHost();
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_window->setHidesOnClose(true);
+    m_window->setZoomAndMiniaturizeHidden(true);
+    m_window->setStyleMask(2);
+    m_window->resize(1000, 500);
+    WindowHost::setMainWindow(m_window);
+    m_window->makeKeyAndOrderFront();
+
+    configureMainWindow();
+
+    PXAudioDeviceManager::shared();
+
+    m_captureHotkey = HotKeyRegistrar::instance().add(QStringLiteral("J"), HotKeyRegistrar::Command, [] {
+        AppRegistry::startSnip();
+    });
+
+    registerScreenTranslateHotKey();
+}
+
+void AppDelegate::configureMainWindow()
+{
+    m_window->setMovableByBackground(true);
+    m_window->setStyleMask(15);
+    m_window->center();
+    const std::optional<QString> seen = Defaults::instance().string(PersistKeys::toDayTime);
+    if (seen && *seen == todayText()) {
+        showMainContent();
+        return;
+    }
+    m_window->setBackgroundColor(Qt::white);
+    m_window->setStyleMask(0);
+    m_window->setContentController(new GuideVC());
+    m_window->resize(1000, 500);
+    m_window->center();
+}
+
+void AppDelegate::showMainContent()
+{
+    m_window->setStyleMask(15);
+    ViewController* content;
+    if (UserBaseModel::stored()) {
+        content = AppRegistry::makeHome();
+        m_window->setBackgroundColor(QColor(240, 248, 246));
+    } else {
+        content = AppRegistry::makeLogin();
+        m_window->setBackgroundColor(Qt::white);
+    }
+    m_window->setContentController(content);
+}
+
+AppDelegate::KeyChoice AppDelegate::screenTranslateKey(const std::optional<QString>& modifierWord,
+                                                       const std::optional<QString>& keyWord)
+{
+    KeyChoice choice{HotKeyRegistrar::Command, keyWord.value_or(QStringLiteral("T"))};
+    if (modifierWord == QStringLiteral("control") || modifierWord == QStringLiteral("contorl"))
+        choice.modifier = HotKeyRegistrar::Control;
+    else if (modifierWord == QStringLiteral("option"))
+        choice.modifier = HotKeyRegistrar::Option;
+    choice.key = choice.key.toUpper();
+    return choice;
+}
+
+void AppDelegate::registerScreenTranslateHotKey()
+{
+    Defaults& defaults = Defaults::instance();
+    const KeyChoice choice = screenTranslateKey(defaults.string(PersistKeys::screenKeyOne), defaults.string(PersistKeys::screenKeyTwo));
+    if (!UserBaseModel::stored())
+        return;
+    std::unique_ptr<HotKey> registration = HotKeyRegistrar::instance().add(choice.key, choice.modifier, [] {
+        AppRegistry::startScreenTranslate();
+    });
+    if (!registration) {
+        // A stored key that names no key leaves the earlier combination working.
+        Log::line(QStringLiteral("screen translation key not usable: ") + choice.key);
+        return;
+    }
+    // The new combination is grabbed before the previous one is released.
+    m_captureHotkey1 = std::move(registration);
+}
+
+void AppDelegate::reopen()
+{
+    if (m_window)
+        m_window->makeKeyAndOrderFront();
+}

@@ -1,0 +1,43 @@
+#include "app/AppRegistry.h"
+
+#include "platform/ViewController.h"
+
+namespace {
+struct Hooks {
+    AppRegistry::ScreenFactory home;
+    AppRegistry::ScreenFactory login;
+    std::function<void()> snip;
+    std::function<void()> screenTranslate;
+    std::function<void()> stopLive;
+};
+Hooks& hooks()
+{
+    static Hooks h;
+    return h;
+}
+}
+
+namespace AppRegistry {
+void setHomeFactory(ScreenFactory factory) { hooks().home = std::move(factory); }
+void setLoginFactory(ScreenFactory factory) { hooks().login = std::move(factory); }
+ViewController* makeHome() { return hooks().home ? hooks().home() : new ViewController(); }
+ViewController* makeLogin() { return hooks().login ? hooks().login() : new ViewController(); }
+void setSnipStart(std::function<void()> start) { hooks().snip = std::move(start); }
+void setScreenTranslateStart(std::function<void()> start) { hooks().screenTranslate = std::move(start); }
+void startSnip()
+{
+    if (hooks().snip)
+        hooks().snip();
+}
+void startScreenTranslate()
+{
+    if (hooks().screenTranslate)
+        hooks().screenTranslate();
+}
+void setLiveSessionStopper(std::function<void()> stop) { hooks().stopLive = std::move(stop); }
+void stopLiveSession()
+{
+    if (hooks().stopLive)
+        hooks().stopLive();
+}
+}

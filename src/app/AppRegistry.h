@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+class ViewController;
+
+// Hooks through which the core reaches screens and tools of later libraries
+// (home, sign-in, screen translation, live sessions) without including them.
+// The program's entry fills them at start-up; tests fill what they need.
+namespace AppRegistry {
+using ScreenFactory = std::function<ViewController*()>;
+
+void setHomeFactory(ScreenFactory factory);
+void setLoginFactory(ScreenFactory factory);
+ViewController* makeHome();
+ViewController* makeLogin();
+
+// Hot-key targets.
+void setSnipStart(std::function<void()> start);
+void setScreenTranslateStart(std::function<void()> start);
+void startSnip();
+void startScreenTranslate();
+
+// Stops a running live session (sign-out and quit call it first).
+void setLiveSessionStopper(std::function<void()> stop);
+void stopLiveSession();
+}

@@ -1,0 +1,11 @@
+#include "app/PersistKeys.h"
+
+#include "app/UserBaseModel.h"
+
+namespace PersistKeys {
+QString perUserKey(const QString& base)
+{
+    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    return user ? base + user->userId : base;
+}
+}

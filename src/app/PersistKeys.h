@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The keys of the user defaults.
+namespace PersistKeys {
+inline const QString userInfo = QStringLiteral("userInfo");
+inline const QString loginToken = QStringLiteral("login_token");
+inline const QString loginUser = QStringLiteral("login_user");
+inline const QString loginPwd = QStringLiteral("login_pwd");
+inline const QString toDayTime = QStringLiteral("toDayTime");
+inline const QString screenKeyOne = QStringLiteral("screen_key_one");
+inline const QString screenKeyTwo = QStringLiteral("screen_key_two");
+inline const QString secretList = QStringLiteral("secretList");
+inline const QString systemSwitch = QStringLiteral("systemSwitch");
+
+// Bases of the per-user keys.
+inline const QString translateSetting = QStringLiteral("translateSetting");
+inline const QString historys = QStringLiteral("historys");
+inline const QString imageHistorys = QStringLiteral("imageHistorys");
+inline const QString docmentHistorys = QStringLiteral("docmentHistorys");
+
+// The base key directly followed by the stored user's id; the bare base
+// while no user (or a user with an empty id) is stored. Computed at each
+// call, so a key is never kept across a change of user.
+QString perUserKey(const QString& base);
+}

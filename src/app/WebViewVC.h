@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/ViewController.h"
+
+// Shows a bundled HTML document.
+class DocumentViewVC : public ViewController {
+    Q_OBJECT
+public:
+    DocumentViewVC(const QString& resource, QWidget* parent = nullptr);
+};
+
+// The user agreement.
+class WebViewVC : public DocumentViewVC {
+    Q_OBJECT
+public:
+    explicit WebViewVC(QWidget* parent = nullptr);
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+// Global hot keys over X11 key grabs on the root window. A registration is
+// active from its creation until it is destroyed. Grabs are counted per key
+// combination, so a second registration of a combination that is still held
+// works and releasing one leaves the other active. A grab the X server
+// refuses is silent; without X11 nothing is grabbed.
+class HotKey {
+public:
+    ~HotKey();
+    HotKey(const HotKey&) = delete;
+    HotKey& operator=(const HotKey&) = delete;
+
+private:
+    friend class HotKeyRegistrar;
+    HotKey() = default;
+    quint64 m_id = 0;
+};
+
+class HotKeyRegistrar {
+public:
+    enum Modifier { Command = 1, Option = 2, Control = 4, Shift = 8 };
+
+    static HotKeyRegistrar& instance();
+
+    // key: a letter or digit ("J", "t"). Returns null when the key names no
+    // key. The handler runs on the GUI thread.
+    std::unique_ptr<HotKey> add(const QString& key, int modifiers, std::function<void()> handler);
+
+    // The X11 modifier mask a combination uses (tests read it).
+    static unsigned x11Mask(int modifiers);
+    bool active() const;
+
+    // Runs the handlers of a combination as if it was pressed (for platforms
+    // without global grabs and for tests).
+    bool trigger(const QString& key, int modifiers);
+
+    struct Impl;
+private:
+    HotKeyRegistrar();
+    friend class HotKey;
+    void release(quint64 id);
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+struct pa_mainloop;
+struct pa_context;
+struct pa_operation;
+
+// A short-lived, blocking connection to the PulseAudio server with a hard
+// deadline on every step, so that a missing or stuck sound server never
+// freezes the caller for longer than the given time.
+class PulseConnection {
+public:
+    explicit PulseConnection(const QString& clientName = QStringLiteral("corvel"));
+    ~PulseConnection();
+    PulseConnection(const PulseConnection&) = delete;
+    PulseConnection& operator=(const PulseConnection&) = delete;
+
+    bool connect(int timeoutMs);
+    bool connected() const { return m_connected; }
+
+    struct ServerInfo {
+        QString defaultSink;
+        QString defaultSource;
+    };
+    bool serverInfo(ServerInfo& out, int timeoutMs);
+
+    // Runs the main loop until the operation is done or the deadline passes.
+    bool wait(pa_operation* op, int timeoutMs);
+    pa_context* context() const { return m_context; }
+
+private:
+    bool iterateUntil(const std::function<bool()>& done, int timeoutMs);
+    pa_mainloop* m_loop = nullptr;
+    pa_context* m_context = nullptr;
+    bool m_connected = false;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+class ViewController;
+
+// A top-level window holding one content controller.
+//
+// Style masks: 0 borderless, 1 titled, 2 closable, 7 titled + closable +
+// miniaturizable, 15 the same + resizable. Setting the mask of a visible
+// window shows it again.
+class WindowHost : public QWidget {
+    Q_OBJECT
+public:
+    explicit WindowHost(QWidget* parent = nullptr);
+    ~WindowHost() override;
+
+    // The program's one main window (set by the start-up).
+    static WindowHost* mainWindow();
+    static void setMainWindow(WindowHost* window);
+
+    // Replaces the content controller; the window takes its preferred size.
+    // The host owns the controller; the old one is deleted later.
+    void setContentController(ViewController* controller);
+    ViewController* contentController() const { return m_content.data(); }
+
+    void setStyleMask(int mask);
+    int styleMask() const { return m_styleMask; }
+
+    // With the zoom and miniaturize controls hidden, mask 15 keeps only the
+    // title and the close control.
+    void setZoomAndMiniaturizeHidden(bool hidden) { m_hideZoomMin = hidden; }
+
+    void setBackgroundColor(const QColor& color);
+    QColor backgroundColor() const { return m_background; }
+
+    // Closing only hides the window when true (the default).
+    void setHidesOnClose(bool hides) { m_hidesOnClose = hides; }
+
+    void setMovableByBackground(bool movable) { m_movable = movable; }
+
+    // Brings the window back from hidden or minimised and raises it.
+    void deminiaturize();
+    void makeKeyAndOrderFront();
+    void center();
+    // Frame given with the origin at the screen's lower-left corner.
+    void setFrameBottomLeft(int x, int y, int width, int height);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    Qt::WindowFlags flagsForMask(int mask) const;
+
+    QPointer<ViewController> m_content;
+    int m_styleMask = 15;
+    bool m_hideZoomMin = false;
+    bool m_hidesOnClose = true;
+    bool m_movable = false;
+    QColor m_background = Qt::white;
+    QPoint m_dragOffset;
+    bool m_dragging = false;
+};

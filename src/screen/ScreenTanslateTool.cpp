@@ -1,0 +1,17 @@
+#include "screen/ScreenTanslateTool.h"
+
+#include "app/UserBaseModel.h"
+#include "platform/Log.h"
+
+ScreenTanslateTool& ScreenTanslateTool::shared()
+{
+    static ScreenTanslateTool tool;
+    return tool;
+}
+
+void ScreenTanslateTool::start()
+{
+    if (!UserBaseModel::stored())
+        return;
+    Log::line(QStringLiteral("screen translation started"));
+}

@@ -1,0 +1,179 @@
+#include "app/AppDelegate.h"
+#include "app/AppRegistry.h"
+#include "app/GuideVC.h"
+#include "app/PersistKeys.h"
+#include "app/UserBaseModel.h"
+#include "platform/Defaults.h"
+#include "platform/HotKeyRegistrar.h"
+#include "platform/WindowHost.h"
+#include "support/TestEnv.h"
+
+#include <QDate>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+class Named : public ViewController {
+public:
+    explicit Named(const QString& name, QSize size)
+    {
+        setObjectName(name);
+        setPreferredContentSize(size);
+    }
+};
+
+UserBaseModel sampleUser(const QString& id = "1024")
+{
+    UserBaseModel u;
+    u.account = "alice";
+    u.userId = id;
+    return u;
+}
+}
+
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        AppRegistry::setHomeFactory([] { return new Named("home", QSize(900, 600)); });
+        AppRegistry::setLoginFactory([] { return new Named("login", QSize(800, 550)); });
+    }
+    QString contentName() const
+    {
+        auto* c = AppDelegate::shared().window()->contentController();
+        return c ? c->objectName() : QString();
+    }
+};
+
+TEST_F(StartUp, FirstLaunchOfTheDayShowsBorderlessGuideAndRecordsTheDay)
+{
+    for (const QString& stored : {QString(), QDate::currentDate().addDays(-1).toString("yyyy-MM-dd")}) {
+        if (stored.isEmpty())
+            Defaults::instance().remove(PersistKeys::toDayTime);
+        else
+            Defaults::instance().setString(PersistKeys::toDayTime, stored);
+        AppDelegate::shared().startApplication();
+        WindowHost* window = AppDelegate::shared().window();
+        EXPECT_TRUE(qobject_cast<GuideVC*>(window->contentController())) << stored.toStdString();
+        EXPECT_EQ(window->styleMask(), 0);
+        EXPECT_EQ(window->size(), QSize(1000, 500));
+        EXPECT_EQ(window->backgroundColor(), QColor(Qt::white));
+        EXPECT_EQ(Defaults::instance().string(PersistKeys::toDayTime), QDate::currentDate().toString("yyyy-MM-dd"));
+    }
+    // A second launch the same day skips the guide.
+    AppDelegate::shared().startApplication();
+    EXPECT_EQ(contentName(), "login");
+}
+
+TEST_F(StartUp, AgreeAndCancelBothLeadToTheMainContent)
+{
+    for (bool agree : {true, false}) {
+        Defaults::instance().remove(PersistKeys::toDayTime);
+        AppDelegate::shared().startApplication();
+        auto* guide = qobject_cast<GuideVC*>(AppDelegate::shared().window()->contentController());
+        ASSERT_TRUE(guide);
+        if (agree)
+            guide->sureBtn->click();
+        else
+            guide->cancelBtn->click();
+        EXPECT_EQ(contentName(), "login");
+        EXPECT_EQ(AppDelegate::shared().window()->styleMask(), 15);
+    }
+}
+
+TEST_F(StartUp, SignedInUserGetsHomeOnGreenWhite)
+{
+    Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
+    UserBaseModel::store(sampleUser());
+    AppDelegate::shared().startApplication();
+    EXPECT_EQ(contentName(), "home");
+    EXPECT_EQ(AppDelegate::shared().window()->backgroundColor(), QColor(240, 248, 246));
+    UserBaseModel::store(std::nullopt);
+    AppDelegate::shared().showMainContent();
+    EXPECT_EQ(contentName(), "login");
+    EXPECT_EQ(AppDelegate::shared().window()->backgroundColor(), QColor(Qt::white));
+}
+
+TEST_F(StartUp, AgreementLinksOpenOneWindowEach)
+{
+    Defaults::instance().remove(PersistKeys::toDayTime);
+    AppDelegate::shared().startApplication();
+    auto* guide = qobject_cast<GuideVC*>(AppDelegate::shared().window()->contentController());
+    ASSERT_TRUE(guide);
+    guide->action();
+    WindowHost* first = guide->xieyiWindow();
+    guide->action();
+    EXPECT_EQ(guide->xieyiWindow(), first);
+    guide->action1();
+    EXPECT_NE(guide->xieyi1Window(), first);
+    EXPECT_EQ(first->size(), QSize(500, 800));
+    EXPECT_EQ(first->styleMask(), 7);
+    EXPECT_TRUE(first->isVisible());
+    first->close();
+    delete guide->xieyi1Window();
+}
+
+TEST(ScreenTranslateKey, ModifierWordsAndKeys)
+{
+    struct Case {
+        std::optional<QString> one;
+        std::optional<QString> two;
+        int modifier;
+        QString key;
+    } cases[] = {
+        {std::nullopt, std::nullopt, HotKeyRegistrar::Command, "T"},
+        {QString("option"), QString("K"), HotKeyRegistrar::Option, "K"},
+        {QString("control"), QString("a"), HotKeyRegistrar::Control, "A"},
+        {QString("contorl"), QString("a"), HotKeyRegistrar::Control, "A"},
+        {QString("Control"), QString("B"), HotKeyRegistrar::Command, "B"},
+        {QString("command"), std::nullopt, HotKeyRegistrar::Command, "T"},
+        {QString("Option"), QString("Z"), HotKeyRegistrar::Command, "Z"},
+    };
+    for (const Case& c : cases) {
+        const auto choice = AppDelegate::screenTranslateKey(c.one, c.two);
+        EXPECT_EQ(choice.modifier, c.modifier) << c.one.value_or("-").toStdString();
+        EXPECT_EQ(choice.key, c.key);
+    }
+}
+
+TEST_F(StartUp, ScreenTranslateKeyOnlyWhileSignedInAndEarlierStaysWhenSignedOut)
+{
+    int started = 0;
+    AppRegistry::setScreenTranslateStart([&] { ++started; });
+    Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
+    Defaults::instance().setString(PersistKeys::screenKeyOne, "option");
+    Defaults::instance().setString(PersistKeys::screenKeyTwo, "k");
+    AppDelegate::shared().startApplication();
+    EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+
+    UserBaseModel::store(sampleUser());
+    AppDelegate::shared().registerScreenTranslateHotKey();
+    EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+    EXPECT_EQ(started, 1);
+
+    // Signed out: a new call changes nothing, the earlier key keeps working.
+    UserBaseModel::store(std::nullopt);
+    Defaults::instance().setString(PersistKeys::screenKeyTwo, "m");
+    AppDelegate::shared().registerScreenTranslateHotKey();
+    EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+    EXPECT_FALSE(HotKeyRegistrar::instance().trigger("M", HotKeyRegistrar::Option));
+
+    // A stored key that names no key keeps the earlier one.
+    UserBaseModel::store(sampleUser());
+    Defaults::instance().setString(PersistKeys::screenKeyTwo, "??");
+    AppDelegate::shared().registerScreenTranslateHotKey();
+    EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+    AppRegistry::setScreenTranslateStart(nullptr);
+}
+
+TEST_F(StartUp, CommandJStartsTheSnip)
+{
+    int snips = 0;
+    AppRegistry::setSnipStart([&] { ++snips; });
+    Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
+    AppDelegate::shared().startApplication();
+    EXPECT_TRUE(HotKeyRegistrar::instance().trigger("J", HotKeyRegistrar::Command));
+    EXPECT_EQ(snips, 1);
+    AppRegistry::setSnipStart(nullptr);
+}

@@ -1,0 +1,26 @@
+#include "platform/Log.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+TEST(Log, RedactsSecretFieldsAndRegisteredValues)
+{
+    QStringList captured;
+    Log::setCapture([&](const QString& line) { captured << line; });
+    const QJsonObject params{{"account", "alice"}, {"password", "pa55word"},
+                             {"result", QJsonObject{{"token", "tkn-value-1"}, {"list", QJsonArray{QJsonObject{{"key", "k-secret"}}}}}}};
+    const QJsonValue safe = Log::redacted(params);
+    Log::line(QString::fromUtf8(QJsonDocument(safe.toObject()).toJson(QJsonDocument::Compact)));
+    Log::addSecret("tkn-value-2");
+    Log::line("header Authorization: Bearer abc.def.ghi and tkn-value-2");
+    Log::setCapture(nullptr);
+
+    const QString all = captured.join('\n');
+    for (const char* secret : {"pa55word", "tkn-value-1", "k-secret", "abc.def.ghi", "tkn-value-2"})
+        EXPECT_FALSE(all.contains(secret)) << secret;
+    EXPECT_TRUE(all.contains("alice"));
+    EXPECT_TRUE(all.contains("Bearer ***"));
+}

@@ -1,0 +1,68 @@
+#include "support/TestEnv.h"
+
+#include "platform/Defaults.h"
+#include "platform/SecretStore.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QEventLoop>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace TestEnv {
+
+void prepareProcess()
+{
+    static QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void resetDefaults()
+{
+    SecretStore::instance().setBackend(SecretStore::makeMemoryBackend());
+    QFile::remove(Defaults::instance().filePath());
+    Defaults::instance().reload();
+    QFile::remove(Defaults::instance().filePath());
+    Defaults::instance().reload();
+}
+
+bool waitFor(const std::function<bool()>& pred, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return pred();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void spin(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    }
+}
+
+QString outputDir()
+{
+    QString dir = qEnvironmentVariable("PX_TEST_OUTPUT");
+    if (dir.isEmpty())
+        dir = QDir::tempPath() + QStringLiteral("/corvel-test-output");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace TestEnv {
+// Before the application exists: a private config and cache folder for the
+// whole process, the offscreen platform unless a display was asked for.
+void prepareProcess();
+
+// A fresh, empty user-defaults file and an in-memory keyring for one test.
+void resetDefaults();
+
+// Runs the event loop until pred() holds or the time runs out.
+bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
+// Runs the event loop for the given time.
+void spin(int ms);
+
+// Folder for screenshots and other artefacts a test leaves behind.
+QString outputDir();
+}
