@@ -8,6 +8,8 @@
 #include "screen/SnipManager.h"
 
 #include <QApplication>
+#include <QKeySequence>
+#include <QShortcut>
 
 int main(int argc, char* argv[])
 {
@@ -28,5 +30,13 @@ int main(int argc, char* argv[])
     AppRegistry::setScreenTranslateStart([] { ScreenTanslateTool::shared().start(); });
 
     AppDelegate::shared().startApplication();
+
+    // Closing the window only hides it; Ctrl+Q ends the program.
+    auto* quit = new QShortcut(QKeySequence::Quit, AppDelegate::shared().window());
+    quit->setContext(Qt::ApplicationShortcut);
+    QObject::connect(quit, &QShortcut::activated, &app, [] {
+        AppRegistry::stopLiveSession();
+        QApplication::quit();
+    });
     return app.exec();
 }

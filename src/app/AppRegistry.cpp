@@ -9,6 +9,8 @@ struct Hooks {
     std::function<void()> snip;
     std::function<void()> screenTranslate;
     std::function<void()> stopLive;
+    std::function<void()> closeTranslate;
+    std::function<void(const QString&)> notice;
 };
 Hooks& hooks()
 {
@@ -39,5 +41,17 @@ void stopLiveSession()
 {
     if (hooks().stopLive)
         hooks().stopLive();
+}
+void setTranslateWindowCloser(std::function<void()> close) { hooks().closeTranslate = std::move(close); }
+void closeTranslateWindow()
+{
+    if (hooks().closeTranslate)
+        hooks().closeTranslate();
+}
+void setNoticePresenter(std::function<void(const QString&)> show) { hooks().notice = std::move(show); }
+void showNotice(const QString& text)
+{
+    if (hooks().notice)
+        hooks().notice(text);
 }
 }

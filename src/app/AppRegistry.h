@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class ViewController;
@@ -20,6 +21,14 @@ void setSnipStart(std::function<void()> start);
 void setScreenTranslateStart(std::function<void()> start);
 void startSnip();
 void startScreenTranslate();
+
+// Closes the subtitle window when it exists (sign-out paths).
+void setTranslateWindowCloser(std::function<void()> close);
+void closeTranslateWindow();
+
+// Shows a short notice in the HUD over the main window.
+void setNoticePresenter(std::function<void(const QString&)> show);
+void showNotice(const QString& text);
 
 // Stops a running live session (sign-out and quit call it first).
 void setLiveSessionStopper(std::function<void()> stop);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Decryption of the keys the server sends: strict base64, then AES-256-CBC
+// with PKCS#7 padding under the build's key and vector, then UTF-8.
+class AESCode {
+public:
+    // Every failure (bad base64, wrong padding, a key or vector of the wrong
+    // size, text that is not UTF-8) gives the empty text.
+    static QString decrypt(const QString& base64Text);
+    static QString decrypt(const QString& base64Text, const QByteArray& key, const QByteArray& iv);
+
+    // Encryption under the same scheme (used by the development server and tests).
+    static QString encrypt(const QString& plainText, const QByteArray& key, const QByteArray& iv);
+
+    // Base64 that accepts only the standard alphabet, a length that is a
+    // multiple of four, and "=" only at the end.
+    static std::optional<QByteArray> base64DecodeStrict(const QString& text);
+    static std::optional<QByteArray> aes256CbcDecrypt(const QByteArray& data, const QByteArray& key, const QByteArray& iv);
+};
