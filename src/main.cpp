@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
     AppDelegate::shared().startApplication();
 
     // Closing the window only hides it; Ctrl+Q ends the program.
-    auto* quit = new QShortcut(QKeySequence::Quit, AppDelegate::shared().window());
+    auto* quit = new QShortcut(QKeySequence(QKeySequence::Quit), AppDelegate::shared().window());
     quit->setContext(Qt::ApplicationShortcut);
     QObject::connect(quit, &QShortcut::activated, &app, [] {
         AppRegistry::stopLiveSession();
