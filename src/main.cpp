@@ -4,6 +4,7 @@
 #include "home/HomeVC.h"
 #include "platform/AppInfo.h"
 #include "platform/SingleInstance.h"
+#include "platform/WindowHost.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/SnipManager.h"
 
