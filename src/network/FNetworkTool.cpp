@@ -1,0 +1,341 @@
+#include "network/FNetworkTool.h"
+
+#include "app/AppRegistry.h"
+#include "app/UserBaseModel.h"
+#include "network/FImageEncoding.h"
+#include "network/FMultipartForm.h"
+#include "network/FRequestEncoding.h"
+#include "platform/AppInfo.h"
+#include "platform/Defaults.h"
+#include "platform/Log.h"
+#include "platform/Queue.h"
+#include "platform/WindowHost.h"
+
+#include <QCoreApplication>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+
+namespace {
+const QString kSignedInElsewhere = QStringLiteral("其他设备登录");
+const QString kNetworkFailure = QStringLiteral("网络连接失败");
+constexpr int kNoticeDelayMs = 250;
+
+QString separator(int length)
+{
+    return QString(length, QLatin1Char('='));
+}
+
+// What came back for one call.
+struct Outcome {
+    bool hasResponse = false;
+    int status = 0;
+    bool isJson = false;
+    Json json;
+    QString error;
+};
+
+Outcome readReply(QNetworkReply* reply)
+{
+    Outcome out;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    out.hasResponse = status.isValid();
+    out.status = status.toInt();
+    const QByteArray body = reply->readAll();
+    bool ok = false;
+    if (!body.trimmed().isEmpty())
+        out.json = Json::parse(body, &ok);
+    out.isJson = ok;
+    if (reply->error() != QNetworkReply::NoError)
+        out.error = reply->errorString();
+    else if (!ok)
+        out.error = QStringLiteral("The reply is not JSON (HTTP %1)").arg(out.status);
+    return out;
+}
+
+QString responseText(const Outcome& outcome)
+{
+    if (!outcome.hasResponse)
+        return QStringLiteral("response: none (%1)").arg(outcome.error);
+    return QStringLiteral("response: HTTP %1").arg(outcome.status);
+}
+
+QString jsonText(const Json& json)
+{
+    return QString::fromUtf8(Json(Log::redacted(json.value())).compact());
+}
+
+QString parametersText(const QJsonObject& parameters)
+{
+    return QString::fromUtf8(QJsonDocument(Log::redacted(parameters).toObject()).toJson(QJsonDocument::Compact));
+}
+
+QString headersText(const FRequestEncoding::Headers& headers)
+{
+    QJsonObject object;
+    for (const auto& [name, value] : headers)
+        object.insert(QString::fromUtf8(name), QString::fromUtf8(value));
+    return QString::fromUtf8(QJsonDocument(Log::redacted(object).toObject()).toJson(QJsonDocument::Compact));
+}
+
+std::optional<QString> storedToken()
+{
+    std::optional<QString> token = Defaults::instance().string(QStringLiteral("login_token"));
+    if (token)
+        Log::addSecret(*token);
+    return token;
+}
+
+void runOnMain(std::function<void()> fn)
+{
+    if (Queue::isMainThread())
+        fn();
+    else
+        Queue::main(std::move(fn));
+}
+
+void notifyLater(const QString& text)
+{
+    Queue::after(kNoticeDelayMs, nullptr, [text] { FNetworkTool::showMessage(text); });
+}
+
+void networkFailureLater()
+{
+    Queue::after(kNoticeDelayMs, nullptr, [] { FNetworkTool::showNetworkFailure(); });
+}
+}
+
+FNetworkTool::FNetworkTool()
+{
+    if (QCoreApplication::instance())
+        moveToThread(QCoreApplication::instance()->thread());
+}
+
+FNetworkTool& FNetworkTool::shared()
+{
+    static FNetworkTool* tool = new FNetworkTool();
+    return *tool;
+}
+
+void FNetworkTool::setTimeouts(int requestMs, int uploadMs)
+{
+    m_requestTimeoutMs = requestMs;
+    m_uploadTimeoutMs = uploadMs;
+}
+
+QNetworkAccessManager* FNetworkTool::manager()
+{
+    if (!m_manager)
+        m_manager = new QNetworkAccessManager(this);
+    return m_manager;
+}
+
+void FNetworkTool::request(const QString& path, const QString& method, const QJsonObject& parameters, FCompletion completion)
+{
+    runOnMain([this, path, method, parameters, completion = std::move(completion)] { send(path, method, parameters, completion); });
+}
+
+void FNetworkTool::send(const QString& path, const QString& method, const QJsonObject& parameters, const FCompletion& completion)
+{
+    QString url = FRequestEncoding::urlFor(path);
+    FRequestEncoding::Headers headers = FRequestEncoding::requestHeaders(AppInfo::shortVersion(), storedToken());
+    const bool get = method.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0;
+    QByteArray body;
+    if (get)
+        url = FRequestEncoding::withQuery(url, parameters);
+    else
+        body = FRequestEncoding::jsonBody(parameters);
+    if (FRequestEncoding::isTestServer(url)) {
+        headers = {{"ss", "ss"}};
+        // The body is JSON; without a type the transport would call it a form.
+        if (!get)
+            headers.append({"Content-Type", "application/json"});
+    }
+
+    QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    request.setTransferTimeout(m_requestTimeoutMs);
+
+    QNetworkReply* reply = nullptr;
+    const QByteArray verb = method.toUpper().toLatin1();
+    if (get)
+        reply = manager()->get(request);
+    else if (verb == "POST")
+        reply = manager()->post(request, body);
+    else if (verb == "PUT")
+        reply = manager()->put(request, body);
+    else
+        reply = manager()->sendCustomRequest(request, verb, body);
+
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, method, parameters, completion] {
+        reply->deleteLater();
+        handleResponse(reply, url, method, parameters, completion);
+    });
+}
+
+void FNetworkTool::handleResponse(QNetworkReply* reply, const QString& url, const QString& method,
+                                  const QJsonObject& parameters, const FCompletion& completion)
+{
+    const Outcome outcome = readReply(reply);
+    Log::line(separator(38));
+    Log::line(QStringLiteral("url: ") + FRequestEncoding::redactedUrl(url));
+    Log::line(separator(38));
+    Log::line(QStringLiteral("mehtod: ") + method);
+    Log::line(separator(38));
+    Log::line(QStringLiteral("parameters: ") + parametersText(parameters));
+    Log::line(separator(38));
+
+    if (outcome.isJson) {
+        Log::line(QStringLiteral("value: ") + jsonText(outcome.json));
+        Log::line(separator(68));
+        const QString message = outcome.json[QStringLiteral("message")].string();
+        if (outcome.json[QStringLiteral("isSucceed")].string() == QLatin1String("true")) {
+            if (completion)
+                completion(FResponseStatus::success, outcome.json, QString());
+            return;
+        }
+        if (completion)
+            completion(FResponseStatus::unusual, outcome.json, message);
+        if (message.contains(kSignedInElsewhere))
+            forceSignOut();
+        else if (!message.isEmpty())
+            notifyLater(message);
+        return;
+    }
+
+    Log::line(responseText(outcome));
+    if (completion)
+        completion(FResponseStatus::failure, Json(), outcome.error);
+    if (!outcome.hasResponse)
+        networkFailureLater();
+    else if (outcome.status == 401)
+        forceSignOut();
+}
+
+void FNetworkTool::uploadImage(const QString& path, const QImage& image, const QJsonObject& parameters, FCompletion completion)
+{
+    runOnMain([this, path, image, parameters, completion = std::move(completion)] {
+        const double factor = FImageEncoding::compressionFactor(FImageEncoding::tiffSize(image));
+        const std::optional<QByteArray> jpeg = FImageEncoding::jpegData(image, factor);
+        if (!jpeg) {
+            // Nothing can be sent for a picture that gives no JPEG.
+            Log::line(QStringLiteral("upload: the picture gives no JPEG data, nothing sent"));
+            if (completion)
+                completion(FResponseStatus::failure, Json(), QStringLiteral("The picture cannot be encoded as JPEG"));
+            return;
+        }
+        sendUpload(true, path, *jpeg, QStringLiteral("file.jpeg"), QStringLiteral("image/jpeg"), parameters, completion);
+    });
+}
+
+void FNetworkTool::uploadFile(const QString& path, const QByteArray& data, const QString& fileName, const QString& mimeType,
+                              const QJsonObject& parameters, FCompletion completion)
+{
+    runOnMain([this, path, data, fileName, mimeType, parameters, completion = std::move(completion)] {
+        sendUpload(false, path, data, fileName, mimeType, parameters, completion);
+    });
+}
+
+void FNetworkTool::sendUpload(bool image, const QString& path, const QByteArray& data, const QString& fileName,
+                              const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion)
+{
+    const QString url = FRequestEncoding::urlFor(path);
+    const FRequestEncoding::Headers headers = FRequestEncoding::uploadHeaders(storedToken());
+    QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    request.setTransferTimeout(m_uploadTimeoutMs);
+
+    QHttpMultiPart* form = FMultipartForm::build(parameters, data, fileName, mimeType, nullptr);
+    QNetworkReply* reply = manager()->post(request, form);
+    form->setParent(reply);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, image, path, headers, parameters, completion] {
+        reply->deleteLater();
+        handleUploadResponse(reply, image, path, headers, parameters, completion);
+    });
+}
+
+void FNetworkTool::handleUploadResponse(QNetworkReply* reply, bool image, const QString& path,
+                                        const QList<QPair<QByteArray, QByteArray>>& headers, const QJsonObject& parameters,
+                                        const FCompletion& completion)
+{
+    const Outcome outcome = readReply(reply);
+    Log::line(separator(68));
+    Log::line(QStringLiteral("url = ") + FRequestEncoding::redactedUrl(path));
+    Log::line(separator(68));
+    Log::line(QStringLiteral("header = ") + headersText(headers));
+    Log::line(separator(68));
+    Log::line(QStringLiteral("parameters = ") + parametersText(parameters));
+    Log::line(separator(68));
+
+    if (outcome.isJson) {
+        Log::line((image ? QStringLiteral("json = ") : QStringLiteral("value = ")) + jsonText(outcome.json));
+        Log::line(separator(68));
+        const QString message = outcome.json[QStringLiteral("message")].string();
+        const Json flag = outcome.json[QStringLiteral("isSucceed")];
+        const bool succeeded = image ? flag.string() == QLatin1String("true") : flag.boolean();
+        if (succeeded) {
+            if (completion)
+                completion(FResponseStatus::success, outcome.json, QString());
+            return;
+        }
+        if (message.contains(kSignedInElsewhere)) {
+            forceSignOut();
+            return;
+        }
+        if (completion)
+            completion(FResponseStatus::unusual, outcome.json, message);
+        if (!message.isEmpty())
+            notifyLater(message);
+        return;
+    }
+
+    if (!image && !outcome.error.isEmpty())
+        Log::line(QStringLiteral("error = ") + outcome.error);
+    Log::line(responseText(outcome));
+    if (outcome.hasResponse && outcome.status == 401) {
+        forceSignOut();
+        return;
+    }
+    if (completion)
+        completion(FResponseStatus::failure, Json(), outcome.error);
+    if (!image && !outcome.hasResponse)
+        networkFailureLater();
+}
+
+QString FNetworkTool::uploadedAddress(const Json& reply)
+{
+    const Json result = reply[QStringLiteral("result")];
+    if (!result.isString())
+        return QString();
+    return result.string().trimmed();
+}
+
+void FNetworkTool::showMessage(const QString& text)
+{
+    runOnMain([text] { AppRegistry::showNotice(text); });
+}
+
+void FNetworkTool::showNetworkFailure()
+{
+    showMessage(kNetworkFailure);
+}
+
+void FNetworkTool::forceSignOut()
+{
+    runOnMain([] {
+        Log::line(QStringLiteral("forced sign-out"));
+        AppRegistry::stopLiveSession();
+        Defaults::instance().remove(QStringLiteral("login_token"));
+        UserBaseModel::store(std::nullopt);
+        AppRegistry::closeTranslateWindow();
+        if (WindowHost* window = WindowHost::mainWindow()) {
+            window->setBackgroundColor(QColor(QStringLiteral("#F0F0F0")));
+            window->setContentController(AppRegistry::makeLogin());
+        }
+    });
+}

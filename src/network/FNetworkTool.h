@@ -1,0 +1,71 @@
+#pragma once
+
+#include "network/FResponseStatus.h"
+#include "platform/Json.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Completion of a call: the outcome, the reply's JSON (undefined when no JSON
+// came) and a message (null on success, the server's "message" when the reply
+// was unusual, the transport's error description on failure).
+using FCompletion = std::function<void(FResponseStatus, const Json&, const QString&)>;
+
+// The one client of the account server. Calls may start on any thread; the
+// completion, the notices and the forced sign-out always run on the GUI
+// thread, in that order.
+class FNetworkTool : public QObject {
+    Q_OBJECT
+public:
+    static FNetworkTool& shared();
+
+    // One REST call. method is "GET" (parameters go into the query) or any
+    // other method (parameters go into a compact JSON body). The completion
+    // runs exactly once.
+    void request(const QString& path, const QString& method, const QJsonObject& parameters, FCompletion completion);
+
+    // Multipart uploads. A rejected sign-in signs out without calling the
+    // completion; otherwise the completion runs once.
+    void uploadImage(const QString& path, const QImage& image, const QJsonObject& parameters, FCompletion completion);
+    void uploadFile(const QString& path, const QByteArray& data, const QString& fileName, const QString& mimeType,
+                    const QJsonObject& parameters, FCompletion completion);
+
+    // Short notices in the HUD.
+    static void showMessage(const QString& text);
+    static void showNetworkFailure();
+
+    // Ends the signed-in state and puts the sign-in screen into the main window.
+    static void forceSignOut();
+
+    // The address an upload reply carries in "result": its text when that is a
+    // non-empty string, else empty (a success without an address is a failed
+    // upload for the caller).
+    static QString uploadedAddress(const Json& reply);
+
+    // Transfer timeouts in milliseconds (20 s for requests, 60 s for uploads);
+    // tests shorten them.
+    void setTimeouts(int requestMs, int uploadMs);
+
+private:
+    FNetworkTool();
+    QNetworkAccessManager* manager();
+    void send(const QString& path, const QString& method, const QJsonObject& parameters, const FCompletion& completion);
+    void sendUpload(bool image, const QString& path, const QByteArray& data, const QString& fileName,
+                    const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion);
+    void handleResponse(QNetworkReply* reply, const QString& url, const QString& method, const QJsonObject& parameters,
+                        const FCompletion& completion);
+    void handleUploadResponse(QNetworkReply* reply, bool image, const QString& path, const QList<QPair<QByteArray, QByteArray>>& headers,
+                              const QJsonObject& parameters, const FCompletion& completion);
+
+    QNetworkAccessManager* m_manager = nullptr;
+    int m_requestTimeoutMs = 20000;
+    int m_uploadTimeoutMs = 60000;
+};
