@@ -1,0 +1,60 @@
+#include "DevServer.h"
+
+#include "AccountRoutes.h"
+#include "Console.h"
+#include "HomeRoutes.h"
+#include "RequestLog.h"
+#include "StaticRoutes.h"
+
+#include <QTcpSocket>
+
+DevServer::DevServer(DevState& state, const DevCrypto& crypto, QObject* parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_crypto(crypto)
+{
+    m_router.setAuthenticator([this](const HttpRequest& r, QString* userId) { return authenticate(r, userId); });
+    AccountRoutes::install(m_router, m_state);
+    HomeRoutes::install(m_router, m_state, m_crypto);
+    StaticRoutes::install(m_router);
+
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            new HttpConnection(
+                socket, [this](const HttpRequest& r) { return handle(r); },
+                [this](QTcpSocket* s, const HttpRequest& r) { return m_upgrade ? m_upgrade(s, r) : false; }, this);
+        }
+    });
+}
+
+bool DevServer::listen(quint16 port, QString* error)
+{
+    if (m_server.listen(QHostAddress::LocalHost, port))
+        return true;
+    if (error)
+        *error = m_server.errorString();
+    return false;
+}
+
+std::optional<HttpResponse> DevServer::authenticate(const HttpRequest& request, QString* userId) const
+{
+    switch (m_state.tokenState(request.bearerToken(), userId)) {
+    case DevState::TokenState::Valid:
+        return std::nullopt;
+    case DevState::TokenState::Replaced:
+        return HttpResponse::fail(QStringLiteral("您的账号已在其他设备登录，请重新登录"));
+    case DevState::TokenState::Unknown:
+        break;
+    }
+    return HttpResponse::unauthorized();
+}
+
+HttpResponse DevServer::handle(const HttpRequest& request)
+{
+    QString host = QString::fromLatin1(request.header("host"));
+    if (host.isEmpty())
+        host = QStringLiteral("127.0.0.1:%1").arg(port());
+    const HttpResponse response = m_router.dispatch(request, QStringLiteral("http://") + host);
+    Console::line(RequestLog::line(request, response));
+    return response;
+}

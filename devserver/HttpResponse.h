@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+// One HTTP reply. The account server's calls answer with the envelope
+// {"isSucceed", "message", "result"} as JSON.
+struct HttpResponse {
+    int status = 200;
+    QByteArray contentType = "application/json; charset=utf-8";
+    QByteArray body;
+
+    // {"isSucceed": true, "message": "", "result": result}, plus any extra
+    // top-level members.
+    static HttpResponse ok(const QJsonValue& result = QJsonValue(QJsonValue::Null), const QJsonObject& extra = {});
+    // {"isSucceed": false, "message": message, "result": null}
+    static HttpResponse fail(const QString& message, int status = 200);
+    // 401 with a plain-text body (no envelope).
+    static HttpResponse unauthorized();
+    static HttpResponse bytes(const QByteArray& data, const QByteArray& contentType, int status = 200);
+
+    // Reads back the envelope's flag and message (for the request log).
+    bool envelopeSucceeded() const;
+    QString envelopeMessage() const;
+
+    QByteArray serialize(bool keepAlive) const;
+    static QByteArray reasonPhrase(int status);
+};
