@@ -9,6 +9,7 @@
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/Queue.h"
+#include "platform/ViewController.h"
 #include "platform/WindowHost.h"
 
 #include <QCoreApplication>
@@ -149,10 +150,10 @@ void FNetworkTool::send(const QString& path, const QString& method, const QJsonO
     else
         body = FRequestEncoding::jsonBody(parameters);
     if (FRequestEncoding::isTestServer(url)) {
-        headers = {{"ss", "ss"}};
+        headers = {qMakePair(QByteArray("ss"), QByteArray("ss"))};
         // The body is JSON; without a type the transport would call it a form.
         if (!get)
-            headers.append({"Content-Type", "application/json"});
+            headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
     }
 
     QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};

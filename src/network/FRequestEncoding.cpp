@@ -55,23 +55,23 @@ bool FRequestEncoding::isTestServer(const QString& url)
 FRequestEncoding::Headers FRequestEncoding::requestHeaders(const QString& version, const std::optional<QString>& token)
 {
     Headers headers;
-    headers.append({"Version", version.toUtf8()});
+    headers.append(qMakePair(QByteArray("Version"), QByteArray(version.toUtf8())));
     if (token)
-        headers.append({"Authorization", "Bearer " + token->toUtf8()});
-    headers.append({"Accept", "application/json"});
-    headers.append({"Content-Type", "application/json"});
-    headers.append({"platform", "4"});
+        headers.append(qMakePair(QByteArray("Authorization"), QByteArray("Bearer " + token->toUtf8())));
+    headers.append(qMakePair(QByteArray("Accept"), QByteArray("application/json")));
+    headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+    headers.append(qMakePair(QByteArray("platform"), QByteArray("4")));
     return headers;
 }
 
 FRequestEncoding::Headers FRequestEncoding::uploadHeaders(const std::optional<QString>& token)
 {
     Headers headers;
-    headers.append({"Version", "1.1.5"});
+    headers.append(qMakePair(QByteArray("Version"), QByteArray("1.1.5")));
     if (token)
-        headers.append({"Authorization", "Bearer " + token->toUtf8()});
-    headers.append({"Accept", "application/json"});
-    headers.append({"platform", "4"});
+        headers.append(qMakePair(QByteArray("Authorization"), QByteArray("Bearer " + token->toUtf8())));
+    headers.append(qMakePair(QByteArray("Accept"), QByteArray("application/json")));
+    headers.append(qMakePair(QByteArray("platform"), QByteArray("4")));
     return headers;
 }
 
