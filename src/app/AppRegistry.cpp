@@ -1,11 +1,13 @@
 #include "app/AppRegistry.h"
 
+#include "platform/Json.h"
 #include "platform/ViewController.h"
 
 namespace {
 struct Hooks {
     AppRegistry::ScreenFactory home;
     AppRegistry::ScreenFactory login;
+    AppRegistry::VersionAlertFactory versionAlert;
     std::function<void()> snip;
     std::function<void()> screenTranslate;
     std::function<void()> stopLive;
@@ -24,6 +26,11 @@ void setHomeFactory(ScreenFactory factory) { hooks().home = std::move(factory); 
 void setLoginFactory(ScreenFactory factory) { hooks().login = std::move(factory); }
 ViewController* makeHome() { return hooks().home ? hooks().home() : new ViewController(); }
 ViewController* makeLogin() { return hooks().login ? hooks().login() : new ViewController(); }
+void setVersionAlertFactory(VersionAlertFactory factory) { hooks().versionAlert = std::move(factory); }
+QWidget* makeVersionAlert(const Json& versionResult)
+{
+    return hooks().versionAlert ? hooks().versionAlert(versionResult) : nullptr;
+}
 void setSnipStart(std::function<void()> start) { hooks().snip = std::move(start); }
 void setScreenTranslateStart(std::function<void()> start) { hooks().screenTranslate = std::move(start); }
 void startSnip()

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class Json;
+class QWidget;
 class ViewController;
 
 // Hooks through which the core reaches screens and tools of later libraries
@@ -15,6 +17,13 @@ void setHomeFactory(ScreenFactory factory);
 void setLoginFactory(ScreenFactory factory);
 ViewController* makeHome();
 ViewController* makeLogin();
+
+// The forced-update alert laid over the window by the sign-in screen's
+// version check: builds the alert for the "result" object of the version
+// reply; nullptr when no factory is set.
+using VersionAlertFactory = std::function<QWidget*(const Json& versionResult)>;
+void setVersionAlertFactory(VersionAlertFactory factory);
+QWidget* makeVersionAlert(const Json& versionResult);
 
 // Hot-key targets.
 void setSnipStart(std::function<void()> start);
