@@ -1,7 +1,9 @@
 #include "account/LoginVC.h"
 #include "app/AppDelegate.h"
 #include "app/AppRegistry.h"
+#include "app/PXGlobalOptionManager.h"
 #include "home/HomeVC.h"
+#include "kit/ProgressHUD.h"
 #include "platform/AppInfo.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowHost.h"
@@ -29,6 +31,8 @@ int main(int argc, char* argv[])
     AppRegistry::setLoginFactory([] { return new LoginVC(); });
     AppRegistry::setSnipStart([] { SnipManager::shared().startCapture(); });
     AppRegistry::setScreenTranslateStart([] { ScreenTanslateTool::shared().start(); });
+    AppRegistry::setNoticePresenter([](const QString& t) { ProgressHUD::shared().showNotice(t); });
+    AppRegistry::setTranslateWindowCloser([] { PXGlobalOptionManager::shared().closeTranslateWindowIfCreated(); });
 
     AppDelegate::shared().startApplication();
 

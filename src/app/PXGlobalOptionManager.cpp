@@ -1,0 +1,234 @@
+#include "app/PXGlobalOptionManager.h"
+
+#include "app/HomePageSelector.h"
+#include "app/UserKeys.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ViewController.h"
+#include "platform/WindowHost.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+const QString PXGlobalOptionManager::changTranslateSetting = QStringLiteral("changTranslateSetting");
+const QString PXGlobalOptionManager::changTranslateSettingMic = QStringLiteral("changTranslateSettingMic");
+
+namespace {
+PXGlobalOptionManager::ContentFactory& translateFactory()
+{
+    static PXGlobalOptionManager::ContentFactory f;
+    return f;
+}
+
+PXGlobalOptionManager::ContentFactory& settingFactory()
+{
+    static PXGlobalOptionManager::ContentFactory f;
+    return f;
+}
+
+// A stand-in screen that shows the window's name.
+ViewController* placeholder(const QString& name, const QSize& size)
+{
+    auto* vc = new ViewController();
+    vc->setObjectName(name);
+    vc->setWindowTitle(name);
+    vc->setPreferredContentSize(size);
+    auto* layout = new QVBoxLayout(vc);
+    auto* label = new QLabel(name, vc);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return vc;
+}
+
+// "#RRGGBB" as a colour with the given alpha; none when the text is not a hex colour.
+std::optional<QColor> hexColor(const QString& text, double alpha)
+{
+    if (!text.startsWith(QLatin1Char('#')))
+        return std::nullopt;
+    QColor color = QColor::fromString(text);
+    if (!color.isValid())
+        return std::nullopt;
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+int mainScreenWidth()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+}
+}
+
+PXGlobalOptionManager& PXGlobalOptionManager::shared()
+{
+    // Never released: its windows must not outlive the application object.
+    static PXGlobalOptionManager* instance = new PXGlobalOptionManager();
+    return *instance;
+}
+
+void PXGlobalOptionManager::setTranslateContentFactory(ContentFactory factory)
+{
+    translateFactory() = std::move(factory);
+}
+
+void PXGlobalOptionManager::setSettingContentFactory(ContentFactory factory)
+{
+    settingFactory() = std::move(factory);
+}
+
+void PXGlobalOptionManager::saveField(const std::function<void(TranslateSettingModel&)>& apply)
+{
+    const RecordKey<TranslateSettingModel> key = PersistKeys::translateSettingKey();
+    if (!key.read())
+        key.write(TranslateSettingModel());
+    TranslateSettingModel record = key.read().value_or(TranslateSettingModel());
+    apply(record);
+    key.write(record);
+}
+
+void PXGlobalOptionManager::setIsMicRelay(bool value)
+{
+    m_isMicRelay = value;
+    saveField([value](TranslateSettingModel& r) { r.isMicRelay = value; });
+    NotificationCenter::instance().post(changTranslateSettingMic);
+}
+
+void PXGlobalOptionManager::setFontSize(qint64 value)
+{
+    m_fontSize = value;
+    saveField([value](TranslateSettingModel& r) { r.fontSize = value; });
+    NotificationCenter::instance().post(changTranslateSetting);
+}
+
+void PXGlobalOptionManager::setIsShowBilingual(qint64 value)
+{
+    m_isShowBilingual = value;
+    saveField([value](TranslateSettingModel& r) { r.isShowBilingual = value; });
+    NotificationCenter::instance().post(changTranslateSetting);
+}
+
+void PXGlobalOptionManager::setSubtitleLines(qint64 value)
+{
+    m_subtitleLines = value;
+    saveField([value](TranslateSettingModel& r) { r.subtitleLines = value; });
+    NotificationCenter::instance().post(changTranslateSetting);
+}
+
+void PXGlobalOptionManager::setBackgroundColor(const QString& value)
+{
+    m_backgroundColor = value;
+    saveField([value](TranslateSettingModel& r) { r.backgroundColor = value; });
+    translateWindow();
+    applyBackground();
+}
+
+void PXGlobalOptionManager::setOriginalTextColor(const QString& value)
+{
+    m_originalTextColor = value;
+    saveField([value](TranslateSettingModel& r) { r.originalTextColor = value; });
+    NotificationCenter::instance().post(changTranslateSetting);
+}
+
+void PXGlobalOptionManager::setTranslationTextColor(const QString& value)
+{
+    m_translationTextColor = value;
+    saveField([value](TranslateSettingModel& r) { r.translationTextColor = value; });
+    NotificationCenter::instance().post(changTranslateSetting);
+}
+
+void PXGlobalOptionManager::applyBackground()
+{
+    if (!m_translateWindow)
+        return;
+    // A text that is not a hex colour keeps the window's current colour.
+    if (const std::optional<QColor> color = hexColor(m_backgroundColor, subtitleBackgroundAlpha))
+        m_translateWindow->setBackgroundColor(*color);
+}
+
+WindowHost* PXGlobalOptionManager::translateWindow()
+{
+    if (m_translateWindow)
+        return m_translateWindow;
+    auto* window = new WindowHost();
+    window->setObjectName(QStringLiteral("translateWindow"));
+    window->setHidesOnClose(true);
+    window->setStyleMask(15);
+    window->setBackgroundColor(hexColor(m_backgroundColor, subtitleBackgroundAlpha)
+                                   .value_or(hexColor(QStringLiteral("#1D1E1F"), subtitleBackgroundAlpha).value()));
+    const QSize size(900, 200);
+    ViewController* content = translateFactory() ? translateFactory()() : placeholder(QStringLiteral("translateWindow"), size);
+    content->setPreferredContentSize(size);
+    window->setContentController(content);
+    window->setFrameBottomLeft((mainScreenWidth() - size.width()) / 2, 100, size.width(), size.height());
+    m_translateWindow = window;
+    return window;
+}
+
+WindowHost* PXGlobalOptionManager::settingWindow()
+{
+    if (m_settingWindow)
+        return m_settingWindow;
+    auto* window = new WindowHost();
+    window->setObjectName(QStringLiteral("settingWindow"));
+    window->setWindowTitle(QString());
+    window->setHidesOnClose(true);
+    window->setStyleMask(15);
+    window->setBackgroundColor(QColor(240, 248, 246));
+    const QSize size(900, 500);
+    ViewController* content = settingFactory() ? settingFactory()() : placeholder(QStringLiteral("settingWindow"), size);
+    content->setPreferredContentSize(size);
+    window->setContentController(content);
+    window->resize(size);
+    window->center();
+    m_settingWindow = window;
+    return window;
+}
+
+void PXGlobalOptionManager::closeTranslateWindowIfCreated()
+{
+    if (m_translateWindow)
+        m_translateWindow->close();
+}
+
+void PXGlobalOptionManager::showHomePage()
+{
+    if (m_settingWindow)
+        m_settingWindow->close();
+    WindowHost* main = WindowHost::mainWindow();
+    if (!main)
+        return;
+    auto* home = dynamic_cast<HomePageSelector*>(main->contentController());
+    if (!home)
+        return;
+    home->selectHomePage(1);
+    main->deminiaturize();
+}
+
+void PXGlobalOptionManager::openTranslateWindow()
+{
+    if (const std::optional<TranslateSettingModel> record = PersistKeys::translateSettingKey().read()) {
+        setFontSize(record->fontSize);
+        setIsMicRelay(record->isMicRelay);
+        setSubtitleLines(record->subtitleLines);
+        setIsShowBilingual(record->isShowBilingual);
+        setBackgroundColor(record->backgroundColor);
+        setOriginalTextColor(record->originalTextColor);
+        setTranslationTextColor(record->translationTextColor);
+    }
+    translateWindow()->deminiaturize();
+}
+
+void PXGlobalOptionManager::reset()
+{
+    delete m_translateWindow.data();
+    delete m_settingWindow.data();
+    m_isTranslate = false;
+    m_isMicRelay = false;
+    m_fontSize = 12;
+    m_isShowBilingual = 2;
+    m_subtitleLines = 1;
+    m_backgroundColor = QStringLiteral("#1D1E1F");
+    m_originalTextColor = QStringLiteral("#DEDEDE");
+    m_translationTextColor = QStringLiteral("#DEDEDE");
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/TranslateSettingModel.h"
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class ViewController;
+class WindowHost;
+
+// The one global options object: the live-session flag, the input source
+// and subtitle style of the interpreting window, and the two windows of the
+// live tools (the floating subtitle window and the settings window).
+//
+// Every subtitle field's setter saves the signed-in user's settings record
+// (only that field changes in the stored record) and then posts
+// "changTranslateSettingMic" (input source) or "changTranslateSetting"; the
+// background colour posts nothing and recolours the subtitle window at
+// alpha 0.7 instead. Assigning the value a field already holds still saves
+// and posts.
+class PXGlobalOptionManager {
+public:
+    static PXGlobalOptionManager& shared();
+
+    static const QString changTranslateSetting;
+    static const QString changTranslateSettingMic;
+    static constexpr double subtitleBackgroundAlpha = 0.7;
+
+    // True while a live session runs; no handler, nothing saved.
+    bool isTranslate() const { return m_isTranslate; }
+    void setIsTranslate(bool value) { m_isTranslate = value; }
+
+    bool isMicRelay() const { return m_isMicRelay; }
+    void setIsMicRelay(bool value);
+    qint64 fontSize() const { return m_fontSize; }
+    void setFontSize(qint64 value);
+    qint64 isShowBilingual() const { return m_isShowBilingual; }
+    void setIsShowBilingual(qint64 value);
+    qint64 subtitleLines() const { return m_subtitleLines; }
+    void setSubtitleLines(qint64 value);
+    QString backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QString& value);
+    QString originalTextColor() const { return m_originalTextColor; }
+    void setOriginalTextColor(const QString& value);
+    QString translationTextColor() const { return m_translationTextColor; }
+    void setTranslationTextColor(const QString& value);
+
+    // The subtitle window (900 x 200, centred, 100 above the bottom of the
+    // main screen, not shown) and the settings window (900 x 500, centred),
+    // each created on first read and kept for the whole process.
+    WindowHost* translateWindow();
+    WindowHost* settingWindow();
+    bool hasTranslateWindow() const { return !m_translateWindow.isNull(); }
+    bool hasSettingWindow() const { return !m_settingWindow.isNull(); }
+    // Closes the subtitle window if it was ever created (sign-out paths);
+    // never creates it.
+    void closeTranslateWindowIfCreated();
+
+    // Closes the settings window (when it exists) and shows the home
+    // window's personal-centre page; nothing more when the main window does
+    // not show the home screen.
+    void showHomePage();
+    // Loads the stored settings record into the fields (each assignment runs
+    // its handler) and brings the subtitle window on screen; with no record
+    // the fields keep their values and nothing is saved.
+    void openTranslateWindow();
+
+    // Contents of the two windows; until set, a placeholder screen named
+    // after the window.
+    using ContentFactory = std::function<ViewController*()>;
+    static void setTranslateContentFactory(ContentFactory factory);
+    static void setSettingContentFactory(ContentFactory factory);
+
+    // Back to the values of a new object, windows released.
+    void reset();
+
+private:
+    PXGlobalOptionManager() = default;
+    void saveField(const std::function<void(TranslateSettingModel&)>& apply);
+    void applyBackground();
+
+    bool m_isTranslate = false;
+    bool m_isMicRelay = false;
+    qint64 m_fontSize = 12;
+    qint64 m_isShowBilingual = 2;
+    qint64 m_subtitleLines = 1;
+    QString m_backgroundColor = QStringLiteral("#1D1E1F");
+    QString m_originalTextColor = QStringLiteral("#DEDEDE");
+    QString m_translationTextColor = QStringLiteral("#DEDEDE");
+    QPointer<WindowHost> m_translateWindow;
+    QPointer<WindowHost> m_settingWindow;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QString>
+#include <optional>
+
+// One picture translation; a list per user, oldest first.
+struct PictureHistoryModel {
+    double timeStr = 0;  // seconds since 1970 (UTC) at the result
+    QString title;       // timeStr as decimal text, always with a point
+    QString time;        // local "yyyy-MM-dd HH:mm:ss"
+    QString oldImgage;   // submitted picture: TIFF data, base64 in 64-character CRLF lines
+    QString newImgage;   // translated picture, same encoding
+    QString sourceText;  // recognised text
+    QString resultText;  // translated text
+    QString form;        // source language's display name
+    QString to;          // target language's display name
+
+    static std::optional<PictureHistoryModel> fromJson(const QJsonValue& value);
+    QJsonValue toJson() const;
+
+    // The shortest decimal text that reads back as the same double, with a
+    // point always present ("1702540800.0", "1702540800.25").
+    static QString titleForTime(double seconds);
+    // Image bytes as stored in the record: base64, CR LF after every 64 characters.
+    static QString encodeImage(const QByteArray& bytes);
+    // The bytes back from that form (line breaks ignored); empty when not base64.
+    static QByteArray decodeImage(const QString& text);
+
+    bool operator==(const PictureHistoryModel&) const = default;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <optional>
+
+// The user's subtitle settings for the interpreting window. A new record
+// holds the defaults; one record is stored per user.
+struct TranslateSettingModel {
+    bool isMicRelay = false;
+    qint64 fontSize = 12;
+    qint64 isShowBilingual = 2;
+    QString backgroundColor = QStringLiteral("#1D1E1F");
+    QString originalTextColor = QStringLiteral("#DEDEDE");
+    QString translationTextColor = QStringLiteral("#DEDEDE");
+    qint64 subtitleLines = 1;
+
+    // Stored form: all seven keys required, each of its kind.
+    static std::optional<TranslateSettingModel> fromJson(const QJsonValue& value);
+    QJsonValue toJson() const;
+
+    bool operator==(const TranslateSettingModel&) const = default;
+};
