@@ -1,0 +1,62 @@
+#include "kit/ClickRecognizer.h"
+
+#include <QMouseEvent>
+
+ClickRecognizer::ClickRecognizer(QWidget* view, Action action)
+    : QObject(view)
+    , m_view(view)
+    , m_action(std::move(action))
+{
+    if (view)
+        view->installEventFilter(this);
+}
+
+ClickRecognizer* ClickRecognizer::attach(QWidget* view, Action action)
+{
+    return new ClickRecognizer(view, std::move(action));
+}
+
+int ClickRecognizer::countOn(const QWidget* view)
+{
+    return view ? int(view->findChildren<ClickRecognizer*>(Qt::FindDirectChildrenOnly).size()) : 0;
+}
+
+bool ClickRecognizer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_view || !m_enabled)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+            m_pressed = m_view->rect().contains(mouse->position().toPoint());
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        const bool inside = m_view->rect().contains(mouse->position().toPoint());
+        const bool pressed = m_pressed;
+        m_pressed = false;
+        if (pressed && inside)
+            fire();
+        break;
+    }
+    case QEvent::Hide:
+        m_pressed = false;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void ClickRecognizer::fire()
+{
+    if (m_action) {
+        // The action may delete the view and with it this recogniser.
+        Action action = m_action;
+        action(*this);
+    }
+}

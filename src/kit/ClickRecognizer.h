@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+// A single-click recogniser attached to a widget: it fires when the left
+// button is pressed and released inside the widget (or its children that
+// pass the click on). It watches the widget's events, so it also fires on
+// widgets that swallow their mouse events. It belongs to the widget.
+class ClickRecognizer : public QObject {
+    Q_OBJECT
+public:
+    using Action = std::function<void(ClickRecognizer&)>;
+
+    ClickRecognizer(QWidget* view, Action action = {});
+
+    static ClickRecognizer* attach(QWidget* view, Action action);
+    // Number of click recognisers on a widget.
+    static int countOn(const QWidget* view);
+
+    QWidget* view() const { return m_view.data(); }
+    void setAction(Action action) { m_action = std::move(action); }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool isEnabled() const { return m_enabled; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    virtual void fire();
+
+private:
+    QPointer<QWidget> m_view;
+    Action m_action;
+    bool m_pressed = false;
+    bool m_enabled = true;
+};

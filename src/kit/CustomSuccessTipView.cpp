@@ -1,0 +1,93 @@
+#include "kit/CustomSuccessTipView.h"
+
+#include "kit/ClickRecognizer.h"
+#include "kit/CustomButton.h"
+#include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/ViewExtensions.h"
+#include "platform/Anchors.h"
+#include "platform/Log.h"
+
+CustomSuccessTipView::CustomSuccessTipView(QWidget* parent)
+    : OverlayView(parent)
+{
+    Anchors::make(sharedView()).edges(this);
+    QWidget* box = bgView();
+    Anchors::make(box).center(this).size(300, 200);
+    Anchors::make(bgImg()).top(box, 40).centerX(box).size(60, 60);
+    Anchors::make(tipLab()).top(bgImg(), 5, Anchors::Bottom).centerX(box);
+    Anchors::make(sureBtn()).bottom(box, -20).centerX(box).size(220, 40);
+    ClickRecognizer::attach(sureBtn(), [this](ClickRecognizer&) { didTap1(); });
+    Anchors::make(tip1Lab()).top(tipLab(), 4, Anchors::Bottom).centerX(box).maxWidth(280);
+    tip1Lab()->hide();
+}
+
+QColor CustomSuccessTipView::green()
+{
+    return rgbColor(15, 227, 189, 1);
+}
+
+QLabel* CustomSuccessTipView::tipLab()
+{
+    if (!m_tipLab)
+        m_tipLab = ViewExt::makeLabel(QStringLiteral("保存成功"), systemFont15(), green(), Qt::AlignHCenter, bgView());
+    return m_tipLab;
+}
+
+QLabel* CustomSuccessTipView::tip1Lab()
+{
+    if (!m_tip1Lab)
+        m_tip1Lab = ViewExt::makeLabel(QStringLiteral("路径:"), systemFont15(), Qt::black, Qt::AlignHCenter, bgView());
+    return m_tip1Lab;
+}
+
+QWidget* CustomSuccessTipView::sharedView()
+{
+    if (!m_sharedView) {
+        m_sharedView = new QWidget(this);
+        ViewExt::setLayerBackgroundColor(m_sharedView, QColor(0, 0, 0, 51));
+        ViewExt::setCornerRadiusEx(m_sharedView, 10);
+    }
+    return m_sharedView;
+}
+
+QWidget* CustomSuccessTipView::bgView()
+{
+    if (!m_bgView) {
+        sharedView();
+        m_bgView = new QWidget(this);
+        ViewExt::setLayerBackgroundColor(m_bgView, Qt::white);
+        ViewExt::setCornerRadiusEx(m_bgView, 10);
+    }
+    return m_bgView;
+}
+
+ImageView* CustomSuccessTipView::bgImg()
+{
+    if (!m_bgImg)
+        m_bgImg = new ImageView(QStringLiteral("success"), bgView());
+    return m_bgImg;
+}
+
+CustomButton* CustomSuccessTipView::sureBtn()
+{
+    if (!m_sureBtn) {
+        m_sureBtn = new CustomButton(bgView());
+        m_sureBtn->styleFilled(green(), 20, QStringLiteral("确定"), systemFont15(), Qt::white);
+    }
+    return m_sureBtn;
+}
+
+void CustomSuccessTipView::showPath(const QString& text)
+{
+    QLabel* label = tip1Lab();
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+    label->setToolTip(text);
+}
+
+void CustomSuccessTipView::didTap1()
+{
+    Log::line(QStringLiteral("CustomSuccessTipView close"));
+    removeFromSuperview();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "kit/OverlayView.h"
+
+#include <QLabel>
+
+class CustomButton;
+class ImageView;
+
+// The success card: a dimmed area with a white 300 x 200 box holding the
+// "success" picture, a green message and a green "确定" button that closes
+// the card. The dimmed area does not close it.
+class CustomSuccessTipView : public OverlayView {
+    Q_OBJECT
+public:
+    explicit CustomSuccessTipView(QWidget* parent = nullptr);
+
+    QLabel* tipLab();
+    // Label for a saved file's path, under the message; hidden until
+    // showPath() gives it a text.
+    QLabel* tip1Lab();
+    QWidget* sharedView();
+    QWidget* bgView();
+    ImageView* bgImg();
+    CustomButton* sureBtn();
+
+    void showPath(const QString& text);
+    void didTap1(); // closes the card
+
+    static QColor green();
+
+private:
+    QLabel* m_tipLab = nullptr;
+    QLabel* m_tip1Lab = nullptr;
+    QWidget* m_sharedView = nullptr;
+    QWidget* m_bgView = nullptr;
+    ImageView* m_bgImg = nullptr;
+    CustomButton* m_sureBtn = nullptr;
+};

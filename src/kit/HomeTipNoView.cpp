@@ -1,0 +1,99 @@
+#include "kit/HomeTipNoView.h"
+
+#include "kit/ClickRecognizer.h"
+#include "kit/CustomButton.h"
+#include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/ViewExtensions.h"
+#include "platform/Anchors.h"
+
+HomeTipNoView::HomeTipNoView(QWidget* parent)
+    : OverlayView(parent)
+{
+    QWidget* dim = sharedView();
+    Anchors::make(dim).edges(this);
+    ClickRecognizer::attach(dim, [this](ClickRecognizer&) { didTap1(); });
+
+    QWidget* box = bgView();
+    Anchors::make(box).center(this).size(397, 255);
+
+    Anchors::make(bgImg()).center(box).size(397, 255);
+
+    Anchors::make(closeImg()).right(box, -10).top(box, 20).size(20, 20);
+    ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
+
+    Anchors::make(tip1Lab()).left(box, 20).top(box, 20);
+    Anchors::make(iconImg()).centerX(box).centerY(box, -40).size(40, 40);
+    Anchors::make(tipLab()).centerX(box).top(iconImg(), 20, Anchors::Bottom);
+    Anchors::make(sureBtn()).centerX(box).top(tipLab(), 40, Anchors::Bottom).size(268, 40);
+}
+
+QLabel* HomeTipNoView::tip1Lab()
+{
+    if (!m_tip1Lab)
+        m_tip1Lab = ViewExt::makeLabel(QStringLiteral("提示"), systemFont15(), color333333(), Qt::AlignHCenter, bgView());
+    return m_tip1Lab;
+}
+
+ImageView* HomeTipNoView::bgImg()
+{
+    if (!m_bgImg)
+        m_bgImg = new ImageView(QStringLiteral("tip_bg1"), bgView());
+    return m_bgImg;
+}
+
+ImageView* HomeTipNoView::iconImg()
+{
+    if (!m_iconImg)
+        m_iconImg = new ImageView(QStringLiteral("tishi_r"), bgView());
+    return m_iconImg;
+}
+
+ImageView* HomeTipNoView::closeImg()
+{
+    if (!m_closeImg)
+        m_closeImg = new ImageView(QStringLiteral("close"), bgView());
+    return m_closeImg;
+}
+
+QLabel* HomeTipNoView::tipLab()
+{
+    if (!m_tipLab)
+        m_tipLab = ViewExt::makeLabel(QString(), systemFont(20, QFont::Black), color333333(), Qt::AlignHCenter, bgView());
+    return m_tipLab;
+}
+
+QWidget* HomeTipNoView::sharedView()
+{
+    if (!m_sharedView) {
+        m_sharedView = new QWidget(this);
+        ViewExt::setLayerBackgroundColor(m_sharedView, QColor(0, 0, 0, 51));
+        ViewExt::setCornerRadiusEx(m_sharedView, 10);
+    }
+    return m_sharedView;
+}
+
+QWidget* HomeTipNoView::bgView()
+{
+    if (!m_bgView) {
+        sharedView(); // the dimmed area lies beneath the box
+        m_bgView = new QWidget(this);
+        ViewExt::setLayerBackgroundColor(m_bgView, Qt::white);
+        ViewExt::setCornerRadiusEx(m_bgView, 10);
+    }
+    return m_bgView;
+}
+
+CustomButton* HomeTipNoView::sureBtn()
+{
+    if (!m_sureBtn) {
+        m_sureBtn = new CustomButton(bgView());
+        m_sureBtn->styleFilled(Qt::black, 20, QStringLiteral("确定"), systemFont15(), Qt::white);
+    }
+    return m_sureBtn;
+}
+
+void HomeTipNoView::didTap1()
+{
+    removeFromSuperview();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "kit/OverlayView.h"
+
+#include <QLabel>
+
+class CustomButton;
+class ImageView;
+
+// The message card: a dimmed area over the host with a white 397 x 255 box
+// holding the heading "提示", a hint icon, the message and one black button.
+// A click on the dimmed area or the close icon closes it; a click inside the
+// box does nothing; the button is wired by its presenter.
+class HomeTipNoView : public OverlayView {
+    Q_OBJECT
+public:
+    explicit HomeTipNoView(QWidget* parent = nullptr);
+
+    QLabel* tip1Lab();
+    ImageView* bgImg();
+    ImageView* iconImg();
+    ImageView* closeImg();
+    QLabel* tipLab();
+    QWidget* sharedView();
+    QWidget* bgView();
+    CustomButton* sureBtn();
+
+    void didTap1(); // closes the card
+
+private:
+    QLabel* m_tip1Lab = nullptr;
+    ImageView* m_bgImg = nullptr;
+    ImageView* m_iconImg = nullptr;
+    ImageView* m_closeImg = nullptr;
+    QLabel* m_tipLab = nullptr;
+    QWidget* m_sharedView = nullptr;
+    QWidget* m_bgView = nullptr;
+    CustomButton* m_sureBtn = nullptr;
+};

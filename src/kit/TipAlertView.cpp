@@ -1,0 +1,82 @@
+#include "kit/TipAlertView.h"
+
+#include "kit/ClickRecognizer.h"
+#include "kit/CustomButton.h"
+#include "kit/CustomSuccessTipView.h"
+#include "kit/HomeTipNoView.h"
+
+TipAlertView& TipAlertView::shared()
+{
+    static TipAlertView* instance = new TipAlertView();
+    return *instance;
+}
+
+HomeTipNoView* TipAlertView::tipView()
+{
+    // A card destroyed with its host is made again.
+    if (!m_tipView) {
+        m_tipView = new HomeTipNoView();
+        ClickRecognizer::attach(m_tipView->sureBtn(), [](ClickRecognizer&) { TipAlertView::shared().sureTip(); });
+    }
+    return m_tipView;
+}
+
+CustomSuccessTipView* TipAlertView::suceessView()
+{
+    if (!m_successView) {
+        m_successView = new CustomSuccessTipView();
+        ClickRecognizer::attach(m_successView->sureBtn(), [](ClickRecognizer&) { TipAlertView::shared().sureTip1(); });
+    }
+    return m_successView;
+}
+
+QWidget* TipAlertView::hostFor(QWidget* view)
+{
+    if (!view)
+        return nullptr;
+    return view->parentWidget() ? view->parentWidget() : view;
+}
+
+void TipAlertView::showMessage(QWidget* view, const QString& message, const QString& buttonTitle)
+{
+    QWidget* host = hostFor(view);
+    if (!host)
+        return;
+    HomeTipNoView* card = tipView();
+    card->attachTo(host);
+    card->tipLab()->setText(message);
+    card->sureBtn()->titleLab()->setText(buttonTitle);
+}
+
+void TipAlertView::showMessage(const QString& message, QWidget* view, const QString& buttonTitle)
+{
+    showMessage(view, message, buttonTitle);
+}
+
+void TipAlertView::showSuccess(QWidget* view, const QString& message, const QString& buttonTitle)
+{
+    QWidget* host = hostFor(view);
+    if (!host)
+        return;
+    CustomSuccessTipView* card = suceessView();
+    card->attachTo(host);
+    card->tipLab()->setText(message);
+    card->sureBtn()->titleLab()->setText(buttonTitle);
+}
+
+void TipAlertView::showSuccess(const QString& message, QWidget* view, const QString& buttonTitle)
+{
+    showSuccess(view, message, buttonTitle);
+}
+
+void TipAlertView::sureTip()
+{
+    if (m_tipView)
+        m_tipView->removeFromSuperview();
+}
+
+void TipAlertView::sureTip1()
+{
+    if (m_successView)
+        m_successView->removeFromSuperview();
+}

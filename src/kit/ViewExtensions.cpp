@@ -1,0 +1,83 @@
+#include "kit/ViewExtensions.h"
+
+#include "kit/ViewLayer.h"
+
+#include <QLabel>
+
+namespace ViewExt {
+
+void setWantsLayer(QWidget* view)
+{
+    ViewLayer::ensure(view);
+}
+
+bool wantsLayer(const QWidget* view)
+{
+    return ViewLayer::of(view) != nullptr;
+}
+
+void setCornerRadiusEx(QWidget* view, double radius)
+{
+    if (ViewLayer* layer = ViewLayer::ensure(view))
+        layer->setCornerRadius(radius);
+}
+
+double cornerRadiusEx(const QWidget* view)
+{
+    const ViewLayer* layer = ViewLayer::of(view);
+    return layer ? layer->cornerRadius() : 0;
+}
+
+void setBorderWidth(QWidget* view, double width)
+{
+    if (ViewLayer* layer = ViewLayer::ensure(view))
+        layer->setBorderWidth(width);
+}
+
+double borderWidth(const QWidget* view)
+{
+    const ViewLayer* layer = ViewLayer::of(view);
+    return layer ? layer->borderWidth() : 0;
+}
+
+void setBorderColor(QWidget* view, std::optional<QColor> color)
+{
+    if (ViewLayer* layer = ViewLayer::ensure(view))
+        layer->setBorderColor(color);
+}
+
+std::optional<QColor> borderColor(const QWidget* view)
+{
+    const ViewLayer* layer = ViewLayer::of(view);
+    return layer ? layer->borderColor() : std::nullopt;
+}
+
+void setLayerBackgroundColor(QWidget* view, const QColor& color)
+{
+    if (ViewLayer* layer = ViewLayer::ensure(view))
+        layer->setBackgroundColor(color);
+}
+
+QColor layerBackgroundColor(const QWidget* view)
+{
+    const ViewLayer* layer = ViewLayer::of(view);
+    return layer ? layer->backgroundColor() : QColor();
+}
+
+QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, Qt::Alignment alignment, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    label->setPalette(palette);
+    label->setAutoFillBackground(false);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setFrameShape(QFrame::NoFrame);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setAlignment((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    return label;
+}
+
+}
