@@ -45,7 +45,7 @@ Outcome readReply(QNetworkReply* reply)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     out.hasResponse = status.isValid();
     out.status = status.toInt();
-    const QByteArray body = reply->readAll();
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     bool ok = false;
     if (!body.trimmed().isEmpty())
         out.json = Json::parse(body, &ok);
@@ -55,6 +55,13 @@ Outcome readReply(QNetworkReply* reply)
     else if (!ok)
         out.error = QStringLiteral("The reply is not JSON (HTTP %1)").arg(out.status);
     return out;
+}
+
+// The "message" of a reply; empty (not null) when there is none.
+QString messageOf(const Json& json)
+{
+    const QString message = json[QStringLiteral("message")].string();
+    return message.isNull() ? QStringLiteral("") : message;
 }
 
 QString responseText(const Outcome& outcome)
@@ -193,7 +200,7 @@ void FNetworkTool::handleResponse(QNetworkReply* reply, const QString& url, cons
     if (outcome.isJson) {
         Log::line(QStringLiteral("value: ") + jsonText(outcome.json));
         Log::line(separator(68));
-        const QString message = outcome.json[QStringLiteral("message")].string();
+        const QString message = messageOf(outcome.json);
         if (outcome.json[QStringLiteral("isSucceed")].string() == QLatin1String("true")) {
             if (completion)
                 completion(FResponseStatus::success, outcome.json, QString());
@@ -276,7 +283,7 @@ void FNetworkTool::handleUploadResponse(QNetworkReply* reply, bool image, const 
     if (outcome.isJson) {
         Log::line((image ? QStringLiteral("json = ") : QStringLiteral("value = ")) + jsonText(outcome.json));
         Log::line(separator(68));
-        const QString message = outcome.json[QStringLiteral("message")].string();
+        const QString message = messageOf(outcome.json);
         const Json flag = outcome.json[QStringLiteral("isSucceed")];
         const bool succeeded = image ? flag.string() == QLatin1String("true") : flag.boolean();
         if (succeeded) {

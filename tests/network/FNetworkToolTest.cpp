@@ -1,0 +1,309 @@
+#include "NetworkFixture.h"
+
+#include "app/UserBaseModel.h"
+#include "platform/AppInfo.h"
+#include "platform/Defaults.h"
+#include "platform/Queue.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpServer>
+
+namespace {
+const QJsonObject kOk{{"isSucceed", true}, {"message", "ignored on success"}, {"result", QJsonObject{{"id", 7}}}};
+
+QJsonObject envelope(const QJsonValue& isSucceed, const QString& message)
+{
+    QJsonObject o{{"message", message}, {"result", QJsonValue::Null}};
+    if (!isSucceed.isUndefined())
+        o.insert("isSucceed", isSucceed);
+    return o;
+}
+}
+
+using FNetworkToolTest = NetworkFixture;
+
+TEST_F(FNetworkToolTest, HeaderSetFollowsTokenAndTestInstance)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> token;
+        bool testInstance;
+    };
+    const Case cases[] = {
+        {"no token", std::nullopt, false},
+        {"token", QStringLiteral("tok-abc-123"), false},
+        {"empty token still sends the header", QString(), false},
+        {"test instance", QStringLiteral("tok-abc-123"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.clear();
+        peer.script("/api/x", ScriptedReply::json(kOk));
+        if (c.token)
+            Defaults::instance().setString("login_token", *c.token);
+        else
+            Defaults::instance().remove("login_token");
+        Endpoints::instance().testServerURL = c.testInstance ? peer.origin() + "/" : QString();
+        for (const char* method : {"GET", "POST"}) {
+            call("/api/x", method);
+            ASSERT_EQ(peer.requests().size(), method == QByteArray("GET") ? 1 : 2);
+            const RecordedRequest r = peer.requests().last();
+            if (c.testInstance) {
+                EXPECT_EQ(r.header("ss"), "ss");
+                for (const char* h : {"Version", "Authorization", "Accept", "platform"})
+                    EXPECT_FALSE(r.hasHeader(h)) << h;
+                // A GET carries no body and no type; a JSON body is labelled as one.
+                EXPECT_EQ(r.header("Content-Type"), method == QByteArray("GET") ? "" : "application/json");
+                continue;
+            }
+            EXPECT_FALSE(r.hasHeader("ss"));
+            EXPECT_EQ(r.header("Version"), AppInfo::shortVersion().toUtf8());
+            EXPECT_EQ(r.header("Accept"), "application/json");
+            EXPECT_EQ(r.header("Content-Type"), "application/json");
+            EXPECT_EQ(r.header("platform"), "4");
+            EXPECT_EQ(r.hasHeader("Authorization"), c.token.has_value());
+            if (c.token) {
+                EXPECT_EQ(r.header("Authorization").trimmed(), ("Bearer " + *c.token).toUtf8().trimmed());
+            }
+        }
+    }
+}
+
+TEST_F(FNetworkToolTest, UrlRuleTakesOnlySchemePrefixedPathsAsComplete)
+{
+    Endpoints::instance().baseURL = peer.origin() + "/base";
+    peer.script("/base/api/banner/getlist", ScriptedReply::json(kOk));
+    peer.script("/direct/call", ScriptedReply::json(kOk));
+    peer.script("/base/api/go", ScriptedReply::json(kOk));
+
+    EXPECT_EQ(call("/api/banner/getlist").status, FResponseStatus::success);
+    EXPECT_EQ(call(peer.origin() + "/direct/call").status, FResponseStatus::success);
+    // "http:" inside the query does not make the path a complete URL.
+    EXPECT_EQ(call("/api/go?next=http://elsewhere/").status, FResponseStatus::success);
+
+    ASSERT_EQ(peer.requests().size(), 3);
+    EXPECT_EQ(peer.requests()[0].path, "/base/api/banner/getlist");
+    EXPECT_EQ(peer.requests()[1].path, "/direct/call");
+    EXPECT_EQ(peer.requests()[2].path, "/base/api/go");
+
+    EXPECT_EQ(FRequestEncoding::urlFor("https://h/x", "http://b"), "https://h/x");
+    EXPECT_EQ(FRequestEncoding::urlFor("/p?u=https://h", "http://b"), "http://b/p?u=https://h");
+    EXPECT_EQ(FRequestEncoding::urlFor("x/http:", "http://b/"), "http://b/x/http:");
+}
+
+TEST_F(FNetworkToolTest, GetParametersAreFormEncodedIntoTheQuery)
+{
+    peer.script("/api/q", ScriptedReply::json(kOk));
+    const QJsonObject params{{"name", "a b+c&d=é/?"},
+                             {"flag", true},
+                             {"off", false},
+                             {"n", 12},
+                             {"f", 1.5},
+                             {"tags", QJsonArray{"x", "y z"}},
+                             {"user", QJsonObject{{"id", 3}}}};
+    call("/api/q", "GET", params);
+    call("/api/q?page=2", "GET", QJsonObject{{"size", 100}});
+    call("/api/q", "GET", {});
+
+    ASSERT_EQ(peer.requests().size(), 3);
+    const QByteArray expected = "f=1.5&flag=1&n=12&name=a%20b%2Bc%26d%3D%C3%A9%2F%3F&off=0"
+                                "&tags%5B%5D=x&tags%5B%5D=y%20z&user%5Bid%5D=3";
+    EXPECT_EQ(peer.requests()[0].rawQuery, expected);
+    EXPECT_EQ(peer.requests()[0].query.queryItemValue("name", QUrl::FullyDecoded), "a b+c&d=é/?");
+    EXPECT_TRUE(peer.requests()[0].body.isEmpty());
+    EXPECT_EQ(peer.requests()[1].rawQuery, "page=2&size=100");
+    EXPECT_EQ(peer.requests()[2].rawPath, "/api/q");
+}
+
+TEST_F(FNetworkToolTest, OtherMethodsSendCompactJsonBodies)
+{
+    peer.script("/api/p", ScriptedReply::json(kOk));
+    const QJsonObject params{{"type", 11}, {"account", "alice"}, {"list", QJsonArray{1, true, "x"}}, {"nested", QJsonObject{{"a", QJsonValue::Null}}}};
+    call("/api/p", "POST", params);
+    call("/api/p", "POST", {});
+
+    ASSERT_EQ(peer.requests().size(), 2);
+    const RecordedRequest r = peer.requests()[0];
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_TRUE(r.rawQuery.isEmpty());
+    EXPECT_EQ(r.body, QJsonDocument(params).toJson(QJsonDocument::Compact));
+    EXPECT_FALSE(r.body.contains('\n'));
+    EXPECT_FALSE(r.body.contains(": "));
+    EXPECT_EQ(peer.requests()[1].body, "{}");
+}
+
+TEST_F(FNetworkToolTest, EnvelopeOutcomes)
+{
+    struct Case {
+        const char* name;
+        ScriptedReply reply;
+        FResponseStatus status;
+        QString message;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"JSON true", ScriptedReply::json(envelope(true, "shown never")), FResponseStatus::success, QString(), false},
+        {"text true", ScriptedReply::json(envelope("true", "")), FResponseStatus::success, QString(), false},
+        {"text True", ScriptedReply::json(envelope("True", "大写")), FResponseStatus::unusual, "大写", true},
+        {"number 1", ScriptedReply::json(envelope(1, "数字")), FResponseStatus::unusual, "数字", true},
+        {"missing flag", ScriptedReply::json(QJsonObject{{"translated_text", "hi"}}), FResponseStatus::unusual, "", false},
+        {"false, empty message", ScriptedReply::json(envelope(false, "")), FResponseStatus::unusual, "", false},
+        {"top-level array", ScriptedReply::json(QJsonArray{1, 2}), FResponseStatus::unusual, "", false},
+        {"top-level number", ScriptedReply::text("123", 200, "application/json"), FResponseStatus::unusual, "", false},
+        {"401 with an envelope", ScriptedReply::json(envelope(false, "请稍后"), 401), FResponseStatus::unusual, "请稍后", true},
+        {"500 with an envelope", ScriptedReply::json(envelope(true, ""), 500), FResponseStatus::success, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        peer.script("/api/e", c.reply);
+        const CallResult r = call("/api/e");
+        TestEnv::spin(400);
+        EXPECT_EQ(r.calls, 1);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.json.exists());
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.message.isNull(), c.status == FResponseStatus::success);
+        EXPECT_TRUE(r.onMainThread);
+        EXPECT_EQ(notices(), c.notice ? QStringList{"notice:" + c.message} : QStringList{});
+        EXPECT_FALSE(signedOut());
+    }
+    peer.script("/api/e", ScriptedReply::json(kOk));
+    EXPECT_EQ(call("/api/e").json["result"]["id"].toInt(), 7);
+}
+
+TEST_F(FNetworkToolTest, FailuresWithoutJson)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString refusedUrl = QStringLiteral("http://127.0.0.1:%1/api/x").arg(closed.serverPort());
+    closed.close();
+
+    struct Case {
+        const char* name;
+        std::optional<ScriptedReply> reply; // none: connection refused
+        bool networkNotice;
+        bool signOut;
+    };
+    const Case cases[] = {
+        {"401 plain text", ScriptedReply::text("Unauthorized", 401), false, true},
+        {"401 empty body", ScriptedReply::text("", 401), false, true},
+        {"500 html", ScriptedReply::text("<html>oops</html>", 500, "text/html"), false, false},
+        {"200 not JSON", ScriptedReply::text("hello", 200), false, false},
+        {"dropped connection", ScriptedReply::dropped(), true, false},
+        {"connection refused", std::nullopt, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        Defaults::instance().setString("login_token", "tok-for-failures");
+        QString path = "/api/f";
+        if (c.reply)
+            peer.script(path, *c.reply);
+        else
+            path = refusedUrl;
+        const CallResult r = call(path);
+        TestEnv::spin(400);
+        EXPECT_EQ(r.calls, 1);
+        EXPECT_EQ(r.status, FResponseStatus::failure);
+        EXPECT_FALSE(r.json.exists());
+        EXPECT_FALSE(r.message.isEmpty());
+        EXPECT_EQ(notices(), c.networkNotice ? QStringList{"notice:网络连接失败"} : QStringList{});
+        EXPECT_EQ(signedOut(), c.signOut);
+        EXPECT_EQ(Defaults::instance().string("login_token").has_value(), !c.signOut);
+        if (!events.isEmpty()) {
+            EXPECT_EQ(events.first(), "completion");
+        }
+    }
+}
+
+TEST_F(FNetworkToolTest, TimeoutIsAFailureWithTheNetworkNotice)
+{
+    FNetworkTool::shared().setTimeouts(300, 300);
+    peer.script("/api/slow", ScriptedReply::neverAnswered());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const CallResult r = call("/api/slow");
+    EXPECT_GE(elapsed.elapsed(), 250);
+    EXPECT_EQ(r.status, FResponseStatus::failure);
+    EXPECT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 2000));
+    EXPECT_EQ(notices(), QStringList{"notice:网络连接失败"});
+}
+
+TEST_F(FNetworkToolTest, SignedInElsewhereSignsOutAfterTheCompletion)
+{
+    Defaults::instance().setString("login_token", "tok-elsewhere-1");
+    Defaults::instance().setString("login_user", "alice");
+    UserBaseModel user;
+    user.userId = "42";
+    UserBaseModel::store(user);
+    ASSERT_TRUE(UserBaseModel::stored());
+
+    peer.script("/api/u", ScriptedReply::json(envelope(false, "您的账号已在其他设备登录，请重新登录")));
+    const CallResult r = call("/api/u");
+    TestEnv::spin(400);
+
+    EXPECT_EQ(r.status, FResponseStatus::unusual);
+    EXPECT_EQ(events, (QStringList{"completion", "stopLive", "closeTranslate", "makeLogin"}));
+    EXPECT_FALSE(Defaults::instance().string("login_token"));
+    EXPECT_FALSE(UserBaseModel::stored());
+    EXPECT_EQ(Defaults::instance().string("login_user"), "alice");
+    ASSERT_TRUE(window->contentController());
+    EXPECT_EQ(window->contentController()->objectName(), "LoginVC");
+    EXPECT_EQ(window->backgroundColor(), QColor("#F0F0F0"));
+
+    // Later calls go without the bearer token.
+    peer.script("/api/after", ScriptedReply::json(kOk));
+    call("/api/after");
+    EXPECT_FALSE(peer.requests().last().hasHeader("Authorization"));
+}
+
+TEST_F(FNetworkToolTest, ForcedSignOutWithoutMainWindowStillClearsTheUser)
+{
+    WindowHost::setMainWindow(nullptr);
+    Defaults::instance().setString("login_token", "tok-no-window");
+    UserBaseModel::store(UserBaseModel{});
+    FNetworkTool::forceSignOut();
+    EXPECT_FALSE(Defaults::instance().string("login_token"));
+    EXPECT_FALSE(UserBaseModel::stored());
+    EXPECT_EQ(events, (QStringList{"stopLive", "closeTranslate"}));
+}
+
+TEST_F(FNetworkToolTest, NoticeComesAQuarterSecondAfterTheCompletion)
+{
+    peer.script("/api/m", ScriptedReply::json(envelope(false, "余额不足")));
+    CallResult r;
+    qint64 completedAt = -1;
+    FNetworkTool::shared().request("/api/m", "GET", {}, [&](FResponseStatus s, const Json&, const QString&) {
+        r.status = s;
+        ++r.calls;
+        completedAt = clock.elapsed();
+    });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !noticeTimes.isEmpty(); }, 5000));
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_GE(noticeTimes.first() - completedAt, 240);
+    EXPECT_LT(noticeTimes.first() - completedAt, 1500);
+    EXPECT_EQ(notices(), QStringList{"notice:余额不足"});
+}
+
+TEST_F(FNetworkToolTest, CallsFromAnotherThreadCompleteOnTheGuiThread)
+{
+    peer.script("/api/t", ScriptedReply::json(kOk));
+    CallResult r;
+    auto completion = recorder(r);
+    Queue::global([completion] { FNetworkTool::shared().request("/api/t", "POST", QJsonObject{{"k", 1}}, completion); });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return r.calls > 0; }, 5000));
+    EXPECT_TRUE(r.onMainThread);
+    EXPECT_EQ(r.status, FResponseStatus::success);
+}
+
+TEST(FResponseStatus, RawValues)
+{
+    EXPECT_EQ(int(FResponseStatus::success), 0);
+    EXPECT_EQ(int(FResponseStatus::unusual), 1);
+    EXPECT_EQ(int(FResponseStatus::failure), 3);
+    EXPECT_EQ(fResponseStatusFromRaw(3), FResponseStatus::failure);
+    EXPECT_FALSE(fResponseStatusFromRaw(2));
+    EXPECT_FALSE(fResponseStatusFromRaw(-1));
+}
