@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+class LayerView;
+class LoginSecureFieldView;
+class LoginTextFieldView;
+
+// Look shared by the sign-in, reset and registration forms: fonts in pixel
+// sizes, the form colours, and factories for their labels, cards and buttons.
+namespace LoginStyle {
+QFont font(int pixelSize);
+
+QColor hintColor();   // the orange hint under a form title
+QColor greenColor();  // primary buttons
+QColor accentColor(); // links and the "other ways" line
+QColor lineColor();   // separators
+
+// A one-line, non-editable label with a clear background.
+QLabel* label(const QString& text, int pixelSize, const QColor& color, QWidget* parent);
+// The white rounded card behind inputs and forms.
+LayerView* card(QWidget* parent, qreal radius = 5);
+// A 1-point separator line.
+LayerView* line(QWidget* parent);
+// The rounded, borderless buttons with a white title ("登录", "返回", "确认").
+QPushButton* pillButton(const QString& title, const QColor& background, int tag, QWidget* parent);
+// The inline code button ("获取验证码", "重新获取").
+QPushButton* codeButton(const QString& title, int tag, QWidget* parent);
+
+// Input widgets with their placeholder and the 16-pixel form font.
+LoginTextFieldView* textField(const QString& placeholder, QWidget* parent);
+LoginSecureFieldView* secureField(const QString& placeholder, QWidget* parent);
+
+// The integer tag that click handlers report (kept as the "tag" property).
+void setTag(QWidget* view, int tag);
+int tag(const QWidget* view);
+}
