@@ -39,8 +39,12 @@ bool ClickRecognizer::eventFilter(QObject* watched, QEvent* event)
         const bool inside = m_view->rect().contains(mouse->position().toPoint());
         const bool pressed = m_pressed;
         m_pressed = false;
-        if (pressed && inside)
+        if (pressed && inside) {
+            // The recognised release is consumed, so the action may even
+            // delete the view (and this recogniser with it).
             fire();
+            return true;
+        }
         break;
     }
     case QEvent::Hide:

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QWidget>
 
-class ImageView;
+#include "kit/ImageView.h"
 
 // The system's button: a plain view with a centred title label, a small icon
 // ("translate_down", 10 x 7) at its right end and an integer tag. It swallows

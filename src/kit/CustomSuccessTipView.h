@@ -4,8 +4,8 @@
 
 #include <QLabel>
 
-class CustomButton;
-class ImageView;
+#include "kit/CustomButton.h"
+#include "kit/ImageView.h"
 
 // The success card: a dimmed area with a white 300 x 200 box holding the
 // "success" picture, a green message and a green "确定" button that closes

@@ -4,8 +4,8 @@
 
 #include <QLabel>
 
-class CustomButton;
-class ImageView;
+#include "kit/CustomButton.h"
+#include "kit/ImageView.h"
 
 // The message card: a dimmed area over the host with a white 397 x 255 box
 // holding the heading "提示", a hint icon, the message and one black button.

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-class ProgressIndicatorLayer;
+#include "kit/ProgressIndicatorLayer.h"
 class QGraphicsOpacityEffect;
 class QTimer;
 class QVariantAnimation;

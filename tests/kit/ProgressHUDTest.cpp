@@ -1,0 +1,196 @@
+#include "KitTestUtil.h"
+#include "kit/ProgressHUD.h"
+#include "kit/ProgressIndicatorLayer.h"
+#include "platform/NotificationCenter.h"
+#include "support/TestEnv.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+// Each test uses its own HUD over its own window, as the shared one would
+// lie over the main window.
+class ProgressHUDTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = new QWidget();
+        window->resize(1000, 500);
+        below = new KitTest::PressCounter(window);
+        below->setGeometry(0, 0, 1000, 500);
+        window->show();
+        hud = new ProgressHUD();
+        hud->containerView = window;
+        for (const char* name : {"ProgressHUD.willAppear", "ProgressHUD.didAppear", "ProgressHUD.willDisappear",
+                 "ProgressHUD.didDisappear", "ProgressHUD.didReceiveMouseDownEvent"}) {
+            const QString n = QString::fromLatin1(name);
+            NotificationCenter::instance().observe(n, &observer, [this, n](QObject* sender) {
+                if (sender == hud)
+                    posted << n;
+            });
+        }
+    }
+    void TearDown() override
+    {
+        delete hud.data();
+        delete window;
+    }
+    bool waitHidden(int ms) { return TestEnv::waitFor([&] { return !hud->isShowing(); }, ms); }
+    bool waitShown() { return TestEnv::waitFor([&] { return hud->alpha() == 1.0; }, 2000); }
+
+    QWidget* window = nullptr;
+    KitTest::PressCounter* below = nullptr;
+    QPointer<ProgressHUD> hud;
+    QObject observer;
+    QStringList posted;
+};
+
+TEST_F(ProgressHUDTest, LoadingFadesInOverTheContainerAndHidesOnRequest)
+{
+    hud->show(QStringLiteral("登录中..."));
+    EXPECT_EQ(hud->parentWidget(), window);
+    EXPECT_EQ(hud->geometry(), window->rect());
+    ASSERT_TRUE(hud->progressIndicator());
+    EXPECT_TRUE(hud->progressIndicator()->isRunning);
+    EXPECT_EQ(hud->indicator()->size(), QSize(60, 60));
+    EXPECT_EQ(posted, QStringList{QStringLiteral("ProgressHUD.willAppear")});
+    ASSERT_TRUE(waitShown());
+    EXPECT_EQ(posted.last(), QStringLiteral("ProgressHUD.didAppear"));
+
+    int completions = 0;
+    hud->completionHandler = [&] { ++completions; };
+    hud->hide(true);
+    EXPECT_TRUE(hud->isShowing()); // still fading
+    ASSERT_TRUE(waitHidden(2000));
+    EXPECT_EQ(hud->parentWidget(), nullptr);
+    EXPECT_EQ(hud->alpha(), 0);
+    EXPECT_EQ(hud->indicator(), nullptr);
+    EXPECT_TRUE(hud->status().isEmpty());
+    EXPECT_FALSE(hud->progressIndicator()->isRunning);
+    EXPECT_FALSE(hud->progressIndicator()->hasAnimationTimer());
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(posted.mid(2), (QStringList{QStringLiteral("ProgressHUD.willDisappear"), QStringLiteral("ProgressHUD.didDisappear")}));
+}
+
+TEST_F(ProgressHUDTest, TextNoticeHidesAfterItsTime)
+{
+    QElapsedTimer clock;
+    clock.start();
+    hud->showNotice(QStringLiteral("网络连接失败"));
+    EXPECT_EQ(hud->indicator(), nullptr);
+    EXPECT_EQ(hud->status(), QStringLiteral("网络连接失败"));
+    TestEnv::spin(1800);
+    EXPECT_TRUE(hud->isShowing());
+    ASSERT_TRUE(waitHidden(1500));
+    EXPECT_GE(clock.elapsed(), 2000);
+}
+
+TEST_F(ProgressHUDTest, SecondNoticeGetsItsOwnFullTime)
+{
+    hud->showNotice(QStringLiteral("first"));
+    TestEnv::spin(1200);
+    QElapsedTimer clock;
+    clock.start();
+    hud->showNotice(QStringLiteral("second"));
+    EXPECT_EQ(hud->pendingDelayedHides(), 1);
+    // The first notice's hide would have fired 0.8 s from here.
+    TestEnv::spin(1500);
+    EXPECT_TRUE(hud->isShowing());
+    EXPECT_EQ(hud->status(), QStringLiteral("second"));
+    ASSERT_TRUE(waitHidden(1500));
+    EXPECT_GE(clock.elapsed(), 2000);
+}
+
+TEST_F(ProgressHUDTest, ShowDuringFadeOutStaysOnScreen)
+{
+    hud->show(QStringLiteral("登录中..."));
+    ASSERT_TRUE(waitShown());
+    hud->hide(true);
+    TestEnv::spin(60);
+    ASSERT_TRUE(hud->isFadingOut());
+    hud->showNotice(QStringLiteral("请输入手机号"));
+    TestEnv::spin(400);
+    EXPECT_TRUE(hud->isShowing());
+    EXPECT_EQ(hud->alpha(), 1.0);
+    EXPECT_EQ(hud->status(), QStringLiteral("请输入手机号"));
+}
+
+TEST_F(ProgressHUDTest, NoticeReplacesTheSpinnerInPlace)
+{
+    hud->show(QStringLiteral("登录中..."));
+    ProgressIndicatorLayer* spinner = hud->progressIndicator();
+    hud->showNotice(QStringLiteral("登录失败"));
+    EXPECT_EQ(hud->progressIndicator(), spinner);
+    EXPECT_EQ(hud->indicator(), nullptr);
+    EXPECT_EQ(hud->status(), QStringLiteral("登录失败"));
+    // A hide that follows removes the notice with it.
+    hud->hide(false);
+    EXPECT_FALSE(hud->isShowing());
+    EXPECT_EQ(hud->pendingDelayedHides(), 0);
+}
+
+TEST_F(ProgressHUDTest, HideDelayedFlag)
+{
+    hud->show(QStringLiteral("a"), ProgressHUDMode::Text);
+    hud->hideDelayed(0.0);
+    EXPECT_FALSE(hud->isShowing()); // at once
+
+    hud->show(QStringLiteral("b"), ProgressHUDMode::Text);
+    hud->hideDelayed(1.0);
+    EXPECT_TRUE(hud->isShowing()); // fades
+    EXPECT_TRUE(waitHidden(2000));
+
+    hud->show(QStringLiteral("c"), ProgressHUDMode::Text);
+    hud->hideDelayed();
+    EXPECT_TRUE(hud->isFadingOut());
+    EXPECT_TRUE(waitHidden(2000));
+}
+
+TEST_F(ProgressHUDTest, HidingANeverShownHudFinishesNormally)
+{
+    int completions = 0;
+    hud->completionHandler = [&] { ++completions; };
+    hud->hide(false);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(hud->isShowing());
+}
+
+TEST_F(ProgressHUDTest, ClicksNeverReachTheViewsBeneath)
+{
+    hud->show(QStringLiteral("登录中..."));
+    KitTest::click(window, QPoint(10, 10));
+    KitTest::click(window, QPoint(500, 250));
+    EXPECT_EQ(below->presses, 0);
+    EXPECT_EQ(posted.count(QStringLiteral("ProgressHUD.didReceiveMouseDownEvent")), 2);
+    hud->hide(false);
+    KitTest::click(window, QPoint(10, 10));
+    EXPECT_EQ(below->presses, 1);
+}
+
+TEST_F(ProgressHUDTest, DismissibleHudHidesOnClick)
+{
+    hud->dismissible = true;
+    hud->maskType = ProgressHUDMaskType::Clear;
+    hud->show(QStringLiteral("x"), ProgressHUDMode::Text);
+    KitTest::click(window, QPoint(20, 20));
+    EXPECT_TRUE(waitHidden(2000));
+}
+
+TEST_F(ProgressHUDTest, FollowsTheContainerSizeAndLaysOutTheLabel)
+{
+    hud->show(QStringLiteral("提示文字"), ProgressHUDMode::Text);
+    window->resize(800, 400);
+    EXPECT_EQ(hud->geometry(), QRect(0, 0, 800, 400));
+    const auto layout = hud->layoutHUD();
+    EXPECT_EQ(hud->statusLabel()->geometry(), layout.label.toRect());
+    EXPECT_EQ(400 - layout.panel.bottom(), std::round((400 - layout.size.height()) / 2) - 80);
+    EXPECT_EQ(hud->statusLabel()->font().pixelSize(), 18);
+}
+
+TEST_F(ProgressHUDTest, WithoutAContainerNothingIsShown)
+{
+    hud->containerView = nullptr;
+    if (hud->container())
+        GTEST_SKIP() << "a main window exists in this process";
+    hud->show(QStringLiteral("x"));
+    EXPECT_FALSE(hud->isShowing());
+}
