@@ -1,0 +1,141 @@
+#include "kit/CustomTipView.h"
+#include "kit/HomeTipNoView.h"
+#include "kit/ProgressHUD.h"
+#include "kit/TipAlertView.h"
+#include "kit/TipTool.h"
+#include "support/TestEnv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLayout>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+// Bounding box of the pixels that match.
+QRect boxOf(const QImage& image, const std::function<bool(QColor)>& match, const QRect& within = QRect())
+{
+    const QRect area = within.isNull() ? image.rect() : within.intersected(image.rect());
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (match(QColor(image.pixel(x, y)))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QImage grabAndSave(QWidget* window, const QString& name)
+{
+    QCoreApplication::sendPostedEvents();
+    const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    image.save(QDir(TestEnv::outputDir()).filePath(name));
+    return image;
+}
+
+void settle(QWidget* w)
+{
+    QCoreApplication::sendPostedEvents();
+    if (w->layout())
+        w->layout()->activate();
+    for (QWidget* child : w->findChildren<QWidget*>())
+        if (child->layout())
+            child->layout()->activate();
+}
+
+QWidget* whiteWindow(int w, int h)
+{
+    auto* window = new QWidget();
+    window->resize(w, h);
+    window->setAutoFillBackground(true);
+    QPalette p = window->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    window->setPalette(p);
+    window->show();
+    return window;
+}
+
+}
+
+TEST(Render, HudPanelsAreDrawnWhereTheLayoutPutsThem)
+{
+    std::unique_ptr<QWidget> window(whiteWindow(1000, 500));
+    ProgressHUD hud;
+    hud.containerView = window.get();
+
+    hud.show(QStringLiteral("登录中..."));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return hud.alpha() == 1.0; }));
+    const ProgressHUD::Layout spinner = hud.layoutHUD();
+    QImage image = grabAndSave(window.get(), QStringLiteral("kit-hud-spinner.png"));
+    EXPECT_EQ(boxOf(image, [](QColor c) { return c.red() < 60; }), spinner.panel.toRect());
+    EXPECT_EQ(spinner.panel.size(), spinner.size);
+    // The spinner's lit top fin is drawn in the upper part of the panel,
+    // inside the indicator square.
+    const QRect fins = boxOf(image, [](QColor c) { return c.red() > 150; }, spinner.indicator.toRect());
+    EXPECT_FALSE(fins.isNull());
+    EXPECT_LT(fins.top(), spinner.indicator.toRect().top() + 10);
+
+    hud.showNotice(QStringLiteral("网络连接失败"));
+    const ProgressHUD::Layout text = hud.layoutHUD();
+    image = grabAndSave(window.get(), QStringLiteral("kit-hud-notice.png"));
+    const QRect panel = boxOf(image, [](QColor c) { return c.red() < 60; });
+    EXPECT_EQ(panel, text.panel.toRect());
+    EXPECT_EQ(panel.center().x(), 499);
+    EXPECT_EQ(500 - (panel.bottom() + 1), int(std::round((500 - text.size.height()) / 2)) - 100);
+    // The text is drawn inside the label frame, M from the panel's edges.
+    const QRect glyphs = boxOf(image, [](QColor c) { return c.red() > 150; }, panel.adjusted(8, 8, -8, -8));
+    EXPECT_TRUE(text.label.toRect().adjusted(-1, -1, 1, 1).contains(glyphs));
+    EXPECT_GE(glyphs.left() - panel.left(), 18);
+    hud.hide(false);
+}
+
+TEST(Render, AlertCardBoxAndButton)
+{
+    std::unique_ptr<QWidget> window(whiteWindow(900, 600));
+    auto* screen = new QWidget(window.get());
+    screen->setGeometry(window->rect());
+    screen->show();
+    TipAlertView::shared().showMessage(screen, QStringLiteral("请输入手机号"), QStringLiteral("确定"));
+    HomeTipNoView* card = TipAlertView::shared().tipView();
+    settle(card);
+    const QImage image = grabAndSave(window.get(), QStringLiteral("kit-alert.png"));
+
+    // The dimmed area is black at 20 %: white becomes 204.
+    EXPECT_NEAR(QColor(image.pixel(450, 20)).red(), 204, 2);
+    // The box: the bright area around the centre, 397 x 255, centred.
+    const QRect box = boxOf(image, [](QColor c) { return c.red() > 230 && c.green() > 230 && c.blue() > 220; },
+        QRect(20, 20, 860, 560));
+    EXPECT_EQ(box, QRect(252, 173, 397, 255));
+    // The black button: 268 x 40, centred, 40 below the message.
+    const QRect button = boxOf(image, [](QColor c) { return c.red() < 20 && c.green() < 20; }, box);
+    EXPECT_EQ(button.size(), QSize(268, 40));
+    EXPECT_NEAR(button.center().x(), box.center().x(), 1);
+    EXPECT_EQ(button, card->sureBtn()->geometry().translated(box.topLeft()));
+    // The hint icon: 40 x 40, its centre 40 above the box's centre.
+    const QRect icon = boxOf(image, [](QColor c) { return c.red() > 200 && c.blue() < 120; }, box);
+    EXPECT_NEAR(icon.width(), 36, 2);
+    EXPECT_NEAR(icon.center().y(), box.center().y() - 40, 2);
+    TipAlertView::shared().sureTip();
+}
+
+TEST(Render, TipBoxIsCentred)
+{
+    std::unique_ptr<QWidget> window(whiteWindow(600, 400));
+    auto* screen = new QWidget(window.get());
+    screen->setGeometry(window->rect());
+    screen->show();
+    TipTool::shared().showTip(screen, QStringLiteral("复制成功"));
+    settle(TipTool::shared().tipView());
+    const QImage image = grabAndSave(window.get(), QStringLiteral("kit-tip.png"));
+    const QRect box = boxOf(image, [](QColor c) { return c.red() < 20; });
+    EXPECT_EQ(box, QRect(235, 180, 130, 40));
+    const QRect text = boxOf(image, [](QColor c) { return c.red() > 200; }, box);
+    EXPECT_FALSE(text.isNull());
+    EXPECT_NEAR(text.center().x(), box.center().x(), 3);
+    EXPECT_NEAR(text.center().y(), box.center().y(), 3);
+    TipTool::shared().tipView()->removeFromSuperview();
+}
