@@ -182,7 +182,6 @@ TEST_F(BaseController, ContactListWithoutEntriesGivesAnEmptyList)
 
 TEST_F(BaseController, FailedContactListCallsNothing)
 {
-    int requests = 0;
     for (const ScriptedReply& reply : {ScriptedReply::dropped(), ScriptedReply::json(envelope(false, QJsonArray{contact(2, "a")})),
                                        ScriptedReply::text("not json at all")}) {
         peer.clear();
@@ -192,9 +191,7 @@ TEST_F(BaseController, FailedContactListCallsNothing)
         vc.loadContactList([&](bool, const QList<ContactServiceModel>&) { ++calls; });
         settle(1);
         EXPECT_EQ(calls, 0);
-        ++requests;
     }
-    EXPECT_EQ(requests, 3);
 }
 
 TEST_F(BaseController, ContactCardIsMadeOnceAndLivesAsLongAsTheController)
