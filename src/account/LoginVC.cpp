@@ -1,16 +1,232 @@
 #include "account/LoginVC.h"
 
+#include "account/ContactLines.h"
+#include "account/LoginFlow.h"
+#include "account/LoginMianView.h"
+#include "account/LoginPwdView.h"
+#include "account/LoginSecureFieldView.h"
+#include "account/LoginTextFieldView.h"
+#include "account/EmailLoginVC.h"
+#include "account/ForgetPwdVC.h"
+#include "account/PhoneLoginVC.h"
+#include "app/AppRegistry.h"
+#include "app/VersionCompare.h"
+#include "kit/ClickRecognizer.h"
+#include "kit/ContactTipView.h"
+#include "kit/ImageView.h"
+#include "kit/OverlayView.h"
+#include "kit/ProgressHUD.h"
+#include "kit/ProgressIndicatorLayer.h"
+#include "kit/TipAlertView.h"
+#include "network/FNetworkTool.h"
 #include "platform/Anchors.h"
+#include "platform/AppInfo.h"
+#include "platform/Defaults.h"
+#include "platform/Json.h"
+#include "platform/WindowHost.h"
 
-#include <QLabel>
+#include <QDateTime>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
 
-LoginVC::LoginVC(QWidget* parent)
-    : ViewController(parent)
+#include <chrono>
+
+namespace {
+const QString kToken = QStringLiteral("login_token");
+const QString kUser = QStringLiteral("login_user");
+const QString kPassword = QStringLiteral("login_pwd");
+}
+
+LoginVC::LoginVC()
 {
     setPreferredContentSize(QSize(800, 550));
-    auto* title = new QLabel(QStringLiteral("登录"), this);
-    QFont font;
-    font.setPixelSize(24);
-    title->setFont(font);
-    Anchors::make(title).center(this);
+}
+
+LoginVC::LoginVC(const QString& handedPassword)
+    : LoginVC()
+{
+    m_handedPassword = handedPassword;
+}
+
+QString LoginVC::numText(double milliseconds)
+{
+    QString text = QString::number(milliseconds, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+LoginMianView* LoginVC::mianView()
+{
+    if (m_mianView)
+        return m_mianView;
+    m_mianView = new LoginMianView(this);
+    QPointer<LoginVC> self(this);
+    m_mianView->didSelectItem = [self](int code) {
+        if (!self)
+            return;
+        self->m_index = code;
+        self->selectItem();
+    };
+    ClickRecognizer::attach(m_mianView->pwdView()->iconImg(), [this](ClickRecognizer&) { getNewCode(); });
+    ClickRecognizer::attach(m_mianView->pwdView()->reflshImg(), [this](ClickRecognizer&) { getNewCode(); });
+    return m_mianView;
+}
+
+void LoginVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    Anchors::make(mianView()).edges(this).size(800, 550);
+
+    Defaults::instance().remove(kToken);
+    getNewCode();
+    LoginPwdView* form = m_mianView->pwdView();
+    if (const std::optional<QString> user = Defaults::instance().string(kUser))
+        form->phoneText()->setText(*user);
+    std::optional<QString> password = m_handedPassword;
+    if (!password)
+        password = Defaults::instance().string(kPassword);
+    if (password)
+        form->pwdText()->setText(*password);
+
+    QPointer<LoginVC> self(this);
+    loadContactList([self](bool, const QList<ContactServiceModel>& entries) {
+        if (self)
+            self->fillContact(entries);
+    });
+    FNetworkTool::shared().request(QStringLiteral("/api/sysversion/getversion"), QStringLiteral("GET"), QJsonObject(),
+        [self](FResponseStatus status, const Json& reply, const QString&) {
+            if (self)
+                self->checkVersion(status, reply);
+        });
+}
+
+void LoginVC::getNewCode()
+{
+    using namespace std::chrono;
+    const double ms = double(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()) / 1000.0;
+    m_num = numText(ms);
+    QJsonObject parameters;
+    parameters.insert(QStringLiteral("num"), m_num);
+    QPointer<LoginVC> self(this);
+    FNetworkTool::shared().request(QStringLiteral("/api/Member/GetNewCode"), QStringLiteral("GET"), parameters,
+        [self](FResponseStatus status, const Json& reply, const QString&) {
+            if (self)
+                self->showPictureCode(status, reply);
+        });
+}
+
+void LoginVC::showPictureCode(FResponseStatus status, const Json& reply)
+{
+    if (status != FResponseStatus::success)
+        return;
+    const auto decoded = QByteArray::fromBase64Encoding(reply["result"].string().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return;
+    m_mianView->pwdView()->iconImg()->setImage(QImage::fromData(*decoded));
+}
+
+void LoginVC::selectItem()
+{
+    switch (m_index) {
+    case 0:
+        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [] { return new PhoneLoginVC(); });
+        break;
+    case 1:
+        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [] { return new EmailLoginVC(); });
+        break;
+    case 2:
+        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kReturnDelayMs, [] { return new ForgetPwdVC(); });
+        break;
+    case 3:
+        login();
+        break;
+    default:
+        // 4 (the auto sign-in box) changes nothing here.
+        break;
+    }
+}
+
+void LoginVC::login()
+{
+    Defaults::instance().remove(kToken);
+    LoginPwdView* form = mianView()->pwdView();
+    const QString account = form->phoneText()->text();
+    if (account.isEmpty()) {
+        TipAlertView::shared().showMessage(QStringLiteral("请输入账号"), this);
+        return;
+    }
+    const QString code = form->codeText()->text();
+    if (code.isEmpty()) {
+        TipAlertView::shared().showMessage(QStringLiteral("请输入验证码"), this);
+        return;
+    }
+    const QString password = form->shownPassword();
+    if (password.isEmpty()) {
+        TipAlertView::shared().showMessage(QStringLiteral("请输入密码"), this);
+        return;
+    }
+    QJsonObject parameters;
+    parameters.insert(QStringLiteral("type"), 11);
+    parameters.insert(QStringLiteral("account"), account);
+    parameters.insert(QStringLiteral("password"), password);
+    parameters.insert(QStringLiteral("osRegister"), LoginFlow::osRegisterValue());
+    parameters.insert(QStringLiteral("num"), m_num);
+    parameters.insert(QStringLiteral("code"), code);
+    ProgressHUD::shared().show(QStringLiteral("登录中..."), ProgressHUDMode::Indeterminate);
+    QPointer<LoginVC> self(this);
+    FNetworkTool::shared().request(QStringLiteral("/api/Member/NewLogin"), QStringLiteral("POST"), parameters,
+        [self, password](FResponseStatus status, const Json& reply, const QString&) {
+            ProgressHUD::shared().hide(true);
+            if (!self || status != FResponseStatus::success)
+                return;
+            Defaults::instance().setString(kToken, reply["result"]["token"].string());
+            Defaults::instance().setString(kUser, self->mianView()->pwdView()->phoneText()->text());
+            Defaults::instance().setString(kPassword, password);
+            self->refreshUserInfo([](bool) { LoginFlow::showHome(Qt::white); });
+        });
+}
+
+void LoginVC::fillContact(const QList<ContactServiceModel>& entries)
+{
+    ContactLines::fill(mianView()->leftView(), wexinView(), entries, QStringLiteral("login_nodata"), [this] { didTapContact(); });
+}
+
+void LoginVC::didTapContact()
+{
+    wexinView()->attachTo(this);
+}
+
+void LoginVC::checkVersion(FResponseStatus status, const Json& reply)
+{
+    if (status != FResponseStatus::success)
+        return;
+    const Json result = reply["result"];
+    const Json enable = result["enable"];
+    if (!enable.isBool() || !enable.boolean())
+        return;
+    const QString serverVersion = result["version"].isString() ? result["version"].string() : QString();
+    if (!VersionCompare::isNewer(serverVersion, AppInfo::shortVersion()))
+        return;
+    QWidget* host = parentWidget();
+    if (!host)
+        return;
+    if (!m_versionView) {
+        m_versionView = AppRegistry::makeVersionAlert(result);
+        if (!m_versionView)
+            return;
+    }
+    if (auto* overlay = qobject_cast<OverlayView*>(m_versionView.data())) {
+        overlay->attachTo(host);
+        return;
+    }
+    m_versionView->setParent(host);
+    m_versionView->setGeometry(host->rect());
+    m_versionView->show();
+    m_versionView->raise();
 }

@@ -1,10 +1,55 @@
 #pragma once
 
-#include "platform/ViewController.h"
+#include "kit/BaseViewController.h"
 
-// The account sign-in screen.
-class LoginVC : public ViewController {
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+class Json;
+class LoginMianView;
+class QWidget;
+enum class FResponseStatus;
+
+// The account sign-in screen: account, password and a picture code that
+// the server issues as an image. A successful sign-in keeps the token and
+// the account, fetches the user record and puts the home screen into the
+// main window. From here the user reaches phone sign-in, e-mail sign-in and
+// the password reset; a version check may lay the update alert over the
+// window.
+class LoginVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit LoginVC(QWidget* parent = nullptr);
+    LoginVC();
+    // A screen that fills its hidden password field with the given password
+    // (the reset hands over the new one, also when no keyring keeps it).
+    explicit LoginVC(const QString& handedPassword);
+
+    LoginMianView* mianView();
+    int index() const { return m_index; }
+    QString num() const { return m_num; }
+    QWidget* versionView() const { return m_versionView.data(); }
+
+    void selectItem();
+    void login();
+    void getNewCode();
+    void didTapContact();
+    void fillContact(const QList<ContactServiceModel>& entries);
+
+    // The text of a time in milliseconds since 1970 as the picture-code
+    // request sends it: shortest decimal form, always with a fraction.
+    static QString numText(double milliseconds);
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void showPictureCode(FResponseStatus status, const Json& reply);
+    void checkVersion(FResponseStatus status, const Json& reply);
+
+    LoginMianView* m_mianView = nullptr;
+    QPointer<QWidget> m_versionView;
+    int m_index = 0;
+    QString m_num;
+    std::optional<QString> m_handedPassword;
 };

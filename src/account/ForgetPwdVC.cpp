@@ -1,0 +1,147 @@
+#include "account/ForgetPwdVC.h"
+
+#include "account/CodeCountdown.h"
+#include "account/CountryChooser.h"
+#include "account/ForgetPwdView.h"
+#include "account/LoginFlow.h"
+#include "account/LoginSecureFieldView.h"
+#include "account/LoginTextFieldView.h"
+#include "account/LoginVC.h"
+#include "kit/TipAlertView.h"
+#include "network/FNetworkTool.h"
+#include "platform/Anchors.h"
+#include "platform/Defaults.h"
+#include "platform/Json.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+ForgetPwdVC::ForgetPwdVC()
+{
+    setPreferredContentSize(QSize(800, 550));
+}
+
+ForgetPwdView* ForgetPwdVC::mianView()
+{
+    if (m_mianView)
+        return m_mianView;
+    m_mianView = new ForgetPwdView(this);
+    m_mianView->titleLab()->setText(QStringLiteral("忘记密码"));
+    QPointer<ForgetPwdVC> self(this);
+    m_mianView->didSelectItem = [self](int code) {
+        if (self)
+            self->selectItem(code);
+    };
+    m_countdown = new CodeCountdown(m_mianView->codeBtn(), this);
+    return m_mianView;
+}
+
+void ForgetPwdVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    Anchors::make(mianView()).edges(this).size(800, 550);
+    takeChosenCountry();
+}
+
+void ForgetPwdVC::viewWillDisappear()
+{
+    if (m_countdown)
+        m_countdown->stop();
+    BaseViewController::viewWillDisappear();
+}
+
+void ForgetPwdVC::takeChosenCountry()
+{
+    if (const std::optional<CountryCode> row = CountryChooser::selectedRow(mianView()->countryBtn()))
+        m_countryModel = *row;
+}
+
+void ForgetPwdVC::selectItem(int code)
+{
+    switch (code) {
+    case 1:
+        sendCode();
+        break;
+    case 2:
+        LoginFlow::backToLogin();
+        break;
+    case 3:
+        resetPassword();
+        break;
+    default:
+        break;
+    }
+}
+
+void ForgetPwdVC::sendCode()
+{
+    const QString mobile = mianView()->phoneText()->text();
+    if (mobile.isEmpty()) {
+        TipAlertView::shared().showMessage(QStringLiteral("请输入手机号"), this);
+        return;
+    }
+    m_mianView->codeBtn()->setEnabled(false);
+    takeChosenCountry();
+    QJsonObject parameters;
+    if (!m_countryModel.code.isEmpty())
+        parameters.insert(QStringLiteral("country"), m_countryModel.code);
+    parameters.insert(QStringLiteral("mobile"), mobile);
+    QPointer<ForgetPwdVC> self(this);
+    FNetworkTool::shared().request(QStringLiteral("/api/Member/sendcode"), QStringLiteral("GET"), parameters,
+        [self](FResponseStatus status, const Json&, const QString&) {
+            if (!self)
+                return;
+            if (status != FResponseStatus::success) {
+                self->m_mianView->codeBtn()->setEnabled(true);
+                return;
+            }
+            self->m_countdown->start();
+        });
+}
+
+void ForgetPwdVC::resetPassword()
+{
+    ForgetPwdView* form = mianView();
+    for (QLineEdit* field : { form->phoneText()->textFiled(), form->pwdText()->textFiled(), form->pwdAText()->textFiled(),
+             form->codeText()->textFiled() })
+        field->clearFocus();
+    const QString mobile = form->phoneText()->text();
+    QString message;
+    const QString code = form->codeText()->text();
+    const QString password = form->shownPassword();
+    const QString confirmation = form->shownConfirmation();
+    if (mobile.isEmpty())
+        message = QStringLiteral("请输入手机号");
+    else if (code.isEmpty())
+        message = QStringLiteral("请输入验证码");
+    else if (password.isEmpty())
+        message = QStringLiteral("请输入6-12位的数字字母组合");
+    else if (confirmation.isEmpty())
+        message = QStringLiteral("请输入确认密码");
+    else if (password.normalized(QString::NormalizationForm_C) != confirmation.normalized(QString::NormalizationForm_C))
+        message = QStringLiteral("两次密码不一致");
+    if (!message.isEmpty()) {
+        TipAlertView::shared().showMessage(message, this);
+        return;
+    }
+    takeChosenCountry();
+    QJsonObject parameters;
+    if (!m_countryModel.code.isEmpty())
+        parameters.insert(QStringLiteral("country"), m_countryModel.code);
+    parameters.insert(QStringLiteral("mobile"), mobile);
+    parameters.insert(QStringLiteral("code"), code);
+    parameters.insert(QStringLiteral("password"), password);
+    QPointer<ForgetPwdVC> self(this);
+    FNetworkTool::shared().request(QStringLiteral("/api/Member/forgetpassword"), QStringLiteral("POST"), parameters,
+        [self, password](FResponseStatus status, const Json&, const QString&) {
+            if (!self || status != FResponseStatus::success)
+                return;
+            Defaults::instance().setString(QStringLiteral("login_user"), self->mianView()->phoneText()->text());
+            Defaults::instance().setString(QStringLiteral("login_pwd"), password);
+            // The new password also goes to the next screen in memory, so it
+            // is filled in even when no keyring keeps it.
+            LoginFlow::switchContent(LoginFlow::kFullMask, LoginFlow::kReturnDelayMs, [password] { return new LoginVC(password); });
+        });
+}

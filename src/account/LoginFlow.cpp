@@ -1,0 +1,39 @@
+#include "account/LoginFlow.h"
+
+#include "account/LoginVC.h"
+#include "app/AppRegistry.h"
+#include "platform/Queue.h"
+#include "platform/WindowHost.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace LoginFlow {
+
+void switchContent(int styleMask, int delayMs, std::function<ViewController*()> make, std::optional<QColor> background)
+{
+    WindowHost* window = WindowHost::mainWindow();
+    if (!window)
+        return;
+    window->setStyleMask(styleMask);
+    QPointer<WindowHost> guard(window);
+    Queue::after(delayMs, QCoreApplication::instance(), [guard, make = std::move(make), background] {
+        if (!guard)
+            return;
+        if (background)
+            guard->setBackgroundColor(*background);
+        guard->setContentController(make());
+    });
+}
+
+void backToLogin()
+{
+    switchContent(kFullMask, kReturnDelayMs, [] { return new LoginVC(); });
+}
+
+void showHome(const QColor& background)
+{
+    switchContent(kFullMask, kReturnDelayMs, [] { return AppRegistry::makeHome(); }, background);
+}
+
+}

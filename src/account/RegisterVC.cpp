@@ -1,0 +1,148 @@
+#include "account/RegisterVC.h"
+
+#include "account/LoginFlow.h"
+#include "account/LoginTextFieldView.h"
+#include "account/RegisterMainView.h"
+#include "account/RegisterPhoneVC.h"
+#include "kit/ImageView.h"
+#include "kit/ProgressHUD.h"
+#include "kit/ProgressIndicatorLayer.h"
+#include "kit/TipAlertView.h"
+#include "network/FNetworkTool.h"
+#include "platform/Anchors.h"
+#include "platform/Defaults.h"
+#include "platform/Json.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+RegisterVC::RegisterVC()
+{
+    setPreferredContentSize(QSize(800, 550));
+}
+
+RegisterVC::~RegisterVC()
+{
+    // A screen replaced while its registration runs takes its HUD with it.
+    if (m_hudShown)
+        ProgressHUD::shared().hide(true);
+}
+
+RegisterMainView* RegisterVC::mianView()
+{
+    if (m_mianView)
+        return m_mianView;
+    m_mianView = new RegisterMainView(this);
+    m_mianView->titleLab()->setText(QStringLiteral("账号密码注册"));
+    QPointer<RegisterVC> self(this);
+    m_mianView->didSelectItem = [self](int code) {
+        if (self)
+            self->selectItem(code);
+    };
+    return m_mianView;
+}
+
+void RegisterVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    Anchors::make(mianView()).edges(this).size(800, 550);
+    getNewCode();
+}
+
+void RegisterVC::selectItem(int code)
+{
+    switch (code) {
+    case 1:
+        getNewCode();
+        break;
+    case 2:
+        LoginFlow::backToLogin();
+        break;
+    case 3:
+        if (!m_isStartRigster) {
+            m_isStartRigster = true;
+            registerAccount();
+        }
+        break;
+    case 4:
+        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [] { return new RegisterPhoneVC(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void RegisterVC::getNewCode()
+{
+    mianView()->codeBtn()->setEnabled(false);
+    QPointer<RegisterVC> self(this);
+    FNetworkTool::shared().request(QStringLiteral("/api/Member/GetNewCode"), QStringLiteral("GET"), QJsonObject(),
+        [self](FResponseStatus status, const Json& reply, const QString&) {
+            if (!self)
+                return;
+            self->m_mianView->codeBtn()->setEnabled(true);
+            if (status != FResponseStatus::success)
+                return;
+            const auto decoded = QByteArray::fromBase64Encoding(reply["result"].string().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            // Text that is no base64, or bytes that are no image, leave the picture empty.
+            self->m_mianView->iconImg()->setImage(decoded ? QImage::fromData(*decoded) : QImage());
+        });
+}
+
+void RegisterVC::registerAccount()
+{
+    RegisterMainView* form = mianView();
+    const QString account = form->phoneText()->text();
+    const QString password = form->shownPassword();
+    const QString confirmation = form->shownConfirmation();
+    const QString code = form->codeText()->text();
+    QString message;
+    if (account.isEmpty())
+        message = QStringLiteral("请输入账号");
+    else if (password.isEmpty())
+        message = QStringLiteral("请输入6-12位的数字字母组合");
+    else if (confirmation.isEmpty())
+        message = QStringLiteral("请输入确认密码");
+    else if (password != confirmation)
+        message = QStringLiteral("两次密码不一致");
+    else if (code.isEmpty())
+        message = QStringLiteral("请输入验证码");
+    if (!message.isEmpty()) {
+        m_isStartRigster = false;
+        TipAlertView::shared().showMessage(message, this);
+        return;
+    }
+    QJsonObject parameters;
+    parameters.insert(QStringLiteral("account"), account);
+    parameters.insert(QStringLiteral("password"), password);
+    parameters.insert(QStringLiteral("osRegister"), LoginFlow::osRegisterValue());
+    parameters.insert(QStringLiteral("verificationCode"), code);
+    const QString studentCode = form->studyCodeText()->text();
+    if (!studentCode.isEmpty())
+        parameters.insert(QStringLiteral("studentCode"), studentCode);
+    ProgressHUD::shared().show(QStringLiteral("注册中..."), ProgressHUDMode::Indeterminate);
+    m_hudShown = true;
+    QPointer<RegisterVC> self(this);
+    FNetworkTool::shared().request(QStringLiteral("/api/Member/Regiest"), QStringLiteral("POST"), parameters,
+        [self](FResponseStatus status, const Json& reply, const QString&) {
+            if (!self) {
+                ProgressHUD::shared().hide(true);
+                return;
+            }
+            if (status != FResponseStatus::success) {
+                self->m_hudShown = false;
+                ProgressHUD::shared().hide(true);
+                self->m_isStartRigster = false;
+                return;
+            }
+            Defaults::instance().setString(QStringLiteral("login_token"), reply["result"]["token"].string());
+            self->refreshUserInfo([self](bool) {
+                if (self)
+                    self->m_hudShown = false;
+                ProgressHUD::shared().hide(true);
+                LoginFlow::showHome(Qt::black);
+            });
+        });
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "app/AppRegistry.h"
+#include "kit/HomeTipNoView.h"
+#include "kit/ProgressHUD.h"
+#include "kit/ProgressIndicatorLayer.h"
+#include "kit/TipAlertView.h"
+#include "network/FNetworkTool.h"
+#include "platform/Defaults.h"
+#include "platform/Endpoints.h"
+#include "platform/Json.h"
+#include "platform/ViewController.h"
+#include "platform/WindowHost.h"
+#include "support/ScriptedHttpPeer.h"
+#include "support/TestEnv.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A scripted account server on loopback, the main window on screen, and a
+// home screen that is only a marked placeholder.
+class AccountFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        ASSERT_TRUE(peer.start());
+        savedEndpoints = Endpoints::instance();
+        Endpoints::instance().baseURL = peer.origin();
+        Endpoints::instance().testServerURL.clear();
+        AppRegistry::setHomeFactory([] {
+            auto* home = new ViewController();
+            home->setObjectName(QStringLiteral("HomeVC"));
+            return home;
+        });
+        AppRegistry::setNoticePresenter([this](const QString& text) { notices << text; });
+        window = std::make_unique<WindowHost>();
+        WindowHost::setMainWindow(window.get());
+        window->show();
+        scriptDefaults();
+    }
+
+    void TearDown() override
+    {
+        TipAlertView::shared().sureTip();
+        ProgressHUD::shared().hide(false);
+        AppRegistry::setHomeFactory(nullptr);
+        AppRegistry::setNoticePresenter(nullptr);
+        AppRegistry::setVersionAlertFactory(nullptr);
+        WindowHost::setMainWindow(nullptr);
+        window.reset();
+        Endpoints::instance() = savedEndpoints;
+        TestEnv::spin(20);
+    }
+
+    static QJsonObject ok(const QJsonValue& result = QJsonValue())
+    {
+        QJsonObject envelope{{"isSucceed", "true"}, {"message", ""}};
+        if (!result.isUndefined())
+            envelope.insert("result", result);
+        return envelope;
+    }
+    static QJsonObject rejected(const QString& message)
+    {
+        return QJsonObject{{"isSucceed", "false"}, {"message", message}};
+    }
+    static QByteArray pictureBase64(const QColor& color = Qt::darkCyan)
+    {
+        QImage image(80, 40, QImage::Format_RGB32);
+        image.fill(color);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return png.toBase64();
+    }
+
+    void scriptDefaults()
+    {
+        peer.script("/api/Member/GetNewCode", ScriptedReply::json(ok(QString::fromLatin1(pictureBase64()))));
+        peer.script("/api/LinkUs", ScriptedReply::json(ok(QJsonArray{})));
+        peer.script("/api/sysversion/getversion",
+            ScriptedReply::json(ok(QJsonObject{{"version", "0.0.1"}, {"enable", true}, {"isForce", false}})));
+        peer.script("/api/Member/getuserinfo",
+            ScriptedReply::json(ok(QJsonObject{{"userId", "u1"}, {"account", "alice"}, {"nickName", "Alice"}})));
+        peer.script("/api/Member/NewLogin", ScriptedReply::json(ok(QJsonObject{{"token", "tok-1"}})));
+        peer.script("/api/Member/sendcode", ScriptedReply::json(ok()));
+        peer.script("/api/Member/SendEmail", ScriptedReply::json(ok()));
+    }
+
+    // Puts a screen into the main window as the sign-in flow does.
+    template <class T>
+    T* present(T* screen)
+    {
+        window->setContentController(screen);
+        return screen;
+    }
+
+    bool contentIs(const QString& className)
+    {
+        ViewController* content = window->contentController();
+        if (!content)
+            return false;
+        return content->objectName() == className || QString::fromLatin1(content->metaObject()->className()) == className;
+    }
+    bool waitForContent(const QString& className, int ms = 3000)
+    {
+        return TestEnv::waitFor([&] { return contentIs(className); }, ms);
+    }
+
+    // The message of the alert card when it is on screen, else "".
+    static QString alertMessage()
+    {
+        HomeTipNoView* card = TipAlertView::shared().tipView();
+        if (!card->isAttached() || card->isHidden())
+            return QString();
+        return card->tipLab()->text();
+    }
+    static void closeAlert() { TipAlertView::shared().sureTip(); }
+
+    // Types the text key by key into an emptied field.
+    static void type(QLineEdit* field, const QString& text)
+    {
+        field->clear();
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(field, &release);
+        }
+    }
+    // A left click in the middle of the view, as the window system delivers it.
+    static void click(QWidget* view)
+    {
+        const QPointF local = QRectF(view->rect()).center();
+        const QPointF global = view->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &release);
+    }
+
+    static QJsonObject body(const RecordedRequest& request)
+    {
+        return QJsonDocument::fromJson(request.body).object();
+    }
+
+    ScriptedHttpPeer peer;
+    Endpoints savedEndpoints;
+    std::unique_ptr<WindowHost> window;
+    QStringList notices;
+};
