@@ -1,16 +1,564 @@
 #include "home/HomeVC.h"
 
+#include "app/AppRegistry.h"
+#include "app/PXGlobalOptionManager.h"
+#include "app/PersistKeys.h"
+#include "app/SecretNodeList.h"
+#include "app/SystemSysSwitchModel.h"
+#include "app/UserBaseModel.h"
+#include "home/HomeHeaderView.h"
+#include "home/HomeLeftView.h"
+#include "home/HomeMainItemView.h"
+#include "home/HomeMainView.h"
+#include "home/HomeTip1View.h"
+#include "home/HomeTip2View.h"
+#include "home/HomeTipView.h"
+#include "home/HomeToolWindows.h"
+#include "home/HomeTools.h"
+#include "home/VersionForceAlertView.h"
+#include "home/VersionMianVC.h"
+#include "home/VersionModel.h"
+#include "kit/ClickRecognizer.h"
+#include "kit/CustomButton.h"
+#include "kit/CustomTipView.h"
+#include "kit/RemoteImageLoader.h"
+#include "kit/TipAlertView.h"
+#include "network/FNetworkTool.h"
 #include "platform/Anchors.h"
+#include "platform/Defaults.h"
+#include "platform/Json.h"
+#include "platform/WindowHost.h"
 
+#include <QDesktopServices>
 #include <QLabel>
+#include <QTimer>
+
+namespace {
+HomeVC::UrlOpener& urlOpener()
+{
+    static HomeVC::UrlOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return opener;
+}
+}
+
+void HomeVC::setUrlOpener(UrlOpener opener)
+{
+    urlOpener() = std::move(opener);
+}
 
 HomeVC::HomeVC(QWidget* parent)
-    : ViewController(parent)
+    : BaseViewController(parent)
 {
-    setPreferredContentSize(QSize(900, 600));
-    auto* title = new QLabel(QStringLiteral("首页"), this);
-    QFont font;
-    font.setPixelSize(24);
-    title->setFont(font);
-    Anchors::make(title).center(this);
+    setPreferredContentSize(QSize(980, 600));
+}
+
+HomeVC::~HomeVC()
+{
+    // Cards laid over the window content, or taken off their host, are not
+    // children of this view; they end with the controller all the same.
+    const QList<QPointer<QWidget>> owned = {m_versionView.data(), m_tipView.data(), m_tip1View.data(), m_tip2View.data(),
+        m_errorView.data(), m_contactView, m_inputView, m_pictureView, m_documentView};
+    for (const QPointer<QWidget>& view : owned)
+        delete view.data();
+    for (const QPointer<QWidget>& view : std::as_const(m_members))
+        delete view.data();
+}
+
+// ---- members -------------------------------------------------------------
+
+HomeHeaderView* HomeVC::headerView()
+{
+    if (!m_headerView)
+        m_headerView = new HomeHeaderView(this);
+    return m_headerView;
+}
+
+HomeLeftView* HomeVC::leftView()
+{
+    if (!m_leftView) {
+        m_leftView = new HomeLeftView(this);
+        QPointer<HomeVC> self(this);
+        m_leftView->didSelectItem = [self](int index) {
+            if (self)
+                self->setSelectIndex(index);
+        };
+    }
+    return m_leftView;
+}
+
+HomeMainView* HomeVC::mainView()
+{
+    if (!m_mainView) {
+        m_mainView = new HomeMainView(this);
+        QPointer<HomeVC> self(this);
+        m_mainView->cyView()->didSelectItem = [self](int index) {
+            if (self)
+                self->openTool(index);
+        };
+        m_mainView->didSelectItem = [self](int index) {
+            if (self)
+                self->openBanner(index);
+        };
+        m_mainView->moreView()->didSelectItem = [self](int index) {
+            if (self)
+                self->openMoreItem(index);
+        };
+    }
+    return m_mainView;
+}
+
+VersionForceAlertView* HomeVC::versionView()
+{
+    if (!m_versionView)
+        m_versionView = new VersionForceAlertView();
+    return m_versionView;
+}
+
+HomeTipView* HomeVC::tipView()
+{
+    if (!m_tipView) {
+        m_tipView = new HomeTipView();
+        ClickRecognizer::attach(m_tipView->sureBtn(), [this](ClickRecognizer&) { didTap2(); });
+        ClickRecognizer::attach(m_tipView->noBtn(), [this](ClickRecognizer&) { noTip(); });
+    }
+    return m_tipView;
+}
+
+HomeTip1View* HomeVC::tip1View()
+{
+    if (!m_tip1View) {
+        m_tip1View = new HomeTip1View();
+        ClickRecognizer::attach(m_tip1View->sureBtn(), [this](ClickRecognizer&) { didTap5(); });
+    }
+    return m_tip1View;
+}
+
+HomeTip2View* HomeVC::tip2View()
+{
+    if (!m_tip2View)
+        m_tip2View = new HomeTip2View();
+    return m_tip2View;
+}
+
+CustomTipView* HomeVC::errorView()
+{
+    if (!m_errorView)
+        m_errorView = new CustomTipView();
+    return m_errorView;
+}
+
+QWidget* HomeVC::contactView()
+{
+    if (!m_contactView)
+        m_contactView = HomeTools::makeContactCard(this);
+    return m_contactView;
+}
+
+QWidget* HomeVC::inputView()
+{
+    if (!m_inputView) {
+        const HomeTools::StudyCardInput& input = HomeTools::studyCardInput();
+        m_inputView = input.make(this);
+        ClickRecognizer::attach(input.confirmButton(m_inputView), [this](ClickRecognizer&) { didTap(); });
+    }
+    return m_inputView;
+}
+
+QWidget* HomeVC::pictureView()
+{
+    if (!m_pictureView)
+        m_pictureView = HomeTools::makePicturePanel(this);
+    return m_pictureView;
+}
+
+QWidget* HomeVC::documentView()
+{
+    if (!m_documentView)
+        m_documentView = HomeTools::makeDocumentPanel(this);
+    return m_documentView;
+}
+
+static ViewController* keepPage(QPointer<ViewController>& slot, const std::function<ViewController*()>& make, QWidget* owner)
+{
+    if (!slot) {
+        slot = make();
+        slot->setParent(owner);
+        slot->hide();
+    }
+    return slot;
+}
+
+ViewController* HomeVC::meVC()
+{
+    return keepPage(m_meVC, HomeTools::makeMePage, this);
+}
+
+ViewController* HomeVC::settingVC()
+{
+    return keepPage(m_settingVC, HomeTools::makeSettingPage, this);
+}
+
+VersionMianVC* HomeVC::versionVC()
+{
+    if (!m_versionVC) {
+        m_versionVC = new VersionMianVC(this);
+        m_versionVC->hide();
+    }
+    return m_versionVC;
+}
+
+ViewController* HomeVC::inviteVC()
+{
+    return keepPage(m_inviteVC, HomeTools::makeInvitePage, this);
+}
+
+ViewController* HomeVC::activeVC()
+{
+    return keepPage(m_activeVC, HomeTools::makeActivePage, this);
+}
+
+WindowHost* HomeVC::screenWindow()
+{
+    return HomeToolWindows::shared().screenWindow();
+}
+
+WindowHost* HomeVC::yysbWindow()
+{
+    return HomeToolWindows::shared().yysbWindow();
+}
+
+WindowHost* HomeVC::headphonesWindow()
+{
+    return HomeToolWindows::shared().headphonesWindow();
+}
+
+QWidget* HomeVC::member(const QString& key, const std::function<QWidget*()>& make)
+{
+    QPointer<QWidget>& slot = m_members[key];
+    if (!slot && make)
+        slot = make();
+    return slot;
+}
+
+// ---- load and appearance ---------------------------------------------------
+
+WindowHost* HomeVC::mainWindow() const
+{
+    if (WindowHost* main = WindowHost::mainWindow())
+        return main;
+    return windowHost();
+}
+
+void HomeVC::get(const QString& path, const QJsonObject& params, std::function<void(FResponseStatus, const Json&)> handler)
+{
+    QPointer<HomeVC> self(this);
+    FNetworkTool::shared().request(path, QStringLiteral("GET"), params,
+        [self, handler = std::move(handler)](FResponseStatus status, const Json& json, const QString&) {
+            if (self)
+                handler(status, json);
+        });
+}
+
+void HomeVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    if (WindowHost* window = mainWindow())
+        window->setBackgroundColor(Qt::white);
+
+    Anchors::make(headerView()).top(this).left(this).right(this).height(50);
+    Anchors::make(leftView()).left(this).bottom(this).top(headerView(), 0, Anchors::Bottom).width(180).height(550);
+    Anchors::make(mainView())
+        .right(this)
+        .bottom(this)
+        .top(headerView(), 0, Anchors::Bottom)
+        .left(leftView(), 0, Anchors::Right)
+        .width(800)
+        .height(550);
+
+    // Start-up requests, one after another without waiting for replies.
+    QPointer<HomeVC> self(this);
+    refreshUserInfo([self](bool) {
+        if (self)
+            self->loadAvatar();
+    });
+    get(QStringLiteral("/api/SecretKey/GetDefaultList"), {}, [this](FResponseStatus s, const Json& j) { handleSecretList(s, j); });
+    get(QStringLiteral("/api/banner/getlist"), {}, [this](FResponseStatus s, const Json& j) { handleBannerList(s, j); });
+    get(QStringLiteral("/api/SysConfig/GetSysSwitch"), {}, [this](FResponseStatus s, const Json& j) { handleSysSwitch(s, j); });
+}
+
+void HomeVC::viewWillAppear()
+{
+    BaseViewController::viewWillAppear();
+    get(QStringLiteral("/api/sysversion/getversion"), {}, [this](FResponseStatus s, const Json& j) { handleVersionCheck(s, j); });
+}
+
+void HomeVC::loadAvatar()
+{
+    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    if (!user)
+        return;
+    // An address that cannot load keeps the default picture.
+    if (!RemoteImageLoader::isLoadable(QUrl(user->avatarAddress)))
+        return;
+    setRemoteImage(headerView()->headerImg(), user->avatarAddress);
+}
+
+void HomeVC::handleSecretList(FResponseStatus status, const Json& json)
+{
+    if (status != FResponseStatus::success)
+        return;
+    SecretNodeList::storeStartupReply(json);
+}
+
+void HomeVC::handleBannerList(FResponseStatus status, const Json& json)
+{
+    if (status != FResponseStatus::success)
+        return;
+    QList<HomeBannerModel> banners;
+    for (const Json& entry : json["result"].array())
+        banners.append(parseHomeBanner(entry));
+    setBannerArr(banners);
+}
+
+void HomeVC::setBannerArr(const QList<HomeBannerModel>& banners)
+{
+    m_bannerArr = banners;
+    QStringList pictures;
+    for (const HomeBannerModel& banner : banners)
+        pictures.append(banner.bannerUrl);
+    mainView()->setBannerArr(pictures);
+}
+
+void HomeVC::handleSysSwitch(FResponseStatus status, const Json& json)
+{
+    if (status != FResponseStatus::success)
+        return;
+    SystemSysSwitchModel::store(SystemSysSwitchModel::initFromJSON(json["result"]));
+}
+
+void HomeVC::handleVersionCheck(FResponseStatus status, const Json& json)
+{
+    if (status != FResponseStatus::success)
+        return;
+    const VersionModel model = parseVersionModel(json["result"]);
+    if (!model.enable || !model.isNewerThanRunning())
+        return;
+    QWidget* host = parentWidget();
+    if (!host)
+        return;
+    VersionForceAlertView* alert = versionView();
+    alert->attachTo(host);
+    alert->setModel(model);
+}
+
+// ---- page switching ----------------------------------------------------------
+
+void HomeVC::setSelectIndex(int index)
+{
+    m_selectIndex = index;
+    showSelectedPage();
+}
+
+void HomeVC::detachPage(ViewController* page)
+{
+    if (!page)
+        return;
+    page->loadViewIfNeeded();
+    if (page->isVisible())
+        page->beginDisappearance();
+    page->hide();
+}
+
+void HomeVC::attachPage(QWidget* page)
+{
+    if (page->parentWidget() != this)
+        page->setParent(this);
+    Anchors::remake(page)
+        .top(headerView(), 0, Anchors::Bottom)
+        .left(leftView(), 0, Anchors::Right)
+        .width(800)
+        .height(550)
+        .bottom(this);
+    auto* controller = qobject_cast<ViewController*>(page);
+    if (controller)
+        controller->beginAppearance();
+    page->show();
+    page->raise();
+    if (controller)
+        controller->endAppearance();
+}
+
+void HomeVC::showSelectedPage()
+{
+    const int n = m_selectIndex;
+    if (n == 7) {
+        tip1View()->attachTo(this);
+        return;
+    }
+    if (n == 8) {
+        tipView()->attachTo(this);
+        return;
+    }
+    leftView()->selectIndex = n;
+    leftView()->refreshSelection();
+    mainView()->hide();
+    for (ViewController* page : {meVC(), settingVC(), static_cast<ViewController*>(versionVC()), inviteVC(), activeVC()})
+        detachPage(page);
+    switch (n) {
+    case 0: attachPage(mainView()); break;
+    case 1: attachPage(meVC()); break;
+    case 3: attachPage(settingVC()); break;
+    case 5: attachPage(versionVC()); break;
+    case 6: attachPage(inviteVC()); break;
+    case 9: attachPage(activeVC()); break;
+    default: break;
+    }
+}
+
+// ---- tools ------------------------------------------------------------------
+
+void HomeVC::layOver(QWidget* view, QWidget* host)
+{
+    if (!view || !host)
+        return;
+    if (auto* overlay = qobject_cast<OverlayView*>(view)) {
+        overlay->attachTo(host);
+        return;
+    }
+    if (view->parentWidget() != host)
+        view->setParent(host);
+    view->setGeometry(host->rect());
+    view->show();
+    view->raise();
+}
+
+void HomeVC::openTool(int position)
+{
+    switch (position) {
+    case 0: PXGlobalOptionManager::shared().openTranslateWindow(); break;
+    case 1: screenWindow()->deminiaturize(); break;
+    case 2: layOver(documentView(), this); break;
+    case 3: layOver(pictureView(), this); break;
+    case 4: headphonesWindow()->deminiaturize(); break;
+    case 5: tip2View()->attachTo(this); break;
+    case 6: yysbWindow()->deminiaturize(); break;
+    case 7: layOver(contactView(), parentWidget() ? parentWidget() : this); break;
+    default: break;
+    }
+}
+
+void HomeVC::openMoreItem(int)
+{
+    tip2View()->attachTo(this);
+}
+
+void HomeVC::openBanner(int index)
+{
+    // The index comes from the carousel; one outside the list does nothing.
+    if (index < 0 || index >= m_bannerArr.size())
+        return;
+    const HomeBannerModel banner = m_bannerArr.at(index);
+    if (banner.type == 1 || banner.type == 2) {
+        openURL(banner.address);
+    } else if (banner.type == 6) {
+        QPointer<HomeVC> self(this);
+        refreshUserInfo([self](bool) {
+            if (self)
+                self->showCodeInput();
+        });
+    }
+}
+
+void HomeVC::showCodeInput()
+{
+    if (!UserBaseModel::stored())
+        return;
+    layOver(inputView(), parentWidget() ? parentWidget() : this);
+}
+
+bool HomeVC::openURL(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (address.isEmpty() || !url.isValid())
+        return false;
+    // Only web addresses from the server are opened.
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
+        return false;
+    return urlOpener() ? urlOpener()(url) : false;
+}
+
+void HomeVC::didTap()
+{
+    const QString code = HomeTools::studyCardInput().text(inputView());
+    if (code.isEmpty()) {
+        TipAlertView::shared().showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
+        return;
+    }
+    bindStudyCode(code);
+}
+
+void HomeVC::bindStudyCode(const QString& code)
+{
+    QJsonObject params;
+    params.insert(QStringLiteral("code"), code);
+    get(QStringLiteral("/api/InvitationCode/UserCode"), params, [this](FResponseStatus s, const Json& j) { handleBindCode(s, j); });
+}
+
+void HomeVC::handleBindCode(FResponseStatus status, const Json&)
+{
+    if (status != FResponseStatus::success)
+        return;
+    CustomTipView* tip = errorView();
+    tip->tipLab()->setText(QStringLiteral("绑定成功"));
+    tip->attachTo(this);
+    // A fresh notice gets its own full time.
+    if (!m_errorTimer) {
+        m_errorTimer = new QTimer(this);
+        m_errorTimer->setSingleShot(true);
+        connect(m_errorTimer, &QTimer::timeout, this, [this] {
+            if (m_errorView)
+                m_errorView->removeFromSuperview();
+        });
+    }
+    m_errorTimer->start(1500);
+}
+
+// ---- sign-out and account deletion --------------------------------------------
+
+void HomeVC::didTap5()
+{
+    logOut();
+}
+
+void HomeVC::didTap2()
+{
+    get(QStringLiteral("/api/member/offuser"), {}, [this](FResponseStatus s, const Json& j) { handleAccountDeletion(s, j); });
+}
+
+void HomeVC::noTip()
+{
+    if (m_tipView)
+        m_tipView->removeFromSuperview();
+}
+
+void HomeVC::handleAccountDeletion(FResponseStatus status, const Json&)
+{
+    if (status != FResponseStatus::success)
+        return;
+    logOut();
+}
+
+void HomeVC::logOut()
+{
+    // A running live session ends before the user is cleared.
+    AppRegistry::stopLiveSession();
+    Defaults::instance().remove(PersistKeys::loginToken);
+    UserBaseModel::store(std::nullopt);
+    AppRegistry::closeTranslateWindow();
+    WindowHost* window = mainWindow();
+    if (!window)
+        return;
+    window->setBackgroundColor(Qt::white);
+    window->setContentController(AppRegistry::makeLogin());
 }

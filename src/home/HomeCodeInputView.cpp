@@ -1,0 +1,25 @@
+#include "home/HomeCodeInputView.h"
+
+#include "home/HomeLayerView.h"
+#include "home/HomeStyle.h"
+#include "kit/CustomButton.h"
+#include "platform/Anchors.h"
+
+#include <QLineEdit>
+
+HomeCodeInputView::HomeCodeInputView(QWidget* parent)
+    : HomeCardView(QStringLiteral("学霸卡"), QStringLiteral("tip_bg"), parent)
+    , m_inputText(new QLineEdit(bgView()))
+    , m_sureBtn(new CustomButton(bgView()))
+{
+    m_inputText->setPlaceholderText(QStringLiteral("请输入学霸卡号"));
+    m_inputText->setFont(HomeStyle::font(14));
+    m_sureBtn->styleFilled(Qt::black, 20, QStringLiteral("确定"), HomeStyle::font(15), Qt::white);
+    Anchors::make(m_inputText).centerX(bgView()).centerY(bgView(), -10).size(272, 40);
+    Anchors::make(m_sureBtn).centerX(bgView()).bottom(bgView(), -30).size(200, 40);
+}
+
+QString HomeCodeInputView::text() const
+{
+    return m_inputText->text();
+}

@@ -1,0 +1,26 @@
+#include "home/HomeHeaderView.h"
+
+#include "kit/ImageView.h"
+#include "home/HomeStyle.h"
+#include "platform/Anchors.h"
+
+#include <QRegion>
+
+HomeHeaderView::HomeHeaderView(QWidget* parent)
+    : HomeLayerView(parent)
+    , m_bgView(new HomeLayerView(this))
+    , m_logoImg(new ImageView(QStringLiteral("logo"), m_bgView))
+    , m_subTitleLab(HomeStyle::label(QStringLiteral("你的工作学习翻译助手"), 10, HomeStyle::text999(), m_bgView))
+    , m_titleLab(HomeStyle::label(QStringLiteral("珂沃翻译官"), 17, Qt::black, m_bgView))
+    , m_headerImg(new ImageView(QStringLiteral("userDufel"), m_bgView))
+{
+    m_bgView->setLayerColor(QColor(240, 248, 246));
+    // The 40-point avatar shows as a circle.
+    m_headerImg->setMask(QRegion(0, 0, 40, 40, QRegion::Ellipse));
+
+    Anchors::make(m_bgView).edges(this);
+    Anchors::make(m_logoImg).size(35, 35).centerY(m_bgView).left(m_bgView, 20);
+    Anchors::make(m_headerImg).size(40, 40).centerY(m_bgView).right(m_bgView, -40);
+    Anchors::make(m_titleLab).centerY(m_bgView, -8).left(m_logoImg, 10, Anchors::Right);
+    Anchors::make(m_subTitleLab).centerY(m_bgView, 12).left(m_logoImg, 10, Anchors::Right);
+}

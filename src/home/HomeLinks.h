@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Built-in addresses and contact values of the home window.
+namespace HomeLinks {
+// Host of the product web site, shown and copied without a scheme.
+QString siteHost();
+// The product web site as a plain http address.
+QString siteURL();
+// The page that shows a user's shared live subtitles; "?id=<userId>" follows.
+QString sharePageURL();
+// Customer-service WeChat ids quoted in the help texts.
+QString serviceWeChat();
+QString softwareWeChat();
+}

@@ -1,0 +1,7 @@
+#include "home/HomePlaceholderPanel.h"
+
+HomePlaceholderPanel::HomePlaceholderPanel(const QString& title, QWidget* parent)
+    : HomeCardView(title, QStringLiteral("tip_bg"), parent)
+{
+    setObjectName(title);
+}

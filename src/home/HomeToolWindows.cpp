@@ -1,0 +1,70 @@
+#include "home/HomeToolWindows.h"
+
+#include "app/PXGlobalOptionManager.h"
+#include "home/HomeTools.h"
+#include "kit/Palette.h"
+#include "platform/ViewController.h"
+#include "platform/WindowHost.h"
+
+HomeToolWindows& HomeToolWindows::shared()
+{
+    static HomeToolWindows windows;
+    return windows;
+}
+
+static WindowHost* buildWindow(const QColor& background, ViewController* content)
+{
+    auto* window = new WindowHost();
+    window->setWindowTitle(QString());
+    window->setHidesOnClose(true);
+    window->setGeometry(0, 0, 800, 350);
+    window->setBackgroundColor(Qt::white);
+    window->setMovableByBackground(true);
+    window->setStyleMask(15);
+    window->setBackgroundColor(background);
+    window->setContentController(content);
+    window->center();
+    return window;
+}
+
+WindowHost* HomeToolWindows::makeToolWindow(ViewController* content)
+{
+    return buildWindow(Qt::white, content);
+}
+
+WindowHost* HomeToolWindows::makeScreenWindow()
+{
+    // An unreadable colour text falls back to the default subtitle colour.
+    const QString hex = PXGlobalOptionManager::shared().backgroundColor();
+    QColor colour = colorFromHex(hex, 0.3).value_or(colorFromHex(QStringLiteral("#1D1E1F"), 0.3).value_or(QColor(29, 30, 31, 77)));
+    return buildWindow(colour, HomeTools::makeScreenTranslate());
+}
+
+WindowHost* HomeToolWindows::screenWindow()
+{
+    if (!m_screen)
+        m_screen = makeScreenWindow();
+    return m_screen;
+}
+
+WindowHost* HomeToolWindows::yysbWindow()
+{
+    if (!m_yysb)
+        m_yysb = makeToolWindow(HomeTools::makeSpeechRecognition());
+    return m_yysb;
+}
+
+WindowHost* HomeToolWindows::headphonesWindow()
+{
+    if (!m_headphones)
+        m_headphones = makeToolWindow(HomeTools::makeHeadphones());
+    return m_headphones;
+}
+
+void HomeToolWindows::reset()
+{
+    for (QPointer<WindowHost>* w : {&m_screen, &m_yysb, &m_headphones}) {
+        delete w->data();
+        *w = nullptr;
+    }
+}

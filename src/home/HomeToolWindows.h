@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointer>
+
+class ViewController;
+class WindowHost;
+
+// The three tool windows the home screen opens (screen translation, speech
+// recognition, translation headphones). They belong to the program, not to
+// the home screen: each is built on first use, only hidden when closed, and
+// stays open across sign-out.
+class HomeToolWindows {
+public:
+    static HomeToolWindows& shared();
+
+    WindowHost* screenWindow();
+    WindowHost* yysbWindow();
+    WindowHost* headphonesWindow();
+
+    bool hasScreenWindow() const { return !m_screen.isNull(); }
+    bool hasYysbWindow() const { return !m_yysb.isNull(); }
+    bool hasHeadphonesWindow() const { return !m_headphones.isNull(); }
+
+    // A new tool window around the content: 800 x 350, centred, white,
+    // movable by its background, style mask 15, sized to its content.
+    static WindowHost* makeToolWindow(ViewController* content);
+    // The screen-translation window: its background is the subtitle
+    // background colour at alpha 0.3, read once.
+    static WindowHost* makeScreenWindow();
+
+    // Closes and releases the windows (tests).
+    void reset();
+
+private:
+    HomeToolWindows() = default;
+    QPointer<WindowHost> m_screen;
+    QPointer<WindowHost> m_yysb;
+    QPointer<WindowHost> m_headphones;
+};

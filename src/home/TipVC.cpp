@@ -1,0 +1,134 @@
+#include "home/TipVC.h"
+
+#include "app/UserBaseModel.h"
+#include "home/HomeLinks.h"
+#include "home/HomeStyle.h"
+#include "kit/ClickRecognizer.h"
+#include "kit/CustomButton.h"
+#include "kit/ImageView.h"
+#include "kit/TipAlertView.h"
+#include "platform/Anchors.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+TipVC::TipVC(QWidget* parent)
+    : ViewController(parent)
+    , m_tip1Lab(HomeStyle::label(QStringLiteral("提示"), 15, HomeStyle::text333(), this, Qt::AlignCenter))
+    , m_iconImg(new ImageView(QStringLiteral("tishi_r"), this))
+    , m_closeImg(new ImageView(QStringLiteral("close"), this))
+    , m_tipLab(HomeStyle::label(QString(), 16, HomeStyle::text333(), this, Qt::AlignCenter))
+    , m_sureBtn(new CustomButton(this))
+{
+    setPreferredContentSize(QSize(300, 270));
+    m_tip1Lab->setWordWrap(true);
+    m_tipLab->setWordWrap(true);
+    m_tipLab->setFont(HomeStyle::font(16, true));
+    m_closeImg->hide();
+    m_sureBtn->styleFilled(Qt::black, 20, QStringLiteral("去下载"), HomeStyle::font(15), Qt::white);
+    m_sureBtn->hide();
+    m_closeImg->raise();
+
+    ClickRecognizer::attach(m_closeImg, [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(m_sureBtn, [this](ClickRecognizer&) { didTap(); });
+
+    Anchors::make(m_closeImg).right(this, -10).top(this, 20).size(25, 25);
+    Anchors::make(m_tip1Lab).centerX(this).top(this, 20).width(220);
+    Anchors::make(m_iconImg).centerX(this).top(m_tip1Lab, 10, Anchors::Bottom).size(40, 40);
+    Anchors::make(m_tipLab).centerX(this).top(m_iconImg, 20, Anchors::Bottom).width(260);
+    Anchors::make(m_sureBtn).centerX(this).bottom(this, -20).size(200, 40);
+}
+
+void TipVC::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 10, 10);
+    painter.fillPath(path, Qt::white);
+}
+
+void TipVC::configureTip()
+{
+    switch (type) {
+    case 0:
+        m_tipLab->setText(QStringLiteral("请下载移动端App\n下载官网") + HomeLinks::siteURL());
+        m_sureBtn->titleLab()->setText(QStringLiteral("复制链接"));
+        m_sureBtn->show();
+        break;
+    case 2:
+        m_tipLab->setText(QStringLiteral("当前已是最新版本"));
+        m_closeImg->show();
+        break;
+    case 3:
+        m_tipLab->setText(QStringLiteral("当前不是最新版本"));
+        m_sureBtn->titleLab()->setText(QStringLiteral("下载最新版本"));
+        m_sureBtn->show();
+        m_closeImg->show();
+        break;
+    case 6:
+        m_tipLab->setText(QStringLiteral("分享弹幕成功，点击复制链接，粘贴分享给好友可以同步查看弹幕"));
+        m_sureBtn->titleLab()->setText(QStringLiteral("复制链接"));
+        m_sureBtn->show();
+        m_closeImg->show();
+        break;
+    default:
+        break;
+    }
+}
+
+QString TipVC::shareLink()
+{
+    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    if (!user)
+        return QString();
+    return HomeLinks::sharePageURL() + QStringLiteral("?id=") + user->userId;
+}
+
+void TipVC::didTap()
+{
+    if (type == 0 || type == 3) {
+        copyToPasteboard(HomeLinks::siteURL());
+    } else if (type == 6) {
+        // Without a stored user there is no link: nothing is copied and no
+        // success is claimed.
+        const QString link = shareLink();
+        if (!link.isEmpty())
+            copyToPasteboard(link);
+    }
+    if (type == 3)
+        detach();
+    else
+        closeWindow();
+}
+
+void TipVC::didTap1()
+{
+    if (type == 6)
+        closeWindow();
+    else
+        detach();
+}
+
+void TipVC::copyToPasteboard(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    TipAlertView::shared().showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
+}
+
+void TipVC::detach()
+{
+    if (!parentWidget())
+        return;
+    hide();
+    setParent(nullptr);
+}
+
+void TipVC::closeWindow()
+{
+    if (QWidget* w = window(); w && w != this)
+        w->close();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ViewController.h"
+
+class CustomButton;
+class ImageView;
+class QLabel;
+
+// A typed notice on a 300 x 270 white card. Type 0: get the mobile app
+// (copies the site address); 2: already the latest version; 3: not the
+// latest version (copies the site address); 6: live subtitles shared
+// (copies the share link). Callers set type, call configureTip once, then
+// show the controller.
+class TipVC : public ViewController {
+    Q_OBJECT
+public:
+    explicit TipVC(QWidget* parent = nullptr);
+
+    int type = 0;
+    void configureTip();
+
+    QLabel* tip1Lab() const { return m_tip1Lab; }
+    ImageView* iconImg() const { return m_iconImg; }
+    ImageView* closeImg() const { return m_closeImg; }
+    QLabel* tipLab() const { return m_tipLab; }
+    CustomButton* sureBtn() const { return m_sureBtn; }
+
+    void didTap();
+    void didTap1();
+    void copyToPasteboard(const QString& text);
+
+    // The link the type-6 button copies for the stored user, or "" when no
+    // user is stored.
+    static QString shareLink();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Takes the sheet out of whatever holds it.
+    void detach();
+    void closeWindow();
+
+    QLabel* m_tip1Lab;
+    ImageView* m_iconImg;
+    ImageView* m_closeImg;
+    QLabel* m_tipLab;
+    CustomButton* m_sureBtn;
+};

@@ -1,0 +1,77 @@
+#include "home/VersionForceAlertView.h"
+
+#include "app/AppRegistry.h"
+#include "home/HomeLayerView.h"
+#include "kit/ClickRecognizer.h"
+#include "kit/CustomButton.h"
+#include "kit/ImageView.h"
+#include "kit/TipAlertView.h"
+#include "platform/Queue.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+std::function<void()>& terminator()
+{
+    static std::function<void()> terminate = [] {
+        AppRegistry::stopLiveSession();
+        QCoreApplication::quit();
+    };
+    return terminate;
+}
+}
+
+void VersionForceAlertView::setTerminator(std::function<void()> terminate)
+{
+    terminator() = std::move(terminate);
+}
+
+VersionForceAlertView::VersionForceAlertView(QWidget* parent)
+    : VersionAlertFrame(QStringLiteral("发现新版本"), QStringLiteral("复制下载链接"), parent)
+{
+    ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(sureBtn(), [this](ClickRecognizer&) { didTap1(); });
+}
+
+void VersionForceAlertView::setModel(const std::optional<VersionModel>& model)
+{
+    m_model = model;
+    applyModel();
+}
+
+void VersionForceAlertView::applyModel()
+{
+    if (!m_model)
+        return;
+    const bool newer = m_model->isNewerThanRunning();
+    tipLab()->setText(m_model->content);
+    iconImg()->setImageName(QStringLiteral("tishi_r"));
+    if (!newer)
+        return;
+    closeImg()->setHidden(m_model->isForce);
+    if (!m_model->enable && !m_backgroundArmed) {
+        m_backgroundArmed = true;
+        ClickRecognizer::attach(sharedView(), [this](ClickRecognizer&) { didTap1(); });
+    }
+}
+
+void VersionForceAlertView::didTap1()
+{
+    if (!m_model)
+        return;
+    QGuiApplication::clipboard()->setText(m_model->package);
+    TipAlertView::shared().showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
+    const bool force = m_model->isForce;
+    Queue::after(500, this, [this, force] {
+        if (force) {
+            if (terminator())
+                terminator()();
+        } else {
+            removeFromSuperview();
+        }
+    });
+}
