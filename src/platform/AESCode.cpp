@@ -30,7 +30,8 @@ std::optional<QByteArray> AESCode::base64DecodeStrict(const QString& text)
     return *result;
 }
 
-std::optional<QByteArray> AESCode::aes256CbcDecrypt(const QByteArray& data, const QByteArray& key, const QByteArray& iv)
+std::optional<QByteArray> AESCode::aes256CbcDecrypt(const QByteArray& data, const QByteArray& key, const QByteArray& iv,
+                                                    bool padding)
 {
     if (key.size() != 32 || iv.size() != 16 || data.isEmpty() || data.size() % 16 != 0)
         return std::nullopt;
@@ -41,6 +42,7 @@ std::optional<QByteArray> AESCode::aes256CbcDecrypt(const QByteArray& data, cons
                            reinterpret_cast<const unsigned char*>(iv.constData()))
         != 1)
         return std::nullopt;
+    EVP_CIPHER_CTX_set_padding(ctx.get(), padding ? 1 : 0);
     QByteArray out(data.size() + 16, '\0');
     int written = 0;
     int finalWritten = 0;
@@ -62,7 +64,8 @@ QString AESCode::decrypt(const QString& base64Text, const QByteArray& key, const
     const std::optional<QByteArray> plain = aes256CbcDecrypt(*data, key, iv);
     if (!plain)
         return QString();
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The text comes back unchanged: a leading byte-order mark is kept too.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(*plain);
     if (decoder.hasError())
         return QString();

@@ -19,5 +19,7 @@ public:
     // Base64 that accepts only the standard alphabet, a length that is a
     // multiple of four, and "=" only at the end.
     static std::optional<QByteArray> base64DecodeStrict(const QString& text);
-    static std::optional<QByteArray> aes256CbcDecrypt(const QByteArray& data, const QByteArray& key, const QByteArray& iv);
+    // The raw cipher; with padding false no PKCS#7 padding is checked or removed.
+    static std::optional<QByteArray> aes256CbcDecrypt(const QByteArray& data, const QByteArray& key, const QByteArray& iv,
+                                                      bool padding = true);
 };
