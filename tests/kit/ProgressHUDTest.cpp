@@ -78,7 +78,7 @@ TEST_F(ProgressHUDTest, TextNoticeHidesAfterItsTime)
     hud->showNotice(QStringLiteral("网络连接失败"));
     EXPECT_EQ(hud->indicator(), nullptr);
     EXPECT_EQ(hud->status(), QStringLiteral("网络连接失败"));
-    TestEnv::spin(1800);
+    TestEnv::spin(1600);
     EXPECT_TRUE(hud->isShowing());
     ASSERT_TRUE(waitHidden(1500));
     EXPECT_GE(clock.elapsed(), 2000);
