@@ -49,6 +49,9 @@ protected:
         window = std::make_unique<WindowHost>();
         WindowHost::setMainWindow(window.get());
         window->show();
+        window->activateWindow();
+        // Focus moves only inside the active window.
+        TestEnv::waitFor([this] { return QApplication::activeWindow() == window.get(); }, 1000);
         scriptDefaults();
     }
 
