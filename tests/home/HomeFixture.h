@@ -1,0 +1,166 @@
+#pragma once
+
+#include "app/AppRegistry.h"
+#include "app/UserBaseModel.h"
+#include "home/HomeToolWindows.h"
+#include "home/HomeTools.h"
+#include "home/HomeVC.h"
+#include "home/VersionForceAlertView.h"
+#include "platform/Endpoints.h"
+#include "platform/Json.h"
+#include "platform/ViewController.h"
+#include "platform/WindowHost.h"
+#include "support/ScriptedHttpPeer.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace HomeTest {
+
+inline QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(QJsonValue::Undefined),
+                            const QJsonObject& extra = {})
+{
+    QJsonObject o{{"isSucceed", ok ? "true" : "false"}, {"message", ok ? "" : "参数错误"}};
+    if (!result.isUndefined())
+        o.insert("result", result);
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        o.insert(it.key(), it.value());
+    return o;
+}
+
+inline QJsonObject version(const QString& v, bool enable, bool force, const QString& package = "http://dl.example/app.deb")
+{
+    return QJsonObject{{"code", 7}, {"content", "修复了一些问题"}, {"createTime", "2024-01-01"}, {"enable", enable},
+                       {"isForce", force}, {"package", package}, {"version", v}};
+}
+
+inline UserBaseModel user(const QString& id, const QString& avatar = QString())
+{
+    UserBaseModel u;
+    u.account = "acc";
+    u.userId = id;
+    u.avatarAddress = avatar;
+    return u;
+}
+
+// Sends a left press and release to the widget's centre, as the window
+// system does: to the deepest child there, ignored events travelling up.
+inline void clickAt(QWidget* view, const QPoint& at)
+{
+    QWidget* top = view->window();
+    const QPoint pos = view->mapTo(top, at);
+    QWidget* target = top->childAt(pos);
+    if (!target)
+        target = top;
+    const QPointF local = target->mapFrom(top, pos);
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+inline void click(QWidget* view)
+{
+    clickAt(view, view->rect().center());
+}
+
+// A click on the dimmed corner of a card, outside its panel.
+inline void clickBackdrop(QWidget* card)
+{
+    clickAt(card, QPoint(5, 5));
+}
+
+// The sign-in screen the sign-out paths put in.
+class FakeLogin : public ViewController {
+public:
+    FakeLogin() { setObjectName("login"); }
+};
+
+}
+
+// A main window against a scripted account server, with the program's
+// outward hooks (browser, quit, sign-in screen, live session) recorded.
+class HomeFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        ASSERT_TRUE(peer.start());
+        saved = Endpoints::instance();
+        Endpoints::instance().baseURL = peer.origin();
+        Endpoints::instance().testServerURL.clear();
+        savedVersion = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion("1.2.9");
+
+        window = new WindowHost();
+        WindowHost::setMainWindow(window);
+        AppRegistry::setLoginFactory([] { return new HomeTest::FakeLogin(); });
+        AppRegistry::setLiveSessionStopper([this] { events << "stopLive:" + tokenState(); });
+        AppRegistry::setTranslateWindowCloser([this] { events << "closeSubtitles"; });
+        HomeVC::setUrlOpener([this](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+        VersionForceAlertView::setTerminator([this] { ++quits; });
+    }
+
+    void TearDown() override
+    {
+        delete window.data();
+        HomeToolWindows::shared().reset();
+        HomeTools::reset();
+        AppRegistry::setLoginFactory({});
+        AppRegistry::setLiveSessionStopper({});
+        AppRegistry::setTranslateWindowCloser({});
+        HomeVC::setUrlOpener({});
+        VersionForceAlertView::setTerminator({});
+        QCoreApplication::setApplicationVersion(savedVersion);
+        Endpoints::instance() = saved;
+        TestEnv::spin(300);
+    }
+
+    QString tokenState()
+    {
+        return UserBaseModel::stored() ? "user" : "nouser";
+    }
+
+    // Scripts the four start-up replies and the version reply with the
+    // given bodies (success with empty results unless given).
+    void scriptStartup(const QJsonObject& versionResult = HomeTest::version("1.0.0", true, false))
+    {
+        peer.script("/api/Member/getuserinfo", ScriptedReply::json(HomeTest::envelope(true, QJsonObject{{"id", 42}, {"account", "fresh"}})));
+        peer.script("/api/SecretKey/GetDefaultList", ScriptedReply::json(HomeTest::envelope(true, QJsonArray())));
+        peer.script("/api/banner/getlist", ScriptedReply::json(HomeTest::envelope(true, QJsonArray())));
+        peer.script("/api/SysConfig/GetSysSwitch", ScriptedReply::json(HomeTest::envelope(true, QJsonObject{{"gjModel", 2}})));
+        peer.script("/api/sysversion/getversion", ScriptedReply::json(HomeTest::envelope(true, versionResult)));
+    }
+
+    // Puts a new home screen into the main window and waits for its five
+    // requests to be answered.
+    HomeVC* showHome()
+    {
+        auto* home = new HomeVC();
+        window->setContentController(home);
+        window->show();
+        EXPECT_TRUE(peer.waitForRequests(5));
+        TestEnv::spin(150);
+        return home;
+    }
+
+    ScriptedHttpPeer peer;
+    Endpoints saved;
+    QString savedVersion;
+    QPointer<WindowHost> window;
+    QStringList events;
+    QList<QUrl> opened;
+    int quits = 0;
+};

@@ -1,0 +1,454 @@
+#include "HomeFixture.h"
+
+#include "app/SecretNodeList.h"
+#include "app/SystemSysSwitchModel.h"
+#include "home/HomeBannerCarousel.h"
+#include "home/HomeLeftCustomView.h"
+#include "home/HomeLeftView.h"
+#include "home/HomeMainItemView.h"
+#include "home/HomeMainView.h"
+#include "home/HomeTip1View.h"
+#include "home/HomeTip2View.h"
+#include "home/HomeTipView.h"
+#include "home/HomeCodeInputView.h"
+#include "home/VersionMianVC.h"
+#include "kit/CustomButton.h"
+#include "kit/CustomTipView.h"
+#include "kit/HomeTipNoView.h"
+#include "kit/ImageView.h"
+#include "kit/ProgressHUD.h"
+#include "kit/TipAlertView.h"
+#include "platform/Defaults.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace HomeTest;
+
+using HomeWindow = HomeFixture;
+
+TEST_F(HomeWindow, StartupSendsFourRequestsThenTheVersionCheckWithTheStoredToken)
+{
+    Defaults::instance().setString("login_token", "tok-7");
+    scriptStartup();
+    HomeVC* home = showHome();
+
+    const QStringList expected = {"/api/Member/getuserinfo", "/api/SecretKey/GetDefaultList", "/api/banner/getlist",
+                                  "/api/SysConfig/GetSysSwitch", "/api/sysversion/getversion"};
+    ASSERT_EQ(peer.requests().size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const RecordedRequest& r = peer.requests().at(i);
+        EXPECT_EQ(r.path, expected.at(i));
+        EXPECT_EQ(r.method, "GET");
+        EXPECT_TRUE(r.rawQuery.isEmpty());
+        EXPECT_EQ(r.header("Authorization"), "Bearer tok-7");
+        EXPECT_EQ(r.header("platform"), "4");
+    }
+    EXPECT_EQ(window->size(), QSize(980, 600));
+    EXPECT_EQ(window->backgroundColor(), QColor(Qt::white));
+    EXPECT_EQ(home->mainView()->geometry(), QRect(180, 50, 800, 550));
+    EXPECT_EQ(home->leftView()->geometry(), QRect(0, 50, 180, 550));
+    EXPECT_EQ(UserBaseModel::stored()->userId, "42");
+    ASSERT_TRUE(SystemSysSwitchModel::stored());
+    EXPECT_EQ(SystemSysSwitchModel::stored()->gjModel, 2);
+
+    // Each appearance checks the version again.
+    window->setContentController(new FakeLogin());
+    window->setContentController(new HomeVC());
+    ASSERT_TRUE(peer.waitForRequests(10));
+    EXPECT_EQ(peer.count("/api/sysversion/getversion"), 2);
+}
+
+TEST_F(HomeWindow, NodeListIsStoredWithTheTopLevelLocalAndGeneralNodesRenamed)
+{
+    struct Case {
+        int local;
+        const char* generalName;
+    };
+    for (const Case c : {Case{0, "中国大陆通用节点"}, Case{1, "港澳台通用节点"}}) {
+        SCOPED_TRACE(c.local);
+        peer.clear();
+        scriptStartup();
+        const QJsonArray nodes = {
+            QJsonObject{{"name", "A"}, {"isHeight", 0}, {"local", 5}},
+            QJsonObject{{"name", "B"}, {"isHeight", 1}},
+            QJsonObject{{"name", "C"}, {"isHeight", 2}},
+        };
+        peer.script("/api/SecretKey/GetDefaultList", ScriptedReply::json(envelope(true, nodes, {{"local", c.local}})));
+        showHome();
+        const QList<SecretListModel> stored = SecretNodeList::stored();
+        ASSERT_EQ(stored.size(), 3);
+        EXPECT_EQ(stored[0].name, "A");
+        EXPECT_EQ(stored[1].name, QString::fromUtf8(c.generalName));
+        EXPECT_EQ(stored[2].name, "C");
+        for (const SecretListModel& node : stored)
+            EXPECT_EQ(node.local, c.local);
+    }
+
+    // A successful reply without a list empties the stored one; a refused
+    // reply keeps it.
+    peer.clear();
+    scriptStartup();
+    peer.script("/api/SecretKey/GetDefaultList", ScriptedReply::json(envelope(false)));
+    showHome();
+    EXPECT_EQ(SecretNodeList::stored().size(), 3);
+    peer.clear();
+    scriptStartup();
+    peer.script("/api/SecretKey/GetDefaultList", ScriptedReply::json(envelope(true)));
+    showHome();
+    EXPECT_TRUE(SecretNodeList::stored().isEmpty());
+}
+
+TEST_F(HomeWindow, BannersFillTheCarouselAndOnlyWebAddressesOpen)
+{
+    scriptStartup();
+    const QJsonArray banners = {
+        QJsonObject{{"address", "https://a.example/x"}, {"bannerUrl", "http://127.0.0.1:1/b0.png"}, {"name", "n0"}, {"type", 1}},
+        QJsonObject{{"address", "HTTP://b.example/"}, {"bannerUrl", "http://127.0.0.1:1/b1.png"}, {"type", 2}},
+        QJsonObject{{"address", "file:///etc/passwd"}, {"bannerUrl", "u2"}, {"type", 1}},
+        QJsonObject{{"address", "javascript:alert(1)"}, {"bannerUrl", "u3"}, {"type", 2}},
+        QJsonObject{{"address", "https://c.example/"}, {"bannerUrl", "u4"}},
+        QJsonObject{{"address", "https://d.example/"}, {"bannerUrl", "u5"}, {"type", 3}},
+    };
+    peer.script("/api/banner/getlist", ScriptedReply::json(envelope(true, banners)));
+    HomeVC* home = showHome();
+
+    ASSERT_EQ(home->bannerArr().size(), 6);
+    EXPECT_EQ(home->bannerArr()[4].type, 0);
+    EXPECT_EQ(home->bannerArr()[0].name, "n0");
+    EXPECT_EQ(home->mainView()->bannerArr(),
+              QStringList({"http://127.0.0.1:1/b0.png", "http://127.0.0.1:1/b1.png", "u2", "u3", "u4", "u5"}));
+
+    for (int i = 0; i < 8; ++i)
+        home->openBanner(i);
+    home->openBanner(-1);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], QUrl("https://a.example/x"));
+    EXPECT_EQ(opened[1].host(), "b.example");
+
+    // A click on the second banner of the visible section opens its address.
+    opened.clear();
+    HomeBannerCarousel* carousel = home->mainView()->collectionView();
+    const int x = carousel->itemX(50, 1) - carousel->offset() + 20;
+    ASSERT_LT(x, carousel->width());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, 40), carousel->mapToGlobal(QPointF(x, 40)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, 40), carousel->mapToGlobal(QPointF(x, 40)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(carousel, &press);
+    QApplication::sendEvent(carousel, &release);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].host(), "b.example");
+}
+
+TEST_F(HomeWindow, StudyCardBannerRefreshesTheUserThenAsksForTheNumberAndBindsIt)
+{
+    scriptStartup();
+    peer.script("/api/banner/getlist",
+                ScriptedReply::json(envelope(true, QJsonArray{QJsonObject{{"bannerUrl", "u"}, {"type", 6}}})));
+    peer.script("/api/Member/getuserinfo", ScriptedReply::json(envelope(false)));
+    HomeVC* home = showHome();
+
+    // No user stored and the refresh fails: nothing is shown.
+    home->openBanner(0);
+    ASSERT_TRUE(peer.waitForRequests(6));
+    TestEnv::spin(150);
+    EXPECT_FALSE(home->inputView()->isVisible());
+
+    // With a stored user the card covers the window even though the refresh failed.
+    UserBaseModel::store(user("9"));
+    home->openBanner(0);
+    ASSERT_TRUE(peer.waitForRequests(7));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return home->inputView()->isVisible(); }));
+    EXPECT_EQ(home->inputView()->parentWidget(), window.data());
+    EXPECT_EQ(peer.count("/api/Member/getuserinfo"), 3);
+
+    auto* card = qobject_cast<HomeCodeInputView*>(home->inputView());
+    ASSERT_TRUE(card);
+    click(card->sureBtn());
+    TestEnv::spin(50);
+    EXPECT_EQ(peer.count("/api/InvitationCode/UserCode"), 0);
+    HomeTipNoView* alert = TipAlertView::shared().tipView();
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->tipLab()->text(), "请输入学霸卡号");
+    TipAlertView::shared().sureTip();
+
+    peer.script("/api/InvitationCode/UserCode", ScriptedReply::json(envelope(true)));
+    card->inputText()->setText(" A+B 12");
+    click(card->sureBtn());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/InvitationCode/UserCode") == 1; }));
+    EXPECT_EQ(peer.requestsTo("/api/InvitationCode/UserCode")[0].query.queryItemValue("code", QUrl::FullyDecoded),
+              " A+B 12");
+    ASSERT_TRUE(TestEnv::waitFor([&] { return home->errorView()->isVisible(); }));
+    EXPECT_EQ(home->errorView()->tipLab()->text(), "绑定成功");
+    EXPECT_EQ(home->errorView()->parentWidget(), home);
+    EXPECT_TRUE(card->isVisible());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !home->errorView()->isVisible(); }, 2500));
+}
+
+TEST_F(HomeWindow, EachRailItemShowsItsPage)
+{
+    scriptStartup();
+    HomeVC* home = showHome();
+    HomeLeftView* rail = home->leftView();
+
+    struct Case {
+        int index;
+        const char* page; // object name of the page shown, "" for the tools page
+    };
+    const Case cases[] = {{1, "我的中心"}, {3, "通用设置"}, {5, "version"}, {6, "学霸卡"}, {9, "活动"}, {0, ""}, {1, "我的中心"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        click(rail->item(c.index));
+        EXPECT_EQ(home->selectIndex(), c.index);
+        EXPECT_EQ(rail->selectIndex, c.index);
+        const QList<QWidget*> pages = {home->meVC(), home->settingVC(), home->versionVC(), home->inviteVC(), home->activeVC()};
+        QWidget* shown = nullptr;
+        for (QWidget* page : pages)
+            if (page->isVisible())
+                shown = shown ? nullptr : page;
+        if (QString(c.page).isEmpty()) {
+            EXPECT_TRUE(home->mainView()->isVisible());
+            EXPECT_EQ(shown, nullptr);
+        } else {
+            EXPECT_FALSE(home->mainView()->isVisible());
+            ASSERT_TRUE(shown);
+            const QString name = shown == home->versionVC() ? QString("version") : shown->objectName();
+            EXPECT_EQ(name, c.page);
+            EXPECT_EQ(shown->geometry(), QRect(180, 50, 800, 550));
+        }
+    }
+
+    // An index without a page empties the page area.
+    home->setSelectIndex(2);
+    EXPECT_FALSE(home->mainView()->isVisible());
+    for (QWidget* page : {home->meVC(), home->settingVC()})
+        EXPECT_FALSE(page->isVisible());
+}
+
+TEST_F(HomeWindow, SignOutStopsTheLiveSessionThenClearsOnlyTokenAndUser)
+{
+    scriptStartup();
+    Defaults::instance().setString("login_token", "tok");
+    Defaults::instance().setString("login_user", "alice");
+    Defaults::instance().setString("login_pwd", "pw");
+    HomeVC* home = showHome();
+    const QList<SecretListModel> nodesBefore = SecretNodeList::stored();
+    Defaults::instance().setString("translateSetting42", "kept");
+
+    click(home->leftView()->item(3));
+    click(home->leftView()->item(7));
+    HomeTip1View* card = home->tip1View();
+    ASSERT_TRUE(card->isVisible());
+    EXPECT_EQ(card->parentWidget(), home);
+    // The rail and the page under the card are untouched.
+    EXPECT_EQ(home->leftView()->selectIndex, 3);
+    EXPECT_TRUE(home->settingVC()->isVisible());
+
+    // The backdrop cancels.
+    clickBackdrop(card);
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_TRUE(events.isEmpty());
+
+    window->setBackgroundColor(Qt::black);
+    click(home->leftView()->item(7));
+    QPointer<HomeVC> watched(home);
+    click(card->sureBtn());
+    EXPECT_EQ(events, QStringList({"stopLive:user", "closeSubtitles"}));
+    EXPECT_FALSE(Defaults::instance().contains("login_token"));
+    EXPECT_FALSE(UserBaseModel::stored());
+    EXPECT_EQ(Defaults::instance().string("login_user"), "alice");
+    EXPECT_EQ(Defaults::instance().string("login_pwd"), "pw");
+    EXPECT_EQ(Defaults::instance().string("translateSetting42"), "kept");
+    EXPECT_EQ(SecretNodeList::stored(), nodesBefore);
+    ASSERT_TRUE(window->contentController());
+    EXPECT_EQ(window->contentController()->objectName(), "login");
+    EXPECT_EQ(window->backgroundColor(), QColor(Qt::white));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return watched.isNull(); }));
+}
+
+TEST_F(HomeWindow, AccountDeletionSignsOutOnlyOnSuccess)
+{
+    scriptStartup();
+    Defaults::instance().setString("login_token", "tok");
+    Defaults::instance().setString("login_pwd", "pw");
+    HomeVC* home = showHome();
+
+    click(home->leftView()->item(8));
+    HomeTipView* card = home->tipView();
+    ASSERT_TRUE(card->isVisible());
+    click(card->noBtn());
+    EXPECT_FALSE(card->isVisible());
+
+    peer.script("/api/member/offuser", QList<ScriptedReply>{ScriptedReply::json(envelope(false)), ScriptedReply::json(envelope(true))});
+    click(home->leftView()->item(8));
+    click(card->sureBtn());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/member/offuser") == 1; }));
+    TestEnv::spin(200);
+    EXPECT_EQ(window->contentController(), home);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_TRUE(Defaults::instance().contains("login_token"));
+
+    click(card->sureBtn());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return window->contentController() != home; }));
+    EXPECT_EQ(peer.requestsTo("/api/member/offuser")[1].method, "GET");
+    EXPECT_EQ(window->contentController()->objectName(), "login");
+    EXPECT_FALSE(Defaults::instance().contains("login_token"));
+    EXPECT_FALSE(UserBaseModel::stored());
+    EXPECT_EQ(Defaults::instance().string("login_pwd"), "pw");
+    EXPECT_EQ(events.first(), "stopLive:user");
+}
+
+TEST_F(HomeWindow, StartupVersionCheckShowsTheAlertOnlyForANewerEnabledVersion)
+{
+    struct Case {
+        const char* version;
+        bool enable;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"1.2.10", true, true}, {"1.3", true, true},     {"1.2.9", true, false},
+        {"1.2.8", true, false}, {"1.3.0", false, false}, {"", true, false},
+        {"2.x", true, false},   {"99999999999999999999.0", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        peer.clear();
+        scriptStartup(version(c.version, c.enable, false));
+        HomeVC* home = showHome();
+        EXPECT_EQ(home->versionView()->isVisible(), c.shown);
+        if (c.shown)
+            EXPECT_EQ(home->versionView()->parentWidget(), window.data());
+    }
+}
+
+TEST_F(HomeWindow, UpdateAlertCopiesTheLinkThenQuitsWhenForcedOrCloses)
+{
+    for (bool force : {true, false}) {
+        SCOPED_TRACE(force);
+        peer.clear();
+        quits = 0;
+        scriptStartup(version("1.3.0", true, force, force ? "http://dl/forced" : "http://dl/optional"));
+        HomeVC* home = showHome();
+        VersionForceAlertView* alert = home->versionView();
+        ASSERT_TRUE(alert->isVisible());
+        EXPECT_EQ(alert->closeImg()->isHidden(), force);
+        EXPECT_EQ(alert->tipLab()->text(), "修复了一些问题");
+
+        // A click on the dimmed background does nothing for an enabled model.
+        clickBackdrop(alert);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), force ? QString() : "http://dl/forced");
+
+        click(alert->sureBtn());
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), force ? "http://dl/forced" : "http://dl/optional");
+        EXPECT_EQ(TipAlertView::shared().tipView()->tipLab()->text(), "复制成功");
+        EXPECT_EQ(TipAlertView::shared().tipView()->parentWidget(), window.data());
+        TestEnv::spin(700);
+        EXPECT_EQ(quits, force ? 1 : 0);
+        EXPECT_EQ(alert->isVisible(), force);
+        TipAlertView::shared().sureTip();
+        QGuiApplication::clipboard()->clear();
+        if (force)
+            QGuiApplication::clipboard()->setText("http://dl/forced");
+    }
+}
+
+TEST_F(HomeWindow, VersionPageSaysLatestOrShowsTheAlertWhateverTheSwitch)
+{
+    scriptStartup();
+    HomeVC* home = showHome();
+    click(home->leftView()->item(5));
+    VersionMianVC* page = home->versionVC();
+    EXPECT_EQ(page->tipLab()->text(), "当前版本：1.2.9");
+
+    peer.script("/api/sysversion/getversion", ScriptedReply::json(envelope(true, version("1.2.9", true, false))));
+    click(page->sureBtn());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return ProgressHUD::shared().isShowing(); }));
+    EXPECT_EQ(ProgressHUD::shared().status(), "当前已经最新版本");
+    EXPECT_EQ(ProgressHUD::shared().mode(), ProgressHUDMode::Text);
+    ProgressHUD::shared().hide(false);
+
+    // Not a version number: no answer at all rather than a false "latest".
+    peer.script("/api/sysversion/getversion", ScriptedReply::json(envelope(true, version("beta", true, false))));
+    const int before = peer.requests().size();
+    click(page->sureBtn());
+    ASSERT_TRUE(peer.waitForRequests(before + 1));
+    TestEnv::spin(200);
+    EXPECT_FALSE(ProgressHUD::shared().isShowing());
+    EXPECT_FALSE(page->tipView()->isVisible());
+
+    peer.script("/api/sysversion/getversion", ScriptedReply::json(envelope(true, version("1.10.0", false, false))));
+    click(page->sureBtn());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return page->tipView()->isVisible(); }));
+    EXPECT_EQ(page->tipView()->parentWidget(), home);
+    // enable false arms the background: a click there copies too.
+    clickBackdrop(page->tipView());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "http://dl.example/app.deb");
+    TipAlertView::shared().sureTip();
+}
+
+TEST_F(HomeWindow, ToolWindowsAreBuiltOnceAndOutliveTheHomeScreen)
+{
+    scriptStartup();
+    HomeVC* home = showHome();
+    for (int position : {1, 4, 6})
+        home->openTool(position);
+    WindowHost* screen = home->screenWindow();
+    WindowHost* phones = home->headphonesWindow();
+    WindowHost* speech = home->yysbWindow();
+    for (WindowHost* w : {screen, phones, speech}) {
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_TRUE(w->contentController());
+    }
+    EXPECT_EQ(phones->contentController()->objectName(), "耳机翻译");
+    EXPECT_EQ(speech->contentController()->objectName(), "语音识别");
+    EXPECT_EQ(screen->contentController()->objectName(), "屏幕实时翻译");
+    EXPECT_EQ(screen->backgroundColor().alpha(), 77);
+
+    phones->close();
+    phones->move(phones->pos() + QPoint(30, 20));
+    const QPoint place = phones->pos();
+    home->openTool(4);
+    EXPECT_EQ(home->headphonesWindow(), phones);
+    EXPECT_TRUE(phones->isVisible());
+    EXPECT_EQ(phones->pos(), place);
+
+    // Panels and cards lie over the home view; the contact card over the window.
+    home->openTool(2);
+    home->openTool(3);
+    home->openTool(7);
+    EXPECT_EQ(home->documentView()->parentWidget(), home);
+    EXPECT_EQ(home->pictureView()->parentWidget(), home);
+    EXPECT_EQ(home->contactView()->parentWidget(), window.data());
+    for (int more = 0; more < 4; ++more) {
+        home->tip2View()->removeFromSuperview();
+        home->openMoreItem(more);
+        EXPECT_TRUE(home->tip2View()->isVisible());
+    }
+
+    home->logOut();
+    TestEnv::waitFor([&] { return window->contentController()->objectName() == "login"; });
+    TestEnv::spin(50);
+    EXPECT_TRUE(phones->isVisible());
+    EXPECT_EQ(HomeToolWindows::shared().headphonesWindow(), phones);
+}
+
+TEST_F(HomeWindow, RegisteredToolScreensReplaceTheStandIns)
+{
+    int made = 0;
+    HomeTools::setMePageFactory([&made] {
+        ++made;
+        auto* page = new ViewController();
+        page->setObjectName("real me");
+        return page;
+    });
+    scriptStartup();
+    HomeVC* home = showHome();
+    home->setSelectIndex(1);
+    home->setSelectIndex(1);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(home->meVC()->objectName(), "real me");
+    EXPECT_TRUE(home->meVC()->isVisible());
+}
