@@ -10,6 +10,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+namespace {
+// Five 17-pixel characters do not fit the 80-point button; 15 pixels do.
+constexpr int kCodeButtonFont = 15;
+}
+
 EmailMainView::EmailMainView(QWidget* parent)
     : QWidget(parent)
     , m_leftView(new LoginLeftView(this))
@@ -21,7 +26,7 @@ EmailMainView::EmailMainView(QWidget* parent)
     , m_line2(LoginStyle::line(m_bgView))
     , m_codeImg(new ImageView(QStringLiteral("login_yzm"), m_bgView))
     , m_codeText(LoginStyle::textField(QStringLiteral("请输入验证码"), m_bgView))
-    , m_codeBtn(LoginStyle::codeButton(QStringLiteral("获取验证码"), 1, m_bgView))
+    , m_codeBtn(LoginStyle::codeButton(QStringLiteral("获取验证码"), 1, m_bgView, kCodeButtonFont))
     , m_line3(LoginStyle::line(m_bgView))
     , m_loginBtn(LoginStyle::pillButton(QStringLiteral("登录"), LoginStyle::greenColor(), 3, m_bgView))
     , m_cancleBtn(LoginStyle::pillButton(QStringLiteral("返回"), QColor(0, 0, 0, 26), 2, m_bgView))

@@ -62,12 +62,14 @@ LoginPwdView::LoginPwdView(QWidget* parent)
 
     QWidget* card = m_bgView;
     Anchors::make(m_bgView).top(this).left(this).size(400, 290);
-    Anchors::make(m_titleLab).top(card, 10).left(card, 20);
-    Anchors::make(m_titltTipLab).top(m_titleLab, 15, Anchors::Bottom).left(card, 20);
+    // The labels of the card take the line heights of their fonts, so the
+    // rows fit the 290-point card.
+    Anchors::make(m_titleLab).top(card, 10).left(card, 20).height(24);
+    Anchors::make(m_titltTipLab).top(m_titleLab, 15, Anchors::Bottom).left(card, 20).height(18);
     Anchors::make(m_userImg).left(card, 20).top(m_titltTipLab, 30, Anchors::Bottom).size(20, 20);
     Anchors::make(m_phoneText).left(m_userImg, 10, Anchors::Right).right(card, -20).centerY(m_userImg).height(25);
     Anchors::make(m_line2).left(card, 20).right(card, -20).top(m_userImg, 15, Anchors::Bottom).height(1);
-    Anchors::make(m_phoneTipLab).left(card, 20).top(m_line2, 7, Anchors::Bottom);
+    Anchors::make(m_phoneTipLab).left(card, 20).top(m_line2, 7, Anchors::Bottom).height(15);
     Anchors::make(m_codeImg).left(card, 20).top(m_phoneTipLab, 20, Anchors::Bottom).size(20, 20);
     Anchors::make(m_codeText).left(m_codeImg, 15, Anchors::Right).right(card, -150).centerY(m_codeImg).height(25);
     Anchors::make(m_iconImg).right(card, -40).centerY(m_codeImg).size(80, 40);
@@ -78,7 +80,7 @@ LoginPwdView::LoginPwdView(QWidget* parent)
     Anchors::make(m_pwd1Text).left(m_pwdImg, 10, Anchors::Right).right(card, -50).centerY(m_pwdImg).height(25);
     Anchors::make(m_seeImg).right(card, -20).centerY(m_pwdImg).size(15, 15);
     Anchors::make(m_line4).left(card, 20).right(card, -20).top(m_pwdImg, 15, Anchors::Bottom).height(1);
-    Anchors::make(m_pwdTipLab).left(card, 20).top(m_line4, 5, Anchors::Bottom);
+    Anchors::make(m_pwdTipLab).left(card, 20).top(m_line4, 5, Anchors::Bottom).height(15);
     Anchors::make(m_autoButton).left(card, 20).top(card, 10, Anchors::Bottom).size(100, 25);
     Anchors::make(m_forgetLab).right(card, -20).top(card, 10, Anchors::Bottom).height(25);
     Anchors::make(m_loginBtn).left(card, 20).right(card, -20).top(m_forgetLab, 20, Anchors::Bottom).height(40);

@@ -64,12 +64,12 @@ QPushButton* pillButton(const QString& title, const QColor& background, int tagV
     return b;
 }
 
-QPushButton* codeButton(const QString& title, int tagValue, QWidget* parent)
+QPushButton* codeButton(const QString& title, int tagValue, QWidget* parent, int pixelSize)
 {
     auto* b = new QPushButton(title, parent);
-    b->setFont(font(17));
+    b->setFont(font(pixelSize));
     b->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid #D0D0D0; border-radius: 5px; background-color: #F7F7F7; color: #333333; padding: 0 2px; }"
+        "QPushButton { border: 1px solid #D0D0D0; border-radius: 5px; background-color: #F7F7F7; color: #333333; padding: 0px; }"
         "QPushButton:disabled { color: #AAAAAA; }"));
     setTag(b, tagValue);
     return b;

@@ -29,8 +29,9 @@ LayerView* card(QWidget* parent, qreal radius = 5);
 LayerView* line(QWidget* parent);
 // The rounded, borderless buttons with a white title ("登录", "返回", "确认").
 QPushButton* pillButton(const QString& title, const QColor& background, int tag, QWidget* parent);
-// The inline code button ("获取验证码", "重新获取").
-QPushButton* codeButton(const QString& title, int tag, QWidget* parent);
+// The inline code button ("获取验证码", "重新获取"), 17-pixel title unless
+// the button is too narrow for it.
+QPushButton* codeButton(const QString& title, int tag, QWidget* parent, int pixelSize = 17);
 
 // Input widgets with their placeholder and the 16-pixel form font.
 LoginTextFieldView* textField(const QString& placeholder, QWidget* parent);

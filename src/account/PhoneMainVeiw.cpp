@@ -14,6 +14,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+namespace {
+// Five 17-pixel characters do not fit the 80-point button; 15 pixels do.
+constexpr int kCodeButtonFont = 15;
+}
+
 PhoneMainVeiw::PhoneMainVeiw(QWidget* parent)
     : QWidget(parent)
     , m_leftView(new LoginLeftView(this))
@@ -41,7 +46,7 @@ PhoneMainVeiw::PhoneMainVeiw(QWidget* parent)
     m_line2 = LoginStyle::line(m_bgView);
     m_codeImg = new ImageView(QStringLiteral("login_yzm"), m_bgView);
     m_codeText = LoginStyle::textField(QStringLiteral("请输入验证码"), m_bgView);
-    m_codeBtn = LoginStyle::codeButton(QStringLiteral("获取验证码"), 1, m_bgView);
+    m_codeBtn = LoginStyle::codeButton(QStringLiteral("获取验证码"), 1, m_bgView, kCodeButtonFont);
     m_line3 = LoginStyle::line(m_bgView);
     m_downImg = new ImageView(QStringLiteral("down"), m_bgView);
     ViewExt::setLayerBackgroundColor(m_downImg, Qt::white);

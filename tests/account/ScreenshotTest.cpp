@@ -1,0 +1,111 @@
+#include "AccountFixture.h"
+#include "UrlCatcher.h"
+
+#include "account/EmailLoginVC.h"
+#include "account/ForgetPwdVC.h"
+#include "account/LoginLeftView.h"
+#include "account/LoginVC.h"
+#include "account/PhoneLoginVC.h"
+#include "account/RegisterPhoneVC.h"
+#include "account/RegisterVC.h"
+#include "app/CountryCodeTable.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QSet>
+#include <QUrl>
+
+namespace {
+// Every text a sign-in screen may show: labels, buttons, placeholders.
+QSet<QString> knownTexts()
+{
+    QSet<QString> texts{
+        // left panel
+        "同声传译功能", "实时网课翻译，会议翻译，\n实时电影直播翻译，实时出字幕", " 实时屏幕翻译功能",
+        "实时翻译漫画，游戏实时屏幕，对话框", "全球跨语种实时音视频通话翻译功能", "三方语音视频通话翻译",
+        "无法登录、软件问题请联系客服", "官网下载地址，点击打开", "微信：xxxxxxxx", "企业微信：", "点击查看",
+        // account sign-in
+        "账号验证登录", "所有账号登录即注册，无需额外注册账号", "请输入账号", "方便您的记忆，最好输入手机/邮箱等印象深刻的账户名",
+        "密码为6-12位的数字字母组合", "请输入验证码", "请输入密码", "自动登录", "立即登录", "忘记密码?",
+        "———— 其他登录方式 ————", "邮箱验证", "手机验证",
+        "Please select the service area that suits you in the upper left corner to experience more!",
+        // phone and e-mail sign-in
+        "手机号验证登录", "+86", "请输入手机号码", "获取验证码", "登录", "返回", "邮箱验证登录", "请输入电子邮件",
+        // reset and registration
+        "忘记密码", "请输入手机号", "重新获取", "请输入6-12位的数字字母组合", "再次确认密码", "邀请码（选填）", "确认",
+        "手机号注册", "账号密码注册", "手机号码注册",
+        // the widgets' own blank caption
+        " ",
+    };
+    texts.insert(QStringLiteral("邮箱： ") + LoginLeftView::supportEmail());
+    for (const QString& title : countryCodeTitles())
+        texts.insert(title);
+    return texts;
+}
+
+QStringList shownTexts(QWidget* root)
+{
+    QStringList out;
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->isVisibleTo(root) && !label->text().isEmpty())
+            out << label->text();
+    for (QPushButton* button : root->findChildren<QPushButton*>())
+        if (button->isVisibleTo(root))
+            out << button->text();
+    for (QLineEdit* field : root->findChildren<QLineEdit*>()) {
+        if (!field->isVisibleTo(root))
+            continue;
+        if (qobject_cast<QComboBox*>(field->parentWidget()))
+            continue;
+        out << field->placeholderText();
+    }
+    for (QComboBox* box : root->findChildren<QComboBox*>())
+        if (box->isVisibleTo(root))
+            out << box->currentText();
+    return out;
+}
+}
+
+class ScreenshotTest : public AccountFixture {};
+
+TEST_F(ScreenshotTest, EachSignInScreenShowsOnlyItsOwnTexts)
+{
+    struct Shot {
+        const char* file;
+        std::function<ViewController*()> make;
+        const char* title;
+    } shots[] = {
+        { "account-sign-in.png", [] { return new LoginVC(); }, "账号验证登录" },
+        { "phone-sign-in.png", [] { return new PhoneLoginVC(); }, "手机号验证登录" },
+        { "email-sign-in.png", [] { return new EmailLoginVC(); }, "邮箱验证登录" },
+        { "password-reset.png", [] { return new ForgetPwdVC(); }, "忘记密码" },
+        { "phone-registration.png", [] { return new RegisterPhoneVC(); }, "手机号注册" },
+        { "account-registration.png", [] { return new RegisterVC(); }, "账号密码注册" },
+    };
+    const QSet<QString> known = knownTexts();
+    for (const Shot& shot : shots) {
+        ViewController* screen = shot.make();
+        window->setContentController(screen);
+        TestEnv::spin(300);
+        EXPECT_EQ(screen->size(), QSize(800, 550)) << shot.file;
+        const QStringList texts = shownTexts(screen);
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(shot.title))) << shot.file;
+        for (const QString& text : texts)
+            EXPECT_TRUE(known.contains(text)) << shot.file << ": " << text.toStdString();
+        const QString path = QDir(TestEnv::outputDir()).filePath(QString::fromLatin1(shot.file));
+        EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+    }
+}
+
+TEST_F(ScreenshotTest, TheSiteLinkOpensTheHttpsSite)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+    LoginLeftView panel;
+    panel.resize(400, 550);
+    click(panel.tip7Lab());
+    QDesktopServices::unsetUrlHandler("https");
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened.first(), QUrl(LoginLeftView::siteURL()));
+}
