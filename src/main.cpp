@@ -3,6 +3,8 @@
 #include "app/AppRegistry.h"
 #include "app/PXGlobalOptionManager.h"
 #include "home/HomeVC.h"
+#include "home/VersionForceAlertView.h"
+#include "home/VersionModel.h"
 #include "kit/ProgressHUD.h"
 #include "platform/AppInfo.h"
 #include "platform/SingleInstance.h"
@@ -28,6 +30,11 @@ int main(int argc, char* argv[])
     instance.listen([] { AppDelegate::shared().reopen(); });
 
     AppRegistry::setHomeFactory([] { return new HomeVC(); });
+    AppRegistry::setVersionAlertFactory([](const Json& result) -> QWidget* {
+        auto* alert = new VersionForceAlertView();
+        alert->setModel(parseVersionModel(result));
+        return alert;
+    });
     AppRegistry::setLoginFactory([] { return new LoginVC(); });
     AppRegistry::setSnipStart([] { SnipManager::shared().startCapture(); });
     AppRegistry::setScreenTranslateStart([] { ScreenTanslateTool::shared().start(); });
