@@ -319,8 +319,9 @@ TEST_F(HomeWindow, StartupVersionCheckShowsTheAlertOnlyForANewerEnabledVersion)
         scriptStartup(version(c.version, c.enable, false));
         HomeVC* home = showHome();
         EXPECT_EQ(home->versionView()->isVisible(), c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(home->versionView()->parentWidget(), window.data());
+        }
     }
 }
 

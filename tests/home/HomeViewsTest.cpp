@@ -57,8 +57,9 @@ TEST(HomeCatalogue, RecordsOfTheItemsThatShareOrRenameIcons)
         const HomeItemInfo info = HomeItemStyles::itemInfo(item);
         EXPECT_TRUE(info.valueText.isEmpty());
         EXPECT_TRUE(QFile::exists(":/img/" + info.iconName + ".svg")) << info.iconName.toStdString();
-        if (!info.bgImageName.isEmpty())
+        if (!info.bgImageName.isEmpty()) {
             EXPECT_TRUE(QFile::exists(":/img/" + info.bgImageName + ".svg")) << info.bgImageName.toStdString();
+        }
     }
 }
 
@@ -318,10 +319,11 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
         sheet.configureTip();
         EXPECT_EQ(sheet.sureBtn()->isHidden(), !c.button);
         EXPECT_EQ(sheet.closeImg()->isHidden(), !c.close);
-        if (QString(c.text).isEmpty())
+        if (QString(c.text).isEmpty()) {
             EXPECT_TRUE(sheet.tipLab()->text().isEmpty());
-        else
+        } else {
             EXPECT_TRUE(sheet.tipLab()->text().startsWith(QString::fromUtf8(c.text)));
+        }
     }
 
     // Type 6 copies the share link of the stored user, then closes its window.
