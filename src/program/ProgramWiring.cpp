@@ -1,0 +1,46 @@
+#include "program/ProgramWiring.h"
+
+#include "account/LoginVC.h"
+#include "app/AppDelegate.h"
+#include "app/AppRegistry.h"
+#include "app/PXGlobalOptionManager.h"
+#include "home/HomeVC.h"
+#include "home/VersionForceAlertView.h"
+#include "home/VersionModel.h"
+#include "kit/ProgressHUD.h"
+#include "platform/WindowHost.h"
+#include "screen/ScreenTanslateTool.h"
+#include "screen/SnipManager.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QShortcut>
+
+namespace ProgramWiring {
+
+void wire()
+{
+    AppRegistry::setHomeFactory([] { return new HomeVC(); });
+    AppRegistry::setLoginFactory([] { return new LoginVC(); });
+    AppRegistry::setVersionAlertFactory([](const Json& result) -> QWidget* {
+        auto* alert = new VersionForceAlertView();
+        alert->setModel(parseVersionModel(result));
+        return alert;
+    });
+    AppRegistry::setSnipStart([] { SnipManager::shared().startCapture(); });
+    AppRegistry::setScreenTranslateStart([] { ScreenTanslateTool::shared().start(); });
+    AppRegistry::setNoticePresenter([](const QString& text) { ProgressHUD::shared().showNotice(text); });
+    AppRegistry::setTranslateWindowCloser([] { PXGlobalOptionManager::shared().closeTranslateWindowIfCreated(); });
+}
+
+void installQuitShortcut()
+{
+    auto* quit = new QShortcut(QKeySequence(QKeySequence::Quit), AppDelegate::shared().window());
+    quit->setContext(Qt::ApplicationShortcut);
+    QObject::connect(quit, &QShortcut::activated, qApp, [] {
+        AppRegistry::stopLiveSession();
+        QApplication::quit();
+    });
+}
+
+}
