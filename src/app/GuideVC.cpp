@@ -64,6 +64,7 @@ GuideVC::GuideVC(QWidget* parent)
     rightView = new QScrollArea(this);
     rightView->setFrameShape(QFrame::NoFrame);
     rightView->setWidgetResizable(true);
+    rightView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
     auto* text = new QLabel(QStringLiteral(
         "在使用本软件之前，请您仔细阅读《用户协议》和《隐私政策》。\n\n"
         "本软件会在您开始同传、语音识别或翻译耳机时使用麦克风或电脑声音，"

@@ -9,7 +9,9 @@
 #include "support/TestEnv.h"
 
 #include <QDate>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,6 +110,11 @@ TEST_F(StartUp, AgreementLinksOpenOneWindowEach)
     guide->action1();
     EXPECT_NE(guide->xieyi1Window(), first);
     EXPECT_EQ(first->size(), QSize(500, 800));
+    // Placed with its lower-left corner at the screen's origin.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // (the offscreen platform may shift a window by its frame margin)
+    EXPECT_NEAR(first->geometry().bottom() + 1, screen.height(), 4);
+    EXPECT_NEAR(first->x(), 0, 4);
     EXPECT_EQ(first->styleMask(), 7);
     EXPECT_TRUE(first->isVisible());
     first->close();
