@@ -1,33 +1,26 @@
 #pragma once
 
-#include "kit/BaseViewController.h"
+#include "account/AccountFormVC.h"
 
-class CodeCountdown;
 class EmailMainView;
 
 // Sign-in with an e-mail address and a mailed code (a new address
 // registers): send-code countdown, sign-in, then the home screen.
-class EmailLoginVC : public BaseViewController {
+class EmailLoginVC : public AccountFormVC {
     Q_OBJECT
 public:
-    EmailLoginVC();
+    EmailLoginVC() = default;
 
     EmailMainView* mianView();
-    bool isStartRigster() const { return m_isStartRigster; }
-    CodeCountdown* countdown() const { return m_countdown; }
 
-    void selectItem(int code);
     void sendEmail();
     void login();
-    void didTapContact();
-    void fillContact(const QList<ContactServiceModel>& entries);
 
 protected:
-    void viewDidLoad() override;
-    void viewWillDisappear() override;
+    QWidget* formView() override;
+    void codeButtonClicked() override { sendEmail(); }
+    void confirm() override { login(); }
 
 private:
     EmailMainView* m_mianView = nullptr;
-    CodeCountdown* m_countdown = nullptr;
-    bool m_isStartRigster = false;
 };

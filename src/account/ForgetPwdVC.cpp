@@ -1,7 +1,5 @@
 #include "account/ForgetPwdVC.h"
 
-#include "account/CodeCountdown.h"
-#include "account/CountryChooser.h"
 #include "account/ForgetPwdView.h"
 #include "account/LoginFlow.h"
 #include "account/LoginSecureFieldView.h"
@@ -9,19 +7,12 @@
 #include "account/LoginVC.h"
 #include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
-#include "platform/Anchors.h"
 #include "platform/Defaults.h"
 #include "platform/Json.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-
-ForgetPwdVC::ForgetPwdVC()
-{
-    setPreferredContentSize(QSize(800, 550));
-}
 
 ForgetPwdView* ForgetPwdVC::mianView()
 {
@@ -29,76 +20,20 @@ ForgetPwdView* ForgetPwdVC::mianView()
         return m_mianView;
     m_mianView = new ForgetPwdView(this);
     m_mianView->titleLab()->setText(QStringLiteral("忘记密码"));
-    QPointer<ForgetPwdVC> self(this);
-    m_mianView->didSelectItem = [self](int code) {
-        if (self)
-            self->selectItem(code);
-    };
-    m_countdown = new CodeCountdown(m_mianView->codeBtn(), this);
+    m_mianView->didSelectItem = itemHandler();
+    useCodeButton(m_mianView->codeBtn());
+    useCountryChooser(m_mianView->countryBtn());
     return m_mianView;
 }
 
-void ForgetPwdVC::viewDidLoad()
+QWidget* ForgetPwdVC::formView()
 {
-    BaseViewController::viewDidLoad();
-    Anchors::make(mianView()).edges(this).size(800, 550);
-    takeChosenCountry();
-}
-
-void ForgetPwdVC::viewWillDisappear()
-{
-    if (m_countdown)
-        m_countdown->stop();
-    BaseViewController::viewWillDisappear();
-}
-
-void ForgetPwdVC::takeChosenCountry()
-{
-    if (const std::optional<CountryCode> row = CountryChooser::selectedRow(mianView()->countryBtn()))
-        m_countryModel = *row;
-}
-
-void ForgetPwdVC::selectItem(int code)
-{
-    switch (code) {
-    case 1:
-        sendCode();
-        break;
-    case 2:
-        LoginFlow::backToLogin();
-        break;
-    case 3:
-        resetPassword();
-        break;
-    default:
-        break;
-    }
+    return mianView();
 }
 
 void ForgetPwdVC::sendCode()
 {
-    const QString mobile = mianView()->phoneText()->text();
-    if (mobile.isEmpty()) {
-        TipAlertView::shared().showMessage(QStringLiteral("请输入手机号"), this);
-        return;
-    }
-    m_mianView->codeBtn()->setEnabled(false);
-    takeChosenCountry();
-    QJsonObject parameters;
-    if (!m_countryModel.code.isEmpty())
-        parameters.insert(QStringLiteral("country"), m_countryModel.code);
-    parameters.insert(QStringLiteral("mobile"), mobile);
-    QPointer<ForgetPwdVC> self(this);
-    FNetworkTool::shared().request(QStringLiteral("/api/Member/sendcode"), QStringLiteral("GET"), parameters,
-        [self](FResponseStatus status, const Json&, const QString&) {
-            if (!self)
-                return;
-            if (status != FResponseStatus::success) {
-                self->m_mianView->codeBtn()->setEnabled(true);
-                return;
-            }
-            self->m_countdown->start();
-        });
+    sendMobileCode(mianView()->phoneText()->text());
 }
 
 void ForgetPwdVC::resetPassword()
@@ -128,8 +63,7 @@ void ForgetPwdVC::resetPassword()
     }
     takeChosenCountry();
     QJsonObject parameters;
-    if (!m_countryModel.code.isEmpty())
-        parameters.insert(QStringLiteral("country"), m_countryModel.code);
+    insertCountry(parameters);
     parameters.insert(QStringLiteral("mobile"), mobile);
     parameters.insert(QStringLiteral("code"), code);
     parameters.insert(QStringLiteral("password"), password);

@@ -1,42 +1,27 @@
 #pragma once
 
-#include "app/CountryCodeTable.h"
-#include "kit/BaseViewController.h"
+#include "account/AccountFormVC.h"
 
-class CodeCountdown;
-class Json;
 class PhoneMainVeiw;
-enum class FResponseStatus;
 
 // Sign-in with a mobile number and an SMS code (a new number registers):
 // country choice, send-code countdown, sign-in, then the home screen.
-class PhoneLoginVC : public BaseViewController {
+class PhoneLoginVC : public AccountFormVC {
     Q_OBJECT
 public:
-    PhoneLoginVC();
+    PhoneLoginVC() = default;
 
     PhoneMainVeiw* mianView();
-    CountryCode countryModel() const { return m_countryModel; }
-    bool isStartRigster() const { return m_isStartRigster; }
-    CodeCountdown* countdown() const { return m_countdown; }
 
-    void selectItem(int code);
     void toSelct();
     void sendCode();
     void login();
-    void didTapContact();
-    void fillContact(const QList<ContactServiceModel>& entries);
 
 protected:
-    void viewDidLoad() override;
-    void viewWillDisappear() override;
+    QWidget* formView() override;
+    void codeButtonClicked() override { sendCode(); }
+    void confirm() override { login(); }
 
 private:
-    // The chooser's row at the moment of sending; the last valid one otherwise.
-    void takeChosenCountry();
-
     PhoneMainVeiw* m_mianView = nullptr;
-    CodeCountdown* m_countdown = nullptr;
-    bool m_isStartRigster = false;
-    CountryCode m_countryModel{QStringLiteral("中国"), QStringLiteral("86")};
 };

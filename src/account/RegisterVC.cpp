@@ -7,9 +7,7 @@
 #include "kit/ImageView.h"
 #include "kit/ProgressHUD.h"
 #include "kit/ProgressIndicatorLayer.h"
-#include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
-#include "platform/Anchors.h"
 #include "platform/Defaults.h"
 #include "platform/Json.h"
 
@@ -17,11 +15,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-
-RegisterVC::RegisterVC()
-{
-    setPreferredContentSize(QSize(800, 550));
-}
 
 RegisterVC::~RegisterVC()
 {
@@ -36,42 +29,27 @@ RegisterMainView* RegisterVC::mianView()
         return m_mianView;
     m_mianView = new RegisterMainView(this);
     m_mianView->titleLab()->setText(QStringLiteral("账号密码注册"));
-    QPointer<RegisterVC> self(this);
-    m_mianView->didSelectItem = [self](int code) {
-        if (self)
-            self->selectItem(code);
-    };
+    m_mianView->didSelectItem = itemHandler();
     return m_mianView;
+}
+
+QWidget* RegisterVC::formView()
+{
+    return mianView();
 }
 
 void RegisterVC::viewDidLoad()
 {
-    BaseViewController::viewDidLoad();
-    Anchors::make(mianView()).edges(this).size(800, 550);
+    AccountFormVC::viewDidLoad();
     getNewCode();
 }
 
 void RegisterVC::selectItem(int code)
 {
-    switch (code) {
-    case 1:
-        getNewCode();
-        break;
-    case 2:
-        LoginFlow::backToLogin();
-        break;
-    case 3:
-        if (!m_isStartRigster) {
-            m_isStartRigster = true;
-            registerAccount();
-        }
-        break;
-    case 4:
+    if (code == 4)
         LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [] { return new RegisterPhoneVC(); });
-        break;
-    default:
-        break;
-    }
+    else
+        AccountFormVC::selectItem(code);
 }
 
 void RegisterVC::getNewCode()
@@ -110,8 +88,7 @@ void RegisterVC::registerAccount()
     else if (code.isEmpty())
         message = QStringLiteral("请输入验证码");
     if (!message.isEmpty()) {
-        m_isStartRigster = false;
-        TipAlertView::shared().showMessage(message, this);
+        refuse(message);
         return;
     }
     QJsonObject parameters;

@@ -1,31 +1,33 @@
 #pragma once
 
-#include "kit/BaseViewController.h"
+#include "account/AccountFormVC.h"
 
 class RegisterMainView;
 
 // Registration with an account name, a picture code and a password (and an
 // optional invitation code); on success the home screen follows. Its link
 // leads on to the phone registration.
-class RegisterVC : public BaseViewController {
+class RegisterVC : public AccountFormVC {
     Q_OBJECT
 public:
-    RegisterVC();
+    RegisterVC() = default;
     ~RegisterVC() override;
 
     RegisterMainView* mianView();
-    bool isStartRigster() const { return m_isStartRigster; }
 
-    void selectItem(int code);
+    // Adds 4, the phone registration link, to the shared clicks.
+    void selectItem(int code) override;
     void getNewCode();
     void registerAccount();
 
 protected:
+    QWidget* formView() override;
+    void codeButtonClicked() override { getNewCode(); }
+    void confirm() override { registerAccount(); }
     void viewDidLoad() override;
 
 private:
     RegisterMainView* m_mianView = nullptr;
-    bool m_isStartRigster = false;
     // True while this screen's registration HUD is up.
     bool m_hudShown = false;
 };

@@ -1,0 +1,165 @@
+#include "account/AccountFormVC.h"
+
+#include "account/CodeCountdown.h"
+#include "account/ContactLines.h"
+#include "account/CountryChooser.h"
+#include "account/LoginFlow.h"
+#include "kit/ContactTipView.h"
+#include "kit/ProgressHUD.h"
+#include "kit/ProgressIndicatorLayer.h"
+#include "kit/TipAlertView.h"
+#include "network/FNetworkTool.h"
+#include "platform/Anchors.h"
+#include "platform/Defaults.h"
+#include "platform/Json.h"
+
+#include <QPushButton>
+
+AccountFormVC::AccountFormVC(bool confirmOnce)
+    : m_confirmOnce(confirmOnce)
+{
+    setPreferredContentSize(QSize(800, 550));
+}
+
+void AccountFormVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    Anchors::make(formView()).edges(this).size(800, 550);
+    if (m_countryChooser)
+        takeChosenCountry();
+    if (m_contactPanel) {
+        QPointer<AccountFormVC> self(this);
+        loadContactList([self](bool, const QList<ContactServiceModel>& entries) {
+            if (self)
+                self->fillContact(entries);
+        });
+    }
+}
+
+void AccountFormVC::viewWillDisappear()
+{
+    if (m_countdown)
+        m_countdown->stop();
+    BaseViewController::viewWillDisappear();
+}
+
+std::function<void(int)> AccountFormVC::itemHandler()
+{
+    QPointer<AccountFormVC> self(this);
+    return [self](int code) {
+        if (self)
+            self->selectItem(code);
+    };
+}
+
+void AccountFormVC::useCodeButton(QPushButton* button)
+{
+    m_codeButton = button;
+    m_countdown = new CodeCountdown(button, this);
+}
+
+void AccountFormVC::selectItem(int code)
+{
+    switch (code) {
+    case 1:
+        codeButtonClicked();
+        break;
+    case 2:
+        LoginFlow::backToLogin();
+        break;
+    case 3:
+        if (!m_confirmOnce) {
+            confirm();
+        } else if (!m_isStartRigster) {
+            m_isStartRigster = true;
+            confirm();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void AccountFormVC::takeChosenCountry()
+{
+    formView(); // building the form names its chooser
+    if (!m_countryChooser)
+        return;
+    if (const std::optional<CountryCode> row = CountryChooser::selectedRow(m_countryChooser))
+        m_countryModel = *row;
+}
+
+void AccountFormVC::insertCountry(QJsonObject& parameters) const
+{
+    if (!m_countryModel.code.isEmpty())
+        parameters.insert(QStringLiteral("country"), m_countryModel.code);
+}
+
+void AccountFormVC::refuse(const QString& message)
+{
+    m_isStartRigster = false;
+    TipAlertView::shared().showMessage(message, this);
+}
+
+void AccountFormVC::requestCode(const QString& path, const QJsonObject& parameters)
+{
+    if (m_codeButton)
+        m_codeButton->setEnabled(false);
+    QPointer<AccountFormVC> self(this);
+    FNetworkTool::shared().request(path, QStringLiteral("GET"), parameters,
+        [self](FResponseStatus status, const Json&, const QString&) {
+            if (!self)
+                return;
+            if (status != FResponseStatus::success) {
+                if (self->m_codeButton)
+                    self->m_codeButton->setEnabled(true);
+                return;
+            }
+            self->m_countdown->start();
+        });
+}
+
+void AccountFormVC::sendMobileCode(const QString& mobile)
+{
+    if (mobile.isEmpty()) {
+        TipAlertView::shared().showMessage(QStringLiteral("请输入手机号"), this);
+        return;
+    }
+    takeChosenCountry();
+    QJsonObject parameters;
+    insertCountry(parameters);
+    parameters.insert(QStringLiteral("mobile"), mobile);
+    requestCode(QStringLiteral("/api/Member/sendcode"), parameters);
+}
+
+void AccountFormVC::signIn(const QString& path, const QJsonObject& parameters, const QString& hudText)
+{
+    ProgressHUD::shared().show(hudText, ProgressHUDMode::Indeterminate);
+    QPointer<AccountFormVC> self(this);
+    FNetworkTool::shared().request(path, QStringLiteral("POST"), parameters,
+        [self](FResponseStatus status, const Json& reply, const QString&) {
+            // The HUD goes away even when this screen was replaced meanwhile.
+            ProgressHUD::shared().hide(true);
+            if (!self)
+                return;
+            if (status != FResponseStatus::success) {
+                self->m_isStartRigster = false;
+                return;
+            }
+            Defaults::instance().setString(QStringLiteral("login_token"), reply["result"]["token"].string());
+            self->refreshUserInfo([](bool) { LoginFlow::showHome(Qt::black); });
+        });
+}
+
+void AccountFormVC::fillContact(const QList<ContactServiceModel>& entries)
+{
+    formView();
+    if (!m_contactPanel)
+        return;
+    ContactLines::fill(m_contactPanel, wexinView(), entries, QString(), [this] { didTapContact(); });
+}
+
+void AccountFormVC::didTapContact()
+{
+    wexinView()->attachTo(this);
+}

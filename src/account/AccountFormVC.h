@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/CountryCodeTable.h"
+#include "kit/BaseViewController.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <functional>
+
+class CodeCountdown;
+class LoginButtonView;
+class LoginLeftView;
+class QPushButton;
+
+// Base of the sign-in, reset and registration screens: an 800 x 550 form
+// laid over the whole screen that reports its clicks by tag (1 the code
+// button, 2 back to the sign-in screen, 3 confirm), and what those screens
+// share: the send-code request with its countdown, the country chosen at
+// the moment of sending, the support lines of the left panel and the
+// sign-in or registration request that ends on the home screen.
+class AccountFormVC : public BaseViewController {
+    Q_OBJECT
+public:
+    CountryCode countryModel() const { return m_countryModel; }
+    // True from a confirm click until its request failed or was refused.
+    bool isStartRigster() const { return m_isStartRigster; }
+    CodeCountdown* countdown() const { return m_countdown; }
+
+    // A click of the form: 1 codeButtonClicked(), 2 back to sign-in, 3
+    // confirm() (only one at a time when the screen confirms once).
+    virtual void selectItem(int code);
+
+    void fillContact(const QList<ContactServiceModel>& entries);
+    void didTapContact();
+
+protected:
+    // confirmOnce: a confirm click is ignored while the previous one runs.
+    explicit AccountFormVC(bool confirmOnce = true);
+
+    // The form, built on first call.
+    virtual QWidget* formView() = 0;
+    virtual void codeButtonClicked() = 0;
+    virtual void confirm() = 0;
+
+    void viewDidLoad() override;
+    void viewWillDisappear() override;
+
+    // Wiring of a freshly built form: the handler to put in its
+    // didSelectItem, the code button the countdown runs on, the country
+    // chooser read at sending, and the left panel whose support lines are
+    // filled once the screen is loaded.
+    std::function<void(int)> itemHandler();
+    void useCodeButton(QPushButton* button);
+    void useCountryChooser(LoginButtonView* chooser) { m_countryChooser = chooser; }
+    void useContactPanel(LoginLeftView* panel) { m_contactPanel = panel; }
+
+    // The chooser's row at this moment; the last valid one otherwise.
+    void takeChosenCountry();
+    // Shows message as a tip and lets the next confirm click through.
+    void refuse(const QString& message);
+
+    // Disables the code button and asks path for a code; a success starts
+    // the countdown, a failure enables the button again.
+    void requestCode(const QString& path, const QJsonObject& parameters);
+    // The SMS code for mobile (with the chosen country's dial code), or
+    // the tip "请输入手机号" when it is empty.
+    void sendMobileCode(const QString& mobile);
+    // Posts a sign-in or registration under a HUD reading hudText; a
+    // success stores the reply's token, refreshes the user record and shows
+    // the home screen, a failure lets the next confirm click through.
+    void signIn(const QString& path, const QJsonObject& parameters, const QString& hudText);
+    // Adds "country" with the chosen dial code unless it is empty.
+    void insertCountry(QJsonObject& parameters) const;
+
+    bool m_isStartRigster = false;
+
+private:
+    const bool m_confirmOnce;
+    QPointer<QPushButton> m_codeButton;
+    CodeCountdown* m_countdown = nullptr;
+    LoginButtonView* m_countryChooser = nullptr;
+    LoginLeftView* m_contactPanel = nullptr;
+    CountryCode m_countryModel{QStringLiteral("中国"), QStringLiteral("86")};
+};
