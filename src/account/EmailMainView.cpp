@@ -1,13 +1,11 @@
 #include "account/EmailMainView.h"
 
-#include "account/LoginLeftView.h"
 #include "account/LoginStyle.h"
 #include "account/LoginTextFieldView.h"
 #include "kit/ImageView.h"
 #include "platform/Anchors.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -16,26 +14,21 @@ constexpr int kCodeButtonFont = 15;
 }
 
 EmailMainView::EmailMainView(QWidget* parent)
-    : QWidget(parent)
-    , m_leftView(new LoginLeftView(this))
-    , m_bgView(LoginStyle::card(this))
-    , m_titleLab(LoginStyle::label(QStringLiteral("邮箱验证登录"), 20, Qt::black, m_bgView))
-    , m_titltTipLab(LoginStyle::label(QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), m_bgView))
-    , m_userImg(new ImageView(QStringLiteral("login_email"), m_bgView))
-    , m_phoneText(LoginStyle::textField(QStringLiteral("请输入电子邮件"), m_bgView))
-    , m_line2(LoginStyle::line(m_bgView))
-    , m_codeImg(new ImageView(QStringLiteral("login_yzm"), m_bgView))
-    , m_codeText(LoginStyle::textField(QStringLiteral("请输入验证码"), m_bgView))
-    , m_codeBtn(LoginStyle::codeButton(QStringLiteral("获取验证码"), 1, m_bgView, kCodeButtonFont))
-    , m_line3(LoginStyle::line(m_bgView))
-    , m_loginBtn(LoginStyle::pillButton(QStringLiteral("登录"), LoginStyle::greenColor(), 3, m_bgView))
-    , m_cancleBtn(LoginStyle::pillButton(QStringLiteral("返回"), QColor(0, 0, 0, 26), 2, m_bgView))
+    : LoginFormView(QStringLiteral("邮箱验证登录"), parent)
+    , m_titltTipLab(LoginStyle::label(QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), bgView()))
+    , m_userImg(new ImageView(QStringLiteral("login_email"), bgView()))
+    , m_phoneText(LoginStyle::textField(QStringLiteral("请输入电子邮件"), bgView()))
+    , m_line2(LoginStyle::line(bgView()))
+    , m_codeImg(new ImageView(QStringLiteral("login_yzm"), bgView()))
+    , m_codeText(LoginStyle::textField(QStringLiteral("请输入验证码"), bgView()))
+    , m_codeBtn(LoginStyle::codeButton(QStringLiteral("获取验证码"), 1, bgView(), kCodeButtonFont))
+    , m_line3(LoginStyle::line(bgView()))
+    , m_loginBtn(LoginStyle::pillButton(QStringLiteral("登录"), LoginStyle::greenColor(), 3, bgView()))
+    , m_cancleBtn(LoginStyle::pillButton(QStringLiteral("返回"), QColor(0, 0, 0, 26), 2, bgView()))
 {
-    QWidget* card = m_bgView;
-    Anchors::make(m_leftView).left(this).top(this).bottom(this).width(400);
-    Anchors::make(m_bgView).top(this).bottom(this).right(this, -20).width(380);
-    Anchors::make(m_titleLab).top(card, 30).left(card, 20);
-    Anchors::make(m_titltTipLab).top(m_titleLab, 15, Anchors::Bottom).left(card, 20);
+    QWidget* card = bgView();
+    Anchors::make(titleLab()).top(card, 30).left(card, 20);
+    Anchors::make(m_titltTipLab).top(titleLab(), 15, Anchors::Bottom).left(card, 20);
     Anchors::make(m_userImg).left(card, 20).top(m_titltTipLab, 70, Anchors::Bottom).size(20, 20);
     Anchors::make(m_phoneText).left(m_userImg, 10, Anchors::Right).right(card, -20).centerY(m_userImg).height(25);
     Anchors::make(m_line2).left(card, 20).right(card, -20).top(m_userImg, 25, Anchors::Bottom).height(1);
@@ -46,22 +39,5 @@ EmailMainView::EmailMainView(QWidget* parent)
     Anchors::make(m_loginBtn).left(card, 20).right(card, -20).top(m_line3, 60, Anchors::Bottom).height(40);
     Anchors::make(m_cancleBtn).left(card, 20).right(card, -20).top(m_loginBtn, 10, Anchors::Bottom).height(40);
 
-    for (QPushButton* button : { m_codeBtn, m_cancleBtn, m_loginBtn })
-        connect(button, &QPushButton::clicked, this, [this, button] { didTap1(button); });
-}
-
-void EmailMainView::didTap1(QWidget* view)
-{
-    if (didSelectItem)
-        didSelectItem(LoginStyle::tag(view));
-}
-
-void EmailMainView::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void EmailMainView::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
+    reportClicks({ m_codeBtn, m_cancleBtn, m_loginBtn });
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "account/LayerView.h"
-
-#include <functional>
+#include "account/LoginFormView.h"
 
 class ImageView;
-class LoginLeftView;
 class LoginTextFieldView;
 class QLabel;
 class QPushButton;
@@ -13,16 +10,11 @@ class QPushButton;
 // The e-mail sign-in form: left panel and a white card with the e-mail row,
 // the code row with its send-code button, "登录" and "返回". Clicks are
 // reported by tag through didSelectItem: 1 send the code, 2 back, 3 sign in.
-class EmailMainView : public QWidget {
+class EmailMainView : public LoginFormView {
     Q_OBJECT
 public:
     explicit EmailMainView(QWidget* parent = nullptr);
 
-    std::function<void(int)> didSelectItem;
-
-    LoginLeftView* leftView() const { return m_leftView; }
-    LayerView* bgView() const { return m_bgView; }
-    QLabel* titleLab() const { return m_titleLab; }
     QLabel* titltTipLab() const { return m_titltTipLab; }
     ImageView* userImg() const { return m_userImg; }
     ImageView* codeImg() const { return m_codeImg; }
@@ -32,16 +24,7 @@ public:
     QPushButton* loginBtn() const { return m_loginBtn; }
     QPushButton* codeBtn() const { return m_codeBtn; }
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
-    void didTap1(QWidget* view);
-
-    LoginLeftView* m_leftView;
-    LayerView* m_bgView;
-    QLabel* m_titleLab;
     QLabel* m_titltTipLab;
     ImageView* m_userImg;
     LoginTextFieldView* m_phoneText;

@@ -2,7 +2,6 @@
 
 #include "account/CountryChooser.h"
 #include "account/LoginButtonView.h"
-#include "account/LoginLeftView.h"
 #include "account/LoginStyle.h"
 #include "account/LoginTextFieldView.h"
 #include "kit/ImageView.h"
@@ -11,7 +10,6 @@
 #include "platform/Anchors.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -20,18 +18,15 @@ constexpr int kCodeButtonFont = 15;
 }
 
 PhoneMainVeiw::PhoneMainVeiw(QWidget* parent)
-    : QWidget(parent)
-    , m_leftView(new LoginLeftView(this))
-    , m_bgView(LoginStyle::card(this))
-    , m_titleLab(LoginStyle::label(QStringLiteral("手机号验证登录"), 20, Qt::black, m_bgView))
-    , m_titltTipLab(LoginStyle::label(QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), m_bgView))
-    , m_countryImg(new ImageView(QStringLiteral("fuwuqi"), m_bgView))
+    : LoginFormView(QStringLiteral("手机号验证登录"), parent)
+    , m_titltTipLab(LoginStyle::label(QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), bgView()))
+    , m_countryImg(new ImageView(QStringLiteral("fuwuqi"), bgView()))
     , m_downImg(nullptr)
-    , m_countryBtn(new LoginButtonView(m_bgView))
-    , m_line1(LoginStyle::line(m_bgView))
+    , m_countryBtn(new LoginButtonView(bgView()))
+    , m_line1(LoginStyle::line(bgView()))
     , m_line2(nullptr)
     , m_line3(nullptr)
-    , m_userImg(new ImageView(QStringLiteral("login_gj"), m_bgView))
+    , m_userImg(new ImageView(QStringLiteral("login_gj"), bgView()))
     , m_codeImg(nullptr)
     , m_phoneText(nullptr)
     , m_codeLab(nullptr)
@@ -41,24 +36,22 @@ PhoneMainVeiw::PhoneMainVeiw(QWidget* parent)
     , m_codeBtn(nullptr)
 {
     // Children are created in drawing order: later ones lie on top.
-    m_codeLab = LoginStyle::label(QStringLiteral("+86"), 15, color333333(), m_bgView);
-    m_phoneText = LoginStyle::textField(QStringLiteral("请输入手机号码"), m_bgView);
-    m_line2 = LoginStyle::line(m_bgView);
-    m_codeImg = new ImageView(QStringLiteral("login_yzm"), m_bgView);
-    m_codeText = LoginStyle::textField(QStringLiteral("请输入验证码"), m_bgView);
-    m_codeBtn = LoginStyle::codeButton(QStringLiteral("获取验证码"), 1, m_bgView, kCodeButtonFont);
-    m_line3 = LoginStyle::line(m_bgView);
-    m_downImg = new ImageView(QStringLiteral("down"), m_bgView);
+    m_codeLab = LoginStyle::label(QStringLiteral("+86"), 15, color333333(), bgView());
+    m_phoneText = LoginStyle::textField(QStringLiteral("请输入手机号码"), bgView());
+    m_line2 = LoginStyle::line(bgView());
+    m_codeImg = new ImageView(QStringLiteral("login_yzm"), bgView());
+    m_codeText = LoginStyle::textField(QStringLiteral("请输入验证码"), bgView());
+    m_codeBtn = LoginStyle::codeButton(QStringLiteral("获取验证码"), 1, bgView(), kCodeButtonFont);
+    m_line3 = LoginStyle::line(bgView());
+    m_downImg = new ImageView(QStringLiteral("down"), bgView());
     ViewExt::setLayerBackgroundColor(m_downImg, Qt::white);
-    m_loginBtn = LoginStyle::pillButton(QStringLiteral("登录"), LoginStyle::greenColor(), 3, m_bgView);
-    m_cancleBtn = LoginStyle::pillButton(QStringLiteral("返回"), QColor(0, 0, 0, 26), 2, m_bgView);
+    m_loginBtn = LoginStyle::pillButton(QStringLiteral("登录"), LoginStyle::greenColor(), 3, bgView());
+    m_cancleBtn = LoginStyle::pillButton(QStringLiteral("返回"), QColor(0, 0, 0, 26), 2, bgView());
     CountryChooser::setUp(m_countryBtn);
 
-    QWidget* card = m_bgView;
-    Anchors::make(m_leftView).left(this).top(this).bottom(this).width(400);
-    Anchors::make(m_bgView).top(this).bottom(this).right(this, -20).width(380);
-    Anchors::make(m_titleLab).top(card, 25).left(card, 20);
-    Anchors::make(m_titltTipLab).top(m_titleLab, 15, Anchors::Bottom).left(card, 20);
+    QWidget* card = bgView();
+    Anchors::make(titleLab()).top(card, 25).left(card, 20);
+    Anchors::make(m_titltTipLab).top(titleLab(), 15, Anchors::Bottom).left(card, 20);
     Anchors::make(m_countryImg).left(card, 20).top(m_titltTipLab, 50, Anchors::Bottom).size(20, 20);
     Anchors::make(m_countryBtn).left(m_countryImg, 15, Anchors::Right).right(card, -20).centerY(m_countryImg).height(30);
     Anchors::make(m_downImg).right(m_countryBtn).centerY(m_countryBtn).size(20, 20);
@@ -74,22 +67,5 @@ PhoneMainVeiw::PhoneMainVeiw(QWidget* parent)
     Anchors::make(m_loginBtn).left(card, 20).right(card, -20).top(m_line3, 50, Anchors::Bottom).height(40);
     Anchors::make(m_cancleBtn).left(card, 20).right(card, -20).top(m_loginBtn, 10, Anchors::Bottom).height(40);
 
-    for (QPushButton* button : { m_codeBtn, m_cancleBtn, m_loginBtn })
-        connect(button, &QPushButton::clicked, this, [this, button] { didTap1(button); });
-}
-
-void PhoneMainVeiw::didTap1(QWidget* view)
-{
-    if (didSelectItem)
-        didSelectItem(LoginStyle::tag(view));
-}
-
-void PhoneMainVeiw::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void PhoneMainVeiw::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
+    reportClicks({ m_codeBtn, m_cancleBtn, m_loginBtn });
 }

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "account/LayerView.h"
-
-#include <functional>
+#include "account/LoginFormView.h"
 
 class ImageView;
 class LoginButtonView;
-class LoginLeftView;
 class LoginTextFieldView;
 class QLabel;
 class QPushButton;
@@ -15,16 +12,11 @@ class QPushButton;
 // chooser, the phone row with its dial-code label, the code row with the
 // send-code button, "登录" and "返回". Clicks are reported by tag through
 // didSelectItem: 1 send the code, 2 back, 3 sign in.
-class PhoneMainVeiw : public QWidget {
+class PhoneMainVeiw : public LoginFormView {
     Q_OBJECT
 public:
     explicit PhoneMainVeiw(QWidget* parent = nullptr);
 
-    std::function<void(int)> didSelectItem;
-
-    LoginLeftView* leftView() const { return m_leftView; }
-    LayerView* bgView() const { return m_bgView; }
-    QLabel* titleLab() const { return m_titleLab; }
     QLabel* titltTipLab() const { return m_titltTipLab; }
     ImageView* countryImg() const { return m_countryImg; }
     ImageView* downImg() const { return m_downImg; }
@@ -38,16 +30,7 @@ public:
     QPushButton* loginBtn() const { return m_loginBtn; }
     QPushButton* codeBtn() const { return m_codeBtn; }
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
-    void didTap1(QWidget* view);
-
-    LoginLeftView* m_leftView;
-    LayerView* m_bgView;
-    QLabel* m_titleLab;
     QLabel* m_titltTipLab;
     ImageView* m_countryImg;
     ImageView* m_downImg;

@@ -1,0 +1,46 @@
+#include "account/LoginFormView.h"
+
+#include "account/LoginLeftView.h"
+#include "account/LoginStyle.h"
+#include "platform/Anchors.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+LoginFormView::LoginFormView(const QString& title, QWidget* parent)
+    : QWidget(parent)
+    , m_leftView(new LoginLeftView(this))
+    , m_bgView(LoginStyle::card(this))
+    , m_titleLab(LoginStyle::label(title, 20, Qt::black, m_bgView))
+{
+    Anchors::make(m_leftView).left(this).top(this).bottom(this).width(400);
+    Anchors::make(m_bgView).top(this).bottom(this).right(this, -20).width(380);
+}
+
+void LoginFormView::reportClicks(std::initializer_list<QPushButton*> buttons)
+{
+    for (QPushButton* button : buttons)
+        connect(button, &QPushButton::clicked, this, [this, button] { didTap1(button); });
+}
+
+void LoginFormView::didTap1(QWidget* view)
+{
+    report(LoginStyle::tag(view));
+}
+
+void LoginFormView::report(int code)
+{
+    if (didSelectItem)
+        didSelectItem(code);
+}
+
+void LoginFormView::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void LoginFormView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
