@@ -1,24 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "account/ImageCaptionView.h"
 
-class ImageView;
-class QLabel;
-
-// A tile with an image above a caption; the owner makes it clickable.
-class CounstomImgBtnView : public QWidget {
+// A tile with a 32 x 32 image above a 12-pixel caption, both centred.
+class CounstomImgBtnView : public ImageCaptionView {
     Q_OBJECT
 public:
     explicit CounstomImgBtnView(QWidget* parent = nullptr);
-
-    QLabel* textFiled() const { return m_textFiled; }
-    ImageView* logoImg() const { return m_logoImg; }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    QLabel* m_textFiled;
-    ImageView* m_logoImg;
 };

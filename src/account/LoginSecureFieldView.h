@@ -1,27 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "account/LoginFieldView.h"
 
-class LayerView;
-class QLineEdit;
-
-// The masked twin of LoginTextFieldView, for passwords.
-class LoginSecureFieldView : public QWidget {
+// The masked twin of LoginTextFieldView, for passwords: a white field that
+// overlaps the card by a pixel on each side.
+class LoginSecureFieldView : public LoginFieldView {
     Q_OBJECT
 public:
     explicit LoginSecureFieldView(QWidget* parent = nullptr);
-
-    LayerView* bgView() const { return m_bgView; }
-    QLineEdit* textFiled() const { return m_textFiled; }
-
-    QString text() const;
-    void setText(const QString& text);
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    LayerView* m_bgView;
-    QLineEdit* m_textFiled;
 };
