@@ -1,29 +1,15 @@
 #pragma once
 
-#include <QColor>
-#include <QWidget>
+#include "kit/PaintedLayerView.h"
 
-// A plain view with a painted layer (background colour, corner radius,
-// border) that swallows mouse presses and releases so that clicks never fall
-// through to what lies beneath.
-class HomeLayerView : public QWidget {
+// The layer view of the home window: a plain view with a painted layer
+// (background colour, corner radius, border) that swallows mouse presses
+// and releases so that clicks never fall through to what lies beneath.
+class HomeLayerView : public PaintedLayerView {
     Q_OBJECT
 public:
     explicit HomeLayerView(QWidget* parent = nullptr);
 
-    void setLayerColor(const QColor& color);
-    QColor layerColor() const { return m_color; }
-    void setCornerRadius(qreal radius);
-    void setBorder(const QColor& color, qreal width);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    QColor m_color = Qt::transparent;
-    QColor m_borderColor;
-    qreal m_radius = 0;
-    qreal m_borderWidth = 0;
+    void setLayerColor(const QColor& color) { setBackgroundColor(color); }
+    QColor layerColor() const { return backgroundColor(); }
 };

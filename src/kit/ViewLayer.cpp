@@ -65,26 +65,36 @@ bool ViewLayer::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void ViewLayer::paint()
+bool ViewLayer::isVisible(const QColor& background, qreal borderWidth, std::optional<QColor> borderColor)
 {
-    const bool fill = m_background.isValid() && m_background.alpha() > 0;
-    const bool border = m_borderWidth > 0 && m_borderColor && m_borderColor->alpha() > 0;
-    if (!fill && !border)
-        return;
-    QPainter painter(m_view);
+    const bool fill = background.isValid() && background.alpha() > 0;
+    const bool border = borderWidth > 0 && borderColor && borderColor->alpha() > 0;
+    return fill || border;
+}
+
+void ViewLayer::paint(QPainter& painter, const QRectF& bounds, const QColor& background, qreal radius, qreal borderWidth,
+    std::optional<QColor> borderColor)
+{
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(m_view->rect());
-    if (fill) {
+    if (background.isValid() && background.alpha() > 0) {
         QPainterPath path;
-        path.addRoundedRect(bounds, m_radius, m_radius);
-        painter.fillPath(path, m_background);
+        path.addRoundedRect(bounds, radius, radius);
+        painter.fillPath(path, background);
     }
-    if (border) {
-        const qreal half = m_borderWidth / 2;
-        QPen pen(*m_borderColor, m_borderWidth);
+    if (borderWidth > 0 && borderColor && borderColor->alpha() > 0) {
+        const qreal half = borderWidth / 2;
+        QPen pen(*borderColor, borderWidth);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        const qreal radius = std::max<qreal>(0, m_radius - half);
-        painter.drawRoundedRect(bounds.adjusted(half, half, -half, -half), radius, radius);
+        const qreal inner = std::max<qreal>(0, radius - half);
+        painter.drawRoundedRect(bounds.adjusted(half, half, -half, -half), inner, inner);
     }
+}
+
+void ViewLayer::paint()
+{
+    if (!isVisible(m_background, m_borderWidth, m_borderColor))
+        return;
+    QPainter painter(m_view);
+    paint(painter, QRectF(m_view->rect()), m_background, m_radius, m_borderWidth, m_borderColor);
 }

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <optional>
 
+class QPainter;
+
 // Layer styling of any widget: a background fill, a corner radius and a
 // border, painted beneath the widget's own content and its children. The
 // layer is a child object of the widget, made on first request.
@@ -27,6 +29,14 @@ public:
     qreal borderWidth() const { return m_borderWidth; }
     void setBorderColor(std::optional<QColor> color);
     std::optional<QColor> borderColor() const { return m_borderColor; }
+
+    // Whether a layer with these values draws anything: a visible fill or
+    // a border of some width in a visible colour.
+    static bool isVisible(const QColor& background, qreal borderWidth, std::optional<QColor> borderColor);
+    // Draws a layer over bounds: the rounded fill, then the border centred
+    // half its width inside the bounds, its radius reduced by as much.
+    static void paint(QPainter& painter, const QRectF& bounds, const QColor& background, qreal radius, qreal borderWidth,
+        std::optional<QColor> borderColor);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
