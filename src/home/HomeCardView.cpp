@@ -1,33 +1,14 @@
 #include "home/HomeCardView.h"
 
 #include "home/HomeLayerView.h"
-#include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
-#include "platform/Anchors.h"
 
 HomeCardView::HomeCardView(const QString& title, const QString& backgroundImage, QWidget* parent)
-    : OverlayView(parent)
-    , m_sharedView(new HomeLayerView(this))
-    , m_bgView(new HomeLayerView(this))
-    , m_bgImg(new ImageView(backgroundImage, m_bgView))
-    , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
-    , m_tip1Lab(HomeStyle::label(title, 15, HomeStyle::text333(), m_bgView, Qt::AlignCenter))
+    : HomeCardFrame(title, backgroundImage, parent)
 {
-    m_sharedView->setLayerColor(QColor(0, 0, 0, 51));
-    m_sharedView->setCornerRadius(10);
-    m_bgView->setLayerColor(Qt::white);
-    m_bgView->setCornerRadius(10);
-    m_tip1Lab->setWordWrap(true);
-
-    ClickRecognizer::attach(m_sharedView, [this](ClickRecognizer&) { didTap1(); });
-    ClickRecognizer::attach(m_closeImg, [this](ClickRecognizer&) { didTap1(); });
-
-    Anchors::make(m_sharedView).edges(this);
-    Anchors::make(m_bgView).center(this).size(397, 255);
-    Anchors::make(m_bgImg).center(m_bgView).size(397, 255);
-    Anchors::make(m_closeImg).size(20, 20).right(m_bgView, -10).top(m_bgView, 20);
-    Anchors::make(m_tip1Lab).left(m_bgView, 20).top(m_bgView, 20);
+    ClickRecognizer::attach(sharedView(), [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
 }
 
 void HomeCardView::didTap1()
