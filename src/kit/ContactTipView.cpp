@@ -9,12 +9,11 @@
 #include "platform/Log.h"
 
 ContactTipView::ContactTipView(QWidget* parent)
-    : OverlayView(parent)
+    : TipCardView(Qt::white, parent)
 {
-    Anchors::make(sharedView()).edges(this);
+    placeBox(397, 397);
     ClickRecognizer::attach(sharedView(), [this](ClickRecognizer&) { didTap1(); });
     QWidget* box = bgView();
-    Anchors::make(box).center(this).size(397, 397);
     Anchors::make(bgImg()).centerX(box).top(box).size(397, 255);
     Anchors::make(closeImg()).right(box, -10).top(box, 20).size(20, 20);
     ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
@@ -52,26 +51,6 @@ ImageView* ContactTipView::closeImg()
     return m_closeImg;
 }
 
-QWidget* ContactTipView::sharedView()
-{
-    if (!m_sharedView) {
-        m_sharedView = new QWidget(this);
-        ViewExt::setLayerBackgroundColor(m_sharedView, QColor(0, 0, 0, 51));
-        ViewExt::setCornerRadiusEx(m_sharedView, 10);
-    }
-    return m_sharedView;
-}
-
-QWidget* ContactTipView::bgView()
-{
-    if (!m_bgView) {
-        sharedView();
-        m_bgView = new QWidget(this);
-        ViewExt::setLayerBackgroundColor(m_bgView, Qt::white);
-        ViewExt::setCornerRadiusEx(m_bgView, 10);
-    }
-    return m_bgView;
-}
 
 CustomButton* ContactTipView::sureBtn()
 {

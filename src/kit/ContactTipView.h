@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/OverlayView.h"
+#include "kit/TipCardView.h"
 
 #include <QLabel>
 
@@ -11,7 +11,7 @@
 // box titled "企业微信", a 240 x 240 code picture its owner fills, a close
 // icon and a black "确定" button. The dimmed area, the icon and the button
 // close it.
-class ContactTipView : public OverlayView {
+class ContactTipView : public TipCardView {
     Q_OBJECT
 public:
     explicit ContactTipView(QWidget* parent = nullptr);
@@ -20,8 +20,6 @@ public:
     ImageView* bgImg();
     ImageView* iconImg();
     ImageView* closeImg();
-    QWidget* sharedView();
-    QWidget* bgView();
     CustomButton* sureBtn();
 
     void didTap(); // closes the card
@@ -32,7 +30,5 @@ private:
     ImageView* m_bgImg = nullptr;
     ImageView* m_iconImg = nullptr;
     ImageView* m_closeImg = nullptr;
-    QWidget* m_sharedView = nullptr;
-    QWidget* m_bgView = nullptr;
     CustomButton* m_sureBtn = nullptr;
 };

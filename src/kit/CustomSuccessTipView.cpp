@@ -9,11 +9,10 @@
 #include "platform/Log.h"
 
 CustomSuccessTipView::CustomSuccessTipView(QWidget* parent)
-    : OverlayView(parent)
+    : TipCardView(Qt::white, parent)
 {
-    Anchors::make(sharedView()).edges(this);
+    placeBox(300, 200);
     QWidget* box = bgView();
-    Anchors::make(box).center(this).size(300, 200);
     Anchors::make(bgImg()).top(box, 40).centerX(box).size(60, 60);
     Anchors::make(tipLab()).top(bgImg(), 5, Anchors::Bottom).centerX(box);
     Anchors::make(sureBtn()).bottom(box, -20).centerX(box).size(220, 40);
@@ -41,26 +40,6 @@ QLabel* CustomSuccessTipView::tip1Lab()
     return m_tip1Lab;
 }
 
-QWidget* CustomSuccessTipView::sharedView()
-{
-    if (!m_sharedView) {
-        m_sharedView = new QWidget(this);
-        ViewExt::setLayerBackgroundColor(m_sharedView, QColor(0, 0, 0, 51));
-        ViewExt::setCornerRadiusEx(m_sharedView, 10);
-    }
-    return m_sharedView;
-}
-
-QWidget* CustomSuccessTipView::bgView()
-{
-    if (!m_bgView) {
-        sharedView();
-        m_bgView = new QWidget(this);
-        ViewExt::setLayerBackgroundColor(m_bgView, Qt::white);
-        ViewExt::setCornerRadiusEx(m_bgView, 10);
-    }
-    return m_bgView;
-}
 
 ImageView* CustomSuccessTipView::bgImg()
 {

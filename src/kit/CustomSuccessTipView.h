@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/OverlayView.h"
+#include "kit/TipCardView.h"
 
 #include <QLabel>
 
@@ -10,7 +10,7 @@
 // The success card: a dimmed area with a white 300 x 200 box holding the
 // "success" picture, a green message and a green "确定" button that closes
 // the card. The dimmed area does not close it.
-class CustomSuccessTipView : public OverlayView {
+class CustomSuccessTipView : public TipCardView {
     Q_OBJECT
 public:
     explicit CustomSuccessTipView(QWidget* parent = nullptr);
@@ -19,8 +19,6 @@ public:
     // Label for a saved file's path, under the message; hidden until
     // showPath() gives it a text.
     QLabel* tip1Lab();
-    QWidget* sharedView();
-    QWidget* bgView();
     ImageView* bgImg();
     CustomButton* sureBtn();
 
@@ -32,8 +30,6 @@ public:
 private:
     QLabel* m_tipLab = nullptr;
     QLabel* m_tip1Lab = nullptr;
-    QWidget* m_sharedView = nullptr;
-    QWidget* m_bgView = nullptr;
     ImageView* m_bgImg = nullptr;
     CustomButton* m_sureBtn = nullptr;
 };

@@ -1,22 +1,18 @@
 #pragma once
 
-#include "kit/OverlayView.h"
+#include "kit/TipCardView.h"
 
 #include <QLabel>
 
 // The transient tip: a lightly dimmed area with a black 130 x 40 box holding
 // one line of white text. It has no timer of its own (TipTool removes it).
-class CustomTipView : public OverlayView {
+class CustomTipView : public TipCardView {
     Q_OBJECT
 public:
     explicit CustomTipView(QWidget* parent = nullptr);
 
     QLabel* tipLab();
-    QWidget* sharedView();
-    QWidget* bgView();
 
 private:
     QLabel* m_tipLab = nullptr;
-    QWidget* m_sharedView = nullptr;
-    QWidget* m_bgView = nullptr;
 };

@@ -8,15 +8,12 @@
 #include "platform/Anchors.h"
 
 HomeTipNoView::HomeTipNoView(QWidget* parent)
-    : OverlayView(parent)
+    : TipCardView(Qt::white, parent)
 {
-    QWidget* dim = sharedView();
-    Anchors::make(dim).edges(this);
-    ClickRecognizer::attach(dim, [this](ClickRecognizer&) { didTap1(); });
+    placeBox(397, 255);
+    ClickRecognizer::attach(sharedView(), [this](ClickRecognizer&) { didTap1(); });
 
     QWidget* box = bgView();
-    Anchors::make(box).center(this).size(397, 255);
-
     Anchors::make(bgImg()).center(box).size(397, 255);
 
     Anchors::make(closeImg()).right(box, -10).top(box, 20).size(20, 20);
@@ -63,26 +60,6 @@ QLabel* HomeTipNoView::tipLab()
     return m_tipLab;
 }
 
-QWidget* HomeTipNoView::sharedView()
-{
-    if (!m_sharedView) {
-        m_sharedView = new QWidget(this);
-        ViewExt::setLayerBackgroundColor(m_sharedView, QColor(0, 0, 0, 51));
-        ViewExt::setCornerRadiusEx(m_sharedView, 10);
-    }
-    return m_sharedView;
-}
-
-QWidget* HomeTipNoView::bgView()
-{
-    if (!m_bgView) {
-        sharedView(); // the dimmed area lies beneath the box
-        m_bgView = new QWidget(this);
-        ViewExt::setLayerBackgroundColor(m_bgView, Qt::white);
-        ViewExt::setCornerRadiusEx(m_bgView, 10);
-    }
-    return m_bgView;
-}
 
 CustomButton* HomeTipNoView::sureBtn()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/OverlayView.h"
+#include "kit/TipCardView.h"
 
 #include <QLabel>
 
@@ -11,7 +11,7 @@
 // holding the heading "提示", a hint icon, the message and one black button.
 // A click on the dimmed area or the close icon closes it; a click inside the
 // box does nothing; the button is wired by its presenter.
-class HomeTipNoView : public OverlayView {
+class HomeTipNoView : public TipCardView {
     Q_OBJECT
 public:
     explicit HomeTipNoView(QWidget* parent = nullptr);
@@ -21,8 +21,6 @@ public:
     ImageView* iconImg();
     ImageView* closeImg();
     QLabel* tipLab();
-    QWidget* sharedView();
-    QWidget* bgView();
     CustomButton* sureBtn();
 
     void didTap1(); // closes the card
@@ -33,7 +31,5 @@ private:
     ImageView* m_iconImg = nullptr;
     ImageView* m_closeImg = nullptr;
     QLabel* m_tipLab = nullptr;
-    QWidget* m_sharedView = nullptr;
-    QWidget* m_bgView = nullptr;
     CustomButton* m_sureBtn = nullptr;
 };
