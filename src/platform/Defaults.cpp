@@ -104,8 +104,11 @@ void Defaults::setString(const QString& key, const QString& value)
             }
             return;
         }
-        // No keyring: the token falls back to this owner-only file; the
-        // password is not kept at all.
+        // The keyring did not take the new value: drop the one it held, so
+        // that an earlier user's token or password never comes back. The
+        // token falls back to this owner-only file; the password is not
+        // kept at all.
+        SecretStore::instance().remove(key);
         if (key == kToken) {
             m_data.insert(key, value);
             save();
