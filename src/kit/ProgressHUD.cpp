@@ -7,6 +7,7 @@
 #include "platform/ViewController.h"
 #include "platform/WindowHost.h"
 
+#include <QChildEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
@@ -166,6 +167,8 @@ void ProgressHUD::show(const QString& status, ProgressHUDMode mode)
             m_progressIndicator = new ProgressIndicatorLayer(foregroundColor(), spinnerSize, this);
             m_progressIndicator->hide();
         }
+    } else {
+        raise(); // above anything added to the container since
     }
     updateIndicator();
     setStatus(status);
@@ -478,8 +481,17 @@ void ProgressHUD::resizeEvent(QResizeEvent* event)
 
 bool ProgressHUD::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_watched && event->type() == QEvent::Resize && parentWidget() == m_watched)
-        setGeometry(m_watched->rect());
+    if (watched == m_watched && parentWidget() == m_watched) {
+        if (event->type() == QEvent::Resize)
+            setGeometry(m_watched->rect());
+        // A view added to the container while the HUD is up (the next
+        // screen) goes beneath it, so the HUD keeps covering the container.
+        if (event->type() == QEvent::ChildAdded && !isHidden()) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child != this && child->isWidgetType())
+                raise();
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -166,6 +166,25 @@ TEST_F(ProgressHUDTest, ClicksNeverReachTheViewsBeneath)
     EXPECT_EQ(below->presses, 1);
 }
 
+TEST_F(ProgressHUDTest, StaysAboveViewsAddedToItsContainerWhileShown)
+{
+    // A screen switch adds the next screen to the window while a notice is
+    // still up: the notice stays on top and keeps taking the clicks.
+    hud->showNotice(QStringLiteral("网络连接失败"));
+    auto* next = new KitTest::PressCounter(window);
+    next->setGeometry(window->rect());
+    next->show();
+    KitTest::click(window, QPoint(500, 250));
+    EXPECT_EQ(next->presses, 0);
+
+    // A show while visible brings the HUD back above anything raised since.
+    next->raise();
+    hud->show(QStringLiteral("登录中..."));
+    KitTest::click(window, QPoint(500, 250));
+    EXPECT_EQ(next->presses, 0);
+    EXPECT_EQ(below->presses, 0);
+}
+
 TEST_F(ProgressHUDTest, DismissibleHudHidesOnClick)
 {
     hud->dismissible = true;
