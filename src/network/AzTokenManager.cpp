@@ -98,11 +98,16 @@ void AzTokenManager::handleTokenReply(FResponseStatus status, const Json& json, 
         const QString area = json[QStringLiteral("result")][QStringLiteral("area")].string();
         Log::addSecret(token);
         if (delegate) {
+            // The receiver may end its session (and stop or even release
+            // this manager) while it takes the token.
+            QPointer<AzTokenManager> self(this);
             if (action == 1) {
                 delegate->didReceiveToken(AzTokenModel{token, area});
             } else if (ITranslationRecognizer* recognizer = delegate->currentTranslationRecognizer()) {
                 recognizer->setAuthorizationToken(token);
             }
+            if (!self || generation != m_generation)
+                return;
         }
         action = 2;
         scheduleRefresh();

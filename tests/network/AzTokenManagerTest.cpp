@@ -249,6 +249,31 @@ TEST_F(AzTokenManagerTest, StopDropsTheTimerAndTheReplyInFlight)
     EXPECT_EQ(timers.pending(), 0);
 }
 
+TEST_F(AzTokenManagerTest, SessionEndedWhileTakingTheFirstTokenStaysStopped)
+{
+    // A receiver whose session fails to start ends it at once, which stops
+    // the refresher from inside the token hand-over.
+    class Quitter : public Receiver {
+    public:
+        void didReceiveToken(const AzTokenModel& model) override
+        {
+            Receiver::didReceiveToken(model);
+            owner->stop();
+        }
+        AzTokenManager* owner = nullptr;
+    };
+    Quitter quitter;
+    quitter.owner = manager.get();
+    peer.script(kPath, tokenReply("first-token-aaaa"));
+    manager->start(&quitter);
+    waitForFetches(1);
+    ASSERT_EQ(quitter.firstTokens.size(), 1);
+    EXPECT_EQ(timers.pending(), 0);
+    EXPECT_FALSE(manager->isRunning());
+    TestEnv::spin(200);
+    EXPECT_EQ(peer.count(kPath), 1);
+}
+
 TEST_F(AzTokenManagerTest, RestartWhileWaitingLeavesOneTimer)
 {
     peer.script(kPath, tokenReply("first-token-aaaa"));
