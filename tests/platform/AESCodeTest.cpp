@@ -109,6 +109,8 @@ TEST(AESCode, EveryFailureGivesTheEmptyText)
     const QString fifteen = QString::fromLatin1(QByteArray(15, 'x').toBase64());
     const std::optional<QString> badPadding = opensslEncrypt(QByteArray(16, '\0'), kKey, kIv, false);
     const std::optional<QString> notUtf8 = opensslEncrypt(QByteArray("ok \xff\xfe", 5), kKey, kIv);
+    // A multi-byte character cut off at the end of the plaintext.
+    const std::optional<QString> truncated = opensslEncrypt(QByteArray("ok \xE4\xB8", 5), kKey, kIv);
 
     struct Case {
         const char* name;
@@ -134,6 +136,8 @@ TEST(AESCode, EveryFailureGivesTheEmptyText)
         cases.append({"padding the cipher rejects", *badPadding});
     if (notUtf8)
         cases.append({"plaintext that is not UTF-8", *notUtf8});
+    if (truncated)
+        cases.append({"plaintext ending inside a character", *truncated});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AESCode::decrypt(c.input, c.key, c.iv), QString());
