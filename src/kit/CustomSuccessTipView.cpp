@@ -63,6 +63,11 @@ void CustomSuccessTipView::showPath(const QString& text)
     label->setText(text);
     label->setVisible(!text.isEmpty());
     label->setToolTip(text);
+    // The path takes a line of its own between the message and the button:
+    // the box grows by that line, and the button, tied to its bottom, moves
+    // down with it.
+    const int extra = text.isEmpty() ? 0 : label->sizeHint().height() + 8;
+    placeBox(300, 200 + extra);
 }
 
 void CustomSuccessTipView::didTap1()

@@ -146,3 +146,21 @@ TEST_F(TipAlertViewTest, MessageAndSuccessCardsAreIndependent)
     const QList<QObject*> children = window->children();
     EXPECT_GT(children.indexOf(TipAlertView::shared().suceessView()), children.indexOf(TipAlertView::shared().tipView()));
 }
+
+TEST_F(TipAlertViewTest, SuccessCardPathLiesBetweenTheMessageAndTheButton)
+{
+    TipAlertView::shared().showSuccess(screen, QStringLiteral("导出成功"));
+    CustomSuccessTipView* card = TipAlertView::shared().suceessView();
+    card->showPath(QStringLiteral("路径：/home/user/Desktop/picture.png"));
+    settle(window);
+    ASSERT_TRUE(card->tip1Lab()->isVisible());
+    const QRect path = card->tip1Lab()->geometry();
+    EXPECT_GE(path.top(), card->tipLab()->geometry().bottom());
+    EXPECT_LE(path.bottom(), card->sureBtn()->geometry().top());
+    EXPECT_TRUE(card->bgView()->rect().contains(path));
+
+    card->showPath(QString());
+    settle(window);
+    EXPECT_FALSE(card->tip1Lab()->isVisible());
+    EXPECT_EQ(card->bgView()->size(), QSize(300, 200));
+}
