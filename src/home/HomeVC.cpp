@@ -427,6 +427,7 @@ void HomeVC::layOver(QWidget* view, QWidget* host)
     }
     if (view->parentWidget() != host)
         view->setParent(host);
+    Anchors::remake(view).edges(host);
     view->setGeometry(host->rect());
     view->show();
     view->raise();

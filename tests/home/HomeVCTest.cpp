@@ -453,3 +453,25 @@ TEST_F(HomeWindow, RegisteredToolScreensReplaceTheStandIns)
     EXPECT_EQ(home->meVC()->objectName(), "real me");
     EXPECT_TRUE(home->meVC()->isVisible());
 }
+
+TEST_F(HomeWindow, PlainPanelsStayPinnedToTheirHostWhenItResizes)
+{
+    // Panels registered by the tool libraries need not be cards of the kit.
+    HomeTools::setDocumentPanelFactory([](HomeVC*) { return new QWidget(); });
+    HomeTools::setContactCardFactory([](HomeVC*) { return new QWidget(); });
+    scriptStartup();
+    HomeVC* home = showHome();
+    home->openTool(2);
+    home->openTool(7);
+    QWidget* panel = home->documentView();
+    QWidget* contact = home->contactView();
+    ASSERT_EQ(panel->parentWidget(), home);
+    ASSERT_EQ(contact->parentWidget(), window.data());
+    EXPECT_EQ(panel->geometry(), home->rect());
+
+    home->resize(home->width() + 40, home->height() + 30);
+    window->resize(window->width() + 40, window->height() + 30);
+    TestEnv::spin(50);
+    EXPECT_EQ(panel->geometry(), home->rect());
+    EXPECT_EQ(contact->geometry(), contact->parentWidget()->rect());
+}
