@@ -76,6 +76,7 @@ void AppDelegate::showMainContent()
         m_window->setBackgroundColor(Qt::white);
     }
     m_window->setContentController(content);
+    m_window->center();
 }
 
 AppDelegate::KeyChoice AppDelegate::screenTranslateKey(const std::optional<QString>& modifierWord,
@@ -111,5 +112,5 @@ void AppDelegate::registerScreenTranslateHotKey()
 void AppDelegate::reopen()
 {
     if (m_window)
-        m_window->makeKeyAndOrderFront();
+        m_window->deminiaturize();
 }
