@@ -14,14 +14,21 @@
 
 namespace TestEnv {
 
-void prepareProcess()
+void prepareProcess(int argc, char** argv)
 {
     static QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    bool x11Only = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--gtest_filter=X11_"))
+            x11Only = true;
+    }
+    qputenv("QT_QPA_PLATFORM", x11Only && !qEnvironmentVariableIsEmpty("DISPLAY") ? "xcb" : "offscreen");
 }
 
 void resetDefaults()

@@ -7,8 +7,9 @@
 
 namespace TestEnv {
 // Before the application exists: a private config and cache folder for the
-// whole process, the offscreen platform unless a display was asked for.
-void prepareProcess();
+// whole process, the offscreen platform unless a platform was asked for (a
+// run of the X11_ tests alone uses the X server of $DISPLAY).
+void prepareProcess(int argc, char** argv);
 
 // A fresh, empty user-defaults file and an in-memory keyring for one test.
 void resetDefaults();

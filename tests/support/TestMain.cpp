@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv)
 {
-    TestEnv::prepareProcess();
+    TestEnv::prepareProcess(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvel-test"));
     QApplication::setOrganizationName(QStringLiteral("corvel-test"));
