@@ -37,9 +37,7 @@ protected:
     {
         TestEnv::resetDefaults();
         ASSERT_TRUE(peer.start());
-        savedEndpoints = Endpoints::instance();
-        Endpoints::instance().baseURL = peer.origin();
-        Endpoints::instance().testServerURL.clear();
+        savedEndpoints = TestEnv::aimAccountServerAt(peer.origin());
         AppRegistry::setHomeFactory([] {
             auto* home = new ViewController();
             home->setObjectName(QStringLiteral("HomeVC"));

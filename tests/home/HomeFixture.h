@@ -95,9 +95,7 @@ protected:
     {
         TestEnv::resetDefaults();
         ASSERT_TRUE(peer.start());
-        saved = Endpoints::instance();
-        Endpoints::instance().baseURL = peer.origin();
-        Endpoints::instance().testServerURL.clear();
+        saved = TestEnv::aimAccountServerAt(peer.origin());
         savedVersion = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion("1.2.9");
 

@@ -43,9 +43,7 @@ protected:
     {
         TestEnv::resetDefaults();
         ASSERT_TRUE(peer.start());
-        saved = Endpoints::instance();
-        Endpoints::instance().baseURL = peer.origin();
-        Endpoints::instance().testServerURL.clear();
+        saved = TestEnv::aimAccountServerAt(peer.origin());
     }
     void TearDown() override
     {

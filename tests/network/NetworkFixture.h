@@ -34,9 +34,7 @@ protected:
     {
         TestEnv::resetDefaults();
         ASSERT_TRUE(peer.start());
-        savedEndpoints = Endpoints::instance();
-        Endpoints::instance().baseURL = peer.origin();
-        Endpoints::instance().testServerURL.clear();
+        savedEndpoints = TestEnv::aimAccountServerAt(peer.origin());
         FNetworkTool::shared().setTimeouts(20000, 60000);
 
         window = std::make_unique<WindowHost>();

@@ -40,6 +40,14 @@ void resetDefaults()
     Defaults::instance().reload();
 }
 
+Endpoints aimAccountServerAt(const QString& origin)
+{
+    const Endpoints previous = Endpoints::instance();
+    Endpoints::instance().baseURL = origin;
+    Endpoints::instance().testServerURL.clear();
+    return previous;
+}
+
 bool waitFor(const std::function<bool()>& pred, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Endpoints.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,6 +15,10 @@ void prepareProcess(int argc, char** argv);
 
 // A fresh, empty user-defaults file and an in-memory keyring for one test.
 void resetDefaults();
+
+// Points the account server at a fake (its origin) with no test instance,
+// and gives back the endpoints as they were, for the test to restore.
+Endpoints aimAccountServerAt(const QString& origin);
 
 // Runs the event loop until pred() holds or the time runs out.
 bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
