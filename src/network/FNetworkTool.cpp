@@ -190,7 +190,7 @@ void FNetworkTool::handleResponse(QNetworkReply* reply, const QString& url, cons
 {
     const Outcome outcome = readReply(reply);
     Log::line(separator(38));
-    Log::line(QStringLiteral("url: ") + FRequestEncoding::redactedUrl(url));
+    Log::line(QStringLiteral("url: ") + url);
     Log::line(separator(38));
     Log::line(QStringLiteral("mehtod: ") + method);
     Log::line(separator(38));
@@ -273,7 +273,7 @@ void FNetworkTool::handleUploadResponse(QNetworkReply* reply, bool image, const 
 {
     const Outcome outcome = readReply(reply);
     Log::line(separator(68));
-    Log::line(QStringLiteral("url = ") + FRequestEncoding::redactedUrl(path));
+    Log::line(QStringLiteral("url = ") + path);
     Log::line(separator(68));
     Log::line(QStringLiteral("header = ") + headersText(headers));
     Log::line(separator(68));

@@ -2,14 +2,11 @@
 
 #include "platform/Endpoints.h"
 #include "platform/Json.h"
-#include "platform/Log.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QStringList>
 
-#include <algorithm>
 #include <QUrl>
 
 namespace {
@@ -98,24 +95,4 @@ QString FRequestEncoding::withQuery(const QString& url, const QJsonObject& param
 QByteArray FRequestEncoding::jsonBody(const QJsonObject& parameters)
 {
     return QJsonDocument(parameters).toJson(QJsonDocument::Compact);
-}
-
-QString FRequestEncoding::redactedUrl(const QString& url)
-{
-    const qsizetype question = url.indexOf(QLatin1Char('?'));
-    if (question < 0)
-        return url;
-    QStringList pairs = url.mid(question + 1).split(QLatin1Char('&'));
-    for (QString& pair : pairs) {
-        const qsizetype equals = pair.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            continue;
-        // "user[password]" is as secret as "password".
-        const QString name = QUrl::fromPercentEncoding(pair.left(equals).toUtf8());
-        const QStringList segments = name.split(QRegularExpression(QStringLiteral("[\\[\\]]")), Qt::SkipEmptyParts);
-        const bool secret = std::any_of(segments.begin(), segments.end(), [](const QString& s) { return Log::isSecretKey(s); });
-        if (secret)
-            pair = pair.left(equals + 1) + QStringLiteral("***");
-    }
-    return url.left(question + 1) + pairs.join(QLatin1Char('&'));
 }

@@ -38,6 +38,4 @@ public:
     // Compact JSON body of the other methods.
     static QByteArray jsonBody(const QJsonObject& parameters);
 
-    // The URL with the values of secret query parameters masked, for the log.
-    static QString redactedUrl(const QString& url);
 };

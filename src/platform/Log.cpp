@@ -5,6 +5,9 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -79,6 +82,24 @@ QString redactText(const QString& text)
     }
     static const QRegularExpression bearer(QStringLiteral("Bearer\\s+[^\\s\",}]+"));
     out.replace(bearer, QStringLiteral("Bearer ***"));
+    // Query parameters with a secret name ("password=", "user[token]=", also
+    // percent-encoded), wherever a URL shows up in a line, error texts included.
+    static const QRegularExpression query(QStringLiteral("([?&])([^=&\\s\"#?]+)=([^&\\s\"#]*)"));
+    static const QRegularExpression brackets(QStringLiteral("[\\[\\]]"));
+    QString masked;
+    qsizetype last = 0;
+    auto it = query.globalMatch(out);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = QUrl::fromPercentEncoding(m.captured(2).toUtf8());
+        const QStringList segments = name.split(brackets, Qt::SkipEmptyParts);
+        if (std::none_of(segments.begin(), segments.end(), [](const QString& seg) { return isSecretKey(seg); }))
+            continue;
+        masked += out.mid(last, m.capturedStart(3) - last) + kMask;
+        last = m.capturedEnd(3);
+    }
+    if (last > 0)
+        out = masked + out.mid(last);
     return out;
 }
 

@@ -24,3 +24,19 @@ TEST(Log, RedactsSecretFieldsAndRegisteredValues)
     EXPECT_TRUE(all.contains("alice"));
     EXPECT_TRUE(all.contains("Bearer ***"));
 }
+
+TEST(Log, MasksSecretQueryParametersInAnyLine)
+{
+    struct Case {
+        const char* line;
+        const char* expected;
+    } cases[] = {
+        {"url: http://h/api?account=al&password=p4ss&x=1", "url: http://h/api?account=al&password=***&x=1"},
+        {"error = Error transferring http://h/u?token=abc123 - server replied", "error = Error transferring http://h/u?token=*** - server replied"},
+        {"url: http://h/a?user%5Bpassword%5D=zz&lang=zh", "url: http://h/a?user%5Bpassword%5D=***&lang=zh"},
+        {"url: http://h/a?code=9876", "url: http://h/a?code=***"},
+        {"url: http://h/a?mobile=138&type=1", "url: http://h/a?mobile=138&type=1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Log::redactText(c.line), QString::fromUtf8(c.expected)) << c.line;
+}
