@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
-#include "platform/AppInfo.h"
-#include "platform/SingleInstance.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/SingleInstance.h"
 #include "program/ProgramWiring.h"
 
 #include <QApplication>

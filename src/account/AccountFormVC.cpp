@@ -9,9 +9,9 @@
 #include "kit/ProgressIndicatorLayer.h"
 #include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
-#include "platform/Anchors.h"
-#include "platform/Defaults.h"
-#include "platform/Json.h"
+#include "platform/ui/Anchors.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Json.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CountryCodeTable.h"
+#include "text/CountryCodeTable.h"
 #include "kit/BaseViewController.h"
 
 #include <QJsonObject>

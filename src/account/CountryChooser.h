@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/CountryCodeTable.h"
+#include "text/CountryCodeTable.h"
 
 class LoginButtonView;
 

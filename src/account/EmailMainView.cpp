@@ -3,7 +3,7 @@
 #include "account/LoginStyle.h"
 #include "account/LoginTextFieldView.h"
 #include "kit/ImageView.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -7,8 +7,8 @@
 #include "account/LoginVC.h"
 #include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
-#include "platform/Defaults.h"
-#include "platform/Json.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Json.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "account/LoginStyle.h"
 #include "kit/Palette.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "account/LayerView.h"
 #include "account/LoginStyle.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>

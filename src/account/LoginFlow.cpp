@@ -2,8 +2,8 @@
 
 #include "account/LoginVC.h"
 #include "app/AppRegistry.h"
-#include "platform/Queue.h"
-#include "platform/WindowHost.h"
+#include "platform/core/Queue.h"
+#include "platform/ui/WindowHost.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "account/LoginLeftView.h"
 #include "account/LoginStyle.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 #include "account/LoginStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/Palette.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "account/LoginStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QLabel>
 #include <QPushButton>

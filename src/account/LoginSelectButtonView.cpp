@@ -1,7 +1,7 @@
 #include "account/LoginSelectButtonView.h"
 
 #include "kit/ImageView.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QLabel>
 

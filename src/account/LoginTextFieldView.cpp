@@ -1,7 +1,7 @@
 #include "account/LoginTextFieldView.h"
 
 #include "account/LayerView.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QLineEdit>
 

@@ -10,7 +10,7 @@
 #include "account/ForgetPwdVC.h"
 #include "account/PhoneLoginVC.h"
 #include "app/AppRegistry.h"
-#include "app/VersionCompare.h"
+#include "text/VersionCompare.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ContactTipView.h"
 #include "kit/ImageView.h"
@@ -19,11 +19,11 @@
 #include "kit/ProgressIndicatorLayer.h"
 #include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
-#include "platform/Anchors.h"
-#include "platform/AppInfo.h"
-#include "platform/Defaults.h"
-#include "platform/Json.h"
-#include "platform/WindowHost.h"
+#include "platform/ui/Anchors.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Json.h"
+#include "platform/ui/WindowHost.h"
 
 #include <QDateTime>
 #include <QImage>

@@ -7,7 +7,7 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/ViewExtensions.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "account/CounstomImgBtnView.h"
 #include "account/LayerView.h"
 #include "kit/ClickRecognizer.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QPushButton>
 

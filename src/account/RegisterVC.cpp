@@ -8,8 +8,8 @@
 #include "kit/ProgressHUD.h"
 #include "kit/ProgressIndicatorLayer.h"
 #include "network/FNetworkTool.h"
-#include "platform/Defaults.h"
-#include "platform/Json.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Json.h"
 
 #include <QImage>
 #include <QLabel>

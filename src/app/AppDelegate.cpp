@@ -2,14 +2,14 @@
 
 #include "app/AppRegistry.h"
 #include "app/GuideVC.h"
-#include "app/PersistKeys.h"
-#include "app/UserBaseModel.h"
-#include "platform/Defaults.h"
-#include "platform/HotKeyRegistrar.h"
-#include "platform/Log.h"
-#include "platform/PXAudioDeviceManager.h"
-#include "platform/ViewController.h"
-#include "platform/WindowHost.h"
+#include "records/PersistKeys.h"
+#include "records/UserBaseModel.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/HotKeyRegistrar.h"
+#include "platform/core/Log.h"
+#include "speech/PXAudioDeviceManager.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
 
 #include <QDate>
 

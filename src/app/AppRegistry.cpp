@@ -1,7 +1,7 @@
 #include "app/AppRegistry.h"
 
-#include "platform/Json.h"
-#include "platform/ViewController.h"
+#include "platform/core/Json.h"
+#include "platform/ui/ViewController.h"
 
 namespace {
 struct Hooks {

@@ -1,13 +1,13 @@
 #include "app/GuideVC.h"
 
 #include "app/AppDelegate.h"
-#include "app/PersistKeys.h"
+#include "records/PersistKeys.h"
 #include "app/Web1ViewVC.h"
 #include "app/WebViewVC.h"
-#include "platform/Anchors.h"
-#include "platform/Assets.h"
-#include "platform/Defaults.h"
-#include "platform/WindowHost.h"
+#include "platform/ui/Anchors.h"
+#include "platform/ui/Assets.h"
+#include "platform/core/Defaults.h"
+#include "platform/ui/WindowHost.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "app/PXGlobalOptionManager.h"
 
 #include "app/HomePageSelector.h"
-#include "app/UserKeys.h"
-#include "platform/NotificationCenter.h"
-#include "platform/ViewController.h"
-#include "platform/WindowHost.h"
+#include "records/UserKeys.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TranslateSettingModel.h"
+#include "records/TranslateSettingModel.h"
 
 #include <QPointer>
 #include <QString>

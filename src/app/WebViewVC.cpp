@@ -1,7 +1,7 @@
 #include "app/WebViewVC.h"
 
 #include "app/Web1ViewVC.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QFile>
 #include <QTextBrowser>

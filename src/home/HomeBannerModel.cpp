@@ -1,6 +1,6 @@
 #include "home/HomeBannerModel.h"
 
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 HomeBannerModel parseHomeBanner(const Json& entry)
 {

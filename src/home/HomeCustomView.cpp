@@ -1,7 +1,7 @@
 #include "home/HomeCustomView.h"
 
 #include "home/HomeStyle.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 HomeCustomView::HomeCustomView(QWidget* parent)
     : HomeLayerView(parent)

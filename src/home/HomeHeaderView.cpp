@@ -2,7 +2,7 @@
 
 #include "kit/ImageView.h"
 #include "home/HomeStyle.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QRegion>
 

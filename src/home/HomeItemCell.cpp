@@ -3,7 +3,7 @@
 #include "kit/ImageView.h"
 #include "home/HomeStyle.h"
 #include "kit/ViewLayer.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 HomeItemCell::HomeItemCell(QWidget* parent)
     : HomeLayerView(parent)

@@ -4,7 +4,7 @@
 #include "kit/ImageView.h"
 #include "home/HomeLeftCustomView.h"
 #include "home/HomeStyle.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QLabel>
 

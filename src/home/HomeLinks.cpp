@@ -1,6 +1,6 @@
 #include "home/HomeLinks.h"
 
-#include "platform/Endpoints.h"
+#include "platform/core/Endpoints.h"
 
 #include <QUrl>
 

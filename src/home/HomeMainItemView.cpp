@@ -5,8 +5,8 @@
 #include "home/HomeItemCell.h"
 #include "home/HomeLinks.h"
 #include "home/HomeStyle.h"
-#include "platform/Anchors.h"
-#include "platform/Queue.h"
+#include "platform/ui/Anchors.h"
+#include "platform/core/Queue.h"
 
 #include <QEvent>
 #include <QLabel>

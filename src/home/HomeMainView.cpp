@@ -8,7 +8,7 @@
 #include "kit/ImageView.h"
 #include "kit/RemoteImageLoader.h"
 #include "kit/TipAlertView.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "home/HomePlaceholderPage.h"
 
 #include "home/HomeStyle.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QPainter>
 

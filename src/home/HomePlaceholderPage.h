@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ViewController.h"
+#include "platform/ui/ViewController.h"
 
 // Stands in for a page or tool window whose own screen is not built yet:
 // a plain white screen showing the tool's name.

@@ -3,7 +3,7 @@
 #include "home/HomeLayerView.h"
 #include "home/HomeStyle.h"
 #include "kit/CustomButton.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QLabel>
 

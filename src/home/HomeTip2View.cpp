@@ -7,7 +7,7 @@
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
 #include "kit/TipAlertView.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 #include "home/HomeStyle.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QLabel>
 

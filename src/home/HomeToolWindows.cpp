@@ -3,8 +3,8 @@
 #include "app/PXGlobalOptionManager.h"
 #include "home/HomeTools.h"
 #include "kit/Palette.h"
-#include "platform/ViewController.h"
-#include "platform/WindowHost.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
 
 HomeToolWindows& HomeToolWindows::shared()
 {

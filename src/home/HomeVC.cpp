@@ -2,10 +2,10 @@
 
 #include "app/AppRegistry.h"
 #include "app/PXGlobalOptionManager.h"
-#include "app/PersistKeys.h"
-#include "app/SecretNodeList.h"
-#include "app/SystemSysSwitchModel.h"
-#include "app/UserBaseModel.h"
+#include "records/PersistKeys.h"
+#include "records/SecretNodeList.h"
+#include "records/SystemSysSwitchModel.h"
+#include "records/UserBaseModel.h"
 #include "home/HomeHeaderView.h"
 #include "home/HomeLeftView.h"
 #include "home/HomeMainItemView.h"
@@ -24,10 +24,10 @@
 #include "kit/RemoteImageLoader.h"
 #include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
-#include "platform/Anchors.h"
-#include "platform/Defaults.h"
-#include "platform/Json.h"
-#include "platform/WindowHost.h"
+#include "platform/ui/Anchors.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Json.h"
+#include "platform/ui/WindowHost.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "home/TipVC.h"
 
-#include "app/UserBaseModel.h"
+#include "records/UserBaseModel.h"
 #include "home/HomeLinks.h"
 #include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
 #include "kit/TipAlertView.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
 #include "kit/TipAlertView.h"
-#include "platform/Queue.h"
+#include "platform/core/Queue.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

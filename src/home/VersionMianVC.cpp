@@ -8,7 +8,7 @@
 #include "kit/ImageView.h"
 #include "kit/ProgressHUD.h"
 #include "network/FNetworkTool.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 #include <QLabel>
 #include <QPainter>

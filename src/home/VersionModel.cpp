@@ -1,8 +1,8 @@
 #include "home/VersionModel.h"
 
-#include "app/VersionCompare.h"
-#include "platform/AppInfo.h"
-#include "platform/Json.h"
+#include "text/VersionCompare.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Json.h"
 
 #include <QCoreApplication>
 

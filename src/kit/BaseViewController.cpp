@@ -1,9 +1,9 @@
 #include "kit/BaseViewController.h"
 
-#include "app/UserBaseModel.h"
+#include "records/UserBaseModel.h"
 #include "kit/ContactTipView.h"
 #include "network/FNetworkTool.h"
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 BaseViewController::BaseViewController(QWidget* parent)
     : ViewController(parent)

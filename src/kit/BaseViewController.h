@@ -2,7 +2,7 @@
 
 #include "kit/ContactServiceModel.h"
 #include "network/FResponseStatus.h"
-#include "platform/ViewController.h"
+#include "platform/ui/ViewController.h"
 
 #include <QList>
 #include <QPointer>

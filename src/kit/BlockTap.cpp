@@ -1,6 +1,6 @@
 #include "kit/BlockTap.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 BlockTap::BlockTap(QWidget* view, TapAction action)
     : ClickRecognizer(view)

@@ -1,6 +1,6 @@
 #include "kit/ContactServiceModel.h"
 
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 ContactServiceModel ContactServiceModel::initFromJSON(const Json& json)
 {

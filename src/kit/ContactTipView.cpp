@@ -5,8 +5,8 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/ViewExtensions.h"
-#include "platform/Anchors.h"
-#include "platform/Log.h"
+#include "platform/ui/Anchors.h"
+#include "platform/core/Log.h"
 
 ContactTipView::ContactTipView(QWidget* parent)
     : TipCardView(Qt::white, parent)

@@ -2,8 +2,8 @@
 
 #include "kit/ImageView.h"
 #include "kit/ViewExtensions.h"
-#include "platform/Anchors.h"
-#include "platform/Log.h"
+#include "platform/ui/Anchors.h"
+#include "platform/core/Log.h"
 
 #include <QMouseEvent>
 

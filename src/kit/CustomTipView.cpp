@@ -2,7 +2,7 @@
 
 #include "kit/Palette.h"
 #include "kit/ViewExtensions.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 CustomTipView::CustomTipView(QWidget* parent)
     : TipCardView(Qt::black, parent)

@@ -5,7 +5,7 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/ViewExtensions.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 HomeTipNoView::HomeTipNoView(QWidget* parent)
     : TipCardView(Qt::white, parent)

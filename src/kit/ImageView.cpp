@@ -1,6 +1,6 @@
 #include "kit/ImageView.h"
 
-#include "platform/Assets.h"
+#include "platform/ui/Assets.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "kit/OverlayView.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <QEvent>
 #include <QMouseEvent>

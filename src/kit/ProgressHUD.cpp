@@ -1,11 +1,11 @@
 #include "kit/ProgressHUD.h"
 
 #include "kit/ProgressIndicatorLayer.h"
-#include "platform/Log.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Queue.h"
-#include "platform/ViewController.h"
-#include "platform/WindowHost.h"
+#include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Queue.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
 
 #include <QChildEvent>
 #include <QGraphicsOpacityEffect>

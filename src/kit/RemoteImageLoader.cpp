@@ -1,7 +1,7 @@
 #include "kit/RemoteImageLoader.h"
 
 #include "kit/ImageView.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>

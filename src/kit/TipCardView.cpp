@@ -1,7 +1,7 @@
 #include "kit/TipCardView.h"
 
 #include "kit/ViewExtensions.h"
-#include "platform/Anchors.h"
+#include "platform/ui/Anchors.h"
 
 TipCardView::TipCardView(const QColor& boxColor, QWidget* parent)
     : OverlayView(parent)

@@ -1,6 +1,6 @@
 #include "network/FMultipartForm.h"
 
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 #include <QHttpMultiPart>
 #include <QJsonDocument>

@@ -1,16 +1,16 @@
 #include "network/FNetworkTool.h"
 
 #include "app/AppRegistry.h"
-#include "app/UserBaseModel.h"
+#include "records/UserBaseModel.h"
 #include "network/FImageEncoding.h"
 #include "network/FMultipartForm.h"
 #include "network/FRequestEncoding.h"
-#include "platform/AppInfo.h"
-#include "platform/Defaults.h"
-#include "platform/Log.h"
-#include "platform/Queue.h"
-#include "platform/ViewController.h"
-#include "platform/WindowHost.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Log.h"
+#include "platform/core/Queue.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
 
 #include <QCoreApplication>
 #include <QHttpMultiPart>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "network/FResponseStatus.h"
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "network/FRequestEncoding.h"
 
-#include "platform/Endpoints.h"
-#include "platform/Json.h"
+#include "platform/core/Endpoints.h"
+#include "platform/core/Json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -8,7 +8,7 @@
 #include "home/VersionForceAlertView.h"
 #include "home/VersionModel.h"
 #include "kit/ProgressHUD.h"
-#include "platform/WindowHost.h"
+#include "platform/ui/WindowHost.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/SnipManager.h"
 

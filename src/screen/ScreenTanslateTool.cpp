@@ -1,7 +1,7 @@
 #include "screen/ScreenTanslateTool.h"
 
-#include "app/UserBaseModel.h"
-#include "platform/Log.h"
+#include "records/UserBaseModel.h"
+#include "platform/core/Log.h"
 
 ScreenTanslateTool& ScreenTanslateTool::shared()
 {

@@ -10,7 +10,7 @@
 #include "account/LoginTextFieldView.h"
 #include "account/LoginVC.h"
 #include "kit/ImageView.h"
-#include "platform/SecretStore.h"
+#include "platform/core/SecretStore.h"
 
 #include <QComboBox>
 #include <QFile>

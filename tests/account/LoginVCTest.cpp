@@ -8,10 +8,10 @@
 #include "account/LoginSelectButtonView.h"
 #include "account/LoginTextFieldView.h"
 #include "account/LoginVC.h"
-#include "app/UserBaseModel.h"
+#include "records/UserBaseModel.h"
 #include "kit/ContactTipView.h"
 #include "kit/ImageView.h"
-#include "platform/SecretStore.h"
+#include "platform/core/SecretStore.h"
 
 #include <QPointer>
 

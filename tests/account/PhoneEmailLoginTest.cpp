@@ -9,7 +9,7 @@
 #include "account/LoginVC.h"
 #include "account/PhoneLoginVC.h"
 #include "account/PhoneMainVeiw.h"
-#include "app/CountryCodeTable.h"
+#include "text/CountryCodeTable.h"
 
 #include <QComboBox>
 

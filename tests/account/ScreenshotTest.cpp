@@ -8,7 +8,7 @@
 #include "account/PhoneLoginVC.h"
 #include "account/RegisterPhoneVC.h"
 #include "account/RegisterVC.h"
-#include "app/CountryCodeTable.h"
+#include "text/CountryCodeTable.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

@@ -1,11 +1,11 @@
 #include "app/AppDelegate.h"
 #include "app/AppRegistry.h"
 #include "app/GuideVC.h"
-#include "app/PersistKeys.h"
-#include "app/UserBaseModel.h"
-#include "platform/Defaults.h"
-#include "platform/HotKeyRegistrar.h"
-#include "platform/WindowHost.h"
+#include "records/PersistKeys.h"
+#include "records/UserBaseModel.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/HotKeyRegistrar.h"
+#include "platform/ui/WindowHost.h"
 #include "support/TestEnv.h"
 
 #include <QDate>

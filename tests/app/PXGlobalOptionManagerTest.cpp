@@ -1,11 +1,11 @@
 #include "app/HomePageSelector.h"
 #include "app/PXGlobalOptionManager.h"
-#include "app/UserBaseModel.h"
-#include "app/UserKeys.h"
-#include "platform/Defaults.h"
-#include "platform/NotificationCenter.h"
-#include "platform/ViewController.h"
-#include "platform/WindowHost.h"
+#include "records/UserBaseModel.h"
+#include "records/UserKeys.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
 #include "support/TestEnv.h"
 
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 
 #include "DevServerProcess.h"
 
-#include "platform/AESCode.h"
-#include "platform/Endpoints.h"
+#include "platform/core/AESCode.h"
+#include "platform/core/Endpoints.h"
 #include "support/TestEnv.h"
 
 #include <QImage>

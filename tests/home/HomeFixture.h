@@ -1,15 +1,15 @@
 #pragma once
 
 #include "app/AppRegistry.h"
-#include "app/UserBaseModel.h"
+#include "records/UserBaseModel.h"
 #include "home/HomeToolWindows.h"
 #include "home/HomeTools.h"
 #include "home/HomeVC.h"
 #include "home/VersionForceAlertView.h"
-#include "platform/Endpoints.h"
-#include "platform/Json.h"
-#include "platform/ViewController.h"
-#include "platform/WindowHost.h"
+#include "platform/core/Endpoints.h"
+#include "platform/core/Json.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 

@@ -1,7 +1,7 @@
 #include "HomeFixture.h"
 
-#include "app/SecretNodeList.h"
-#include "app/SystemSysSwitchModel.h"
+#include "records/SecretNodeList.h"
+#include "records/SystemSysSwitchModel.h"
 #include "home/HomeBannerCarousel.h"
 #include "home/HomeLeftCustomView.h"
 #include "home/HomeLeftView.h"
@@ -18,7 +18,7 @@
 #include "kit/ImageView.h"
 #include "kit/ProgressHUD.h"
 #include "kit/TipAlertView.h"
-#include "platform/Defaults.h"
+#include "platform/core/Defaults.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #include "kit/MCGCDTimer.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "KitTestUtil.h"
 #include "kit/ProgressHUD.h"
 #include "kit/ProgressIndicatorLayer.h"
-#include "platform/NotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "NetworkFixture.h"
 
-#include "app/UserBaseModel.h"
-#include "platform/AppInfo.h"
-#include "platform/Defaults.h"
-#include "platform/Queue.h"
+#include "records/UserBaseModel.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Queue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

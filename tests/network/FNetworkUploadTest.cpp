@@ -2,7 +2,7 @@
 
 #include "network/FImageEncoding.h"
 #include "network/FMultipartForm.h"
-#include "platform/Defaults.h"
+#include "platform/core/Defaults.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,8 +1,8 @@
 #include "NetworkFixture.h"
 
-#include "network/AzTokenManager.h"
-#include "platform/AESCode.h"
-#include "platform/Defaults.h"
+#include "speech/AzTokenManager.h"
+#include "platform/core/AESCode.h"
+#include "platform/core/Defaults.h"
 
 #include <QImage>
 #include <QJsonObject>

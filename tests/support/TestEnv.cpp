@@ -1,7 +1,7 @@
 #include "support/TestEnv.h"
 
-#include "platform/Defaults.h"
-#include "platform/SecretStore.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/SecretStore.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Endpoints.h"
+#include "platform/core/Endpoints.h"
 
 #include <QString>
 

@@ -1,8 +1,0 @@
-#include "platform/AppInfo.h"
-
-#include "BuildSettings.h"
-
-namespace AppInfo {
-QString shortVersion() { return QStringLiteral(PX_BUILD_VERSION); }
-QString bundleName() { return QStringLiteral("corvel"); }
-}

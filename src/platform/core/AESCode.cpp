@@ -1,0 +1,101 @@
+#include "platform/core/AESCode.h"
+
+#include "platform/core/Endpoints.h"
+
+#include <QStringDecoder>
+#include <openssl/evp.h>
+
+#include <memory>
+
+std::optional<QByteArray> AESCode::base64DecodeStrict(const QString& text)
+{
+    if (text.isEmpty() || text.size() % 4 != 0)
+        return std::nullopt;
+    int padding = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        if (c == '=') {
+            ++padding;
+            continue;
+        }
+        if (!alphabet || padding > 0)
+            return std::nullopt;
+    }
+    if (padding > 2)
+        return std::nullopt;
+    auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!result)
+        return std::nullopt;
+    return *result;
+}
+
+std::optional<QByteArray> AESCode::aes256CbcDecrypt(const QByteArray& data, const QByteArray& key, const QByteArray& iv,
+                                                    bool padding)
+{
+    if (key.size() != 32 || iv.size() != 16 || data.isEmpty() || data.size() % 16 != 0)
+        return std::nullopt;
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    if (!ctx)
+        return std::nullopt;
+    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                           reinterpret_cast<const unsigned char*>(iv.constData()))
+        != 1)
+        return std::nullopt;
+    EVP_CIPHER_CTX_set_padding(ctx.get(), padding ? 1 : 0);
+    QByteArray out(data.size() + 16, '\0');
+    int written = 0;
+    int finalWritten = 0;
+    if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
+                          reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()))
+        != 1)
+        return std::nullopt;
+    if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + written, &finalWritten) != 1)
+        return std::nullopt;
+    out.resize(written + finalWritten);
+    return out;
+}
+
+QString AESCode::decrypt(const QString& base64Text, const QByteArray& key, const QByteArray& iv)
+{
+    const std::optional<QByteArray> data = base64DecodeStrict(base64Text);
+    if (!data)
+        return QString();
+    const std::optional<QByteArray> plain = aes256CbcDecrypt(*data, key, iv);
+    if (!plain)
+        return QString();
+    // The text comes back unchanged: a leading byte-order mark is kept too.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(*plain);
+    if (decoder.hasError())
+        return QString();
+    return text;
+}
+
+QString AESCode::decrypt(const QString& base64Text)
+{
+    const Endpoints& e = Endpoints::instance();
+    return decrypt(base64Text, e.aesKey, e.aesIv);
+}
+
+QString AESCode::encrypt(const QString& plainText, const QByteArray& key, const QByteArray& iv)
+{
+    if (key.size() != 32 || iv.size() != 16)
+        return QString();
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                                   reinterpret_cast<const unsigned char*>(iv.constData()))
+                    != 1)
+        return QString();
+    const QByteArray plain = plainText.toUtf8();
+    QByteArray out(plain.size() + 32, '\0');
+    int written = 0;
+    int finalWritten = 0;
+    if (EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
+                          reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size()))
+            != 1
+        || EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + written, &finalWritten) != 1)
+        return QString();
+    out.resize(written + finalWritten);
+    return QString::fromLatin1(out.toBase64());
+}

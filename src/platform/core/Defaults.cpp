@@ -1,0 +1,155 @@
+#include "platform/core/Defaults.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/SecretStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+const QString kToken = QStringLiteral("login_token");
+const QString kPassword = QStringLiteral("login_pwd");
+}
+
+Defaults& Defaults::instance()
+{
+    static Defaults defaults;
+    return defaults;
+}
+
+Defaults::Defaults()
+{
+    load();
+}
+
+bool Defaults::isSecretKey(const QString& key)
+{
+    return key == kToken || key == kPassword;
+}
+
+QString Defaults::filePath() const
+{
+    return m_path;
+}
+
+void Defaults::reload()
+{
+    load();
+}
+
+void Defaults::load()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    m_path = folder + QStringLiteral("/defaults.json");
+    m_data = QJsonObject();
+    QFile file(m_path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+        if (doc.isObject())
+            m_data = doc.object();
+    }
+    // A password never stays in this file; drop one an older build wrote.
+    if (m_data.contains(kPassword)) {
+        m_data.remove(kPassword);
+        save();
+    }
+}
+
+void Defaults::save()
+{
+    const QFileInfo info(m_path);
+    QDir dir;
+    if (!dir.mkpath(info.absolutePath())) {
+        Log::line(QStringLiteral("defaults: cannot create ") + info.absolutePath());
+        return;
+    }
+    QFile::setPermissions(info.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Log::line(QStringLiteral("defaults: cannot write ") + m_path);
+        return;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(m_data).toJson(QJsonDocument::Indented));
+    if (!file.commit())
+        Log::line(QStringLiteral("defaults: saving failed: ") + file.errorString());
+}
+
+std::optional<QString> Defaults::string(const QString& key)
+{
+    if (isSecretKey(key)) {
+        if (std::optional<QString> secret = SecretStore::instance().read(key))
+            return secret;
+        if (key == kToken && m_data.value(key).isString())
+            return m_data.value(key).toString();
+        return std::nullopt;
+    }
+    const QJsonValue v = m_data.value(key);
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+void Defaults::setString(const QString& key, const QString& value)
+{
+    if (isSecretKey(key)) {
+        if (SecretStore::instance().write(key, value)) {
+            if (m_data.contains(key)) {
+                m_data.remove(key);
+                save();
+            }
+            return;
+        }
+        // The keyring did not take the new value: drop the one it held, so
+        // that an earlier user's token or password never comes back. The
+        // token falls back to this owner-only file; the password is not
+        // kept at all.
+        SecretStore::instance().remove(key);
+        if (key == kToken) {
+            m_data.insert(key, value);
+            save();
+        }
+        return;
+    }
+    m_data.insert(key, value);
+    save();
+}
+
+void Defaults::remove(const QString& key)
+{
+    if (isSecretKey(key))
+        SecretStore::instance().remove(key);
+    if (m_data.contains(key)) {
+        m_data.remove(key);
+        save();
+    }
+}
+
+bool Defaults::contains(const QString& key)
+{
+    if (isSecretKey(key))
+        return string(key).has_value();
+    return m_data.contains(key);
+}
+
+QJsonValue Defaults::value(const QString& key) const
+{
+    const auto it = m_data.constFind(key);
+    if (it == m_data.constEnd())
+        return QJsonValue(QJsonValue::Undefined);
+    return it.value();
+}
+
+void Defaults::setValue(const QString& key, const QJsonValue& value)
+{
+    if (value.isUndefined()) {
+        remove(key);
+        return;
+    }
+    m_data.insert(key, value);
+    save();
+}

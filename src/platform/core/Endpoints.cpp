@@ -1,0 +1,25 @@
+#include "platform/core/Endpoints.h"
+
+#include "BuildSettings.h"
+
+Endpoints Endpoints::fromBuild()
+{
+    Endpoints e;
+    e.baseURL = QStringLiteral(PX_BUILD_BASE_URL);
+    e.testServerURL = QStringLiteral(PX_BUILD_TEST_SERVER_URL);
+    e.recognizerURL = QStringLiteral(PX_BUILD_RECOGNIZER_URL);
+    e.translateURL = QStringLiteral(PX_BUILD_TRANSLATE_URL);
+    e.shareURL = QStringLiteral(PX_BUILD_SHARE_URL);
+    e.speechEndpoint = QStringLiteral(PX_BUILD_SPEECH_ENDPOINT);
+    e.gatewayHost = QStringLiteral(PX_BUILD_GATEWAY_HOST);
+    e.aesKey = QByteArrayLiteral(PX_BUILD_AES_KEY);
+    e.aesIv = QByteArrayLiteral(PX_BUILD_AES_IV);
+    e.speechKey = QStringLiteral(PX_BUILD_SPEECH_KEY);
+    return e;
+}
+
+Endpoints& Endpoints::instance()
+{
+    static Endpoints endpoints = fromBuild();
+    return endpoints;
+}

@@ -1,0 +1,126 @@
+#include "platform/core/Log.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+QMutex& mutex()
+{
+    static QMutex m;
+    return m;
+}
+QSet<QString>& secrets()
+{
+    static QSet<QString> s;
+    return s;
+}
+std::function<void(const QString&)>& capture()
+{
+    static std::function<void(const QString&)> c;
+    return c;
+}
+const QString kMask = QStringLiteral("***");
+}
+
+namespace Log {
+
+bool isSecretKey(const QString& key)
+{
+    static const QSet<QString> keys = {
+        QStringLiteral("password"), QStringLiteral("pwd"), QStringLiteral("newPassword"),
+        QStringLiteral("confirmPassword"), QStringLiteral("login_pwd"), QStringLiteral("code"),
+        QStringLiteral("verificationCode"), QStringLiteral("token"), QStringLiteral("login_token"),
+        QStringLiteral("key"), QStringLiteral("asr_key"), QStringLiteral("Authorization"),
+        QStringLiteral("authorization"), QStringLiteral("subscriptionKey"), QStringLiteral("accessToken"),
+    };
+    return keys.contains(key);
+}
+
+QJsonValue redacted(const QJsonValue& value)
+{
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (isSecretKey(it.key()) && !it.value().isNull() && !it.value().isUndefined())
+                it.value() = kMask;
+            else
+                it.value() = redacted(it.value());
+        }
+        return object;
+    }
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (int i = 0; i < array.size(); ++i)
+            array[i] = redacted(array.at(i));
+        return array;
+    }
+    return value;
+}
+
+void addSecret(const QString& value)
+{
+    if (value.size() < 4)
+        return;
+    QMutexLocker lock(&mutex());
+    secrets().insert(value);
+}
+
+QString redactText(const QString& text)
+{
+    QString out = text;
+    {
+        QMutexLocker lock(&mutex());
+        for (const QString& secret : std::as_const(secrets()))
+            out.replace(secret, kMask);
+    }
+    static const QRegularExpression bearer(QStringLiteral("Bearer\\s+[^\\s\",}]+"));
+    out.replace(bearer, QStringLiteral("Bearer ***"));
+    // Query parameters with a secret name ("password=", "user[token]=", also
+    // percent-encoded), wherever a URL shows up in a line, error texts included.
+    static const QRegularExpression query(QStringLiteral("([?&])([^=&\\s\"#?]+)=([^&\\s\"#]*)"));
+    static const QRegularExpression brackets(QStringLiteral("[\\[\\]]"));
+    QString masked;
+    qsizetype last = 0;
+    auto it = query.globalMatch(out);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = QUrl::fromPercentEncoding(m.captured(2).toUtf8());
+        const QStringList segments = name.split(brackets, Qt::SkipEmptyParts);
+        if (std::none_of(segments.begin(), segments.end(), [](const QString& seg) { return isSecretKey(seg); }))
+            continue;
+        masked += out.mid(last, m.capturedStart(3) - last) + kMask;
+        last = m.capturedEnd(3);
+    }
+    if (last > 0)
+        out = masked + out.mid(last);
+    return out;
+}
+
+void line(const QString& text)
+{
+    const QString safe = redactText(text);
+    std::function<void(const QString&)> sink;
+    {
+        QMutexLocker lock(&mutex());
+        sink = capture();
+    }
+    if (sink)
+        sink(safe);
+    const QByteArray bytes = safe.toUtf8();
+    std::fprintf(stderr, "%s\n", bytes.constData());
+}
+
+void setCapture(std::function<void(const QString&)> c)
+{
+    QMutexLocker lock(&mutex());
+    capture() = std::move(c);
+}
+
+}

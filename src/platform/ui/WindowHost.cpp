@@ -1,0 +1,166 @@
+#include "platform/ui/WindowHost.h"
+
+#include "platform/ui/ViewController.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+QPointer<WindowHost>& mainWindowRef()
+{
+    static QPointer<WindowHost> window;
+    return window;
+}
+}
+
+WindowHost::WindowHost(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setWindowFlags(flagsForMask(m_styleMask));
+}
+
+WindowHost::~WindowHost() = default;
+
+WindowHost* WindowHost::mainWindow()
+{
+    return mainWindowRef().data();
+}
+
+void WindowHost::setMainWindow(WindowHost* window)
+{
+    mainWindowRef() = window;
+}
+
+void WindowHost::setContentController(ViewController* controller)
+{
+    if (controller == m_content)
+        return;
+    ViewController* old = m_content.data();
+    if (old) {
+        old->beginDisappearance();
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    m_content = controller;
+    if (!controller)
+        return;
+    controller->setParent(this);
+    controller->loadViewIfNeeded();
+    const QSize size = controller->preferredContentSize();
+    resize(size);
+    controller->setGeometry(0, 0, size.width(), size.height());
+    controller->beginAppearance();
+    controller->show();
+    controller->endAppearance();
+}
+
+Qt::WindowFlags WindowHost::flagsForMask(int mask) const
+{
+    Qt::WindowFlags flags = Qt::Window;
+    if (mask == 0)
+        return flags | Qt::FramelessWindowHint;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (mask & 2)
+        flags |= Qt::WindowCloseButtonHint;
+    if ((mask & 4) && !m_hideZoomMin)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if ((mask & 8) && !m_hideZoomMin)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+void WindowHost::setStyleMask(int mask)
+{
+    m_styleMask = mask;
+    const bool wasVisible = isVisible();
+    setWindowFlags(flagsForMask(mask));
+    if (wasVisible)
+        show();
+}
+
+void WindowHost::setBackgroundColor(const QColor& color)
+{
+    m_background = color;
+    if (color.alpha() < 255)
+        setAttribute(Qt::WA_TranslucentBackground, true);
+    update();
+}
+
+void WindowHost::deminiaturize()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void WindowHost::makeKeyAndOrderFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void WindowHost::center()
+{
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void WindowHost::setFrameBottomLeft(int x, int y, int width, int height)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenHeight = screen ? screen->geometry().height() : 0;
+    setGeometry(x, screenHeight - y - height, width, height);
+}
+
+void WindowHost::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), m_background);
+}
+
+void WindowHost::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_content)
+        m_content->setGeometry(0, 0, width(), height());
+}
+
+void WindowHost::closeEvent(QCloseEvent* event)
+{
+    if (m_hidesOnClose) {
+        event->ignore();
+        hide();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void WindowHost::mousePressEvent(QMouseEvent* event)
+{
+    if (m_movable && event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void WindowHost::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - m_dragOffset);
+    else
+        m_dragging = false;
+    QWidget::mouseMoveEvent(event);
+}

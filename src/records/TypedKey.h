@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/Defaults.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A key of the user defaults that holds one record (default: none). Writing
+// none removes the key; a stored value that does not decode reads as none.
+template <class T>
+struct RecordKey {
+    QString key;
+
+    std::optional<T> read() const { return Defaults::instance().record<T>(key); }
+    void write(const std::optional<T>& record) const { Defaults::instance().setRecord<T>(key, record); }
+};
+
+// A key that holds a list of records (default: the empty list). The list is
+// one coded array: one undecodable element makes the whole list read empty.
+template <class T>
+struct ListKey {
+    QString key;
+
+    QList<T> read() const { return Defaults::instance().list<T>(key); }
+    void write(const QList<T>& items) const { Defaults::instance().setList<T>(key, items); }
+};

@@ -1,0 +1,23 @@
+#include "records/UserKeys.h"
+
+namespace PersistKeys {
+RecordKey<TranslateSettingModel> translateSettingKey()
+{
+    return {perUserKey(translateSetting)};
+}
+
+ListKey<PXHistoryListModel> historyListKey()
+{
+    return {perUserKey(historys)};
+}
+
+ListKey<PictureHistoryModel> pictureHistoryKey()
+{
+    return {perUserKey(imageHistorys)};
+}
+
+RecordKey<DocumentTranslationModel> documentHistoryKey()
+{
+    return {perUserKey(docmentHistorys)};
+}
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "records/DocumentTranslationModel.h"
+#include "records/PXHistoryListModel.h"
+#include "records/PersistKeys.h"
+#include "records/PictureHistoryModel.h"
+#include "records/TranslateSettingModel.h"
+#include "records/TypedKey.h"
+
+// Typed keys of the per-user records. Each builder reads the stored user at
+// the moment it is called: ask again for every read or write.
+namespace PersistKeys {
+RecordKey<TranslateSettingModel> translateSettingKey();
+ListKey<PXHistoryListModel> historyListKey();
+ListKey<PictureHistoryModel> pictureHistoryKey();
+RecordKey<DocumentTranslationModel> documentHistoryKey();
+}

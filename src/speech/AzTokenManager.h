@@ -1,0 +1,61 @@
+#pragma once
+
+#include "speech/AzRefreshTimer.h"
+#include "speech/AzTokenDelegate.h"
+#include "network/FResponseStatus.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class Json;
+
+// Fetches the speech-service token and region from the account server. The
+// first token of a session goes to the delegate; while the session runs a new
+// token is fetched every 480 s and put into the running translation
+// recogniser. A fetch that gets no reply is retried on the same timer, at
+// most three times in a row; a refusal by the server stops the refresher.
+class AzTokenManager : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kRefreshIntervalMs = 480 * 1000;
+    static constexpr int kMaxRetries = 3;
+
+    explicit AzTokenManager(QObject* parent = nullptr);
+    ~AzTokenManager() override;
+
+    // The pending one-shot refresh, or none.
+    std::unique_ptr<AzRefreshTimer> timer;
+    int type = 0;
+    QString no;
+    int count = 1;
+    // 1: the next token is a session's first and goes to the delegate;
+    // 2: it replaces the running recogniser's token.
+    int action = 1;
+    // Failed fetches retried so far.
+    int retry = 0;
+    std::optional<QDateTime> lastRequestTime;
+    AzTokenDelegate* delegate = nullptr;
+
+    // Fetches one token (also the action of the refresh timer).
+    void performRequest();
+    // Starts a session's fetching: delegate, action 1, retry 0, then a fetch.
+    void start(AzTokenDelegate* receiver);
+    // Stops: the pending timer is cancelled and replies of fetches still in
+    // flight are ignored. Every session end calls it.
+    void stop();
+    bool isRunning() const;
+
+    void setTimerFactory(AzRefreshTimer::Factory factory);
+
+private:
+    void handleTokenReply(FResponseStatus status, const Json& json, qint64 startMs, quint64 generation);
+    void scheduleRefresh();
+    void cancelTimer();
+
+    AzRefreshTimer::Factory m_timerFactory;
+    quint64 m_generation = 0;
+};

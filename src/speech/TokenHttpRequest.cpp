@@ -1,0 +1,96 @@
+#include "speech/TokenHttpRequest.h"
+
+#include "platform/core/Endpoints.h"
+
+#include <QEventLoop>
+#include <QLocale>
+#include <QMessageAuthenticationCode>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringList>
+
+namespace {
+QMutex& dateMutex()
+{
+    static QMutex m;
+    return m;
+}
+QString& lastDate()
+{
+    static QString d;
+    return d;
+}
+}
+
+TokenHttpRequest::TokenHttpRequest()
+{
+    const QString host = Endpoints::instance().gatewayHost;
+    if (!host.isEmpty())
+        httpRequest = QUrl(QStringLiteral("https://") + host + QLatin1String(kResourcePath));
+    headers.insert(QStringLiteral("Content-Type"), QLatin1String(kContentType));
+    headers.insert(QStringLiteral("Accept"), QLatin1String(kAccept));
+    headers.insert(QStringLiteral("Accept-Encoding"), QStringLiteral("identity"));
+    headers.insert(QStringLiteral("Content-MD5"), QLatin1String(kContentMd5));
+}
+
+QString TokenHttpRequest::getGMTDate(const QDateTime& time)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(time.toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
+}
+
+QString TokenHttpRequest::getSign(const QString& text, const QString& accessKeySecret)
+{
+    const QByteArray digest = QMessageAuthenticationCode::hash(text.toUtf8(), accessKeySecret.toUtf8(), QCryptographicHash::Sha1);
+    return QString::fromLatin1(digest.toBase64());
+}
+
+QString TokenHttpRequest::stringToSign(const QString& date)
+{
+    return QStringList{QStringLiteral("POST"), QLatin1String(kAccept), QLatin1String(kContentMd5), QLatin1String(kContentType),
+                       date, QLatin1String(kResourcePath)}
+        .join(QLatin1Char('\n'));
+}
+
+QString TokenHttpRequest::lastRequestDate()
+{
+    QMutexLocker lock(&dateMutex());
+    return lastDate();
+}
+
+std::optional<QString> TokenHttpRequest::authorize(const QString& accessKeyId, const QString& accessKeySecret)
+{
+    const QString date = getGMTDate();
+    {
+        QMutexLocker lock(&dateMutex());
+        lastDate() = date;
+    }
+    headers.insert(QStringLiteral("Date"), date);
+    const QString signature = getSign(stringToSign(date), accessKeySecret);
+    headers.insert(QStringLiteral("Authorization"), QStringLiteral("acs ") + accessKeyId + QLatin1Char(':') + signature);
+    return httpPost();
+}
+
+std::optional<QString> TokenHttpRequest::httpPost()
+{
+    if (!httpRequest.isValid() || httpRequest.host().isEmpty())
+        return std::nullopt;
+    QNetworkAccessManager manager;
+    QNetworkRequest request(httpRequest);
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    request.setTransferTimeout(kTimeoutMs);
+    QNetworkReply* reply = manager.post(request, QByteArray());
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    delete reply;
+    if (!answered)
+        return std::nullopt;
+    return QString::fromUtf8(body);
+}

@@ -1,0 +1,172 @@
+#include "platform/core/Defaults.h"
+#include "platform/core/SecretStore.h"
+#include "platform/core/StrictObject.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace {
+struct Pair {
+    QString name;
+    qint64 count = 0;
+    static std::optional<Pair> fromJson(const QJsonValue& v)
+    {
+        StrictObject o(v);
+        Pair p{o.text("name"), o.integer("count")};
+        if (!o.ok())
+            return std::nullopt;
+        return p;
+    }
+    QJsonValue toJson() const { return QJsonObject{{"name", name}, {"count", count}}; }
+};
+
+QJsonObject fileContents()
+{
+    QFile file(Defaults::instance().filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+}
+
+class DefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override { TestEnv::resetDefaults(); }
+};
+
+TEST_F(DefaultsTest, PlainStringsPersistInAnOwnerOnlyFile)
+{
+    Defaults& d = Defaults::instance();
+    EXPECT_FALSE(d.string("login_user").has_value());
+    d.setString("login_user", "alice");
+    EXPECT_EQ(d.string("login_user"), "alice");
+    d.reload();
+    EXPECT_EQ(d.string("login_user"), "alice");
+    const QFileInfo info(d.filePath());
+    EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther), 0);
+    EXPECT_EQ(QFileInfo(info.absolutePath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther), 0);
+    d.remove("login_user");
+    d.reload();
+    EXPECT_FALSE(d.string("login_user").has_value());
+}
+
+TEST_F(DefaultsTest, RecordsDecodeStrictly)
+{
+    Defaults& d = Defaults::instance();
+    d.setRecord("pair", std::optional<Pair>(Pair{"a", 3}));
+    ASSERT_TRUE(d.record<Pair>("pair").has_value());
+    EXPECT_EQ(d.record<Pair>("pair")->count, 3);
+
+    const QJsonValue bad[] = {
+        QJsonObject{{"name", "a"}},                          // missing key
+        QJsonObject{{"name", "a"}, {"count", "3"}},          // wrong kind
+        QJsonObject{{"name", "a"}, {"count", 1.5}},          // not an integer
+        QJsonValue(QStringLiteral("text")),                  // not an object
+    };
+    for (const QJsonValue& v : bad) {
+        d.setValue("pair", v);
+        EXPECT_FALSE(d.record<Pair>("pair").has_value());
+    }
+    d.setValue("pair", QJsonObject{{"name", "a"}, {"count", 2}, {"extra", true}});
+    EXPECT_TRUE(d.record<Pair>("pair").has_value());
+
+    d.setRecord<Pair>("pair", std::nullopt);
+    EXPECT_FALSE(fileContents().contains("pair"));
+}
+
+TEST_F(DefaultsTest, ListThatDoesNotDecodeReadsEmpty)
+{
+    Defaults& d = Defaults::instance();
+    d.setList<Pair>("list", {Pair{"a", 1}, Pair{"b", 2}});
+    EXPECT_EQ(d.list<Pair>("list").size(), 2);
+    QJsonArray array = d.value("list").toArray();
+    array.append(QJsonObject{{"name", "c"}});
+    d.setValue("list", array);
+    EXPECT_TRUE(d.list<Pair>("list").isEmpty());
+    EXPECT_TRUE(d.list<Pair>("nothing").isEmpty());
+}
+
+TEST_F(DefaultsTest, SecretsStayOutOfTheFile)
+{
+    Defaults& d = Defaults::instance();
+    d.setString("login_token", "tok-123456");
+    d.setString("login_pwd", "hunter22");
+    EXPECT_EQ(d.string("login_token"), "tok-123456");
+    EXPECT_EQ(d.string("login_pwd"), "hunter22");
+    const QJsonObject file = fileContents();
+    EXPECT_FALSE(file.contains("login_token"));
+    EXPECT_FALSE(file.contains("login_pwd"));
+    d.remove("login_token");
+    EXPECT_FALSE(d.string("login_token").has_value());
+}
+
+TEST_F(DefaultsTest, WithoutKeyringTokenFallsBackToFileAndPasswordIsNotKept)
+{
+    SecretStore::instance().setBackend(SecretStore::makeUnavailableBackend());
+    Defaults& d = Defaults::instance();
+    d.setString("login_token", "tok-abcdef");
+    d.setString("login_pwd", "hunter22");
+    EXPECT_EQ(d.string("login_token"), "tok-abcdef");
+    EXPECT_FALSE(d.string("login_pwd").has_value());
+    EXPECT_EQ(fileContents().value("login_token").toString(), "tok-abcdef");
+    EXPECT_FALSE(fileContents().contains("login_pwd"));
+}
+
+TEST_F(DefaultsTest, LegacyPasswordInFileIsRemovedAtLoad)
+{
+    QFile file(Defaults::instance().filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"login_pwd":"old-secret","login_user":"bob"})");
+    file.close();
+    Defaults::instance().reload();
+    EXPECT_FALSE(fileContents().contains("login_pwd"));
+    EXPECT_EQ(Defaults::instance().string("login_user"), "bob");
+}
+
+namespace {
+// A keyring that answers but refuses writes once told to (a locked or
+// cancelled keyring).
+class RefusingBackend final : public SecretBackend {
+public:
+    explicit RefusingBackend(bool* refuse) : m_refuse(refuse) {}
+    bool available() override { return true; }
+    std::optional<QString> read(const QString& key) override
+    {
+        const auto it = m_values.constFind(key);
+        if (it == m_values.constEnd())
+            return std::nullopt;
+        return it.value();
+    }
+    bool write(const QString& key, const QString& value) override
+    {
+        if (*m_refuse)
+            return false;
+        m_values.insert(key, value);
+        return true;
+    }
+    void remove(const QString& key) override { m_values.remove(key); }
+
+private:
+    bool* m_refuse;
+    QHash<QString, QString> m_values;
+};
+}
+
+TEST_F(DefaultsTest, RefusedKeyringWriteNeverBringsBackTheEarlierSecret)
+{
+    bool refuse = false;
+    SecretStore::instance().setBackend(std::make_unique<RefusingBackend>(&refuse));
+    Defaults& d = Defaults::instance();
+    d.setString("login_token", "tok-of-alice");
+    d.setString("login_pwd", "alice-pass");
+    refuse = true;
+    d.setString("login_token", "tok-of-bob");
+    d.setString("login_pwd", "bob-pass");
+    SecretStore::instance().clearCache();
+    EXPECT_EQ(d.string("login_token"), "tok-of-bob");
+    EXPECT_FALSE(d.string("login_pwd").has_value());
+    EXPECT_FALSE(fileContents().contains("login_pwd"));
+}

@@ -1,0 +1,70 @@
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
+#include "support/TestEnv.h"
+
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+class Probe : public ViewController {
+public:
+    explicit Probe(QStringList* log, QSize size)
+        : m_log(log)
+    {
+        setPreferredContentSize(size);
+    }
+    void viewDidLoad() override { *m_log << "load"; }
+    void viewWillAppear() override { *m_log << "willAppear"; }
+    void viewDidAppear() override { *m_log << "didAppear"; }
+    void viewWillDisappear() override { *m_log << "willDisappear"; }
+
+private:
+    QStringList* m_log;
+};
+}
+
+TEST(WindowHost, SwapsContentWithHooksAndTakesItsSize)
+{
+    WindowHost host;
+    QStringList log;
+    auto* first = new Probe(&log, QSize(800, 550));
+    host.setContentController(first);
+    EXPECT_EQ(log, (QStringList{"load", "willAppear", "didAppear"}));
+    EXPECT_EQ(host.size(), QSize(800, 550));
+    QPointer<Probe> old = first;
+    log.clear();
+    host.setContentController(new Probe(&log, QSize(900, 600)));
+    EXPECT_EQ(log, (QStringList{"willDisappear", "load", "willAppear", "didAppear"}));
+    EXPECT_EQ(host.size(), QSize(900, 600));
+    TestEnv::waitFor([&] { return old.isNull(); }, 1000);
+    EXPECT_TRUE(old.isNull());
+}
+
+TEST(WindowHost, StyleMasksMapToWindowFlags)
+{
+    WindowHost host;
+    host.show();
+    host.setStyleMask(0);
+    EXPECT_TRUE(host.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(host.isVisible());
+    host.setStyleMask(7);
+    EXPECT_FALSE(host.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(host.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(host.windowFlags() & Qt::WindowMinimizeButtonHint);
+    host.setZoomAndMiniaturizeHidden(true);
+    host.setStyleMask(15);
+    EXPECT_TRUE(host.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(host.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(host.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(host.isVisible());
+}
+
+TEST(WindowHost, CloseHidesAndDeminiaturizeBringsBack)
+{
+    WindowHost host;
+    host.show();
+    host.close();
+    EXPECT_FALSE(host.isVisible());
+    host.deminiaturize();
+    EXPECT_TRUE(host.isVisible());
+}

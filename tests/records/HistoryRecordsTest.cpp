@@ -1,0 +1,134 @@
+#include "records/PXHistoryListModel.h"
+#include "records/UserBaseModel.h"
+#include "records/UserKeys.h"
+#include "platform/core/Defaults.h"
+#include "support/TestEnv.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+class HistoryRecords : public ::testing::Test {
+protected:
+    void SetUp() override { TestEnv::resetDefaults(); }
+
+    static PXTranslationHistoryDetailsModel line(const QString& source)
+    {
+        PXTranslationHistoryDetailsModel l = PXTranslationHistoryDetailsModel::initWithCurrentTime();
+        l.sourceText = source;
+        return l;
+    }
+};
+
+TEST_F(HistoryRecords, NewLineHasItsFixedValuesAndNoSegId)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const PXTranslationHistoryDetailsModel l = PXTranslationHistoryDetailsModel::initWithCurrentTime();
+    const QDateTime stamped = QDateTime::fromString(l.time, "yyyy-MM-dd HH:mm:ss");
+    ASSERT_TRUE(stamped.isValid()) << l.time.toStdString();
+    EXPECT_GE(stamped, before);
+    EXPECT_LE(stamped, QDateTime::currentDateTime());
+    EXPECT_TRUE(l.isMine);
+    EXPECT_TRUE(l.isOne);
+    EXPECT_FALSE(l.isPIP || l.isComment || l.isCollect);
+    EXPECT_EQ(l.sourceColor, "#f9f9f9");
+    EXPECT_EQ(l.resultColor, "#f9f9f9");
+    EXPECT_EQ(l.font, 14);
+    EXPECT_EQ(l.timeStr, 0);
+    EXPECT_EQ(l.index, 0);
+    EXPECT_EQ(l.surperIndex, 0);
+    EXPECT_TRUE(l.sourceText.isEmpty() && l.resultText.isEmpty() && l.imgage.isEmpty() && l.imgage1.isEmpty());
+    EXPECT_FALSE(l.segId.has_value());
+
+    const QJsonObject json = l.toJson().toObject();
+    EXPECT_FALSE(json.contains("segId"));
+    EXPECT_EQ(json.value("commentList"), QJsonValue(QJsonArray()));
+}
+
+TEST_F(HistoryRecords, SegIdMayBeMissingOrNullButNotOfAnotherKind)
+{
+    QJsonObject json = line("a").toJson().toObject();
+    json.insert("segId", QJsonValue::Null);
+    ASSERT_TRUE(PXTranslationHistoryDetailsModel::fromJson(json).has_value());
+    EXPECT_FALSE(PXTranslationHistoryDetailsModel::fromJson(json)->segId.has_value());
+    json.insert("segId", 42);
+    EXPECT_EQ(PXTranslationHistoryDetailsModel::fromJson(json)->segId, 42);
+    json.insert("segId", "42");
+    EXPECT_FALSE(PXTranslationHistoryDetailsModel::fromJson(json).has_value());
+}
+
+TEST_F(HistoryRecords, OneBadLineOrCommentEmptiesTheWholeList)
+{
+    PXHistoryListModel good = PXHistoryListModel::makeNow("同声传译", "rec", 0, {line("a")});
+    PersistKeys::historyListKey().write({good, good});
+    ASSERT_EQ(PersistKeys::historyListKey().read().size(), 2);
+
+    QJsonArray stored = Defaults::instance().value("historys").toArray();
+    QJsonObject second = stored[1].toObject();
+    QJsonArray lines = second["models"].toArray();
+    QJsonObject badLine = lines[0].toObject();
+    badLine.remove("imgage1");
+    lines[0] = badLine;
+    second["models"] = lines;
+    stored[1] = second;
+    Defaults::instance().setValue("historys", stored);
+    EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
+
+    QJsonObject commented = good.toJson().toObject();
+    QJsonArray commentedLines = commented["models"].toArray();
+    QJsonObject withComment = commentedLines[0].toObject();
+    withComment["commentList"] = QJsonArray{QJsonObject{{"commentText", "c"}, {"timeText", "t"}}};
+    commentedLines[0] = withComment;
+    commented["models"] = commentedLines;
+    Defaults::instance().setValue("historys", QJsonArray{commented});
+    EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
+}
+
+TEST_F(HistoryRecords, SessionWithEmptyModelsDecodesButNotWithoutTheKey)
+{
+    QJsonObject json = PXHistoryListModel::makeNow("t", "f", 0, {}).toJson().toObject();
+    EXPECT_TRUE(PXHistoryListModel::fromJson(json).has_value());
+    json.remove("models");
+    EXPECT_FALSE(PXHistoryListModel::fromJson(json).has_value());
+}
+
+TEST_F(HistoryRecords, AppendingGoesToTheSignedInUsersListAndSkipsEmptySessions)
+{
+    UserBaseModel user;
+    user.userId = "1024";
+    UserBaseModel::store(user);
+
+    EXPECT_FALSE(PXHistoryListModel::appendToStoredList(PXHistoryListModel::makeNow("t", "empty", 0, {})));
+    EXPECT_FALSE(Defaults::instance().contains("historys1024"));
+
+    const PXHistoryListModel first = PXHistoryListModel::makeNow("耳机翻译", "rec-a", 2, {line("a")});
+    const PXHistoryListModel second = PXHistoryListModel::makeNow("耳机翻译", "rec-b", 2, {line("b"), line("c")});
+    EXPECT_TRUE(PXHistoryListModel::appendToStoredList(first));
+    EXPECT_TRUE(PXHistoryListModel::appendToStoredList(second));
+    EXPECT_TRUE(PXHistoryListModel::appendToStoredList(second)); // no de-duplication
+
+    const QList<PXHistoryListModel> stored = PersistKeys::historyListKey().read();
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored[0], first);
+    EXPECT_EQ(stored[2], second);
+    EXPECT_EQ(stored[1].index, 0);
+    EXPECT_TRUE(Defaults::instance().value("historys").isUndefined());
+
+    UserBaseModel::store(std::nullopt);
+    EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
+}
+
+TEST_F(HistoryRecords, NewSessionCarriesTheMomentInBothFormsAndItsFileNames)
+{
+    const double before = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    const PXHistoryListModel s = PXHistoryListModel::makeNow("同声传译", "1702540800", 0, {line("a")});
+    EXPECT_GE(s.timeStr, before - 0.001);
+    EXPECT_LE(s.timeStr, QDateTime::currentMSecsSinceEpoch() / 1000.0 + 0.001);
+    EXPECT_EQ(s.time, QDateTime::fromMSecsSinceEpoch(qint64(s.timeStr * 1000)).toString("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(s.index, 0);
+    EXPECT_EQ(s.recordingFileName(), "1702540800.caf");
+    EXPECT_EQ(s.exportFileName(), "1702540800.wav");
+    EXPECT_EQ(s.rowTitle(0), "1.同声传译");
+}

@@ -1,0 +1,59 @@
+#include "records/PersistKeys.h"
+#include "records/UserBaseModel.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Json.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+class UserRecord : public ::testing::Test {
+protected:
+    void SetUp() override { TestEnv::resetDefaults(); }
+};
+
+TEST_F(UserRecord, BuiltLenientlyFromTheServersJson)
+{
+    const UserBaseModel u = UserBaseModel::initFromJSON(Json::parse(
+        R"({"account":"alice","avatar":"http://x/a.png","id":7,"hasPassword":true,"nickName":null,"extra":1})"));
+    EXPECT_EQ(u.account, "alice");
+    EXPECT_EQ(u.avatarAddress, "http://x/a.png");
+    EXPECT_EQ(u.userId, "7");
+    EXPECT_TRUE(u.hasPassword);
+    EXPECT_EQ(u.nickName, "");
+    EXPECT_EQ(u.mobile, "");
+}
+
+TEST_F(UserRecord, StoredFormRoundTripsWithItsNineKeys)
+{
+    UserBaseModel u{"a", "g", "http://x", true, "9", "138", "S1", "nick", "P2"};
+    UserBaseModel::store(u);
+    EXPECT_EQ(UserBaseModel::stored(), u);
+    const QJsonObject stored = Defaults::instance().value("userInfo").toObject();
+    const QStringList keys = stored.keys();
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()),
+              (QSet<QString>{"account", "agoraId", "avatarAddress", "hasPassword", "userId", "mobile", "myStudentCode",
+                             "nickName", "parentStudentCode"}));
+    for (const QString& key : stored.keys()) {
+        QJsonObject missing = stored;
+        missing.remove(key);
+        Defaults::instance().setValue("userInfo", missing);
+        EXPECT_FALSE(UserBaseModel::stored().has_value()) << key.toStdString();
+    }
+    QJsonObject extra = stored;
+    extra.insert("more", 1);
+    Defaults::instance().setValue("userInfo", extra);
+    EXPECT_TRUE(UserBaseModel::stored().has_value());
+}
+
+TEST_F(UserRecord, PerUserKeysFollowTheStoredUser)
+{
+    EXPECT_EQ(PersistKeys::perUserKey(PersistKeys::historys), "historys");
+    UserBaseModel u;
+    u.userId = "1024";
+    UserBaseModel::store(u);
+    EXPECT_EQ(PersistKeys::perUserKey(PersistKeys::historys), "historys1024");
+    EXPECT_EQ(PersistKeys::perUserKey(PersistKeys::docmentHistorys), "docmentHistorys1024");
+    u.userId = "";
+    UserBaseModel::store(u);
+    EXPECT_EQ(PersistKeys::perUserKey(PersistKeys::translateSetting), "translateSetting");
+}
