@@ -9,7 +9,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::bundleName());
-    QApplication::setOrganizationName(AppInfo::bundleName());
+    QApplication::setApplicationDisplayName(AppInfo::displayName());
+    QApplication::setDesktopFileName(AppInfo::bundleName());
     QApplication::setApplicationVersion(AppInfo::shortVersion());
     QApplication::setQuitOnLastWindowClosed(false);
 

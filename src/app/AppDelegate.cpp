@@ -2,6 +2,7 @@
 
 #include "app/AppRegistry.h"
 #include "app/GuideVC.h"
+#include "platform/core/AppInfo.h"
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
 #include "platform/core/Defaults.h"
@@ -30,6 +31,7 @@ void AppDelegate::startApplication()
     m_window = new WindowHost();
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->setHidesOnClose(true);
+    m_window->setWindowTitle(AppInfo::displayName());
     m_window->setZoomAndMiniaturizeHidden(true);
     m_window->setStyleMask(2);
     m_window->resize(1000, 500);

@@ -47,7 +47,7 @@ GuideVC::GuideVC(QWidget* parent)
     logo->setPixmap(Assets::pixmap(QStringLiteral("logo"), QSize(96, 96)));
     Anchors::make(logo).centerX(leftPanel).top(leftPanel, 130).size(96, 96);
 
-    auto* name = new QLabel(QStringLiteral("Corvel 翻译助手"), leftPanel);
+    auto* name = new QLabel(QStringLiteral("珂沃翻译官"), leftPanel);
     name->setFont(pixelFont(24, QFont::Bold));
     name->setAlignment(Qt::AlignCenter);
     Anchors::make(name).centerX(leftPanel).top(logo, 20, Anchors::Bottom);

@@ -184,3 +184,9 @@ TEST_F(StartUp, CommandJStartsTheSnip)
     EXPECT_EQ(snips, 1);
     AppRegistry::setSnipStart(nullptr);
 }
+
+TEST_F(StartUp, MainWindowCarriesTheProductName)
+{
+    AppDelegate::shared().startApplication();
+    EXPECT_EQ(AppDelegate::shared().window()->windowTitle(), QStringLiteral("珂沃翻译官"));
+}

@@ -5,4 +5,5 @@
 namespace AppInfo {
 QString shortVersion() { return QStringLiteral(PX_BUILD_VERSION); }
 QString bundleName() { return QStringLiteral("corvel"); }
+QString displayName() { return QStringLiteral("珂沃翻译官"); }
 }

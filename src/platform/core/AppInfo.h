@@ -8,4 +8,7 @@ namespace AppInfo {
 QString shortVersion();
 // Program name, used for the config and cache folders.
 QString bundleName();
+// The product's name as the user sees it: window titles, the guide, the
+// desktop entry.
+QString displayName();
 }
