@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SecretStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,8 +44,19 @@ void Defaults::reload()
 
 void Defaults::load()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    // ~/.config/<program>/defaults.json (XDG_CONFIG_HOME honoured), whatever
+    // the organisation name. A file an earlier build kept in the
+    // organisation's subfolder moves here once.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+                           + QCoreApplication::applicationName();
     m_path = folder + QStringLiteral("/defaults.json");
+    const QString legacy = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/defaults.json");
+    if (legacy != m_path && !QFileInfo::exists(m_path) && QFileInfo::exists(legacy)) {
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!QFile::rename(legacy, m_path))
+            Log::line(QStringLiteral("defaults: cannot move ") + legacy + QStringLiteral(" to ") + m_path);
+    }
     m_data = QJsonObject();
     QFile file(m_path);
     if (file.open(QIODevice::ReadOnly)) {

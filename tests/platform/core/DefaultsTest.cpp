@@ -3,9 +3,12 @@
 #include "platform/core/StrictObject.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -169,4 +172,28 @@ TEST_F(DefaultsTest, RefusedKeyringWriteNeverBringsBackTheEarlierSecret)
     EXPECT_EQ(d.string("login_token"), "tok-of-bob");
     EXPECT_FALSE(d.string("login_pwd").has_value());
     EXPECT_FALSE(fileContents().contains("login_pwd"));
+}
+
+// The file sits at <config>/<program>/defaults.json, the place the README
+// names, and one an earlier build left in <config>/<organisation>/<program>
+// moves there with its contents.
+TEST_F(DefaultsTest, FileLivesInTheProgramsConfigFolderAndAnEarlierOneMovesThere)
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString expected = config + "/" + QCoreApplication::applicationName() + "/defaults.json";
+    EXPECT_EQ(Defaults::instance().filePath(), expected);
+
+    const QString legacy = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/defaults.json";
+    ASSERT_NE(legacy, expected);
+    QFile::remove(expected);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(legacy).absolutePath()));
+    QFile old(legacy);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(R"({"login_user":"kept"})");
+    old.close();
+
+    Defaults::instance().reload();
+    EXPECT_EQ(Defaults::instance().string("login_user"), "kept");
+    EXPECT_TRUE(QFileInfo::exists(expected));
+    EXPECT_FALSE(QFileInfo::exists(legacy));
 }
