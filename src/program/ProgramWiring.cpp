@@ -4,10 +4,12 @@
 #include "app/AppDelegate.h"
 #include "app/AppRegistry.h"
 #include "app/PXGlobalOptionManager.h"
+#include "home/HomeTools.h"
 #include "home/HomeVC.h"
 #include "home/VersionForceAlertView.h"
 #include "home/VersionModel.h"
 #include "kit/ProgressHUD.h"
+#include "me/ContactCustomerAlertView.h"
 #include "platform/ui/WindowHost.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/SnipManager.h"
@@ -31,6 +33,7 @@ void wire()
     AppRegistry::setScreenTranslateStart([] { ScreenTanslateTool::shared().start(); });
     AppRegistry::setNoticePresenter([](const QString& text) { ProgressHUD::shared().showNotice(text); });
     AppRegistry::setTranslateWindowCloser([] { PXGlobalOptionManager::shared().closeTranslateWindowIfCreated(); });
+    HomeTools::setContactCardFactory([](HomeVC*) { return new ContactCustomerAlertView(); });
 }
 
 void installQuitShortcut()

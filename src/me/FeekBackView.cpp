@@ -1,0 +1,285 @@
+#include "me/FeekBackView.h"
+
+#include "kit/ClickRecognizer.h"
+#include "kit/CustomButton.h"
+#include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/ProgressHUD.h"
+#include "kit/ViewExtensions.h"
+#include "me/FeekImgCell.h"
+#include "me/FeekTextFieldView.h"
+#include "network/FNetworkTool.h"
+#include "platform/core/Json.h"
+#include "platform/ui/Anchors.h"
+
+#include <QFileDialog>
+#include <QImageReader>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+FeekBackView::FilePanel& filePanel()
+{
+    static FeekBackView::FilePanel panel;
+    return panel;
+}
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    return ViewExt::makeLabel(text, systemFont(15, QFont::Black), color333333(), Qt::AlignLeft, parent);
+}
+
+constexpr int kItemSide = 80;
+constexpr int kItemSpacing = 10;
+}
+
+FeekBackView::FeekBackView(QWidget* parent)
+    : TipCardView(Qt::white, parent)
+{
+    placeBox(397, 500);
+    QWidget* box = bgView();
+    ClickRecognizer::attach(sharedView(), [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(box, [this](ClickRecognizer&) { bgTap(); });
+    Anchors::make(bgImg()).centerX(box).top(box).size(397, 255);
+    ClickRecognizer::attach(bgImg(), [this](ClickRecognizer&) { bgTap(); });
+    Anchors::make(closeImg()).right(box, -10).top(box, 20).size(20, 20);
+    ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
+    Anchors::make(titleLab()).left(box, 20).top(box, 20);
+    Anchors::make(tipLab()).left(box, 20).top(titleLab(), 20, Anchors::Bottom);
+    Anchors::make(inputText()).left(box, 20).right(box, -20).top(tipLab(), 10, Anchors::Bottom).height(100);
+    Anchors::make(tip1Lab()).left(box, 20).top(inputText(), 15, Anchors::Bottom);
+    Anchors::make(scrollView()).left(box, 20).right(box, -20).top(tip1Lab(), 15, Anchors::Bottom).height(kItemSide);
+    Anchors::make(tip2Lab()).left(box, 20).top(scrollView(), 15, Anchors::Bottom);
+    Anchors::make(input1Text()).left(box, 20).right(box, -20).top(tip2Lab(), 10, Anchors::Bottom).height(40);
+    Anchors::make(sureBtn()).left(box, 20).right(box, -20).top(input1Text(), 10, Anchors::Bottom).height(40);
+    ClickRecognizer::attach(sureBtn(), [this](ClickRecognizer&) { sureTap(); });
+    reloadData();
+}
+
+QLabel* FeekBackView::titleLab()
+{
+    if (!m_titleLab) {
+        m_titleLab = ViewExt::makeLabel(QStringLiteral("用户反馈"), systemFont15(), color333333(), Qt::AlignHCenter, bgView());
+        m_titleLab->setWordWrap(true);
+    }
+    return m_titleLab;
+}
+
+ImageView* FeekBackView::bgImg()
+{
+    if (!m_bgImg)
+        m_bgImg = new ImageView(QStringLiteral("tip_bg"), bgView());
+    return m_bgImg;
+}
+
+ImageView* FeekBackView::closeImg()
+{
+    if (!m_closeImg) {
+        m_closeImg = new ImageView(QStringLiteral("close"), bgView());
+        m_closeImg->setCursor(Qt::PointingHandCursor);
+    }
+    return m_closeImg;
+}
+
+QLabel* FeekBackView::tipLab()
+{
+    if (!m_tipLab)
+        m_tipLab = heading(QStringLiteral("问题与反馈"), bgView());
+    return m_tipLab;
+}
+
+FeekTextFieldView* FeekBackView::inputText()
+{
+    if (!m_inputText) {
+        m_inputText = new FeekTextFieldView(true, bgView());
+        m_inputText->setPlaceholder(QStringLiteral("请输入内容"));
+        m_inputText->setTextFont(systemFont14());
+    }
+    return m_inputText;
+}
+
+QLabel* FeekBackView::tip1Lab()
+{
+    if (!m_tip1Lab)
+        m_tip1Lab = heading(QStringLiteral("添加图片"), bgView());
+    return m_tip1Lab;
+}
+
+QLabel* FeekBackView::tip2Lab()
+{
+    if (!m_tip2Lab)
+        m_tip2Lab = heading(QStringLiteral("联系方式"), bgView());
+    return m_tip2Lab;
+}
+
+CustomButton* FeekBackView::sureBtn()
+{
+    if (!m_sureBtn) {
+        m_sureBtn = new CustomButton(bgView());
+        m_sureBtn->styleFilled(rgbColor(15, 227, 189), 20, QStringLiteral("体验反馈"), systemFont15(), Qt::white);
+        m_sureBtn->setCursor(Qt::PointingHandCursor);
+    }
+    return m_sureBtn;
+}
+
+QScrollArea* FeekBackView::scrollView()
+{
+    if (!m_scrollView) {
+        m_scrollView = new QScrollArea(bgView());
+        m_scrollView->setFrameShape(QFrame::NoFrame);
+        m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scrollView->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        m_scrollView->viewport()->setAutoFillBackground(false);
+        m_scrollView->setWidget(collectionView());
+    }
+    return m_scrollView;
+}
+
+QWidget* FeekBackView::collectionView()
+{
+    if (!m_collectionView) {
+        m_collectionView = new QWidget();
+        m_collectionView->setAutoFillBackground(false);
+        m_collectionView->setGeometry(0, 0, 300, kItemSide);
+    }
+    return m_collectionView;
+}
+
+FeekTextFieldView* FeekBackView::input1Text()
+{
+    if (!m_input1Text) {
+        m_input1Text = new FeekTextFieldView(false, bgView());
+        m_input1Text->setPlaceholder(QStringLiteral("如果需要我们联系您，请填写您的手机/电子邮件"));
+        m_input1Text->setTextFont(systemFont14());
+    }
+    return m_input1Text;
+}
+
+void FeekBackView::reloadData()
+{
+    qDeleteAll(m_cells);
+    m_cells.clear();
+    const int count = numberOfItems();
+    for (int i = 0; i < count; ++i) {
+        auto* cell = new FeekImgCell(collectionView());
+        cell->tag = i;
+        cell->setGeometry(i * (kItemSide + kItemSpacing), 0, kItemSide, kItemSide);
+        const bool addItem = i == m_imgArr.size();
+        if (addItem) {
+            cell->iconImg()->setImageName(QStringLiteral("feek_add"));
+            cell->delImg()->hide();
+        } else {
+            cell->iconImg()->setImage(m_imgImgArr.value(i));
+            cell->delImg()->show();
+        }
+        ClickRecognizer::attach(cell->iconImg(), [this, i](ClickRecognizer&) { selectImgTap(i); });
+        ClickRecognizer::attach(cell->delImg(), [this](ClickRecognizer&) { didTap(); });
+        cell->show();
+        m_cells.append(cell);
+    }
+    collectionView()->resize(std::max(300, count * (kItemSide + kItemSpacing)), kItemSide);
+}
+
+void FeekBackView::sureTap()
+{
+    submitFeedback();
+}
+
+void FeekBackView::didTap1()
+{
+    removeFromSuperview();
+}
+
+void FeekBackView::didTap()
+{
+    m_imgImgArr.clear();
+    m_imgArr.clear();
+    // The badge that was clicked belongs to a cell the reload deletes.
+    QMetaObject::invokeMethod(this, [this] { reloadData(); }, Qt::QueuedConnection);
+}
+
+void FeekBackView::selectImgTap(int tag)
+{
+    if (tag == m_imgArr.size())
+        pickImage();
+}
+
+void FeekBackView::setFilePanel(FilePanel panel)
+{
+    filePanel() = std::move(panel);
+}
+
+void FeekBackView::pickImage()
+{
+    QPointer<FeekBackView> weak(this);
+    auto chosen = [weak](const QString& path) {
+        if (weak && !path.isEmpty())
+            weak->uploadPickedImage(path);
+    };
+    if (filePanel()) {
+        filePanel()(this, chosen);
+        return;
+    }
+    auto* dialog = new QFileDialog(window(), QString(), QString(), QStringLiteral("图片 (*.jpeg *.png *.jpg)"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::NonModal);
+    connect(dialog, &QFileDialog::fileSelected, this, chosen);
+    dialog->show();
+}
+
+void FeekBackView::uploadPickedImage(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        ProgressHUD::shared().showNotice(QStringLiteral("无法读取该图片"));
+        return;
+    }
+    QPointer<FeekBackView> weak(this);
+    FNetworkTool::shared().uploadImage(uploadPath(), image, QJsonObject(),
+                                       [weak, image](FResponseStatus status, const Json& json, const QString&) {
+                                           if (!weak || status != FResponseStatus::success)
+                                               return;
+                                           const QString address = FNetworkTool::uploadedAddress(json);
+                                           if (address.isEmpty()) {
+                                               ProgressHUD::shared().showNotice(QStringLiteral("图片上传失败"));
+                                               return;
+                                           }
+                                           weak->m_imgImgArr = {image};
+                                           weak->m_imgArr = {address};
+                                           weak->reloadData();
+                                       });
+}
+
+void FeekBackView::submitFeedback()
+{
+    const QString content = inputText()->text();
+    const QString contact = input1Text()->text();
+    if (content.isEmpty()) {
+        ProgressHUD::shared().showNotice(QStringLiteral("请输入反馈内容"));
+        return;
+    }
+    if (contact.isEmpty()) {
+        ProgressHUD::shared().showNotice(QStringLiteral("请输入联系方式"));
+        return;
+    }
+    QJsonObject body{{QStringLiteral("content"), content}, {QStringLiteral("mobile"), contact}};
+    if (!m_imgArr.isEmpty())
+        body.insert(QStringLiteral("imageUrl"), m_imgArr.first());
+    QPointer<FeekBackView> weak(this);
+    FNetworkTool::shared().request(submitPath(), QStringLiteral("POST"), body,
+                                   [weak](FResponseStatus status, const Json&, const QString&) {
+                                       if (!weak || status != FResponseStatus::success)
+                                           return;
+                                       ProgressHUD::shared().showNotice(QStringLiteral("反馈成功"));
+                                       weak->removeFromSuperview();
+                                   });
+}
