@@ -1,0 +1,89 @@
+#include "PulseTestTools.h"
+
+#include <QProcess>
+
+namespace PulseTestTools {
+
+QString pactl(const QStringList& args, bool* ok)
+{
+    QProcess process;
+    process.start(QStringLiteral("pactl"), args);
+    const bool finished = process.waitForFinished(5000);
+    if (ok)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString defaultSink()
+{
+    return pactl({ QStringLiteral("get-default-sink") });
+}
+
+QString defaultSource()
+{
+    return pactl({ QStringLiteral("get-default-source") });
+}
+
+QStringList modules()
+{
+    QStringList list;
+    const QStringList lines = pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules") })
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() >= 2)
+            list.append(fields.mid(1).join(QLatin1Char('\t')).trimmed());
+    }
+    return list;
+}
+
+int loadModule(const QString& name, const QStringList& args)
+{
+    bool ok = false;
+    const QString out = pactl(QStringList { QStringLiteral("load-module"), name } + args, &ok);
+    return ok ? out.toInt() : -1;
+}
+
+void unloadModule(int index)
+{
+    if (index >= 0)
+        pactl({ QStringLiteral("unload-module"), QString::number(index) });
+}
+
+void setDefaultSink(const QString& name)
+{
+    pactl({ QStringLiteral("set-default-sink"), name });
+}
+
+void setDefaultSource(const QString& name)
+{
+    pactl({ QStringLiteral("set-default-source"), name });
+}
+
+bool playRaw(const QString& sink, const QByteArray& pcm, int rate)
+{
+    QProcess process;
+    process.start(QStringLiteral("pacat"),
+        { QStringLiteral("--playback"), QStringLiteral("--device=") + sink, QStringLiteral("--format=s16le"),
+            QStringLiteral("--rate=") + QString::number(rate), QStringLiteral("--channels=1"),
+            QStringLiteral("--raw") });
+    if (!process.waitForStarted(3000))
+        return false;
+    process.write(pcm);
+    process.closeWriteChannel();
+    return process.waitForFinished(30000) && process.exitCode() == 0;
+}
+
+}
+
+PulseDefaultsKeeper::PulseDefaultsKeeper()
+    : m_sink(PulseTestTools::defaultSink())
+    , m_source(PulseTestTools::defaultSource())
+{
+}
+
+PulseDefaultsKeeper::~PulseDefaultsKeeper()
+{
+    PulseTestTools::setDefaultSink(m_sink);
+    PulseTestTools::setDefaultSource(m_source);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Reads and changes the test sound server through its own command-line
+// client, independent of the code under test.
+namespace PulseTestTools {
+QString pactl(const QStringList& args, bool* ok = nullptr);
+QString defaultSink();
+QString defaultSource();
+// "name<TAB>arguments" of every loaded module, in load order.
+QStringList modules();
+// Loads a module and gives its index, or -1.
+int loadModule(const QString& name, const QStringList& args);
+void unloadModule(int index);
+void setDefaultSink(const QString& name);
+void setDefaultSource(const QString& name);
+// Plays raw 16-bit mono PCM at the given rate to a sink; waits for the end.
+bool playRaw(const QString& sink, const QByteArray& pcm, int rate);
+}
+
+// Puts the server's defaults back as they were when it was made.
+class PulseDefaultsKeeper {
+public:
+    PulseDefaultsKeeper();
+    ~PulseDefaultsKeeper();
+
+private:
+    QString m_sink;
+    QString m_source;
+};
