@@ -1,0 +1,36 @@
+#pragma once
+
+#include "speech/audio/AudioDevice.h"
+
+#include <QList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The device facility the routing works through. Every call is synchronous
+// and bounded in time; a call that fails or finds no sound server returns
+// nothing, an empty list or false.
+class AudioDeviceBackend {
+public:
+    virtual ~AudioDeviceBackend() = default;
+
+    // True when a sound server answers.
+    virtual bool available() = 0;
+
+    virtual QList<AudioDevice> allDevices() = 0;
+    // Devices with at least one output channel.
+    virtual QList<AudioDevice> outputDevices() = 0;
+    // Outputs that combine other outputs.
+    virtual QList<AudioDevice> aggregateDevices() = 0;
+
+    virtual std::optional<AudioDevice> defaultOutput() = 0;
+    virtual std::optional<AudioDevice> defaultInput() = 0;
+    virtual bool setDefaultOutput(const AudioDevice& device) = 0;
+    // An output device given here becomes the input through its monitor.
+    virtual bool setDefaultInput(const AudioDevice& device) = 0;
+
+    virtual bool createAggregate(const AggregateDescription& description) = 0;
+    virtual bool destroyAggregate(const AudioDevice& aggregate) = 0;
+};
+
+using AudioDeviceBackendFactory = std::function<std::unique_ptr<AudioDeviceBackend>()>;

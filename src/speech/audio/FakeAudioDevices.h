@@ -1,0 +1,55 @@
+#pragma once
+
+#include "speech/audio/AudioDeviceBackend.h"
+
+#include <QStringList>
+#include <memory>
+
+// An in-memory sound server for tests: outputs (each with its monitor
+// input), inputs, aggregates and the two defaults. A test keeps the
+// FakeAudioDevices and hands backend() to the code under test.
+class FakeAudioDevices : public std::enable_shared_from_this<FakeAudioDevices> {
+public:
+    static std::shared_ptr<FakeAudioDevices> create();
+
+    std::unique_ptr<AudioDeviceBackend> backend();
+    AudioDeviceBackendFactory factory();
+
+    // A new output and its monitor; returns the output.
+    AudioDevice addOutput(const QString& uid, const QString& name);
+    AudioDevice addInput(const QString& uid, const QString& name, const QString& formFactor = {});
+    void removeDevice(const QString& uid);
+
+    void setDefaultOutputUid(const QString& uid);
+    void setDefaultInputUid(const QString& uid);
+    QString defaultOutputUid() const { return m_defaultOutput; }
+    QString defaultInputUid() const { return m_defaultInput; }
+
+    // uids of the aggregates, in creation order, and what each combines.
+    QStringList aggregateUids() const;
+    QStringList subdevicesOf(const QString& aggregateUid) const;
+
+    bool serverAnswers = true;
+    bool aggregateCreationFails = false;
+    bool defaultChangesFail = false;
+    int aggregatesCreated = 0;
+    int aggregatesDestroyed = 0;
+    QStringList calls; // "setDefaultOutput:<uid>", "setDefaultInput:<uid>", "create:<uid>", "destroy:<uid>"
+
+private:
+    friend class FakeDeviceBackend;
+    FakeAudioDevices() = default;
+    struct Entry {
+        AudioDevice device;
+        bool aggregate = false;
+        QStringList subdevices;
+    };
+    const Entry* find(const QString& uid) const;
+    AudioDevice make(AudioDevice::Kind kind, const QString& uid, const QString& name);
+
+    QList<Entry> m_devices;
+    QString m_defaultOutput;
+    QString m_defaultInput;
+    uint32_t m_nextId = 1;
+    uint32_t m_nextModule = 100;
+};

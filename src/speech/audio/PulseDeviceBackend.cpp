@@ -1,0 +1,289 @@
+#include "speech/audio/PulseDeviceBackend.h"
+
+#include "platform/core/PulseConnection.h"
+
+#include <QRegularExpression>
+#include <pulse/pulseaudio.h>
+
+namespace {
+constexpr int kConnectMs = 500;
+constexpr int kCallMs = 1000;
+const QString kCombineModule = QStringLiteral("module-combine-sink");
+
+QString text(const char* s)
+{
+    return QString::fromUtf8(s ? s : "");
+}
+
+QString property(pa_proplist* list, const char* key)
+{
+    return list ? text(pa_proplist_gets(list, key)) : QString();
+}
+
+std::optional<AudioDevice> findByUid(const QList<AudioDevice>& devices, const QString& uid)
+{
+    for (const AudioDevice& device : devices) {
+        if (!uid.isEmpty() && device.uid == uid)
+            return device;
+    }
+    return std::nullopt;
+}
+}
+
+PulseDeviceBackend::PulseDeviceBackend() = default;
+PulseDeviceBackend::~PulseDeviceBackend() = default;
+
+AudioDeviceBackendFactory PulseDeviceBackend::factory()
+{
+    return [] { return std::make_unique<PulseDeviceBackend>(); };
+}
+
+PulseConnection* PulseDeviceBackend::connection()
+{
+    if (m_pulse && m_pulse->connected() && pa_context_get_state(m_pulse->context()) == PA_CONTEXT_READY)
+        return m_pulse.get();
+    m_pulse = std::make_unique<PulseConnection>();
+    if (!m_pulse->connect(kConnectMs)) {
+        m_pulse.reset();
+        return nullptr;
+    }
+    return m_pulse.get();
+}
+
+bool PulseDeviceBackend::available()
+{
+    return connection() != nullptr;
+}
+
+QList<AudioDevice> PulseDeviceBackend::sinks()
+{
+    PulseConnection* pulse = connection();
+    if (!pulse)
+        return {};
+    QList<AudioDevice> list;
+    pa_operation* op = pa_context_get_sink_info_list(
+        pulse->context(),
+        [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
+            if (eol || !info)
+                return;
+            AudioDevice device;
+            device.kind = AudioDevice::Kind::output;
+            device.objectId = info->index;
+            device.uid = text(info->name);
+            device.name = text(info->description);
+            device.monitorUid = text(info->monitor_source_name);
+            device.formFactor = property(info->proplist, PA_PROP_DEVICE_FORM_FACTOR);
+            static_cast<QList<AudioDevice>*>(userdata)->append(device);
+        },
+        &list);
+    if (!pulse->wait(op, kCallMs))
+        return {};
+    return list;
+}
+
+QList<AudioDevice> PulseDeviceBackend::sources()
+{
+    PulseConnection* pulse = connection();
+    if (!pulse)
+        return {};
+    QList<AudioDevice> list;
+    pa_operation* op = pa_context_get_source_info_list(
+        pulse->context(),
+        [](pa_context*, const pa_source_info* info, int eol, void* userdata) {
+            if (eol || !info)
+                return;
+            AudioDevice device;
+            device.kind = AudioDevice::Kind::input;
+            device.objectId = info->index;
+            device.uid = text(info->name);
+            device.name = text(info->description);
+            device.isMonitor = info->monitor_of_sink != PA_INVALID_INDEX;
+            device.formFactor = property(info->proplist, PA_PROP_DEVICE_FORM_FACTOR);
+            static_cast<QList<AudioDevice>*>(userdata)->append(device);
+        },
+        &list);
+    if (!pulse->wait(op, kCallMs))
+        return {};
+    return list;
+}
+
+QList<PulseDeviceBackend::Module> PulseDeviceBackend::modules()
+{
+    PulseConnection* pulse = connection();
+    if (!pulse)
+        return {};
+    QList<Module> list;
+    pa_operation* op = pa_context_get_module_info_list(
+        pulse->context(),
+        [](pa_context*, const pa_module_info* info, int eol, void* userdata) {
+            if (eol || !info)
+                return;
+            static_cast<QList<Module>*>(userdata)->append({ info->index, text(info->name), text(info->argument) });
+        },
+        &list);
+    if (!pulse->wait(op, kCallMs))
+        return {};
+    return list;
+}
+
+bool PulseDeviceBackend::defaults(QString& sink, QString& source)
+{
+    PulseConnection* pulse = connection();
+    PulseConnection::ServerInfo info;
+    if (!pulse || !pulse->serverInfo(info, kCallMs))
+        return false;
+    sink = info.defaultSink;
+    source = info.defaultSource;
+    return true;
+}
+
+QList<AudioDevice> PulseDeviceBackend::allDevices()
+{
+    return sinks() + sources();
+}
+
+QList<AudioDevice> PulseDeviceBackend::outputDevices()
+{
+    return sinks();
+}
+
+QString PulseDeviceBackend::moduleArgument(const QString& arguments, const QString& key)
+{
+    // key=value, key='value' or key="value", separated by white space.
+    static const QRegularExpression pattern(
+        QStringLiteral(R"re((?:^|\s)([A-Za-z0-9_.\-]+)=(?:'([^']*)'|"([^"]*)"|(\S*)))re"));
+    auto it = pattern.globalMatch(arguments);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(1) != key)
+            continue;
+        for (int group = 2; group <= 4; ++group) {
+            if (match.capturedStart(group) >= 0)
+                return match.captured(group);
+        }
+    }
+    return {};
+}
+
+bool PulseDeviceBackend::isPlainName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral(R"(^[A-Za-z0-9_.:\-]+$)"));
+    return plain.match(name).hasMatch();
+}
+
+QList<AudioDevice> PulseDeviceBackend::aggregateDevices()
+{
+    const QList<Module> loaded = modules();
+    if (loaded.isEmpty())
+        return {};
+    const QList<AudioDevice> outputs = sinks();
+    QList<AudioDevice> list;
+    for (const Module& module : loaded) {
+        if (module.name != kCombineModule)
+            continue;
+        QString sinkName = moduleArgument(module.argument, QStringLiteral("sink_name"));
+        if (sinkName.isEmpty())
+            sinkName = QStringLiteral("combined");
+        if (std::optional<AudioDevice> sink = findByUid(outputs, sinkName)) {
+            sink->moduleIndex = module.index;
+            list.append(*sink);
+        }
+    }
+    return list;
+}
+
+std::optional<AudioDevice> PulseDeviceBackend::defaultOutput()
+{
+    QString sink, source;
+    if (!defaults(sink, source))
+        return std::nullopt;
+    return findByUid(sinks(), sink);
+}
+
+std::optional<AudioDevice> PulseDeviceBackend::defaultInput()
+{
+    QString sink, source;
+    if (!defaults(sink, source))
+        return std::nullopt;
+    return findByUid(sources(), source);
+}
+
+bool PulseDeviceBackend::setDefaultOutput(const AudioDevice& device)
+{
+    PulseConnection* pulse = connection();
+    if (!pulse || device.kind != AudioDevice::Kind::output || device.uid.isEmpty())
+        return false;
+    struct Result {
+        bool ok = false;
+    } result;
+    pa_operation* op = pa_context_set_default_sink(
+        pulse->context(), device.uid.toUtf8().constData(),
+        [](pa_context*, int success, void* userdata) { static_cast<Result*>(userdata)->ok = success; }, &result);
+    return pulse->wait(op, kCallMs) && result.ok;
+}
+
+bool PulseDeviceBackend::setDefaultInput(const AudioDevice& device)
+{
+    PulseConnection* pulse = connection();
+    const QString name = device.kind == AudioDevice::Kind::output ? device.monitorUid : device.uid;
+    if (!pulse || name.isEmpty())
+        return false;
+    struct Result {
+        bool ok = false;
+    } result;
+    pa_operation* op = pa_context_set_default_source(
+        pulse->context(), name.toUtf8().constData(),
+        [](pa_context*, int success, void* userdata) { static_cast<Result*>(userdata)->ok = success; }, &result);
+    return pulse->wait(op, kCallMs) && result.ok;
+}
+
+bool PulseDeviceBackend::loadModule(const QString& name, const QString& arguments)
+{
+    PulseConnection* pulse = connection();
+    if (!pulse)
+        return false;
+    struct Result {
+        uint32_t index = PA_INVALID_INDEX;
+    } result;
+    pa_operation* op = pa_context_load_module(
+        pulse->context(), name.toUtf8().constData(), arguments.toUtf8().constData(),
+        [](pa_context*, uint32_t index, void* userdata) { static_cast<Result*>(userdata)->index = index; }, &result);
+    return pulse->wait(op, kCallMs) && result.index != PA_INVALID_INDEX;
+}
+
+bool PulseDeviceBackend::createAggregate(const AggregateDescription& description)
+{
+    // Only plain names go into the module's argument text, so that no device
+    // name can add arguments of its own.
+    if (!isPlainName(description.uid) || description.subdeviceUids.isEmpty())
+        return false;
+    for (const QString& uid : description.subdeviceUids) {
+        if (!isPlainName(uid))
+            return false;
+    }
+    QString label = description.name;
+    label.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char('\\'));
+    // Every sub-device receives the same output, and the combine sink keeps
+    // their clocks in step by itself, so "stacked" and the clock master need
+    // no arguments of their own.
+    const QString common
+        = QStringLiteral("sink_name=%1 sink_properties='device.description=\"%2\"'").arg(description.uid, label);
+    const QString list = description.subdeviceUids.join(QLatin1Char(','));
+    // Older servers name the sub-devices "slaves", newer ones "sinks".
+    return loadModule(kCombineModule, common + QStringLiteral(" slaves=") + list)
+        || loadModule(kCombineModule, common + QStringLiteral(" sinks=") + list);
+}
+
+bool PulseDeviceBackend::destroyAggregate(const AudioDevice& aggregate)
+{
+    PulseConnection* pulse = connection();
+    if (!pulse || aggregate.moduleIndex == AudioDevice::kNone)
+        return false;
+    struct Result {
+        bool ok = false;
+    } result;
+    pa_operation* op = pa_context_unload_module(
+        pulse->context(), aggregate.moduleIndex,
+        [](pa_context*, int success, void* userdata) { static_cast<Result*>(userdata)->ok = success; }, &result);
+    return pulse->wait(op, kCallMs) && result.ok;
+}

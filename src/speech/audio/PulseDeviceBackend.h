@@ -1,0 +1,49 @@
+#pragma once
+
+#include "speech/audio/AudioDeviceBackend.h"
+
+#include <memory>
+
+class PulseConnection;
+
+// Devices of the PulseAudio server (or a server that speaks its protocol):
+// sinks are outputs, sources inputs, and an aggregate is a combine-sink
+// module. One connection is kept and made again when the server went away.
+class PulseDeviceBackend : public AudioDeviceBackend {
+public:
+    PulseDeviceBackend();
+    ~PulseDeviceBackend() override;
+
+    bool available() override;
+    QList<AudioDevice> allDevices() override;
+    QList<AudioDevice> outputDevices() override;
+    QList<AudioDevice> aggregateDevices() override;
+    std::optional<AudioDevice> defaultOutput() override;
+    std::optional<AudioDevice> defaultInput() override;
+    bool setDefaultOutput(const AudioDevice& device) override;
+    bool setDefaultInput(const AudioDevice& device) override;
+    bool createAggregate(const AggregateDescription& description) override;
+    bool destroyAggregate(const AudioDevice& aggregate) override;
+
+    static AudioDeviceBackendFactory factory();
+
+    // The value of key=value in a module's argument text (quotes removed).
+    static QString moduleArgument(const QString& arguments, const QString& key);
+    // True for a device name that is safe to put into module arguments.
+    static bool isPlainName(const QString& name);
+
+private:
+    struct Module {
+        uint32_t index;
+        QString name;
+        QString argument;
+    };
+    PulseConnection* connection();
+    QList<AudioDevice> sinks();
+    QList<AudioDevice> sources();
+    QList<Module> modules();
+    bool defaults(QString& sink, QString& source);
+    bool loadModule(const QString& name, const QString& arguments);
+
+    std::unique_ptr<PulseConnection> m_pulse;
+};
