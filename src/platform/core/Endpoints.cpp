@@ -8,13 +8,18 @@ Endpoints Endpoints::fromBuild()
     e.baseURL = QStringLiteral(PX_BUILD_BASE_URL);
     e.testServerURL = QStringLiteral(PX_BUILD_TEST_SERVER_URL);
     e.recognizerURL = QStringLiteral(PX_BUILD_RECOGNIZER_URL);
+    e.recognizerAltURL = QStringLiteral(PX_BUILD_RECOGNIZER_ALT_URL);
     e.translateURL = QStringLiteral(PX_BUILD_TRANSLATE_URL);
+    e.translateAltURL = QStringLiteral(PX_BUILD_TRANSLATE_ALT_URL);
     e.shareURL = QStringLiteral(PX_BUILD_SHARE_URL);
-    e.speechEndpoint = QStringLiteral(PX_BUILD_SPEECH_ENDPOINT);
+    e.speechRecognitionURL = QStringLiteral(PX_BUILD_SPEECH_RECOGNITION_URL);
+    e.speechTranslationURL = QStringLiteral(PX_BUILD_SPEECH_TRANSLATION_URL);
+    e.speechSynthesisURL = QStringLiteral(PX_BUILD_SPEECH_SYNTHESIS_URL);
     e.gatewayHost = QStringLiteral(PX_BUILD_GATEWAY_HOST);
     e.aesKey = QByteArrayLiteral(PX_BUILD_AES_KEY);
     e.aesIv = QByteArrayLiteral(PX_BUILD_AES_IV);
     e.speechKey = QStringLiteral(PX_BUILD_SPEECH_KEY);
+    e.transcriptionAppKey = QStringLiteral(PX_BUILD_TRANSCRIPTION_APP_KEY);
     return e;
 }
 

@@ -8,14 +8,22 @@
 struct Endpoints {
     QString baseURL;
     QString testServerURL;
+    // The operator's streaming recogniser (websocket) and text translation
+    // (HTTP host), each with an alternative host, and the live-share socket.
     QString recognizerURL;
+    QString recognizerAltURL;
     QString translateURL;
+    QString translateAltURL;
     QString shareURL;
-    QString speechEndpoint;
+    // Cloud speech service address templates ({region}, {language}, {from}, {to}).
+    QString speechRecognitionURL;
+    QString speechTranslationURL;
+    QString speechSynthesisURL;
     QString gatewayHost;
     QByteArray aesKey;
     QByteArray aesIv;
     QString speechKey;
+    QString transcriptionAppKey;
 
     static Endpoints& instance();
     static Endpoints fromBuild();

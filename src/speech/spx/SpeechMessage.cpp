@@ -1,0 +1,161 @@
+#include "speech/spx/SpeechMessage.h"
+
+#include <QUuid>
+#include <QtEndian>
+
+namespace spx {
+
+namespace {
+    QByteArray headerBlock(const QString& path, const SpeechMessage::Headers& headers)
+    {
+        QByteArray block = "Path: " + path.toLatin1() + "\r\n";
+        for (const auto& [name, value] : headers)
+            block += name.toLatin1() + ": " + value.toLatin1() + "\r\n";
+        return block;
+    }
+
+    bool readHeaders(const QByteArray& block, SpeechMessage& out)
+    {
+        bool havePath = false;
+        for (const QByteArray& rawLine : block.split('\n')) {
+            const QByteArray line = rawLine.trimmed();
+            if (line.isEmpty())
+                continue;
+            const int colon = line.indexOf(':');
+            if (colon <= 0)
+                return false;
+            const QString name = QString::fromLatin1(line.left(colon)).trimmed();
+            const QString value = QString::fromUtf8(line.mid(colon + 1)).trimmed();
+            if (name.compare(QLatin1String("Path"), Qt::CaseInsensitive) == 0) {
+                out.path = value;
+                havePath = true;
+            } else {
+                out.headers.append({ name, value });
+            }
+        }
+        return havePath;
+    }
+
+    void putLE32(QByteArray& out, quint32 v)
+    {
+        char b[4];
+        qToLittleEndian(v, b);
+        out.append(b, 4);
+    }
+
+    void putLE16(QByteArray& out, quint16 v)
+    {
+        char b[2];
+        qToLittleEndian(v, b);
+        out.append(b, 2);
+    }
+}
+
+QString SpeechMessage::header(const QString& name) const
+{
+    for (const auto& [n, v] : headers) {
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return v;
+    }
+    return QString();
+}
+
+QString SpeechMessage::textFrame(const QString& path, const Headers& headers, const QByteArray& body)
+{
+    return QString::fromUtf8(headerBlock(path, headers) + "\r\n" + body);
+}
+
+QByteArray SpeechMessage::binaryFrame(const QString& path, const Headers& headers, const QByteArray& body)
+{
+    const QByteArray block = headerBlock(path, headers);
+    QByteArray frame;
+    frame.reserve(2 + block.size() + body.size());
+    char length[2];
+    qToBigEndian(quint16(block.size()), length);
+    frame.append(length, 2);
+    frame += block;
+    frame += body;
+    return frame;
+}
+
+std::optional<SpeechMessage> SpeechMessage::parseText(const QString& frame)
+{
+    const QByteArray bytes = frame.toUtf8();
+    int split = bytes.indexOf("\r\n\r\n");
+    int skip = 4;
+    if (split < 0) {
+        split = bytes.indexOf("\n\n");
+        skip = 2;
+    }
+    SpeechMessage message;
+    if (split < 0) {
+        if (!readHeaders(bytes, message))
+            return std::nullopt;
+        return message;
+    }
+    if (!readHeaders(bytes.left(split), message))
+        return std::nullopt;
+    message.body = bytes.mid(split + skip);
+    return message;
+}
+
+std::optional<SpeechMessage> SpeechMessage::parseBinary(const QByteArray& frame)
+{
+    if (frame.size() < 2)
+        return std::nullopt;
+    const int length = qFromBigEndian<quint16>(frame.constData());
+    if (2 + length > frame.size())
+        return std::nullopt;
+    SpeechMessage message;
+    if (!readHeaders(frame.mid(2, length), message))
+        return std::nullopt;
+    message.body = frame.mid(2 + length);
+    return message;
+}
+
+QByteArray SpeechMessage::wavHeader(int sampleRate, int bitsPerSample, int channels)
+{
+    QByteArray h;
+    h.reserve(44);
+    h += "RIFF";
+    putLE32(h, 0);
+    h += "WAVE";
+    h += "fmt ";
+    putLE32(h, 16);
+    putLE16(h, 1); // PCM
+    putLE16(h, quint16(channels));
+    putLE32(h, quint32(sampleRate));
+    putLE32(h, quint32(sampleRate * channels * bitsPerSample / 8));
+    putLE16(h, quint16(channels * bitsPerSample / 8));
+    putLE16(h, quint16(bitsPerSample));
+    h += "data";
+    putLE32(h, 0);
+    return h;
+}
+
+int SpeechMessage::wavDataOffset(const QByteArray& data)
+{
+    if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
+        return 0;
+    int pos = 12;
+    while (pos + 8 <= data.size()) {
+        const QByteArray id = data.mid(pos, 4);
+        const quint32 size = qFromLittleEndian<quint32>(data.constData() + pos + 4);
+        if (id == "data")
+            return pos + 8;
+        pos += 8 + int(size) + int(size & 1);
+    }
+    return int(data.size());
+}
+
+QString SpeechMessage::timestamp(const QDateTime& time)
+{
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+}
+
+QString SpeechMessage::newId()
+{
+    return QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex()).toUpper();
+}
+
+}

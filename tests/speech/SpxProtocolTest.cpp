@@ -1,0 +1,426 @@
+#include "platform/core/Endpoints.h"
+#include "speech/SpeechPeerFrames.h"
+#include "speech/spx/AudioConfig.h"
+#include "speech/spx/PushAudioInputStream.h"
+#include "speech/spx/SpeechRecognizer.h"
+#include "speech/spx/TranslationRecognizer.h"
+#include "support/FakeWebSocketPeer.h"
+#include "support/TestEnv.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QThread>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace spx;
+
+namespace {
+const QRegularExpression kHex32(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+
+// What the handlers saw, in order, from the speech thread.
+struct Seen {
+    QMutex mutex;
+    QStringList events;
+    QList<RecognitionEventArgs> results;
+    QList<CanceledEventArgs> cancels;
+    bool offMainThread = true;
+
+    void add(const QString& e)
+    {
+        QMutexLocker lock(&mutex);
+        events << e;
+    }
+    QStringList list()
+    {
+        QMutexLocker lock(&mutex);
+        return events;
+    }
+    int count()
+    {
+        QMutexLocker lock(&mutex);
+        return int(events.size());
+    }
+};
+
+void watch(Recognizer& recognizer, Seen& seen)
+{
+    auto text = [](const RecognitionEventArgs& e) {
+        QString t = e.result.text;
+        for (const auto& [lang, tr] : e.result.translations)
+            t += QStringLiteral("|%1=%2").arg(lang, tr);
+        return t;
+    };
+    auto note = [&seen](const RecognitionEventArgs& e) {
+        QMutexLocker lock(&seen.mutex);
+        seen.results << e;
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            seen.offMainThread = false;
+    };
+    recognizer.addRecognizingHandler([&seen, text, note](Recognizer&, const RecognitionEventArgs& e) {
+        note(e);
+        seen.add(QStringLiteral("recognizing:") + text(e));
+    });
+    recognizer.addRecognizedHandler([&seen, text, note](Recognizer&, const RecognitionEventArgs& e) {
+        note(e);
+        seen.add(QStringLiteral("recognized:") + text(e));
+    });
+    recognizer.addCanceledHandler([&seen](Recognizer&, const CanceledEventArgs& e) {
+        {
+            QMutexLocker lock(&seen.mutex);
+            seen.cancels << e;
+        }
+        seen.add(QStringLiteral("canceled:%1").arg(int(e.reason)));
+    });
+}
+
+class SpxProtocolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.start());
+        saved = Endpoints::instance();
+        Endpoints::instance().speechRecognitionURL
+            = peer.origin() + QStringLiteral("/stt/{region}?language={language}&format=simple");
+        Endpoints::instance().speechTranslationURL
+            = peer.origin() + QStringLiteral("/s2s/{region}?from={from}&to={to}");
+    }
+    void TearDown() override
+    {
+        recognizer.reset();
+        Endpoints::instance() = saved;
+        TestEnv::spin(50);
+    }
+
+    std::shared_ptr<TranslationRecognizer> makeTranslation(const std::shared_ptr<SpeechTranslationConfig>& config)
+    {
+        config->setSpeechRecognitionLanguage(QStringLiteral("en-US"));
+        config->addTargetLanguage(QStringLiteral("zh-Hans"));
+        stream = PushAudioInputStream::create();
+        auto r = TranslationRecognizer::create(config, AudioConfig::fromStreamInput(stream));
+        recognizer = r;
+        return r;
+    }
+
+    std::shared_ptr<SpeechRecognizer> makeRecognition(const QString& token = QStringLiteral("token-A"))
+    {
+        auto config = SpeechConfig::fromAuthorizationToken(token, QStringLiteral("eastasia"));
+        config->setSpeechRecognitionLanguage(QStringLiteral("en-US"));
+        stream = PushAudioInputStream::create();
+        auto r = SpeechRecognizer::create(config, AudioConfig::fromStreamInput(stream));
+        recognizer = r;
+        return r;
+    }
+
+    QList<PeerFrame> frames(int connection)
+    {
+        QList<PeerFrame> out;
+        for (const auto& f : peer.connections()[connection].frames)
+            out << PeerFrame::read(f);
+        return out;
+    }
+
+    FakeWebSocketPeer peer;
+    Endpoints saved;
+    std::shared_ptr<PushAudioInputStream> stream;
+    std::shared_ptr<Recognizer> recognizer;
+    Seen seen;
+};
+}
+
+TEST_F(SpxProtocolTest, HandshakeCarriesTheCredentialAndAConnectionId)
+{
+    struct Case {
+        bool token;
+        QByteArray header;
+        QByteArray value;
+    };
+    const QList<Case> cases { { true, "authorization", "Bearer tok-1" },
+        { false, "ocp-apim-subscription-key", "key-1" } };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header.constData());
+        auto config = c.token ? SpeechTranslationConfig::fromAuthorizationToken("tok-1", "eastasia")
+                              : SpeechTranslationConfig::fromSubscription("key-1", "eastasia");
+        ASSERT_TRUE(config);
+        auto r = makeTranslation(config);
+        ASSERT_TRUE(r->startContinuousRecognition());
+        ASSERT_TRUE(peer.waitForConnections(index + 1));
+        const auto& conn = peer.connections()[index];
+        EXPECT_EQ(conn.header(c.header), c.value);
+        EXPECT_EQ(conn.headers.contains("authorization"), c.token);
+        EXPECT_EQ(conn.headers.contains("ocp-apim-subscription-key"), !c.token);
+        EXPECT_TRUE(kHex32.match(QString::fromLatin1(conn.header("x-connectionid"))).hasMatch());
+        EXPECT_EQ(conn.path, QStringLiteral("/s2s/eastasia"));
+        EXPECT_EQ(conn.query.queryItemValue("from"), QStringLiteral("en-US"));
+        EXPECT_EQ(conn.query.queryItemValue("to"), QStringLiteral("zh-Hans"));
+        recognizer.reset();
+        ++index;
+    }
+    // Every connection has its own id.
+    EXPECT_NE(peer.connections()[0].header("x-connectionid"), peer.connections()[1].header("x-connectionid"));
+}
+
+TEST_F(SpxProtocolTest, ConfigFirstThenAudioWithTheWaveHeaderOnTheFirstChunkAndAnEmptyEnd)
+{
+    auto r = makeRecognition();
+    const QByteArray pcm = QByteArray(640 * 5, '\x11');
+    stream->write(pcm.left(640 * 2)); // before the connection: kept until it opens
+    ASSERT_TRUE(r->startContinuousRecognition());
+    ASSERT_TRUE(peer.waitForConnections(1));
+    EXPECT_EQ(peer.connections()[0].query.queryItemValue("language"), QStringLiteral("en-US"));
+    ASSERT_TRUE(peer.waitForFrames(0, 2));
+    stream->write(pcm.mid(640 * 2));
+    TestEnv::spin(100);
+    stream->close();
+    ASSERT_TRUE(TestEnv::waitFor([&] {
+        const auto f = frames(0);
+        return !f.isEmpty() && f.last().binary && f.last().body.isEmpty();
+    }));
+
+    const QList<PeerFrame> f = frames(0);
+    ASSERT_GE(f.size(), 3);
+    EXPECT_FALSE(f[0].binary);
+    EXPECT_EQ(f[0].path, QStringLiteral("speech.config"));
+    EXPECT_FALSE(f[0].header("X-Timestamp").isEmpty());
+    EXPECT_TRUE(f[0].header("Content-Type").startsWith(QStringLiteral("application/json")));
+    EXPECT_TRUE(QJsonDocument::fromJson(f[0].body).object().contains("context"));
+
+    QByteArray received;
+    QString requestId;
+    for (int i = 1; i < f.size(); ++i) {
+        SCOPED_TRACE(i);
+        const PeerFrame& a = f[i];
+        ASSERT_TRUE(a.binary);
+        const QByteArray raw = peer.connections()[0].frames[i].data;
+        EXPECT_EQ(a.headerLength, raw.size() - 2 - a.body.size());
+        EXPECT_EQ(a.path, QStringLiteral("audio"));
+        EXPECT_EQ(a.header("Content-Type"), QStringLiteral("audio/x-wav"));
+        EXPECT_FALSE(a.header("X-Timestamp").isEmpty());
+        EXPECT_TRUE(kHex32.match(a.header("X-RequestId")).hasMatch());
+        if (requestId.isEmpty())
+            requestId = a.header("X-RequestId");
+        EXPECT_EQ(a.header("X-RequestId"), requestId);
+        if (i > 1) {
+            EXPECT_FALSE(a.body.startsWith("RIFF"));
+        }
+        received += a.body;
+    }
+    // The first chunk opens with a 44-byte RIFF/WAVE header: PCM, mono, 16 kHz, 16 bits.
+    ASSERT_GE(received.size(), 44);
+    EXPECT_TRUE(received.startsWith("RIFF"));
+    EXPECT_EQ(received.mid(8, 8), QByteArray("WAVEfmt "));
+    EXPECT_EQ(qFromLittleEndian<quint16>(received.constData() + 20), 1);
+    EXPECT_EQ(qFromLittleEndian<quint16>(received.constData() + 22), 1);
+    EXPECT_EQ(qFromLittleEndian<quint32>(received.constData() + 24), 16000u);
+    EXPECT_EQ(qFromLittleEndian<quint16>(received.constData() + 34), 16);
+    EXPECT_EQ(received.mid(36, 4), QByteArray("data"));
+    EXPECT_EQ(received.mid(44), pcm);
+    EXPECT_TRUE(f.last().body.isEmpty());
+}
+
+TEST_F(SpxProtocolTest, ScriptedTranslationTurnGivesEventsInOrder)
+{
+    auto r = makeTranslation(SpeechTranslationConfig::fromAuthorizationToken("tok", "eastasia"));
+    watch(*r, seen);
+    ASSERT_TRUE(r->startContinuousRecognition());
+    ASSERT_TRUE(peer.waitForConnections(1));
+    stream->write(QByteArray(640, '\0'));
+    ASSERT_TRUE(peer.waitForFrames(0, 2));
+    const QString id = PeerFrame::read(peer.connections()[0].frames[1]).header("X-RequestId");
+    auto translation = [](const QString& text) {
+        return QJsonObject { { "Translations",
+            QJsonArray { QJsonObject { { "Language", "zh-Hans" }, { "Text", text } } } } };
+    };
+    peer.sendText(0, PeerFrame::message("turn.start", id, QJsonObject { { "context", QJsonObject {} } }));
+    peer.sendText(0, PeerFrame::message("speech.startDetected", id, QJsonObject { { "Offset", 0 } }));
+    peer.sendText(0,
+        PeerFrame::message(
+            "translation.hypothesis", id, QJsonObject { { "Text", "hello" }, { "Translation", translation("你好") } }));
+    peer.sendText(0,
+        PeerFrame::message("translation.hypothesis", id,
+            QJsonObject { { "Text", "hello wor" }, { "Translation", translation("你好世") } }));
+    QJsonObject phraseTranslation = translation("你好世界");
+    phraseTranslation.insert("TranslationStatus", "Success");
+    peer.sendText(0,
+        PeerFrame::message("translation.phrase", id,
+            QJsonObject { { "RecognitionStatus", "Success" }, { "Text", "Hello world." },
+                { "Translation", phraseTranslation } }));
+    peer.sendText(0, PeerFrame::message("translation.phrase", id, QJsonObject { { "RecognitionStatus", "NoMatch" } }));
+    peer.sendText(0, PeerFrame::message("speech.endDetected", id));
+    peer.sendText(0, PeerFrame::message("turn.end", id));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return seen.count() >= 4; }));
+    TestEnv::spin(50);
+    EXPECT_EQ(seen.list(),
+        (QStringList { "recognizing:hello|zh-Hans=你好", "recognizing:hello wor|zh-Hans=你好世",
+            "recognized:Hello world.|zh-Hans=你好世界", "recognized:" }));
+    EXPECT_EQ(seen.results[0].result.reason, ResultReason::TranslatingSpeech);
+    EXPECT_EQ(seen.results[2].result.reason, ResultReason::TranslatedSpeech);
+    EXPECT_EQ(seen.results[3].result.reason, ResultReason::NoMatch);
+    EXPECT_TRUE(seen.offMainThread);
+
+    // The service ended the turn on its own: the next audio opens a new
+    // turn with a new request id and a new wave header.
+    const int before = int(peer.connections()[0].frames.size());
+    stream->write(QByteArray(640, '\0'));
+    ASSERT_TRUE(peer.waitForFrames(0, before + 1));
+    const PeerFrame next = PeerFrame::read(peer.connections()[0].frames[before]);
+    EXPECT_NE(next.header("X-RequestId"), id);
+    EXPECT_TRUE(next.body.startsWith("RIFF"));
+}
+
+TEST_F(SpxProtocolTest, ScriptedRecognitionTurnReadsDisplayText)
+{
+    auto r = makeRecognition();
+    watch(*r, seen);
+    ASSERT_TRUE(r->startContinuousRecognition());
+    ASSERT_TRUE(peer.waitForConnections(1));
+    peer.sendText(0, PeerFrame::message("speech.hypothesis", "1", QJsonObject { { "Text", "good mor" } }));
+    peer.sendText(0,
+        PeerFrame::message("speech.phrase", "1",
+            QJsonObject { { "RecognitionStatus", "Success" }, { "DisplayText", "Good morning." } }));
+    // Translation messages mean nothing to a plain recogniser.
+    peer.sendText(0, PeerFrame::message("translation.phrase", "1", QJsonObject { { "RecognitionStatus", "Success" } }));
+    peer.sendText(0, QStringLiteral("not a message"));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return seen.count() >= 2; }));
+    TestEnv::spin(50);
+    EXPECT_EQ(seen.list(), (QStringList { "recognizing:good mor", "recognized:Good morning." }));
+    EXPECT_EQ(seen.results[1].result.reason, ResultReason::RecognizedSpeech);
+}
+
+TEST_F(SpxProtocolTest, RefusedHandshakeIsCanceledOnce)
+{
+    peer.setRefuseStatus(401);
+    auto r = makeRecognition();
+    watch(*r, seen);
+    ASSERT_TRUE(r->startContinuousRecognition());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return seen.count() >= 1; }));
+    TestEnv::spin(200);
+    ASSERT_EQ(seen.list(), QStringList { "canceled:1" });
+    EXPECT_EQ(seen.cancels[0].reason, CancellationReason::Error);
+    EXPECT_EQ(seen.cancels[0].errorCode, CancellationErrorCode::AuthenticationFailure);
+    EXPECT_FALSE(seen.cancels[0].errorDetails.isEmpty());
+    EXPECT_EQ(peer.handshakes(), 1); // no retry on a refusal
+}
+
+TEST_F(SpxProtocolTest, DroppedConnectionIsCanceledOnce)
+{
+    auto r = makeRecognition();
+    watch(*r, seen);
+    ASSERT_TRUE(r->startContinuousRecognition());
+    ASSERT_TRUE(peer.waitForFrames(0, 1));
+    peer.abort(0);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return seen.count() >= 1; }));
+    TestEnv::spin(200);
+    ASSERT_EQ(seen.list(), QStringList { "canceled:1" });
+    EXPECT_EQ(seen.cancels[0].errorCode, CancellationErrorCode::ConnectionFailure);
+    EXPECT_TRUE(seen.cancels[0].errorDetails.startsWith(QStringLiteral("connection lost")));
+    EXPECT_EQ(peer.handshakes(), 1);
+}
+
+TEST_F(SpxProtocolTest, ServiceClosingTheConnectionReconnectsWithTheLatestToken)
+{
+    auto r = makeRecognition(QStringLiteral("token-A"));
+    watch(*r, seen);
+    ASSERT_TRUE(r->startContinuousRecognition());
+    stream->write(QByteArray(640, '\1'));
+    ASSERT_TRUE(peer.waitForFrames(0, 2));
+    EXPECT_EQ(peer.connections()[0].header("authorization"), QByteArray("Bearer token-A"));
+
+    r->setAuthorizationToken(QStringLiteral("token-B"));
+    EXPECT_EQ(r->authorizationToken(), QStringLiteral("token-B"));
+    peer.close(0, 1000, QStringLiteral("connection lifetime reached"));
+    ASSERT_TRUE(peer.waitForConnections(2));
+    EXPECT_EQ(peer.connections()[1].header("authorization"), QByteArray("Bearer token-B"));
+    ASSERT_TRUE(peer.waitForFrames(1, 1));
+    EXPECT_EQ(PeerFrame::read(peer.connections()[1].frames[0]).path, QStringLiteral("speech.config"));
+    stream->write(QByteArray(640, '\2'));
+    ASSERT_TRUE(peer.waitForFrames(1, 2));
+    const PeerFrame audio = PeerFrame::read(peer.connections()[1].frames[1]);
+    EXPECT_TRUE(audio.body.startsWith("RIFF"));
+    EXPECT_EQ(audio.body.mid(44), QByteArray(640, '\2'));
+    EXPECT_EQ(seen.count(), 0);
+}
+
+TEST_F(SpxProtocolTest, StopEndsTheAudioAndClosesAfterTheTurnWithoutCanceling)
+{
+    auto r = makeRecognition();
+    watch(*r, seen);
+    ASSERT_TRUE(r->startContinuousRecognition());
+    stream->write(QByteArray(640, '\1'));
+    ASSERT_TRUE(peer.waitForFrames(0, 2));
+    stream->close();
+    r->stopContinuousRecognition();
+    ASSERT_TRUE(TestEnv::waitFor([&] {
+        const auto& f = peer.connections()[0].frames;
+        return f.size() >= 3 && PeerFrame::read(f.last()).body.isEmpty();
+    }));
+    // The last result still arrives; then the turn ends and the client closes.
+    peer.sendText(0,
+        PeerFrame::message(
+            "speech.phrase", "1", QJsonObject { { "RecognitionStatus", "Success" }, { "DisplayText", "Last one." } }));
+    peer.sendText(0, PeerFrame::message("turn.end", "1"));
+    ASSERT_TRUE(peer.waitForClose(0));
+    EXPECT_EQ(peer.connections()[0].closeCode, 1000);
+    TestEnv::spin(50);
+    EXPECT_EQ(seen.list(), QStringList { "recognized:Last one." });
+    EXPECT_EQ(peer.handshakes(), 1);
+}
+
+TEST_F(SpxProtocolTest, ClosedStreamWithoutStopEndsWithEndOfStream)
+{
+    auto r = makeRecognition();
+    watch(*r, seen);
+    ASSERT_TRUE(r->startContinuousRecognition());
+    stream->write(QByteArray(640, '\1'));
+    stream->close();
+    ASSERT_TRUE(TestEnv::waitFor([&] {
+        const auto& f = peer.connections().value(0).frames;
+        return f.size() >= 3 && PeerFrame::read(f.last()).body.isEmpty();
+    }));
+    peer.sendText(0, PeerFrame::message("turn.end", "1"));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return seen.count() >= 1; }));
+    EXPECT_EQ(seen.list(), QStringList { "canceled:2" });
+    EXPECT_EQ(seen.cancels[0].reason, CancellationReason::EndOfStream);
+    // Writes after the close are ignored.
+    stream->write(QByteArray(640, '\1'));
+    EXPECT_EQ(stream->available(), 0);
+}
+
+TEST(SpxConfig, EmptyCredentialsGiveNoConfiguration)
+{
+    Error error;
+    EXPECT_FALSE(SpeechConfig::fromAuthorizationToken(QString(), "eastasia", &error));
+    EXPECT_FALSE(error.message.isEmpty());
+    EXPECT_FALSE(SpeechConfig::fromSubscription(QString(), "eastasia"));
+    EXPECT_FALSE(SpeechTranslationConfig::fromSubscription("key", QString()));
+    EXPECT_FALSE(SpeechRecognizer::create(nullptr, AudioConfig::fromStreamInput(PushAudioInputStream::create())));
+    auto config = SpeechTranslationConfig::fromSubscription("key", "eastasia");
+    ASSERT_TRUE(config);
+    // A key configuration keeps its key when a token is set.
+    config->setAuthorizationToken("tok");
+    EXPECT_EQ(config->authenticationHeader().first, QByteArray("Ocp-Apim-Subscription-Key"));
+    config->addTargetLanguage("fr");
+    config->addTargetLanguage("fr");
+    EXPECT_EQ(config->targetLanguages(), QStringList { "fr" });
+}
+
+TEST(SpxStream, KeepsOrderAcrossThreadsAndBoundsItsBuffer)
+{
+    auto stream = PushAudioInputStream::create();
+    QThread* writer = QThread::create([stream] {
+        for (int i = 0; i < 100; ++i)
+            stream->write(QByteArray(640, char(i)));
+    });
+    writer->start();
+    writer->wait();
+    delete writer;
+    const QByteArray all = stream->take(1 << 20);
+    ASSERT_EQ(all.size(), 64000);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(all[i * 640], char(i));
+    stream->write(QByteArray(PushAudioInputStream::maxBufferedBytes + 1000, '\0'));
+    EXPECT_EQ(stream->available(), PushAudioInputStream::maxBufferedBytes);
+}
