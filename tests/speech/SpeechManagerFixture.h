@@ -1,0 +1,142 @@
+#pragma once
+
+#include "network/NetworkFixture.h"
+#include "platform/core/AESCode.h"
+#include "speech/AzRefreshTimer.h"
+#include "speech/SpeechPeerFrames.h"
+#include "support/FakeWebSocketPeer.h"
+
+#include <QJsonObject>
+#include <QMutex>
+
+// Refresh timers that fire only when the test says so (the 480-second clock).
+class StepTimers {
+public:
+    struct State {
+        int ms = 0;
+        std::function<void()> fire;
+        bool valid = true;
+    };
+    AzRefreshTimer::Factory factory()
+    {
+        return [this](int ms, std::function<void()> fire) -> std::unique_ptr<AzRefreshTimer> {
+            auto state = std::make_shared<State>();
+            state->ms = ms;
+            state->fire = std::move(fire);
+            made.append(state);
+            return std::make_unique<Handle>(state);
+        };
+    }
+    int pending() const
+    {
+        return int(std::count_if(made.begin(), made.end(), [](const auto& s) { return s->valid; }));
+    }
+    int lastInterval() const { return made.isEmpty() ? 0 : made.last()->ms; }
+    bool fire()
+    {
+        for (const auto& s : made) {
+            if (s->valid) {
+                s->valid = false;
+                s->fire();
+                return true;
+            }
+        }
+        return false;
+    }
+    QList<std::shared_ptr<State>> made;
+
+private:
+    class Handle : public AzRefreshTimer {
+    public:
+        explicit Handle(std::shared_ptr<State> s)
+            : m_state(std::move(s))
+        {
+        }
+        ~Handle() override { m_state->valid = false; }
+        void invalidate() override { m_state->valid = false; }
+        bool isValid() const override { return m_state->valid; }
+        int intervalMs() const override { return m_state->ms; }
+
+    private:
+        std::shared_ptr<State> m_state;
+    };
+};
+
+// Calls and log lines collected from any thread.
+class Calls {
+public:
+    void add(const QString& call)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls << call;
+    }
+    QStringList list() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_calls;
+    }
+    int count(const QString& prefix) const
+    {
+        return int(list().filter(QRegularExpression("^" + QRegularExpression::escape(prefix))).size());
+    }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls.clear();
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_calls;
+};
+
+// The account server (scripted HTTP peer) issues speech tokens; the speech
+// service is a fake websocket peer; log lines are captured.
+class SpeechManagerFixture : public NetworkFixture {
+protected:
+    static inline const QByteArray kKey = "0123456789abcdef0123456789ABCDEF";
+    static inline const QByteArray kIv = "fedcba9876543210";
+    static inline const QString kTokenPath = QStringLiteral("/api/SecretKey/GetToken");
+
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        Endpoints::instance().aesKey = kKey;
+        Endpoints::instance().aesIv = kIv;
+        ASSERT_TRUE(speech.start());
+        Endpoints::instance().speechRecognitionURL = speech.origin() + "/stt/{region}?language={language}";
+        Endpoints::instance().speechTranslationURL = speech.origin() + "/s2s/{region}?from={from}&to={to}";
+        Endpoints::instance().speechSynthesisURL = peer.origin() + "/tts/{region}";
+        Log::setCapture([this](const QString& line) { logs.add(line); });
+    }
+    void TearDown() override
+    {
+        Log::setCapture(nullptr);
+        TestEnv::spin(50);
+        NetworkFixture::TearDown();
+    }
+
+    static ScriptedReply tokenReply(const QString& token, const QString& area = "eastasia")
+    {
+        return ScriptedReply::json(QJsonObject { { "isSucceed", true }, { "message", "" },
+            { "result", QJsonObject { { "key", AESCode::encrypt(token, kKey, kIv) }, { "area", area } } } });
+    }
+
+    static LanguageListModel language(const QString& original, const QString& translation)
+    {
+        return LanguageListModel { QString(), original, original, translation };
+    }
+
+    QString requestIdOf(int connection)
+    {
+        for (const auto& f : speech.connections()[connection].frames) {
+            if (f.binary)
+                return PeerFrame::read(f).header("X-RequestId");
+        }
+        return QStringLiteral("1");
+    }
+
+    FakeWebSocketPeer speech;
+    StepTimers timers;
+    Calls logs;
+};
