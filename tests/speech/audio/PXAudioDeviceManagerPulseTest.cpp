@@ -173,7 +173,7 @@ TEST_P(Audio_RoutingSignal, SignalRestoresTheRouting)
     EXPECT_EQ(ServerState::read(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Audio_RoutingSignal,
+INSTANTIATE_TEST_SUITE_P(Audio_Signals, Audio_RoutingSignal,
     ::testing::Values(SignalCase { "interrupt", SIGINT }, SignalCase { "terminate", SIGTERM }),
     [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 

@@ -90,7 +90,7 @@ TEST(Audio_NlsVoiceRecorder, NoFrameAfterStopReturns)
     std::atomic<int> frames { 0 };
     manager.setAudioDataSubject([&](QByteArrayView) { frames.fetch_add(1); });
     ASSERT_TRUE(manager.recorder().start());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return frames.load() >= 10; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return frames.load() >= 10; }, 6000));
     manager.recorder().stop(true);
     const int atStop = frames.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -1,0 +1,265 @@
+#include "speech/RecordingTool.h"
+
+#include "LogLines.h"
+#include "speech/audio/FakeAudioInput.h"
+#include "speech/audio/FakeAudioOutput.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <vector>
+
+namespace {
+
+// Interleaved stereo 16-bit samples: left counts up, right counts down.
+QByteArray stereoRamp(int frames, int first = 0)
+{
+    QByteArray data(frames * 4, 0);
+    auto* s = reinterpret_cast<int16_t*>(data.data());
+    for (int i = 0; i < frames; ++i) {
+        s[2 * i] = int16_t(first + i);
+        s[2 * i + 1] = int16_t(-(first + i));
+    }
+    return data;
+}
+
+struct CafContents {
+    SF_INFO info {};
+    std::vector<int16_t> samples;
+    bool opened = false;
+};
+
+CafContents readCaf(const QString& path)
+{
+    CafContents c;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &c.info);
+    if (!file)
+        return c;
+    c.opened = true;
+    c.samples.resize(size_t(c.info.frames * c.info.channels));
+    sf_readf_short(file, c.samples.data(), c.info.frames);
+    sf_close(file);
+    return c;
+}
+
+// Writes a CAF file of the given length (44.1 kHz stereo, a quiet tone).
+void writeCaf(const QString& path, double seconds, float level = 0.5f)
+{
+    SF_INFO info {};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    const int frames = int(seconds * 44100);
+    std::vector<float> data(size_t(frames) * 2);
+    for (int i = 0; i < frames; ++i)
+        data[2 * i] = data[2 * i + 1] = level * float(std::sin(i * 2 * M_PI * 440 / 44100));
+    sf_writef_float(file, data.data(), frames);
+    sf_close(file);
+}
+
+class RecordingFixture : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::shared_ptr<FakeAudioInput> input = FakeAudioInput::create();
+    std::shared_ptr<FakeAudioOutput> output = FakeAudioOutput::create(20.0);
+    LogLines log;
+    RecordingTool tool { dir.path() + QStringLiteral("/Documents"), input->factory(), output->factory() };
+    QString path(const QString& name) { return tool.basePath() + QLatin1Char('/') + name; }
+};
+
+TEST_F(RecordingFixture, RecordsLinearPcmCafOf44kStereoWithTheCapturedSamples)
+{
+    tool.startRecording(QStringLiteral("1730450123"));
+    EXPECT_TRUE(tool.isRecording());
+    EXPECT_EQ(input->lastFormat(), (PcmFormat { 44100, 2 }));
+    ASSERT_TRUE(tool.recorderSeetingsDic().has_value());
+    EXPECT_EQ(tool.recorderSeetingsDic()->formatId, 0x6C70636Du);
+    EXPECT_EQ(tool.recorderSeetingsDic()->numberOfChannels, 2);
+    EXPECT_EQ(tool.recorderSeetingsDic()->sampleRate, 44100);
+    // Chunks that do not end on a sample frame are joined up.
+    const QByteArray audio = stereoRamp(1000);
+    input->feed(audio.left(1001));
+    input->feed(audio.mid(1001, 2002));
+    input->feed(audio.mid(3003));
+    tool.stopRecording();
+    EXPECT_FALSE(tool.isRecording());
+
+    const CafContents caf = readCaf(path(QStringLiteral("1730450123.caf")));
+    ASSERT_TRUE(caf.opened);
+    EXPECT_EQ(caf.info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_CAF);
+    EXPECT_EQ(caf.info.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_16);
+    EXPECT_EQ(caf.info.samplerate, 44100);
+    EXPECT_EQ(caf.info.channels, 2);
+    ASSERT_EQ(caf.info.frames, 1000);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(caf.samples[size_t(2 * i)], int16_t(i));
+        ASSERT_EQ(caf.samples[size_t(2 * i + 1)], int16_t(-i));
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("准备录音。。。")));
+    EXPECT_TRUE(log.contains(QStringLiteral("开始录音。。。")));
+    EXPECT_TRUE(log.contains(QStringLiteral("AudioServices - 停止录音---")));
+}
+
+TEST_F(RecordingFixture, StartingAgainUnderTheSameNameOverwritesTheFile)
+{
+    tool.startRecording(QStringLiteral("1"));
+    input->feed(stereoRamp(500));
+    tool.stopRecording();
+    tool.startRecording(QStringLiteral("1"));
+    input->feed(stereoRamp(20, 7));
+    tool.stopRecording();
+    const CafContents caf = readCaf(path(QStringLiteral("1.caf")));
+    ASSERT_EQ(caf.info.frames, 20);
+    EXPECT_EQ(caf.samples[0], 7);
+}
+
+TEST_F(RecordingFixture, StopWithoutARecorderOnlyLogsItsFirstLine)
+{
+    tool.stopRecording();
+    EXPECT_EQ(log.lines(), QStringList { QStringLiteral("AudioServices - 停止录音11---nil") });
+}
+
+TEST_F(RecordingFixture, ACaptureThatCannotStartLeavesNoRunningRecording)
+{
+    input->failNextStart(AudioCaptureBackend::Step::create, 1);
+    tool.startRecording(QStringLiteral("5"));
+    EXPECT_FALSE(tool.isRecording());
+    EXPECT_TRUE(log.contains(QStringLiteral("准备录音。。。")));
+    EXPECT_FALSE(log.contains(QStringLiteral("开始录音。。。")));
+    tool.stopRecording();
+}
+
+TEST_F(RecordingFixture, PathsDeletionAndTheRememberedPath)
+{
+    EXPECT_EQ(tool.recordingPath(QStringLiteral("42")), QString());
+    EXPECT_EQ(tool.aacPath(), path(QStringLiteral("42.caf")));
+    tool.startRecording(QStringLiteral("42"));
+    tool.stopRecording();
+    EXPECT_EQ(tool.recordingPath(QStringLiteral("42")), path(QStringLiteral("42.caf")));
+    tool.play(QStringLiteral("other"), QStringLiteral("caf"));
+    EXPECT_EQ(tool.aacPath(), path(QStringLiteral("42.caf")));
+    tool.deleteRecording(QStringLiteral("42"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("42.caf"))));
+    EXPECT_EQ(tool.recordingPath(QStringLiteral("42")), QString());
+    tool.deleteRecording(QStringLiteral("42")); // a missing file is no error
+}
+
+// Names from stored records never reach outside the recordings folder.
+TEST_F(RecordingFixture, NamesThatAreNotPlainFileNamesAreRefused)
+{
+    QFile outside(dir.path() + QStringLiteral("/keep.caf"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("x");
+    outside.close();
+    for (const QString& name : { QStringLiteral("../keep"), QStringLiteral(".."), QStringLiteral("a/b"), QString() }) {
+        tool.deleteRecording(name);
+        EXPECT_EQ(tool.recordingPath(name), QString());
+        tool.startRecording(name);
+        EXPECT_FALSE(tool.isRecording());
+        tool.play(name, QStringLiteral("caf"));
+        EXPECT_EQ(tool.player(), nullptr);
+    }
+    EXPECT_TRUE(QFile::exists(outside.fileName()));
+    EXPECT_EQ(outside.size(), 1);
+}
+
+TEST_F(RecordingFixture, PlayingAMissingFileLeavesNoPlayer)
+{
+    writeCaf(path(QStringLiteral("1.caf")), 0.2);
+    tool.play(QStringLiteral("1"), QStringLiteral("caf"));
+    ASSERT_NE(tool.player(), nullptr);
+    tool.play(QStringLiteral("missing"), QStringLiteral("caf"));
+    EXPECT_EQ(tool.player(), nullptr);
+    QFile junk(path(QStringLiteral("junk.caf")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a sound file");
+    junk.close();
+    tool.play(QStringLiteral("junk"), QStringLiteral("caf"));
+    EXPECT_EQ(tool.player(), nullptr);
+}
+
+TEST_F(RecordingFixture, PlaybackRunsToTheEndAndRewindsToZero)
+{
+    writeCaf(path(QStringLiteral("7.caf")), 2.0);
+    tool.play(QStringLiteral("7"), QStringLiteral("caf"));
+    auto player = tool.player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(log.contains(QStringLiteral("AudioServices - 开始---")));
+    EXPECT_NEAR(player->duration(), 2.0, 0.001);
+    EXPECT_TRUE(player->isPlaying());
+    bool finished = false;
+    QObject::connect(player.get(), &AudioPlayer::finished, [&] { finished = true; });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return player->currentTime() > 0.5; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return finished; }, 5000));
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(player->currentTime(), 0.0);
+    EXPECT_EQ(output->framesPlayed.load(), 88200u);
+    // A play after the end starts over.
+    EXPECT_TRUE(player->play());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return player->currentTime() > 0.2; }, 3000));
+}
+
+TEST_F(RecordingFixture, PauseKeepsThePositionAndPlayContinuesFromThere)
+{
+    writeCaf(path(QStringLiteral("8.caf")), 5.0);
+    output->speed = 5.0;
+    tool.play(QStringLiteral("8"), QStringLiteral("caf"));
+    auto player = tool.player();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return player->currentTime() >= 1.0; }, 3000));
+    player->pause();
+    const double at = player->currentTime();
+    EXPECT_FALSE(player->isPlaying());
+    TestEnv::spin(100);
+    EXPECT_EQ(player->currentTime(), at);
+    const uint64_t before = output->framesPlayed.load();
+    player->play();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return player->currentTime() > at + 0.5; }, 3000));
+    player->stop();
+    // Everything played once: the resumed part starts where the pause was.
+    EXPECT_NEAR(double(before) / 44100, at, 0.05);
+    EXPECT_LE(output->framesPlayed.load(), uint64_t(5.0 * 44100));
+}
+
+TEST_F(RecordingFixture, ThePlayerNeverAmplifies)
+{
+    writeCaf(path(QStringLiteral("9.caf")), 0.3, 0.5f);
+    tool.play(QStringLiteral("9"), QStringLiteral("caf"));
+    auto player = tool.player();
+    EXPECT_EQ(player->volume(), 1.0f);
+    player->setVolume(10.0f);
+    EXPECT_EQ(player->volume(), 1.0f);
+    player->setVolume(-1.0f);
+    EXPECT_EQ(player->volume(), 0.0f);
+    player->setVolume(10.0f);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !player->isPlaying(); }, 3000));
+    EXPECT_LE(output->peak.load(), 0.5f + 1e-3f);
+    EXPECT_GT(output->peak.load(), 0.45f);
+}
+
+TEST_F(RecordingFixture, ReleasingThePlayerSilencesIt)
+{
+    writeCaf(path(QStringLiteral("10.caf")), 5.0);
+    tool.play(QStringLiteral("10"), QStringLiteral("caf"));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return output->framesPlayed.load() > 0; }, 3000));
+    tool.setPlayer(nullptr);
+    const uint64_t at = output->framesPlayed.load();
+    TestEnv::spin(100);
+    EXPECT_EQ(output->framesPlayed.load(), at);
+}
+
+TEST(RecordingTool, NamesAreWholeUnixSeconds)
+{
+    const QString name = RecordingTool::nameForNow();
+    bool ok = false;
+    const qint64 seconds = name.toLongLong(&ok);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(name.startsWith(QLatin1Char('0')));
+    EXPECT_LE(std::abs(seconds - QDateTime::currentSecsSinceEpoch()), 1);
+}
+
+}
