@@ -1,0 +1,230 @@
+#include "platform/core/TesseractRecognizer.h"
+
+#include "platform/core/Log.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QPainter>
+#include <leptonica/allheaders.h>
+#include <omp.h>
+#include <tesseract/baseapi.h>
+
+namespace {
+
+// Debian's language packages install here; tesseract's compiled-in default.
+const char* const kTessdata = "/usr/share/tesseract-ocr/5/tessdata";
+
+// Screen text of ordinary size reads far better at twice its size.
+constexpr int kUpscaleBelow = 1200; // longer side in pixels
+constexpr int kMaxSide = 4000;
+
+bool isCjk(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 0x3000 && u <= 0x30FF) || (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x4E00 && u <= 0x9FFF)
+        || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+bool hasLetterOrDigit(const QString& text)
+{
+    for (QChar c : text)
+        if (c.isLetterOrNumber())
+            return true;
+    return false;
+}
+
+// Grey copy of the image ready for the engine: the outer band (where the
+// selection's frame line and handles are drawn) filled with the colour just
+// inside it, and small images enlarged.
+QImage prepared(const QImage& source, double* scale)
+{
+    QImage grey = source.convertToFormat(QImage::Format_Grayscale8);
+    grey.setDevicePixelRatio(1);
+    const int band = 8;
+    if (grey.width() > 6 * band && grey.height() > 4 * band) {
+        qint64 sum = 0;
+        int count = 0;
+        for (int x = band + 1; x < grey.width() - band - 1; x += 3) {
+            sum += grey.constScanLine(band + 1)[x] + grey.constScanLine(grey.height() - band - 2)[x];
+            count += 2;
+        }
+        const int level = count ? int(sum / count) : 255;
+        QPainter p(&grey);
+        const QColor fill(level, level, level);
+        p.fillRect(0, 0, grey.width(), band, fill);
+        p.fillRect(0, grey.height() - band, grey.width(), band, fill);
+        p.fillRect(0, 0, band, grey.height(), fill);
+        p.fillRect(grey.width() - band, 0, band, grey.height(), fill);
+    }
+    *scale = 1;
+    const int longer = qMax(grey.width(), grey.height());
+    if (longer < kUpscaleBelow && longer * 2 <= kMaxSide) {
+        *scale = 2;
+        grey = grey.scaled(grey.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else if (longer > kMaxSide) {
+        *scale = double(kMaxSide) / longer;
+        grey = grey.scaled(grey.size() * *scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    return grey;
+}
+
+}
+
+struct TesseractRecognizer::Engine {
+    QMutex mutex;
+    tesseract::TessBaseAPI api;
+    QString set;
+};
+
+TesseractRecognizer::TesseractRecognizer() = default;
+TesseractRecognizer::~TesseractRecognizer() = default;
+
+QString TesseractRecognizer::languageSet(const QString& code, bool automaticDetection)
+{
+    static const QHash<QString, QString> map = {
+        { "en-US", "eng" },
+        { "ja-JP", "jpn" },
+        { "ko-KR", "kor" },
+        { "fr-FR", "fra" },
+        { "it-IT", "ita" },
+        { "de-DE", "deu" },
+        { "es-ES", "spa" },
+        { "pt-BR", "por" },
+        { "zh-Hans", "chi_sim" },
+        { "zh-Hant", "chi_tra" },
+        { "yue-Hans", "chi_sim" },
+        { "yue-Hant", "chi_tra" },
+        { "ru-RU", "rus" },
+        { "uk-UA", "ukr" },
+    };
+    QString set = map.value(code);
+    if (set.isEmpty()) {
+        // An unknown code names a model of its own ("eng", "chi_sim").
+        for (QChar c : code)
+            if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('+')) || c.unicode() > 127)
+                return QString();
+        set = code;
+    }
+    if (automaticDetection && set != QLatin1String("eng") && !set.contains(QLatin1String("eng")))
+        set += QLatin1String("+eng");
+    return set;
+}
+
+bool TesseractRecognizer::hasLanguageData(const QString& set)
+{
+    if (set.isEmpty())
+        return false;
+    for (const QString& lang : set.split(QLatin1Char('+')))
+        if (!QFileInfo::exists(QStringLiteral("%1/%2.traineddata").arg(QLatin1String(kTessdata), lang)))
+            return false;
+    return true;
+}
+
+QString TesseractRecognizer::joinCjk(const QString& line)
+{
+    QString out;
+    out.reserve(line.size());
+    for (int i = 0; i < line.size(); ++i) {
+        if (line.at(i) == QLatin1Char(' ') && i > 0 && i + 1 < line.size() && isCjk(line.at(i - 1))
+            && isCjk(line.at(i + 1)))
+            continue;
+        out.append(line.at(i));
+    }
+    return out;
+}
+
+std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::engineFor(const QString& set, QString* error)
+{
+    QMutexLocker lock(&m_mutex);
+    if (auto found = m_engines.value(set))
+        return found;
+    if (!hasLanguageData(set)) {
+        *error = QStringLiteral("tesseract: no language data for '%1'").arg(set);
+        return nullptr;
+    }
+    auto engine = std::make_shared<Engine>();
+    engine->set = set;
+    if (engine->api.Init(kTessdata, set.toLatin1().constData(), tesseract::OEM_LSTM_ONLY) != 0) {
+        *error = QStringLiteral("tesseract: cannot load language '%1'").arg(set);
+        return nullptr;
+    }
+    engine->api.SetPageSegMode(tesseract::PSM_AUTO);
+    engine->api.SetVariable("debug_file", "/dev/null");
+    m_engines.insert(set, engine);
+    return engine;
+}
+
+bool TesseractRecognizer::warmUp(const QString& set)
+{
+    QString error;
+    return engineFor(set, &error) != nullptr;
+}
+
+TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const TextRecognitionRequest& request)
+{
+    TextRecognitionResult result;
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+        result.failure = TextRecognitionResult::NoBitmap;
+        return result;
+    }
+    const QString set = languageSet(request.language, request.automaticLanguageDetection);
+    if (set.isEmpty()) {
+        result.failure = TextRecognitionResult::RequestError;
+        result.description = QStringLiteral("tesseract: unknown language '%1'").arg(request.language);
+        return result;
+    }
+    QString error;
+    const std::shared_ptr<Engine> engine = engineFor(set, &error);
+    if (!engine) {
+        result.failure = TextRecognitionResult::RequestError;
+        result.description = error;
+        return result;
+    }
+
+    double scale = 1;
+    const QImage grey = prepared(image, &scale);
+    const int width = grey.width();
+    const int height = grey.height();
+    const bool cjk = set.contains(QLatin1String("chi_")) || set.contains(QLatin1String("jpn"));
+
+    // The engine's parallel loops spin while they wait; on a busy machine
+    // that costs seconds. Let the runtime size each team by the free cores.
+    omp_set_dynamic(1);
+    QMutexLocker lock(&engine->mutex);
+    tesseract::TessBaseAPI& api = engine->api;
+    api.SetImage(grey.constBits(), width, height, 1, int(grey.bytesPerLine()));
+    api.SetSourceResolution(int(96 * scale * image.devicePixelRatio()));
+    if (api.Recognize(nullptr) < 0) {
+        api.Clear();
+        result.failure = TextRecognitionResult::NoResults;
+        return result;
+    }
+    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    if (!it) {
+        api.Clear();
+        return result; // an empty page: no observations
+    }
+    do {
+        if (it->Empty(tesseract::RIL_TEXTLINE))
+            continue;
+        std::unique_ptr<char[]> raw(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+        QString text = raw ? QString::fromUtf8(raw.get()).trimmed() : QString();
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (cjk)
+            text = joinCjk(text);
+        if (text.isEmpty() || !hasLetterOrDigit(text))
+            continue;
+        int l = 0, t = 0, r = 0, b = 0;
+        if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &l, &t, &r, &b))
+            continue;
+        TextObservation line;
+        line.text = text;
+        line.confidence = it->Confidence(tesseract::RIL_TEXTLINE) / 100.0;
+        line.boundingBox
+            = QRectF(double(l) / width, 1.0 - double(b) / height, double(r - l) / width, double(b - t) / height);
+        result.observations.append(line);
+    } while (it->Next(tesseract::RIL_TEXTLINE));
+    it.reset();
+    api.Clear();
+    return result;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/core/TextRecognizer.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QStringList>
+#include <memory>
+
+// Text recognition with tesseract's LSTM models. One engine per language set
+// is kept warm after its first use; runs on the same language set take turns
+// on it, runs on different sets go in parallel.
+class TesseractRecognizer : public TextRecognizer {
+public:
+    TesseractRecognizer();
+    ~TesseractRecognizer() override;
+
+    TextRecognitionResult recognize(const QImage& image, const TextRecognitionRequest& request) override;
+
+    // The tesseract language set for a recognition code ("zh-Hans" ->
+    // "chi_sim+eng"); automatic detection adds English to other languages,
+    // since screen text mixes Latin interface words into every language.
+    static QString languageSet(const QString& code, bool automaticDetection);
+    // Whether the language data of a set is installed.
+    static bool hasLanguageData(const QString& set);
+
+    // Loads the engine of a language set ahead of its first run.
+    bool warmUp(const QString& set);
+
+    // Drops single blanks tesseract puts between two CJK characters.
+    static QString joinCjk(const QString& line);
+
+private:
+    struct Engine;
+    std::shared_ptr<Engine> engineFor(const QString& set, QString* error);
+
+    QMutex m_mutex;
+    QHash<QString, std::shared_ptr<Engine>> m_engines;
+};

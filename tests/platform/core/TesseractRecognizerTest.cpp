@@ -1,0 +1,89 @@
+#include "platform/core/TesseractRecognizer.h"
+
+#include <QFont>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+// White image with dark lines of text, 20 px margins, lines 40 px apart.
+QImage rendered(const QStringList& lines, QSize size, int pixelSize = 26)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(pixelSize);
+    p.setFont(font);
+    p.setPen(QColor(30, 30, 30));
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(QPointF(20, 20 + pixelSize + i * (pixelSize + 14)), lines[i]);
+    return image;
+}
+}
+
+TEST(TesseractRecognizer, LanguageSetsForTheRecognitionCodes)
+{
+    const QList<std::tuple<QString, bool, QString>> cases = {
+        { "en-US", true, "eng" },
+        { "en-US", false, "eng" },
+        { "zh-Hans", true, "chi_sim+eng" },
+        { "zh-Hant", false, "chi_tra" },
+        { "yue-Hant", true, "chi_tra+eng" },
+        { "uk-UA", true, "ukr+eng" },
+        { "ja-JP", false, "jpn" },
+        { "bad code!", true, "" },
+    };
+    for (const auto& [code, detect, set] : cases)
+        EXPECT_EQ(TesseractRecognizer::languageSet(code, detect), set) << code.toStdString();
+}
+
+TEST(TesseractRecognizer, EveryLanguageOfTheSourceTableHasItsData)
+{
+    for (const char* code : { "en-US", "ja-JP", "ko-KR", "fr-FR", "it-IT", "de-DE", "es-ES", "pt-BR", "zh-Hans",
+             "zh-Hant", "yue-Hans", "yue-Hant", "ru-RU", "uk-UA" })
+        EXPECT_TRUE(TesseractRecognizer::hasLanguageData(TesseractRecognizer::languageSet(code, true))) << code;
+}
+
+TEST(TesseractRecognizer, BlanksBetweenChineseCharactersAreDropped)
+{
+    EXPECT_EQ(TesseractRecognizer::joinCjk("你 好 世 界 hello world"), "你好世界 hello world");
+    EXPECT_EQ(TesseractRecognizer::joinCjk("中文 English 中文"), "中文 English 中文");
+}
+
+TEST(TesseractRecognizer, ReadsRenderedEnglishAndChineseLinesWithBottomLeftBoxes)
+{
+    TesseractRecognizer recognizer;
+    const QImage image = rendered({ "Hello world", "今天天气很好" }, QSize(400, 130), 28);
+    const TextRecognitionResult english = recognizer.recognize(image, { "en-US" });
+    ASSERT_EQ(english.failure, TextRecognitionResult::None) << english.description.toStdString();
+    ASSERT_GE(english.observations.size(), 1);
+    EXPECT_EQ(english.observations[0].text.value_or(""), "Hello world");
+    // The first line sits at the top: its box is in the upper half in a
+    // bottom-left space.
+    const QRectF box = english.observations[0].boundingBox;
+    EXPECT_GT(box.y(), 0.5);
+    EXPECT_LT(box.x(), 0.15);
+    EXPECT_GT(box.width(), 0.2);
+
+    const TextRecognitionResult chinese = recognizer.recognize(image, { "zh-Hans" });
+    ASSERT_EQ(chinese.failure, TextRecognitionResult::None);
+    ASSERT_EQ(chinese.observations.size(), 2);
+    EXPECT_EQ(chinese.observations[0].text.value_or(""), "Hello world");
+    EXPECT_EQ(chinese.observations[1].text.value_or(""), "今天天气很好");
+    EXPECT_LT(chinese.observations[1].boundingBox.y(), chinese.observations[0].boundingBox.y());
+}
+
+TEST(TesseractRecognizer, FailuresOfTheThreeKinds)
+{
+    TesseractRecognizer recognizer;
+    EXPECT_EQ(recognizer.recognize(QImage(), { "en-US" }).failure, TextRecognitionResult::NoBitmap);
+    const TextRecognitionResult unknown = recognizer.recognize(rendered({ "x" }, QSize(50, 50)), { "xx_missing" });
+    EXPECT_EQ(unknown.failure, TextRecognitionResult::RequestError);
+    EXPECT_FALSE(unknown.description.isEmpty());
+    // A blank image is read fine and has no lines.
+    QImage blank(200, 100, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    const TextRecognitionResult empty = recognizer.recognize(blank, { "en-US" });
+    EXPECT_EQ(empty.failure, TextRecognitionResult::None);
+    EXPECT_TRUE(empty.observations.isEmpty());
+}
