@@ -1,0 +1,263 @@
+#include "screen/ScreenTool.h"
+
+#include "network/FNetworkTool.h"
+#include "platform/core/Endpoints.h"
+#include "platform/core/Json.h"
+#include "platform/core/Log.h"
+#include "platform/core/Queue.h"
+#include "platform/core/TextRecognizer.h"
+#include "records/SecretNodeList.h"
+
+#include <QFont>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextOption>
+
+// One run: its image, callbacks, the lines it sent and the replies so far.
+// Touched on the GUI thread only once the lines are sent.
+struct ScreenTool::Run {
+    QImage image;
+    ImageBlock onImage;
+    LanguageListModel left;
+    LanguageListModel right;
+    int expected = 0;
+    int translateCount = 0;
+    QList<Label> labels;
+};
+
+ScreenTool::ScreenTool()
+    : m_leftModel(defaultLeftModel())
+    , m_rightModel(defaultRightModel())
+{
+}
+
+ScreenTool& ScreenTool::shared()
+{
+    static ScreenTool* tool = new ScreenTool();
+    return *tool;
+}
+
+LanguageListModel ScreenTool::defaultLeftModel()
+{
+    return LanguageListModel::initFromJSON(Json(QJsonObject { { "name", QStringLiteral("英文") },
+        { "firstLetters", "Z" }, { "originalKey", "en-US" }, { "translationKey", "en" } }));
+}
+
+LanguageListModel ScreenTool::defaultRightModel()
+{
+    return LanguageListModel::initFromJSON(Json(QJsonObject { { "name", QStringLiteral("中文") },
+        { "firstLetters", "Z" }, { "originalKey", "zh-Hans" }, { "translationKey", "zh" } }));
+}
+
+LanguageListModel ScreenTool::leftModel() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_leftModel;
+}
+
+LanguageListModel ScreenTool::rightModel() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_rightModel;
+}
+
+void ScreenTool::setLeftModel(const LanguageListModel& model)
+{
+    QMutexLocker lock(&m_mutex);
+    m_leftModel = model;
+}
+
+void ScreenTool::setRightModel(const LanguageListModel& model)
+{
+    QMutexLocker lock(&m_mutex);
+    m_rightModel = model;
+}
+
+void ScreenTool::setRecognizer(std::shared_ptr<TextRecognizer> recognizer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_recognizer = std::move(recognizer);
+}
+
+QString ScreenTool::sourceCode(const QString& key)
+{
+    static const QStringList chinese = { "zh-Hans", "zh-CN", "yue-Hans", "zh-Hant", "yue-Hant" };
+    return chinese.contains(key) ? QStringLiteral("zh") : key;
+}
+
+QString ScreenTool::targetCode(const QString& key)
+{
+    return key == QLatin1String("zh-Hans") || key == QLatin1String("zh-CN") ? QStringLiteral("zh") : key;
+}
+
+QString ScreenTool::translationBase(bool alternative)
+{
+    const Endpoints& e = Endpoints::instance();
+    Q_UNUSED(alternative);
+    return e.translateURL + QStringLiteral("/translation");
+}
+
+QString ScreenTool::translationURL(
+    const QList<SecretListModel>& nodes, const LanguageListModel& left, const LanguageListModel& right)
+{
+    return translationBase(SecretNodeList::operatorUsesAlternativeHosts(nodes)) + QLatin1Char('_')
+        + sourceCode(left.translationKey) + QLatin1Char('_') + targetCode(right.translationKey);
+}
+
+QString ScreenTool::removePunctuationSpaces(const QString& pattern, const QString& text)
+{
+    const QRegularExpression regex(pattern);
+    if (!regex.isValid()) {
+        Log::line(QStringLiteral("Error when create regex!"));
+        return QString();
+    }
+    QStringList found;
+    for (auto it = regex.globalMatch(text); it.hasNext();)
+        found.append(it.next().captured(0));
+    QString result = text;
+    for (const QString& match : std::as_const(found)) {
+        QString trimmed = match;
+        while (!trimmed.isEmpty() && (trimmed.front() == QLatin1Char(' ') || trimmed.front() == QLatin1Char('\t')))
+            trimmed.remove(0, 1);
+        while (!trimmed.isEmpty() && (trimmed.back() == QLatin1Char(' ') || trimmed.back() == QLatin1Char('\t')))
+            trimmed.chop(1);
+        result.replace(match, trimmed);
+    }
+    return result;
+}
+
+QRectF ScreenTool::labelRect(const QRectF& box, const QSizeF& size)
+{
+    // The box's origin is its bottom-left corner, measured from the image's
+    // bottom; the image's rows run from the top.
+    return QRectF(box.x() * size.width(), (1.0 - box.y() - box.height()) * size.height(), box.width() * size.width(),
+        box.height() * size.height());
+}
+
+QImage ScreenTool::renderViewImage(const QImage& image, const QList<Label>& labels)
+{
+    if (image.isNull())
+        return QImage();
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(image.devicePixelRatio());
+    const QSizeF size = image.deviceIndependentSize();
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    painter.setFont(font);
+    QTextOption option(Qt::AlignHCenter | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const Label& label : labels) {
+        const QRectF rect = labelRect(label.box, size);
+        painter.save();
+        painter.setClipRect(rect);
+        painter.fillRect(rect, Qt::white);
+        painter.setPen(QColor(255, 0, 0));
+        painter.drawText(rect.adjusted(2, 0, -2, 0), label.text, option);
+        painter.restore();
+    }
+    painter.end();
+    return out;
+}
+
+void ScreenTool::recognizeText(const QImage& image)
+{
+    recognizeText(image, reslutBlock, reslutBlock1);
+}
+
+int ScreenTool::recognizeText(const QImage& image, ImageBlock onImage, MessageBlock onMessage)
+{
+    const auto message = [&onMessage](const QString& text) {
+        if (onMessage)
+            onMessage(text);
+    };
+    auto run = std::make_shared<Run>();
+    run->image = image;
+    run->onImage = std::move(onImage);
+    std::shared_ptr<TextRecognizer> recognizer;
+    {
+        QMutexLocker lock(&m_mutex);
+        run->left = m_leftModel;
+        run->right = m_rightModel;
+        recognizer = m_recognizer;
+    }
+    if (image.isNull()) {
+        message(QStringLiteral("图片转换失败"));
+        return 0;
+    }
+    if (!recognizer)
+        recognizer = TextRecognizer::shared();
+
+    TextRecognitionRequest request;
+    request.language = run->left.originalKey;
+    const TextRecognitionResult result = recognizer->recognize(image, request);
+    switch (result.failure) {
+    case TextRecognitionResult::NoBitmap:
+        message(QStringLiteral("图片转换失败"));
+        return 0;
+    case TextRecognitionResult::RequestError:
+        Log::line(QStringLiteral("文本识别请求发生错误：") + result.description);
+        message(QStringLiteral("文本识别请求发生错误") + result.description);
+        return 0;
+    case TextRecognitionResult::NoResults:
+        message(QStringLiteral("识别图片失败"));
+        return 0;
+    case TextRecognitionResult::None:
+        break;
+    }
+
+    // Lines without a candidate are reported and not counted, so that the
+    // run still delivers once the lines it sent are answered.
+    QList<std::pair<QString, QRectF>> lines;
+    for (const TextObservation& observation : result.observations) {
+        if (!observation.text) {
+            message(QStringLiteral("识别结果未获取"));
+            continue;
+        }
+        const QRectF& b = observation.boundingBox;
+        Log::line(*observation.text);
+        Log::line(QStringLiteral("boundingBox=(%1, %2, %3, %4) %5")
+                      .arg(b.x())
+                      .arg(b.y())
+                      .arg(b.width())
+                      .arg(b.height())
+                      .arg(observation.confidence));
+        lines.append({ *observation.text, b });
+    }
+    run->expected = int(lines.size());
+    if (lines.isEmpty())
+        return 0;
+    // The requests go out from the GUI thread, in line order.
+    Queue::main([this, run, lines] {
+        for (const auto& [text, box] : lines)
+            translateLine(run, text, box);
+    });
+    return int(lines.size());
+}
+
+void ScreenTool::translateLine(const std::shared_ptr<Run>& run, const QString& text, const QRectF& box)
+{
+    const QString url = translationURL(SecretNodeList::stored(), run->left, run->right);
+    const QString cleaned = removePunctuationSpaces(linePattern(), text);
+    FNetworkTool::shared().request(url, QStringLiteral("POST"), QJsonObject { { "text", cleaned } },
+        [run, box](FResponseStatus, const Json& reply, const QString&) {
+            handleTranslationReply(run, reply, reply.exists(), box);
+        });
+}
+
+void ScreenTool::handleTranslationReply(
+    const std::shared_ptr<Run>& run, const Json& reply, bool hasJson, const QRectF& box)
+{
+    ++run->translateCount;
+    if (hasJson)
+        run->labels.append(Label { box, reply[QStringLiteral("translated_text")].string() });
+    Log::line(QStringLiteral("translateCount=%1 count=%2").arg(run->translateCount).arg(run->expected));
+    if (run->translateCount != run->expected || !run->onImage)
+        return;
+    const QImage result = renderViewImage(run->image, run->labels);
+    if (!result.isNull())
+        run->onImage(result);
+}

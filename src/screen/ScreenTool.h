@@ -1,0 +1,97 @@
+#pragma once
+
+#include "records/LanguageListModel.h"
+#include "records/SecretListModel.h"
+
+#include <QImage>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QRectF>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Json;
+class TextRecognizer;
+
+// The screen text engine: recognises the text lines of an image on the
+// device, sends every line on its own to the operator's text-translation
+// endpoint, and hands back one image with each translation laid over its
+// line as red text on a white label.
+//
+// Each call of recognizeText is one run with its own image, labels, count
+// and callbacks, so replies of one run never reach another. The image
+// callback runs on the GUI thread, once, when every sent line has been
+// answered; the message callback runs on the thread that called
+// recognizeText.
+class ScreenTool : public QObject {
+    Q_OBJECT
+public:
+    using ImageBlock = std::function<void(const QImage&)>;
+    using MessageBlock = std::function<void(const QString&)>;
+
+    static ScreenTool& shared();
+
+    // The language pair (source: recognition and URL source code; target:
+    // URL target code). Read at the start of each run.
+    LanguageListModel leftModel() const;
+    LanguageListModel rightModel() const;
+    void setLeftModel(const LanguageListModel& model);
+    void setRightModel(const LanguageListModel& model);
+
+    // Callbacks used by recognizeText(image); a later caller overwrites them.
+    ImageBlock reslutBlock;
+    MessageBlock reslutBlock1;
+
+    // Starts a run with the callbacks above.
+    void recognizeText(const QImage& image);
+    // Starts a run with its own callbacks. Recognition runs synchronously on
+    // the calling thread (never call it on the GUI thread); the call returns
+    // once every line request has been queued. Returns the number of lines
+    // sent.
+    int recognizeText(const QImage& image, ImageBlock onImage, MessageBlock onMessage);
+
+    // The recogniser (the program's shared one unless a test set another).
+    void setRecognizer(std::shared_ptr<TextRecognizer> recognizer);
+
+    // One translated label: the line's box (normalised, bottom-left origin)
+    // and the translation.
+    struct Label {
+        QRectF box;
+        QString text;
+    };
+
+    // The endpoint of one line: the default or the alternative host by the
+    // first operator node (target 1) of the stored list, then "_", the source
+    // code and "_" and the target code.
+    static QString translationURL(
+        const QList<SecretListModel>& nodes, const LanguageListModel& left, const LanguageListModel& right);
+    static QString translationBase(bool alternative);
+    static QString sourceCode(const QString& translationKey);
+    static QString targetCode(const QString& translationKey);
+    // Replaces each match of the pattern by itself trimmed of blanks; a
+    // pattern that does not compile gives "" (and a console line).
+    static QString removePunctuationSpaces(const QString& pattern, const QString& text);
+    static QString linePattern() { return QStringLiteral("[\\p{P}] +"); }
+    // A label's rectangle in the image (top-left origin, points).
+    static QRectF labelRect(const QRectF& box, const QSizeF& imageSize);
+    // The image with the labels drawn over it, in order.
+    static QImage renderViewImage(const QImage& image, const QList<Label>& labels);
+
+    // The initial pair: English (en-US / en) to Chinese (zh-Hans / zh).
+    static LanguageListModel defaultLeftModel();
+    static LanguageListModel defaultRightModel();
+
+private:
+    ScreenTool();
+    struct Run;
+    void translateLine(const std::shared_ptr<Run>& run, const QString& text, const QRectF& box);
+    static void handleTranslationReply(
+        const std::shared_ptr<Run>& run, const Json& reply, bool hasJson, const QRectF& box);
+
+    mutable QMutex m_mutex;
+    LanguageListModel m_leftModel;
+    LanguageListModel m_rightModel;
+    std::shared_ptr<TextRecognizer> m_recognizer;
+};

@@ -1,0 +1,337 @@
+#include "screen/ScreenTool.h"
+
+#include "platform/core/Endpoints.h"
+#include "platform/core/TesseractRecognizer.h"
+#include "platform/core/TextRecognizer.h"
+#include "records/SecretNodeList.h"
+#include "support/ScriptedHttpPeer.h"
+#include "support/TestEnv.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QThread>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+
+namespace {
+
+TextObservation line(const QString& text, QRectF box)
+{
+    TextObservation o;
+    o.text = text;
+    o.confidence = 0.9;
+    o.boundingBox = box;
+    return o;
+}
+
+TextRecognitionResult lines(QList<TextObservation> observations)
+{
+    TextRecognitionResult r;
+    r.observations = std::move(observations);
+    return r;
+}
+
+QImage filled(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+SecretListModel node(qint64 target, qint64 local)
+{
+    SecretListModel n;
+    n.target = target;
+    n.local = local;
+    return n;
+}
+
+LanguageListModel language(const QString& original, const QString& translation)
+{
+    LanguageListModel m;
+    m.originalKey = original;
+    m.translationKey = translation;
+    return m;
+}
+
+// Collects what a run hands back.
+struct Outcome {
+    QList<QImage> images;
+    QStringList messages;
+};
+
+class ScreenToolRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        ASSERT_TRUE(peer.start());
+        saved = Endpoints::instance();
+        Endpoints::instance().translateURL = peer.origin();
+        recognizer = std::make_shared<ScriptedTextRecognizer>();
+        tool().setRecognizer(recognizer);
+        tool().setLeftModel(ScreenTool::defaultLeftModel());
+        tool().setRightModel(ScreenTool::defaultRightModel());
+    }
+    void TearDown() override
+    {
+        tool().setRecognizer(nullptr);
+        Endpoints::instance() = saved;
+    }
+    static ScreenTool& tool() { return ScreenTool::shared(); }
+
+    int run(const QImage& image, Outcome& out)
+    {
+        return tool().recognizeText(
+            image, [&out](const QImage& i) { out.images.append(i); },
+            [&out](const QString& m) { out.messages.append(m); });
+    }
+
+    static QJsonObject body(const RecordedRequest& r) { return QJsonDocument::fromJson(r.body).object(); }
+
+    ScriptedHttpPeer peer;
+    Endpoints saved;
+    std::shared_ptr<ScriptedTextRecognizer> recognizer;
+    const QString path = QStringLiteral("/translation_en_zh");
+};
+
+}
+
+TEST(ScreenToolRules, EndpointFollowsTheFirstOperatorNode)
+{
+    const QString main = ScreenTool::translationBase(false);
+    const QString alternative = ScreenTool::translationBase(true);
+    const LanguageListModel en = language("en-US", "en");
+    const LanguageListModel zh = language("zh-Hans", "zh");
+    const QList<std::pair<QList<SecretListModel>, QString>> cases = {
+        { {}, main }, { { node(0, 1), node(2, 1) }, main }, // no operator node
+        { { node(1, 0), node(1, 1) }, main }, // the first one counts
+        { { node(0, 0), node(1, 1) }, alternative }, // other targets are skipped
+        { { node(1, 7) }, alternative }, // any non-zero local
+    };
+    for (const auto& [nodes, base] : cases)
+        EXPECT_EQ(ScreenTool::translationURL(nodes, en, zh), base + "_en_zh");
+}
+
+TEST(ScreenToolRules, LanguageCodesSent)
+{
+    const QList<std::tuple<QString, QString, QString>> cases = {
+        // key, as source, as target
+        { "zh-Hans", "zh", "zh" },
+        { "zh-CN", "zh", "zh" },
+        { "yue-Hans", "zh", "yue-Hans" },
+        { "zh-Hant", "zh", "zh-Hant" },
+        { "yue-Hant", "zh", "yue-Hant" },
+        { "en", "en", "en" },
+        { "kor", "kor", "kor" },
+    };
+    for (const auto& [key, source, target] : cases) {
+        EXPECT_EQ(ScreenTool::sourceCode(key), source) << key.toStdString();
+        EXPECT_EQ(ScreenTool::targetCode(key), target) << key.toStdString();
+    }
+    EXPECT_TRUE(ScreenTool::translationURL({}, language("yue-Hant", "yue-Hant"), language("zh-Hant", "zh-Hant"))
+                    .endsWith("/translation_zh_zh-Hant"));
+}
+
+TEST(ScreenToolRules, BlanksAfterPunctuationAreRemoved)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        { "a ,  b.  c", "a ,b.c" },
+        { "Hello,  world. Bye", "Hello,world.Bye" },
+        { "tab,\t x", "tab,\t x" }, // the pattern takes blanks only
+        { "no punctuation here", "no punctuation here" },
+        { "你好， 世界。 再见", "你好，世界。再见" },
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(ScreenTool::removePunctuationSpaces(ScreenTool::linePattern(), in), out) << in.toStdString();
+    EXPECT_EQ(ScreenTool::removePunctuationSpaces("[unclosed", "a, b"), "");
+}
+
+TEST(ScreenToolRules, LabelRectTurnsTheBottomLeftBoxIntoImageRows)
+{
+    EXPECT_EQ(ScreenTool::labelRect(QRectF(0.1, 0.2, 0.5, 0.1), QSizeF(400, 300)), QRectF(40, 210, 200, 30));
+    EXPECT_EQ(ScreenTool::labelRect(QRectF(0, 0, 1, 1), QSizeF(80, 20)), QRectF(0, 0, 80, 20));
+    EXPECT_EQ(ScreenTool::labelRect(QRectF(0, 0.9, 0.5, 0.1), QSizeF(100, 100)), QRectF(0, 0, 50, 10));
+}
+
+TEST(ScreenToolRules, RenderedLabelsAreRedOnWhiteOverTheirLinesOnly)
+{
+    const QImage source = filled(QSize(400, 300), QColor(0, 0, 200));
+    const QImage out
+        = ScreenTool::renderViewImage(source, { { QRectF(0.1, 0.2, 0.5, 0.1), QStringLiteral("你好 hello") } });
+    ASSERT_EQ(out.size(), source.size());
+    // Outside the label the picture is unchanged.
+    EXPECT_EQ(out.pixelColor(10, 10), QColor(0, 0, 200));
+    EXPECT_EQ(out.pixelColor(39, 220), QColor(0, 0, 200));
+    EXPECT_EQ(out.pixelColor(40, 241), QColor(0, 0, 200));
+    // Inside: white ground and some red text.
+    EXPECT_EQ(out.pixelColor(41, 238), QColor(Qt::white));
+    int red = 0;
+    for (int y = 210; y < 240; ++y)
+        for (int x = 40; x < 240; ++x) {
+            const QColor c = out.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 120 && c.blue() < 120)
+                ++red;
+        }
+    EXPECT_GT(red, 10);
+}
+
+TEST_F(ScreenToolRun, OneRequestPerLineAndOneImageAfterTheLastReply)
+{
+    recognizer->setResult(
+        lines({ line("Hello,  world", QRectF(0.1, 0.7, 0.5, 0.2)), line("Second line", QRectF(0.1, 0.2, 0.5, 0.2)) }));
+    peer.script(path,
+        QList<ScriptedReply> { ScriptedReply::json(QJsonObject { { "translated_text", "你好世界" } }),
+            ScriptedReply::json(QJsonObject { { "translated_text", "第二行" } }).after(200) });
+    Outcome out;
+    EXPECT_EQ(run(filled(QSize(400, 100), Qt::blue), out), 2);
+    EXPECT_EQ(recognizer->lastRequest().language, "en-US");
+    ASSERT_TRUE(peer.waitForRequests(2));
+    TestEnv::spin(50);
+    EXPECT_TRUE(out.images.isEmpty()); // one reply is still out
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !out.images.isEmpty(); }));
+    TestEnv::spin(100);
+    ASSERT_EQ(out.images.size(), 1);
+    EXPECT_TRUE(out.messages.isEmpty());
+    EXPECT_EQ(body(peer.requests()[0]), QJsonObject({ { "text", "Hello,world" } }));
+    EXPECT_EQ(body(peer.requests()[1]), QJsonObject({ { "text", "Second line" } }));
+    EXPECT_EQ(peer.requests()[0].method, "POST");
+    EXPECT_EQ(out.images[0].size(), QSize(400, 100));
+    // Both lines are covered by white labels.
+    EXPECT_EQ(out.images[0].pixelColor(45, 12), QColor(Qt::white));
+    EXPECT_EQ(out.images[0].pixelColor(45, 62), QColor(Qt::white));
+}
+
+TEST_F(ScreenToolRun, AFailedLastReplyStillDeliversWithoutItsLabel)
+{
+    recognizer->setResult(lines({ line("one", QRectF(0, 0.5, 0.5, 0.5)), line("two", QRectF(0.5, 0, 0.5, 0.5)),
+        line("three", QRectF(0, 0, 0.5, 0.5)) }));
+    peer.script(path,
+        QList<ScriptedReply> { ScriptedReply::json(QJsonObject { { "translated_text", "一" } }),
+            ScriptedReply::json(QJsonObject { { "other", 1 } }), ScriptedReply::text("bad gateway", 502).after(150) });
+    Outcome out;
+    run(filled(QSize(200, 200), Qt::blue), out);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !out.images.isEmpty(); }));
+    EXPECT_EQ(peer.count(path), 3);
+    const QImage& image = out.images[0];
+    EXPECT_EQ(image.pixelColor(95, 5), QColor(Qt::white)); // "一"
+    EXPECT_EQ(image.pixelColor(105, 195), QColor(Qt::white)); // no "translated_text": an empty white label
+    EXPECT_EQ(image.pixelColor(5, 195), QColor(Qt::blue)); // the failed line has none
+}
+
+TEST_F(ScreenToolRun, ALineWithoutCandidateIsReportedAndTheOthersStillDeliver)
+{
+    TextObservation empty;
+    empty.boundingBox = QRectF(0, 0, 1, 0.5);
+    recognizer->setResult(lines({ line("kept", QRectF(0, 0.5, 1, 0.5)), empty }));
+    peer.script(path, ScriptedReply::json(QJsonObject { { "translated_text", "留" } }));
+    Outcome out;
+    EXPECT_EQ(run(filled(QSize(100, 100), Qt::blue), out), 1);
+    EXPECT_EQ(out.messages, QStringList { "识别结果未获取" });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !out.images.isEmpty(); }));
+    EXPECT_EQ(peer.count(path), 1);
+}
+
+TEST_F(ScreenToolRun, RecognitionFailuresGiveTheirMessagesAndSendNothing)
+{
+    const QList<std::pair<TextRecognitionResult, QString>> cases = {
+        { TextRecognitionResult { TextRecognitionResult::NoBitmap, {}, {} }, "图片转换失败" },
+        { TextRecognitionResult { TextRecognitionResult::RequestError, "no data", {} }, "文本识别请求发生错误no data" },
+        { TextRecognitionResult { TextRecognitionResult::NoResults, {}, {} }, "识别图片失败" },
+    };
+    for (const auto& [result, text] : cases) {
+        recognizer->setResult(result);
+        Outcome out;
+        EXPECT_EQ(run(filled(QSize(50, 50), Qt::blue), out), 0);
+        EXPECT_EQ(out.messages, QStringList { text });
+    }
+    Outcome none;
+    run(QImage(), none);
+    EXPECT_EQ(none.messages, QStringList { "图片转换失败" });
+    // No text at all: nothing is sent and neither callback runs.
+    recognizer->setResult(lines({}));
+    Outcome quiet;
+    run(filled(QSize(50, 50), Qt::blue), quiet);
+    TestEnv::spin(200);
+    EXPECT_TRUE(quiet.messages.isEmpty());
+    EXPECT_TRUE(quiet.images.isEmpty());
+    EXPECT_EQ(peer.requests().size(), 0);
+}
+
+TEST_F(ScreenToolRun, RepliesOfAnEarlierRunStayWithThatRun)
+{
+    // The first run's replies come late; the second run is answered at once
+    // and must show only its own label.
+    peer.script(path,
+        QList<ScriptedReply> { ScriptedReply::json(QJsonObject { { "translated_text", "A1" } }).after(400),
+            ScriptedReply::json(QJsonObject { { "translated_text", "A2" } }).after(400),
+            ScriptedReply::json(QJsonObject { { "translated_text", "B" } }) });
+    recognizer->setResult(lines({ line("a1", QRectF(0, 0.5, 1, 0.5)), line("a2", QRectF(0, 0, 1, 0.5)) }));
+    Outcome first;
+    run(filled(QSize(100, 100), Qt::blue), first);
+    ASSERT_TRUE(peer.waitForRequests(2));
+    recognizer->setResult(lines({ line("b", QRectF(0, 0.5, 1, 0.5)) }));
+    Outcome second;
+    run(filled(QSize(100, 100), Qt::green), second);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !second.images.isEmpty(); }));
+    EXPECT_TRUE(first.images.isEmpty());
+    EXPECT_EQ(second.images[0].pixelColor(5, 95), QColor(Qt::green)); // no label of the first run
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !first.images.isEmpty(); }));
+    TestEnv::spin(100);
+    EXPECT_EQ(first.images.size(), 1);
+    EXPECT_EQ(second.images.size(), 1);
+    EXPECT_EQ(first.images[0].pixelColor(5, 95), QColor(Qt::white));
+}
+
+TEST_F(ScreenToolRun, CallbacksSetOnTheToolServeTheNextRunOnAPoolThread)
+{
+    recognizer->setResult(lines({ line("x", QRectF(0, 0, 1, 1)) }));
+    peer.script(path, ScriptedReply::json(QJsonObject { { "translated_text", "叉" } }));
+    QList<QImage> images;
+    bool onMain = false;
+    tool().reslutBlock = [&](const QImage& i) {
+        onMain = QThread::currentThread() == qApp->thread();
+        images.append(i);
+    };
+    tool().reslutBlock1 = nullptr;
+    QThreadPool::globalInstance()->start(
+        [image = filled(QSize(60, 20), Qt::blue)] { ScreenTool::shared().recognizeText(image); });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !images.isEmpty(); }));
+    EXPECT_TRUE(onMain);
+    tool().reslutBlock = nullptr;
+}
+
+TEST_F(ScreenToolRun, RealRecognitionPostsTheRenderedText)
+{
+    tool().setRecognizer(std::make_shared<TesseractRecognizer>());
+    peer.script(path, ScriptedReply::json(QJsonObject { { "translated_text", "你好世界" } }));
+    peer.script(
+        "/translation_zh_en", ScriptedReply::json(QJsonObject { { "translated_text", "The weather is fine today" } }));
+    const auto rendered = [](const QString& text) {
+        QImage image(360, 70, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(30);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, 0, 360, 70), Qt::AlignCenter, text);
+        return image;
+    };
+    Outcome english;
+    run(rendered("Hello world"), english);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !english.images.isEmpty(); }, 10000));
+    ASSERT_EQ(peer.count(path), 1);
+    EXPECT_EQ(body(peer.requestsTo(path)[0]), QJsonObject({ { "text", "Hello world" } }));
+
+    LanguageListModel chinese = language("zh-Hans", "zh");
+    tool().setLeftModel(chinese);
+    tool().setRightModel(language("en", "en"));
+    Outcome other;
+    run(rendered("今天天气很好"), other);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !other.images.isEmpty(); }, 10000));
+    ASSERT_EQ(peer.count("/translation_zh_en"), 1);
+    EXPECT_EQ(body(peer.requestsTo("/translation_zh_en")[0]), QJsonObject({ { "text", "今天天气很好" } }));
+}
