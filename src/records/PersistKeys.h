@@ -11,6 +11,13 @@ inline const QString loginPwd = QStringLiteral("login_pwd");
 inline const QString toDayTime = QStringLiteral("toDayTime");
 inline const QString screenKeyOne = QStringLiteral("screen_key_one");
 inline const QString screenKeyTwo = QStringLiteral("screen_key_two");
+// The remembered screen region (numbers, points from the bottom-left corner
+// of its screen) and its screen (1: right of the primary screen).
+inline const QString screenX = QStringLiteral("screen_x");
+inline const QString screenY = QStringLiteral("screen_y");
+inline const QString screenW = QStringLiteral("screen_w");
+inline const QString screenH = QStringLiteral("screen_h");
+inline const QString screenIndex = QStringLiteral("screen_index");
 inline const QString secretList = QStringLiteral("secretList");
 inline const QString systemSwitch = QStringLiteral("systemSwitch");
 

@@ -1,17 +1,30 @@
 #include "screen/ScreenTanslateTool.h"
 
 #include "records/UserBaseModel.h"
-#include "platform/core/Log.h"
+
+ScreenTanslateTool::ScreenTanslateTool()
+    : SnipSession(Mode::remembered)
+{
+}
 
 ScreenTanslateTool& ScreenTanslateTool::shared()
 {
-    static ScreenTanslateTool tool;
-    return tool;
+    static ScreenTanslateTool* tool = new ScreenTanslateTool();
+    return *tool;
 }
 
 void ScreenTanslateTool::start()
 {
     if (!UserBaseModel::stored())
         return;
-    Log::line(QStringLiteral("screen translation started"));
+    if (isWorking) {
+        end();
+        return;
+    }
+    openPanels();
+}
+
+void ScreenTanslateTool::end()
+{
+    closePanels();
 }

@@ -1,17 +1,22 @@
 #include "screen/SnipManager.h"
 
-#include "records/UserBaseModel.h"
-#include "platform/core/Log.h"
+SnipManager::SnipManager()
+    : SnipSession(Mode::snip)
+{
+}
 
 SnipManager& SnipManager::shared()
 {
-    static SnipManager manager;
-    return manager;
+    static SnipManager* manager = new SnipManager();
+    return *manager;
 }
 
 void SnipManager::startCapture()
 {
-    if (!UserBaseModel::stored())
-        return;
-    Log::line(QStringLiteral("snip capture started"));
+    openPanels();
+}
+
+void SnipManager::endCapture()
+{
+    closePanels();
 }

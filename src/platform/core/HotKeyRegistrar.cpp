@@ -138,12 +138,13 @@ bool HotKeyRegistrar::active() const
 
 std::unique_ptr<HotKey> HotKeyRegistrar::add(const QString& key, int modifiers, std::function<void()> handler)
 {
-    if (key.size() != 1 || !key.at(0).isLetterOrNumber() || key.at(0).unicode() > 127)
+    const bool escape = key == QLatin1String("Escape");
+    if (!escape && (key.size() != 1 || !key.at(0).isLetterOrNumber() || key.at(0).unicode() > 127))
         return nullptr;
     Combination combo;
     combo.mask = x11Mask(modifiers);
     if (Display* dpy = d->display()) {
-        const QByteArray name = key.toLower().toLatin1();
+        const QByteArray name = escape ? QByteArray("Escape") : key.toLower().toLatin1();
         const KeySym sym = XStringToKeysym(name.constData());
         combo.keycode = sym == NoSymbol ? 0 : XKeysymToKeycode(dpy, sym);
         if (!d->filterInstalled) {

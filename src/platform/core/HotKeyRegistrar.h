@@ -28,7 +28,7 @@ public:
 
     static HotKeyRegistrar& instance();
 
-    // key: a letter or digit ("J", "t"). Returns null when the key names no
+    // key: a letter or digit ("J", "t"), or "Escape". Returns null when the key names no
     // key. The handler runs on the GUI thread.
     std::unique_ptr<HotKey> add(const QString& key, int modifiers, std::function<void()> handler);
 

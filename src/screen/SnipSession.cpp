@@ -1,0 +1,83 @@
+#include "screen/SnipSession.h"
+
+#include "app/AppRegistry.h"
+#include "platform/core/HotKeyRegistrar.h"
+#include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/ScreenWindowList.h"
+#include "records/UserBaseModel.h"
+#include "screen/SnipWindow.h"
+#include "screen/SnipWindowController.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+SnipSession::SnipSession(Mode mode)
+    : m_mode(mode)
+{
+}
+
+SnipSession::~SnipSession() = default;
+
+bool SnipSession::openPanels()
+{
+    if (!UserBaseModel::stored() || isWorking)
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        AppRegistry::showNotice(waylandMessage());
+        return false;
+    }
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return false;
+    isWorking = true;
+    ++m_generation;
+    m_escHotKey = HotKeyRegistrar::instance().add(QStringLiteral("Escape"), 0, [this] { closePanels(); });
+
+    const SnipGeometry geometry(primary->geometry());
+    windowInfoes.clear();
+    for (const ScreenWindowInfo& w : ScreenWindowList::onScreenWindows())
+        windowInfoes.append(SnipWindowInfo { geometry.toGlobal(QRectF(w.bounds)), w.layer });
+    controllers.clear();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        auto* window = new SnipWindow(screen->geometry());
+        auto* controller = new SnipWindowController(this, window, geometry);
+        controller->screenScale = screen->devicePixelRatio();
+        controllers.append(controller);
+        if (!controller->setupScreen(screen)) {
+            Log::line(QStringLiteral("screen capture: no picture of screen ") + screen->name());
+            closePanels();
+            return false;
+        }
+        captureState = m_mode == Mode::snip ? CaptureState::hilight : CaptureState::selecting;
+    }
+    if (!controllers.isEmpty())
+        controllers.first()->takeKeyboard();
+    emit opened();
+    return true;
+}
+
+void SnipSession::closePanels()
+{
+    if (!isWorking)
+        return;
+    m_escHotKey.reset();
+    isWorking = false;
+    for (SnipWindowController* controller : std::as_const(controllers)) {
+        controller->orderOut();
+        NotificationCenter::instance().removeObserver(controller);
+        controller->deleteLater();
+    }
+    captureState = CaptureState::idle;
+    controllers.clear();
+    emit closed();
+}
+
+void SnipSession::updateAllHighlights()
+{
+    if (captureState != CaptureState::hilight)
+        return;
+    for (SnipWindowController* controller : std::as_const(controllers))
+        controller->updateHighlight();
+}

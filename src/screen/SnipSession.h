@@ -1,0 +1,58 @@
+#pragma once
+
+#include "screen/CaptureState.h"
+#include "screen/SnipGeometry.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class HotKey;
+class SnipWindowController;
+
+// What the region snip and the remembered-region translation share: the
+// panels of every screen, one controller each, the one capture state, the
+// window list read at the start, and Esc, which is taken only while the
+// panels are open.
+class SnipSession : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode { snip, remembered };
+
+    explicit SnipSession(Mode mode);
+    ~SnipSession() override;
+
+    Mode mode() const { return m_mode; }
+    bool isWorking = false;
+    QList<SnipWindowInfo> windowInfoes;
+    QList<SnipWindowController*> controllers;
+    CaptureState captureState = CaptureState::idle;
+
+    // Counts the openings, so a late step of an ended capture can tell it
+    // belongs to an earlier one.
+    int generation() const { return m_generation; }
+    bool escGrabbed() const { return m_escHotKey != nullptr; }
+
+    // Closes every panel; nothing when none is open.
+    void closePanels();
+    // Runs updateHighlight on every screen (a pointer move on any panel).
+    void updateAllHighlights();
+
+    // The message shown when screen capture is not possible here.
+    static QString waylandMessage() { return QStringLiteral("屏幕翻译需要在 X11 会话中使用"); }
+
+signals:
+    void opened();
+    void closed();
+
+protected:
+    // Opens the panels on every screen. False when nothing was opened (no
+    // signed-in user, not on X11, or no picture of a screen).
+    bool openPanels();
+
+private:
+    Mode m_mode;
+    int m_generation = 0;
+    std::unique_ptr<HotKey> m_escHotKey;
+};

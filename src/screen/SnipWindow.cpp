@@ -1,0 +1,74 @@
+#include "screen/SnipWindow.h"
+
+#include "screen/MouseEventProtocol.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+SnipWindow::SnipWindow(const QRect& screenGeometry)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setGeometry(screenGeometry);
+}
+
+void SnipWindow::setBackgroundImage(const QImage& image)
+{
+    m_background = image;
+    update();
+}
+
+void SnipWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    if (m_background.isNull())
+        painter.fillRect(event->rect(), Qt::black);
+    else
+        painter.drawImage(rect(), m_background);
+}
+
+void SnipWindow::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (mouseDelegate && event->button() == Qt::LeftButton)
+        mouseDelegate->onMouseDown({ event->globalPosition(), 1 });
+}
+
+void SnipWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (mouseDelegate && event->button() == Qt::LeftButton)
+        mouseDelegate->onMouseDown({ event->globalPosition(), 2 });
+}
+
+void SnipWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!mouseDelegate)
+        return;
+    if (event->buttons() & Qt::LeftButton)
+        mouseDelegate->onMouseDragged({ event->globalPosition(), 1 });
+    else
+        mouseDelegate->onMouseMoved({ event->globalPosition(), 1 });
+}
+
+void SnipWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (mouseDelegate && event->button() == Qt::LeftButton)
+        mouseDelegate->onMouseUp({ event->globalPosition(), 1 });
+}
+
+void SnipWindow::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+}
+
+void SnipWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    event->accept();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class MouseEventProtocol;
+
+// The borderless panel that covers one screen above every other window
+// during a capture. It paints its background picture (the frozen screen),
+// passes every mouse event to its delegate and swallows typed keys.
+class SnipWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SnipWindow(const QRect& screenGeometry);
+
+    MouseEventProtocol* mouseDelegate = nullptr;
+
+    void setBackgroundImage(const QImage& image);
+    QImage backgroundImage() const { return m_background; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    QImage m_background;
+};

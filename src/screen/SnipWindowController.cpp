@@ -1,0 +1,434 @@
+#include "screen/SnipWindowController.h"
+
+#include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/TipAlertView.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Queue.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
+#include "records/PersistKeys.h"
+#include "screen/ScreenTool.h"
+#include "screen/SnipDrawView.h"
+#include "screen/SnipSession.h"
+#include "screen/SnipView.h"
+#include "screen/SnipWindow.h"
+#include "screen/ToolContainer.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+const QString kMouseLocationChange = QStringLiteral("kNotifyMouseLocationChange");
+constexpr int kHandlesDelayMs = 10;
+constexpr int kTranslateDelayMs = 250;
+constexpr int kMessageEndDelayMs = 500;
+}
+
+SnipWindowController::SnipWindowController(SnipSession* session, SnipWindow* window, const SnipGeometry& geometry)
+    : m_session(session)
+    , m_window(window)
+    , m_geometry(geometry)
+{
+}
+
+SnipWindowController::~SnipWindowController()
+{
+    NotificationCenter::instance().removeObserver(this);
+    delete m_window.data();
+}
+
+bool SnipWindowController::remembered() const
+{
+    return m_session && m_session->mode() == SnipSession::Mode::remembered;
+}
+
+QRectF SnipWindowController::panelFrame() const
+{
+    return m_window ? m_geometry.toGlobal(QRectF(m_window->geometry())) : QRectF();
+}
+
+QLabel* SnipWindowController::tipLab()
+{
+    if (!m_tipLab) {
+        m_tipLab = new QLabel(QStringLiteral("翻译中。。。"), snipDrawView);
+        m_tipLab->setFont(systemFont14());
+        m_tipLab->setAlignment(Qt::AlignCenter);
+        m_tipLab->setWordWrap(false);
+        m_tipLab->setAutoFillBackground(true);
+        QPalette palette = m_tipLab->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, color333333());
+        m_tipLab->setPalette(palette);
+        m_tipLab->hide();
+    }
+    return m_tipLab;
+}
+
+bool SnipWindowController::takeScreenshot(QScreen* screen)
+{
+    const QPixmap picture = screen->grabWindow(0);
+    if (picture.isNull())
+        return false;
+    originImage = picture.toImage();
+    const QRect frame = screen->geometry();
+    if (frame.width() > 0)
+        originImage.setDevicePixelRatio(qreal(originImage.width()) / frame.width());
+    darkImage = originImage.copy();
+    darkImage.setDevicePixelRatio(originImage.devicePixelRatio());
+    QPainter painter(&darkImage);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    painter.fillRect(QRectF(QPointF(0, 0), darkImage.deviceIndependentSize()), QColor(0, 0, 0, 105));
+    return true;
+}
+
+std::optional<SnipRegion> SnipWindowController::storedRegion()
+{
+    const Defaults& defaults = Defaults::instance();
+    const QList<QString> keys = { PersistKeys::screenX, PersistKeys::screenY, PersistKeys::screenW,
+        PersistKeys::screenH, PersistKeys::screenIndex };
+    for (const QString& key : keys)
+        if (!defaults.value(key).isDouble())
+            return std::nullopt;
+    return SnipRegion { defaults.value(PersistKeys::screenX).toDouble(),
+        defaults.value(PersistKeys::screenY).toDouble(), defaults.value(PersistKeys::screenW).toDouble(),
+        defaults.value(PersistKeys::screenH).toDouble(), defaults.value(PersistKeys::screenIndex).toInt() };
+}
+
+void SnipWindowController::storeRegion(const SnipRegion& region)
+{
+    Defaults& defaults = Defaults::instance();
+    defaults.setValue(PersistKeys::screenX, region.x);
+    defaults.setValue(PersistKeys::screenY, region.y);
+    defaults.setValue(PersistKeys::screenW, region.w);
+    defaults.setValue(PersistKeys::screenH, region.h);
+    defaults.setValue(PersistKeys::screenIndex, region.index);
+}
+
+bool SnipWindowController::setupScreen(QScreen* screen)
+{
+    if (!m_window || !takeScreenshot(screen))
+        return false;
+    std::optional<SnipRegion> region;
+    if (remembered()) {
+        region = storedRegion();
+        saveRect = SnipGeometry::rememberedRect(region, panelFrame());
+        screen_index = region ? region->index : 0;
+    }
+    m_window->setBackgroundImage(remembered() ? originImage : darkImage);
+
+    snipView = new SnipView(m_window);
+    snipView->setGeometry(m_window->rect());
+    snipDrawView = new SnipDrawView(snipView);
+    snipDrawView->setGeometry(snipView->rect());
+    snipDrawView->snipView = snipView;
+    snipDrawView->setRememberedStyle(remembered());
+    translatImgV = new ImageView(snipDrawView);
+    translatImgV->hide();
+    tipLab();
+    snipDrawView->buildFrame();
+    m_window->mouseDelegate = this;
+
+    if (remembered()) {
+        cancelButton = new QPushButton(QStringLiteral("取消"), m_window);
+        cancelButton->setFocusPolicy(Qt::NoFocus);
+        connect(cancelButton, &QPushButton::clicked, this, [this] {
+            if (m_session)
+                m_session->closePanels();
+        });
+        placeCancelButton();
+    } else {
+        NotificationCenter::instance().observe(kMouseLocationChange, this, [this](QObject*) { onNotifyMouseChange(); });
+    }
+
+    m_window->show();
+    m_window->raise();
+
+    if (remembered()) {
+        updateHighlight();
+        captureWindowRect = saveRect;
+        showSelection(originImage);
+        updateHighlight();
+        const bool translates = SnipGeometry::translatesOn(region, panelFrame());
+        Queue::after(kTranslateDelayMs, this, [this, translates] {
+            if (translates)
+                translateRegion();
+        });
+    } else {
+        updateHighlight();
+    }
+    return true;
+}
+
+void SnipWindowController::updateHighlight()
+{
+    if (!m_session || !m_window)
+        return;
+    if (remembered()) {
+        captureWindowRect = saveRect;
+        if (SnipGeometry::contains(saveRect, QPointF(0, 0)))
+            showSelection(originImage);
+        else
+            showSelection(std::nullopt);
+        return;
+    }
+    const QRectF screen = panelFrame();
+    const QPointF pointer = m_geometry.toGlobal(QPointF(QCursor::pos()));
+    captureWindowRect = SnipGeometry::highlightRect(m_session->windowInfoes, screen, pointer);
+    if (SnipGeometry::contains(screen, pointer)) {
+        showSelection(originImage);
+    } else {
+        showSelection(std::nullopt);
+        NotificationCenter::instance().post(kMouseLocationChange, this);
+    }
+    snipView->showToolContainer();
+    snipView->toolContainer->toolClick = [this](int code) { toolClick(code); };
+}
+
+void SnipWindowController::showSelection(const std::optional<QImage>& image)
+{
+    QRectF rect = SnipGeometry::intersection(captureWindowRect.value_or(QRectF(0, 0, 0, 0)), panelFrame());
+    captureWindowRect = rect;
+    if (image && rect == lastRect)
+        return;
+    if (!image && snipView->image.isNull())
+        return;
+    if (remembered()) {
+        captureWindowRect = saveRect;
+        rect = saveRect;
+    }
+    Queue::main([this, image, rect] { applySelection(image, rect); }, this);
+}
+
+void SnipWindowController::applySelection(const std::optional<QImage>& image, const QRectF& rect)
+{
+    if (!m_window)
+        return;
+    snipView->image = image.value_or(QImage());
+    const QRectF windowRect = SnipGeometry::toWindow(rect, panelFrame());
+    snipView->drawingRect = windowRect;
+    snipView->update();
+    snipDrawView->setGeometry(SnipGeometry::windowToWidget(windowRect, m_window->height()).toRect());
+    snipDrawView->update();
+    if (!remembered())
+        lastRect = rect;
+    placeToolbar();
+    placeCancelButton();
+}
+
+void SnipWindowController::onNotifyMouseChange()
+{
+    // Every panel hears when a screen without the pointer cleared its
+    // highlight; nothing more is needed.
+}
+
+QRectF SnipWindowController::selectionInWindow() const
+{
+    return SnipGeometry::windowToWidget(QRectF(snipDrawView->geometry()), m_window ? m_window->height() : 0);
+}
+
+void SnipWindowController::placeToolbar()
+{
+    if (!m_toolbarPlaced || !snipView || !snipView->toolContainer)
+        return;
+    const QRect selection = snipDrawView->geometry();
+    snipView->toolContainer->setGeometry(
+        selection.x() + selection.width() - 340, selection.y() + selection.height(), 340, 40);
+    snipView->toolContainer->raise();
+}
+
+void SnipWindowController::placeCancelButton()
+{
+    if (!cancelButton)
+        return;
+    const QRect selection = snipDrawView->geometry();
+    cancelButton->setGeometry(selection.x() + selection.width() - 100, selection.y() + selection.height(), 100, 30);
+    cancelButton->raise();
+}
+
+void SnipWindowController::onMouseDown(const SnipMouseEvent& event)
+{
+    if (!m_session)
+        return;
+    if (remembered()) {
+        m_session->closePanels();
+        return;
+    }
+    const QPointF point = SnipGeometry::floorPoint(m_geometry.toGlobal(event.globalPosition));
+    snipDrawView->setIsHiddenQuan(true);
+    snipDrawView->setLineInset(0);
+    if (event.clickCount == 2) {
+        if (captureWindowRect && SnipGeometry::contains(*captureWindowRect, point))
+            finishSelection(0);
+        else
+            m_session->closePanels();
+        return;
+    }
+    startPoint = point;
+    if (m_session->captureState == CaptureState::hilight)
+        m_session->captureState = CaptureState::mouseFirstDown;
+}
+
+void SnipWindowController::onMouseDragged(const SnipMouseEvent& event)
+{
+    if (!m_session || remembered())
+        return;
+    if (m_session->captureState == CaptureState::mouseFirstDown)
+        m_session->captureState = CaptureState::selecting;
+    if (m_session->captureState != CaptureState::selecting || !startPoint)
+        return;
+    endPoint = SnipGeometry::ceilPoint(m_geometry.toGlobal(event.globalPosition));
+    captureWindowRect = SnipGeometry::selectionRect(*startPoint, *endPoint, panelFrame());
+    showSelection(originImage);
+}
+
+void SnipWindowController::onMouseUp(const SnipMouseEvent&)
+{
+    if (!m_session || remembered())
+        return;
+    if (m_session->captureState != CaptureState::mouseFirstDown && m_session->captureState != CaptureState::selecting)
+        return;
+    snipView->update();
+    snipView->showToolContainer();
+    snipView->toolContainer->toolClick = [this](int code) { toolClick(code); };
+    const QRectF selection = captureWindowRect.value_or(QRectF());
+    if (SnipGeometry::showsHandles(selection.size())) {
+        Queue::after(kHandlesDelayMs, this, [this] {
+            snipDrawView->setIsHiddenQuan(false);
+            snipDrawView->setLineInset(2);
+        });
+    }
+    m_toolbarPlaced = true;
+    placeToolbar();
+}
+
+void SnipWindowController::onMouseMoved(const SnipMouseEvent&)
+{
+    if (m_session && m_session->captureState == CaptureState::hilight)
+        m_session->updateAllHighlights();
+}
+
+void SnipWindowController::toolClick(int code)
+{
+    switch (code) {
+    case 0:
+        if (m_session)
+            m_session->closePanels();
+        break;
+    case 1:
+        finishSelection(0);
+        break;
+    case 2:
+        finishSelection(2);
+        break;
+    default:
+        break;
+    }
+}
+
+void SnipWindowController::finishSelection(int mode)
+{
+    if (!m_session || !m_window)
+        return;
+    if (mode != 0) {
+        startTranslation(true);
+        return;
+    }
+    storeRegion(SnipGeometry::savedRegion(selectionInWindow(), panelFrame()));
+    QPointer<SnipSession> session = m_session;
+    session->closePanels();
+    if (WindowHost* host = WindowHost::mainWindow()) {
+        host->deminiaturize();
+        TipAlertView::shared().showMessage(host, QStringLiteral("保存区域成功"), QStringLiteral("确定"));
+    }
+}
+
+void SnipWindowController::translateRegion()
+{
+    startTranslation(false);
+}
+
+void SnipWindowController::showTip(const QString& text)
+{
+    QLabel* tip = tipLab();
+    tip->setText(text);
+    const int width = std::max(70, tip->sizeHint().width() + 10);
+    tip->setGeometry((snipDrawView->width() - width) / 2, (snipDrawView->height() - 25) / 2, width, 25);
+    tip->show();
+    tip->raise();
+    snipDrawView->buildFrame();
+}
+
+void SnipWindowController::startTranslation(bool endOnMessage)
+{
+    if (!m_session || !snipDrawView)
+        return;
+    const QRect crop = SnipGeometry::cropRect(QRectF(0, 0, snipDrawView->width(), snipDrawView->height()));
+    const QImage image = snipDrawView->grab(crop).toImage();
+    if (image.isNull())
+        return;
+    if (remembered())
+        Log::line(QStringLiteral("crop=(%1, %2, %3, %4) bytes=%5")
+                      .arg(crop.x())
+                      .arg(crop.y())
+                      .arg(crop.width())
+                      .arg(crop.height())
+                      .arg(image.sizeInBytes()));
+    showTip(QStringLiteral("翻译中。。。"));
+    const int token = ++m_runToken;
+    const int generation = m_session->generation();
+    QPointer<SnipWindowController> self(this);
+    QPointer<SnipSession> session = m_session;
+    auto onImage = [self, token, crop](const QImage& result) {
+        if (!self || token != self->m_runToken)
+            return;
+        self->translatImgV->setGeometry(crop);
+        self->translatImgV->setImage(result);
+        self->translatImgV->show();
+        self->tipLab()->hide();
+    };
+    auto onMessage = [self, token, endOnMessage, session, generation](const QString& message) {
+        Queue::main([self, token, endOnMessage, session, generation, message] {
+            if (!self || token != self->m_runToken)
+                return;
+            self->tipLab()->setText(message);
+            if (!endOnMessage) {
+                Log::line(QStringLiteral("res=") + message);
+                return;
+            }
+            Queue::after(kMessageEndDelayMs, self, [self, session, generation] {
+                if (self)
+                    self->tipLab()->hide();
+                if (session && session->generation() == generation)
+                    session->closePanels();
+            });
+        });
+    };
+    Queue::global([image, onImage, onMessage] { ScreenTool::shared().recognizeText(image, onImage, onMessage); });
+}
+
+void SnipWindowController::takeKeyboard(int attempts)
+{
+    if (!m_window || !m_window->isVisible() || !m_session || !m_session->isWorking)
+        return;
+    if (m_window->windowHandle() && m_window->windowHandle()->setKeyboardGrabEnabled(true))
+        return;
+    // The grab needs the panel mapped; try again shortly.
+    if (attempts > 1)
+        Queue::after(20, this, [this, attempts] { takeKeyboard(attempts - 1); });
+}
+
+void SnipWindowController::orderOut()
+{
+    if (!m_window)
+        return;
+    if (m_window->windowHandle())
+        m_window->windowHandle()->setKeyboardGrabEnabled(false);
+    m_window->hide();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "screen/MouseEventProtocol.h"
+#include "screen/SnipGeometry.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <optional>
+
+class ImageView;
+class QLabel;
+class QPushButton;
+class QScreen;
+class SnipDrawView;
+class SnipSession;
+class SnipView;
+class SnipWindow;
+
+// Drives one screen's panel during a capture: the frozen picture, the
+// highlight of the window under the pointer, the selection, the toolbar and
+// what its buttons do. In the remembered-region mode it shows the stored
+// region with a cancel button instead, and translates it a moment later.
+class SnipWindowController : public QObject, public MouseEventProtocol {
+    Q_OBJECT
+public:
+    SnipWindowController(SnipSession* session, SnipWindow* window, const SnipGeometry& geometry);
+    ~SnipWindowController() override;
+
+    SnipWindow* window() const { return m_window; }
+    SnipView* snipView = nullptr;
+    SnipDrawView* snipDrawView = nullptr;
+    ImageView* translatImgV = nullptr;
+    QLabel* tipLab();
+    QPushButton* cancelButton = nullptr;
+    qreal screenScale = 1;
+    QImage originImage;
+    QImage darkImage;
+    std::optional<QRectF> captureWindowRect;
+    QRectF lastRect { 0, 0, 0, 0 };
+    std::optional<QPointF> startPoint;
+    std::optional<QPointF> endPoint;
+    QRectF saveRect { 0, 0, 0, 0 };
+    int screen_index = 0;
+
+    // The panel's frame in the global space.
+    QRectF panelFrame() const;
+
+    bool setupScreen(QScreen* screen);
+    bool takeScreenshot(QScreen* screen);
+    void updateHighlight();
+    void showSelection(const std::optional<QImage>& image);
+    void onNotifyMouseChange();
+    void finishSelection(int mode);
+    void translateRegion();
+
+    void onMouseDown(const SnipMouseEvent& event) override;
+    void onMouseDragged(const SnipMouseEvent& event) override;
+    void onMouseUp(const SnipMouseEvent& event) override;
+    void onMouseMoved(const SnipMouseEvent& event) override;
+
+    void toolClick(int code);
+    // Keyboard input goes to this panel while it is open.
+    void takeKeyboard(int attempts = 10);
+    void orderOut();
+
+    // The five stored region keys, when "screen_x" and the others hold numbers.
+    static std::optional<SnipRegion> storedRegion();
+    static void storeRegion(const SnipRegion& region);
+
+    // The selection in window coordinates (y up) and its widget rectangle.
+    QRectF selectionInWindow() const;
+
+private:
+    bool remembered() const;
+    void applySelection(const std::optional<QImage>& image, const QRectF& rect);
+    void placeToolbar();
+    void placeCancelButton();
+    void showTip(const QString& text);
+    void startTranslation(bool endOnMessage);
+
+    QPointer<SnipSession> m_session;
+    QPointer<SnipWindow> m_window;
+    SnipGeometry m_geometry;
+    QLabel* m_tipLab = nullptr;
+    bool m_toolbarPlaced = false;
+    int m_runToken = 0;
+};
