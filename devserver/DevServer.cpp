@@ -5,6 +5,7 @@
 #include "HomeRoutes.h"
 #include "RequestLog.h"
 #include "StaticRoutes.h"
+#include "TranslationRoutes.h"
 
 #include <QTcpSocket>
 
@@ -17,6 +18,7 @@ DevServer::DevServer(DevState& state, const DevCrypto& crypto, QObject* parent)
     AccountRoutes::install(m_router, m_state);
     HomeRoutes::install(m_router, m_state, m_crypto);
     StaticRoutes::install(m_router);
+    TranslationRoutes::install(m_router);
 
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
