@@ -50,6 +50,4 @@ void TranslationRoutes::install(Router& router)
 {
     router.addPrefix("POST", QStringLiteral("/translation_"), Router::Access::Public, answer);
     router.addPrefix("POST", QStringLiteral("/alt/translation_"), Router::Access::Public, answer);
-    // Builds whose translation address carries a path of its own.
-    router.addPrefix("POST", QStringLiteral("/translate/translation_"), Router::Access::Public, answer);
 }

@@ -6,8 +6,7 @@ class Router;
 
 // The operator's text-translation endpoint: POST {"text"} to
 // "/translation_<from>_<to>" (and the alternative host's
-// "/alt/translation_<from>_<to>", and "/translate/translation_<from>_<to>")
-// answers {"text", "translated_text"}.
+// "/alt/translation_<from>_<to>") answers {"text", "translated_text"}.
 class TranslationRoutes {
 public:
     static void install(Router& router);

@@ -95,8 +95,7 @@ QString ScreenTool::targetCode(const QString& key)
 QString ScreenTool::translationBase(bool alternative)
 {
     const Endpoints& e = Endpoints::instance();
-    Q_UNUSED(alternative);
-    return e.translateURL + QStringLiteral("/translation");
+    return (alternative ? e.translateAltURL : e.translateURL) + QStringLiteral("/translation");
 }
 
 QString ScreenTool::translationURL(

@@ -101,8 +101,11 @@ protected:
 
 TEST(ScreenToolRules, EndpointFollowsTheFirstOperatorNode)
 {
-    const QString main = ScreenTool::translationBase(false);
-    const QString alternative = ScreenTool::translationBase(true);
+    const Endpoints saved = Endpoints::instance();
+    Endpoints::instance().translateURL = "https://main.example";
+    Endpoints::instance().translateAltURL = "https://alt.example";
+    const QString main = "https://main.example/translation";
+    const QString alternative = "https://alt.example/translation";
     const LanguageListModel en = language("en-US", "en");
     const LanguageListModel zh = language("zh-Hans", "zh");
     const QList<std::pair<QList<SecretListModel>, QString>> cases = {
@@ -113,6 +116,7 @@ TEST(ScreenToolRules, EndpointFollowsTheFirstOperatorNode)
     };
     for (const auto& [nodes, base] : cases)
         EXPECT_EQ(ScreenTool::translationURL(nodes, en, zh), base + "_en_zh");
+    Endpoints::instance() = saved;
 }
 
 TEST(ScreenToolRules, LanguageCodesSent)
