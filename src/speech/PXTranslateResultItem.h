@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// One recognised segment of the streaming speech-translation service. Absent
+// or mistyped members keep their defaults; the colour is not in the JSON.
+struct PXTranslateResultItem {
+    std::optional<qint64> segId;
+    std::optional<qint64> bg;
+    QString context; // recognised text
+    QString tranContent; // its translation
+    std::optional<qint64> ed;
+    std::optional<bool> partial;
+    QColor color = Qt::white;
+    double size = 16.0;
+    bool isLast = false;
+
+    static PXTranslateResultItem fromJson(const QJsonObject& object);
+};

@@ -1,0 +1,238 @@
+#include "network/NetworkFixture.h"
+#include "platform/core/AESCode.h"
+#include "records/SecretNodeList.h"
+#include "speech/OperatorTranslation.h"
+#include "speech/OrvTool.h"
+#include "speech/SubtitleTool.h"
+#include "support/FakeWebSocketPeer.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace {
+SecretListModel node(int target, int local)
+{
+    SecretListModel n;
+    n.target = target;
+    n.local = local;
+    return n;
+}
+
+class OperatorSocketsTest : public NetworkFixture {
+protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        ASSERT_TRUE(ws.start());
+        Endpoints::instance().recognizerURL = ws.origin() + "/asr";
+        Endpoints::instance().recognizerAltURL = ws.origin() + "/asr-alt";
+        Endpoints::instance().shareURL = ws.origin() + "/share";
+        Endpoints::instance().translateURL = peer.origin();
+        Endpoints::instance().translateAltURL = peer.origin() + "/alt";
+        Log::setCapture([this](const QString& line) { logs << line; });
+        orv.socketisConnectedRelay = [this](bool up) { events << (up ? "up" : "down"); };
+        orv.translateSubject = [this](const QString& text) { events << "text:" + text; };
+    }
+    void TearDown() override
+    {
+        orv.closeSocket();
+        Log::setCapture(nullptr);
+        NetworkFixture::TearDown();
+    }
+
+    FakeWebSocketPeer ws;
+    OrvTool orv;
+    QStringList events;
+    QStringList logs;
+};
+}
+
+TEST_F(OperatorSocketsTest, OrvHostFollowsTheFirstOperatorNode)
+{
+    struct Case {
+        QList<SecretListModel> nodes;
+        QString path;
+    };
+    const QList<Case> cases { { {}, "/asr" }, { { node(0, 1) }, "/asr" }, { { node(1, 0) }, "/asr" },
+        { { node(0, 0), node(1, 1), node(1, 0) }, "/asr-alt" }, { { node(1, 0), node(1, 1) }, "/asr" } };
+    for (const Case& c : cases) {
+        SecretNodeList::store(c.nodes);
+        EXPECT_EQ(OrvTool::host(), ws.origin() + c.path);
+        EXPECT_EQ(OperatorTranslation::host(), peer.origin() + (c.path == "/asr" ? "" : "/alt"));
+    }
+}
+
+TEST_F(OperatorSocketsTest, OrvQueryIsPercentEncodedAndTheKeyNeverLogged)
+{
+    EXPECT_EQ(OrvTool::url("wss://h/x", "abc123", "en").toString(QUrl::FullyEncoded),
+        QStringLiteral("wss://h/x?key=abc123&type=en"));
+    orv.connect(QStringLiteral("k&y=1 +#secret"), QStringLiteral("zh-Hans"));
+    ASSERT_TRUE(ws.waitForConnections(1));
+    const auto& c = ws.connections()[0];
+    EXPECT_EQ(c.path, QStringLiteral("/asr"));
+    EXPECT_EQ(c.rawTarget, QByteArray("/asr?key=k%26y%3D1%20%2B%23secret&type=zh-Hans"));
+    EXPECT_TRUE(c.query.hasQueryItem("type"));
+    EXPECT_FALSE(c.headers.contains("sec-websocket-protocol"));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return events.contains("up"); }));
+    for (const QString& line : logs)
+        EXPECT_FALSE(line.contains("secret")) << line.toStdString();
+    EXPECT_TRUE(logs.contains("长连接已经建立"));
+}
+
+TEST_F(OperatorSocketsTest, OrvSendsBinaryFramesAndClosesWith1000)
+{
+    orv.connect("key-1", "en");
+    ASSERT_TRUE(ws.waitForConnections(1));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return events.contains("up"); }));
+    // A second connect while a socket is set changes nothing.
+    orv.connect("key-2", "fr");
+    QByteArray frames;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray frame(640, char('a' + i));
+        orv.writeFrame(frame);
+        frames += frame;
+    }
+    ASSERT_TRUE(ws.waitForFrames(0, 3));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(ws.connections()[0].frames[i].binary);
+        EXPECT_EQ(ws.connections()[0].frames[i].data, frames.mid(i * 640, 640));
+    }
+    ws.sendText(0, R"({"text":"hello","type":1})");
+    ASSERT_TRUE(TestEnv::waitFor([&] { return events.size() == 2; }));
+    EXPECT_EQ(events.last(), QStringLiteral(R"(text:{"text":"hello","type":1})"));
+    EXPECT_TRUE(logs.contains(R"(长连接返回信息-{"text":"hello","type":1})"));
+
+    orv.closeSocket();
+    EXPECT_FALSE(orv.socket());
+    ASSERT_TRUE(ws.waitForClose(0));
+    EXPECT_EQ(ws.connections()[0].closeCode, 1000);
+    TestEnv::spin(100);
+    EXPECT_EQ(ws.handshakes(), 1);
+    EXPECT_FALSE(events.contains("down")); // our own close is not a loss
+    orv.writeFrame(QByteArray(640, 'z')); // no socket: dropped
+
+    // After clearing, connect opens a new connection.
+    orv.connect("key-3", "fr");
+    ASSERT_TRUE(ws.waitForConnections(2));
+    EXPECT_EQ(ws.connections()[1].query.queryItemValue("key"), QStringLiteral("key-3"));
+}
+
+TEST_F(OperatorSocketsTest, LostConnectionIsReportedOnceAndNotReopened)
+{
+    for (const bool abort : { false, true }) {
+        SCOPED_TRACE(abort);
+        events.clear();
+        logs.clear();
+        const int index = int(ws.connections().size());
+        orv.connect("key", "en");
+        ASSERT_TRUE(ws.waitForConnections(index + 1));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return events.contains("up"); }));
+        if (abort)
+            ws.abort(index);
+        else
+            ws.close(index, 1001, "bye");
+        ASSERT_TRUE(TestEnv::waitFor([&] { return events.contains("down"); }));
+        TestEnv::spin(200);
+        EXPECT_EQ(events.count("down"), 1);
+        EXPECT_TRUE(orv.socket()); // the caller clears it
+        if (!abort) {
+            EXPECT_TRUE(logs.contains("websocket is disconnected: bye with code: 1001"));
+            EXPECT_LT(logs.indexOf("长连接断开"), logs.indexOf("websocket is disconnected: bye with code: 1001"));
+        }
+        orv.closeSocket();
+    }
+}
+
+TEST_F(OperatorSocketsTest, UnansweredHandshakeIsCancelledAfterFiveSeconds)
+{
+    ws.setSilent(true);
+    orv.connect("key", "en");
+    ASSERT_TRUE(TestEnv::waitFor([&] { return events.contains("down"); }, 8000));
+    EXPECT_EQ(events, QStringList { "down" });
+}
+
+TEST_F(OperatorSocketsTest, ShareSendsOneCompactMessageAndReconnectsAfterALoss)
+{
+    SubtitleTool share;
+    QStringList shareEvents;
+    share.socketisConnectedRelay = [&](bool up) { shareEvents << (up ? "up" : "down"); };
+    share.shareSubtitle("u1", "dropped", "", false); // no socket yet: nothing
+    share.connect();
+    ASSERT_TRUE(ws.waitForConnections(1));
+    EXPECT_EQ(ws.connections()[0].path, QStringLiteral("/share"));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return shareEvents.contains("up"); }));
+    share.shareSubtitle("u1", "Hello.", "你好。", true);
+    share.shareSubtitle(QString(), "no user", "", true);
+    share.shareSubtitle("u1", "Wor", "", false);
+    ASSERT_TRUE(ws.waitForFrames(0, 2));
+    TestEnv::spin(100);
+    ASSERT_EQ(ws.connections()[0].frames.size(), 2);
+    const QJsonObject first = QJsonDocument::fromJson(ws.connections()[0].frames[0].data).object();
+    EXPECT_EQ(first,
+        (QJsonObject { { "shareId", "u1" }, { "isSentence", true }, { "originalText", "Hello." },
+            { "translatedText", "你好。" }, { "sendTo", "u1" } }));
+    EXPECT_FALSE(ws.connections()[0].frames[0].data.contains(' '));
+    EXPECT_EQ(QJsonDocument::fromJson(ws.connections()[0].frames[1].data).object().value("isSentence"), false);
+    EXPECT_TRUE(logs.filter("弹幕写入数据").size() == 2);
+
+    ws.abort(0);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return shareEvents.contains("down"); }));
+    EXPECT_FALSE(share.socket());
+    share.connect();
+    ASSERT_TRUE(ws.waitForConnections(2));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return shareEvents.count("up") == 2; }));
+    share.shareSubtitle("u1", "Again.", "", true);
+    ASSERT_TRUE(ws.waitForFrames(1, 1));
+}
+
+TEST_F(OperatorSocketsTest, TranslationAddressMapsCodesAndCleansTheText)
+{
+    struct Case {
+        QString from, to, path;
+    };
+    const QList<Case> cases { { "en", "zh-Hans", "/translation_en_zh" }, { "zh-CN", "en", "/translation_zh_en" },
+        { "zh-TW", "ja", "/translation_zh-TW_ja" } };
+    for (const Case& c : cases)
+        EXPECT_EQ(OperatorTranslation::address(c.from, c.to), peer.origin() + c.path);
+
+    const QString p = QString::fromLatin1(OperatorTranslation::cleaningPattern);
+    EXPECT_EQ(OperatorTranslation::stripPunctuationSpaces(p, "Hello,  world. How are you ?  Fine"),
+        QStringLiteral("Hello,world.How are you ?Fine"));
+    EXPECT_EQ(OperatorTranslation::stripPunctuationSpaces(p, "你好， 世界。 再见"), QStringLiteral("你好，世界。再见"));
+    EXPECT_EQ(
+        OperatorTranslation::stripPunctuationSpaces(p, "no punctuation here"), QStringLiteral("no punctuation here"));
+    EXPECT_EQ(OperatorTranslation::stripPunctuationSpaces("[", "text"), QString());
+    EXPECT_TRUE(logs.contains("Error when create regex!"));
+}
+
+TEST_F(OperatorSocketsTest, TranslationPostsTheCleanedTextAndHandsBackTheReply)
+{
+    peer.script("/translation_en_zh",
+        ScriptedReply::json(QJsonObject { { "text", "Hi, there" }, { "translated_text", "你好" } }));
+    QList<QPair<Json, bool>> replies;
+    OperatorTranslation::translateSentence("Hi,  there", "en", "zh-Hans", true, [&](const Json& json, bool isFinal) {
+        replies.append({ json, isFinal });
+    });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return replies.size() == 1; }));
+    const RecordedRequest r = peer.requestsTo("/translation_en_zh")[0];
+    EXPECT_EQ(r.method, QByteArray("POST"));
+    EXPECT_EQ(QJsonDocument::fromJson(r.body).object(), (QJsonObject { { "text", "Hi,there" } }));
+    EXPECT_TRUE(replies[0].second);
+    EXPECT_TRUE(OperatorTranslation::isUsableReply(replies[0].first));
+    EXPECT_EQ(replies[0].first["translated_text"].string(), QStringLiteral("你好"));
+
+    // Replies that may not change a row.
+    EXPECT_FALSE(OperatorTranslation::isUsableReply(Json()));
+    EXPECT_FALSE(OperatorTranslation::isUsableReply(Json(QJsonObject { { "error", "busy" } })));
+    EXPECT_FALSE(OperatorTranslation::isUsableReply(Json(QJsonObject { { "text", 3 } })));
+    EXPECT_TRUE(OperatorTranslation::isUsableReply(Json(QJsonObject { { "translated_text", "" } })));
+
+    // No reply at all: the receiver gets an undefined JSON.
+    peer.script("/translation_en_fr", ScriptedReply::dropped());
+    OperatorTranslation::translateSentence("x", "en", "fr", false, [&](const Json& json, bool isFinal) {
+        replies.append({ json, isFinal });
+    });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return replies.size() == 2; }));
+    EXPECT_FALSE(replies[1].first.exists());
+    EXPECT_FALSE(replies[1].second);
+}
