@@ -2,6 +2,7 @@
 
 #include "AccountRoutes.h"
 #include "Console.h"
+#include "DocumentRoutes.h"
 #include "HomeRoutes.h"
 #include "RequestLog.h"
 #include "StaticRoutes.h"
@@ -19,6 +20,7 @@ DevServer::DevServer(DevState& state, const DevCrypto& crypto, QObject* parent)
     HomeRoutes::install(m_router, m_state, m_crypto);
     StaticRoutes::install(m_router);
     TranslationRoutes::install(m_router);
+    DocumentRoutes::install(m_router);
 
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {

@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppRegistry.h"
 #include "app/PXGlobalOptionManager.h"
+#include "document/DocTranslateAlertView.h"
 #include "home/HomeTools.h"
 #include "home/HomeVC.h"
 #include "home/VersionForceAlertView.h"
@@ -34,6 +35,7 @@ void wire()
     AppRegistry::setNoticePresenter([](const QString& text) { ProgressHUD::shared().showNotice(text); });
     AppRegistry::setTranslateWindowCloser([] { PXGlobalOptionManager::shared().closeTranslateWindowIfCreated(); });
     HomeTools::setContactCardFactory([](HomeVC*) { return new ContactCustomerAlertView(); });
+    HomeTools::setDocumentPanelFactory([](HomeVC*) -> QWidget* { return new DocTranslateAlertView(); });
 }
 
 void installQuitShortcut()

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "kit/OverlayView.h"
+
+#include <QPointer>
+#include <QString>
+
+class DocTranslateResView;
+class DocTranslateTopView;
+class DocTranslateUsrView;
+class DocumentTranslationFlow;
+class HomeLayerView;
+class ImageView;
+class QLabel;
+class TimedTip;
+class UploadOverlay;
+
+// The document translation panel of the home window: a card over the
+// dimmed window with the language bar, the result card and the format
+// notes. It fetches the language lists 0.25 s after it is built, uploads
+// the chosen document, follows its translation and shows the user's last
+// document. Closing only takes it off the window: lists, choices and a
+// running poll stay with it.
+class DocTranslateAlertView : public OverlayView {
+    Q_OBJECT
+public:
+    explicit DocTranslateAlertView(QWidget* parent = nullptr);
+    ~DocTranslateAlertView() override;
+
+    DocumentTranslationFlow* flow() const { return m_flow; }
+
+    QLabel* tip1Lab() const { return m_tip1Lab; }
+    ImageView* bgImg() const { return m_bgImg; }
+    ImageView* closeImg() const { return m_closeImg; }
+    HomeLayerView* sharedView() const { return m_sharedView; }
+    HomeLayerView* bgView() const { return m_bgView; }
+    DocTranslateTopView* topView() const { return m_topView; }
+    DocTranslateResView* resView() const { return m_resView; }
+    DocTranslateUsrView* useView();
+    UploadOverlay* tipView();
+    TimedTip* errorView() const { return m_errorView; }
+    QLabel* tipLab() const { return m_tipLab; }
+    QLabel* tip0Lab() const { return m_tip0Lab; }
+    QLabel* tip2Lab() const { return m_tip2Lab; }
+    QLabel* tip3Lab() const { return m_tip3Lab; }
+    QLabel* tip4Lab() const { return m_tip4Lab; }
+    ImageView* tipImg() const { return m_tipImg; }
+
+    // Actions.
+    void upLoadTap(); // file chooser, then upload
+    void useTap(); // the usage guide
+    void didTap1(); // close
+    void didTap2(); // refresh the stored record's status
+    void didTap3(); // copy the download address
+    void toSelct(int index);
+    void toSelct1(int index);
+
+    void startLoading();
+    void fillSourceLanguages();
+    void fillTargetLanguages();
+    void documentChosen(const QStringList& paths);
+    void uploadDocument(const QString& path);
+    void updateResult();
+
+private:
+    void fill(int kind);
+
+    DocumentTranslationFlow* m_flow;
+    HomeLayerView* m_sharedView;
+    HomeLayerView* m_bgView;
+    ImageView* m_bgImg;
+    ImageView* m_closeImg;
+    QLabel* m_tip1Lab;
+    DocTranslateTopView* m_topView;
+    DocTranslateResView* m_resView;
+    QLabel* m_tipLab;
+    ImageView* m_tipImg;
+    QLabel* m_tip2Lab;
+    QLabel* m_tip3Lab;
+    QLabel* m_tip0Lab;
+    QLabel* m_tip4Lab;
+    TimedTip* m_errorView;
+    QPointer<DocTranslateUsrView> m_useView;
+    QPointer<UploadOverlay> m_tipView;
+};

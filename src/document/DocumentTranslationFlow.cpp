@@ -1,0 +1,329 @@
+#include "document/DocumentTranslationFlow.h"
+
+#include "document/DocumentPollClock.h"
+#include "network/FNetworkTool.h"
+#include "platform/core/Json.h"
+#include "platform/core/Log.h"
+#include "platform/core/Queue.h"
+#include "records/UserKeys.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QUrl>
+#include <chrono>
+
+DocumentTranslationFlow::DocumentTranslationFlow(Settings settings, QObject* parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
+{
+}
+
+DocumentTranslationFlow::~DocumentTranslationFlow() = default;
+
+// ---- languages -----------------------------------------------------------
+
+void DocumentTranslationFlow::loadLanguages(int kind)
+{
+    QJsonObject params { { QStringLiteral("type"), 5 }, { QStringLiteral("isOriginal"), kind } };
+    QPointer<DocumentTranslationFlow> self(this);
+    FNetworkTool::shared().request(languagePath(), QStringLiteral("GET"), params,
+        [self, kind](FResponseStatus status, const Json& json, const QString&) {
+            if (self)
+                self->languagesReceived(status, json, kind);
+        });
+}
+
+void DocumentTranslationFlow::languagesReceived(FResponseStatus status, const Json& json, int kind)
+{
+    if (status != FResponseStatus::success)
+        return;
+    QList<LanguageListModel> list;
+    for (const Json& element : json[QStringLiteral("result")].array())
+        list.append(LanguageListModel::initFromJSON(element));
+    if (kind == Source)
+        leftLanguages = list;
+    else if (kind == Target)
+        rightLanguages = list;
+    else
+        return;
+    if (languagesChanged)
+        languagesChanged(kind);
+}
+
+const QList<LanguageListModel>& DocumentTranslationFlow::languages(int kind) const
+{
+    return kind == Source ? leftLanguages : rightLanguages;
+}
+
+QString DocumentTranslationFlow::titleToSelect(int kind) const
+{
+    const bool source = kind == Source;
+    if (const std::optional<LanguageListModel> stored
+        = LanguageListModel::stored(source ? m_settings.leftKey : m_settings.rightKey))
+        return stored->name;
+    return source ? m_settings.leftDefault : m_settings.rightDefault;
+}
+
+void DocumentTranslationFlow::filled(int kind, int selectedIndex)
+{
+    const QList<LanguageListModel>& list = languages(kind);
+    if (selectedIndex < 0 || selectedIndex >= list.size())
+        return;
+    if (kind == Source && list.size() >= 2)
+        leftModel = list.at(selectedIndex);
+    else if (kind == Target && !list.isEmpty())
+        rightModel = list.at(selectedIndex);
+}
+
+void DocumentTranslationFlow::choose(int kind, int index)
+{
+    const QList<LanguageListModel>& list = languages(kind);
+    if (index < 0 || index >= list.size())
+        return;
+    if (kind == Source) {
+        leftModel = list.at(index);
+        LanguageListModel::store(m_settings.leftKey, leftModel);
+    } else {
+        rightModel = list.at(index);
+        LanguageListModel::store(m_settings.rightKey, rightModel);
+    }
+}
+
+// ---- upload --------------------------------------------------------------
+
+QString DocumentTranslationFlow::uploadPath(const LanguageListModel& left, const LanguageListModel& right)
+{
+    // Each code is percent-encoded: a code with "&", "#" or a space cannot
+    // add or cut query parameters (plain codes pass unchanged).
+    return QStringLiteral("/api/Translation/DocumentUpload?source=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(left.originalKey)) + QStringLiteral("&to=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(right.originalKey));
+}
+
+QString DocumentTranslationFlow::mimeTypeForExtension(const QString& extension)
+{
+    if (extension.isEmpty())
+        return QStringLiteral("application/octet-stream");
+    const QMimeType type
+        = QMimeDatabase().mimeTypeForFile(QStringLiteral("file.") + extension, QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault())
+        return QStringLiteral("application/octet-stream");
+    return type.name();
+}
+
+void DocumentTranslationFlow::uploadDocument(const QString& path)
+{
+    if (!hasLanguagePair()) {
+        tell(QStringLiteral("请选择语言"), kErrorMs);
+        return;
+    }
+    const QFileInfo info(path);
+    fileName = info.fileName();
+    const QString mimeType = mimeTypeForExtension(info.suffix());
+    const QString name = fileName;
+    setUploading(true);
+    // The file is read on a pool thread so that a large or slow file never
+    // holds up the window.
+    QPointer<DocumentTranslationFlow> self(this);
+    Queue::global([self, path, name, mimeType] {
+        QFile file(path);
+        std::optional<QByteArray> data;
+        if (file.open(QIODevice::ReadOnly))
+            data = file.readAll();
+        if (data && file.error() != QFileDevice::NoError)
+            data.reset();
+        Queue::main(
+            [self, data, name, mimeType] {
+                if (!self)
+                    return;
+                if (!data) {
+                    Log::line(QStringLiteral("document: cannot read ") + name);
+                    self->setUploading(false);
+                    self->tell(QStringLiteral("文件读取失败"), kErrorMs);
+                    return;
+                }
+                self->sendUpload(*data, name, mimeType);
+            },
+            self.data());
+    });
+}
+
+void DocumentTranslationFlow::sendUpload(const QByteArray& data, const QString& name, const QString& mimeType)
+{
+    if (!hasLanguagePair()) {
+        setUploading(false);
+        tell(QStringLiteral("请选择语言"), kErrorMs);
+        return;
+    }
+    QPointer<DocumentTranslationFlow> self(this);
+    FNetworkTool::shared().uploadFile(uploadPath(*leftModel, *rightModel), data, name, mimeType, QJsonObject(),
+        [self](FResponseStatus status, const Json& json, const QString& message) {
+            if (self)
+                self->uploadFinished(status, json, message);
+        });
+}
+
+void DocumentTranslationFlow::uploadFinished(FResponseStatus status, const Json& json, const QString& message)
+{
+    setUploading(false);
+    const QString jobId = FNetworkTool::uploadedAddress(json);
+    if (status != FResponseStatus::success || jobId.isEmpty()) {
+        QString text = message;
+        if (text.isEmpty())
+            text = json[QStringLiteral("data")].string();
+        if (text.isEmpty())
+            text = QStringLiteral("上传失败");
+        tell(text, kErrorMs);
+        return;
+    }
+    filePath = jobId;
+    // A new document starts without the address of an earlier one.
+    translatePath.clear();
+    saveDocumentRecord();
+    if (!m_clock)
+        startPoll();
+}
+
+void DocumentTranslationFlow::saveDocumentRecord()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    DocumentTranslationModel record;
+    record.timeStr = double(std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                                .count())
+        / 1e6;
+    record.title = fileName;
+    record.time = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    record.fileName = fileName;
+    record.index = 0;
+    record.form = leftModel ? leftModel->name : QString();
+    record.to = rightModel ? rightModel->name : QString();
+    record.status = QStringLiteral("0");
+    record.orginPath = filePath;
+    record.translatePath = translatePath;
+    PersistKeys::documentHistoryKey().write(record);
+    if (recordChanged)
+        recordChanged();
+}
+
+// ---- status --------------------------------------------------------------
+
+void DocumentTranslationFlow::startPoll()
+{
+    m_clock = DocumentPollClock::make();
+    QPointer<DocumentTranslationFlow> self(this);
+    m_clock->start(kPollIntervalMs, [self] {
+        if (self)
+            self->pollTick();
+    });
+    pollTick();
+}
+
+void DocumentTranslationFlow::endPoll()
+{
+    realaodCount = 0;
+    filePath.clear();
+    if (m_clock) {
+        m_clock->stop();
+        // The clock may be the caller (a tick ends the poll): it goes once
+        // the tick has returned.
+        std::shared_ptr<DocumentPollClock> ended(std::move(m_clock));
+        Queue::main([ended] {});
+    }
+}
+
+void DocumentTranslationFlow::pollTick()
+{
+    if (realaodCount >= kPollRequests) {
+        endPoll();
+        return;
+    }
+    ++realaodCount;
+    if (!filePath.isEmpty())
+        requestStatus();
+}
+
+void DocumentTranslationFlow::requestStatus()
+{
+    const QString jobId = filePath;
+    const QString recordKey = PersistKeys::documentHistoryKey().key;
+    QPointer<DocumentTranslationFlow> self(this);
+    FNetworkTool::shared().request(statusPath(), QStringLiteral("GET"), QJsonObject { { QStringLiteral("id"), jobId } },
+        [self, jobId, recordKey](FResponseStatus status, const Json& json, const QString&) {
+            if (self)
+                self->statusReceived(status, json, jobId, recordKey);
+        });
+}
+
+void DocumentTranslationFlow::statusReceived(
+    FResponseStatus replyStatus, const Json& json, const QString& jobId, const QString& recordKey)
+{
+    if (replyStatus != FResponseStatus::success)
+        return;
+    const Json result = json[QStringLiteral("result")];
+    status = result[QStringLiteral("status")].string();
+    translatePath = result[QStringLiteral("url")].string();
+    if (updateStoredRecord(jobId, recordKey) && recordChanged)
+        recordChanged();
+    const bool final = status == QLatin1String("1") || status == QLatin1String("-1") || !translatePath.isEmpty();
+    if (final && filePath == jobId)
+        endPoll();
+}
+
+bool DocumentTranslationFlow::updateStoredRecord(const QString& jobId, const QString& recordKey)
+{
+    const RecordKey<DocumentTranslationModel> key = PersistKeys::documentHistoryKey();
+    if (key.key != recordKey)
+        return false;
+    std::optional<DocumentTranslationModel> record = key.read();
+    if (!record || record->orginPath != jobId)
+        return false;
+    record->status = status;
+    record->translatePath = translatePath;
+    key.write(record);
+    return true;
+}
+
+void DocumentTranslationFlow::refresh()
+{
+    const std::optional<DocumentTranslationModel> record = storedRecord();
+    if (!record)
+        return;
+    filePath = record->orginPath;
+    requestStatus();
+}
+
+void DocumentTranslationFlow::copyLink()
+{
+    const std::optional<DocumentTranslationModel> record = storedRecord();
+    const QString address = record ? record->translatePath : QString();
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(address, QClipboard::Clipboard);
+    tell(QStringLiteral("复制成功"), kCopiedMs);
+}
+
+std::optional<DocumentTranslationModel> DocumentTranslationFlow::storedRecord()
+{
+    return PersistKeys::documentHistoryKey().read();
+}
+
+// ---- hooks ---------------------------------------------------------------
+
+void DocumentTranslationFlow::setUploading(bool on)
+{
+    m_uploading = on;
+    if (uploadingChanged)
+        uploadingChanged(on);
+}
+
+void DocumentTranslationFlow::tell(const QString& text, int ms)
+{
+    if (notice)
+        notice(text, ms);
+}

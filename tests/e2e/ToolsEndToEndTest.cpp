@@ -1,0 +1,244 @@
+// The document and picture tools of the home window against the development
+// server, on the X server with real pointer clicks: a signed-in user opens a
+// tool from the tools page and follows it to its result.
+
+#include "DevServerProcess.h"
+#include "app/AppDelegate.h"
+#include "app/AppRegistry.h"
+#include "document/DocTranslateAlertView.h"
+#include "document/DocTranslateResView.h"
+#include "document/DocumentTranslationFlow.h"
+#include "document/TimedTip.h"
+#include "document/UploadOverlay.h"
+#include "home/HomeCustomView.h"
+#include "home/HomeItemCell.h"
+#include "home/HomeMainItemView.h"
+#include "home/HomeMainView.h"
+#include "home/HomeVC.h"
+#include "kit/CustomButton.h"
+#include "kit/ImageView.h"
+#include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Endpoints.h"
+#include "platform/core/Json.h"
+#include "platform/ui/FilePanel.h"
+#include "platform/ui/WindowHost.h"
+#include "program/ProgramWiring.h"
+#include "records/PersistKeys.h"
+#include "records/UserBaseModel.h"
+#include "records/UserKeys.h"
+#include "support/TestEnv.h"
+
+#include <QClipboard>
+#include <QDate>
+#include <QFile>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+bool xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForStarted(3000))
+        return false;
+    if (!tool.waitForFinished(5000)) {
+        tool.kill();
+        tool.waitForFinished(1000);
+        return false;
+    }
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool clickOn(QWidget* view)
+{
+    if (!view || !view->isVisible())
+        return false;
+    const QPoint at = view->mapToGlobal(view->rect().center());
+    return xdotool({ "mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1" });
+}
+
+bool shownOnScreen(QWidget* view)
+{
+    if (!view || !view->isVisible())
+        return false;
+    QWindow* handle = view->window()->windowHandle();
+    return handle && handle->isExposed();
+}
+
+class X11_ToolsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+        ASSERT_TRUE(files.isValid());
+        savedBaseURL = Endpoints::instance().baseURL;
+        Endpoints::instance().baseURL = server.baseUrl();
+        TestEnv::resetDefaults();
+        ProgramWiring::wire();
+        AppRegistry::setNoticePresenter([this](const QString& text) { notices.append(text); });
+        FilePanel::setResponder([this](const FilePanel::Request& request) {
+            panelRequests.append(request);
+            return panelAnswer;
+        });
+        signIn();
+    }
+
+    void TearDown() override
+    {
+        QFile log(TestEnv::outputDir() + QStringLiteral("/e2e-tools-devserver.log"));
+        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            log.write(server.lines().join(u'\n').toUtf8() + '\n');
+        FilePanel::setResponder({});
+        if (WindowHost* window = AppDelegate::shared().window())
+            window->hide();
+        ProgramWiring::wire();
+        Endpoints::instance().baseURL = savedBaseURL;
+    }
+
+    // Signs in as the seeded demo user through the server's calls (the
+    // server accepts the fixed code), as the sign-in screen would.
+    void signIn()
+    {
+        bool done = false;
+        QJsonObject params { { "type", 11 }, { "account", "demo" }, { "password", "demo1234" },
+            { "num", "1700000000000.1" }, { "code", "2468" } };
+        FNetworkTool::shared().request(
+            "/api/Member/NewLogin", "POST", params, [&](FResponseStatus status, const Json& reply, const QString&) {
+                ASSERT_EQ(status, FResponseStatus::success);
+                Defaults::instance().setString(PersistKeys::loginToken, reply["result"]["token"].string());
+                done = true;
+            });
+        ASSERT_TRUE(TestEnv::waitFor([&] { return done; }, kWaitMs));
+        done = false;
+        FNetworkTool::shared().request(
+            "/api/Member/getuserinfo", "GET", {}, [&](FResponseStatus status, const Json& reply, const QString&) {
+                ASSERT_EQ(status, FResponseStatus::success);
+                UserBaseModel::store(UserBaseModel::initFromJSON(reply["result"]));
+                done = true;
+            });
+        ASSERT_TRUE(TestEnv::waitFor([&] { return done; }, kWaitMs));
+        ASSERT_TRUE(UserBaseModel::stored().has_value());
+        // The agreement guide was seen today.
+        Defaults::instance().setString(PersistKeys::toDayTime, QDate::currentDate().toString("yyyy-MM-dd"));
+    }
+
+    HomeVC* openHome()
+    {
+        AppDelegate::shared().startApplication();
+        EXPECT_TRUE(TestEnv::waitFor([this] { return home() && shownOnScreen(home()->mainView()); }, kWaitMs));
+        return home();
+    }
+
+    HomeVC* home() const
+    {
+        WindowHost* window = AppDelegate::shared().window();
+        return window ? qobject_cast<HomeVC*>(window->contentController()) : nullptr;
+    }
+
+    QWidget* toolCell(int index) const { return home()->mainView()->cyView()->cells().value(index); }
+
+    void screenshot(const QString& name)
+    {
+        TestEnv::spin(100);
+        AppDelegate::shared().window()->grab().save(
+            TestEnv::outputDir() + QStringLiteral("/e2e-") + name + QStringLiteral(".png"));
+    }
+
+    QByteArray fetch(const QString& address, QByteArray* contentType)
+    {
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(address))));
+        EXPECT_TRUE(TestEnv::waitFor([&] { return reply->isFinished(); }, kWaitMs));
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        *contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        return reply->readAll();
+    }
+
+    DevServerProcess server { QStringList { "--fixed-code", "2468" } };
+    QTemporaryDir files;
+    QString savedBaseURL;
+    QStringList notices;
+    QList<FilePanel::Request> panelRequests;
+    QStringList panelAnswer;
+};
+
+TEST_F(X11_ToolsEndToEnd, DocumentUploadFollowedToItsDownloadLink)
+{
+    HomeVC* homeVC = openHome();
+    ASSERT_NE(homeVC, nullptr);
+    ASSERT_TRUE(clickOn(toolCell(2)));
+    ASSERT_TRUE(
+        TestEnv::waitFor([&] { return homeVC->documentView() && shownOnScreen(homeVC->documentView()); }, kWaitMs));
+    auto* panel = qobject_cast<DocTranslateAlertView*>(homeVC->documentView());
+    ASSERT_NE(panel, nullptr);
+    // The seeded lists hold the default titles.
+    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->flow()->hasLanguagePair(); }, kWaitMs));
+    EXPECT_EQ(panel->flow()->leftModel->name, "英语");
+    EXPECT_EQ(panel->flow()->rightModel->name, "中文");
+    screenshot("document-panel");
+
+    const QString path = files.filePath("会议纪要.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Meeting notes\nSecond line\n");
+    }
+    panelAnswer = { path };
+    ASSERT_TRUE(clickOn(panel->resView()->uploadBtn()));
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            return panel->resView()->resLab()->text() == "文件翻译中" && panel->resView()->reflshImg()->isVisible();
+        },
+        kWaitMs));
+    EXPECT_FALSE(panel->tipView()->isAttached());
+    screenshot("document-translating");
+
+    // The refresh icon asks again; the server has finished by then.
+    ASSERT_TRUE(clickOn(panel->resView()->reflshImg()));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->resView()->sureLab()->isVisible(); }, kWaitMs));
+    EXPECT_EQ(panel->resView()->resLab()->text(), "文件翻译成功");
+    screenshot("document-done");
+    const std::optional<DocumentTranslationModel> record = PersistKeys::documentHistoryKey().read();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->status, "1");
+    EXPECT_TRUE(record->translatePath.startsWith(server.baseUrl() + "/files/translated/"));
+
+    // The copy button lies where the refresh icon was: a pause, so that the
+    // second click is not taken for a double click.
+    TestEnv::spin(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    ASSERT_TRUE(clickOn(panel->resView()->sureLab()));
+    ASSERT_TRUE(
+        TestEnv::waitFor([&] { return QGuiApplication::clipboard()->text() == record->translatePath; }, kWaitMs));
+    EXPECT_TRUE(panel->errorView()->isShown());
+    screenshot("document-copied");
+    QByteArray type;
+    const QByteArray translated = fetch(QGuiApplication::clipboard()->text(), &type);
+    EXPECT_EQ(QString::fromUtf8(translated), "【译】Meeting notes\n【译】Second line\n");
+    EXPECT_TRUE(type.startsWith("text/plain"));
+
+    // Closing (once the copy notice is gone) and reopening shows the same
+    // panel with the finished record.
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !panel->errorView()->isShown(); }, kWaitMs));
+    ASSERT_TRUE(clickOn(panel->closeImg()));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !panel->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(clickOn(toolCell(2)));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return shownOnScreen(panel); }, kWaitMs));
+    EXPECT_EQ(panel->resView()->resLab()->text(), "文件翻译成功");
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(" | ").toStdString();
+    for (const QString& line : server.lines())
+        if (DevServerProcess::isRequestLine(line))
+            EXPECT_FALSE(DevServerProcess::isFailedRequestLine(line)) << line.toStdString();
+}
+
+}
