@@ -275,6 +275,8 @@ TEST_F(DocumentPanel, PollStopsOnAFinalReply)
         const int before = statusRequests();
         upload(writeFile(id + ".txt", "x"));
         ASSERT_TRUE(TestEnv::waitFor([&] { return statusRequests() == before + 1; }));
+        // The first reply is in before the next tick, as ten seconds apart.
+        ASSERT_TRUE(TestEnv::waitFor([&] { return panel->flow()->status == "0"; }));
         time.advance(10000);
         ASSERT_TRUE(TestEnv::waitFor([&] { return record()->status == c.status && record()->translatePath == c.url; }));
         EXPECT_FALSE(panel->flow()->isPolling());
@@ -456,7 +458,7 @@ TEST_F(DocumentPanel, ClosingKeepsThePollRunningAndReopeningShowsTheUpdatedRecor
         QList<ScriptedReply> { ScriptedReply::json(status("0")), ScriptedReply::json(status("1", "http://dl/C.txt")) });
     openPanel();
     upload(writeFile("c.txt", "c"));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return statusRequests() == 1; }));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->flow()->status == "0"; }));
     click(panel->closeImg());
     EXPECT_FALSE(panel->isAttached());
     time.advance(10000);

@@ -236,9 +236,11 @@ TEST_F(X11_ToolsEndToEnd, DocumentUploadFollowedToItsDownloadLink)
     ASSERT_TRUE(TestEnv::waitFor([&] { return shownOnScreen(panel); }, kWaitMs));
     EXPECT_EQ(panel->resView()->resLab()->text(), "文件翻译成功");
     EXPECT_TRUE(notices.isEmpty()) << notices.join(" | ").toStdString();
-    for (const QString& line : server.lines())
-        if (DevServerProcess::isRequestLine(line))
+    for (const QString& line : server.lines()) {
+        if (DevServerProcess::isRequestLine(line)) {
             EXPECT_FALSE(DevServerProcess::isFailedRequestLine(line)) << line.toStdString();
+        }
+    }
 }
 
 }
