@@ -5,6 +5,7 @@
 #include "DocumentRoutes.h"
 #include "HomeRoutes.h"
 #include "RequestLog.h"
+#include "SpeechRoutes.h"
 #include "StaticRoutes.h"
 #include "TranslationRoutes.h"
 
@@ -19,6 +20,8 @@ DevServer::DevServer(DevState& state, const DevCrypto& crypto, QObject* parent)
     AccountRoutes::install(m_router, m_state);
     HomeRoutes::install(m_router, m_state, m_crypto);
     StaticRoutes::install(m_router);
+    SpeechRoutes::install(m_router);
+    m_upgrade = [this](QTcpSocket* socket, const HttpRequest& request) { return m_sockets.take(socket, request); };
     TranslationRoutes::install(m_router);
     DocumentRoutes::install(m_router);
 

@@ -4,6 +4,7 @@
 #include "DevState.h"
 #include "HttpConnection.h"
 #include "Router.h"
+#include "WebSocketHub.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -35,4 +36,5 @@ private:
     Router m_router;
     QTcpServer m_server;
     HttpConnection::UpgradeHandler m_upgrade;
+    WebSocketHub m_sockets;
 };

@@ -1,0 +1,411 @@
+// The cloud speech layer and the operator's clients against the development
+// server's peers, run as a child process.
+
+#include "DevServerProcess.h"
+#include "platform/core/Endpoints.h"
+#include "platform/core/PulseConnection.h"
+#include "speech/OrvTool.h"
+#include "speech/SubtitleTool.h"
+#include "speech/audio/PulseCaptureBackend.h"
+#include "speech/spx/SpeechRecognizer.h"
+#include "speech/spx/SpeechSynthesizer.h"
+#include "speech/spx/TranslationRecognizer.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kSink = QStringLiteral("px_e2e_speech");
+const QString kKey = QStringLiteral("dev-speech-key-0000");
+
+bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr, int timeoutMs = 20000)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs))
+        return false;
+    if (out)
+        *out = p.readAllStandardOutput();
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// PCM samples of a WAV file and its rate.
+QByteArray wavSamples(const QByteArray& wav, int* rate)
+{
+    *rate = int(qFromLittleEndian<quint32>(wav.constData() + 24));
+    int pos = 12;
+    while (pos + 8 <= wav.size()) {
+        const quint32 size = qFromLittleEndian<quint32>(wav.constData() + pos + 4);
+        if (wav.mid(pos, 4) == "data")
+            return wav.mid(pos + 8);
+        pos += 8 + int(size);
+    }
+    return QByteArray();
+}
+
+QByteArray wavFile(const QByteArray& samples, int rate)
+{
+    QByteArray h;
+    auto u32 = [&h](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        h.append(b, 4);
+    };
+    auto u16 = [&h](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        h.append(b, 2);
+    };
+    h += "RIFF";
+    u32(quint32(36 + samples.size()));
+    h += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(quint32(rate));
+    u32(quint32(rate * 2));
+    u16(2);
+    u16(16);
+    h += "data";
+    u32(quint32(samples.size()));
+    return h + samples;
+}
+
+// What the recogniser reported, with the time since playback began.
+struct Timeline {
+    QMutex mutex;
+    QElapsedTimer clock;
+    QList<QPair<qint64, QString>> events;
+    void add(const QString& e)
+    {
+        QMutexLocker lock(&mutex);
+        events.append({ clock.isValid() ? clock.elapsed() : -1, e });
+    }
+    QList<QPair<qint64, QString>> list()
+    {
+        QMutexLocker lock(&mutex);
+        return events;
+    }
+    int finals()
+    {
+        int n = 0;
+        for (const auto& e : list())
+            n += e.second.startsWith(QLatin1String("final:"));
+        return n;
+    }
+};
+
+// A null sink of its own whose monitor is the default input while the test runs.
+class NullSink {
+public:
+    NullSink()
+    {
+        PulseConnection pulse;
+        if (pulse.connect(3000) && pulse.serverInfo(m_before, 3000)) {
+            QByteArray index;
+            m_ok = run("pactl", { "load-module", "module-null-sink", "sink_name=" + kSink }, &index);
+            m_module = QString::fromLatin1(index).trimmed();
+            m_ok = m_ok && run("pactl", { "set-default-source", kSink + ".monitor" });
+        }
+    }
+    ~NullSink()
+    {
+        run("pactl", { "set-default-source", m_before.defaultSource });
+        if (!m_module.isEmpty())
+            run("pactl", { "unload-module", m_module });
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    PulseConnection::ServerInfo m_before;
+    QString m_module;
+    bool m_ok = false;
+};
+}
+
+// espeak-ng says two sentences with a pause between them into a null sink;
+// the capture reads its monitor, the recogniser streams it to the
+// development server's speech peer, and exactly two final results come back,
+// each after its sentence ended, with interim results before them.
+TEST(Audio_SpeechEndToEnd, TwoSpokenSentencesGiveTwoFinalResults)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList sentences { QStringLiteral("Good morning everybody, this is the first sentence of the test."),
+        QStringLiteral("And here comes the second sentence, a little later.") };
+    QByteArray pcm;
+    int rate = 0;
+    QList<qint64> sentenceEndsMs;
+    for (int i = 0; i < sentences.size(); ++i) {
+        const QString file = dir.filePath(QStringLiteral("s%1.wav").arg(i));
+        ASSERT_TRUE(run("espeak-ng", { "-v", "en-us", "-w", file, sentences[i] })) << "espeak-ng missing?";
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray samples = wavSamples(f.readAll(), &rate);
+        ASSERT_GT(samples.size(), rate); // more than half a second of speech
+        if (i == 0)
+            pcm += QByteArray(rate / 2 * 2, '\0'); // half a second of quiet first
+        pcm += samples;
+        sentenceEndsMs.append(pcm.size() / 2 * 1000 / rate);
+        pcm += QByteArray(rate * 2 * 2, '\0'); // two seconds of quiet after each
+    }
+    const QString played = dir.filePath(QStringLiteral("both.wav"));
+    {
+        QFile f(played);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(wavFile(pcm, rate));
+    }
+
+    DevServerProcess server;
+    ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+    NullSink sink;
+    ASSERT_TRUE(sink.ok());
+
+    const Endpoints saved = Endpoints::instance();
+    Endpoints::instance().speechTranslationURL
+        = server.baseUrl().replace("http:", "ws:") + "/speech/translation/cognitiveservices/v1?from={from}&to={to}";
+    auto config = spx::SpeechTranslationConfig::fromSubscription(kKey, "eastasia");
+    config->setSpeechRecognitionLanguage(QStringLiteral("en-US"));
+    config->addTargetLanguage(QStringLiteral("zh-Hans"));
+    auto stream = spx::PushAudioInputStream::create();
+    auto recognizer = spx::TranslationRecognizer::create(config, spx::AudioConfig::fromStreamInput(stream));
+    ASSERT_TRUE(recognizer);
+    Timeline timeline;
+    recognizer->addRecognizingHandler(
+        [&](spx::Recognizer&, const spx::RecognitionEventArgs& e) { timeline.add("interim:" + e.result.text); });
+    recognizer->addRecognizedHandler([&](spx::Recognizer&, const spx::RecognitionEventArgs& e) {
+        timeline.add("final:" + e.result.text + "|" + e.result.translations.value(0).second);
+    });
+    recognizer->addCanceledHandler(
+        [&](spx::Recognizer&, const spx::CanceledEventArgs& e) { timeline.add("canceled:" + e.errorDetails); });
+    ASSERT_TRUE(recognizer->startContinuousRecognition());
+
+    PulseCaptureBackend capture;
+    AudioCaptureBackend::Failure failure;
+    ASSERT_TRUE(capture.start(
+        PcmFormat { 16000, 1 }, 640,
+        [stream](
+            const uint8_t* data, size_t size) { stream->write(reinterpret_cast<const char*>(data), qsizetype(size)); },
+        failure))
+        << failure.detail.toStdString();
+    EXPECT_EQ(capture.sourceName(), kSink + ".monitor");
+
+    QProcess player;
+    timeline.clock.start();
+    player.start("paplay", { "--device=" + kSink, played });
+    ASSERT_TRUE(player.waitForStarted(5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return player.state() == QProcess::NotRunning; }, 30000));
+    TestEnv::waitFor([&] { return timeline.finals() >= 2; }, 3000);
+    TestEnv::spin(500);
+    capture.stop();
+    stream->close();
+    recognizer->stopContinuousRecognition();
+    TestEnv::spin(300);
+    Endpoints::instance() = saved;
+
+    const auto events = timeline.list();
+    QStringList dump;
+    for (const auto& [ms, e] : events)
+        dump << QStringLiteral("%1 ms %2").arg(ms).arg(e);
+    SCOPED_TRACE(dump.join('\n').toStdString());
+    QList<QPair<qint64, QString>> finals;
+    for (const auto& e : events) {
+        EXPECT_FALSE(e.second.startsWith(QLatin1String("canceled:")));
+        if (e.second.startsWith(QLatin1String("final:")))
+            finals.append(e);
+    }
+    ASSERT_EQ(finals.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QString number = QStringLiteral("第%1句").arg(i + 1);
+        EXPECT_TRUE(finals[i].second.contains(number));
+        EXPECT_TRUE(finals[i].second.contains(QStringLiteral("[开发服务器]")));
+        EXPECT_TRUE(finals[i].second.contains(QStringLiteral("|[zh-Hans] [开发服务器]")));
+        // After its sentence ended, and (for the first) before the next one ended.
+        EXPECT_GT(finals[i].first, sentenceEndsMs[i]);
+        if (i == 0) {
+            EXPECT_LT(finals[i].first, sentenceEndsMs[1]);
+        }
+        // Interim results of the same sentence came first.
+        bool interimBefore = false;
+        for (const auto& e : events) {
+            if (e.first <= finals[i].first && e.second.startsWith(QLatin1String("interim:"))
+                && e.second.contains(number))
+                interimBefore = true;
+        }
+        EXPECT_TRUE(interimBefore);
+    }
+}
+
+// The development synthesis endpoint answers real speech: 16 kHz PCM that
+// is not silent, about as long as the sentence takes to say.
+TEST(SpeechDevServer, SynthesisAnswersSpokenPcm)
+{
+    DevServerProcess server;
+    ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+    const Endpoints saved = Endpoints::instance();
+    Endpoints::instance().speechSynthesisURL = server.baseUrl() + "/speech/synthesis/cognitiveservices/v1";
+    auto config = spx::SpeechConfig::fromSubscription(kKey, "eastasia");
+    config->setSpeechSynthesisLanguage("zh-CN");
+    auto synthesizer = spx::SpeechSynthesizer::create(config, spx::AudioConfig::fromOutput([] { return nullptr; }));
+    spx::SpeechSynthesisResult result;
+    std::atomic<bool> done { false };
+    QThread* worker = QThread::create([&] {
+        result = synthesizer->speakText(QStringLiteral("你好，世界。"));
+        done = true;
+    });
+    worker->start();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return done.load(); }, 20000));
+    worker->wait();
+    delete worker;
+    Endpoints::instance() = saved;
+    ASSERT_EQ(result.reason, spx::ResultReason::SynthesizingAudioCompleted) << result.errorDetails.toStdString();
+    EXPECT_GT(result.audioDuration, 0.5);
+    EXPECT_LT(result.audioDuration, 5.0);
+    int peak = 0;
+    for (qsizetype i = 0; i + 1 < result.audioData.size(); i += 2)
+        peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(result.audioData.constData() + i))));
+    EXPECT_GT(peak, 2000);
+}
+
+// A key the server did not issue is refused at the handshake, for the speech
+// peer and the operator's recogniser alike.
+TEST(SpeechDevServer, UnknownCredentialsAreRefused)
+{
+    DevServerProcess server;
+    ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+    const Endpoints saved = Endpoints::instance();
+    const QString ws = server.baseUrl().replace("http:", "ws:");
+    Endpoints::instance().speechRecognitionURL
+        = ws + "/speech/recognition/conversation/cognitiveservices/v1?language={language}";
+    Endpoints::instance().recognizerURL = ws + "/asr";
+    auto config = spx::SpeechConfig::fromSubscription("not-a-dev-key", "eastasia");
+    auto stream = spx::PushAudioInputStream::create();
+    auto recognizer = spx::SpeechRecognizer::create(config, spx::AudioConfig::fromStreamInput(stream));
+    std::atomic<int> canceled { 0 };
+    recognizer->addCanceledHandler([&](spx::Recognizer&, const spx::CanceledEventArgs& e) {
+        if (e.errorCode == spx::CancellationErrorCode::AuthenticationFailure)
+            ++canceled;
+    });
+    recognizer->startContinuousRecognition();
+    EXPECT_TRUE(TestEnv::waitFor([&] { return canceled.load() == 1; }));
+
+    OrvTool orv;
+    QList<bool> states;
+    orv.connect(QStringLiteral("made-up"), QStringLiteral("en"));
+    orv.socketisConnectedRelay = [&](bool up) { states << up; };
+    EXPECT_TRUE(TestEnv::waitFor([&] { return !states.isEmpty(); }));
+    EXPECT_EQ(states, QList<bool> { false });
+    orv.closeSocket();
+    Endpoints::instance() = saved;
+}
+
+namespace {
+// A signed-in account's token, with every code fixed to 1234.
+QString signedInToken(DevServerProcess& server, QNetworkAccessManager& network)
+{
+    auto call = [&](const QByteArray& method, const QString& path, const QJsonObject& body,
+                    const QString& token) -> QJsonObject {
+        QNetworkRequest request(QUrl(server.baseUrl() + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        QNetworkReply* reply
+            = method == "GET" ? network.get(request) : network.post(request, QJsonDocument(body).toJson());
+        TestEnv::waitFor([reply] { return reply->isFinished(); });
+        const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return json;
+    };
+    call("GET", "/api/Member/GetNewCode?num=77", {}, {});
+    const QJsonObject login = call("POST", "/api/Member/NewLogin",
+        { { "type", 11 }, { "account", "demo" }, { "password", "demo1234" }, { "num", "77" }, { "code", "1234" },
+            { "osRegister", "mac-official" } },
+        {});
+    const QString token = login.value("result").toObject().value("token").toString();
+    const QJsonObject orv = call("GET", "/api/Member/GetORVToken", {}, token);
+    return orv.value("result").toString();
+}
+
+// 16 kHz PCM: a loud tone of the given length, then quiet.
+QByteArray toneThenQuiet(int toneMs, int quietMs)
+{
+    QByteArray pcm(16 * (toneMs + quietMs) * 2, '\0');
+    for (int i = 0; i < 16 * toneMs; ++i)
+        qToLittleEndian(qint16((i / 8) % 2 ? 9000 : -9000), pcm.data() + 2 * i);
+    return pcm;
+}
+}
+
+// The operator's recogniser on the development server: the key comes from
+// GetORVToken as a JSON text, 640-byte frames go in, interim (type 1) and
+// final (type 2) texts come out, and the close code 1000 reaches the server.
+TEST(SpeechDevServer, OperatorRecogniserAnswersInterimAndFinalTexts)
+{
+    DevServerProcess server({ QStringLiteral("--fixed-code"), QStringLiteral("1234") });
+    ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+    QNetworkAccessManager network;
+    const QString keyText = signedInToken(server, network);
+    const QString key = QJsonDocument::fromJson(keyText.toUtf8()).object().value("asr_key").toString();
+    ASSERT_TRUE(key.startsWith("dev-asr-")) << keyText.toStdString();
+
+    const Endpoints saved = Endpoints::instance();
+    Endpoints::instance().recognizerURL = server.baseUrl().replace("http:", "ws:") + "/asr";
+    OrvTool orv;
+    QList<bool> states;
+    QStringList texts;
+    orv.connect(key, QStringLiteral("en"));
+    orv.socketisConnectedRelay = [&](bool up) { states << up; };
+    orv.translateSubject = [&](const QString& text) { texts << text; };
+    ASSERT_TRUE(TestEnv::waitFor([&] { return states == QList<bool> { true }; }));
+    const QByteArray pcm = toneThenQuiet(1500, 1000);
+    for (qsizetype pos = 0; pos + 640 <= pcm.size(); pos += 640)
+        orv.writeFrame(pcm.mid(pos, 640));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return texts.filter("\"type\":2").size() == 1; }));
+    const QJsonObject last = QJsonDocument::fromJson(texts.last().toUtf8()).object();
+    EXPECT_EQ(last.value("type").toInt(), 2);
+    EXPECT_TRUE(last.value("text").toString().contains(QStringLiteral("第1句")));
+    EXPECT_GE(texts.filter("\"type\":1").size(), 2);
+    orv.closeSocket();
+    EXPECT_TRUE(server.waitForLine(QRegularExpression(R"(^\[asr\] closed with code 1000)"), 5000).has_value());
+    for (const QString& line : server.lines())
+        EXPECT_FALSE(line.contains(key)) << line.toStdString();
+    Endpoints::instance() = saved;
+}
+
+// The share socket logs each message and relays it to the other connections.
+TEST(SpeechDevServer, ShareSocketRelaysMessages)
+{
+    DevServerProcess server;
+    ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+    const Endpoints saved = Endpoints::instance();
+    Endpoints::instance().shareURL = server.baseUrl().replace("http:", "ws:") + "/share";
+    SubtitleTool sharer;
+    SubtitleTool viewer;
+    int up = 0;
+    QStringList received;
+    sharer.socketisConnectedRelay = [&](bool connected) { up += connected; };
+    viewer.socketisConnectedRelay = [&](bool connected) { up += connected; };
+    viewer.translateSubject = [&](const QString& text) { received << text; };
+    sharer.connect();
+    viewer.connect();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return up == 2; }));
+    sharer.shareSubtitle("10001", "Hello.", "你好。", true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return received.size() == 1; }));
+    EXPECT_EQ(QJsonDocument::fromJson(received[0].toUtf8()).object().value("originalText"), QStringLiteral("Hello."));
+    EXPECT_TRUE(server.waitForLine(QRegularExpression(R"(^\[share\] \{)"), 2000).has_value());
+    Endpoints::instance() = saved;
+}
