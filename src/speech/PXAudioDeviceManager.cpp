@@ -108,6 +108,17 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture(
     return RoutingResult::switched;
 }
 
+PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::systemCaptureAvailability()
+{
+    if (!m_backend->available())
+        return RoutingResult::noSoundServer;
+    for (const AudioDevice& device : m_backend->outputDevices()) {
+        if (device.name == kLoopbackName)
+            return RoutingResult::switched;
+    }
+    return RoutingResult::noLoopback;
+}
+
 void PXAudioDeviceManager::restoreAudioDevices()
 {
     m_switched = false;

@@ -32,6 +32,9 @@ public:
     // output. Without a sound server or a loopback nothing changes, and the
     // result says why (messageFor gives the text for the user).
     RoutingResult switchToSystemCapture();
+    // Whether a switch could be made now (a sound server answers and the
+    // loopback is installed), changing nothing.
+    RoutingResult systemCaptureAvailability();
     // Removes the aggregate and puts the remembered defaults back.
     void restoreAudioDevices();
     void createMultiOutputDevice(const QString& loopbackUid, const QString& outputUid, const QString& uid);

@@ -97,6 +97,19 @@ TEST_F(Routing, WithoutTheLoopbackNothingChangesAndTheUserIsTold)
     EXPECT_TRUE(PXAudioDeviceManager::messageFor(result).contains(QStringLiteral("CorvelOutput 2ch")));
 }
 
+TEST_F(Routing, AvailabilityIsToldWithoutChangingAnything)
+{
+    auto m = manager();
+    devices->calls.clear();
+    EXPECT_EQ(m->systemCaptureAvailability(), PXAudioDeviceManager::RoutingResult::switched);
+    devices->removeDevice(QStringLiteral("CorvelOutput"));
+    EXPECT_EQ(m->systemCaptureAvailability(), PXAudioDeviceManager::RoutingResult::noLoopback);
+    devices->serverAnswers = false;
+    EXPECT_EQ(m->systemCaptureAvailability(), PXAudioDeviceManager::RoutingResult::noSoundServer);
+    EXPECT_TRUE(devices->calls.isEmpty());
+    EXPECT_TRUE(devices->aggregateUids().isEmpty());
+}
+
 TEST_F(Routing, WithoutASoundServerNothingIsTouched)
 {
     devices->serverAnswers = false;
