@@ -1,8 +1,8 @@
-#include "network/NetworkFixture.h"
-
 #include "speech/AzTokenManager.h"
-#include "speech/ITranslationRecognizer.h"
+
+#include "network/NetworkFixture.h"
 #include "platform/core/AESCode.h"
+#include "speech/ITranslationRecognizer.h"
 
 #include <QJsonObject>
 
@@ -52,7 +52,10 @@ public:
 private:
     class Handle : public AzRefreshTimer {
     public:
-        explicit Handle(std::shared_ptr<State> s) : m_state(std::move(s)) {}
+        explicit Handle(std::shared_ptr<State> s)
+            : m_state(std::move(s))
+        {
+        }
         ~Handle() override { m_state->valid = false; }
         void invalidate() override { m_state->valid = false; }
         bool isValid() const override { return m_state->valid; }
@@ -76,8 +79,8 @@ public:
 
 ScriptedReply tokenReply(const QString& token, const QString& area = "eastasia")
 {
-    return ScriptedReply::json(QJsonObject{
-        {"isSucceed", true}, {"message", ""}, {"result", QJsonObject{{"key", AESCode::encrypt(token, kKey, kIv)}, {"area", area}}}});
+    return ScriptedReply::json(QJsonObject { { "isSucceed", true }, { "message", "" },
+        { "result", QJsonObject { { "key", AESCode::encrypt(token, kKey, kIv) }, { "area", area } } } });
 }
 
 ScriptedReply noJson()
@@ -119,7 +122,7 @@ protected:
 
 TEST_F(AzTokenManagerTest, FirstTokenGoesToTheDelegateAndRefreshesEvery480Seconds)
 {
-    peer.script(kPath, QList<ScriptedReply>{tokenReply("first-token-aaaa"), tokenReply("second-token-bbbb")});
+    peer.script(kPath, QList<ScriptedReply> { tokenReply("first-token-aaaa"), tokenReply("second-token-bbbb") });
     manager->start(&receiver);
     waitForFetches(1);
 
@@ -134,13 +137,13 @@ TEST_F(AzTokenManagerTest, FirstTokenGoesToTheDelegateAndRefreshesEvery480Second
     ASSERT_TRUE(timers.fire());
     waitForFetches(2);
     EXPECT_EQ(receiver.firstTokens.size(), 1);
-    EXPECT_EQ(receiver.refreshed, QStringList{"second-token-bbbb"});
+    EXPECT_EQ(receiver.refreshed, QStringList { "second-token-bbbb" });
     EXPECT_EQ(timers.pending(), 1);
 }
 
 TEST_F(AzTokenManagerTest, SuccessWithoutResultDeliversEmptyTexts)
 {
-    peer.script(kPath, ScriptedReply::json(QJsonObject{{"isSucceed", true}}));
+    peer.script(kPath, ScriptedReply::json(QJsonObject { { "isSucceed", true } }));
     manager->start(&receiver);
     waitForFetches(1);
     ASSERT_EQ(receiver.firstTokens.size(), 1);
@@ -150,8 +153,9 @@ TEST_F(AzTokenManagerTest, SuccessWithoutResultDeliversEmptyTexts)
 
 TEST_F(AzTokenManagerTest, RefusalStopsTheRefresher)
 {
-    peer.script(kPath, QList<ScriptedReply>{tokenReply("first-token-aaaa"),
-                                            ScriptedReply::json(QJsonObject{{"isSucceed", false}, {"message", "无权限"}})});
+    peer.script(kPath,
+        QList<ScriptedReply> { tokenReply("first-token-aaaa"),
+            ScriptedReply::json(QJsonObject { { "isSucceed", false }, { "message", "无权限" } }) });
     manager->start(&receiver);
     waitForFetches(1);
     manager->retry = 2;
@@ -179,8 +183,8 @@ TEST_F(AzTokenManagerTest, ThreeRetriesThenPause)
         }
     }
     EXPECT_EQ(timers.pending(), 0);
-    EXPECT_EQ(logLines.filter("请求重试:"), (QStringList{"请求重试:1", "请求重试:2", "请求重试:3"}));
-    EXPECT_EQ(logLines.filter("暂停"), QStringList{"暂停"});
+    EXPECT_EQ(logLines.filter("请求重试:"), (QStringList { "请求重试:1", "请求重试:2", "请求重试:3" }));
+    EXPECT_EQ(logLines.filter("暂停"), QStringList { "暂停" });
     EXPECT_TRUE(receiver.firstTokens.isEmpty());
     TestEnv::spin(100);
     EXPECT_EQ(peer.count(kPath), 4);
@@ -188,7 +192,7 @@ TEST_F(AzTokenManagerTest, ThreeRetriesThenPause)
 
 TEST_F(AzTokenManagerTest, FirstTokenArrivingOnARetryStartsTheSession)
 {
-    peer.script(kPath, QList<ScriptedReply>{noJson(), noJson(), tokenReply("late-first-token")});
+    peer.script(kPath, QList<ScriptedReply> { noJson(), noJson(), tokenReply("late-first-token") });
     manager->start(&receiver);
     waitForFetches(1);
     EXPECT_EQ(manager->action, 1);
@@ -204,7 +208,8 @@ TEST_F(AzTokenManagerTest, FirstTokenArrivingOnARetryStartsTheSession)
 
 TEST_F(AzTokenManagerTest, SuccessResetsTheRetryCount)
 {
-    peer.script(kPath, QList<ScriptedReply>{noJson(), noJson(), tokenReply("t-one-1111"), noJson(), noJson(), noJson(), noJson()});
+    peer.script(kPath,
+        QList<ScriptedReply> { noJson(), noJson(), tokenReply("t-one-1111"), noJson(), noJson(), noJson(), noJson() });
     manager->start(&receiver);
     for (int attempt = 1; attempt <= 7; ++attempt) {
         waitForFetches(attempt);
@@ -213,13 +218,14 @@ TEST_F(AzTokenManagerTest, SuccessResetsTheRetryCount)
         }
     }
     EXPECT_EQ(timers.pending(), 0);
-    EXPECT_EQ(logLines.filter("请求重试:"), (QStringList{"请求重试:1", "请求重试:2", "请求重试:1", "请求重试:2", "请求重试:3"}));
+    EXPECT_EQ(logLines.filter("请求重试:"),
+        (QStringList { "请求重试:1", "请求重试:2", "请求重试:1", "请求重试:2", "请求重试:3" }));
 }
 
 TEST_F(AzTokenManagerTest, RefreshWithoutRecognizerIsDropped)
 {
     receiver.hasRecognizer = false;
-    peer.script(kPath, QList<ScriptedReply>{tokenReply("first-token-aaaa"), tokenReply("second-token-bbbb")});
+    peer.script(kPath, QList<ScriptedReply> { tokenReply("first-token-aaaa"), tokenReply("second-token-bbbb") });
     manager->start(&receiver);
     waitForFetches(1);
     timers.fire();

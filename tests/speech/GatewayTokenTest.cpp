@@ -1,8 +1,8 @@
+#include "platform/core/Endpoints.h"
+#include "platform/core/Log.h"
 #include "speech/AccessToken.h"
 #include "speech/NuiSdkUtils.h"
 #include "speech/TokenHttpRequest.h"
-#include "platform/core/Endpoints.h"
-#include "platform/core/Log.h"
 #include "support/ScriptedHttpPeer.h"
 
 #include <QDir>
@@ -27,8 +27,8 @@ TEST(GatewayToken, DateIsEnglishGmtWhateverTheLocaleAndZone)
 TEST(GatewayToken, SignatureIsBase64HmacSha1OfSixLines)
 {
     EXPECT_EQ(TokenHttpRequest::stringToSign("Tue, 05 Mar 2024 09:07:03 GMT"),
-              "POST\napplication/json\n1B2M2Y8AsgTpgAmY7PhCfg==\napplication/octet-stream;charset=utf-8\n"
-              "Tue, 05 Mar 2024 09:07:03 GMT\n/pop/2018-05-18/tokens");
+        "POST\napplication/json\n1B2M2Y8AsgTpgAmY7PhCfg==\napplication/octet-stream;charset=utf-8\n"
+        "Tue, 05 Mar 2024 09:07:03 GMT\n/pop/2018-05-18/tokens");
     // RFC 2202, HMAC-SHA1 test case 2.
     EXPECT_EQ(TokenHttpRequest::getSign("what do ya want for nothing?", "Jefe"), "7/zfauXrL6LSdBbV8YTfnCWafHk=");
 }
@@ -38,7 +38,8 @@ TEST(GatewayToken, SignedRequestAndReply)
     ScriptedHttpPeer peer;
     ASSERT_TRUE(peer.start());
     peer.script("/pop/2018-05-18/tokens",
-                ScriptedReply::json(QJsonObject{{"Token", QJsonObject{{"Id", "gw-token-abcdef"}, {"ExpireTime", 1712345678}}}}));
+        ScriptedReply::json(
+            QJsonObject { { "Token", QJsonObject { { "Id", "gw-token-abcdef" }, { "ExpireTime", 1712345678 } } } }));
     AccessToken token("ak-id-1", "ak-secret-xyz");
     token.httpRequest().httpRequest = QUrl(peer.origin() + "/pop/2018-05-18/tokens");
     token.apply();
@@ -56,15 +57,16 @@ TEST(GatewayToken, SignedRequestAndReply)
     const QString date = QString::fromUtf8(r.header("Date"));
     EXPECT_TRUE(date.endsWith(" GMT"));
     EXPECT_EQ(date, TokenHttpRequest::lastRequestDate());
-    const QString expected = "acs ak-id-1:" + TokenHttpRequest::getSign(TokenHttpRequest::stringToSign(date), "ak-secret-xyz");
+    const QString expected
+        = "acs ak-id-1:" + TokenHttpRequest::getSign(TokenHttpRequest::stringToSign(date), "ak-secret-xyz");
     EXPECT_EQ(QString::fromUtf8(r.header("Authorization")), expected);
 }
 
 TEST(GatewayToken, RepliesWithoutATokenGiveEmptyAndZero)
 {
     AccessToken token("", "");
-    const std::optional<QString> replies[] = {std::nullopt, QString("not json"), QString("{}"),
-                                              QString("{\"Token\":{\"ExpireTime\":5}}"), QString("{\"Token\":{\"Id\":7}}")};
+    const std::optional<QString> replies[] = { std::nullopt, QString("not json"), QString("{}"),
+        QString("{\"Token\":{\"ExpireTime\":5}}"), QString("{\"Token\":{\"Id\":7}}") };
     for (const auto& reply : replies) {
         token.readReply(reply);
         EXPECT_EQ(token.token(), "");
@@ -84,15 +86,15 @@ TEST(GatewayToken, NoGatewayGivesNoTicket)
 
     QStringList lines;
     Log::setCapture([&](const QString& line) { lines << line; });
-    QVariantMap dictionary{{"keep", 1}};
+    QVariantMap dictionary { { "keep", 1 } };
     NuiSdkUtils::getTicket(dictionary);
     Log::setCapture(nullptr);
-    EXPECT_EQ(dictionary, (QVariantMap{{"keep", 1}}));
+    EXPECT_EQ(dictionary, (QVariantMap { { "keep", 1 } }));
     EXPECT_TRUE(lines.contains("generate token failed"));
 
     QVariantMap auth;
     NuiSdkUtils::getAuthTicket(auth);
-    EXPECT_EQ(auth.keys(), (QStringList{"ak_id", "ak_secret", "app_key", "sdk_code", "url"}));
+    EXPECT_EQ(auth.keys(), (QStringList { "ak_id", "ak_secret", "app_key", "sdk_code", "url" }));
     EXPECT_EQ(auth.value("url").toString(), "wss://" + Endpoints::instance().gatewayHost + ":443/ws/v1");
     EXPECT_EQ(auth.value("ak_secret").toString(), "");
 

@@ -1,0 +1,25 @@
+#include "live/PopUpButton.h"
+
+#include <QPainter>
+
+PopUpButton::PopUpButton(QWidget* parent)
+    : QComboBox(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(1);
+}
+
+void PopUpButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QColor color = titleColor;
+    if (!isEnabled())
+        color.setAlphaF(0.4f);
+    painter.setPen(color);
+    painter.setFont(font());
+    const QRect area = rect().adjusted(14, 0, -18, 0);
+    painter.drawText(area, Qt::AlignCenter,
+        fontMetrics().elidedText(currentText(), Qt::ElideRight, area.width()));
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QComboBox>
+
+// The pop-up of the option bar: a combo box that draws only its selected
+// title, centred, over whatever background its parent gives it.
+class PopUpButton : public QComboBox {
+    Q_OBJECT
+public:
+    explicit PopUpButton(QWidget* parent = nullptr);
+
+    QColor titleColor = QColor(0x33, 0x33, 0x33);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "records/LanguageListModel.h"
+#include "speech/LiveEngine.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class LiveAudioRoute;
+class LiveFrameSource;
+class LiveRecorder;
+class LiveTextTranslator;
+class SubtitleRows;
+
+enum class LiveSessionState { idle = 0, starting = 1, running = 2, stopping = 3 };
+
+// What one session runs with, fixed at its start.
+struct LiveSessionConfig {
+    LiveEngineKind engine = LiveEngineKind::cloudTranslation;
+    LanguageListModel source;
+    LanguageListModel target;
+    bool micRelay = false; // the microphone; false: the computer's own sound
+    QString historyTitle; // title of the saved record
+    qint64 historyType = 0;
+    // The interpreting rules put results into the rows; a window with rules
+    // of its own reads the result signals instead.
+    bool applyRowRules = true;
+};
+
+// The one live session of the program, shared by the live windows. A start
+// gets a session id; the engine's reports, translation replies and frames
+// of that session reach the rows only while it is the current session, so a
+// late reply of an ended start is dropped. The session runs: audio route,
+// engine start, on ready the recording (named after the start in whole Unix
+// seconds), the one-second clock, capture and frame forwarding; the stop
+// restores the route, stops the clock, capture and engine, stops the
+// recording and saves a history record of the rows, or deletes its own
+// recording when there are none. Stop and save run once per session.
+//
+// GUI thread only.
+class LiveSession : public QObject {
+    Q_OBJECT
+public:
+    using EngineFactory = std::function<std::unique_ptr<LiveEngine>(LiveEngineKind)>;
+    struct Parts {
+        EngineFactory engines;
+        std::shared_ptr<LiveAudioRoute> route;
+        std::shared_ptr<LiveFrameSource> frames;
+        std::shared_ptr<LiveRecorder> recorder;
+        std::shared_ptr<LiveTextTranslator> translator;
+    };
+
+    static LiveSession& shared();
+    explicit LiveSession(QObject* parent = nullptr);
+    ~LiveSession() override;
+
+    void setParts(Parts parts);
+    const Parts& parts() const { return m_parts; }
+
+    // Starts a session feeding the rows (cleared first). False, with nothing
+    // changed, while another session is not idle.
+    bool start(const LiveSessionConfig& config, SubtitleRows* rows);
+    // Runs the stop sequence of the current session; nothing when idle.
+    void stop();
+
+    bool isActive() const { return m_state != LiveSessionState::idle; }
+    LiveSessionState state() const { return m_state; }
+    quint64 sessionId() const { return m_sessionId; }
+    const LiveSessionConfig& config() const { return m_config; }
+    // Recording name of the session; empty until the engine was ready.
+    QString fileName() const { return m_fileName; }
+    int timeStr() const { return m_timeStr; }
+    SubtitleRows* rows() const { return m_rows.data(); }
+
+    // "00:MM:SS" below an hour, "HH:MM:SS" from then on.
+    static QString clockText(int seconds);
+
+    // One clock tick (the timer calls it every second).
+    void tickElapsedTime();
+
+signals:
+    void stateChanged(LiveSessionState state);
+    void tick(int seconds);
+    // Every engine result of the current session, as reported.
+    void resultReceived(const QString& text, const QString& translation, bool isFinal);
+    void textReceived(const QString& text, bool isFinal);
+    // The engine's connection was lost or its key refused: the session has
+    // been stopped and saved; the window returns to idle.
+    void interrupted();
+    // After the stop: the record saved (true) or none (false).
+    void ended(quint64 sessionId, bool saved);
+
+private:
+    class Sink;
+    friend class Sink;
+    void onReady(quint64 id);
+    void onResult(quint64 id, const QString& text, const QString& translation, bool isFinal);
+    void onText(quint64 id, const QString& text, bool isFinal);
+    void onLost(quint64 id);
+    void startInterpreting();
+    void setState(LiveSessionState state);
+    void saveHistory();
+
+    Parts m_parts;
+    LiveSessionConfig m_config;
+    LiveSessionState m_state = LiveSessionState::idle;
+    quint64 m_sessionId = 0;
+    QString m_fileName;
+    bool m_recordingStarted = false;
+    int m_timeStr = 0;
+    QPointer<SubtitleRows> m_rows;
+    std::shared_ptr<LiveEngine> m_engine;
+    std::shared_ptr<Sink> m_sink;
+    QTimer m_clock;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "records/PXTranslationHistoryDetailsModel.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class Json;
+
+// The subtitle rows of a live window: one row per sentence, each with the
+// recognised text and its translation. Engines that deliver text and
+// translation together call the partial/final handlers; the text-only
+// engines' translation replies are keyed by a sentence index. Every change
+// builds a new row (with a new time) and is reported as a signal, so a table
+// can update just that row, and as rowChanged for live sharing.
+//
+// GUI thread only: engines post their results here first.
+class SubtitleRows : public QObject {
+    Q_OBJECT
+public:
+    explicit SubtitleRows(QObject* parent = nullptr);
+
+    const QList<PXTranslationHistoryDetailsModel>& rows() const { return m_rows; }
+    int count() const { return int(m_rows.size()); }
+    // The row at an index; none when out of range.
+    const PXTranslationHistoryDetailsModel* rowAt(int index) const;
+
+    // True: the next interim result opens a new row. Starts true.
+    bool isFirstData = true;
+    // Sentence index of the next translation reply; never reset.
+    qint64 startIndex = 0;
+
+    // Empties the rows (a session start).
+    void clear();
+
+    // Interim result with its translation: appends a row when isFirstData is
+    // set or there are no rows, otherwise overwrites the last row.
+    void handleTranslationPartial(const QString& text, const QString& translation);
+    // Final result: overwrites the row of the sentence the interim results
+    // opened; a final result with no interim before it (isFirstData set)
+    // appends, so the previous sentence is never lost. Sets isFirstData.
+    void handleTranslationFinal(const QString& text, const QString& translation);
+
+    // A translation reply {"text", "translated_text"}: the row gets the
+    // sentence index startIndex (advanced after a final reply) and replaces
+    // the first row with that index, or is appended. A reply that is not an
+    // object with at least one of the two keys as a string changes nothing
+    // and gives false.
+    bool applyTranslation(const Json& reply, bool isFinal);
+    void upsertRow(const PXTranslationHistoryDetailsModel& row);
+
+    // Plain edits for windows with their own rules.
+    void appendRow(const PXTranslationHistoryDetailsModel& row);
+    // Replaces the row at an index; an index out of range changes nothing.
+    void replaceRow(int index, const PXTranslationHistoryDetailsModel& row);
+
+    static PXTranslationHistoryDetailsModel makeRow(const QString& text, const QString& translation);
+
+signals:
+    void rowsReset();
+    void rowAppended(int index);
+    void rowReplaced(int index);
+    // One per row change, for the live-share message.
+    void rowChanged(const QString& text, const QString& translation, bool isSentence);
+
+private:
+    QList<PXTranslationHistoryDetailsModel> m_rows;
+};

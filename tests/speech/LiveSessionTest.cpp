@@ -1,0 +1,251 @@
+#include "speech/LiveSession.h"
+
+#include "LiveFakes.h"
+#include "SignalLog.h"
+#include "records/PXHistoryListModel.h"
+#include "records/UserBaseModel.h"
+#include "records/UserKeys.h"
+#include "speech/SubtitleRows.h"
+#include "support/TestEnv.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace LiveFakes;
+
+namespace {
+
+LanguageListModel language(const QString& name, const QString& original, const QString& translation)
+{
+    LanguageListModel l;
+    l.name = name;
+    l.originalKey = original;
+    l.translationKey = translation;
+    return l;
+}
+
+class LiveSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        UserBaseModel user;
+        user.userId = QStringLiteral("u42");
+        UserBaseModel::store(user);
+        ASSERT_TRUE(dir.isValid());
+        frames = std::make_shared<Frames>(&log);
+        recorder = std::make_shared<Recorder>(&log, dir.path());
+        translator = std::make_shared<Translator>();
+        LiveSession::Parts parts;
+        parts.engines = [this](LiveEngineKind kind) {
+            auto e = std::make_unique<Engine>(kind, &log);
+            e->readyOnStart = readyOnStart;
+            engine = e.get();
+            return e;
+        };
+        parts.route = std::make_shared<Route>(&log);
+        parts.frames = frames;
+        parts.recorder = recorder;
+        parts.translator = translator;
+        session.setParts(parts);
+    }
+
+    LiveSessionConfig config(LiveEngineKind kind, bool mic = false)
+    {
+        LiveSessionConfig c;
+        c.engine = kind;
+        c.source = language("英语", "en-US", "en");
+        c.target = language("中文", "zh-CN", "zh-Hans");
+        c.micRelay = mic;
+        c.historyTitle = QStringLiteral("同声传译(系统)(超精)");
+        return c;
+    }
+
+    QList<PXHistoryListModel> saved() const { return PersistKeys::historyListKey().read(); }
+
+    Log log;
+    QTemporaryDir dir;
+    std::shared_ptr<Frames> frames;
+    std::shared_ptr<Recorder> recorder;
+    std::shared_ptr<Translator> translator;
+    Engine* engine = nullptr;
+    bool readyOnStart = true;
+    LiveSession session;
+    SubtitleRows rows;
+};
+
+} // namespace
+
+TEST(LiveSessionClock, ClockText)
+{
+    const QList<QPair<int, QString>> cases = { { 0, "00:00:00" }, { 59, "00:00:59" }, { 61, "00:01:01" },
+        { 3599, "00:59:59" }, { 3600, "01:00:00" }, { 7325, "02:02:05" } };
+    for (const auto& [s, text] : cases)
+        EXPECT_EQ(LiveSession::clockText(s), text) << s;
+}
+
+TEST_F(LiveSessionTest, CloudTranslationRunsFromStartToSavedRecord)
+{
+    rows.handleTranslationFinal("old", "旧");
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+    EXPECT_EQ(rows.count(), 0) << "a start clears the rows";
+    EXPECT_EQ(session.state(), LiveSessionState::starting);
+    EXPECT_TRUE(session.fileName().isEmpty());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+    EXPECT_FALSE(session.fileName().isEmpty());
+    EXPECT_TRUE(QFile::exists(recorder->path(session.fileName())));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return engine->frames > 5; }));
+    EXPECT_EQ(engine->oddFrames, 0);
+
+    engine->delegate->engineResult("Hello", "你好", false);
+    engine->delegate->engineResult("Hello world", "你好世界", true);
+    engine->delegate->engineResult("Bye", "再见", true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 2; }));
+    session.tickElapsedTime();
+    EXPECT_EQ(session.timeStr(), 1);
+
+    const QString fileName = session.fileName();
+    session.stop();
+    EXPECT_EQ(session.state(), LiveSessionState::idle);
+    EXPECT_EQ(log.calls,
+        QStringList({ "route.system", "engine.start en-US zh-Hans", "rec.start", "frames.start", "route.restore",
+            "frames.stop", "engine.end", "rec.stop" }));
+    const QList<PXHistoryListModel> records = saved();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].title, "同声传译(系统)(超精)");
+    EXPECT_EQ(records[0].fileName, fileName);
+    EXPECT_EQ(records[0].type, 0);
+    ASSERT_EQ(records[0].models.size(), 2);
+    EXPECT_EQ(records[0].models[0].sourceText, "Hello world");
+    EXPECT_EQ(records[0].models[1].resultText, "再见");
+    EXPECT_TRUE(QFile::exists(recorder->path(fileName)));
+
+    // A second stop does nothing.
+    session.stop();
+    EXPECT_EQ(saved().size(), 1);
+}
+
+TEST_F(LiveSessionTest, MicrophoneSessionRestoresTheRouteAtStart)
+{
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation, true), &rows));
+    EXPECT_EQ(log.calls.first(), "route.restore");
+    session.stop();
+}
+
+TEST_F(LiveSessionTest, StopBeforeReadyDropsTheLateReadyAndTouchesNoEarlierRecording)
+{
+    // An earlier session's recording that a saved record points at.
+    const QString earlier = QStringLiteral("1700000000");
+    recorder->startRecording(earlier);
+    log.calls.clear();
+
+    readyOnStart = false;
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+    std::shared_ptr<LiveEngineDelegate> late = engine->delegate;
+    SignalLog ended(&session, &LiveSession::ended);
+    session.stop();
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_FALSE(ended[0][1].toBool());
+
+    late->engineReady();
+    late->engineResult("ghost", "鬼", true);
+    TestEnv::spin(50);
+    EXPECT_EQ(session.state(), LiveSessionState::idle);
+    EXPECT_EQ(rows.count(), 0);
+    EXPECT_FALSE(log.calls.contains("rec.start"));
+    EXPECT_FALSE(log.calls.contains("frames.start"));
+    for (const QString& call : log.calls)
+        EXPECT_FALSE(call.startsWith("rec.delete")) << call.toStdString();
+    EXPECT_TRUE(QFile::exists(recorder->path(earlier)));
+    EXPECT_TRUE(saved().isEmpty());
+}
+
+TEST_F(LiveSessionTest, SessionWithoutRowsDeletesOnlyItsOwnRecording)
+{
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+    const QString fileName = session.fileName();
+    session.stop();
+    EXPECT_TRUE(log.calls.contains("rec.delete " + fileName));
+    EXPECT_FALSE(QFile::exists(recorder->path(fileName)));
+    EXPECT_TRUE(saved().isEmpty());
+}
+
+TEST_F(LiveSessionTest, LostConnectionStopsAndSavesOnce)
+{
+    ASSERT_TRUE(session.start(config(LiveEngineKind::operatorRecognizer), &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+    engine->delegate->engineText("hello", true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return translator->requests.size() == 1; }));
+    translator->requests[0].reply(Json(QJsonObject { { "text", "hello" }, { "translated_text", "你好" } }));
+    ASSERT_EQ(rows.count(), 1);
+
+    SignalLog interrupted(&session, &LiveSession::interrupted);
+    auto delegate = engine->delegate;
+    delegate->engineLost();
+    delegate->engineLost();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return interrupted.count() >= 1; }));
+    TestEnv::spin(30);
+    EXPECT_EQ(interrupted.count(), 1);
+    EXPECT_EQ(session.state(), LiveSessionState::idle);
+    session.stop();
+    EXPECT_EQ(saved().size(), 1);
+    EXPECT_EQ(log.calls.count("engine.end"), 1);
+}
+
+TEST_F(LiveSessionTest, RefusedKeyStopsWithoutRecord)
+{
+    readyOnStart = false;
+    ASSERT_TRUE(session.start(config(LiveEngineKind::operatorRecognizer), &rows));
+    SignalLog interrupted(&session, &LiveSession::interrupted);
+    engine->delegate->engineRefused();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return interrupted.count() == 1; }));
+    EXPECT_EQ(session.state(), LiveSessionState::idle);
+    EXPECT_TRUE(saved().isEmpty());
+}
+
+TEST_F(LiveSessionTest, TextEnginesTranslateEachTextAndDropLateOrEmptyReplies)
+{
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudRecognition), &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+    engine->delegate->engineText("hel", false);
+    engine->delegate->engineText("hello", true);
+    engine->delegate->engineText("", true);
+    engine->delegate->engineText("world", false);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return translator->requests.size() == 3; }));
+    TestEnv::spin(20);
+    ASSERT_EQ(translator->requests.size(), 3) << "an empty text is not sent";
+    EXPECT_EQ(translator->requests[0].text, "hel");
+    EXPECT_FALSE(translator->requests[0].isFinal);
+    EXPECT_TRUE(translator->requests[1].isFinal);
+    EXPECT_EQ(translator->requests[1].source, "en");
+    EXPECT_EQ(translator->requests[1].target, "zh-Hans");
+
+    translator->requests[0].reply(Json(QJsonObject { { "text", "hel" }, { "translated_text", "他" } }));
+    translator->requests[1].reply(Json(QJsonObject { { "text", "hello" }, { "translated_text", "你好" } }));
+    translator->requests[1].reply(Json(QJsonObject { { "isSucceed", "false" } }));
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.rows()[0].resultText, "你好");
+
+    session.stop();
+    translator->requests[2].reply(Json(QJsonObject { { "text", "world" }, { "translated_text", "世界" } }));
+    EXPECT_EQ(rows.count(), 1) << "a reply after the stop changes no row";
+    ASSERT_EQ(saved().size(), 1);
+    EXPECT_EQ(saved()[0].models.size(), 1);
+}
+
+TEST_F(LiveSessionTest, OneSessionAtATime)
+{
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+    const quint64 id = session.sessionId();
+    SubtitleRows other;
+    other.handleTranslationFinal("keep", "留");
+    EXPECT_FALSE(session.start(config(LiveEngineKind::cloudRecognition), &other));
+    EXPECT_EQ(session.sessionId(), id);
+    EXPECT_EQ(other.count(), 1);
+    session.stop();
+    EXPECT_TRUE(session.start(config(LiveEngineKind::cloudRecognition), &other));
+    EXPECT_GT(session.sessionId(), id);
+    session.stop();
+}
