@@ -56,8 +56,8 @@ ProgressIndicatorLayer* LoadingView::progressLab()
 QLabel* LoadingView::tipLab()
 {
     if (!m_tipLab) {
-        m_tipLab = ViewExt::makeLabel(QStringLiteral("加载中。。。"), systemFont(15, QFont::Black), Qt::black,
-            Qt::AlignHCenter, bgView());
+        m_tipLab = ViewExt::makeLabel(
+            QStringLiteral("加载中。。。"), systemFont(15, QFont::Black), Qt::black, Qt::AlignHCenter, bgView());
         m_tipLab->setObjectName(QStringLiteral("tipLab"));
     }
     return m_tipLab;

@@ -125,7 +125,8 @@ LoadingView* PXTranslatePagerVC::tipView()
         m_tipView->setParent(this);
         m_tipView->hide();
         m_tipView->removeFromSuperview();
-        connect(this, &QObject::destroyed, m_tipView, [view = QPointer<LoadingView>(m_tipView)] { delete view.data(); });
+        connect(
+            this, &QObject::destroyed, m_tipView, [view = QPointer<LoadingView>(m_tipView)] { delete view.data(); });
     }
     return m_tipView;
 }
@@ -159,7 +160,8 @@ ImageView* PXTranslatePagerVC::openImg()
         m_openImg->setCursor(Qt::PointingHandCursor);
         ClickRecognizer::attach(m_openImg, [this](ClickRecognizer&) { didTap(); });
         trackMouse(m_openImg, {}, [this](MouseMoveEvent e) {
-            showIconTip(m_openImg, m_optionView && m_optionView->isHidden() ? QStringLiteral("展开") : QStringLiteral("收起"),
+            showIconTip(m_openImg,
+                m_optionView && m_optionView->isHidden() ? QStringLiteral("展开") : QStringLiteral("收起"),
                 e == MouseMoveEvent::entered, 0);
         });
     }
@@ -206,18 +208,17 @@ TranslateOptionView* PXTranslatePagerVC::optionView()
         connect(m_optionView->sourceBtn(), &QComboBox::activated, this, [this] { toSelctLeft(); });
         connect(m_optionView->targetBtn(), &QComboBox::activated, this, [this] { toSelctRight(); });
         const QList<QPair<QWidget*, QString>> captions = {
-            {m_optionView->historyImg(), QStringLiteral("历史记录")},
-            {m_optionView->headerImg(), QStringLiteral("个人中心")},
-            {m_optionView->settingImg(), QStringLiteral("翻译设置")},
-            {m_optionView->topImg(), QStringLiteral("取消置顶")},
-            {m_optionView->shareImg(), QStringLiteral("实时字幕分享")},
+            { m_optionView->historyImg(), QStringLiteral("历史记录") },
+            { m_optionView->headerImg(), QStringLiteral("个人中心") },
+            { m_optionView->settingImg(), QStringLiteral("翻译设置") },
+            { m_optionView->topImg(), QStringLiteral("取消置顶") },
+            { m_optionView->shareImg(), QStringLiteral("实时字幕分享") },
         };
         for (const auto& [icon, caption] : captions) {
             QWidget* view = icon;
             const QString text = caption;
-            trackMouse(view, {}, [this, view, text](MouseMoveEvent e) {
-                showIconTip(view, text, e == MouseMoveEvent::entered, 2);
-            });
+            trackMouse(view, {},
+                [this, view, text](MouseMoveEvent e) { showIconTip(view, text, e == MouseMoveEvent::entered, 2); });
         }
     }
     return m_optionView;
@@ -274,12 +275,12 @@ void PXTranslatePagerVC::viewDidLoad()
     requestLanguageList(1, type);
     requestLanguageList(2, type);
 
-    NotificationCenter::instance().observe(PXGlobalOptionManager::changTranslateSetting, this,
-        [this](QObject*) { toChangeFontsize(); });
+    NotificationCenter::instance().observe(
+        PXGlobalOptionManager::changTranslateSetting, this, [this](QObject*) { toChangeFontsize(); });
     tipLab()->raise();
     tipLab()->hide();
-    NotificationCenter::instance().observe(PXGlobalOptionManager::changTranslateSettingMic, this,
-        [this](QObject*) { toChangeMic(); });
+    NotificationCenter::instance().observe(
+        PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { toChangeMic(); });
     toChangeMic();
 
     connect(m_rows, &SubtitleRows::rowsReset, this, [this] {
@@ -302,12 +303,20 @@ void PXTranslatePagerVC::viewDidLoad()
             tickElapsedTime(seconds);
     });
     connect(&session, &LiveSession::interrupted, this, [this] {
-        // The engine's connection was lost: the session has stopped and been
-        // saved; the window goes back to idle through the usual transition.
+        // The engine's connection was lost: the window goes back to idle
+        // through the usual transition, which stops and saves the session.
         if (LiveSession::shared().sessionId() != m_sessionId || !isPlaying)
             return;
         isPlaying = false;
         toggleSession();
+    });
+    connect(&session, &LiveSession::ended, this, [this](quint64 id, bool) {
+        // Stopped from elsewhere (sign-out, quit): the control returns to idle.
+        if (id != m_sessionId || !isPlaying)
+            return;
+        isPlaying = false;
+        PXGlobalOptionManager::shared().setIsTranslate(false);
+        drawStartButton();
     });
 }
 
@@ -315,11 +324,15 @@ void PXTranslatePagerVC::hideEvent(QHideEvent* event)
 {
     ViewController::hideEvent(event);
     // A minimised window keeps its session; a closed one stops and saves it.
-    if (window() && window()->isMinimized())
+    if (m_changingLevel || (window() && window()->isMinimized()))
         return;
+    // The window is gone from the screen, so the stop runs without the
+    // overlay; reopened, the window shows the last rows and the control idle.
     if (isPlaying) {
         isPlaying = false;
-        toggleSession();
+        drawStartButton();
+        tipStrLab()->setVisible(m_rows->count() == 0);
+        stopInterpreting();
     }
 }
 
@@ -358,7 +371,7 @@ void PXTranslatePagerVC::requestLanguageList(int isOriginal, int type)
 {
     QPointer<PXTranslatePagerVC> self = this;
     FNetworkTool::shared().request(QStringLiteral("/api/language/getlist"), QStringLiteral("GET"),
-        QJsonObject {{QStringLiteral("type"), type}, {QStringLiteral("isOriginal"), isOriginal}},
+        QJsonObject { { QStringLiteral("type"), type }, { QStringLiteral("isOriginal"), isOriginal } },
         [self, isOriginal](FResponseStatus status, const Json& json, const QString&) {
             if (self)
                 self->handleLanguageList(status, json, isOriginal);
@@ -507,9 +520,12 @@ void PXTranslatePagerVC::setWindowLevel(int level)
     if (!top || top == this)
         return;
     const bool visible = top->isVisible();
+    // New window flags hide the window for a moment; that is not a close.
+    m_changingLevel = true;
     top->setWindowFlag(Qt::WindowStaysOnTopHint, level != normalLevel);
     if (visible)
         top->show();
+    m_changingLevel = false;
 }
 
 void PXTranslatePagerVC::pinWindowOnTop()
@@ -592,7 +608,7 @@ bool PXTranslatePagerVC::refuseStart()
 
 QString PXTranslatePagerVC::historyLabel(int type)
 {
-    static const QStringList labels = {QStringLiteral("超精"), QStringLiteral("高精"), QStringLiteral("精准")};
+    static const QStringList labels = { QStringLiteral("超精"), QStringLiteral("高精"), QStringLiteral("精准") };
     return type >= 0 && type < labels.size() ? labels[type] : QString();
 }
 
@@ -706,11 +722,11 @@ void PXTranslatePagerVC::shareSubtitle(const QString& text, const QString& trans
     if (!user || user->userId.isEmpty() || !shareWriter())
         return;
     const QJsonObject message {
-        {QStringLiteral("shareId"), user->userId},
-        {QStringLiteral("isSentence"), isSentence},
-        {QStringLiteral("originalText"), text},
-        {QStringLiteral("translatedText"), translation},
-        {QStringLiteral("sendTo"), user->userId},
+        { QStringLiteral("shareId"), user->userId },
+        { QStringLiteral("isSentence"), isSentence },
+        { QStringLiteral("originalText"), text },
+        { QStringLiteral("translatedText"), translation },
+        { QStringLiteral("sendTo"), user->userId },
     };
     shareWriter()(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }

@@ -137,4 +137,5 @@ private:
     int m_windowLevel = normalLevel;
     quint64 m_sessionId = 0;
     bool m_transitioning = false;
+    bool m_changingLevel = false;
 };

@@ -20,6 +20,5 @@ void PopUpButton::paintEvent(QPaintEvent*)
     painter.setPen(color);
     painter.setFont(font());
     const QRect area = rect().adjusted(14, 0, -18, 0);
-    painter.drawText(area, Qt::AlignCenter,
-        fontMetrics().elidedText(currentText(), Qt::ElideRight, area.width()));
+    painter.drawText(area, Qt::AlignCenter, fontMetrics().elidedText(currentText(), Qt::ElideRight, area.width()));
 }

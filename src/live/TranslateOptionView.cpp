@@ -35,7 +35,7 @@ TranslateOptionView::TranslateOptionView(QWidget* parent)
     m_down1Img = makeIcon(QStringLiteral("down"), -1, false, m_bgV2iew);
     m_down2Img = makeIcon(QStringLiteral("down"), -1, false, m_bgV3iew);
     m_typeBtn = makePopUp(m_bgV1iew);
-    m_typeBtn->addItems({QStringLiteral("超精同传"), QStringLiteral("高精同传")});
+    m_typeBtn->addItems({ QStringLiteral("超精同传"), QStringLiteral("高精同传") });
     m_typeBtn->setCurrentIndex(0);
     m_typeImg = makeIcon(QStringLiteral("gaoijing"), -1, false, m_bgV1iew);
     m_downImg = makeIcon(QStringLiteral("down"), -1, false, m_bgV1iew);
@@ -44,9 +44,7 @@ TranslateOptionView::TranslateOptionView(QWidget* parent)
     m_startBtn->tagIndex = start;
     m_startBtn->styleFilled(Qt::white, 20, QStringLiteral("开始"), systemFont14(), Qt::black);
     m_startBtn->iconImg()->hide();
-    ClickRecognizer::attach(m_startBtn, [this](ClickRecognizer& r) {
-        didTap1(qobject_cast<CustomButton*>(r.view()));
-    });
+    ClickRecognizer::attach(m_startBtn, [this](ClickRecognizer& r) { didTap1(qobject_cast<CustomButton*>(r.view())); });
 
     m_historyImg = makeIcon(QStringLiteral("translate_lsjl"), history, true);
     m_historyImg->setGeometry(0, 0, 0, 0);

@@ -8,12 +8,15 @@
 #include "home/HomeTools.h"
 #include "home/HomeVC.h"
 #include "home/VersionForceAlertView.h"
+#include "home/TipVC.h"
 #include "home/VersionModel.h"
 #include "kit/ProgressHUD.h"
 #include "me/ContactCustomerAlertView.h"
+#include "live/PXTranslatePagerVC.h"
 #include "platform/ui/WindowHost.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/SnipManager.h"
+#include "speech/LiveSession.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -36,6 +39,14 @@ void wire()
     AppRegistry::setTranslateWindowCloser([] { PXGlobalOptionManager::shared().closeTranslateWindowIfCreated(); });
     HomeTools::setContactCardFactory([](HomeVC*) { return new ContactCustomerAlertView(); });
     HomeTools::setDocumentPanelFactory([](HomeVC*) -> QWidget* { return new DocTranslateAlertView(); });
+    PXGlobalOptionManager::setTranslateContentFactory([] { return new PXTranslatePagerVC(); });
+    PXTranslatePagerVC::setShareTipFactory([] {
+        auto* tip = new TipVC();
+        tip->type = 6;
+        tip->configureTip();
+        return tip;
+    });
+    AppRegistry::setLiveSessionStopper([] { LiveSession::shared().stop(); });
 }
 
 void installQuitShortcut()

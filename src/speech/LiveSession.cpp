@@ -195,8 +195,10 @@ void LiveSession::onLost(quint64 id)
 {
     if (id != m_sessionId || (m_state != LiveSessionState::starting && m_state != LiveSessionState::running))
         return;
-    stop();
+    // The window returns to idle through its usual stop; without one the
+    // session stops here.
     emit interrupted();
+    stop();
 }
 
 void LiveSession::stop()

@@ -88,8 +88,9 @@ signals:
     // Every engine result of the current session, as reported.
     void resultReceived(const QString& text, const QString& translation, bool isFinal);
     void textReceived(const QString& text, bool isFinal);
-    // The engine's connection was lost or its key refused: the session has
-    // been stopped and saved; the window returns to idle.
+    // The engine's connection was lost or its key refused: the session is
+    // stopped and saved right after this signal (once); a window runs its
+    // usual stop on it.
     void interrupted();
     // After the stop: the record saved (true) or none (false).
     void ended(quint64 sessionId, bool saved);

@@ -10,7 +10,7 @@ HistoryTranslateCell::HistoryTranslateCell(QWidget* parent)
 void HistoryTranslateCell::modelDidChange()
 {
     setTextPixelSize(14);
-    for (QLabel* label : {sourceLab(), targetLab()}) {
+    for (QLabel* label : { sourceLab(), targetLab() }) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, color333333());
         label->setPalette(palette);

@@ -16,7 +16,7 @@ SubtitleTableView::SubtitleTableView(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
-    m_tops = {0};
+    m_tops = { 0 };
 }
 
 void SubtitleTableView::setDataSource(RowCount count, ViewForRow view)

@@ -31,14 +31,26 @@ QLabel* TranscriptCell::makeLabel(const QColor& color)
     label->setFont(systemFont14());
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setAutoFillBackground(false);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setTextColor(label, color);
     QSizePolicy policy = label->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     policy.setHorizontalPolicy(QSizePolicy::Ignored);
     label->setSizePolicy(policy);
     return label;
+}
+
+void TranscriptCell::setTextColor(QLabel* label, const QColor& color)
+{
+    // Inside a scroll area's viewport a label draws with the Text role.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    label->setPalette(palette);
+}
+
+QColor TranscriptCell::textColor(const QLabel* label)
+{
+    return label->palette().color(label->foregroundRole());
 }
 
 void TranscriptCell::setModel(const PXTranslationHistoryDetailsModel& model)

@@ -4,15 +4,13 @@
 #include "kit/Palette.h"
 
 namespace {
-void setTextColor(QLabel* label, const QString& hex)
+void applyHexColor(QLabel* label, const QString& hex)
 {
     // A text that is not a hex colour keeps the label's colour.
     const std::optional<QColor> color = colorFromHex(hex, 1.0);
     if (!color)
         return;
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, *color);
-    label->setPalette(palette);
+    TranscriptCell::setTextColor(label, *color);
 }
 }
 
@@ -25,8 +23,8 @@ void TranslateCell::modelDidChange()
 {
     const PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
     setTextPixelSize(int(options.fontSize()));
-    setTextColor(sourceLab(), options.originalTextColor());
-    setTextColor(targetLab(), options.translationTextColor());
+    applyHexColor(sourceLab(), options.originalTextColor());
+    applyHexColor(targetLab(), options.translationTextColor());
     const qint64 mode = options.isShowBilingual();
     sourceLab()->setVisible(mode != 0);
     targetLab()->setVisible(mode != 1);

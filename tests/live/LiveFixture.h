@@ -1,0 +1,136 @@
+#pragma once
+
+#include "app/PXGlobalOptionManager.h"
+#include "kit/ProgressHUD.h"
+#include "live/LoadingView.h"
+#include "live/PXTranslatePagerVC.h"
+#include "live/PopUpButton.h"
+#include "live/TranslateOptionView.h"
+#include "live/rows/SubtitleTableView.h"
+#include "live/rows/TranslateCell.h"
+#include "platform/core/Endpoints.h"
+#include "platform/ui/WindowHost.h"
+#include "records/LanguageListModel.h"
+#include "records/UserBaseModel.h"
+#include "speech/LiveFakes.h"
+#include "speech/LiveSession.h"
+#include "speech/SubtitleRows.h"
+#include "support/ScriptedHttpPeer.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace LiveTest {
+
+inline QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(QJsonValue::Undefined))
+{
+    QJsonObject o {{"isSucceed", ok ? "true" : "false"}, {"message", ok ? "" : "参数错误"}};
+    if (!result.isUndefined())
+        o.insert("result", result);
+    return o;
+}
+
+inline QJsonObject lang(const QString& name, const QString& original, const QString& translation)
+{
+    return QJsonObject {{"firstLetters", "X"}, {"name", name}, {"originalKey", original}, {"translationKey", translation}};
+}
+
+inline QJsonArray sources()
+{
+    return {lang("中文(简体)", "zh-CN", "zh-Hans"), lang("英语（美国）", "en-US", "en"), lang("英语", "en-GB", "en"),
+        lang("日语", "ja-JP", "ja")};
+}
+
+inline QJsonArray targets()
+{
+    return {lang("简体中文", "zh-CN", "zh-Hans"), lang("中文", "zh-CN", "zh"), lang("英语", "en-US", "en"),
+        lang("日语", "ja-JP", "ja")};
+}
+
+// Answers the two language-list requests by their isOriginal value.
+inline void scriptLanguages(ScriptedHttpPeer& peer, const QJsonArray& source, const QJsonArray& target)
+{
+    QObject::disconnect(&peer, &ScriptedHttpPeer::requestReceived, nullptr, nullptr);
+    QObject::connect(&peer, &ScriptedHttpPeer::requestReceived, &peer, [&peer, source, target](const RecordedRequest& r) {
+        // Scripted before the peer answers this very request.
+        const bool original = r.query.queryItemValue("isOriginal") == "1";
+        peer.script("/api/language/getlist", ScriptedReply::json(envelope(true, original ? source : target)));
+    });
+}
+
+class LiveFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        PXGlobalOptionManager::shared().reset();
+        UserBaseModel user;
+        user.userId = QStringLiteral("u7");
+        UserBaseModel::store(user);
+        ASSERT_TRUE(peer.start());
+        saved = TestEnv::aimAccountServerAt(peer.origin());
+        ASSERT_TRUE(dir.isValid());
+        LiveSession::Parts parts;
+        parts.engines = [this](LiveEngineKind kind) {
+            auto e = std::make_unique<LiveFakes::Engine>(kind, &log);
+            engine = e.get();
+            engineKinds << int(kind);
+            return e;
+        };
+        parts.route = std::make_shared<LiveFakes::Route>(&log);
+        parts.frames = std::make_shared<LiveFakes::Frames>(&log);
+        parts.recorder = std::make_shared<LiveFakes::Recorder>(&log, dir.path());
+        parts.translator = std::make_shared<LiveFakes::Translator>();
+        LiveSession::shared().setParts(parts);
+        mainWindow = new WindowHost();
+        WindowHost::setMainWindow(mainWindow);
+        mainWindow->resize(600, 400);
+    }
+
+    void TearDown() override
+    {
+        LiveSession::shared().stop();
+        delete window.data();
+        delete mainWindow.data();
+        WindowHost::setMainWindow(nullptr);
+        PXGlobalOptionManager::shared().reset();
+        PXTranslatePagerVC::setLiveShare({}, {});
+        LiveSession::shared().setParts({});
+        Endpoints::instance() = saved;
+        ProgressHUD::shared().hide(false);
+        TestEnv::spin(50);
+    }
+
+    // The window as the options object builds it, on screen and loaded.
+    PXTranslatePagerVC* open(bool waitForLists = true)
+    {
+        window = new WindowHost();
+        window->setStyleMask(15);
+        window->setBackgroundColor(QColor(0x1D, 0x1E, 0x1F, int(0.7 * 255)));
+        vc = new PXTranslatePagerVC();
+        window->setContentController(vc);
+        window->resize(900, 200);
+        window->show();
+        if (waitForLists) {
+            EXPECT_TRUE(peer.waitForRequests(2));
+            EXPECT_TRUE(TestEnv::waitFor([this] { return vc->leftLanguages.size() > 0 && vc->rightLanguages.size() > 0; }));
+        }
+        return vc;
+    }
+
+    ScriptedHttpPeer peer;
+    Endpoints saved;
+    QTemporaryDir dir;
+    LiveFakes::Log log;
+    LiveFakes::Engine* engine = nullptr;
+    QList<int> engineKinds;
+    QPointer<WindowHost> mainWindow;
+    QPointer<WindowHost> window;
+    PXTranslatePagerVC* vc = nullptr;
+};
+
+}

@@ -1,0 +1,367 @@
+#include "LiveFixture.h"
+
+#include "kit/CustomButton.h"
+#include "records/PersistKeys.h"
+#include "records/SystemSysSwitchModel.h"
+#include "records/UserKeys.h"
+
+using namespace LiveTest;
+
+using PXTranslatePagerVCTest = LiveFixture;
+
+TEST_F(PXTranslatePagerVCTest, LoadAsksForBothListsBehindTheOverlayAndFillsTheSavedPair)
+{
+    scriptLanguages(peer, sources(), targets());
+    open(false);
+    ASSERT_TRUE(vc->tipView()->isAttached());
+    EXPECT_EQ(vc->tipView()->tipLab()->text(), "语言加载中...");
+    EXPECT_TRUE(vc->tipView()->progressLab()->isRunning);
+    ASSERT_TRUE(peer.waitForRequests(2));
+    const auto requests = peer.requestsTo("/api/language/getlist");
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].query.queryItemValue("isOriginal"), "1");
+    EXPECT_EQ(requests[1].query.queryItemValue("isOriginal"), "2");
+    for (const auto& r : requests)
+        EXPECT_EQ(r.query.queryItemValue("type"), "4");
+    ASSERT_TRUE(TestEnv::waitFor([this] { return vc->rightLanguages.size() == 4; }));
+    EXPECT_TRUE(vc->tipView()->isAttached()) << "the overlay stays 0.7 s after the reply";
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 1500));
+
+    // Type 0 defaults: "英语（美国）" and "简体中文".
+    EXPECT_EQ(vc->optionView()->sourceBtn()->currentText(), "英语（美国）");
+    EXPECT_EQ(vc->optionView()->targetBtn()->currentText(), "简体中文");
+    ASSERT_TRUE(vc->leftModel && vc->rightModel);
+    EXPECT_EQ(vc->leftModel->originalKey, "en-US");
+    EXPECT_EQ(vc->rightModel->translationKey, "zh-Hans");
+    EXPECT_EQ(vc->optionView()->equipmentLab()->text(), "系统声音");
+    EXPECT_EQ(vc->windowLevel(), PXTranslatePagerVC::overlayLevel);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(PXTranslatePagerVCTest, FillRulesOfTheTwoLists)
+{
+    struct Case {
+        const char* name;
+        QJsonArray source;
+        QJsonArray target;
+        std::optional<QString> savedSource;
+        QString expectedSourceTitle; // "" = nothing selected
+        bool leftSet;
+        bool rightSet;
+    };
+    const QList<Case> cases = {
+        {"one source language leaves the source unset", {lang("英语（美国）", "en-US", "en")},
+            {lang("简体中文", "zh-CN", "zh-Hans")}, std::nullopt, "英语（美国）", false, true},
+        {"saved pair selected", sources(), targets(), QString("日语"), "日语", true, true},
+        {"unknown saved title selects nothing and keeps no model", sources(), targets(), QString("火星语"), "", false,
+            true},
+        {"empty lists", {}, {}, std::nullopt, "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnv::resetDefaults();
+        if (c.savedSource) {
+            LanguageListModel saved;
+            saved.name = *c.savedSource;
+            LanguageListModel::store(PersistKeys::LanguageKeys::leftTcSModel, saved);
+        }
+        peer.clear();
+        scriptLanguages(peer, c.source, c.target);
+        open(false);
+        ASSERT_TRUE(peer.waitForRequests(2));
+        TestEnv::spin(100);
+        EXPECT_EQ(vc->optionView()->sourceBtn()->count(), c.source.size());
+        EXPECT_EQ(vc->optionView()->sourceBtn()->currentText(), c.expectedSourceTitle);
+        EXPECT_EQ(vc->leftModel.has_value(), c.leftSet);
+        EXPECT_EQ(vc->rightModel.has_value(), c.rightSet);
+        delete window.data();
+    }
+}
+
+TEST_F(PXTranslatePagerVCTest, EngineTypeChangeAsksAgainWithItsTypeAndRemembersChoicesPerType)
+{
+    SystemSysSwitchModel switches;
+    switches.gjModel = 2;
+    SystemSysSwitchModel::store(switches);
+    scriptLanguages(peer, sources(), targets());
+    open();
+    PopUpButton* type = vc->optionView()->typeBtn();
+    ASSERT_EQ(type->count(), 2);
+    EXPECT_EQ(type->itemText(0), "超精同传");
+    EXPECT_EQ(type->itemText(1), "高精同传");
+    EXPECT_EQ(type->currentIndex(), 0);
+
+    // A choice is stored at once under the current type's key.
+    vc->optionView()->sourceBtn()->setCurrentIndex(3);
+    vc->toSelctLeft();
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 1500));
+    ASSERT_TRUE(LanguageListModel::stored(PersistKeys::LanguageKeys::leftTcSModel));
+    EXPECT_EQ(LanguageListModel::stored(PersistKeys::LanguageKeys::leftTcSModel)->name, "日语");
+
+    type->setCurrentIndex(1);
+    vc->toSelct();
+    ASSERT_TRUE(peer.waitForRequests(4));
+    const auto requests = peer.requestsTo("/api/language/getlist");
+    EXPECT_EQ(requests[2].query.queryItemValue("type"), "1");
+    EXPECT_EQ(requests[3].query.queryItemValue("type"), "1");
+    ASSERT_TRUE(TestEnv::waitFor([this] { return vc->optionView()->sourceBtn()->currentText() == "英语"; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return vc->optionView()->targetBtn()->currentText() == "中文"; }));
+    EXPECT_FALSE(vc->tipView()->isAttached()) << "no overlay for a type change";
+
+    // Back to type 0: its remembered source comes back.
+    type->setCurrentIndex(0);
+    vc->toSelct();
+    ASSERT_TRUE(TestEnv::waitFor([this] { return vc->optionView()->sourceBtn()->currentText() == "日语"; }));
+    EXPECT_EQ(peer.requestsTo("/api/language/getlist").last().query.queryItemValue("type"), "4");
+}
+
+TEST_F(PXTranslatePagerVCTest, OptionBarCodes)
+{
+    scriptLanguages(peer, sources(), targets());
+    open();
+    TranslateOptionView* bar = vc->optionView();
+    QStringList events;
+    const auto code = bar->didSelectItem;
+    bar->didSelectItem = [&, code](int c) {
+        events << QString::number(c);
+        code(c);
+    };
+    const auto flag = bar->didSelectItem1;
+    bar->didSelectItem1 = [&, flag](bool top) {
+        events << (top ? "top" : "not-top");
+        flag(top);
+    };
+
+    // Keep-on-top: the window is pinned a quarter second after loading; the
+    // flag comes first, then code 9; two clicks restore the level.
+    ASSERT_TRUE(TestEnv::waitFor([this] { return vc->windowLevel() == PXTranslatePagerVC::overlayLevel; }));
+    const int level = vc->windowLevel();
+    bar->didTap(bar->topImg());
+    EXPECT_EQ(events, QStringList({"not-top", "9"}));
+    EXPECT_FALSE(bar->isTop);
+    EXPECT_EQ(bar->topImg()->imageName(), "translate_up1");
+    EXPECT_EQ(vc->tipLab()->text(), "置顶");
+    EXPECT_EQ(vc->windowLevel(), PXTranslatePagerVC::normalLevel);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    bar->didTap(bar->topImg());
+    EXPECT_TRUE(bar->isTop);
+    EXPECT_EQ(bar->topImg()->imageName(), "translate_up");
+    EXPECT_EQ(vc->windowLevel(), level);
+
+    // Share while idle: the HUD asks to start first.
+    bar->didTap(bar->shareImg());
+    EXPECT_EQ(ProgressHUD::shared().status(), "请先开始翻译功能");
+
+    // Settings brings up the settings window.
+    bar->didTap(bar->settingImg());
+    EXPECT_TRUE(PXGlobalOptionManager::shared().settingWindow()->isVisible());
+
+    // The change icon reports 2 and changes nothing; the history icon never shows.
+    const QString source = bar->sourceBtn()->currentText();
+    bar->didTap(bar->changeImg());
+    EXPECT_EQ(events.last(), "2");
+    EXPECT_EQ(bar->sourceBtn()->currentText(), source);
+    EXPECT_FALSE(bar->historyImg()->isVisible());
+
+    // Code 0 shows the personal centre (and closes the settings window).
+    bar->didTap(bar->headerImg());
+    EXPECT_EQ(events.last(), "0");
+    EXPECT_FALSE(PXGlobalOptionManager::shared().settingWindow()->isVisible());
+
+    // A callback left unset: the other one still fires.
+    bar->didSelectItem = nullptr;
+    events.clear();
+    bar->didTap(bar->topImg());
+    EXPECT_EQ(events, QStringList({"not-top"}));
+}
+
+TEST_F(PXTranslatePagerVCTest, SettingsChangeTheRowsAtOnce)
+{
+    scriptLanguages(peer, sources(), targets());
+    open();
+    vc->rows()->handleTranslationFinal("Hello there", "你好");
+    TestEnv::spin(20);
+    auto* cell = qobject_cast<TranslateCell*>(vc->mTableView()->viewAtRow(0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->sourceLab()->font().pixelSize(), 12);
+
+    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    options.setFontSize(24);
+    cell = qobject_cast<TranslateCell*>(vc->mTableView()->viewAtRow(0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->sourceLab()->font().pixelSize(), 24);
+    EXPECT_EQ(cell->targetLab()->font().pixelSize(), 24);
+
+    options.setOriginalTextColor("#FF0000");
+    options.setIsShowBilingual(0);
+    cell = qobject_cast<TranslateCell*>(vc->mTableView()->viewAtRow(0));
+    EXPECT_EQ(TranscriptCell::textColor(cell->sourceLab()), QColor("#FF0000"));
+    EXPECT_TRUE(cell->sourceLab()->isHidden());
+    EXPECT_FALSE(cell->targetLab()->isHidden());
+    // The hidden original keeps its band: the translation stays below it.
+    EXPECT_GT(cell->targetLab()->geometry().top(), 20);
+
+    options.setIsMicRelay(true);
+    EXPECT_EQ(vc->optionView()->equipmentLab()->text(), "麦克风声音");
+}
+
+TEST_F(PXTranslatePagerVCTest, StartIsRefusedWithoutLanguagesOrWhileAnotherSessionRuns)
+{
+    scriptLanguages(peer, {}, {});
+    open(false);
+    ASSERT_TRUE(peer.waitForRequests(2));
+    TestEnv::spin(100);
+    vc->handleOptionMenu(TranslateOptionView::start);
+    EXPECT_FALSE(vc->isPlaying);
+    EXPECT_EQ(ProgressHUD::shared().status(), "语言列表加载失败，请稍后重试");
+    EXPECT_TRUE(engineKinds.isEmpty());
+
+    PXGlobalOptionManager::shared().setIsTranslate(true);
+    vc->leftModel = LanguageListModel();
+    vc->rightModel = LanguageListModel();
+    vc->handleOptionMenu(TranslateOptionView::start);
+    EXPECT_FALSE(vc->isPlaying);
+    EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
+    PXGlobalOptionManager::shared().setIsTranslate(false);
+}
+
+TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
+{
+    scriptLanguages(peer, sources(), targets());
+    open();
+    TranslateOptionView* bar = vc->optionView();
+    vc->handleOptionMenu(TranslateOptionView::start);
+    EXPECT_TRUE(vc->isPlaying);
+    EXPECT_TRUE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_EQ(bar->startBtn()->titleLab()->text(), "结束");
+    EXPECT_FALSE(bar->startBtn()->titleLab()->isEnabled());
+    EXPECT_FALSE(bar->sourceBtn()->isEnabled());
+    EXPECT_TRUE(vc->tipView()->isAttached());
+    EXPECT_EQ(vc->tipView()->host(), window.data());
+    EXPECT_EQ(vc->tipView()->tipLab()->text(), "初始化中...");
+    EXPECT_EQ(engineKinds, QList<int>({0}));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    // Keeping the window on top (it re-shows the window) does not end the session.
+    vc->handleOptionMenu(TranslateOptionView::top);
+    vc->handleOptionMenu(TranslateOptionView::top);
+    EXPECT_TRUE(LiveSession::shared().isActive());
+
+    engine->delegate->engineResult("Hello", "你好", false);
+    engine->delegate->engineResult("Hello world", "你好世界", true);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
+    LiveSession::shared().tickElapsedTime();
+    EXPECT_EQ(bar->timeLab()->text(), "00:00:01");
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
+    EXPECT_TRUE(bar->startBtn()->titleLab()->isEnabled());
+
+    vc->handleOptionMenu(TranslateOptionView::start);
+    EXPECT_FALSE(vc->isPlaying);
+    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_EQ(vc->tipView()->tipLab()->text(), "结束保存中...");
+    EXPECT_EQ(bar->startBtn()->titleLab()->text(), "开始");
+    EXPECT_TRUE(bar->sourceBtn()->isEnabled());
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].title, "同声传译(系统)(超精)");
+    ASSERT_EQ(records[0].models.size(), 1);
+    EXPECT_EQ(records[0].models[0].resultText, "你好世界");
+    EXPECT_EQ(vc->dataArr().size(), 1) << "rows stay on screen after the stop";
+}
+
+TEST_F(PXTranslatePagerVCTest, TypeOneRunsTheOperatorOrTheCloudRecogniserByTheSwitch)
+{
+    for (int gj : {2, 0}) {
+        SCOPED_TRACE(gj);
+        SystemSysSwitchModel switches;
+        switches.gjModel = gj;
+        SystemSysSwitchModel::store(switches);
+        PXGlobalOptionManager::shared().setIsMicRelay(true);
+        scriptLanguages(peer, sources(), targets());
+        open();
+        engineKinds.clear();
+        vc->optionView()->typeBtn()->setCurrentIndex(1);
+        vc->toSelct();
+        TestEnv::spin(100);
+        vc->handleOptionMenu(TranslateOptionView::start);
+        EXPECT_EQ(engineKinds, QList<int>({gj == 2 ? int(LiveEngineKind::operatorRecognizer)
+                                                    : int(LiveEngineKind::cloudRecognition)}));
+        EXPECT_EQ(vc->historyTitle(), "同声传译(麦克风)(高精)");
+        TestEnv::spin(1600);
+        vc->handleOptionMenu(TranslateOptionView::start);
+        EXPECT_FALSE(LiveSession::shared().isActive());
+        delete window.data();
+    }
+}
+
+TEST_F(PXTranslatePagerVCTest, LostConnectionReturnsTheWindowToIdleAndSavesOnce)
+{
+    scriptLanguages(peer, sources(), targets());
+    open();
+    vc->handleOptionMenu(TranslateOptionView::start);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    engine->delegate->engineResult("One", "一", true);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
+    engine->delegate->engineLost();
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->isPlaying; }));
+    EXPECT_EQ(vc->optionView()->startBtn()->titleLab()->text(), "开始");
+    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    TestEnv::spin(1600);
+    vc->handleOptionMenu(TranslateOptionView::start); // a new start, then its stop
+    vc->handleOptionMenu(TranslateOptionView::start);
+    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
+}
+
+TEST_F(PXTranslatePagerVCTest, ClosingTheWindowStopsAndSavesTheSession)
+{
+    scriptLanguages(peer, sources(), targets());
+    open();
+    vc->handleOptionMenu(TranslateOptionView::start);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    engine->delegate->engineResult("One", "一", true);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
+    window->close();
+    EXPECT_FALSE(vc->isPlaying);
+    EXPECT_FALSE(LiveSession::shared().isActive());
+    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
+}
+
+TEST_F(PXTranslatePagerVCTest, RowChangesAreSharedWhileSharingIsOn)
+{
+    QStringList sent;
+    int opened = 0;
+    PXTranslatePagerVC::setLiveShare([&] { ++opened; }, [&](const QString& m) { sent << m; });
+    scriptLanguages(peer, sources(), targets());
+    open();
+    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::share);
+    EXPECT_EQ(opened, 1);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    engine->delegate->engineResult("Hi", "嗨", false);
+    engine->delegate->engineResult("Hi you", "你好", true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return sent.size() == 2; }));
+    EXPECT_EQ(sent[1], R"({"isSentence":true,"originalText":"Hi you","sendTo":"u7","shareId":"u7","translatedText":"你好"})");
+    EXPECT_TRUE(sent[0].contains(R"("isSentence":false)"));
+}
+
+TEST_F(PXTranslatePagerVCTest, OptionBarToggleAndHoverCaptions)
+{
+    scriptLanguages(peer, sources(), targets());
+    open();
+    vc->didTap();
+    EXPECT_TRUE(vc->optionView()->isHidden());
+    EXPECT_EQ(vc->openImg()->imageName(), "translate_right");
+    EXPECT_EQ(vc->tipLab()->text(), "展开");
+    EXPECT_EQ(vc->mTableView()->geometry().top(), 0);
+    vc->didTap();
+    EXPECT_FALSE(vc->optionView()->isHidden());
+    EXPECT_EQ(vc->openImg()->imageName(), "translate_left");
+
+    vc->showIconTip(vc->optionView()->settingImg(), "翻译设置", true, 2);
+    EXPECT_TRUE(vc->tipLab()->isVisible());
+    EXPECT_EQ(vc->tipLab()->text(), "翻译设置");
+    const QRect icon(vc->optionView()->settingImg()->mapTo(vc, QPoint(0, 0)), vc->optionView()->settingImg()->size());
+    EXPECT_EQ(vc->tipLab()->geometry().bottom() + 1, icon.top() - 2);
+    EXPECT_NEAR(vc->tipLab()->geometry().center().x(), icon.center().x(), 1);
+    vc->showIconTip(vc->optionView()->settingImg(), "翻译设置", false, 2);
+    EXPECT_FALSE(vc->tipLab()->isVisible());
+}
