@@ -2,6 +2,7 @@
 
 #include "records/LanguageListModel.h"
 #include "speech/LiveEngine.h"
+#include "speech/SubtitleRows.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,7 +15,6 @@ class LiveAudioRoute;
 class LiveFrameSource;
 class LiveRecorder;
 class LiveTextTranslator;
-class SubtitleRows;
 
 enum class LiveSessionState { idle = 0, starting = 1, running = 2, stopping = 3 };
 
