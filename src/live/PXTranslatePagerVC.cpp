@@ -686,9 +686,10 @@ void PXTranslatePagerVC::beginSession()
     PXGlobalOptionManager::shared().setIsTranslate(true);
     LiveSession& session = LiveSession::shared();
     if (!session.start(config, m_rows)) {
-        // Another window's session holds the audio: back to idle.
+        // Another window's session holds the audio, or no engine: back to idle.
         PXGlobalOptionManager::shared().setIsTranslate(session.isActive());
-        ProgressHUD::shared().showNotice(QStringLiteral("已有翻译正在进行，请先结束"));
+        ProgressHUD::shared().showNotice(
+            session.isActive() ? QStringLiteral("已有翻译正在进行，请先结束") : QStringLiteral("翻译引擎不可用"));
         isPlaying = false;
         drawStartButton();
         return;

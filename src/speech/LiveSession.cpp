@@ -101,6 +101,11 @@ bool LiveSession::start(const LiveSessionConfig& config, SubtitleRows* rows)
 {
     if (isActive())
         return false;
+    std::unique_ptr<LiveEngine> engine = m_parts.engines ? m_parts.engines(config.engine) : nullptr;
+    if (!engine) {
+        Log::line(QStringLiteral("没有可用的识别引擎"));
+        return false;
+    }
     ++m_sessionId;
     m_config = config;
     m_rows = rows;
@@ -118,11 +123,6 @@ bool LiveSession::start(const LiveSessionConfig& config, SubtitleRows* rows)
             m_parts.route->switchToSystemCapture();
     }
 
-    std::unique_ptr<LiveEngine> engine = m_parts.engines ? m_parts.engines(config.engine) : nullptr;
-    if (!engine) {
-        Log::line(QStringLiteral("没有可用的识别引擎"));
-        return true;
-    }
     m_engine = std::move(engine);
     m_sink = std::make_shared<Sink>(this, m_sessionId);
     m_engine->start(config.source, config.target, m_sink);

@@ -62,7 +62,8 @@ public:
     const Parts& parts() const { return m_parts; }
 
     // Starts a session feeding the rows (cleared first). False, with nothing
-    // changed, while another session is not idle.
+    // changed, while another session is not idle or when no engine of the
+    // kind is available.
     bool start(const LiveSessionConfig& config, SubtitleRows* rows);
     // Runs the stop sequence of the current session; nothing when idle.
     void stop();

@@ -28,7 +28,7 @@ namespace LiveTest {
 
 inline QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(QJsonValue::Undefined))
 {
-    QJsonObject o {{"isSucceed", ok ? "true" : "false"}, {"message", ok ? "" : "参数错误"}};
+    QJsonObject o { { "isSucceed", ok ? "true" : "false" }, { "message", ok ? "" : "参数错误" } };
     if (!result.isUndefined())
         o.insert("result", result);
     return o;
@@ -36,30 +36,32 @@ inline QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(QJson
 
 inline QJsonObject lang(const QString& name, const QString& original, const QString& translation)
 {
-    return QJsonObject {{"firstLetters", "X"}, {"name", name}, {"originalKey", original}, {"translationKey", translation}};
+    return QJsonObject { { "firstLetters", "X" }, { "name", name }, { "originalKey", original },
+        { "translationKey", translation } };
 }
 
 inline QJsonArray sources()
 {
-    return {lang("中文(简体)", "zh-CN", "zh-Hans"), lang("英语（美国）", "en-US", "en"), lang("英语", "en-GB", "en"),
-        lang("日语", "ja-JP", "ja")};
+    return { lang("中文(简体)", "zh-CN", "zh-Hans"), lang("英语（美国）", "en-US", "en"), lang("英语", "en-GB", "en"),
+        lang("日语", "ja-JP", "ja") };
 }
 
 inline QJsonArray targets()
 {
-    return {lang("简体中文", "zh-CN", "zh-Hans"), lang("中文", "zh-CN", "zh"), lang("英语", "en-US", "en"),
-        lang("日语", "ja-JP", "ja")};
+    return { lang("简体中文", "zh-CN", "zh-Hans"), lang("中文", "zh-CN", "zh"), lang("英语", "en-US", "en"),
+        lang("日语", "ja-JP", "ja") };
 }
 
 // Answers the two language-list requests by their isOriginal value.
 inline void scriptLanguages(ScriptedHttpPeer& peer, const QJsonArray& source, const QJsonArray& target)
 {
     QObject::disconnect(&peer, &ScriptedHttpPeer::requestReceived, nullptr, nullptr);
-    QObject::connect(&peer, &ScriptedHttpPeer::requestReceived, &peer, [&peer, source, target](const RecordedRequest& r) {
-        // Scripted before the peer answers this very request.
-        const bool original = r.query.queryItemValue("isOriginal") == "1";
-        peer.script("/api/language/getlist", ScriptedReply::json(envelope(true, original ? source : target)));
-    });
+    QObject::connect(
+        &peer, &ScriptedHttpPeer::requestReceived, &peer, [&peer, source, target](const RecordedRequest& r) {
+            // Scripted before the peer answers this very request.
+            const bool original = r.query.queryItemValue("isOriginal") == "1";
+            peer.script("/api/language/getlist", ScriptedReply::json(envelope(true, original ? source : target)));
+        });
 }
 
 class LiveFixture : public ::testing::Test {
@@ -117,7 +119,8 @@ protected:
         window->show();
         if (waitForLists) {
             EXPECT_TRUE(peer.waitForRequests(2));
-            EXPECT_TRUE(TestEnv::waitFor([this] { return vc->leftLanguages.size() > 0 && vc->rightLanguages.size() > 0; }));
+            EXPECT_TRUE(
+                TestEnv::waitFor([this] { return vc->leftLanguages.size() > 0 && vc->rightLanguages.size() > 0; }));
         }
         return vc;
     }

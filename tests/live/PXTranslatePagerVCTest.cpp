@@ -1,5 +1,4 @@
 #include "LiveFixture.h"
-
 #include "kit/CustomButton.h"
 #include "records/PersistKeys.h"
 #include "records/SystemSysSwitchModel.h"
@@ -50,12 +49,12 @@ TEST_F(PXTranslatePagerVCTest, FillRulesOfTheTwoLists)
         bool rightSet;
     };
     const QList<Case> cases = {
-        {"one source language leaves the source unset", {lang("英语（美国）", "en-US", "en")},
-            {lang("简体中文", "zh-CN", "zh-Hans")}, std::nullopt, "英语（美国）", false, true},
-        {"saved pair selected", sources(), targets(), QString("日语"), "日语", true, true},
-        {"unknown saved title selects nothing and keeps no model", sources(), targets(), QString("火星语"), "", false,
-            true},
-        {"empty lists", {}, {}, std::nullopt, "", false, false},
+        { "one source language leaves the source unset", { lang("英语（美国）", "en-US", "en") },
+            { lang("简体中文", "zh-CN", "zh-Hans") }, std::nullopt, "英语（美国）", false, true },
+        { "saved pair selected", sources(), targets(), QString("日语"), "日语", true, true },
+        { "unknown saved title selects nothing and keeps no model", sources(), targets(), QString("火星语"), "", false,
+            true },
+        { "empty lists", {}, {}, std::nullopt, "", false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +136,7 @@ TEST_F(PXTranslatePagerVCTest, OptionBarCodes)
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->windowLevel() == PXTranslatePagerVC::overlayLevel; }));
     const int level = vc->windowLevel();
     bar->didTap(bar->topImg());
-    EXPECT_EQ(events, QStringList({"not-top", "9"}));
+    EXPECT_EQ(events, QStringList({ "not-top", "9" }));
     EXPECT_FALSE(bar->isTop);
     EXPECT_EQ(bar->topImg()->imageName(), "translate_up1");
     EXPECT_EQ(vc->tipLab()->text(), "置顶");
@@ -172,7 +171,7 @@ TEST_F(PXTranslatePagerVCTest, OptionBarCodes)
     bar->didSelectItem = nullptr;
     events.clear();
     bar->didTap(bar->topImg());
-    EXPECT_EQ(events, QStringList({"not-top"}));
+    EXPECT_EQ(events, QStringList({ "not-top" }));
 }
 
 TEST_F(PXTranslatePagerVCTest, SettingsChangeTheRowsAtOnce)
@@ -239,7 +238,7 @@ TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
     EXPECT_TRUE(vc->tipView()->isAttached());
     EXPECT_EQ(vc->tipView()->host(), window.data());
     EXPECT_EQ(vc->tipView()->tipLab()->text(), "初始化中...");
-    EXPECT_EQ(engineKinds, QList<int>({0}));
+    EXPECT_EQ(engineKinds, QList<int>({ 0 }));
     ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
     // Keeping the window on top (it re-shows the window) does not end the session.
     vc->handleOptionMenu(TranslateOptionView::top);
@@ -270,7 +269,7 @@ TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
 
 TEST_F(PXTranslatePagerVCTest, TypeOneRunsTheOperatorOrTheCloudRecogniserByTheSwitch)
 {
-    for (int gj : {2, 0}) {
+    for (int gj : { 2, 0 }) {
         SCOPED_TRACE(gj);
         SystemSysSwitchModel switches;
         switches.gjModel = gj;
@@ -283,8 +282,8 @@ TEST_F(PXTranslatePagerVCTest, TypeOneRunsTheOperatorOrTheCloudRecogniserByTheSw
         vc->toSelct();
         TestEnv::spin(100);
         vc->handleOptionMenu(TranslateOptionView::start);
-        EXPECT_EQ(engineKinds, QList<int>({gj == 2 ? int(LiveEngineKind::operatorRecognizer)
-                                                    : int(LiveEngineKind::cloudRecognition)}));
+        EXPECT_EQ(engineKinds,
+            QList<int>({ gj == 2 ? int(LiveEngineKind::operatorRecognizer) : int(LiveEngineKind::cloudRecognition) }));
         EXPECT_EQ(vc->historyTitle(), "同声传译(麦克风)(高精)");
         TestEnv::spin(1600);
         vc->handleOptionMenu(TranslateOptionView::start);
@@ -339,7 +338,8 @@ TEST_F(PXTranslatePagerVCTest, RowChangesAreSharedWhileSharingIsOn)
     engine->delegate->engineResult("Hi", "嗨", false);
     engine->delegate->engineResult("Hi you", "你好", true);
     ASSERT_TRUE(TestEnv::waitFor([&] { return sent.size() == 2; }));
-    EXPECT_EQ(sent[1], R"({"isSentence":true,"originalText":"Hi you","sendTo":"u7","shareId":"u7","translatedText":"你好"})");
+    EXPECT_EQ(
+        sent[1], R"({"isSentence":true,"originalText":"Hi you","sendTo":"u7","shareId":"u7","translatedText":"你好"})");
     EXPECT_TRUE(sent[0].contains(R"("isSentence":false)"));
 }
 

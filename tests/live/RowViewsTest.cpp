@@ -1,5 +1,4 @@
 #include "LiveFixture.h"
-
 #include "kit/Palette.h"
 #include "live/rows/HistoryTranslateCell.h"
 #include "live/rows/TranslateEjCell.h"
@@ -33,7 +32,7 @@ TEST_F(RowViews, RowHeightFollowsTheWrappedTextOfEachMember)
     HistoryTranslateCell history;
     TranslateEjCell ej;
     TranslateSbCell sb;
-    for (TranscriptCell* cell : QList<TranscriptCell*> {&translate, &history, &ej, &sb}) {
+    for (TranscriptCell* cell : QList<TranscriptCell*> { &translate, &history, &ej, &sb }) {
         SCOPED_TRACE(cell->identifier().toStdString());
         cell->setModel(line(longText, "短"));
         const int source = labelHeight(cell->sourceLab(), width);
@@ -54,7 +53,8 @@ TEST_F(RowViews, DisplayModesHideALabelButKeepItsBand)
         bool source;
         bool target;
     };
-    for (const Mode m : {Mode {0, false, true}, Mode {1, true, false}, Mode {2, true, true}, Mode {7, true, true}}) {
+    for (const Mode m :
+        { Mode { 0, false, true }, Mode { 1, true, false }, Mode { 2, true, true }, Mode { 7, true, true } }) {
         SCOPED_TRACE(m.mode);
         options.setIsShowBilingual(m.mode);
         TranslateCell cell;
@@ -100,8 +100,8 @@ TEST_F(RowViews, ClicksOnARowAreSwallowed)
     parent->setParent(&host);
     auto* cell = new TranslateCell(parent);
     cell->setModel(line("a", "b"));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-        Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(cell, &press);
     EXPECT_EQ(reached, 0);
 }
@@ -177,9 +177,9 @@ TEST_F(RowViews, LoadingOverlay)
     EXPECT_TRUE(overlay.progressLab()->isRunning);
     EXPECT_EQ(overlay.bgView()->size(), QSize(110, 100));
     EXPECT_EQ(overlay.bgView()->geometry().center(), host.rect().center());
-    for (QWidget* target : {static_cast<QWidget*>(&overlay), overlay.sharedView(), overlay.bgView()}) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-            Qt::NoModifier);
+    for (QWidget* target : { static_cast<QWidget*>(&overlay), overlay.sharedView(), overlay.bgView() }) {
+        QMouseEvent press(
+            QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &press);
     }
     EXPECT_EQ(clicks, 0);

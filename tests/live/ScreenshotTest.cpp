@@ -33,8 +33,8 @@ TEST_F(LiveScreenshots, IdleWindowRowsInEachModeAndTheOverlay)
         "大家早上好，欢迎来到今天的机器学习讲座。");
     rows->handleTranslationPartial("Let's start with a short review of linear", "让我们先简短回顾一下线性");
     vc->tipStrLab()->hide();
-    const QList<QPair<qint64, QString>> modes = {
-        {2, "live-window-bilingual.png"}, {0, "live-window-translation-only.png"}, {1, "live-window-original-only.png"}};
+    const QList<QPair<qint64, QString>> modes = { { 2, "live-window-bilingual.png" },
+        { 0, "live-window-translation-only.png" }, { 1, "live-window-original-only.png" } };
     for (const auto& [mode, name] : modes) {
         options.setIsShowBilingual(mode);
         save(window, name);

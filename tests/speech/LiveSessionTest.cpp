@@ -249,3 +249,15 @@ TEST_F(LiveSessionTest, OneSessionAtATime)
     EXPECT_GT(session.sessionId(), id);
     session.stop();
 }
+
+TEST_F(LiveSessionTest, NoEngineOfTheKindStartsNothing)
+{
+    LiveSession::Parts parts = session.parts();
+    parts.engines = [](LiveEngineKind) { return std::unique_ptr<LiveEngine>(); };
+    session.setParts(parts);
+    rows.handleTranslationFinal("keep", "留");
+    EXPECT_FALSE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+    EXPECT_FALSE(session.isActive());
+    EXPECT_EQ(rows.count(), 1);
+    EXPECT_TRUE(log.calls.isEmpty());
+}
