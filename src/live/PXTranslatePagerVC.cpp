@@ -9,7 +9,7 @@
 #include "kit/ProgressHUD.h"
 #include "kit/ViewExtensions.h"
 #include "live/LoadingView.h"
-#include "live/PopUpButton.h"
+#include "live/OptionPopUpButton.h"
 #include "live/TranslateOptionView.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateCell.h"
@@ -411,7 +411,7 @@ void PXTranslatePagerVC::fillTargetLanguages()
 
 void PXTranslatePagerVC::fillLanguages(bool source)
 {
-    PopUpButton* button = source ? optionView()->sourceBtn() : optionView()->targetBtn();
+    OptionPopUpButton* button = source ? optionView()->sourceBtn() : optionView()->targetBtn();
     const QList<LanguageListModel>& list = source ? leftLanguages : rightLanguages;
     button->blockSignals(true);
     button->clear();

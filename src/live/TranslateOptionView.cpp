@@ -5,7 +5,7 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/ViewExtensions.h"
-#include "live/PopUpButton.h"
+#include "live/OptionPopUpButton.h"
 #include "platform/ui/Anchors.h"
 
 #include <QMouseEvent>
@@ -120,9 +120,9 @@ QWidget* TranslateOptionView::makeBackground(QWidget* parent)
     return view;
 }
 
-PopUpButton* TranslateOptionView::makePopUp(QWidget* parent)
+OptionPopUpButton* TranslateOptionView::makePopUp(QWidget* parent)
 {
-    auto* button = new PopUpButton(parent);
+    auto* button = new OptionPopUpButton(parent);
     button->setFont(systemFont14());
     return button;
 }

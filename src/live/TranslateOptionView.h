@@ -6,7 +6,7 @@
 
 class CustomButton;
 class ImageView;
-class PopUpButton;
+class OptionPopUpButton;
 
 // The control bar of the interpreting window: input source and elapsed
 // time, the source, target and engine-type pop-ups, the start button and
@@ -28,14 +28,14 @@ public:
     ImageView* headerImg() const { return m_headerImg; }
     QLabel* timeLab() const { return m_timeLab; }
     QLabel* equipmentLab() const { return m_equipmentLab; }
-    PopUpButton* sourceBtn() const { return m_sourceBtn; }
+    OptionPopUpButton* sourceBtn() const { return m_sourceBtn; }
     ImageView* changeImg() const { return m_changeImg; }
-    PopUpButton* targetBtn() const { return m_targetBtn; }
+    OptionPopUpButton* targetBtn() const { return m_targetBtn; }
     QWidget* bgView() const { return m_bgView; }
     QWidget* bgV1iew() const { return m_bgV1iew; }
     QWidget* bgV2iew() const { return m_bgV2iew; }
     QWidget* bgV3iew() const { return m_bgV3iew; }
-    PopUpButton* typeBtn() const { return m_typeBtn; }
+    OptionPopUpButton* typeBtn() const { return m_typeBtn; }
     CustomButton* startBtn() const { return m_startBtn; }
     ImageView* historyImg() const { return m_historyImg; }
     ImageView* settingImg() const { return m_settingImg; }
@@ -60,19 +60,19 @@ private:
     ImageView* makeIcon(const QString& image, int tag, bool clickable, QWidget* parent = nullptr);
     QLabel* makeLabel(const QString& text);
     QWidget* makeBackground(QWidget* parent);
-    PopUpButton* makePopUp(QWidget* parent);
+    OptionPopUpButton* makePopUp(QWidget* parent);
 
     ImageView* m_headerImg = nullptr;
     QLabel* m_timeLab = nullptr;
     QLabel* m_equipmentLab = nullptr;
-    PopUpButton* m_sourceBtn = nullptr;
+    OptionPopUpButton* m_sourceBtn = nullptr;
     ImageView* m_changeImg = nullptr;
-    PopUpButton* m_targetBtn = nullptr;
+    OptionPopUpButton* m_targetBtn = nullptr;
     QWidget* m_bgView = nullptr;
     QWidget* m_bgV1iew = nullptr;
     QWidget* m_bgV2iew = nullptr;
     QWidget* m_bgV3iew = nullptr;
-    PopUpButton* m_typeBtn = nullptr;
+    OptionPopUpButton* m_typeBtn = nullptr;
     CustomButton* m_startBtn = nullptr;
     ImageView* m_historyImg = nullptr;
     ImageView* m_settingImg = nullptr;

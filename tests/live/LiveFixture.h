@@ -4,7 +4,7 @@
 #include "kit/ProgressHUD.h"
 #include "live/LoadingView.h"
 #include "live/PXTranslatePagerVC.h"
-#include "live/PopUpButton.h"
+#include "live/OptionPopUpButton.h"
 #include "live/TranslateOptionView.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateCell.h"

@@ -84,7 +84,7 @@ TEST_F(PXTranslatePagerVCTest, EngineTypeChangeAsksAgainWithItsTypeAndRemembersC
     SystemSysSwitchModel::store(switches);
     scriptLanguages(peer, sources(), targets());
     open();
-    PopUpButton* type = vc->optionView()->typeBtn();
+    OptionPopUpButton* type = vc->optionView()->typeBtn();
     ASSERT_EQ(type->count(), 2);
     EXPECT_EQ(type->itemText(0), "超精同传");
     EXPECT_EQ(type->itemText(1), "高精同传");

@@ -4,10 +4,10 @@
 
 // The pop-up of the option bar: a combo box that draws only its selected
 // title, centred, over whatever background its parent gives it.
-class PopUpButton : public QComboBox {
+class OptionPopUpButton : public QComboBox {
     Q_OBJECT
 public:
-    explicit PopUpButton(QWidget* parent = nullptr);
+    explicit OptionPopUpButton(QWidget* parent = nullptr);
 
     QColor titleColor = QColor(0x33, 0x33, 0x33);
 

@@ -1,8 +1,8 @@
-#include "live/PopUpButton.h"
+#include "live/OptionPopUpButton.h"
 
 #include <QPainter>
 
-PopUpButton::PopUpButton(QWidget* parent)
+OptionPopUpButton::OptionPopUpButton(QWidget* parent)
     : QComboBox(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -11,7 +11,7 @@ PopUpButton::PopUpButton(QWidget* parent)
     setMinimumContentsLength(1);
 }
 
-void PopUpButton::paintEvent(QPaintEvent*)
+void OptionPopUpButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     QColor color = titleColor;
