@@ -7,6 +7,7 @@
 #include "RequestLog.h"
 #include "SpeechRoutes.h"
 #include "StaticRoutes.h"
+#include "SupportRoutes.h"
 #include "TranslationRoutes.h"
 
 #include <QTcpSocket>
@@ -20,6 +21,7 @@ DevServer::DevServer(DevState& state, const DevCrypto& crypto, QObject* parent)
     AccountRoutes::install(m_router, m_state);
     HomeRoutes::install(m_router, m_state, m_crypto);
     StaticRoutes::install(m_router);
+    SupportRoutes::install(m_router, m_state);
     SpeechRoutes::install(m_router);
     m_upgrade = [this](QTcpSocket* socket, const HttpRequest& request) { return m_sockets.take(socket, request); };
     TranslationRoutes::install(m_router);

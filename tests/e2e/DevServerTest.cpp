@@ -6,6 +6,8 @@
 #include "platform/core/Endpoints.h"
 #include "support/TestEnv.h"
 
+#include <QBuffer>
+#include <QHttpMultiPart>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -248,6 +250,53 @@ TEST_F(DevServerCalls, ServiceKeysDecryptUnderTheBuildKey)
     EXPECT_TRUE(AESCode::decrypt(speech.result()["key"].toString(), build.aesKey, build.aesIv).startsWith("dev-speech-token-"));
     // Under another key the text does not come out.
     EXPECT_FALSE(AESCode::decrypt(speech.result()["key"].toString(), QByteArray(32, 'x'), build.aesIv).startsWith("dev-speech-token-"));
+}
+
+
+TEST_F(DevServerCalls, SupportCallsAnswerTheConfigurationTheUploadAndTheFeedback)
+{
+    const Reply contact = call("GET", "/api/sysconfig/getbycode", {{"code", "CONTACT"}});
+    ASSERT_TRUE(contact.succeeded()) << contact.body.toStdString();
+    EXPECT_EQ(contact.result().toArray().size(), 5) << "four business contacts, then customer service";
+    const Reply site = call("GET", "/api/sysconfig/getbycode", {{"code", "WEBSITE"}});
+    ASSERT_EQ(site.result().toArray().size(), 1);
+    EXPECT_TRUE(site.result()[0]["value"].toString().startsWith(server->baseUrl()));
+
+    const QString token = tokenFor("tester", "test1234");
+    QImage picture(32, 24, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG");
+    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader, QByteArray("form-data; name=\"file\"; filename=\"file.jpeg\""));
+    file.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("image/jpeg"));
+    file.setBody(jpeg);
+    multi->append(file);
+    QNetworkRequest request(QUrl(server->baseUrl() + "/api/Upload/UploadFileForAsset"));
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    std::unique_ptr<QNetworkReply> upload(network->post(request, multi));
+    multi->setParent(upload.get());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return upload->isFinished(); }, 10000));
+    const QJsonObject uploaded = QJsonDocument::fromJson(upload->readAll()).object();
+    ASSERT_EQ(uploaded.value("isSucceed").toVariant().toString(), "true");
+    const QString address = uploaded.value("result").toString();
+    ASSERT_TRUE(address.startsWith(server->baseUrl() + "/uploads/")) << address.toStdString();
+    std::unique_ptr<QNetworkReply> back(network->get(QNetworkRequest(QUrl(address))));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return back->isFinished(); }, 10000));
+    EXPECT_EQ(QImage::fromData(back->readAll()).size(), QSize(32, 24));
+
+    EXPECT_FALSE(call("POST", "/api/message/AddMessage", {{"content", ""}, {"mobile", "1"}}, token).succeeded());
+    const int from = server->lineCount();
+    const Reply sent = call("POST", "/api/message/AddMessage",
+                            {{"content", "字幕偶尔延迟"}, {"mobile", "a@b.c"}, {"imageUrl", address}}, token);
+    ASSERT_TRUE(sent.succeeded()) << sent.body.toStdString();
+    EXPECT_TRUE(server->waitForLine(QRegularExpression(QStringLiteral("^\\[feedback\\] .*字幕偶尔延迟.*a@b\\.c picture ") +
+                                                       QRegularExpression::escape(address)),
+                                    5000, from));
+    EXPECT_EQ(call("POST", "/api/message/AddMessage", {{"content", "x"}, {"mobile", "1"}}).status, 401);
 }
 
 }
