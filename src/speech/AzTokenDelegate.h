@@ -10,7 +10,7 @@ public:
     virtual ~AzTokenDelegate() = default;
     // The first token of a session; the receiver builds its recogniser with it.
     virtual void didReceiveToken(const AzTokenModel& model) = 0;
-    // The running translation recogniser whose token a refresh replaces;
-    // null when there is none (the refreshed token is then dropped).
+    // The running recogniser (of either mode) whose token a refresh
+    // replaces; null when there is none (the refreshed token is then dropped).
     virtual ITranslationRecognizer* currentTranslationRecognizer() = 0;
 };

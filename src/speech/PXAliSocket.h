@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/LanguageListModel.h"
+#include "speech/PXRecorderManager.h"
 #include "speech/PXSocketCallBackStyle.h"
 #include "speech/WsClient.h"
 
@@ -27,8 +28,9 @@ public:
     std::optional<LanguageListModel> from;
     std::function<void(bool)> socketisConnectedRelay;
     std::function<void(const QString& text, int kind)> translateResultSubject;
-    // Starts the shared microphone recorder when the service is ready.
-    std::function<void()> startRecorder;
+    // Starts the microphone when the service is ready: the shared recorder
+    // unless the owner (or a test) gives another.
+    std::function<void()> startRecorder = [] { PXRecorderManager::shared().recorder().start(); };
 
     void open(const QNetworkRequest& request);
     void bind(WsClient& client);

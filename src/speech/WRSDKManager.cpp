@@ -28,6 +28,9 @@ WRSDKManager::~WRSDKManager()
 {
     azTokenManager.stop();
     azTokenManager.delegate = nullptr;
+    // The recognisers go first: their handlers call the closures below.
+    reco.reset();
+    translation.reset();
 }
 
 std::shared_ptr<spx::PushAudioInputStream> WRSDKManager::inputStream() const
