@@ -37,8 +37,9 @@ protected:
         SpeechManagerFixture::TearDown();
     }
 
-    // Starts a session and waits until the service has its connection.
-    void startSession(bool translate)
+    // Starts a session and waits until the service has its connection
+    // (the connection at index `connection` of the peer).
+    void startSession(bool translate, int connection = 0)
     {
         peer.script(kTokenPath, QList<ScriptedReply> { tokenReply("token-one"), tokenReply("token-two") });
         if (translate)
@@ -46,9 +47,9 @@ protected:
         else
             manager->startRecognition(language("en-US", "en"));
         ASSERT_TRUE(TestEnv::waitFor([&] { return delegate.inits == 1; }));
-        ASSERT_TRUE(speech.waitForConnections(1));
+        ASSERT_TRUE(speech.waitForConnections(connection + 1));
         manager->write(QByteArray(640, '\1'));
-        ASSERT_TRUE(speech.waitForFrames(0, 2));
+        ASSERT_TRUE(speech.waitForFrames(connection, 2));
     }
 
     Delegate delegate;
@@ -124,7 +125,8 @@ TEST_F(WRSDKManagerTest, RefreshEvery480SecondsGoesToTheRunningRecognizerOfEithe
 {
     for (const bool translate : { true, false }) {
         SCOPED_TRACE(translate);
-        startSession(translate);
+        const int first = int(speech.connections().size());
+        startSession(translate, first);
         ASSERT_EQ(timers.pending(), 1);
         EXPECT_EQ(timers.lastInterval(), 480 * 1000);
         ASSERT_TRUE(timers.fire());
@@ -136,9 +138,9 @@ TEST_F(WRSDKManagerTest, RefreshEvery480SecondsGoesToTheRunningRecognizerOfEithe
         EXPECT_EQ(timers.pending(), 1);
 
         // The service ends the connection: it is opened again with the new token.
-        speech.close(0, 1000);
-        ASSERT_TRUE(speech.waitForConnections(2));
-        EXPECT_EQ(speech.connections()[1].header("authorization"), QByteArray("Bearer token-two"));
+        speech.close(first, 1000);
+        ASSERT_TRUE(speech.waitForConnections(first + 2));
+        EXPECT_EQ(speech.connections()[first + 1].header("authorization"), QByteArray("Bearer token-two"));
 
         // Every end stops the refresher.
         if (translate)
@@ -152,7 +154,6 @@ TEST_F(WRSDKManagerTest, RefreshEvery480SecondsGoesToTheRunningRecognizerOfEithe
         manager->azTokenManager.setTimerFactory(timers.factory());
         manager->delegate = &delegate;
         delegate.inits = 0;
-        speech.connections().clear();
         peer.clear();
     }
 }

@@ -104,6 +104,8 @@ void FakeWebSocketPeer::onWebSocket()
             emit frameReceived(index, f);
         });
         connect(socket, &QWebSocket::disconnected, this, [this, index, socket] {
+            if (index >= m_connections.size())
+                return;
             m_connections[index].closed = true;
             m_connections[index].closeCode = socket->closeCode();
         });
