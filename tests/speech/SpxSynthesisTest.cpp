@@ -6,6 +6,7 @@
 #include "support/TestEnv.h"
 
 #include <QMutex>
+#include <QSemaphore>
 #include <QThread>
 #include <QtEndian>
 #include <atomic>
@@ -36,6 +37,8 @@ struct RecordingOutput : PcmOutput {
         QByteArray played;
         bool drained = false;
         bool flushed = false;
+        // When set, each write waits for the test to let it go on.
+        QSemaphore* gate = nullptr;
     };
     explicit RecordingOutput(std::shared_ptr<Log> log)
         : m_log(std::move(log))
@@ -50,9 +53,12 @@ struct RecordingOutput : PcmOutput {
     }
     bool write(const QByteArray& pcm, QString*) override
     {
-        QThread::msleep(5);
-        QMutexLocker lock(&m_log->mutex);
-        m_log->played += pcm;
+        {
+            QMutexLocker lock(&m_log->mutex);
+            m_log->played += pcm;
+        }
+        if (m_log->gate)
+            m_log->gate->acquire();
         return true;
     }
     bool drain(QString*) override
@@ -180,6 +186,8 @@ TEST_F(SpxSynthesisTest, StopSpeakingEndsTheUtteranceInProgress)
     peer.script(kPath, ScriptedReply::text(tone(3000), 200, "audio/basic"));
     auto config = SpeechConfig::fromSubscription("key", "eastasia");
     auto log = std::make_shared<RecordingOutput::Log>();
+    QSemaphore gate;
+    log->gate = &gate;
     auto synthesizer = SpeechSynthesizer::create(
         config, AudioConfig::fromOutput([log] { return std::make_unique<RecordingOutput>(log); }));
     SpeechSynthesisResult result;
@@ -194,13 +202,14 @@ TEST_F(SpxSynthesisTest, StopSpeakingEndsTheUtteranceInProgress)
         return !log->played.isEmpty();
     }));
     synthesizer->stopSpeaking();
+    gate.release(1000);
     ASSERT_TRUE(TestEnv::waitFor([&] { return done.load(); }));
     worker->wait();
     delete worker;
     EXPECT_EQ(result.reason, ResultReason::Canceled);
     EXPECT_EQ(result.cancellationReason, CancellationReason::CancelledByUser);
     EXPECT_TRUE(log->flushed);
-    EXPECT_LT(log->played.size(), tone(3000).size());
+    EXPECT_EQ(log->played.size(), 3200); // the one chunk written before the stop
 }
 
 // The tone goes through the sound server: what the default sink plays is
