@@ -4,6 +4,7 @@
 #include "Console.h"
 #include "DocumentRoutes.h"
 #include "HomeRoutes.h"
+#include "SettingsRoutes.h"
 #include "RequestLog.h"
 #include "SpeechRoutes.h"
 #include "StaticRoutes.h"
@@ -20,6 +21,7 @@ DevServer::DevServer(DevState& state, const DevCrypto& crypto, QObject* parent)
     m_router.setAuthenticator([this](const HttpRequest& r, QString* userId) { return authenticate(r, userId); });
     AccountRoutes::install(m_router, m_state);
     HomeRoutes::install(m_router, m_state, m_crypto);
+    SettingsRoutes::install(m_router, m_state, m_crypto);
     StaticRoutes::install(m_router);
     SupportRoutes::install(m_router, m_state);
     SpeechRoutes::install(m_router);

@@ -17,6 +17,8 @@
 #include "screen/ScreenTanslateTool.h"
 #include "screen/SnipManager.h"
 #include "speech/LiveSession.h"
+#include "settings/SettingMainVC.h"
+#include "settings/SystemSettingVC.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -47,6 +49,8 @@ void wire()
         return tip;
     });
     AppRegistry::setLiveSessionStopper([] { LiveSession::shared().stop(); });
+    PXGlobalOptionManager::setSettingContentFactory([] { return new SettingMainVC(); });
+    HomeTools::setSettingPageFactory([] { return new SystemSettingVC(); });
 }
 
 void installQuitShortcut()

@@ -299,4 +299,21 @@ TEST_F(DevServerCalls, SupportCallsAnswerTheConfigurationTheUploadAndTheFeedback
     EXPECT_EQ(call("POST", "/api/message/AddMessage", {{"content", "x"}, {"mobile", "1"}}).status, 401);
 }
 
+TEST_F(DevServerCalls, NodeChoicesOfTheSettingsWindowComeWithEncryptedKeys)
+{
+    const Endpoints build = Endpoints::fromBuild();
+    const QString token = tokenFor("demo", "demo1234");
+    EXPECT_EQ(call("GET", "/api/SecretKey/GetList").status, 401);
+    const Reply nodes = call("GET", "/api/SecretKey/GetList", {}, token);
+    ASSERT_TRUE(nodes.succeeded()) << nodes.body.toStdString();
+    int superPrecision = 0;
+    for (const QJsonValue& node : nodes.result().toArray()) {
+        if (node["isHeight"].toInt() == 0)
+            ++superPrecision;
+        EXPECT_FALSE(node["name"].toString().isEmpty());
+        EXPECT_TRUE(AESCode::decrypt(node["key"].toString(), build.aesKey, build.aesIv).startsWith("dev-speech-key-"));
+    }
+    EXPECT_GE(superPrecision, 2);
+}
+
 }

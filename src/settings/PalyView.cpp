@@ -1,0 +1,49 @@
+#include "settings/PalyView.h"
+
+#include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "platform/ui/Anchors.h"
+#include "settings/SettingStyle.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <cmath>
+
+namespace {
+constexpr int progressSteps = 10000;
+}
+
+PalyView::PalyView(QWidget* parent)
+    : SwallowingView(parent)
+    , m_palyImg(new ImageView(QStringLiteral("paly"), this))
+    , m_progressView(new QProgressBar(this))
+    , m_timeLab(SettingStyle::label(QStringLiteral("0:00"), systemFont16(), color333333(), this))
+    , m_timeAllLab(SettingStyle::label(QStringLiteral("0:00"), systemFont16(), color333333(), this))
+{
+    m_progressView->setRange(0, progressSteps);
+    m_progressView->setValue(0);
+    m_progressView->setTextVisible(false);
+    m_progressView->setStyleSheet(
+        QStringLiteral("QProgressBar { background: #E8E8E8; border: none; border-radius: 5px; }"
+                       "QProgressBar::chunk { background: rgb(15, 227, 189); border-radius: 5px; }"));
+    Anchors::make(m_palyImg).left(this, 20).centerY(this).size(30, 30);
+    Anchors::make(m_timeLab).left(m_palyImg, 10, Anchors::Right).centerY(this);
+    Anchors::make(m_timeAllLab).right(this, -20).centerY(this);
+    Anchors::make(m_progressView)
+        .left(m_timeLab, 10, Anchors::Right)
+        .right(m_timeAllLab, -10, Anchors::Left)
+        .centerY(this)
+        .height(10);
+}
+
+void PalyView::setProgress(double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    m_progressView->setValue(int(std::lround(std::clamp(value, 0.0, 1.0) * progressSteps)));
+}
+
+double PalyView::progress() const
+{
+    return double(m_progressView->value()) / progressSteps;
+}

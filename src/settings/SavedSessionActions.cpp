@@ -1,0 +1,207 @@
+#include "settings/SavedSessionActions.h"
+
+#include "kit/TipAlertView.h"
+#include "platform/core/Log.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
+#include "settings/RowTableView.h"
+#include "settings/SavedSessionList.h"
+#include "settings/SessionAudio.h"
+#include "settings/SessionExporter.h"
+#include "settings/SubtitleDetailAlertShareView.h"
+#include "settings/SubtitleDetailAlertView.h"
+#include "settings/SubtitleExportView.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFutureWatcher>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+SavedSessionActions::SavedSessionActions(SubtitleExportView* list, Host host, QObject* parent)
+    : QObject(parent)
+    , m_list(list)
+    , m_host(std::move(host))
+{
+    QPointer<SavedSessionActions> self(this);
+    list->didSelectItem = [self](int row, int code) {
+        if (self)
+            self->handleRowAction(row, code);
+    };
+}
+
+void SavedSessionActions::handleRowAction(int row, int code)
+{
+    if (code == 0)
+        deleteRecord(row);
+    else
+        openDetail(row);
+}
+
+void SavedSessionActions::deleteRecord(int row)
+{
+    if (!m_list)
+        return;
+    const bool removed = SavedSessionList::removeShown(m_list->dataArr, row);
+    if (m_host.reload)
+        m_host.reload();
+    // A record that is no longer stored was deleted elsewhere: the list
+    // now shows what is stored, and nothing else is removed.
+    if (removed)
+        TipAlertView::shared().showMessage(
+            m_host.deleteAlertView ? m_host.deleteAlertView() : nullptr, deletedMessage(), QStringLiteral("确定"));
+}
+
+SubtitleDetailAlertView* SavedSessionActions::openDetail(int row)
+{
+    if (!m_list || row < 0 || row >= m_list->dataArr.size())
+        return nullptr;
+    const PXHistoryListModel record = m_list->dataArr.at(row);
+    auto* detail = new SubtitleDetailAlertView();
+    detail->resize(900, 600);
+    if (QWidget* parent = m_host.overlayParent ? m_host.overlayParent() : nullptr)
+        detail->attachTo(parent);
+    detail->model = record;
+    detail->dataArr = record.models;
+    detail->mTableView()->reloadData();
+    QPointer<SavedSessionActions> self(this);
+    detail->didSelectItem = [self, record](int) {
+        if (self)
+            self->showExportChoice(record);
+    };
+    return detail;
+}
+
+SubtitleDetailAlertShareView* SavedSessionActions::showExportChoice(const PXHistoryListModel& record)
+{
+    auto* choice = new SubtitleDetailAlertShareView();
+    choice->resize(900, 600);
+    if (QWidget* parent = m_host.overlayParent ? m_host.overlayParent() : nullptr)
+        choice->attachTo(parent);
+    m_choice = choice;
+    QPointer<SavedSessionActions> self(this);
+    choice->didSelectItem = [self, record](int code) {
+        if (self)
+            self->handleExportChoice(code, record);
+    };
+    return choice;
+}
+
+void SavedSessionActions::handleExportChoice(int code, const PXHistoryListModel& record)
+{
+    if (m_choice) {
+        m_choice->removeFromSuperview();
+        m_choice->deleteLater();
+    }
+    if (code != SubtitleDetailAlertShareView::Text && code != SubtitleDetailAlertShareView::Audio)
+        return;
+    // The record must still be stored; one deleted meanwhile is not
+    // exported, and the list shows what is stored now.
+    const std::optional<PXHistoryListModel> stored = storedRecord(record);
+    if (!stored) {
+        if (m_host.reload)
+            m_host.reload();
+        return;
+    }
+    if (code == SubtitleDetailAlertShareView::Audio)
+        exportAudio(*stored);
+    else
+        exportText(*stored);
+}
+
+std::optional<PXHistoryListModel> SavedSessionActions::storedRecord(const PXHistoryListModel& record)
+{
+    return SavedSessionList::findShown({ record }, 0);
+}
+
+QFileDialog* SavedSessionActions::makeDialog(const QString& proposedName, const QString& filter)
+{
+    QWidget* anchor = m_host.exportAlertView ? m_host.exportAlertView() : nullptr;
+    auto* dialog = new QFileDialog(anchor ? anchor->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->setModal(false);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters({ filter, QStringLiteral("所有文件 (*)") });
+    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog->selectFile(proposedName);
+    m_lastDialog = dialog;
+    return dialog;
+}
+
+void SavedSessionActions::exportText(const PXHistoryListModel& record)
+{
+    const QByteArray bytes = SessionExporter::transcriptText(record);
+    QFileDialog* dialog = makeDialog(SessionExporter::textFileName(record), QStringLiteral("文本文件 (*.txt)"));
+    QPointer<SavedSessionActions> self(this);
+    const QString message = m_host.textExportMessage;
+    connect(dialog, &QFileDialog::fileSelected, this, [self, bytes, message](const QString& path) {
+        if (!self)
+            return;
+        const bool written = SessionExporter::writeText(path, bytes);
+        self->finishExport(written, path, message);
+    });
+    dialog->show();
+    emit dialogOpened(dialog);
+}
+
+void SavedSessionActions::exportAudio(const PXHistoryListModel& record)
+{
+    const QString recording = SessionAudio::recordingPath(record.fileName);
+    if (recording.isEmpty()) {
+        showAlert(recordingMissingMessage(), false);
+        return;
+    }
+    QFileDialog* dialog = makeDialog(SessionExporter::audioFileName(record), QStringLiteral("WAV 音频 (*.wav)"));
+    QPointer<SavedSessionActions> self(this);
+    connect(dialog, &QFileDialog::fileSelected, this, [self, recording](const QString& path) {
+        if (!self)
+            return;
+        // A long recording takes a while to convert: it is written off the
+        // GUI thread and reported when done.
+        auto* watcher = new QFutureWatcher<bool>(self);
+        connect(watcher, &QFutureWatcher<bool>::finished, self, [self, watcher, path] {
+            watcher->deleteLater();
+            if (self)
+                self->finishExport(watcher->result(), path, audioExportMessage());
+        });
+        watcher->setFuture(QtConcurrent::run([recording, path] { return SessionExporter::writeWav(recording, path); }));
+    });
+    dialog->show();
+    emit dialogOpened(dialog);
+}
+
+void SavedSessionActions::finishExport(bool written, const QString& path, const QString& successMessage)
+{
+    if (written) {
+        QGuiApplication::clipboard()->setText(SessionExporter::fileUrlText(path));
+        Log::line(QStringLiteral("导出文件: %1").arg(path));
+    } else {
+        Log::line(QStringLiteral("导出失败: %1").arg(path));
+    }
+    QPointer<SavedSessionActions> self(this);
+    QTimer::singleShot(alertDelayMs, this, [self, written, successMessage] {
+        if (self)
+            self->showAlert(written ? successMessage : exportFailedMessage(), written);
+    });
+    emit exportFinished(written, path);
+}
+
+void SavedSessionActions::showAlert(const QString& message, bool success)
+{
+    QWidget* view = m_host.exportAlertView ? m_host.exportAlertView() : nullptr;
+    // The host left the window meanwhile (the pop-up was closed): the
+    // alert goes over the main window instead.
+    if (!view)
+        view = WindowHost::mainWindow();
+    if (!view)
+        return;
+    if (success)
+        TipAlertView::shared().showSuccess(view, message, QStringLiteral("确定"));
+    else
+        TipAlertView::shared().showMessage(view, message, QStringLiteral("确定"));
+}

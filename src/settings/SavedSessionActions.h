@@ -1,0 +1,77 @@
+#pragma once
+
+#include "records/PXHistoryListModel.h"
+
+#include <QFileDialog>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+class SubtitleDetailAlertShareView;
+class SubtitleDetailAlertView;
+class SubtitleExportView;
+
+// What the two saved-session hosts (the settings page "字幕导出" and the
+// "历史记录" pop-up) do with their list's row actions: delete a record,
+// open its detail, offer the export choice and run the text and audio
+// exports. The host supplies where overlays and alerts go and its own text
+// of the text-export alert.
+//
+// A row names the record the list showed; every action finds that record
+// again in the stored list (read afresh) by its identity, so a list that
+// changed meanwhile never makes it act on another record.
+class SavedSessionActions : public QObject {
+    Q_OBJECT
+public:
+    struct Host {
+        // Where the detail and the export choice are laid (the host's
+        // superview); none: they are made but not shown.
+        std::function<QWidget*()> overlayParent;
+        // The views handed to the alert presenter, which puts its card on
+        // the view's superview (or on the view itself without one).
+        std::function<QWidget*()> deleteAlertView;
+        std::function<QWidget*()> exportAlertView;
+        QString textExportMessage;
+        std::function<void()> reload;
+    };
+
+    SavedSessionActions(SubtitleExportView* list, Host host, QObject* parent = nullptr);
+
+    static QString audioExportMessage() { return QStringLiteral("导出成功"); }
+    static QString exportFailedMessage() { return QStringLiteral("导出失败"); }
+    static QString recordingMissingMessage() { return QStringLiteral("录音文件不存在"); }
+    static QString deletedMessage() { return QStringLiteral("删除成功"); }
+    // Delay between a finished export and its alert.
+    static constexpr int alertDelayMs = 250;
+
+    // The list's didSelectItem: code 0 deletes, any other opens the detail.
+    void handleRowAction(int row, int code);
+    void deleteRecord(int row);
+    SubtitleDetailAlertView* openDetail(int row);
+    SubtitleDetailAlertShareView* showExportChoice(const PXHistoryListModel& record);
+    // 1 text, 2 audio; the choice overlay is removed first.
+    void handleExportChoice(int code, const PXHistoryListModel& record);
+    void exportText(const PXHistoryListModel& record);
+    void exportAudio(const PXHistoryListModel& record);
+
+    // The save dialog of the export in progress (tests drive it).
+    QFileDialog* lastDialog() const { return m_lastDialog; }
+    // Runs the alert of a finished export (success or failure).
+    void finishExport(bool written, const QString& path, const QString& successMessage);
+
+signals:
+    // A save dialog was opened for an export.
+    void dialogOpened(QFileDialog* dialog);
+    // An export ended with its file written (true) or failed (false).
+    void exportFinished(bool written, const QString& path);
+
+private:
+    std::optional<PXHistoryListModel> storedRecord(const PXHistoryListModel& record);
+    QFileDialog* makeDialog(const QString& proposedName, const QString& filter);
+    void showAlert(const QString& message, bool success);
+
+    QPointer<SubtitleExportView> m_list;
+    Host m_host;
+    QPointer<SubtitleDetailAlertShareView> m_choice;
+    QPointer<QFileDialog> m_lastDialog;
+};

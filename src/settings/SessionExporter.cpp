@@ -1,0 +1,151 @@
+#include "settings/SessionExporter.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QUrl>
+#include <cmath>
+#include <sndfile.h>
+#include <vector>
+
+namespace SessionExporter {
+
+QByteArray transcriptText(const PXHistoryListModel& record)
+{
+    QStringList blocks;
+    blocks.reserve(record.models.size());
+    for (const PXTranslationHistoryDetailsModel& line : record.models)
+        blocks.append(line.time + QLatin1Char('\n') + line.sourceText + QLatin1Char('\n') + line.resultText);
+    return blocks.join(QLatin1Char('\n')).toUtf8();
+}
+
+QString textFileName(const PXHistoryListModel& record)
+{
+    const double seconds = std::isfinite(record.timeStr) ? std::trunc(record.timeStr) : 0.0;
+    return QString::number(qint64(seconds)) + QStringLiteral(".txt");
+}
+
+QString audioFileName(const PXHistoryListModel& record)
+{
+    return record.exportFileName();
+}
+
+bool writeText(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+namespace {
+    // libsndfile writes through these into the atomic save file.
+    sf_count_t deviceLength(void* device)
+    {
+        return static_cast<QSaveFile*>(device)->size();
+    }
+
+    sf_count_t deviceSeek(sf_count_t offset, int whence, void* device)
+    {
+        auto* file = static_cast<QSaveFile*>(device);
+        qint64 target = offset;
+        if (whence == SEEK_CUR)
+            target += file->pos();
+        else if (whence == SEEK_END)
+            target += file->size();
+        if (target < 0 || !file->seek(target))
+            return -1;
+        return file->pos();
+    }
+
+    sf_count_t deviceRead(void* ptr, sf_count_t count, void* device)
+    {
+        const qint64 n = static_cast<QSaveFile*>(device)->read(static_cast<char*>(ptr), count);
+        return n < 0 ? 0 : n;
+    }
+
+    sf_count_t deviceWrite(const void* ptr, sf_count_t count, void* device)
+    {
+        const qint64 n = static_cast<QSaveFile*>(device)->write(static_cast<const char*>(ptr), count);
+        return n < 0 ? 0 : n;
+    }
+
+    sf_count_t deviceTell(void* device)
+    {
+        return static_cast<QSaveFile*>(device)->pos();
+    }
+
+    struct SndFile {
+        SNDFILE* handle = nullptr;
+        ~SndFile()
+        {
+            if (handle)
+                sf_close(handle);
+        }
+        // Closes now; false when the close reported an error (the last writes
+        // and the header go out here).
+        bool close()
+        {
+            const int rc = handle ? sf_close(handle) : 0;
+            handle = nullptr;
+            return rc == 0;
+        }
+    };
+}
+
+bool writeWav(const QString& recordingPath, const QString& path)
+{
+    if (recordingPath.isEmpty() || path.isEmpty())
+        return false;
+    SF_INFO inInfo {};
+    SndFile in;
+    in.handle = sf_open(QFile::encodeName(recordingPath).constData(), SFM_READ, &inInfo);
+    if (!in.handle || inInfo.channels <= 0 || inInfo.samplerate <= 0)
+        return false;
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    SF_VIRTUAL_IO io { deviceLength, deviceSeek, deviceRead, deviceWrite, deviceTell };
+    // A plain WAV file; only samples beyond its 4 GiB limit (more than six
+    // hours of stereo) go into its 64-bit form, RF64.
+    SF_INFO outInfo {};
+    outInfo.samplerate = inInfo.samplerate;
+    outInfo.channels = inInfo.channels;
+    const double dataBytes = double(inInfo.frames) * inInfo.channels * 2;
+    outInfo.format = (dataBytes < 4294967295.0 - 4096 ? SF_FORMAT_WAV : SF_FORMAT_RF64) | SF_FORMAT_PCM_16;
+    SndFile out;
+    out.handle = sf_open_virtual(&io, SFM_WRITE, &outInfo, &file);
+    if (!out.handle) {
+        file.cancelWriting();
+        return false;
+    }
+
+    constexpr sf_count_t blockFrames = 16384;
+    std::vector<short> block(size_t(blockFrames) * size_t(inInfo.channels));
+    for (;;) {
+        const sf_count_t got = sf_readf_short(in.handle, block.data(), blockFrames);
+        if (got <= 0)
+            break;
+        if (sf_writef_short(out.handle, block.data(), got) != got) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (sf_error(in.handle) != SF_ERR_NO_ERROR || !out.close()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString fileUrlText(const QString& path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
+}

@@ -1,0 +1,55 @@
+#include "settings/SubtitleDetailAlertShareView.h"
+
+#include "kit/ClickRecognizer.h"
+#include "kit/Palette.h"
+#include "kit/ViewExtensions.h"
+#include "platform/ui/Anchors.h"
+#include "settings/SettingStyle.h"
+
+#include <QLabel>
+
+SubtitleDetailAlertShareView::SubtitleDetailAlertShareView(QWidget* parent)
+    : OverlayView(parent)
+    , m_shareView(new QWidget(this))
+    , m_contentView(new QWidget(this))
+    , m_titleLab(SettingStyle::label(QStringLiteral("选择导出项目"), systemFont16(), color666666(), m_contentView))
+    , m_selectLab(SettingStyle::label(QStringLiteral("仅文本"), systemFont15(), color333333(), m_contentView))
+    , m_select1Lab(SettingStyle::label(QStringLiteral("仅音频"), systemFont15(), color333333(), m_contentView))
+{
+    ViewExt::setLayerBackgroundColor(m_shareView, QColor(0, 0, 0, int(0.7 * 255)));
+    ViewExt::setLayerBackgroundColor(m_contentView, Qt::white);
+    ViewExt::setCornerRadiusEx(m_contentView, 10);
+    Anchors::make(m_shareView).edges(this);
+    // 120 x 100, taller only when the three lines need more room.
+    const int needed = 15 + m_titleLab->sizeHint().height() + 10 + m_selectLab->sizeHint().height() + 10
+        + m_select1Lab->sizeHint().height() + 10;
+    Anchors::make(m_contentView).right(this, -80).centerY(this, -50).size(120, std::max(100, needed));
+    Anchors::make(m_titleLab).centerX(m_contentView).top(m_contentView, 15);
+    Anchors::make(m_selectLab).centerX(m_contentView).top(m_titleLab, 10, Anchors::Bottom);
+    Anchors::make(m_select1Lab).centerX(m_contentView).top(m_selectLab, 10, Anchors::Bottom);
+    ClickRecognizer::attach(m_selectLab, [this](ClickRecognizer&) { didTap(); });
+    ClickRecognizer::attach(m_select1Lab, [this](ClickRecognizer&) { didTap2(); });
+    ClickRecognizer::attach(m_shareView, [this](ClickRecognizer&) { didTap1(); });
+}
+
+void SubtitleDetailAlertShareView::report(int code)
+{
+    if (didSelectItem)
+        didSelectItem(code);
+}
+
+void SubtitleDetailAlertShareView::didTap()
+{
+    report(Text);
+}
+
+void SubtitleDetailAlertShareView::didTap2()
+{
+    report(Audio);
+}
+
+void SubtitleDetailAlertShareView::didTap1()
+{
+    removeFromSuperview();
+    deleteLater();
+}

@@ -1,0 +1,184 @@
+#include "settings/SubtitleDetailAlertView.h"
+
+#include "kit/ClickRecognizer.h"
+#include "kit/ImageView.h"
+#include "kit/ViewExtensions.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Anchors.h"
+#include "settings/PalyView.h"
+#include "settings/RowTableView.h"
+#include "settings/SessionAudio.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+// A transcript line: source over translation in grey 14-pixel text.
+class InterimTranscriptRow : public QWidget {
+public:
+    InterimTranscriptRow()
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 15);
+        layout->setSpacing(5);
+        for (QLabel** label : { &source, &target }) {
+            *label = new QLabel(this);
+            (*label)->setWordWrap(true);
+            layout->addWidget(*label);
+        }
+    }
+    void setLine(const PXTranslationHistoryDetailsModel& line)
+    {
+        source->setText(line.sourceText);
+        target->setText(line.resultText);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override { return layout()->totalHeightForWidth(w); }
+    QLabel* source = nullptr;
+    QLabel* target = nullptr;
+};
+}
+
+SubtitleDetailAlertView::SubtitleDetailAlertView(QWidget* parent)
+    : OverlayView(parent)
+    , m_shareView(new QWidget(this))
+    , m_contentView(new QWidget(this))
+    , m_tableView(new RowTableView(m_contentView))
+    , m_playView(new PalyView(m_contentView))
+    , m_iconImg(new ImageView(QStringLiteral("share"), m_contentView))
+{
+    ViewExt::setLayerBackgroundColor(m_shareView, QColor(0, 0, 0, int(0.7 * 255)));
+    ViewExt::setLayerBackgroundColor(m_contentView, Qt::white);
+    ViewExt::setCornerRadiusEx(m_contentView, 10);
+    Anchors::make(m_shareView).edges(this);
+    Anchors::make(m_contentView).center(this).size(600, 400);
+    Anchors::make(m_tableView)
+        .left(m_contentView)
+        .top(m_contentView)
+        .right(m_contentView, -50)
+        .bottom(m_contentView, -50);
+    Anchors::make(m_playView).centerX(m_contentView).bottom(m_contentView, -20).size(400, 30);
+    Anchors::make(m_iconImg).top(m_contentView, 15).right(m_contentView, -10).size(25, 25);
+
+    m_tableView->setEstimatedRowHeight(60);
+    // The rows keep clear of the card's rounded edge.
+    m_tableView->setContentInsets(20, 15, 0, 0);
+    m_tableView->setDataSource([this] { return int(dataArr.size()); },
+        [this](int row, QWidget* reusable) -> QWidget* {
+            auto* cell = dynamic_cast<InterimTranscriptRow*>(reusable);
+            if (!cell)
+                cell = new InterimTranscriptRow();
+            cell->setLine(dataArr.at(row));
+            return cell;
+        });
+
+    ClickRecognizer::attach(m_playView->palyImg(), [this](ClickRecognizer&) { paly(); });
+    ClickRecognizer::attach(m_iconImg, [this](ClickRecognizer&) { didTap(); });
+    ClickRecognizer::attach(m_shareView, [this](ClickRecognizer&) { didTap1(); });
+
+    // Whatever played anywhere stops now.
+    SessionAudio::releasePlayer();
+}
+
+SubtitleDetailAlertView::~SubtitleDetailAlertView() = default;
+
+QString SubtitleDetailAlertView::formatPlaybackTime(qint64 n)
+{
+    if (n < 0)
+        n = 0;
+    const auto two = [](qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    if (n < 600)
+        return QStringLiteral("0") + QString::number(n / 60) + QStringLiteral(":") + two(n % 60);
+    if (n < 3600)
+        return QString::number(n / 60) + QStringLiteral(":") + two(n % 60);
+    return two(n / 3600) + QStringLiteral(":") + two((n % 3600) / 60) + QStringLiteral(":") + two(n % 60);
+}
+
+void SubtitleDetailAlertView::paly()
+{
+    m_isEndPlaying = false;
+    m_isPalying = !m_isPalying;
+    updatePlayback();
+}
+
+void SubtitleDetailAlertView::didTap()
+{
+    if (didSelectItem)
+        didSelectItem(1);
+}
+
+void SubtitleDetailAlertView::updatePlayback()
+{
+    m_playView->palyImg()->setImageName(m_isPalying ? QStringLiteral("pasue") : QStringLiteral("paly"));
+    if (m_isEndPlaying)
+        return;
+    if (m_isPalying) {
+        if (SessionAudio::hasPlayer()) {
+            Log::line(QStringLiteral("AudioServices - 继续播放---"));
+            SessionAudio::resume();
+        } else {
+            SessionAudio::play(model ? model->fileName : QString());
+            if (!SessionAudio::hasPlayer()) {
+                m_isPalying = false;
+                m_playView->palyImg()->setImageName(QStringLiteral("paly"));
+                return;
+            }
+            m_playView->timeAllLab()->setText(formatPlaybackTime(qint64(SessionAudio::duration())));
+        }
+        if (m_timer)
+            m_timer->stop();
+        else {
+            m_timer = new QTimer(this);
+            m_timer->setInterval(1000);
+            connect(m_timer, &QTimer::timeout, this, &SubtitleDetailAlertView::onUpdate);
+        }
+        m_timer->start();
+        return;
+    }
+    if (!SessionAudio::hasPlayer()) {
+        m_isPalying = false;
+        return;
+    }
+    if (m_timer)
+        m_timer->stop();
+    if (SessionAudio::duration() > SessionAudio::currentTime()) {
+        Log::line(QStringLiteral("AudioServices - 暂停播放---"));
+        SessionAudio::pause();
+    } else {
+        SessionAudio::stop();
+        Log::line(QStringLiteral("AudioServices - 播放结束---"));
+        SessionAudio::releasePlayer();
+    }
+}
+
+void SubtitleDetailAlertView::onUpdate()
+{
+    if (!SessionAudio::hasPlayer())
+        return;
+    const double position = SessionAudio::currentTime();
+    const double duration = SessionAudio::duration();
+    m_playView->setProgress(duration > 0 ? position / duration : 0);
+    m_playView->timeLab()->setText(formatPlaybackTime(qint64(position)));
+    if (position == 0) {
+        if (m_timer)
+            m_timer->stop();
+        m_isEndPlaying = true;
+        m_isPalying = false;
+        updatePlayback();
+    }
+}
+
+void SubtitleDetailAlertView::didTap1()
+{
+    if (m_timer) {
+        m_timer->stop();
+        m_isEndPlaying = true;
+        m_isPalying = false;
+        updatePlayback();
+        SessionAudio::releasePlayer();
+    }
+    removeFromSuperview();
+    deleteLater();
+}

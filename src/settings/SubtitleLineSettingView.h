@@ -1,0 +1,13 @@
+#pragma once
+
+#include "settings/SubtitlePickerView.h"
+
+// Number of subtitle lines: "1", "2", "3". Marking writes selectIndex + 1,
+// also for an index that marks no choice.
+class SubtitleLineSettingView : public SubtitlePickerView {
+    Q_OBJECT
+public:
+    explicit SubtitleLineSettingView(QWidget* parent = nullptr);
+
+    void applySelection() override;
+};

@@ -1,0 +1,24 @@
+#include "settings/SubtitleShowSettingView.h"
+
+#include "app/PXGlobalOptionManager.h"
+
+SubtitleShowSettingView::SubtitleShowSettingView(QWidget* parent)
+    : SubtitlePickerView(QStringLiteral("字幕显示"), parent)
+{
+    addTextChoice(QStringLiteral("仅显示译文"));
+    addTextChoice(QStringLiteral("仅显示原文"));
+    addTextChoice(QStringLiteral("双语字幕"));
+    layoutRow(150, 40, 10, 10);
+}
+
+void SubtitleShowSettingView::applySelection()
+{
+    markSelection();
+}
+
+void SubtitleShowSettingView::didTap(int index)
+{
+    setSelectIndex(index);
+    applySelection();
+    PXGlobalOptionManager::shared().setIsShowBilingual(index);
+}

@@ -1,0 +1,446 @@
+#include "SavedSessionsFixture.h"
+#include "settings/SavedSessionList.h"
+#include "settings/SessionExporter.h"
+#include "settings/SubtitleDetailAlertShareView.h"
+#include "settings/SubtitleDetailAlertView.h"
+
+#include <QElapsedTimer>
+
+using namespace SettingsTest;
+
+using SavedSessions = SavedSessionsFixture;
+
+TEST_F(SavedSessions, ListsNewestFirstByTheTimeTextKeepingTheStoredOrderOfEqualTimes)
+{
+    PersistKeys::historyListKey().write(
+        { session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 09:00:00", "C", 3, "c"),
+            session("2024-01-01 23:59:59", "A", 1, "a"), session("2024-01-02 10:00:00", "B2", 2.5, "b2") });
+    showPage();
+    EXPECT_EQ(shownTitles(), QList<QString>({ "C", "B", "B2", "A" }));
+    auto* cell = page->contentView()->cellAtRow(0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->codeLab()->text(), "2024-01-03 09:00:00");
+    EXPECT_EQ(cell->nametLab()->text(), "C");
+}
+
+TEST_F(SavedSessions, AnEmptyListShowsTheHeaderAndNoRows)
+{
+    showPage();
+    EXPECT_EQ(page->contentView()->mTableView()->numberOfRows(), 0);
+    EXPECT_EQ(page->contentView()->codeTitleView()->text(), "编号");
+    EXPECT_EQ(page->contentView()->nameTitleView()->text(), "名称");
+    EXPECT_EQ(page->contentView()->optionTitleView()->text(), "操作");
+    EXPECT_TRUE(page->contentView()->codeTitleView()->isVisible());
+}
+
+TEST_F(SavedSessions, RowButtonsReportRowAndCode)
+{
+    SubtitleExportView list;
+    list.resize(680, 400);
+    for (int i = 0; i < 5; ++i)
+        list.dataArr.append(session(QString("2024-01-0%1 10:00:00").arg(i + 1), QString("S%1").arg(i), i, "f"));
+    list.mTableView()->reloadData();
+    list.show();
+    TestEnv::spin(20);
+    QList<QPair<int, int>> reported;
+    list.didSelectItem = [&](int row, int code) { reported.append({ row, code }); };
+    SubtitleExportCell* cell = list.cellAtRow(3);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->lookBtn()->titleLab()->text(), "查看");
+    click(cell->lookBtn());
+    click(cell->exportBtn());
+    click(cell->delBtn());
+    // A press on the row outside its buttons reports nothing.
+    clickAt(cell, QPoint(5, cell->height() / 2));
+    EXPECT_EQ(reported, (QList<QPair<int, int>> { { 3, 2 }, { 3, 1 }, { 3, 0 } }));
+    EXPECT_EQ(cell->delBtn()->geometry().right() + 1, cell->width() - 20);
+    EXPECT_EQ(cell->exportBtn()->geometry().right() + 1, cell->width() - 70);
+    EXPECT_EQ(cell->lookBtn()->size(), QSize(45, 25));
+}
+
+TEST_F(SavedSessions, ALongTitleWrapsAndTheRowGrows)
+{
+    SubtitleExportView list;
+    list.resize(680, 400);
+    list.dataArr = { session("2024-01-01 10:00:00", "短", 1, "a"),
+        session("2024-01-01 10:00:00", QString(60, QChar(0x957F)), 1, "b") };
+    list.mTableView()->reloadData();
+    list.show();
+    TestEnv::spin(20);
+    const int shortRow = list.mTableView()->rowHeight(0);
+    const int longRow = list.mTableView()->rowHeight(1);
+    EXPECT_GT(longRow, shortRow + 20);
+    SubtitleExportCell* cell = list.cellAtRow(1);
+    EXPECT_NEAR(cell->lookBtn()->geometry().center().y(), cell->height() / 2, 1);
+}
+
+TEST_F(SavedSessions, DeleteStoresTheRestNewestFirstKeepsTheRecordingAndConfirms)
+{
+    QFile recording(documents + "/1700000000.caf");
+    ASSERT_TRUE(recording.open(QIODevice::WriteOnly));
+    recording.write("caf");
+    recording.close();
+    PersistKeys::historyListKey().write({ session("2024-01-01 10:00:00", "A", 1, "1700000000"),
+        session("2024-01-03 10:00:00", "C", 3, "c"), session("2024-01-02 10:00:00", "B", 2, "b") });
+    showPage();
+    page->actions()->handleRowAction(2, 0); // "A", shown last
+    EXPECT_EQ(shownTitles(), QList<QString>({ "C", "B" }));
+    const QList<PXHistoryListModel> stored = PersistKeys::historyListKey().read();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].title, "C");
+    EXPECT_EQ(stored[1].title, "B");
+    EXPECT_TRUE(QFile::exists(documents + "/1700000000.caf"));
+    EXPECT_EQ(alertText(false), "删除成功");
+    EXPECT_EQ(TipAlertView::shared().tipView()->parentWidget(), page->parentWidget());
+    dismissAlerts();
+
+    // A session saved afterwards goes to the end of the stored list and
+    // still shows first.
+    PXHistoryListModel later = session("2024-02-01 10:00:00", "D", 4, "d");
+    later.models.append(line("t", "s", "r"));
+    PXHistoryListModel::appendToStoredList(later);
+    page->beginAppearance();
+    EXPECT_EQ(PersistKeys::historyListKey().read().last().fileName, later.fileName);
+    EXPECT_EQ(shownTitles().first(), later.title);
+}
+
+TEST_F(SavedSessions, DeletingTheOnlyRecordStoresAnEmptyList)
+{
+    PersistKeys::historyListKey().write({ session("2024-01-01 10:00:00", "A", 1, "a") });
+    showPage();
+    page->actions()->deleteRecord(0);
+    EXPECT_TRUE(shownTitles().isEmpty());
+    const QJsonValue raw = Defaults::instance().value(PersistKeys::historyListKey().key);
+    ASSERT_TRUE(raw.isArray());
+    EXPECT_TRUE(raw.toArray().isEmpty());
+    EXPECT_EQ(alertText(false), "删除成功");
+}
+
+TEST_F(SavedSessions, DeleteFindsTheShownRecordAfterTheStoredListChanged)
+{
+    PersistKeys::historyListKey().write(
+        { session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 10:00:00", "C", 3, "c") });
+    showPage();
+    ASSERT_EQ(shownTitles(), QList<QString>({ "C", "B" }));
+    // A live window saves a newer session while the list is on screen.
+    QList<PXHistoryListModel> list = PersistKeys::historyListKey().read();
+    list.append(session("2024-01-04 10:00:00", "N", 4, "n"));
+    PersistKeys::historyListKey().write(list);
+    // Row 0 showed "C": "C" goes, not the newer session now sorted first.
+    page->actions()->deleteRecord(0);
+    QList<QString> stored;
+    for (const PXHistoryListModel& m : PersistKeys::historyListKey().read())
+        stored << m.title;
+    EXPECT_EQ(stored, QList<QString>({ "N", "B" }));
+    EXPECT_EQ(shownTitles(), QList<QString>({ "N", "B" }));
+}
+
+TEST_F(SavedSessions, DeletingARecordRemovedElsewhereRemovesNothing)
+{
+    PersistKeys::historyListKey().write(
+        { session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 10:00:00", "C", 3, "c") });
+    showPage();
+    PersistKeys::historyListKey().write({ session("2024-01-02 10:00:00", "B", 2, "b") });
+    page->actions()->deleteRecord(0); // "C", already gone
+    ASSERT_EQ(PersistKeys::historyListKey().read().size(), 1);
+    EXPECT_EQ(shownTitles(), QList<QString>({ "B" }));
+    EXPECT_EQ(alertText(false), "");
+}
+
+TEST_F(SavedSessions, DeletingTheFirstOfTwoEqualTimesRemovesTheOneStoredFirst)
+{
+    PersistKeys::historyListKey().write(
+        { session("2024-01-02 10:00:00", "first", 2, "x"), session("2024-01-02 10:00:00", "second", 2.5, "y") });
+    showPage();
+    ASSERT_EQ(shownTitles(), QList<QString>({ "first", "second" }));
+    page->actions()->deleteRecord(0);
+    ASSERT_EQ(PersistKeys::historyListKey().read().size(), 1);
+    EXPECT_EQ(PersistKeys::historyListKey().read()[0].title, "second");
+
+    // Identical copies: the shown occurrence is the one removed.
+    const PXHistoryListModel twin = session("2024-01-05 10:00:00", "twin", 5, "t");
+    PersistKeys::historyListKey().write({ twin, twin, session("2024-01-01 10:00:00", "old", 1, "o") });
+    page->reloadList();
+    EXPECT_EQ(
+        SavedSessionList::positionOf(SavedSessionList::load(), page->contentView()->dataArr, 1), std::optional<int>(1));
+    page->actions()->deleteRecord(1);
+    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 2);
+}
+
+TEST(SessionExport, TranscriptBytesAndNames)
+{
+    const PXHistoryListModel two = session(
+        "2024-01-01 10:00:00", "T", 12.9, "1700000000", { line("10:00:01", "A", "B"), line("10:00:05", "C", "D") });
+    EXPECT_EQ(SessionExporter::transcriptText(two), QByteArray("10:00:01\nA\nB\n10:00:05\nC\nD"));
+    EXPECT_EQ(SessionExporter::textFileName(two), "12.txt");
+    EXPECT_EQ(SessionExporter::audioFileName(two), "1700000000.wav");
+
+    const PXHistoryListModel empty = session("t", "T", 1.9, "f");
+    EXPECT_EQ(SessionExporter::transcriptText(empty), QByteArray());
+    EXPECT_EQ(SessionExporter::textFileName(empty), "1.txt");
+
+    const PXHistoryListModel blanks = session("t", "T", 1, "f", { line("10:00:01", "", "译文"), line("", "源\r", "") });
+    EXPECT_EQ(SessionExporter::transcriptText(blanks), QString("10:00:01\n\n译文\n\n源\r\n").toUtf8());
+    EXPECT_FALSE(SessionExporter::transcriptText(blanks).startsWith("\xEF\xBB\xBF"));
+
+    EXPECT_EQ(
+        SessionExporter::fileUrlText("/tmp/My Docs/导出 1.txt"), "file:///tmp/My%20Docs/%E5%AF%BC%E5%87%BA%201.txt");
+}
+
+TEST_F(SavedSessions, TextExportWritesTheTranscriptCopiesTheFileUrlAndConfirmsLater)
+{
+    const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 1700000000.7, "1700000000",
+        { line("10:00:01", "你好", "Hello"), line("10:00:05", "再见", "Bye") });
+    PersistKeys::historyListKey().write({ record });
+    showPage();
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/导出 文件";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFileDialog* dialog = chooseExport(page->actions(), 1, record);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith("/1700000000.txt"));
+
+    const QString target = folder + "/1700000000.txt";
+    QElapsedTimer clock;
+    clock.start();
+    confirm(dialog, target);
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QString("10:00:01\n你好\nHello\n10:00:05\n再见\nBye").toUtf8());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("%20"));
+    // The alert comes a quarter of a second after the dialog closed.
+    EXPECT_EQ(alertText(true), "");
+    ASSERT_TRUE(TestEnv::waitFor([] { return !alertText(true).isEmpty(); }));
+    EXPECT_GE(clock.elapsed(), 240);
+    EXPECT_EQ(alertText(true), SubtitleExportVC::textExportMessage());
+    EXPECT_EQ(TipAlertView::shared().suceessView()->parentWidget(), window.get());
+}
+
+TEST_F(SavedSessions, TextExportOverwritesAnEarlierFileAndAnEmptyRecordWritesZeroBytes)
+{
+    const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "f");
+    PersistKeys::historyListKey().write({ record });
+    showPage();
+    QTemporaryDir dir;
+    const QString target = dir.path() + "/5.txt";
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier contents");
+    old.close();
+    // An existing name is confirmed by the dialog itself; the export then
+    // writes over it.
+    QFileDialog* dialog = chooseExport(page->actions(), 1, record);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    confirm(dialog, target);
+    EXPECT_EQ(QFileInfo(target).size(), 0);
+    EXPECT_TRUE(TestEnv::waitFor([] { return !alertText(true).isEmpty(); }));
+}
+
+TEST_F(SavedSessions, CancellingAnExportWritesNothingAndShowsNothing)
+{
+    const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "f", { line("a", "b", "c") });
+    PersistKeys::historyListKey().write({ record });
+    showPage();
+    QFileDialog* dialog = chooseExport(page->actions(), 1, record);
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+    TestEnv::spin(400);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "untouched");
+    EXPECT_EQ(alertText(true), "");
+    EXPECT_EQ(alertText(false), "");
+}
+
+TEST_F(SavedSessions, AFailedWriteSaysSoAndLeavesTheClipboardAlone)
+{
+    const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "1700000001", { line("a", "b", "c") });
+    PersistKeys::historyListKey().write({ record });
+    ASSERT_TRUE(writeRecording(documents + "/1700000001.caf", 16000, 1, 1600));
+    showPage();
+    // A folder that cannot be written into: its "parent" is a plain file.
+    QTemporaryDir dir;
+    QFile blocker(dir.path() + "/not-a-folder");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (int code : { 1, 2 }) {
+        SCOPED_TRACE(code);
+        dismissAlerts();
+        QFileDialog* dialog = chooseExport(page->actions(), code, record);
+        confirm(dialog, dir.path() + "/not-a-folder/out.file");
+        ASSERT_TRUE(TestEnv::waitFor([] { return !alertText(false).isEmpty(); }));
+        EXPECT_EQ(alertText(false), "导出失败");
+        EXPECT_EQ(alertText(true), "");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "untouched");
+    }
+}
+
+TEST_F(SavedSessions, AudioExportWritesAWavFileOfTheRecordingsSamples)
+{
+    const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "1700000002", { line("a", "b", "c") });
+    PersistKeys::historyListKey().write({ record });
+    ASSERT_TRUE(writeRecording(documents + "/1700000002.caf", 44100, 2, 44100 * 3 + 17));
+    showPage();
+    QFileDialog* dialog = chooseExport(page->actions(), 2, record);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith("/1700000002.wav"));
+    QTemporaryDir dir;
+    const QString target = dir.path() + "/1700000002.wav";
+    confirm(dialog, target);
+    ASSERT_TRUE(TestEnv::waitFor([] { return !alertText(true).isEmpty(); }));
+    EXPECT_EQ(alertText(true), "导出成功");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded));
+
+    SF_INFO info {};
+    SNDFILE* wav = sf_open(QFile::encodeName(target).constData(), SFM_READ, &info);
+    ASSERT_NE(wav, nullptr);
+    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_EQ(info.samplerate, 44100);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.frames, 44100 * 3 + 17);
+    // The samples are the recording's.
+    SF_INFO cafInfo {};
+    SNDFILE* caf = sf_open(QFile::encodeName(documents + "/1700000002.caf").constData(), SFM_READ, &cafInfo);
+    std::vector<short> a(8192), b(8192);
+    sf_count_t total = 0;
+    for (;;) {
+        const sf_count_t na = sf_read_short(wav, a.data(), sf_count_t(a.size()));
+        const sf_count_t nb = sf_read_short(caf, b.data(), sf_count_t(b.size()));
+        ASSERT_EQ(na, nb);
+        if (na <= 0)
+            break;
+        ASSERT_TRUE(std::equal(a.begin(), a.begin() + na, b.begin()));
+        total += na;
+    }
+    EXPECT_EQ(total, (44100 * 3 + 17) * 2);
+    sf_close(wav);
+    sf_close(caf);
+}
+
+TEST_F(SavedSessions, AudioExportOfAMissingRecordingSaysSoWithoutADialog)
+{
+    const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "1600000000", { line("a", "b", "c") });
+    PersistKeys::historyListKey().write({ record });
+    showPage();
+    QFileDialog* dialog = chooseExport(page->actions(), 2, record);
+    EXPECT_EQ(dialog, nullptr);
+    EXPECT_EQ(alertText(false), "录音文件不存在");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "untouched");
+}
+
+TEST_F(SavedSessions, AnExportOfARecordDeletedMeanwhileDoesNothing)
+{
+    const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "f", { line("a", "b", "c") });
+    PersistKeys::historyListKey().write({ record });
+    showPage();
+    PersistKeys::historyListKey().write({});
+    EXPECT_EQ(chooseExport(page->actions(), 1, record), nullptr);
+    EXPECT_TRUE(shownTitles().isEmpty());
+}
+
+TEST_F(SavedSessions, ViewAndExportBothOpenTheDetailAndItsShareIconOffersTheChoice)
+{
+    const PXHistoryListModel record = session(
+        "2024-01-01 10:00:00", "T", 5, "f", { line("10:00:01", "你好", "Hello"), line("10:00:02", "谢谢", "Thanks") });
+    PersistKeys::historyListKey().write({ record });
+    showPage();
+    for (int code : { 2, 1 }) {
+        page->actions()->handleRowAction(0, code);
+        auto details = page->parentWidget()->findChildren<SubtitleDetailAlertView*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(details.size(), 1) << code;
+        SubtitleDetailAlertView* detail = details.first();
+        EXPECT_EQ(detail->geometry(), page->parentWidget()->rect());
+        EXPECT_EQ(detail->dataArr.size(), 2);
+        EXPECT_EQ(detail->model->title, "T");
+        EXPECT_EQ(detail->contentView()->size(), QSize(600, 400));
+        // The backdrop around the card closes the detail.
+        clickAt(detail->shareView(), QPoint(5, 5));
+        TestEnv::spin(10);
+    }
+    EXPECT_TRUE(page->parentWidget()->findChildren<SubtitleDetailAlertView*>(Qt::FindDirectChildrenOnly).isEmpty());
+
+    page->actions()->handleRowAction(0, 2);
+    SubtitleDetailAlertView* detail = page->parentWidget()->findChild<SubtitleDetailAlertView*>();
+    ASSERT_NE(detail, nullptr);
+    click(detail->iconImg());
+    auto* choice = page->parentWidget()->findChild<SubtitleDetailAlertShareView*>();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->titleLab()->text(), "选择导出项目");
+    EXPECT_EQ(choice->contentView()->width(), 120);
+    EXPECT_GE(choice->contentView()->height(), 100);
+    EXPECT_LE(choice->select1Lab()->geometry().bottom(), choice->contentView()->height());
+    QPointer<QFileDialog> dialog;
+    QObject::connect(page->actions(), &SavedSessionActions::dialogOpened, [&](QFileDialog* d) { dialog = d; });
+    click(choice->selectLab());
+    TestEnv::spin(10);
+    EXPECT_FALSE(page->parentWidget()->findChild<SubtitleDetailAlertShareView*>());
+    EXPECT_TRUE(detail->isVisible());
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith("/5.txt"));
+    dialog->reject();
+
+    // A click on the choice's backdrop closes only the choice.
+    click(detail->iconImg());
+    choice = page->parentWidget()->findChild<SubtitleDetailAlertShareView*>();
+    ASSERT_NE(choice, nullptr);
+    clickAt(choice, QPoint(5, 5));
+    TestEnv::spin(10);
+    EXPECT_FALSE(page->parentWidget()->findChild<SubtitleDetailAlertShareView*>());
+    EXPECT_TRUE(detail->isVisible());
+}
+
+TEST_F(SavedSessions, HistoryPopUpReloadsOnlyWhenAskedAndClosesFromItsCloseImageOrTheDimmedArea)
+{
+    PersistKeys::historyListKey().write({ session("2024-01-01 10:00:00", "A", 1, "a") });
+    WindowHost host;
+    host.resize(980, 600);
+    HistoryView pop;
+    EXPECT_EQ(pop.contentView()->dataArr.size(), 1);
+    EXPECT_EQ(pop.tip1Lab()->text(), "历史记录");
+    PersistKeys::historyListKey().write(
+        { session("2024-01-01 10:00:00", "A", 1, "a"), session("2024-01-02 10:00:00", "B", 2, "b") });
+    pop.attachTo(&host);
+    host.show();
+    TestEnv::spin(20);
+    EXPECT_EQ(pop.contentView()->dataArr.size(), 1);
+    EXPECT_EQ(pop.bgView()->size(), QSize(600, 500));
+
+    click(pop.bgView());
+    EXPECT_EQ(pop.parentWidget(), &host);
+    click(pop.closeImg());
+    EXPECT_EQ(pop.parentWidget(), nullptr);
+
+    pop.reloadHistory();
+    EXPECT_EQ(pop.contentView()->dataArr.size(), 2);
+    pop.attachTo(&host);
+    clickAt(&pop, QPoint(5, 5));
+    EXPECT_EQ(pop.parentWidget(), nullptr);
+
+    // A deletion reloads and confirms over the pop-up.
+    pop.attachTo(&host);
+    pop.actions()->deleteRecord(0);
+    EXPECT_EQ(pop.contentView()->dataArr.size(), 1);
+    EXPECT_EQ(alertText(false), "删除成功");
+    EXPECT_EQ(TipAlertView::shared().tipView()->parentWidget(), &host);
+    dismissAlerts();
+}
+
+TEST_F(SavedSessions, HistoryPopUpTextExportUsesItsOwnMessage)
+{
+    const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "f", { line("a", "b", "c") });
+    PersistKeys::historyListKey().write({ record });
+    WindowHost host;
+    host.resize(980, 600);
+    HistoryView pop;
+    pop.attachTo(&host);
+    host.show();
+    QFileDialog* dialog = chooseExport(pop.actions(), 1, record);
+    QTemporaryDir dir;
+    confirm(dialog, dir.path() + "/5.txt");
+    ASSERT_TRUE(TestEnv::waitFor([] { return !alertText(true).isEmpty(); }));
+    EXPECT_EQ(alertText(true), "导出成功，地址已复制，粘贴即可查看");
+    dismissAlerts();
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "app/PXGlobalOptionManager.h"
+#include "platform/core/AESCode.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Endpoints.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/WindowHost.h"
+#include "records/TranslateSettingModel.h"
+#include "records/UserBaseModel.h"
+#include "records/UserKeys.h"
+#include "support/ScriptedHttpPeer.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace SettingsTest {
+
+inline QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(QJsonValue::Undefined))
+{
+    QJsonObject o { { "isSucceed", ok ? "true" : "false" }, { "message", ok ? "" : "参数错误" } };
+    if (!result.isUndefined())
+        o.insert("result", result);
+    return o;
+}
+
+// Sends a left press and release at a point of the view, to the deepest
+// child there, as the window system does.
+inline void clickAt(QWidget* view, const QPoint& at)
+{
+    QWidget* top = view->window();
+    const QPoint pos = view->mapTo(top, at);
+    QWidget* target = top->childAt(pos);
+    if (!target)
+        target = top;
+    const QPointF local = target->mapFrom(top, pos);
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+inline void click(QWidget* view)
+{
+    clickAt(view, view->rect().center());
+}
+
+inline QColor textColor(const QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+// Counts the two settings notifications.
+struct Posts : QObject {
+    int setting = 0;
+    int mic = 0;
+    Posts()
+    {
+        NotificationCenter::instance().observe(
+            PXGlobalOptionManager::changTranslateSetting, this, [this](QObject*) { ++setting; });
+        NotificationCenter::instance().observe(
+            PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { ++mic; });
+    }
+};
+
+// Saves a picture of a widget under the test output folder.
+inline void saveScreenshot(QWidget* widget, const QString& name)
+{
+    TestEnv::spin(100);
+    const QImage image = widget->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    const QString path = QDir(TestEnv::outputDir()).filePath(name);
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+}
+}
+
+// A signed-in user, fresh defaults, fresh options and an account server fake.
+class SettingsFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Recordings live in the documents folder: aim it into the test's
+        // private configuration.
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        documents = config + QStringLiteral("/../Documents");
+        QDir().mkpath(documents);
+        documents = QDir(documents).canonicalPath();
+        QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
+        if (dirs.open(QIODevice::WriteOnly))
+            dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+    }
+
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        PXGlobalOptionManager::shared().reset();
+        ASSERT_TRUE(peer.start());
+        saved = TestEnv::aimAccountServerAt(peer.origin());
+        Endpoints::instance().aesKey = "0123456789abcdef0123456789abcdef";
+        Endpoints::instance().aesIv = "fedcba9876543210";
+        signIn(QStringLiteral("u42"));
+    }
+
+    void TearDown() override
+    {
+        PXGlobalOptionManager::shared().reset();
+        PXGlobalOptionManager::setSettingContentFactory(nullptr);
+        Endpoints::instance() = saved;
+        TestEnv::spin(50);
+    }
+
+    static void signIn(const QString& id)
+    {
+        UserBaseModel user;
+        user.userId = id;
+        UserBaseModel::store(user);
+    }
+
+    static std::optional<TranslateSettingModel> storedSettings() { return PersistKeys::translateSettingKey().read(); }
+
+    static QString encrypted(const QString& plain)
+    {
+        return AESCode::encrypt(plain, Endpoints::instance().aesKey, Endpoints::instance().aesIv);
+    }
+
+    static inline QString documents;
+    ScriptedHttpPeer peer;
+    Endpoints saved;
+};
