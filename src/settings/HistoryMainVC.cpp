@@ -2,9 +2,9 @@
 
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
-#include "records/UserKeys.h"
 #include "settings/HistoryListCell.h"
 #include "settings/RowTableView.h"
+#include "settings/SavedSessionList.h"
 
 #include <algorithm>
 
@@ -41,7 +41,7 @@ QList<PXHistoryListModel> HistoryMainVC::sortedByTimeStr(QList<PXHistoryListMode
 
 void HistoryMainVC::reloadList()
 {
-    dataArr = sortedByTimeStr(PersistKeys::historyListKey().read());
+    dataArr = sortedByTimeStr(SavedSessionList::readStoredHeads());
     mTableView()->reloadData();
 }
 

@@ -58,7 +58,15 @@ SubtitleDetailAlertView* SavedSessionActions::openDetail(int row)
 {
     if (!m_list || row < 0 || row >= m_list->dataArr.size())
         return nullptr;
-    const PXHistoryListModel record = m_list->dataArr.at(row);
+    // The row shows the session without its lines: the whole record is read
+    // now. One deleted meanwhile is not opened; the list shows what is stored.
+    const std::optional<PXHistoryListModel> stored = SavedSessionList::findShown(m_list->dataArr, row);
+    if (!stored) {
+        if (m_host.reload)
+            m_host.reload();
+        return nullptr;
+    }
+    const PXHistoryListModel record = *stored;
     auto* detail = new SubtitleDetailAlertView();
     detail->resize(900, 600);
     if (QWidget* parent = m_host.overlayParent ? m_host.overlayParent() : nullptr)

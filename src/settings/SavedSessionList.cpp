@@ -1,10 +1,59 @@
 #include "settings/SavedSessionList.h"
 
+#include "platform/core/Defaults.h"
 #include "records/UserKeys.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <algorithm>
+#include <numeric>
 
 namespace SavedSessionList {
+
+namespace {
+    // The stored array and its sessions without lines, element by element.
+    struct Stored {
+        QJsonArray raw;
+        QList<PXHistoryListModel> heads;
+    };
+
+    // A session's fields read by the record's own reader, its lines left out:
+    // "models" must be an array, but its elements are not decoded here.
+    std::optional<PXHistoryListModel> headOf(const QJsonValue& value)
+    {
+        QJsonObject object = value.toObject();
+        if (!value.isObject() || !object.value(QStringLiteral("models")).isArray())
+            return std::nullopt;
+        object.insert(QStringLiteral("models"), QJsonArray());
+        return PXHistoryListModel::fromJson(object);
+    }
+
+    Stored readStored()
+    {
+        Stored s;
+        const QJsonValue value = Defaults::instance().value(PersistKeys::historyListKey().key);
+        if (!value.isArray())
+            return s;
+        s.raw = value.toArray();
+        s.heads.reserve(s.raw.size());
+        for (const QJsonValue& element : s.raw) {
+            std::optional<PXHistoryListModel> head = headOf(element);
+            if (!head)
+                return {};
+            s.heads.append(std::move(*head));
+        }
+        return s;
+    }
+
+    // Positions of the stored sessions in display order.
+    QList<int> displayOrder(const QList<PXHistoryListModel>& heads)
+    {
+        QList<int> order(heads.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return heads[a].time > heads[b].time; });
+        return order;
+    }
+}
 
 QList<PXHistoryListModel> sortedByTime(QList<PXHistoryListModel> list)
 {
@@ -13,9 +62,14 @@ QList<PXHistoryListModel> sortedByTime(QList<PXHistoryListModel> list)
     return list;
 }
 
+QList<PXHistoryListModel> readStoredHeads()
+{
+    return readStored().heads;
+}
+
 QList<PXHistoryListModel> load()
 {
-    return sortedByTime(PersistKeys::historyListKey().read());
+    return sortedByTime(readStoredHeads());
 }
 
 bool sameSession(const PXHistoryListModel& a, const PXHistoryListModel& b)
@@ -23,22 +77,16 @@ bool sameSession(const PXHistoryListModel& a, const PXHistoryListModel& b)
     return a.fileName == b.fileName && a.timeStr == b.timeStr && a.time == b.time && a.title == b.title;
 }
 
-int occurrenceBefore(const QList<PXHistoryListModel>& shown, int row)
-{
-    int n = 0;
-    for (int i = 0; i < row; ++i) {
-        if (sameSession(shown.at(i), shown.at(row)))
-            ++n;
-    }
-    return n;
-}
-
 std::optional<int> positionOf(const QList<PXHistoryListModel>& list, const QList<PXHistoryListModel>& shown, int row)
 {
     if (row < 0 || row >= shown.size())
         return std::nullopt;
     const PXHistoryListModel& wanted = shown.at(row);
-    int skip = occurrenceBefore(shown, row);
+    int skip = 0;
+    for (int i = 0; i < row; ++i) {
+        if (sameSession(shown.at(i), wanted))
+            ++skip;
+    }
     std::optional<int> lastMatch;
     for (int i = 0; i < list.size(); ++i) {
         if (!sameSession(list.at(i), wanted))
@@ -54,21 +102,36 @@ std::optional<int> positionOf(const QList<PXHistoryListModel>& list, const QList
 
 bool removeShown(const QList<PXHistoryListModel>& shown, int row)
 {
-    QList<PXHistoryListModel> list = load();
-    const std::optional<int> at = positionOf(list, shown, row);
+    const Stored stored = readStored();
+    const QList<int> order = displayOrder(stored.heads);
+    QList<PXHistoryListModel> sorted;
+    sorted.reserve(order.size());
+    for (int i : order)
+        sorted.append(stored.heads.at(i));
+    const std::optional<int> at = positionOf(sorted, shown, row);
     if (!at)
         return false;
-    list.removeAt(*at);
-    PersistKeys::historyListKey().write(list);
+    // The others are stored back as they were stored, in display order.
+    QJsonArray rest;
+    for (int i = 0; i < order.size(); ++i) {
+        if (i != *at)
+            rest.append(stored.raw.at(order.at(i)));
+    }
+    Defaults::instance().setValue(PersistKeys::historyListKey().key, rest);
     return true;
 }
 
 std::optional<PXHistoryListModel> findShown(const QList<PXHistoryListModel>& shown, int row)
 {
-    const QList<PXHistoryListModel> list = load();
-    const std::optional<int> at = positionOf(list, shown, row);
+    const Stored stored = readStored();
+    const QList<int> order = displayOrder(stored.heads);
+    QList<PXHistoryListModel> sorted;
+    sorted.reserve(order.size());
+    for (int i : order)
+        sorted.append(stored.heads.at(i));
+    const std::optional<int> at = positionOf(sorted, shown, row);
     if (!at)
         return std::nullopt;
-    return list.at(*at);
+    return PXHistoryListModel::fromJson(stored.raw.at(order.at(*at)));
 }
 }

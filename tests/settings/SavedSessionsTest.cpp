@@ -104,6 +104,24 @@ TEST_F(SavedSessions, DeleteStoresTheRestNewestFirstKeepsTheRecordingAndConfirms
     EXPECT_EQ(shownTitles().first(), later.title);
 }
 
+TEST_F(SavedSessions, DeleteKeepsTheOtherSessionsAsStoredWithTheirLinesAndUnknownFields)
+{
+    QJsonObject extra
+        = session("2024-01-03 10:00:00", "C", 3, "c", { line("10:00:01", "源", "译") }).toJson().toObject();
+    extra.insert("comment", "kept");
+    QJsonArray stored = { session("2024-01-01 10:00:00", "A", 1, "a").toJson(), extra };
+    Defaults::instance().setValue(PersistKeys::historyListKey().key, stored);
+    showPage();
+    ASSERT_EQ(shownTitles(), QList<QString>({ "C", "A" }));
+    // Rows carry no lines; the detail reads them.
+    EXPECT_TRUE(page->contentView()->dataArr.at(0).models.isEmpty());
+    page->actions()->deleteRecord(1);
+    const QJsonArray after = Defaults::instance().value(PersistKeys::historyListKey().key).toArray();
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after.at(0).toObject(), extra);
+    EXPECT_EQ(PersistKeys::historyListKey().read().at(0).models.at(0).sourceText, "源");
+}
+
 TEST_F(SavedSessions, DeletingTheOnlyRecordStoresAnEmptyList)
 {
     PersistKeys::historyListKey().write({ session("2024-01-01 10:00:00", "A", 1, "a") });

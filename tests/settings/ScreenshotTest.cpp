@@ -46,8 +46,9 @@ TEST_F(SettingsScreenshots, EachSettingsPage)
     const char* names[] = { "settings-voice.png", "settings-subtitle.png", "settings-export.png", "settings-node.png" };
     for (int i : { 1, 2, 3, 0 }) {
         click(main->leftView()->item(i));
-        if (i == 3)
+        if (i == 3) {
             ASSERT_TRUE(TestEnv::waitFor([&] { return main->translateSettingVC()->deviceBtn()->count() == 2; }));
+        }
         saveScreenshot(window, names[i]);
     }
     EXPECT_EQ(window->grab().size(), QSize(900, 500));
