@@ -16,19 +16,26 @@ SnipWindow::SnipWindow(const QRect& screenGeometry)
     setGeometry(screenGeometry);
 }
 
-void SnipWindow::setBackgroundImage(const QImage& image)
+void SnipWindow::setBackgroundImage(const QImage& image, qreal dimming)
 {
     m_background = image;
+    m_dimming = dimming;
     update();
 }
 
 void SnipWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    if (m_background.isNull())
+    if (m_background.isNull()) {
         painter.fillRect(event->rect(), Qt::black);
-    else
-        painter.drawImage(rect(), m_background);
+        return;
+    }
+    const QRect area = event->rect();
+    const qreal ratio = m_background.devicePixelRatio();
+    painter.drawImage(
+        area, m_background, QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+    if (m_dimming > 0)
+        painter.fillRect(area, QColor(0, 0, 0, qRound(255 * m_dimming)));
 }
 
 void SnipWindow::mousePressEvent(QMouseEvent* event)

@@ -15,8 +15,10 @@ public:
 
     MouseEventProtocol* mouseDelegate = nullptr;
 
-    void setBackgroundImage(const QImage& image);
+    // The picture, and the black wash painted over it (0 for none).
+    void setBackgroundImage(const QImage& image, qreal dimming = 0);
     QImage backgroundImage() const { return m_background; }
+    qreal dimming() const { return m_dimming; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,4 +31,5 @@ protected:
 
 private:
     QImage m_background;
+    qreal m_dimming = 0;
 };

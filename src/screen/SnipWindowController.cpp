@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Queue.h"
+#include "platform/core/ScreenPicture.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
@@ -73,19 +74,32 @@ QLabel* SnipWindowController::tipLab()
 
 bool SnipWindowController::takeScreenshot(QScreen* screen)
 {
-    const QPixmap picture = screen->grabWindow(0);
-    if (picture.isNull())
-        return false;
-    originImage = picture.toImage();
+    // The X server's own picture (shared memory) is many times faster than
+    // a window grab through the toolkit; other platforms take the grab.
     const QRect frame = screen->geometry();
+    originImage = ScreenPicture::grab(
+        QRect(frame.topLeft() * screen->devicePixelRatio(), frame.size() * screen->devicePixelRatio()));
+    if (originImage.isNull())
+        originImage = screen->grabWindow(0).toImage();
+    if (originImage.isNull())
+        return false;
     if (frame.width() > 0)
         originImage.setDevicePixelRatio(qreal(originImage.width()) / frame.width());
-    darkImage = originImage.copy();
-    darkImage.setDevicePixelRatio(originImage.devicePixelRatio());
-    QPainter painter(&darkImage);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-    painter.fillRect(QRectF(QPointF(0, 0), darkImage.deviceIndependentSize()), QColor(0, 0, 0, 105));
+    m_darkImage = QImage();
     return true;
+}
+
+QImage SnipWindowController::darkImage()
+{
+    if (m_darkImage.isNull() && !originImage.isNull()) {
+        m_darkImage = originImage.copy();
+        m_darkImage.setDevicePixelRatio(originImage.devicePixelRatio());
+        QPainter painter(&m_darkImage);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        painter.fillRect(
+            QRectF(QPointF(0, 0), m_darkImage.deviceIndependentSize()), QColor(0, 0, 0, qRound(255 * kDimming)));
+    }
+    return m_darkImage;
 }
 
 std::optional<SnipRegion> SnipWindowController::storedRegion()
@@ -121,7 +135,7 @@ bool SnipWindowController::setupScreen(QScreen* screen)
         saveRect = SnipGeometry::rememberedRect(region, panelFrame());
         screen_index = region ? region->index : 0;
     }
-    m_window->setBackgroundImage(remembered() ? originImage : darkImage);
+    m_window->setBackgroundImage(originImage, remembered() ? 0 : kDimming);
 
     snipView = new SnipView(m_window);
     snipView->setGeometry(m_window->rect());

@@ -36,7 +36,10 @@ public:
     QPushButton* cancelButton = nullptr;
     qreal screenScale = 1;
     QImage originImage;
-    QImage darkImage;
+    // The dimmed picture, made on first use (the panel paints the dimming
+    // over originImage itself).
+    QImage darkImage();
+    static constexpr qreal kDimming = 0.41;
     std::optional<QRectF> captureWindowRect;
     QRectF lastRect { 0, 0, 0, 0 };
     std::optional<QPointF> startPoint;
@@ -80,6 +83,7 @@ private:
     void showTip(const QString& text);
     void startTranslation(bool endOnMessage);
 
+    QImage m_darkImage;
     QPointer<SnipSession> m_session;
     QPointer<SnipWindow> m_window;
     SnipGeometry m_geometry;

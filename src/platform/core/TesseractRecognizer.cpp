@@ -14,8 +14,7 @@ namespace {
 // Debian's language packages install here; tesseract's compiled-in default.
 const char* const kTessdata = "/usr/share/tesseract-ocr/5/tessdata";
 
-// Screen text of ordinary size reads far better at twice its size.
-constexpr int kUpscaleBelow = 1200; // longer side in pixels
+// Pictures are read at their own size; only very large ones are reduced.
 constexpr int kMaxSide = 4000;
 
 bool isCjk(QChar c)
@@ -35,7 +34,7 @@ bool hasLetterOrDigit(const QString& text)
 
 // Grey copy of the image ready for the engine: the outer band (where the
 // selection's frame line and handles are drawn) filled with the colour just
-// inside it, and small images enlarged.
+// inside it, and very large images reduced.
 QImage prepared(const QImage& source, double* scale)
 {
     QImage grey = source.convertToFormat(QImage::Format_Grayscale8);
@@ -58,10 +57,7 @@ QImage prepared(const QImage& source, double* scale)
     }
     *scale = 1;
     const int longer = qMax(grey.width(), grey.height());
-    if (longer < kUpscaleBelow && longer * 2 <= kMaxSide) {
-        *scale = 2;
-        grey = grey.scaled(grey.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    } else if (longer > kMaxSide) {
+    if (longer > kMaxSide) {
         *scale = double(kMaxSide) / longer;
         grey = grey.scaled(grey.size() * *scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
