@@ -15,6 +15,7 @@
 #include "live/PXTranslatePagerVC.h"
 #include "platform/ui/WindowHost.h"
 #include "screen/ScreenTanslateTool.h"
+#include "screen/ScreenTranslateVC.h"
 #include "screen/SnipManager.h"
 #include "speech/LiveSession.h"
 #include "settings/SettingMainVC.h"
@@ -37,6 +38,7 @@ void wire()
     });
     AppRegistry::setSnipStart([] { SnipManager::shared().startCapture(); });
     AppRegistry::setScreenTranslateStart([] { ScreenTanslateTool::shared().start(); });
+    HomeTools::setScreenTranslateFactory([] { return new ScreenTranslateVC(); });
     AppRegistry::setNoticePresenter([](const QString& text) { ProgressHUD::shared().showNotice(text); });
     AppRegistry::setTranslateWindowCloser([] { PXGlobalOptionManager::shared().closeTranslateWindowIfCreated(); });
     HomeTools::setContactCardFactory([](HomeVC*) { return new ContactCustomerAlertView(); });

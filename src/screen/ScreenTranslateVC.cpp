@@ -1,0 +1,258 @@
+#include "screen/ScreenTranslateVC.h"
+
+#include "kit/ClickRecognizer.h"
+#include "kit/CustomButton.h"
+#include "kit/ImageView.h"
+#include "kit/MouseTracker.h"
+#include "kit/Palette.h"
+#include "kit/ViewExtensions.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Json.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Anchors.h"
+#include "records/PersistKeys.h"
+#include "screen/PopUpButton.h"
+#include "screen/ScreenTool.h"
+#include "screen/ScreenTranslateSettingView.h"
+#include "screen/ScreenTranslateUsrView.h"
+#include "screen/SnipManager.h"
+
+#include <QJsonObject>
+#include <QLabel>
+
+namespace {
+
+LanguageListModel entry(
+    const QString& name, const QString& letters, const QString& original, const QString& translation)
+{
+    return LanguageListModel::initFromJSON(Json(QJsonObject { { "name", name }, { "firstLetters", letters },
+        { "originalKey", original }, { "translationKey", translation } }));
+}
+
+QWidget* whiteBox(QWidget* parent)
+{
+    auto* view = new QWidget(parent);
+    ViewExt::setLayerBackgroundColor(view, Qt::white);
+    ViewExt::setCornerRadiusEx(view, 20);
+    return view;
+}
+
+ImageView* arrow(QWidget* parent)
+{
+    auto* view = new ImageView(QStringLiteral("down"), parent);
+    ViewExt::setLayerBackgroundColor(view, Qt::white);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return view;
+}
+
+QLabel* pageLabel(const QString& text, int pixelSize, const QColor& colour, QWidget* parent)
+{
+    QLabel* label = ViewExt::makeLabel(text, systemFont(pixelSize), colour, Qt::AlignLeft, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+}
+
+ScreenTranslateVC::ScreenTranslateVC(QWidget* parent)
+    : ViewController(parent)
+{
+    setPreferredContentSize(QSize(800, 350));
+    resize(800, 350);
+}
+
+QList<LanguageListModel> ScreenTranslateVC::buildScreenLanguageList(int kind)
+{
+    QList<LanguageListModel> list = { entry("英文", "Y", "en-US", "en") };
+    if (kind == 1) {
+        list += { entry("日语", "R", "ja-JP", "ja"), entry("韩语", "H", "ko-KR", "ko"),
+            entry("法语", "F", "fr-FR", "fr"), entry("意大利语", "Y", "it-IT", "it"), entry("德语", "D", "de-DE", "de"),
+            entry("西班牙", "X", "es-ES", "es"), entry("葡萄牙语", "P", "pt-BR", "pt"),
+            entry("中文", "Z", "zh-Hans", "zh"), entry("中文繁体", "Z", "zh-Hant", "zh"),
+            entry("粤语", "Y", "yue-Hans", "zh"), entry("粤语繁体", "Y", "yue-Hant", "zh"),
+            entry("俄语", "E", "ru-RU", "ru"), entry("乌克兰语", "W", "uk-UA", "uk") };
+    } else if (kind == 2) {
+        list += { entry("中文", "Z", "zh", "zh"), entry("日语", "R", "ja", "ja"), entry("韩语", "H", "kor", "ko"),
+            entry("葡萄牙语", "P", "pt", "pt"), entry("法语", "F", "fra", "fr"), entry("德语", "D", "de", "de"),
+            entry("意大利语", "Y", "it", "it"), entry("西班牙", "X", "es", "es"), entry("俄语", "E", "ru", "ru"),
+            entry("荷兰语", "H", "nl", "nl"), entry("马来语", "M", "may", "may"), entry("丹麦语", "D", "dan", "dan"),
+            entry("瑞典语", "R", "swe", "swe"), entry("印尼语", "Y", "id", "id"), entry("波兰语", "B", "pl", "pl"),
+            entry("罗马尼亚语", "L", "rom", "rom"), entry("土耳其语", "T", "tr", "tr"),
+            entry("希腊语", "X", "el", "el"), entry("匈牙利语", "X", "hu", "hu") };
+    }
+    return list;
+}
+
+QString ScreenTranslateVC::shortcutTip()
+{
+    Defaults& defaults = Defaults::instance();
+    return QStringLiteral("翻译前请先设置好屏幕翻译区域，设置快捷键为:command+J\n\n实时翻译选中区域快捷键为: ")
+        + defaults.string(PersistKeys::screenKeyOne).value_or(QStringLiteral("command")) + QStringLiteral("+")
+        + defaults.string(PersistKeys::screenKeyTwo).value_or(QStringLiteral("T"));
+}
+
+ScreenTranslateUsrView* ScreenTranslateVC::useView()
+{
+    if (!m_useView)
+        m_useView = new ScreenTranslateUsrView();
+    return m_useView;
+}
+
+ScreenTranslateSettingView* ScreenTranslateVC::settingView()
+{
+    if (!m_settingView)
+        m_settingView = new ScreenTranslateSettingView();
+    return m_settingView;
+}
+
+void ScreenTranslateVC::viewDidLoad()
+{
+    // Screen pictures need no permission on X11.
+    m_startBtn = new CustomButton(this);
+    m_startBtn->styleFilled(Qt::white, 20, QStringLiteral("设置选区"), systemFont14(), color333333());
+    m_bgView = whiteBox(this);
+    m_lookImg = new ImageView(QStringLiteral("translate_look"), this);
+    m_settingImg = new ImageView(QStringLiteral("translate_setting"), this);
+    m_bg1View = whiteBox(m_bgView);
+    m_bg2View = whiteBox(m_bgView);
+    m_sourceBtn = new PopUpButton(systemFont14(), m_bg1View);
+    m_changeImg = new ImageView(QStringLiteral("translate_change"), m_bgView);
+    m_targetBtn = new PopUpButton(systemFont14(), m_bg2View);
+    m_downImg = arrow(m_bgView);
+    m_down1Img = arrow(m_bgView);
+    m_tipLab = pageLabel(shortcutTip(), 20, Qt::white, this);
+    m_tipLab->setWordWrap(false);
+    m_tip1Lab
+        = pageLabel(QStringLiteral("温馨提示:截图大小限制在5M以内，截图区域大小最大为4000*4000"), 12, Qt::red, this);
+    m_tip1Lab->setWordWrap(false);
+    m_tipHoverLab = ViewExt::makeLabel(QString(), systemFont14(), rgbColor(15, 227, 189), Qt::AlignCenter, this);
+    m_tipHoverLab->hide();
+
+    trackMouse(m_lookImg, {}, [this](MouseMoveEvent e) {
+        showHoverTip(e == MouseMoveEvent::entered, m_lookImg, QStringLiteral("操作说明"));
+    });
+    trackMouse(m_settingImg, {}, [this](MouseMoveEvent e) {
+        showHoverTip(e == MouseMoveEvent::entered, m_settingImg, QStringLiteral("快捷键设置"));
+    });
+
+    Anchors::make(m_tipLab).centerX(this).centerY(this, 10);
+    Anchors::make(m_tip1Lab).top(m_tipLab, 20, Anchors::Bottom).left(m_tipLab);
+    Anchors::make(m_startBtn).left(this, 40).top(this, 15).size(88, 40);
+    Anchors::make(m_bgView).left(m_startBtn, 80, Anchors::Right).centerY(m_startBtn).size(291, 40);
+    Anchors::make(m_lookImg).left(m_bgView, 80, Anchors::Right).centerY(m_bgView).size(30, 30);
+    Anchors::make(m_settingImg).left(m_lookImg, 10, Anchors::Right).centerY(m_bgView).size(30, 30);
+    Anchors::make(m_bg1View).left(m_bgView).centerY(m_bgView).size(130, 40);
+    Anchors::make(m_sourceBtn).left(m_bg1View).centerY(m_bg1View).size(130, 42);
+    Anchors::make(m_downImg).right(m_bg1View, 0, Anchors::Right).centerY(m_bgView).size(20, 15);
+    Anchors::make(m_changeImg).left(m_bg1View, 10, Anchors::Right).centerY(m_bgView).size(26, 18);
+    Anchors::make(m_bg2View).right(m_bgView).centerY(m_bgView).size(130, 40);
+    Anchors::make(m_targetBtn).right(m_bg2View).centerY(m_bg2View).size(130, 40);
+    Anchors::make(m_down1Img).right(m_bgView).centerY(m_bgView).size(20, 15);
+
+    ClickRecognizer::attach(m_startBtn, [this](ClickRecognizer&) { didTap(); });
+    ClickRecognizer::attach(m_changeImg, [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(m_lookImg, [this](ClickRecognizer&) { lookTap(); });
+    ClickRecognizer::attach(m_settingImg, [this](ClickRecognizer&) { settingTap(); });
+
+    leftLanguages = buildScreenLanguageList(1);
+    fillSourceBtn();
+    rightLanguages = buildScreenLanguageList(2);
+    fillTargetBtn();
+    connect(m_sourceBtn, &QComboBox::activated, this, [this] { toSelct(); });
+    connect(m_targetBtn, &QComboBox::activated, this, [this] { toSelct1(); });
+
+    NotificationCenter::instance().observe(
+        QStringLiteral("changScreenTranslateSetting"), this, [this](QObject*) { toSetTip(); });
+}
+
+void ScreenTranslateVC::viewWillAppear()
+{
+    toSetTip();
+}
+
+void ScreenTranslateVC::fillSourceBtn()
+{
+    m_sourceBtn->clear();
+    for (const LanguageListModel& language : std::as_const(leftLanguages))
+        m_sourceBtn->addItem(language.name);
+    const std::optional<LanguageListModel> stored = LanguageListModel::stored(PersistKeys::LanguageKeys::leftModel);
+    // A stored name the table does not have (written by another build)
+    // falls back to the first entry.
+    if (!m_sourceBtn->selectItemWithTitle(stored ? stored->name : QStringLiteral("英文")))
+        m_sourceBtn->setCurrentIndex(leftLanguages.isEmpty() ? -1 : 0);
+    const int index = m_sourceBtn->currentIndex();
+    if (index < 0 || index >= leftLanguages.size())
+        return;
+    leftModel = leftLanguages[index];
+    ScreenTool::shared().setLeftModel(*leftModel);
+}
+
+void ScreenTranslateVC::fillTargetBtn()
+{
+    m_targetBtn->clear();
+    for (const LanguageListModel& language : std::as_const(rightLanguages))
+        m_targetBtn->addItem(language.name);
+    const std::optional<LanguageListModel> stored = LanguageListModel::stored(PersistKeys::LanguageKeys::rightModel);
+    if (!m_targetBtn->selectItemWithTitle(stored ? stored->name : QStringLiteral("中文")))
+        m_targetBtn->setCurrentIndex(rightLanguages.isEmpty() ? -1 : 0);
+    const int index = m_targetBtn->currentIndex();
+    if (index < 0 || index >= rightLanguages.size())
+        return;
+    rightModel = rightLanguages[index];
+    ScreenTool::shared().setRightModel(*rightModel);
+}
+
+void ScreenTranslateVC::toSelct()
+{
+    const int index = m_sourceBtn->currentIndex();
+    if (index < 0 || index >= leftLanguages.size())
+        return;
+    leftModel = leftLanguages[index];
+    ScreenTool::shared().setLeftModel(*leftModel);
+    LanguageListModel::store(PersistKeys::LanguageKeys::leftModel, leftModel);
+}
+
+void ScreenTranslateVC::toSelct1()
+{
+    const int index = m_targetBtn->currentIndex();
+    if (index < 0 || index >= rightLanguages.size())
+        return;
+    rightModel = rightLanguages[index];
+    ScreenTool::shared().setRightModel(*rightModel);
+    LanguageListModel::store(PersistKeys::LanguageKeys::rightModel, rightModel);
+}
+
+void ScreenTranslateVC::toSetTip()
+{
+    if (m_tipLab)
+        m_tipLab->setText(shortcutTip());
+}
+
+void ScreenTranslateVC::showHoverTip(bool inside, QWidget* icon, const QString& text)
+{
+    m_tipHoverLab->setVisible(inside);
+    if (!inside)
+        return;
+    Anchors::remake(m_tipHoverLab).centerX(icon).bottom(icon, -2, Anchors::Top);
+    m_tipHoverLab->setText(text);
+    m_tipHoverLab->adjustSize();
+    m_tipHoverLab->raise();
+    if (layout())
+        layout()->activate();
+}
+
+void ScreenTranslateVC::didTap()
+{
+    SnipManager::shared().startCapture();
+}
+
+void ScreenTranslateVC::lookTap()
+{
+    useView()->attachTo(this);
+}
+
+void ScreenTranslateVC::settingTap()
+{
+    settingView()->attachTo(this);
+    settingView()->refreshKeys();
+}

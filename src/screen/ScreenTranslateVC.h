@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/ui/ViewController.h"
+#include "records/LanguageListModel.h"
+
+#include <QList>
+#include <QPointer>
+#include <optional>
+
+class CustomButton;
+class ImageView;
+class PopUpButton;
+class QLabel;
+class ScreenTranslateSettingView;
+class ScreenTranslateUsrView;
+
+// The screen translation page (800 x 350) of the home window's screen
+// translation window: the source and target languages handed to the screen
+// text engine and stored, the two keys in a tip, the usage guide, the
+// shortcut panel and "设置选区", which starts a region snip.
+class ScreenTranslateVC : public ViewController {
+    Q_OBJECT
+public:
+    explicit ScreenTranslateVC(QWidget* parent = nullptr);
+
+    QList<LanguageListModel> leftLanguages;
+    QList<LanguageListModel> rightLanguages;
+    std::optional<LanguageListModel> leftModel;
+    std::optional<LanguageListModel> rightModel;
+
+    // The built-in tables: kind 1 the 14 source languages, kind 2 the 20
+    // targets, any other kind the English entry alone.
+    static QList<LanguageListModel> buildScreenLanguageList(int kind);
+    // The shortcut tip for the stored key words.
+    static QString shortcutTip();
+
+    CustomButton* startBtn() const { return m_startBtn; }
+    PopUpButton* sourceBtn() const { return m_sourceBtn; }
+    PopUpButton* targetBtn() const { return m_targetBtn; }
+    ImageView* changeImg() const { return m_changeImg; }
+    ImageView* lookImg() const { return m_lookImg; }
+    ImageView* settingImg() const { return m_settingImg; }
+    QLabel* tipLab() const { return m_tipLab; }
+    QLabel* tip1Lab() const { return m_tip1Lab; }
+    QLabel* tipHoverLab() const { return m_tipHoverLab; }
+    ScreenTranslateUsrView* useView();
+    ScreenTranslateSettingView* settingView();
+
+    void toSelct();
+    void toSelct1();
+    void didTap();
+    void didTap1() { }
+    void lookTap();
+    void settingTap();
+    void toSetTip();
+    void showHoverTip(bool inside, QWidget* icon, const QString& text);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+
+private:
+    void fillSourceBtn();
+    void fillTargetBtn();
+
+    CustomButton* m_startBtn = nullptr;
+    QWidget* m_bgView = nullptr;
+    QWidget* m_bg1View = nullptr;
+    QWidget* m_bg2View = nullptr;
+    PopUpButton* m_sourceBtn = nullptr;
+    PopUpButton* m_targetBtn = nullptr;
+    ImageView* m_downImg = nullptr;
+    ImageView* m_down1Img = nullptr;
+    ImageView* m_changeImg = nullptr;
+    ImageView* m_lookImg = nullptr;
+    ImageView* m_settingImg = nullptr;
+    QLabel* m_tipLab = nullptr;
+    QLabel* m_tip1Lab = nullptr;
+    QLabel* m_tipHoverLab = nullptr;
+    QPointer<ScreenTranslateUsrView> m_useView;
+    QPointer<ScreenTranslateSettingView> m_settingView;
+};
