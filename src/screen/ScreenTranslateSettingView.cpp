@@ -12,7 +12,7 @@
 #include "platform/core/Queue.h"
 #include "platform/ui/Anchors.h"
 #include "records/PersistKeys.h"
-#include "screen/PopUpButton.h"
+#include "screen/ScreenPopUpButton.h"
 
 #include <QLabel>
 
@@ -45,10 +45,10 @@ ScreenTranslateSettingView::ScreenTranslateSettingView(QWidget* parent)
           ViewExt::makeLabel(QStringLiteral("快捷键设置"), systemFont15(), color333333(), Qt::AlignCenter, m_bgView))
     , m_tipLab(
           ViewExt::makeLabel(QStringLiteral("选中区域快捷键"), systemFont15(), color333333(), Qt::AlignLeft, m_bgView))
-    , m_leftBtn(new PopUpButton(systemFont15(), m_bgView))
+    , m_leftBtn(new ScreenPopUpButton(systemFont15(), m_bgView))
     , m_down1Img(arrow(m_bgView))
     , m_tip2Lab(ViewExt::makeLabel(QStringLiteral("+"), systemFont(30), color333333(), Qt::AlignLeft, m_bgView))
-    , m_rightBtn(new PopUpButton(systemFont15(), m_bgView))
+    , m_rightBtn(new ScreenPopUpButton(systemFont15(), m_bgView))
     , m_down2Img(arrow(m_bgView))
     , m_savetBtn(new CustomButton(m_bgView))
     , m_morenwBtn(new CustomButton(m_bgView))
@@ -105,8 +105,8 @@ void ScreenTranslateSettingView::fillKeyButtons()
     Defaults& defaults = Defaults::instance();
     const QString modifier = defaults.string(PersistKeys::screenKeyOne).value_or(QStringLiteral("command"));
     const QString letter = defaults.string(PersistKeys::screenKeyTwo).value_or(QStringLiteral("T"));
-    auto* left = static_cast<PopUpButton*>(m_leftBtn);
-    auto* right = static_cast<PopUpButton*>(m_rightBtn);
+    auto* left = static_cast<ScreenPopUpButton*>(m_leftBtn);
+    auto* right = static_cast<ScreenPopUpButton*>(m_rightBtn);
     left->clear();
     left->addItems(arr);
     left->selectItemWithTitle(modifier);
@@ -125,8 +125,8 @@ void ScreenTranslateSettingView::applyKey(const QString& modifier, const QString
 
 void ScreenTranslateSettingView::saveTap()
 {
-    const QString modifier = static_cast<PopUpButton*>(m_leftBtn)->titleOfSelectedItem();
-    const QString letter = static_cast<PopUpButton*>(m_rightBtn)->titleOfSelectedItem();
+    const QString modifier = static_cast<ScreenPopUpButton*>(m_leftBtn)->titleOfSelectedItem();
+    const QString letter = static_cast<ScreenPopUpButton*>(m_rightBtn)->titleOfSelectedItem();
     // Before the pop-ups are filled (or with a stored word they do not
     // offer) there is nothing to store: an empty letter would leave the
     // registration without a key.

@@ -11,7 +11,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Anchors.h"
 #include "records/PersistKeys.h"
-#include "screen/PopUpButton.h"
+#include "screen/ScreenPopUpButton.h"
 #include "screen/ScreenTool.h"
 #include "screen/ScreenTranslateSettingView.h"
 #include "screen/ScreenTranslateUsrView.h"
@@ -115,9 +115,9 @@ void ScreenTranslateVC::viewDidLoad()
     m_settingImg = new ImageView(QStringLiteral("translate_setting"), this);
     m_bg1View = whiteBox(m_bgView);
     m_bg2View = whiteBox(m_bgView);
-    m_sourceBtn = new PopUpButton(systemFont14(), m_bg1View);
+    m_sourceBtn = new ScreenPopUpButton(systemFont14(), m_bg1View);
     m_changeImg = new ImageView(QStringLiteral("translate_change"), m_bgView);
-    m_targetBtn = new PopUpButton(systemFont14(), m_bg2View);
+    m_targetBtn = new ScreenPopUpButton(systemFont14(), m_bg2View);
     m_downImg = arrow(m_bgView);
     m_down1Img = arrow(m_bgView);
     m_tipLab = pageLabel(shortcutTip(), 20, Qt::white, this);

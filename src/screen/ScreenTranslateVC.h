@@ -9,7 +9,7 @@
 
 class CustomButton;
 class ImageView;
-class PopUpButton;
+class ScreenPopUpButton;
 class QLabel;
 class ScreenTranslateSettingView;
 class ScreenTranslateUsrView;
@@ -35,8 +35,8 @@ public:
     static QString shortcutTip();
 
     CustomButton* startBtn() const { return m_startBtn; }
-    PopUpButton* sourceBtn() const { return m_sourceBtn; }
-    PopUpButton* targetBtn() const { return m_targetBtn; }
+    ScreenPopUpButton* sourceBtn() const { return m_sourceBtn; }
+    ScreenPopUpButton* targetBtn() const { return m_targetBtn; }
     ImageView* changeImg() const { return m_changeImg; }
     ImageView* lookImg() const { return m_lookImg; }
     ImageView* settingImg() const { return m_settingImg; }
@@ -67,8 +67,8 @@ private:
     QWidget* m_bgView = nullptr;
     QWidget* m_bg1View = nullptr;
     QWidget* m_bg2View = nullptr;
-    PopUpButton* m_sourceBtn = nullptr;
-    PopUpButton* m_targetBtn = nullptr;
+    ScreenPopUpButton* m_sourceBtn = nullptr;
+    ScreenPopUpButton* m_targetBtn = nullptr;
     ImageView* m_downImg = nullptr;
     ImageView* m_down1Img = nullptr;
     ImageView* m_changeImg = nullptr;

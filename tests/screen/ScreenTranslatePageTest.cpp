@@ -6,7 +6,7 @@
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
-#include "screen/PopUpButton.h"
+#include "screen/ScreenPopUpButton.h"
 #include "screen/ScreenTool.h"
 #include "screen/ScreenTranslateSettingView.h"
 #include "screen/ScreenTranslateUsrView.h"

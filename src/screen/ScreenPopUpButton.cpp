@@ -1,6 +1,6 @@
-#include "screen/PopUpButton.h"
+#include "screen/ScreenPopUpButton.h"
 
-PopUpButton::PopUpButton(const QFont& font, QWidget* parent)
+ScreenPopUpButton::ScreenPopUpButton(const QFont& font, QWidget* parent)
     : QComboBox(parent)
 {
     setFont(font);
@@ -10,14 +10,14 @@ PopUpButton::PopUpButton(const QFont& font, QWidget* parent)
                                  "QComboBox QAbstractItemView { background: white; color: black; }"));
 }
 
-bool PopUpButton::selectItemWithTitle(const QString& title)
+bool ScreenPopUpButton::selectItemWithTitle(const QString& title)
 {
     const int index = findText(title);
     setCurrentIndex(index);
     return index >= 0;
 }
 
-QString PopUpButton::titleOfSelectedItem() const
+QString ScreenPopUpButton::titleOfSelectedItem() const
 {
     return currentIndex() >= 0 ? currentText() : QString();
 }
