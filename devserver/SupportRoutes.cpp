@@ -18,24 +18,24 @@ using Access = Router::Access;
 
 QJsonObject entry(qint64 id, const QString& key, const QString& title, const QString& value)
 {
-    return QJsonObject{{"code", "CONTACT"}, {"id", id},       {"imageUrl", ""},  {"key", key},
-                       {"parentId", 0},     {"platform", 4},  {"title", title}, {"value", value}};
+    return QJsonObject { { "code", "CONTACT" }, { "id", id }, { "imageUrl", "" }, { "key", key }, { "parentId", 0 },
+        { "platform", 4 }, { "title", title }, { "value", value } };
 }
 
 // The contact order is what the client relies on: WeChat, QQ, telephone,
 // web site, then the customer-service contact.
 QJsonArray contactGroup(const QString& base)
 {
-    return QJsonArray{entry(1, "wechat", "合作微信", "corvel-bd"), entry(2, "qq", "合作QQ", "800012345"),
-                      entry(3, "phone", "合作电话", "400-000-0000"), entry(4, "site", "网站地址", base + "/pages/site"),
-                      entry(5, "kefu", "客服微信", "corvel-dev")};
+    return QJsonArray { entry(1, "wechat", "合作微信", "corvel-bd"), entry(2, "qq", "合作QQ", "800012345"),
+        entry(3, "phone", "合作电话", "400-000-0000"), entry(4, "site", "网站地址", base + "/pages/site"),
+        entry(5, "kefu", "客服微信", "corvel-dev") };
 }
 
 QJsonArray websiteGroup(const QString& base)
 {
     QJsonObject site = entry(6, "website", "官网", base + "/pages/download");
     site.insert("code", "WEBSITE");
-    return QJsonArray{site};
+    return QJsonArray { site };
 }
 
 QByteArray jpeg(const QImage& image)
@@ -74,7 +74,8 @@ void SupportRoutes::install(Router& router, DevState&)
             return HttpResponse::fail(QStringLiteral("图片格式不正确"));
         const QString name = QStringLiteral("%1.jpeg").arg(uploads.next++);
         uploads.files.insert(name, file->data);
-        Console::line(QStringLiteral("[upload] user %1 stored %2 (%3 bytes)").arg(c.userId, name).arg(file->data.size()));
+        Console::line(
+            QStringLiteral("[upload] user %1 stored %2 (%3 bytes)").arg(c.userId, name).arg(file->data.size()));
         return HttpResponse::ok(c.baseUrl + QStringLiteral("/uploads/") + name);
     });
     router.addPrefix("GET", "/uploads/", Access::Public, [](RequestContext& c) {
@@ -92,10 +93,11 @@ void SupportRoutes::install(Router& router, DevState&)
         const QString image = c.request.param("imageUrl");
         Console::line(QStringLiteral("[feedback] user %1: \"%2\" contact %3%4")
                           .arg(c.userId, content, mobile,
-                               image.isEmpty() ? QString() : QStringLiteral(" picture %1").arg(image)));
+                              image.isEmpty() ? QString() : QStringLiteral(" picture %1").arg(image)));
         return HttpResponse::ok();
     });
     router.add("GET", "/win_qrcode.jpg", Access::Public, [](RequestContext&) {
-        return HttpResponse::bytes(jpeg(QImage::fromData(PlaceholderImage::png(QStringLiteral("kefu-qr")))), "image/jpeg");
+        return HttpResponse::bytes(
+            jpeg(QImage::fromData(PlaceholderImage::png(QStringLiteral("kefu-qr")))), "image/jpeg");
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/TipCardView.h"
 #include "me/BusinessCooperationItemModel.h"
+#include "me/SupportCardView.h"
 
 #include <QList>
 
@@ -12,7 +12,7 @@ class QLabel;
 // The business-cooperation card: a white 397 x 397 box titled "商务合作" with
 // the WeChat, QQ, telephone and web-site rows; a row's copy icon copies its
 // value. The owner sets titlArr, which fills the rows by position.
-class BusinessCooperationAlertView : public TipCardView {
+class BusinessCooperationAlertView : public SupportCardView {
     Q_OBJECT
 public:
     explicit BusinessCooperationAlertView(QWidget* parent = nullptr);
@@ -20,9 +20,7 @@ public:
     QList<BusinessCooperationItemModel> titlArr() const { return m_titlArr; }
     void setTitlArr(const QList<BusinessCooperationItemModel>& list);
 
-    QLabel* tip1Lab();
-    ImageView* bgImg();
-    ImageView* closeImg();
+    QLabel* tip1Lab() const { return cardTitle(); }
     BusinessCooperationItemView* weixinView();
     BusinessCooperationItemView* phoneView();
     BusinessCooperationItemView* qqView();
@@ -30,21 +28,17 @@ public:
     // The rows in the order the entries fill them: WeChat, QQ, telephone, web site.
     QList<BusinessCooperationItemView*> rowsInListOrder();
 
-    void didTap();  // copies the WeChat value
+    void didTap(); // copies the WeChat value
     void didTap4(); // copies the telephone value
     void didTap2(); // copies the QQ value
     void didTap3(); // copies the web-site value
     void copyToPasteboard(const QString& text);
-    void didTap1(); // closes the card
-    void bgTap() {}
 
 private:
-    BusinessCooperationItemView* makeRow(const QString& icon, const QString& title, void (BusinessCooperationAlertView::*action)());
+    BusinessCooperationItemView* makeRow(
+        const QString& icon, const QString& title, void (BusinessCooperationAlertView::*action)());
 
     QList<BusinessCooperationItemModel> m_titlArr;
-    QLabel* m_tip1Lab = nullptr;
-    ImageView* m_bgImg = nullptr;
-    ImageView* m_closeImg = nullptr;
     BusinessCooperationItemView* m_weixinView = nullptr;
     BusinessCooperationItemView* m_phoneView = nullptr;
     BusinessCooperationItemView* m_qqView = nullptr;

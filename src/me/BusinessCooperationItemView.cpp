@@ -17,6 +17,16 @@ BusinessCooperationItemView::BusinessCooperationItemView(QWidget* parent)
     Anchors::make(copyeImg()).right(this, -20).centerY(this).size(15, 15);
 }
 
+BusinessCooperationItemView* BusinessCooperationItemView::make(
+    const QString& icon, const QString& title, QWidget* parent)
+{
+    auto* row = new BusinessCooperationItemView(parent);
+    row->iconImg()->setImageName(icon);
+    row->tipLab()->setText(title);
+    row->tip1Lab()->setText(defaultValue());
+    return row;
+}
+
 ImageView* BusinessCooperationItemView::iconImg()
 {
     if (!m_iconImg)

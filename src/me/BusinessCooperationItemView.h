@@ -20,8 +20,10 @@ public:
 
     // Value shown before the owner writes the configured one.
     static QString defaultValue() { return QStringLiteral("corvel-service"); }
+    // A row with its contact-kind icon, its title and the default value.
+    static BusinessCooperationItemView* make(const QString& icon, const QString& title, QWidget* parent);
 
-    void bgTap() {}
+    void bgTap() { }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -34,7 +34,7 @@ void BusinessCooperationVC::viewWillAppear()
     BaseViewController::viewWillAppear();
     SysConfigRequest::fetch(SysConfigRequest::contactCode(), this, [this](const Json& reply) {
         m_titlArr = SysConfigRequest::entries(reply);
-        fillContactRows({weixinView(), qqView(), phoneView(), urlView()}, m_titlArr);
+        fillContactRows({ weixinView(), qqView(), phoneView(), urlView() }, m_titlArr);
     });
 }
 
@@ -47,13 +47,10 @@ ConsumptionListHeaderView* BusinessCooperationVC::headerView()
     return m_headerView;
 }
 
-BusinessCooperationItemView* BusinessCooperationVC::makeTile(const QString& icon, const QString& title,
-                                                             void (BusinessCooperationVC::*action)())
+BusinessCooperationItemView* BusinessCooperationVC::makeTile(
+    const QString& icon, const QString& title, void (BusinessCooperationVC::*action)())
 {
-    auto* tile = new BusinessCooperationItemView(this);
-    tile->iconImg()->setImageName(icon);
-    tile->tipLab()->setText(title);
-    tile->tip1Lab()->setText(BusinessCooperationItemView::defaultValue());
+    auto* tile = BusinessCooperationItemView::make(icon, title, this);
     tile->setCursor(Qt::PointingHandCursor);
     ClickRecognizer::attach(tile, [this, action](ClickRecognizer&) { (this->*action)(); });
     return tile;

@@ -34,7 +34,8 @@ protected:
     void viewWillAppear() override;
 
 private:
-    BusinessCooperationItemView* makeTile(const QString& icon, const QString& title, void (BusinessCooperationVC::*action)());
+    BusinessCooperationItemView* makeTile(
+        const QString& icon, const QString& title, void (BusinessCooperationVC::*action)());
 
     QList<BusinessCooperationItemModel> m_titlArr;
     ConsumptionListHeaderView* m_headerView = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/TipCardView.h"
+#include "me/SupportCardView.h"
 
 class ImageView;
 class QLabel;
@@ -8,7 +8,7 @@ class QLabel;
 // The customer-service card: a white 397 x 300 box titled "联系客服" with the
 // service's WeChat code picture, loaded once from its fixed address, and the
 // caption under it. The dimmed area and the close icon close it.
-class ContactCustomerAlertView : public TipCardView {
+class ContactCustomerAlertView : public SupportCardView {
     Q_OBJECT
 public:
     explicit ContactCustomerAlertView(QWidget* parent = nullptr);
@@ -16,19 +16,11 @@ public:
     // The code picture's address: "/win_qrcode.jpg" on the account server's host.
     static QString qrCodeAddress();
 
-    QLabel* tip1Lab();
-    ImageView* bgImg();
-    ImageView* closeImg();
+    QLabel* tip1Lab() const { return cardTitle(); }
     ImageView* iconImg();
     QLabel* tipLab();
 
-    void didTap1(); // closes the card
-    void bgTap() {}
-
 private:
-    QLabel* m_tip1Lab = nullptr;
-    ImageView* m_bgImg = nullptr;
-    ImageView* m_closeImg = nullptr;
     ImageView* m_iconImg = nullptr;
     QLabel* m_tipLab = nullptr;
 };

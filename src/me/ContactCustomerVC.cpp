@@ -58,15 +58,16 @@ ImageView* ContactCustomerVC::codeImg()
 QLabel* ContactCustomerVC::tipLab()
 {
     if (!m_tipLab)
-        m_tipLab = ViewExt::makeLabel(QStringLiteral("我的客服"), systemFont15(), color333333(), Qt::AlignHCenter, this);
+        m_tipLab
+            = ViewExt::makeLabel(QStringLiteral("我的客服"), systemFont15(), color333333(), Qt::AlignHCenter, this);
     return m_tipLab;
 }
 
 QLabel* ContactCustomerVC::tip1Lab()
 {
     if (!m_tip1Lab) {
-        m_tip1Lab = ViewExt::makeLabel(defaultContactValue(), systemFont15(), *colorFromHex(QStringLiteral("#183BAF")),
-                                       Qt::AlignHCenter, this);
+        m_tip1Lab = ViewExt::makeLabel(
+            defaultContactValue(), systemFont15(), *colorFromHex(QStringLiteral("#183BAF")), Qt::AlignHCenter, this);
         m_tip1Lab->setCursor(Qt::PointingHandCursor);
         ClickRecognizer::attach(m_tip1Lab, [this](ClickRecognizer&) { didTap(); });
     }

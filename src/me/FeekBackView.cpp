@@ -37,17 +37,9 @@ constexpr int kItemSpacing = 10;
 }
 
 FeekBackView::FeekBackView(QWidget* parent)
-    : TipCardView(Qt::white, parent)
+    : SupportCardView(QStringLiteral("用户反馈"), 500, parent)
 {
-    placeBox(397, 500);
     QWidget* box = bgView();
-    ClickRecognizer::attach(sharedView(), [this](ClickRecognizer&) { didTap1(); });
-    ClickRecognizer::attach(box, [this](ClickRecognizer&) { bgTap(); });
-    Anchors::make(bgImg()).centerX(box).top(box).size(397, 255);
-    ClickRecognizer::attach(bgImg(), [this](ClickRecognizer&) { bgTap(); });
-    Anchors::make(closeImg()).right(box, -10).top(box, 20).size(20, 20);
-    ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
-    Anchors::make(titleLab()).left(box, 20).top(box, 20);
     Anchors::make(tipLab()).left(box, 20).top(titleLab(), 20, Anchors::Bottom);
     Anchors::make(inputText()).left(box, 20).right(box, -20).top(tipLab(), 10, Anchors::Bottom).height(100);
     Anchors::make(tip1Lab()).left(box, 20).top(inputText(), 15, Anchors::Bottom);
@@ -57,31 +49,6 @@ FeekBackView::FeekBackView(QWidget* parent)
     Anchors::make(sureBtn()).left(box, 20).right(box, -20).top(input1Text(), 10, Anchors::Bottom).height(40);
     ClickRecognizer::attach(sureBtn(), [this](ClickRecognizer&) { sureTap(); });
     reloadData();
-}
-
-QLabel* FeekBackView::titleLab()
-{
-    if (!m_titleLab) {
-        m_titleLab = ViewExt::makeLabel(QStringLiteral("用户反馈"), systemFont15(), color333333(), Qt::AlignHCenter, bgView());
-        m_titleLab->setWordWrap(true);
-    }
-    return m_titleLab;
-}
-
-ImageView* FeekBackView::bgImg()
-{
-    if (!m_bgImg)
-        m_bgImg = new ImageView(QStringLiteral("tip_bg"), bgView());
-    return m_bgImg;
-}
-
-ImageView* FeekBackView::closeImg()
-{
-    if (!m_closeImg) {
-        m_closeImg = new ImageView(QStringLiteral("close"), bgView());
-        m_closeImg->setCursor(Qt::PointingHandCursor);
-    }
-    return m_closeImg;
 }
 
 QLabel* FeekBackView::tipLab()
@@ -189,17 +156,13 @@ void FeekBackView::sureTap()
     submitFeedback();
 }
 
-void FeekBackView::didTap1()
-{
-    removeFromSuperview();
-}
-
 void FeekBackView::didTap()
 {
     m_imgImgArr.clear();
     m_imgArr.clear();
     // The badge that was clicked belongs to a cell the reload deletes.
-    QMetaObject::invokeMethod(this, [this] { reloadData(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { reloadData(); }, Qt::QueuedConnection);
 }
 
 void FeekBackView::selectImgTap(int tag)
@@ -244,19 +207,19 @@ void FeekBackView::uploadPickedImage(const QString& path)
         return;
     }
     QPointer<FeekBackView> weak(this);
-    FNetworkTool::shared().uploadImage(uploadPath(), image, QJsonObject(),
-                                       [weak, image](FResponseStatus status, const Json& json, const QString&) {
-                                           if (!weak || status != FResponseStatus::success)
-                                               return;
-                                           const QString address = FNetworkTool::uploadedAddress(json);
-                                           if (address.isEmpty()) {
-                                               ProgressHUD::shared().showNotice(QStringLiteral("图片上传失败"));
-                                               return;
-                                           }
-                                           weak->m_imgImgArr = {image};
-                                           weak->m_imgArr = {address};
-                                           weak->reloadData();
-                                       });
+    FNetworkTool::shared().uploadImage(
+        uploadPath(), image, QJsonObject(), [weak, image](FResponseStatus status, const Json& json, const QString&) {
+            if (!weak || status != FResponseStatus::success)
+                return;
+            const QString address = FNetworkTool::uploadedAddress(json);
+            if (address.isEmpty()) {
+                ProgressHUD::shared().showNotice(QStringLiteral("图片上传失败"));
+                return;
+            }
+            weak->m_imgImgArr = { image };
+            weak->m_imgArr = { address };
+            weak->reloadData();
+        });
 }
 
 void FeekBackView::submitFeedback()
@@ -271,15 +234,15 @@ void FeekBackView::submitFeedback()
         ProgressHUD::shared().showNotice(QStringLiteral("请输入联系方式"));
         return;
     }
-    QJsonObject body{{QStringLiteral("content"), content}, {QStringLiteral("mobile"), contact}};
+    QJsonObject body { { QStringLiteral("content"), content }, { QStringLiteral("mobile"), contact } };
     if (!m_imgArr.isEmpty())
         body.insert(QStringLiteral("imageUrl"), m_imgArr.first());
     QPointer<FeekBackView> weak(this);
-    FNetworkTool::shared().request(submitPath(), QStringLiteral("POST"), body,
-                                   [weak](FResponseStatus status, const Json&, const QString&) {
-                                       if (!weak || status != FResponseStatus::success)
-                                           return;
-                                       ProgressHUD::shared().showNotice(QStringLiteral("反馈成功"));
-                                       weak->removeFromSuperview();
-                                   });
+    FNetworkTool::shared().request(
+        submitPath(), QStringLiteral("POST"), body, [weak](FResponseStatus status, const Json&, const QString&) {
+            if (!weak || status != FResponseStatus::success)
+                return;
+            ProgressHUD::shared().showNotice(QStringLiteral("反馈成功"));
+            weak->removeFromSuperview();
+        });
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "kit/TipCardView.h"
+#include "me/SupportCardView.h"
 
 #include <QImage>
 #include <QList>
 #include <QStringList>
-
 #include <functional>
 
 class CustomButton;
@@ -18,7 +17,7 @@ class QScrollArea;
 // The feedback dialog: content, one picture uploaded as soon as it is chosen,
 // a contact, and the submit button. Closing it keeps what was typed and the
 // picture for the next showing.
-class FeekBackView : public TipCardView {
+class FeekBackView : public SupportCardView {
     Q_OBJECT
 public:
     explicit FeekBackView(QWidget* parent = nullptr);
@@ -30,9 +29,7 @@ public:
     QList<QImage> imgImgArr() const { return m_imgImgArr; }
     QStringList imgArr() const { return m_imgArr; }
 
-    QLabel* titleLab();
-    ImageView* bgImg();
-    ImageView* closeImg();
+    QLabel* titleLab() const { return cardTitle(); }
     QLabel* tipLab();
     FeekTextFieldView* inputText();
     QLabel* tip1Lab();
@@ -48,8 +45,6 @@ public:
     void reloadData();
 
     void sureTap();
-    void didTap1(); // closes the dialog
-    void bgTap() {}
     void didTap(); // the delete badge: drops the picture
     void selectImgTap(int tag);
     // Opens the file panel (free-standing, not modal); a chosen file goes to
@@ -69,9 +64,6 @@ private:
     QList<QImage> m_imgImgArr;
     QStringList m_imgArr;
     QList<FeekImgCell*> m_cells;
-    QLabel* m_titleLab = nullptr;
-    ImageView* m_bgImg = nullptr;
-    ImageView* m_closeImg = nullptr;
     QLabel* m_tipLab = nullptr;
     FeekTextFieldView* m_inputText = nullptr;
     QLabel* m_tip1Lab = nullptr;

@@ -23,7 +23,8 @@ QLabel* whiteLabel(const QString& text, QWidget* parent)
 
 MeMainView::MeMainView(QWidget* parent)
     : QWidget(parent)
-    , m_dataArr{HomeItemStyle::lsjl, HomeItemStyle::fxrj, HomeItemStyle::swhz, HomeItemStyle::lxkf, HomeItemStyle::yjfk}
+    , m_dataArr { HomeItemStyle::lsjl, HomeItemStyle::fxrj, HomeItemStyle::swhz, HomeItemStyle::lxkf,
+        HomeItemStyle::yjfk }
 {
     ViewExt::setLayerBackgroundColor(this, colorF9F9F9());
     Anchors::make(bgView()).top(this).left(this, 20).right(this, -20).height(100);

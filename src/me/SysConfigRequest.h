@@ -5,7 +5,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-
 #include <functional>
 #include <optional>
 
@@ -16,9 +15,18 @@ class Json;
 // "WEBSITE" (the product web site address). Every use asks anew; nothing is
 // kept.
 namespace SysConfigRequest {
-inline QString path() { return QStringLiteral("/api/sysconfig/getbycode"); }
-inline QString contactCode() { return QStringLiteral("CONTACT"); }
-inline QString websiteCode() { return QStringLiteral("WEBSITE"); }
+inline QString path()
+{
+    return QStringLiteral("/api/sysconfig/getbycode");
+}
+inline QString contactCode()
+{
+    return QStringLiteral("CONTACT");
+}
+inline QString websiteCode()
+{
+    return QStringLiteral("WEBSITE");
+}
 
 // GET the group; onSuccess runs with the reply envelope only when the call
 // succeeded and the owner still exists (the REST client reports the rest).

@@ -1,11 +1,10 @@
+#include "MeFixture.h"
 #include "kit/ImageView.h"
 #include "kit/RemoteImageLoader.h"
 #include "me/BusinessCooperationAlertView.h"
-#include "me/BusinessCooperationItemView.h"
 #include "me/BusinessCooperationItemModel.h"
+#include "me/BusinessCooperationItemView.h"
 #include "me/ContactCustomerAlertView.h"
-
-#include "MeFixture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -55,10 +54,10 @@ TEST_F(BusinessCard, RowsAreFilledByPositionWhateverTheTitlesSay)
     };
     // Each case starts from what the previous one left.
     const Case cases[] = {
-        {{}, {d, d, d, d}},
-        {{"wx1", "qq1"}, {"wx1", "qq1", d, d}},
-        {{"wx", "qq", "tel", "url", "kefu"}, {"wx", "qq", "tel", "url"}},
-        {{"a"}, {"a", "qq", "tel", "url"}},
+        { {}, { d, d, d, d } },
+        { { "wx1", "qq1" }, { "wx1", "qq1", d, d } },
+        { { "wx", "qq", "tel", "url", "kefu" }, { "wx", "qq", "tel", "url" } },
+        { { "a" }, { "a", "qq", "tel", "url" } },
     };
     for (const Case& c : cases) {
         card->setTitlArr(models(c.values));
@@ -74,19 +73,20 @@ TEST_F(BusinessCard, RowsAreFilledByPositionWhateverTheTitlesSay)
 
 TEST_F(BusinessCard, OnlyTheCopyIconCopiesItsRowsValueAndTheCardStaysOpen)
 {
-    card->setTitlArr(models({"wx", "qq", "tel", "url"}));
+    card->setTitlArr(models({ "wx", "qq", "tel", "url" }));
     layout();
     click(card->phoneView());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before") << "a click on the row itself copies nothing";
     EXPECT_TRUE(shownAlert().isEmpty());
 
-    const QList<QPair<BusinessCooperationItemView*, QString>> rows{
-        {card->weixinView(), "wx"}, {card->qqView(), "qq"}, {card->phoneView(), "tel"}, {card->urlView(), "url"}};
+    const QList<QPair<BusinessCooperationItemView*, QString>> rows { { card->weixinView(), "wx" },
+        { card->qqView(), "qq" }, { card->phoneView(), "tel" }, { card->urlView(), "url" } };
     for (const auto& [row, value] : rows) {
         click(row->copyeImg());
         EXPECT_EQ(QGuiApplication::clipboard()->text(), value);
         EXPECT_EQ(shownAlert(), "复制成功");
-        EXPECT_EQ(TipAlertView::shared().tipView()->parentWidget(), host.data()) << "the alert lies over the card's host";
+        EXPECT_EQ(TipAlertView::shared().tipView()->parentWidget(), host.data())
+            << "the alert lies over the card's host";
         TipAlertView::shared().sureTip();
         EXPECT_TRUE(card->isAttached());
     }
@@ -106,7 +106,7 @@ TEST_F(BusinessCard, BackdropAndCloseIconCloseTheBoxDoesNot)
     EXPECT_FALSE(card->isAttached());
 }
 
-class ServiceCard : public MeFixture {};
+class ServiceCard : public MeFixture { };
 
 TEST_F(ServiceCard, LoadsTheCodePictureOnceFromItsAddressAndCloses)
 {

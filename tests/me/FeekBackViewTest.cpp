@@ -1,10 +1,10 @@
-#include "kit/ImageView.h"
 #include "me/FeekBackView.h"
+
+#include "MeFixture.h"
+#include "kit/ImageView.h"
 #include "me/FeekImgCell.h"
 #include "me/FeekTextFieldView.h"
 #include "platform/core/Json.h"
-
-#include "MeFixture.h"
 
 #include <QTemporaryDir>
 
@@ -72,10 +72,10 @@ TEST_F(Feedback, EmptinessChecksComeInOrderAndSpacesCountAsText)
         bool sent;
     };
     const Case cases[] = {
-        {"", "", "请输入反馈内容", false},
-        {"", "138", "请输入反馈内容", false},
-        {"卡顿", "", "请输入联系方式", false},
-        {"   ", " ", "反馈成功", true},
+        { "", "", "请输入反馈内容", false },
+        { "", "138", "请输入反馈内容", false },
+        { "卡顿", "", "请输入联系方式", false },
+        { "   ", " ", "反馈成功", true },
     };
     for (const Case& c : cases) {
         ProgressHUD::shared().hide(false);
@@ -102,13 +102,13 @@ TEST_F(Feedback, BodyCarriesThePictureAddressOnlyWhileAPictureIsUploaded)
     view->input1Text()->setText("a@b.c");
     click(view->sureBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/message/AddMessage") == 1; }));
-    EXPECT_EQ(lastBody(), (QJsonObject{{"content", "内容"}, {"mobile", "a@b.c"}}));
+    EXPECT_EQ(lastBody(), (QJsonObject { { "content", "内容" }, { "mobile", "a@b.c" } }));
     EXPECT_EQ(peer.requestsTo("/api/message/AddMessage").last().method, "POST");
     TestEnv::spin(100);
     EXPECT_TRUE(view->isAttached()) << "a refused submission leaves the dialog open";
 
     upload(picture("one.png", Qt::red), "http://files/one.jpeg");
-    ASSERT_EQ(view->imgArr(), QStringList{"http://files/one.jpeg"});
+    ASSERT_EQ(view->imgArr(), QStringList { "http://files/one.jpeg" });
     const RecordedPart part = peer.requestsTo("/api/Upload/UploadFileForAsset").last().parts().value(0);
     EXPECT_EQ(part.name, "file");
     EXPECT_EQ(part.fileName, std::optional<QString>("file.jpeg"));
@@ -151,10 +151,10 @@ TEST_F(Feedback, StripShowsThePictureThenTheAddItemAndOnlyTheAddItemOpensThePane
     click(view->cells()[1]->iconImg());
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Upload/UploadFileForAsset") == 2; }));
     TestEnv::spin(100);
-    EXPECT_EQ(view->imgArr(), QStringList{"http://files/red.jpeg"});
+    EXPECT_EQ(view->imgArr(), QStringList { "http://files/red.jpeg" });
 
     upload(picture("green.png", Qt::green), "http://files/green.jpeg");
-    EXPECT_EQ(view->imgArr(), QStringList{"http://files/green.jpeg"});
+    EXPECT_EQ(view->imgArr(), QStringList { "http://files/green.jpeg" });
     ASSERT_EQ(view->cells().size(), 2);
     EXPECT_EQ(view->cells()[0]->iconImg()->image().pixelColor(5, 5), QColor(Qt::green));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "kit/HomeTipNoView.h"
 #include "kit/ProgressHUD.h"
 #include "kit/TipAlertView.h"
-#include "kit/HomeTipNoView.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
@@ -22,7 +22,7 @@ namespace MeTest {
 
 inline QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(QJsonValue::Undefined))
 {
-    QJsonObject o{{"isSucceed", ok ? "true" : "false"}, {"message", ok ? "" : "参数错误"}};
+    QJsonObject o { { "isSucceed", ok ? "true" : "false" }, { "message", ok ? "" : "参数错误" } };
     if (!result.isUndefined())
         o.insert("result", result);
     return o;
@@ -30,8 +30,8 @@ inline QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(QJson
 
 inline QJsonObject entry(const QString& title, const QString& value)
 {
-    return QJsonObject{{"code", "CONTACT"}, {"id", 1}, {"imageUrl", ""}, {"key", title},
-                       {"parentId", 0}, {"platform", 4}, {"title", title}, {"value", value}};
+    return QJsonObject { { "code", "CONTACT" }, { "id", 1 }, { "imageUrl", "" }, { "key", title }, { "parentId", 0 },
+        { "platform", 4 }, { "title", title }, { "value", value } };
 }
 
 // A press and release delivered to the deepest widget at the view's point,

@@ -1,3 +1,4 @@
+#include "MeFixture.h"
 #include "home/HomeCustomView.h"
 #include "home/HomeItemCell.h"
 #include "home/HomeMainItemView.h"
@@ -8,14 +9,11 @@
 #include "me/MeMainView.h"
 #include "records/UserBaseModel.h"
 
-#include "MeFixture.h"
-
 using namespace MeTest;
 
 class SupportPages : public MeFixture {
 protected:
-    template <typename Page>
-    Page* showPage()
+    template <typename Page> Page* showPage()
     {
         auto* page = new Page();
         window->setContentController(page);
@@ -27,10 +25,12 @@ protected:
 TEST_F(SupportPages, BusinessPageFillsTilesByPositionOnEachShowingAndCopiesOnATileClick)
 {
     const QString path = "/api/sysconfig/getbycode";
-    peer.script(path, QList<ScriptedReply>{
-                          ScriptedReply::json(envelope(true, QJsonArray{entry("QQ", "q1"), entry("微信", "w1")})),
-                          ScriptedReply::json(envelope(true, QJsonArray{entry("a", "w2"), entry("b", "q2"), entry("c", "t2"),
-                                                                        entry("d", "u2"), entry("e", "k2")}))});
+    peer.script(path,
+        QList<ScriptedReply> {
+            ScriptedReply::json(envelope(true, QJsonArray { entry("QQ", "q1"), entry("微信", "w1") })),
+            ScriptedReply::json(envelope(true,
+                QJsonArray {
+                    entry("a", "w2"), entry("b", "q2"), entry("c", "t2"), entry("d", "u2"), entry("e", "k2") })) });
     auto* page = showPage<BusinessCooperationVC>();
     EXPECT_EQ(page->headerView()->titleLab()->text(), "商务合作");
     ASSERT_TRUE(TestEnv::waitFor([&] { return page->titlArr().size() == 2; }));
@@ -57,10 +57,11 @@ TEST_F(SupportPages, BusinessPageFillsTilesByPositionOnEachShowingAndCopiesOnATi
 TEST_F(SupportPages, ServicePageShowsTheLastEntryAndKeepsItsTextsOnAnEmptyList)
 {
     const QString path = "/api/sysconfig/getbycode";
-    peer.script(path, QList<ScriptedReply>{ScriptedReply::json(envelope(true, QJsonArray{})),
-                                           ScriptedReply::json(envelope(true, QJsonArray{entry("微信", "w"), entry("q", "q"),
-                                                                                         entry("t", "t"), entry("u", "u"),
-                                                                                         entry("客服微信", "corvel-help")}))});
+    peer.script(path,
+        QList<ScriptedReply> { ScriptedReply::json(envelope(true, QJsonArray {})),
+            ScriptedReply::json(envelope(true,
+                QJsonArray { entry("微信", "w"), entry("q", "q"), entry("t", "t"), entry("u", "u"),
+                    entry("客服微信", "corvel-help") })) });
     auto* page = showPage<ContactCustomerVC>();
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count(path) == 1; }));
     TestEnv::spin(100);
@@ -95,16 +96,16 @@ TEST_F(MeHeader, GridHasTheFiveItemsInOrderAndReportsClicksByIndex)
     QStringList titles;
     for (HomeItemStyle s : view->dataArr())
         titles << HomeItemStyles::itemInfo(s).title;
-    EXPECT_EQ(titles, (QStringList{"历史记录", "分享软件", "商务合作", "联系客服", "意见反馈"}));
+    EXPECT_EQ(titles, (QStringList { "历史记录", "分享软件", "商务合作", "联系客服", "意见反馈" }));
     EXPECT_EQ(view->moreView()->titleLab()->text(), "更多工具");
     EXPECT_EQ(view->moreView()->cellSize(), QSize(165, 45));
     QList<int> picked;
     view->moreView()->didSelectItem = [&](int i) { picked << i; };
     const auto cells = view->moreView()->cells();
     ASSERT_EQ(cells.size(), 5);
-    for (int i : {4, 0, 2})
+    for (int i : { 4, 0, 2 })
         click(cells[i]);
-    EXPECT_EQ(picked, (QList<int>{4, 0, 2}));
+    EXPECT_EQ(picked, (QList<int> { 4, 0, 2 }));
 }
 
 TEST_F(MeHeader, CopyNeedsANumberAndCopiesExactlyIt)
