@@ -2,6 +2,7 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/TesseractRecognizer.h"
+#include "platform/core/TextRecognizer.h"
 #include "records/UserBaseModel.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTool.h"
@@ -229,5 +230,35 @@ TEST_F(X11_Snip, SignedOutUsersGetNothing)
     ScreenTanslateTool::shared().start();
     EXPECT_FALSE(SnipManager::shared().isWorking);
     EXPECT_FALSE(ScreenTanslateTool::shared().isWorking);
+    EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
+}
+
+TEST_F(X11_Snip, AFailedTranslationShowsItsMessageThenEndsAndCancelEnds)
+{
+    auto failing
+        = std::make_shared<ScriptedTextRecognizer>(TextRecognitionResult { TextRecognitionResult::NoResults, {}, {} });
+    ScreenTool::shared().setRecognizer(failing);
+    moveTo(QPoint(400, 260));
+    TestEnv::spin(50);
+    SnipManager::shared().startCapture();
+    SnipWindowController* controller = firstController(SnipManager::shared());
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(
+        TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
+    // A click without a drag keeps the highlighted window as the selection.
+    xdotool({ "click", "1" });
+    ToolContainer* toolbar = controller->snipView->toolContainer;
+    ASSERT_TRUE(TestEnv::waitFor([&] { return toolbar->geometry() == QRect(260, 320, 340, 40); }, 2000));
+    toolbar->click2();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == "识别图片失败"; }, 3000));
+    EXPECT_TRUE(SnipManager::shared().isWorking);
+    ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 2000));
+    EXPECT_EQ(failing->calls(), 1);
+
+    // "取消" ends a capture at once.
+    SnipManager::shared().startCapture();
+    ASSERT_TRUE(SnipManager::shared().isWorking);
+    firstController(SnipManager::shared())->snipView->toolContainer->click1();
+    EXPECT_FALSE(SnipManager::shared().isWorking);
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
 }
