@@ -5,6 +5,7 @@
 #include "DocumentRoutes.h"
 #include "HomeRoutes.h"
 #include "SettingsRoutes.h"
+#include "PictureRoutes.h"
 #include "RequestLog.h"
 #include "SpeechRoutes.h"
 #include "StaticRoutes.h"
@@ -28,6 +29,7 @@ DevServer::DevServer(DevState& state, const DevCrypto& crypto, QObject* parent)
     m_upgrade = [this](QTcpSocket* socket, const HttpRequest& request) { return m_sockets.take(socket, request); };
     TranslationRoutes::install(m_router);
     DocumentRoutes::install(m_router);
+    PictureRoutes::install(m_router);
 
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {

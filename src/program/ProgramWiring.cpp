@@ -13,6 +13,8 @@
 #include "kit/ProgressHUD.h"
 #include "me/ContactCustomerAlertView.h"
 #include "live/PXTranslatePagerVC.h"
+#include "picture/PictureTranslateFlow.h"
+#include "picture/PictureTranslateView.h"
 #include "platform/ui/WindowHost.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTranslateVC.h"
@@ -53,6 +55,11 @@ void wire()
     AppRegistry::setLiveSessionStopper([] { LiveSession::shared().stop(); });
     PXGlobalOptionManager::setSettingContentFactory([] { return new SettingMainVC(); });
     HomeTools::setSettingPageFactory([] { return new SystemSettingVC(); });
+    HomeTools::setPicturePanelFactory([](HomeVC* home) -> QWidget* {
+        auto* panel = new PictureTranslateView();
+        new PictureTranslateFlow(home, panel);
+        return panel;
+    });
 }
 
 void installQuitShortcut()

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "kit/OverlayView.h"
+#include "picture/PictureHistoryStore.h"
+
+#include <QList>
+#include <QPointer>
+
+class HomeLayerView;
+class ImageView;
+class PictureTanslateHistroyCell;
+class PictureTranslateDetailView;
+class QLabel;
+class QScrollArea;
+
+// The signed-in user's picture history over a dimmed area: a 600 x 500
+// card titled "图片翻译历史记录" listing the records oldest first. Rows are
+// made only for the visible part of the list, so a long history opens at
+// once. "查看" opens the record in the list's own result view; "删除"
+// removes that record from the store at once and says "删除成功".
+class PictureHistoryView : public OverlayView {
+    Q_OBJECT
+public:
+    explicit PictureHistoryView(QWidget* parent = nullptr);
+    ~PictureHistoryView() override;
+
+    const PictureHistoryRows& dataArr() const { return m_dataArr; }
+    void setDataArr(const PictureHistoryRows& rows) { m_dataArr = rows; }
+    // Rows again from dataArr.
+    void reloadData();
+    int numberOfRows() const { return m_dataArr.count(); }
+    // The row views on screen now, by row.
+    QList<PictureTanslateHistroyCell*> visibleCells() const;
+    PictureTanslateHistroyCell* cellForRow(int row) const;
+
+    HomeLayerView* sharedView() const { return m_sharedView; }
+    HomeLayerView* bgView() const { return m_bgView; }
+    ImageView* closeImg() const { return m_closeImg; }
+    QLabel* tip1Lab() const { return m_tip1Lab; }
+    QScrollArea* scrollView() const { return m_scrollView; }
+    PictureTranslateDetailView* pictureDetailView();
+
+    void didTap1(); // close
+    void handleRowAction(int code, const PictureHistoryModel& record);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutRows();
+
+    PictureHistoryRows m_dataArr;
+    HomeLayerView* m_sharedView;
+    HomeLayerView* m_bgView;
+    ImageView* m_bgImg;
+    ImageView* m_closeImg;
+    QLabel* m_tip1Lab;
+    QScrollArea* m_scrollView;
+    QWidget* m_mTableView;
+    QHash<int, PictureTanslateHistroyCell*> m_cells;
+    QPointer<PictureTranslateDetailView> m_pictureDetailView;
+};

@@ -1,0 +1,43 @@
+#include "picture/PictureSaver.h"
+
+#include "picture/PictureImageCodec.h"
+#include "platform/core/Log.h"
+#include "platform/ui/FilePanel.h"
+
+#include <QPointer>
+#include <QSaveFile>
+#include <QWidget>
+
+namespace PictureSaver {
+
+bool write(const QString& path, const QByteArray& png)
+{
+    if (png.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(png) != png.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void savePng(QWidget* parent, const QImage& picture, const QString& proposedName, Completion completion)
+{
+    // The bytes are taken now, at the click.
+    const QByteArray png = PictureImageCodec::png(picture);
+    QPointer<QWidget> owner(parent);
+    FilePanel::chooseSaveLocation(parent ? parent->window() : nullptr, { QStringLiteral("png") }, proposedName,
+        [owner, png, completion](const QString& path) {
+            if (path.isEmpty() || !owner)
+                return;
+            const bool written = write(path, png);
+            if (!written)
+                Log::line(QStringLiteral("picture: saving failed: ") + path);
+            if (completion)
+                completion(written, path);
+        });
+}
+}

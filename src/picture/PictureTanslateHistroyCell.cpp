@@ -1,0 +1,64 @@
+#include "picture/PictureTanslateHistroyCell.h"
+
+#include "document/DocStyle.h"
+#include "home/HomeCustomView.h"
+#include "home/HomeStyle.h"
+#include "kit/ClickRecognizer.h"
+#include "kit/ImageView.h"
+#include "picture/PictureImageCodec.h"
+#include "platform/core/Queue.h"
+#include "platform/ui/Anchors.h"
+
+#include <QLabel>
+#include <QPointer>
+
+PictureTanslateHistroyCell::PictureTanslateHistroyCell(QWidget* parent)
+    : PaintedLayerView(parent)
+    , m_titleLab(DocStyle::label(QString(), 14, HomeStyle::text333(), this))
+    , m_iconView(new ImageView(this))
+    , m_lookLab(new HomeCustomView(this))
+    , m_delLab(new HomeCustomView(this))
+{
+    DocStyle::textButton(m_lookLab, QStringLiteral("查看"), Qt::white, DocStyle::accent(), 10, 12);
+    DocStyle::textButton(m_delLab, QStringLiteral("删除"), DocStyle::failed(), Qt::transparent, 10, 12);
+    m_delLab->setBorder(DocStyle::failed(), 1);
+    Anchors::make(m_titleLab).left(this, 20).centerY(this);
+    Anchors::make(m_iconView).centerX(this).top(this, 10).bottom(this).width(80);
+    Anchors::make(m_delLab).right(this, -20).centerY(this).size(60, 20);
+    Anchors::make(m_lookLab).right(m_delLab, -10, Anchors::Left).centerY(this).size(60, 20);
+    ClickRecognizer::attach(m_lookLab, [this](ClickRecognizer&) {
+        if (didSelectItem)
+            didSelectItem(0);
+    });
+    ClickRecognizer::attach(m_delLab, [this](ClickRecognizer&) {
+        if (didSelectItem)
+            didSelectItem(1);
+    });
+}
+
+void PictureTanslateHistroyCell::setModel(const PictureHistoryModel& model)
+{
+    m_model = model;
+    m_titleLab->setText(model.title);
+    m_titleLab->adjustSize();
+    m_iconView->clear();
+    // The picture is decoded off the GUI thread; a later model wins.
+    const quint64 generation = ++m_generation;
+    m_pending = true;
+    QPointer<PictureTanslateHistroyCell> self(this);
+    const QString encoded = model.newImgage;
+    Queue::global([self, generation, encoded] {
+        QImage picture = PictureImageCodec::decode(encoded);
+        if (!picture.isNull())
+            picture = picture.scaled(QSize(160, 120), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        Queue::main(
+            [self, generation, picture] {
+                if (!self || self->m_generation != generation)
+                    return;
+                self->m_pending = false;
+                if (!picture.isNull())
+                    self->m_iconView->setImage(picture);
+            },
+            self.data());
+    });
+}

@@ -1,0 +1,214 @@
+#include "picture/PictureTranslateDetailView.h"
+
+#include "document/DocStyle.h"
+#include "home/HomeLayerView.h"
+#include "home/HomeStyle.h"
+#include "kit/ClickRecognizer.h"
+#include "kit/CustomButton.h"
+#include "kit/CustomSuccessTipView.h"
+#include "kit/ImageView.h"
+#include "kit/TipAlertView.h"
+#include "kit/ViewExtensions.h"
+#include "picture/LookPictrueAlertView.h"
+#include "picture/PictureImageCodec.h"
+#include "picture/PictureSaver.h"
+#include "platform/ui/Anchors.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+HomeLayerView* box(QWidget* parent, const QColor& colour)
+{
+    auto* view = new HomeLayerView(parent);
+    view->setLayerColor(colour);
+    view->setCornerRadius(10);
+    return view;
+}
+
+// A scroll area whose document is a fixed 260 x 360 view holding the label.
+QScrollArea* textArea(QWidget* parent)
+{
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    area->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget();
+    content->setFixedSize(260, 360);
+    content->setAutoFillBackground(false);
+    QLabel* label = DocStyle::label(QString(), 10, Qt::black, content, Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setGeometry(0, 0, 260, 360);
+    area->setWidget(content);
+    // (setWidget fills the document's background; it lies on the box.)
+    content->setAutoFillBackground(false);
+    return area;
+}
+
+void lookButton(CustomButton* button, const QString& title)
+{
+    ViewExt::setCornerRadiusEx(button, 15);
+    ViewExt::setBorderWidth(button, 1);
+    ViewExt::setBorderColor(button, QColor(0, 0, 0, 26));
+    button->setTitle(title, HomeStyle::font(12), DocStyle::accent());
+    button->iconImg()->hide();
+}
+}
+
+PictureTranslateDetailView::PictureTranslateDetailView(QWidget* parent)
+    : OverlayView(parent)
+    , m_sharedView(box(this, QColor(0, 0, 0, 51)))
+    , m_bgView(box(this, Qt::white))
+    , m_bgImg(new ImageView(QStringLiteral("tip_bg"), m_bgView))
+    , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
+    , m_tipLab(DocStyle::label(QStringLiteral("图片翻译结果"), 15, HomeStyle::text333(), m_bgView, Qt::AlignCenter))
+    , m_bg1View(box(m_bgView, QColor(0xF9, 0xF9, 0xF9)))
+    , m_changeImg(new ImageView(QStringLiteral("change1"), m_bgView))
+    , m_bg2View(box(m_bgView, QColor(0xF9, 0xF9, 0xF9)))
+    , m_tip1Lab(DocStyle::label(QStringLiteral("识别结果"), 14, Qt::black, m_bg1View))
+    , m_copy1Img(new ImageView(QStringLiteral("copy"), m_bg1View))
+    , m_scrollView(textArea(m_bg1View))
+    , m_tip2Lab(DocStyle::label(QStringLiteral("翻译结果"), 14, Qt::black, m_bg2View))
+    , m_copy2Img(new ImageView(QStringLiteral("copy"), m_bg2View))
+    , m_scroll1View(textArea(m_bg2View))
+    , m_lookNewBtn(new CustomButton(m_bgView))
+    , m_lookOldBtn(new CustomButton(m_bgView))
+    , m_savetBtn(new CustomButton(m_bgView))
+{
+    m_res1Lab = m_scrollView->widget()->findChild<QLabel*>();
+    m_res2Lab = m_scroll1View->widget()->findChild<QLabel*>();
+    QFont heading = HomeStyle::font(14);
+    heading.setWeight(QFont::Black);
+    m_tip1Lab->setFont(heading);
+    m_tip2Lab->setFont(heading);
+    lookButton(m_lookNewBtn, QStringLiteral("查看译图"));
+    lookButton(m_lookOldBtn, QStringLiteral("查看原图"));
+    DocStyle::filledButton(m_savetBtn, QStringLiteral("保存译图"));
+
+    Anchors::make(m_sharedView).edges(this);
+    Anchors::make(m_bgView).center(this).size(600, 500);
+    Anchors::make(m_bgImg).centerX(m_bgView).top(m_bgView).size(600, 380);
+    Anchors::make(m_closeImg).right(m_bgView, -10).top(m_bgView, 10).size(20, 20);
+    Anchors::make(m_tipLab).left(m_bgView, 20).top(m_bgView, 10);
+    Anchors::make(m_bg1View).left(m_bgView, 10).top(m_tipLab, 20, Anchors::Bottom).size(280, 400);
+    Anchors::make(m_changeImg).centerX(m_bgView).centerY(m_bgView, -20).size(25, 25);
+    Anchors::make(m_bg2View).right(m_bgView, -10).top(m_tipLab, 20, Anchors::Bottom).size(280, 400);
+    Anchors::make(m_tip1Lab).left(m_bg1View, 10).top(m_bg1View, 10);
+    Anchors::make(m_copy1Img).right(m_bg1View, -10).centerY(m_tip1Lab).size(15, 15);
+    Anchors::make(m_scrollView)
+        .left(m_bg1View, 10)
+        .right(m_bg1View, -10)
+        .bottom(m_bg1View, -10)
+        .top(m_tip1Lab, 10, Anchors::Bottom);
+    Anchors::make(m_tip2Lab).left(m_bg2View, 10).top(m_bg2View, 10);
+    Anchors::make(m_copy2Img).right(m_bg2View, -10).centerY(m_tip2Lab).size(15, 15);
+    Anchors::make(m_scroll1View)
+        .left(m_bg2View, 10)
+        .right(m_bg2View, -10)
+        .bottom(m_bg2View, -10)
+        .top(m_tip2Lab, 10, Anchors::Bottom);
+    Anchors::make(m_lookNewBtn).centerX(m_bgView).top(m_bg1View, 10, Anchors::Bottom).size(140, 30);
+    Anchors::make(m_lookOldBtn).right(m_lookNewBtn, -10, Anchors::Left).centerY(m_lookNewBtn).size(140, 30);
+    Anchors::make(m_savetBtn).left(m_lookNewBtn, 10, Anchors::Right).centerY(m_lookNewBtn).size(160, 30);
+
+    ClickRecognizer::attach(m_sharedView, [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(m_closeImg, [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(m_copy1Img, [this](ClickRecognizer&) { copyTap(); });
+    ClickRecognizer::attach(m_copy2Img, [this](ClickRecognizer&) { copy1Tap(); });
+    ClickRecognizer::attach(m_lookOldBtn, [this](ClickRecognizer&) { lookTap(); });
+    ClickRecognizer::attach(m_lookNewBtn, [this](ClickRecognizer&) { look1Tap(); });
+    ClickRecognizer::attach(m_savetBtn, [this](ClickRecognizer&) { saveTap(); });
+}
+
+PictureTranslateDetailView::~PictureTranslateDetailView()
+{
+    delete m_lookImgView.data();
+    delete m_suceessView.data();
+}
+
+LookPictrueAlertView* PictureTranslateDetailView::lookImgView()
+{
+    if (!m_lookImgView)
+        m_lookImgView = new LookPictrueAlertView();
+    return m_lookImgView;
+}
+
+CustomSuccessTipView* PictureTranslateDetailView::suceessView()
+{
+    if (!m_suceessView)
+        m_suceessView = new CustomSuccessTipView();
+    return m_suceessView;
+}
+
+void PictureTranslateDetailView::setModel(const PictureHistoryModel& model)
+{
+    m_model = model;
+    m_res1Lab->setText(model.sourceText);
+    m_res2Lab->setText(model.resultText);
+}
+
+void PictureTranslateDetailView::didTap1()
+{
+    removeFromSuperview();
+}
+
+void PictureTranslateDetailView::copyTap()
+{
+    copyToPasteboard(m_res1Lab->text());
+}
+
+void PictureTranslateDetailView::copy1Tap()
+{
+    copyToPasteboard(m_res2Lab->text());
+}
+
+void PictureTranslateDetailView::copyToPasteboard(const QString& text)
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text, QClipboard::Clipboard);
+    TipAlertView::shared().showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
+}
+
+void PictureTranslateDetailView::enlarge(const QString& encoded)
+{
+    LookPictrueAlertView* alert = lookImgView();
+    alert->attachTo(this);
+    alert->iconImg()->setImage(PictureImageCodec::decode(encoded));
+}
+
+void PictureTranslateDetailView::lookTap()
+{
+    enlarge(m_model ? m_model->oldImgage : QString());
+}
+
+void PictureTranslateDetailView::look1Tap()
+{
+    enlarge(m_model ? m_model->newImgage : QString());
+}
+
+void PictureTranslateDetailView::saveTap()
+{
+    const QImage picture = PictureImageCodec::decode(m_model ? m_model->newImgage : QString());
+    const QString name = (m_model ? m_model->title : QString()) + QStringLiteral(".png");
+    QPointer<PictureTranslateDetailView> self(this);
+    PictureSaver::savePng(this, picture, name, [self](bool written, const QString& path) {
+        if (!self)
+            return;
+        if (!written) {
+            TipAlertView::shared().showMessage(self, QStringLiteral("保存失败"), QStringLiteral("确定"));
+            return;
+        }
+        QTimer::singleShot(250, self, [self, path] {
+            if (!self)
+                return;
+            CustomSuccessTipView* card = self->suceessView();
+            card->attachTo(self);
+            card->showPath(QStringLiteral("路径：") + QUrl::fromLocalFile(path).toString());
+        });
+    });
+}

@@ -1,0 +1,163 @@
+#include "picture/PictureTranslateFlow.h"
+
+#include "document/TimedTip.h"
+#include "document/UploadOverlay.h"
+#include "home/HomeVC.h"
+#include "kit/ClickRecognizer.h"
+#include "kit/CustomButton.h"
+#include "kit/ImageView.h"
+#include "picture/LookPictrueAlertView.h"
+#include "picture/PictrueTranslateResView.h"
+#include "picture/PictureHistoryStore.h"
+#include "picture/PictureHistoryView.h"
+#include "picture/PictureTranslateDetailView.h"
+#include "picture/PictureTranslateView.h"
+#include "picture/PictureTranslator.h"
+#include "platform/core/Json.h"
+#include "platform/core/Log.h"
+#include "platform/ui/FilePanel.h"
+
+#include <QImageReader>
+
+PictureTranslateFlow::PictureTranslateFlow(HomeVC* home, PictureTranslateView* panel)
+    : QObject(panel)
+    , m_home(home)
+    , m_panel(panel)
+    , m_errorView(new TimedTip(this))
+{
+    PictrueTranslateResView* area = panel->resView();
+    ClickRecognizer::attach(area->useBtn(), [this](ClickRecognizer&) { imgtap1(); });
+    ClickRecognizer::attach(area->uploadBtn(), [this](ClickRecognizer&) { imgtap2(); });
+    ClickRecognizer::attach(area->startBtn(), [this](ClickRecognizer&) { imgtap3(); });
+    ClickRecognizer::attach(area->resImg(), [this](ClickRecognizer&) { imgtap11(); });
+}
+
+UploadOverlay* PictureTranslateFlow::loadingView()
+{
+    return static_cast<UploadOverlay*>(
+        m_home->member(QStringLiteral("picture.loadingView"), [] { return new UploadOverlay(); }));
+}
+
+TimedTip* PictureTranslateFlow::errorView()
+{
+    return m_errorView;
+}
+
+LookPictrueAlertView* PictureTranslateFlow::lookImgView()
+{
+    return static_cast<LookPictrueAlertView*>(
+        m_home->member(QStringLiteral("picture.lookImgView"), [] { return new LookPictrueAlertView(); }));
+}
+
+PictureTranslateDetailView* PictureTranslateFlow::pictureDetailView()
+{
+    return static_cast<PictureTranslateDetailView*>(
+        m_home->member(QStringLiteral("picture.pictureDetailView"), [] { return new PictureTranslateDetailView(); }));
+}
+
+PictureHistoryView* PictureTranslateFlow::historyView()
+{
+    return static_cast<PictureHistoryView*>(
+        m_home->member(QStringLiteral("picture.historyView"), [] { return new PictureHistoryView(); }));
+}
+
+void PictureTranslateFlow::imgtap1()
+{
+    if (!m_home)
+        return;
+    PictureHistoryView* list = historyView();
+    list->attachTo(m_home);
+    list->setDataArr(PictureHistoryStore::rows());
+    list->reloadData();
+}
+
+void PictureTranslateFlow::imgtap2()
+{
+    if (!m_home)
+        return;
+    QPointer<PictureTranslateFlow> self(this);
+    FilePanel::chooseFile(m_home->window(), { QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("jpg") },
+        [self](const QStringList& paths) {
+            if (self)
+                self->loadPickedPicture(paths);
+        });
+}
+
+void PictureTranslateFlow::loadPickedPicture(const QStringList& paths)
+{
+    if (paths.isEmpty()) {
+        Log::line(QStringLiteral("点击取消"));
+        return;
+    }
+    for (const QString& path : paths)
+        Log::line(QStringLiteral("路径是=") + path);
+    QImageReader reader(paths.first());
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    if (m_panel) {
+        // A file that is no picture leaves the area without one.
+        if (picture.isNull())
+            m_panel->resView()->resImg()->clear();
+        else
+            m_panel->resView()->resImg()->setImage(picture);
+    }
+}
+
+void PictureTranslateFlow::imgtap3()
+{
+    if (!m_panel)
+        return;
+    const QImage picture = m_panel->resView()->resImg()->image();
+    // Nothing to send without a picture or before the languages are set.
+    if (picture.isNull() || !m_panel->leftModel || !m_panel->rightModel)
+        return;
+    translatePicture(picture);
+}
+
+void PictureTranslateFlow::translatePicture(const QImage& picture)
+{
+    if (!m_home || !m_panel)
+        return;
+    loadingView()->showOver(m_home, QStringLiteral("识别中..."));
+    QPointer<PictureTranslateFlow> self(this);
+    PictureTranslator::translate(picture, *m_panel->leftModel, *m_panel->rightModel, this,
+        [self, picture](FResponseStatus status, const Json& reply) {
+            if (self)
+                self->handlePictureTranslation(status, reply, picture);
+        });
+}
+
+void PictureTranslateFlow::handlePictureTranslation(FResponseStatus status, const Json& reply, const QImage& sent)
+{
+    if (!m_home)
+        return;
+    loadingView()->dismiss();
+    const QString fromName = m_panel && m_panel->leftModel ? m_panel->leftModel->name : QString();
+    const QString toName = m_panel && m_panel->rightModel ? m_panel->rightModel->name : QString();
+    const PictureTranslator::Result result = PictureTranslator::handle(status, reply, sent, fromName, toName);
+    switch (result.outcome) {
+    case PictureTranslator::Outcome::failed:
+    case PictureTranslator::Outcome::badPicture:
+        m_errorView->show(m_home, QStringLiteral("翻译失败"), kErrorMs);
+        return;
+    case PictureTranslator::Outcome::refused:
+        m_errorView->show(m_home, result.errorMessage, kErrorMs);
+        return;
+    case PictureTranslator::Outcome::record:
+        break;
+    }
+    PictureHistoryStore::append(result.record);
+    PictureTranslateDetailView* detail = pictureDetailView();
+    detail->attachTo(m_home);
+    detail->setModel(result.record);
+}
+
+void PictureTranslateFlow::imgtap11()
+{
+    if (!m_home || !m_panel)
+        return;
+    QWidget* host = m_home->parentWidget() ? m_home->parentWidget() : m_home.data();
+    LookPictrueAlertView* alert = lookImgView();
+    alert->attachTo(host);
+    alert->iconImg()->setImage(m_panel->resView()->resImg()->image());
+}

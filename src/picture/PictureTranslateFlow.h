@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+
+class HomeVC;
+class Json;
+class LookPictrueAlertView;
+class PictureHistoryView;
+class PictureTranslateDetailView;
+class PictureTranslateView;
+class TimedTip;
+class UploadOverlay;
+enum class FResponseStatus;
+
+// The picture translation steps of the home window: choose a picture for
+// the panel, upload it with the panel's language pair ("识别中..."), append
+// a good result to the user's picture history and show it, show the
+// history, enlarge the panel's picture. Its overlays are members of the
+// home screen, built once.
+class PictureTranslateFlow : public QObject {
+    Q_OBJECT
+public:
+    PictureTranslateFlow(HomeVC* home, PictureTranslateView* panel);
+
+    void imgtap1(); // history
+    void imgtap2(); // choose a picture
+    void imgtap3(); // start
+    void imgtap11(); // enlarge
+
+    void loadPickedPicture(const QStringList& paths);
+    void translatePicture(const QImage& picture);
+    void handlePictureTranslation(FResponseStatus status, const Json& reply, const QImage& sent);
+
+    UploadOverlay* loadingView();
+    TimedTip* errorView();
+    LookPictrueAlertView* lookImgView();
+    PictureTranslateDetailView* pictureDetailView();
+    PictureHistoryView* historyView();
+
+    static constexpr int kErrorMs = 1500;
+
+private:
+    QPointer<HomeVC> m_home;
+    QPointer<PictureTranslateView> m_panel;
+    TimedTip* m_errorView;
+};

@@ -1,0 +1,133 @@
+#include "picture/PictureTranslateView.h"
+
+#include "document/DocStyle.h"
+#include "document/DocTranslateTopView.h"
+#include "document/PopUpButton.h"
+#include "home/HomeLayerView.h"
+#include "home/HomeStyle.h"
+#include "kit/ClickRecognizer.h"
+#include "kit/ImageView.h"
+#include "picture/PictrueTranslateResView.h"
+#include "platform/core/Json.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Anchors.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QTimer>
+
+PictureTranslateView::PictureTranslateView(QWidget* parent)
+    : OverlayView(parent)
+    , m_sharedView(new HomeLayerView(this))
+    , m_bgView(new HomeLayerView(this))
+    , m_bgImg(new ImageView(QStringLiteral("tip_bg"), m_bgView))
+    , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
+    , m_tip1Lab(DocStyle::label(QStringLiteral("图片翻译"), 15, HomeStyle::text333(), m_bgView, Qt::AlignCenter))
+    , m_topView(new DocTranslateTopView(m_bgView))
+    , m_resView(new PictrueTranslateResView(m_bgView))
+    , m_tipLab(
+          DocStyle::label(QStringLiteral("注：支持png、jpeg、jpg、bmp格式，图片大小限制5M以内，宽高不超过4000*4000"),
+              10, Qt::black, m_bgView))
+{
+    setObjectName(QStringLiteral("PictureTranslateView"));
+    m_sharedView->setLayerColor(QColor(0, 0, 0, 51));
+    m_sharedView->setCornerRadius(10);
+    m_bgView->setLayerColor(Qt::white);
+    m_bgView->setCornerRadius(15);
+    m_tipLab->setWordWrap(true);
+
+    Anchors::make(m_sharedView).edges(this);
+    Anchors::make(m_bgView).center(this).size(300, 380);
+    Anchors::make(m_bgImg).centerX(m_bgView).top(m_bgView).size(300, 190);
+    Anchors::make(m_closeImg).right(m_bgView, -10).top(m_bgView, 10).size(20, 20);
+    Anchors::make(m_tip1Lab).left(m_bgView, 20).top(m_bgView, 10);
+    Anchors::make(m_topView).centerX(m_bgView).top(m_tip1Lab, 20, Anchors::Bottom).size(280, 40);
+    Anchors::make(m_resView).left(m_bgView).right(m_bgView).top(m_topView, 0, Anchors::Bottom).height(240);
+    Anchors::make(m_tipLab).left(m_bgView, 20).right(m_bgView, -20).top(m_resView, 10, Anchors::Bottom).height(30);
+
+    connect(m_topView->sourceBtn(), &QComboBox::activated, this, &PictureTranslateView::toSelct);
+    connect(m_topView->targetBtn(), &QComboBox::activated, this, &PictureTranslateView::toSelct1);
+    ClickRecognizer::attach(m_sharedView, [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(m_closeImg, [this](ClickRecognizer&) { didTap1(); });
+
+    QTimer::singleShot(250, this, [this] { loadLanguages(); });
+}
+
+QList<LanguageListModel> PictureTranslateView::makeLanguageList(int kind)
+{
+    struct Row {
+        const char* name;
+        const char* letters;
+        const char* code;
+    };
+    static const Row rows[] = { { "中文", "Z", "zh" }, { "英文", "Y", "en" }, { "自动检测", "Z", "auto" },
+        { "日语", "R", "jp" }, { "韩语", "H", "kor" }, { "葡萄牙语", "P", "pt" }, { "法语", "F", "fra" },
+        { "德语", "D", "de" }, { "意大利语", "Y", "it" }, { "西班牙", "X", "spa" }, { "俄语", "E", "ru" },
+        { "荷兰语", "H", "nl" }, { "马来语", "M", "may" }, { "丹麦语", "D", "dan" }, { "瑞典语", "R", "swe" },
+        { "印尼语", "Y", "id" }, { "波兰语", "B", "pl" }, { "罗马尼亚语", "L", "rom" }, { "土耳其语", "T", "tr" },
+        { "希腊语", "X", "el" }, { "匈牙利语", "X", "hu" } };
+    QList<LanguageListModel> list;
+    for (const Row& row : rows) {
+        if (kind != 1 && QLatin1String(row.code) == QLatin1String("auto"))
+            continue;
+        const QJsonObject json { { "name", QString::fromUtf8(row.name) },
+            { "firstLetters", QString::fromUtf8(row.letters) }, { "originalKey", QString::fromUtf8(row.code) },
+            { "translationKey", QString::fromUtf8(row.code) } };
+        list.append(LanguageListModel::initFromJSON(Json(json)));
+    }
+    return list;
+}
+
+void PictureTranslateView::loadLanguages()
+{
+    leftLanguages = makeLanguageList(1);
+    loadSourceLanguages();
+    rightLanguages = makeLanguageList(2);
+    loadTargetLanguages();
+}
+
+void PictureTranslateView::loadSourceLanguages()
+{
+    PopUpButton* popUp = m_topView->sourceBtn();
+    QStringList titles;
+    for (const LanguageListModel& language : std::as_const(leftLanguages))
+        titles << language.name;
+    popUp->setTitles(titles);
+    popUp->selectItemWithTitle(QStringLiteral("自动检测"));
+    const int index = popUp->currentIndex();
+    if (leftLanguages.size() > 1 && index >= 0 && index < leftLanguages.size())
+        leftModel = leftLanguages.at(index);
+}
+
+void PictureTranslateView::loadTargetLanguages()
+{
+    PopUpButton* popUp = m_topView->targetBtn();
+    QStringList titles;
+    for (const LanguageListModel& language : std::as_const(rightLanguages))
+        titles << language.name;
+    popUp->setTitles(titles);
+    popUp->selectItemWithTitle(QStringLiteral("中文"));
+    const int index = popUp->currentIndex();
+    if (!rightLanguages.isEmpty() && index >= 0 && index < rightLanguages.size())
+        rightModel = rightLanguages.at(index);
+}
+
+void PictureTranslateView::toSelct(int)
+{
+    const int index = m_topView->sourceBtn()->currentIndex();
+    Log::line(QString::number(index));
+    if (index >= 0 && index < leftLanguages.size())
+        leftModel = leftLanguages.at(index);
+}
+
+void PictureTranslateView::toSelct1(int)
+{
+    const int index = m_topView->targetBtn()->currentIndex();
+    if (index >= 0 && index < rightLanguages.size())
+        rightModel = rightLanguages.at(index);
+}
+
+void PictureTranslateView::didTap1()
+{
+    removeFromSuperview();
+}

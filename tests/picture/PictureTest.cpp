@@ -1,0 +1,415 @@
+#include "document/DocTranslateTopView.h"
+#include "document/PopUpButton.h"
+#include "document/TimedTip.h"
+#include "document/UploadOverlay.h"
+#include "home/HomeCustomView.h"
+#include "home/HomeVC.h"
+#include "kit/CustomButton.h"
+#include "kit/CustomSuccessTipView.h"
+#include "kit/CustomTipView.h"
+#include "kit/HomeTipNoView.h"
+#include "kit/ImageView.h"
+#include "kit/TipAlertView.h"
+#include "network/FNetworkTool.h"
+#include "picture/LookPictrueAlertView.h"
+#include "picture/PictrueTranslateResView.h"
+#include "picture/PictureHistoryStore.h"
+#include "picture/PictureHistoryView.h"
+#include "picture/PictureImageCodec.h"
+#include "picture/PictureSaver.h"
+#include "picture/PictureTanslateHistroyCell.h"
+#include "picture/PictureTranslateDetailView.h"
+#include "picture/PictureTranslateFlow.h"
+#include "picture/PictureTranslateView.h"
+#include "picture/PictureTranslator.h"
+#include "picture/ScreenTranslationModel.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Endpoints.h"
+#include "platform/core/Json.h"
+#include "platform/ui/FilePanel.h"
+#include "records/UserBaseModel.h"
+#include "support/ScriptedHttpPeer.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+Json parse(const char* text)
+{
+    return Json::parse(QByteArray(text));
+}
+
+QImage picture(int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter p(&image);
+    p.fillRect(QRect(w / 4, h / 4, w / 2, h / 2), Qt::black);
+    return image;
+}
+
+QString pngBase64(const QImage& image)
+{
+    return QString::fromLatin1(PictureImageCodec::png(image).toBase64());
+}
+
+QJsonObject goodReply(const QImage& translated)
+{
+    return QJsonObject { { "isSucceed", "true" }, { "message", "" },
+        { "result",
+            QJsonObject { { "error_code", 0 },
+                { "data",
+                    QJsonObject {
+                        { "pasteImg", pngBase64(translated) }, { "sumSrc", "hello" }, { "sumDst", "你好" } } } } } };
+}
+
+void clickAt(QWidget* view, const QPoint& at)
+{
+    QWidget* top = view->window();
+    const QPoint pos = view->mapTo(top, at);
+    QWidget* target = top->childAt(pos);
+    if (!target)
+        target = top;
+    const QPointF local = target->mapFrom(top, pos);
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+void click(QWidget* view)
+{
+    clickAt(view, view->rect().center());
+}
+
+PictureHistoryModel record(double time, const QString& title)
+{
+    PictureHistoryModel r;
+    r.timeStr = time;
+    r.title = title;
+    r.time = "2024-01-01 10:00:00";
+    r.oldImgage = *PictureImageCodec::encode(picture(40, 30, Qt::blue));
+    r.newImgage = *PictureImageCodec::encode(picture(40, 30, Qt::green));
+    r.sourceText = "src " + title;
+    r.resultText = "dst " + title;
+    r.form = "自动检测";
+    r.to = "中文";
+    return r;
+}
+}
+
+class PictureFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        ASSERT_TRUE(peer.start());
+        saved = TestEnv::aimAccountServerAt(peer.origin());
+        UserBaseModel user;
+        user.userId = "61";
+        UserBaseModel::store(user);
+        FilePanel::setResponder([this](const FilePanel::Request& request) {
+            panelRequests.append(request);
+            return panelAnswer;
+        });
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override
+    {
+        FilePanel::setResponder({});
+        Endpoints::instance() = saved;
+        TestEnv::spin(30);
+    }
+
+    ScriptedHttpPeer peer;
+    Endpoints saved;
+    QList<FilePanel::Request> panelRequests;
+    QStringList panelAnswer;
+    QTemporaryDir dir;
+};
+
+TEST(ScreenTranslationModelTest, ReadsEveryReplyLeniently)
+{
+    const ScreenTranslationModel texts(parse(R"({"sumSrc":"a b","sumDst":"甲 乙"})"));
+    EXPECT_EQ(texts.sumSrc, "a b");
+    EXPECT_EQ(texts.sumDst, "甲 乙");
+    EXPECT_TRUE(texts.content.isEmpty());
+    EXPECT_TRUE(texts.from.isEmpty() && texts.to.isEmpty() && texts.pasteImg.isEmpty());
+
+    const ScreenTranslationModel full(parse(
+        R"({"content":[{"dst":"x","lineCount":"3","points":[{"x":1,"y":2},{"x":3,"y":4}],"rect":"0 0 1 1","src":"s"},
+        {"src":"second"}, 7], "from":"en","to":"zh","pasteImg":"QUJD"})"));
+    ASSERT_EQ(full.content.size(), 3);
+    EXPECT_EQ(full.content[0].dst, "x");
+    EXPECT_EQ(full.content[0].lineCount, 3);
+    ASSERT_EQ(full.content[0].points.size(), 2);
+    EXPECT_EQ(full.content[0].points[1].x, 3);
+    EXPECT_EQ(full.content[0].points[1].y, 4);
+    EXPECT_EQ(full.content[1].src, "second");
+    EXPECT_TRUE(full.content[1].points.isEmpty());
+    EXPECT_TRUE(full.content[2].src.isEmpty());
+    EXPECT_EQ(full.from, "en");
+    EXPECT_EQ(full.pasteImg, "QUJD");
+
+    const ScreenTranslationModel object(parse(R"({"content":{"src":"not a list"}})"));
+    EXPECT_TRUE(object.content.isEmpty());
+    const ScreenTranslationModel empty(parse("{}"));
+    EXPECT_TRUE(empty.content.isEmpty());
+    const ScreenTranslationModel points(parse(R"({"content":[{"points":[5,{"x":9}]}]})"));
+    ASSERT_EQ(points.content[0].points.size(), 2);
+    EXPECT_EQ(points.content[0].points[0].x, 0);
+    EXPECT_EQ(points.content[0].points[1].x, 9);
+    EXPECT_EQ(points.content[0].points[1].y, 0);
+}
+
+TEST(PictureTranslatorTest, PathCarriesThePairAndThePasteQuery)
+{
+    LanguageListModel from { "Z", "自动检测", "auto", "auto" };
+    LanguageListModel to { "Z", "中文", "zh", "zh" };
+    EXPECT_EQ(PictureTranslator::path(from, to), "/api/Translation/BaiduTanslation?from=auto&to=zh&paste=1&type=5");
+    to.translationKey = "z h&x";
+    EXPECT_EQ(
+        PictureTranslator::path(from, to), "/api/Translation/BaiduTanslation?from=auto&to=z%20h%26x&paste=1&type=5");
+}
+
+TEST(PictureTranslatorTest, AGoodReplyBecomesARecordWithTiffPicturesInLines)
+{
+    const QImage sent = picture(64, 48, Qt::red);
+    const QImage translated = picture(64, 48, Qt::yellow);
+    const double before = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    const PictureTranslator::Result r
+        = PictureTranslator::handle(FResponseStatus::success, Json(goodReply(translated)), sent, "自动检测", "中文");
+    ASSERT_EQ(r.outcome, PictureTranslator::Outcome::record);
+    const PictureHistoryModel& m = r.record;
+    EXPECT_GE(m.timeStr, before - 1);
+    EXPECT_EQ(m.title, PictureHistoryModel::titleForTime(m.timeStr));
+    EXPECT_TRUE(m.title.contains('.'));
+    EXPECT_TRUE(QDateTime::fromString(m.time, "yyyy-MM-dd HH:mm:ss").isValid());
+    EXPECT_EQ(m.sourceText, "hello");
+    EXPECT_EQ(m.resultText, "你好");
+    EXPECT_EQ(m.form, "自动检测");
+    EXPECT_EQ(m.to, "中文");
+    // Base64 of TIFF data, CR LF after every 64 characters.
+    const QStringList lines = m.newImgage.split("\r\n");
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_EQ(lines[0].size(), 64);
+    EXPECT_LE(lines.last().size(), 64);
+    const QByteArray tiff = PictureHistoryModel::decodeImage(m.oldImgage);
+    EXPECT_TRUE(tiff.startsWith("II*") || tiff.startsWith("MM"));
+    EXPECT_EQ(PictureImageCodec::decode(m.oldImgage).pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(PictureImageCodec::decode(m.newImgage).pixelColor(2, 2), QColor(Qt::yellow));
+}
+
+TEST(PictureTranslatorTest, ErrorRepliesGiveNoRecord)
+{
+    const QImage sent = picture(20, 20, Qt::red);
+    struct Case {
+        FResponseStatus status;
+        const char* body;
+        PictureTranslator::Outcome outcome;
+        const char* message;
+    } cases[] = {
+        { FResponseStatus::failure, "{}", PictureTranslator::Outcome::failed, "" },
+        { FResponseStatus::unusual, R"({"isSucceed":"false","message":"x"})", PictureTranslator::Outcome::failed, "" },
+        { FResponseStatus::success,
+            R"({"result":{"error_code":69001,"error_msg":"图片格式错误","data":{"pasteImg":"QUJD"}}})",
+            PictureTranslator::Outcome::refused, "图片格式错误" },
+        { FResponseStatus::success, R"({"result":{"error_code":"5"}})", PictureTranslator::Outcome::refused, "" },
+        { FResponseStatus::success, R"({"result":{"data":{"pasteImg":"not base64!!"}}})",
+            PictureTranslator::Outcome::badPicture, "" },
+        { FResponseStatus::success, R"({"result":{"data":{"pasteImg":"QUJD"}}})",
+            PictureTranslator::Outcome::badPicture, "" },
+        { FResponseStatus::success, R"({"result":{}})", PictureTranslator::Outcome::badPicture, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const PictureTranslator::Result r = PictureTranslator::handle(c.status, parse(c.body), sent, "a", "b");
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.errorMessage, c.message);
+    }
+}
+
+TEST_F(PictureFixture, HistoryStoreAppendsAndDeletesTheRecordItself)
+{
+    PictureHistoryStore::append(record(1, "1.0"));
+    PictureHistoryStore::append(record(2, "2.0"));
+    EXPECT_TRUE(Defaults::instance().contains("imageHistorys61"));
+    ASSERT_EQ(PictureHistoryStore::rows().count(), 2);
+    EXPECT_EQ(PictureHistoryStore::rows().titleAt(0), "1.0");
+
+    QWidget host;
+    host.resize(980, 600);
+    host.show();
+    PictureHistoryView list;
+    list.attachTo(&host);
+    list.setDataArr(PictureHistoryStore::rows());
+    list.reloadData();
+    TestEnv::spin(20);
+    ASSERT_EQ(list.visibleCells().size(), 2);
+    EXPECT_EQ(list.cellForRow(1)->titleLab()->text(), "2.0");
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !list.cellForRow(0)->thumbnailPending(); }));
+    EXPECT_FALSE(list.cellForRow(0)->iconView()->image().isNull());
+
+    // A record arrives meanwhile (another screen): deleting row 0 removes
+    // exactly the shown record and keeps the new one.
+    PictureHistoryStore::append(record(3, "3.0"));
+    click(list.cellForRow(0)->delLab());
+    TestEnv::spin(20);
+    const QList<PictureHistoryModel> left = PictureHistoryStore::read();
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left[0].title, "2.0");
+    EXPECT_EQ(left[1].title, "3.0");
+    EXPECT_EQ(list.numberOfRows(), 2);
+    list.handleRowAction(1, record(2, "2.0"));
+    list.handleRowAction(1, record(3, "3.0"));
+    EXPECT_TRUE(Defaults::instance().value("imageHistorys61").isArray());
+    EXPECT_EQ(PictureHistoryStore::rows().count(), 0);
+}
+
+TEST_F(PictureFixture, SavingWritesPngOnlyWhenTheWriteSucceeds)
+{
+    QWidget host;
+    host.resize(980, 600);
+    host.show();
+    LookPictrueAlertView alert;
+    alert.attachTo(&host);
+    alert.iconImg()->setImage(picture(30, 20, Qt::cyan));
+    const QString path = dir.filePath("out.png");
+    panelAnswer = { path };
+    click(alert.iconImg());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QFile::exists(path); }));
+    ASSERT_EQ(panelRequests.size(), 1);
+    EXPECT_TRUE(panelRequests[0].save);
+    EXPECT_EQ(panelRequests[0].fileTypes, QStringList { "png" });
+    QImage written(path);
+    EXPECT_EQ(written.size(), QSize(30, 20));
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(file.read(8).startsWith("\x89PNG"));
+    EXPECT_TRUE(alert.isAttached());
+
+    // A place that cannot be written: no success, a failure card instead.
+    EXPECT_FALSE(PictureSaver::write(dir.filePath("missing/dir/x.png"), "data"));
+    EXPECT_FALSE(PictureSaver::write(dir.filePath("y.png"), QByteArray()));
+    PictureTranslateDetailView detail;
+    detail.attachTo(&host);
+    detail.setModel(record(5, "5.0"));
+    panelAnswer = { dir.filePath("missing/dir/x.png") };
+    click(detail.savetBtn());
+    TestEnv::spin(400);
+    EXPECT_FALSE(detail.suceessView()->isAttached());
+    ASSERT_TRUE(TipAlertView::shared().tipView()->isAttached());
+    EXPECT_EQ(TipAlertView::shared().tipView()->tipLab()->text(), "保存失败");
+    TipAlertView::shared().sureTip();
+    panelAnswer = { dir.filePath("ok.png") };
+    click(detail.savetBtn());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return detail.suceessView()->isAttached(); }));
+    EXPECT_EQ(panelRequests.last().proposedName, "5.0.png");
+    EXPECT_TRUE(detail.suceessView()->tip1Lab()->text().startsWith("路径：file://"));
+    EXPECT_EQ(QImage(dir.filePath("ok.png")).size(), QSize(40, 30));
+}
+
+TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
+{
+    const QImage translated = picture(80, 60, Qt::yellow);
+    peer.script("/api/Translation/BaiduTanslation",
+        QList<ScriptedReply> { ScriptedReply::json(goodReply(translated)),
+            ScriptedReply::json(QJsonObject { { "isSucceed", "true" },
+                { "result", QJsonObject { { "error_code", 52001 }, { "error_msg", "请求超时" } } } }),
+            ScriptedReply::text("down", 500) });
+    HomeVC home;
+    home.resize(980, 600);
+    home.show();
+    auto* panel = new PictureTranslateView();
+    PictureTranslateFlow* flow = new PictureTranslateFlow(&home, panel);
+    panel->attachTo(&home);
+    // Languages come a quarter second after the panel is built.
+    EXPECT_FALSE(panel->leftModel.has_value());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightModel.has_value(); }));
+    EXPECT_EQ(panel->topView()->sourceBtn()->count(), 21);
+    EXPECT_EQ(panel->topView()->sourceBtn()->currentText(), "自动检测");
+    EXPECT_EQ(panel->topView()->targetBtn()->count(), 20);
+    EXPECT_EQ(panel->topView()->targetBtn()->currentText(), "中文");
+    EXPECT_EQ(PictureTranslateView::makeLanguageList(1).at(2).originalKey, "auto");
+
+    // Start without a picture: nothing.
+    click(panel->resView()->startBtn());
+    TestEnv::spin(50);
+    EXPECT_EQ(peer.count("/api/Translation/BaiduTanslation"), 0);
+
+    const QString file = dir.filePath("p.png");
+    ASSERT_TRUE(picture(120, 90, Qt::red).save(file));
+    panelAnswer = { file };
+    click(panel->resView()->uploadBtn());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !panel->resView()->resImg()->image().isNull(); }));
+    EXPECT_EQ(panelRequests.last().fileTypes, QStringList({ "jpeg", "png", "jpg" }));
+    TestEnv::spin(50);
+    QImage(panel->grab().toImage()).save(QDir(TestEnv::outputDir()).filePath("picture-panel.png"));
+
+    click(panel->resView()->startBtn());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return flow->pictureDetailView()->isAttached(); }));
+    const RecordedRequest r = peer.requestsTo("/api/Translation/BaiduTanslation").first();
+    EXPECT_EQ(r.rawQuery, "from=auto&to=zh&paste=1&type=5");
+    const QList<RecordedPart> parts = r.parts();
+    ASSERT_EQ(parts.size(), 1);
+    EXPECT_EQ(parts[0].name, "file");
+    EXPECT_EQ(parts[0].fileName.value_or(""), "file.jpeg");
+    EXPECT_EQ(parts[0].contentType, "image/jpeg");
+    EXPECT_EQ(QImage::fromData(parts[0].data).size(), QSize(120, 90));
+    EXPECT_FALSE(flow->loadingView()->isAttached());
+    const QList<PictureHistoryModel> stored = PictureHistoryStore::read();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].resultText, "你好");
+    EXPECT_EQ(flow->pictureDetailView()->res2Lab()->text(), "你好");
+    TestEnv::spin(50);
+    home.grab().save(QDir(TestEnv::outputDir()).filePath("picture-result.png"));
+
+    // Copy puts the text on the clipboard.
+    flow->pictureDetailView()->copy1Tap();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "你好");
+    ASSERT_TRUE(TipAlertView::shared().tipView()->isAttached());
+    EXPECT_EQ(TipAlertView::shared().tipView()->tipLab()->text(), "复制成功");
+    TipAlertView::shared().sureTip();
+    // Enlarged translated picture.
+    flow->pictureDetailView()->look1Tap();
+    EXPECT_EQ(flow->pictureDetailView()->lookImgView()->iconImg()->image().size(), QSize(80, 60));
+    TestEnv::spin(50);
+    home.grab().save(QDir(TestEnv::outputDir()).filePath("picture-enlarged.png"));
+    flow->pictureDetailView()->lookImgView()->didTap1();
+    flow->pictureDetailView()->didTap1();
+
+    // A refusal shows its text; a failed call "翻译失败"; neither stores.
+    click(panel->resView()->startBtn());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return flow->errorView()->isShown(); }));
+    EXPECT_EQ(flow->errorView()->view()->tipLab()->text(), "请求超时");
+    flow->errorView()->hide();
+    click(panel->resView()->startBtn());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return flow->errorView()->isShown(); }));
+    EXPECT_EQ(flow->errorView()->view()->tipLab()->text(), "翻译失败");
+    EXPECT_EQ(PictureHistoryStore::read().size(), 1);
+    flow->errorView()->hide();
+
+    // The history lists the stored record.
+    PictureHistoryStore::append(record(9, "9.0"));
+    click(panel->resView()->useBtn());
+    ASSERT_TRUE(flow->historyView()->isAttached());
+    EXPECT_EQ(flow->historyView()->numberOfRows(), 2);
+    TestEnv::waitFor([&] { return !flow->historyView()->cellForRow(1)->thumbnailPending(); });
+    TestEnv::spin(50);
+    home.grab().save(QDir(TestEnv::outputDir()).filePath("picture-history.png"));
+    delete panel;
+}
