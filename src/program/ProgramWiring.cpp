@@ -1,5 +1,7 @@
 #include "program/ProgramWiring.h"
 
+#include "program/LiveWiring.h"
+
 #include "account/LoginVC.h"
 #include "app/AppDelegate.h"
 #include "app/AppRegistry.h"
@@ -60,6 +62,7 @@ void wire()
         new PictureTranslateFlow(home, panel);
         return panel;
     });
+    LiveWiring::wire();
 }
 
 void installQuitShortcut()

@@ -1,0 +1,93 @@
+#include "speech/CloudSpeechEngine.h"
+
+#include "platform/core/Log.h"
+#include "speech/WRSDKManager.h"
+
+CloudSpeechEngine::CloudSpeechEngine(bool translation)
+    : m_translation(translation)
+{
+}
+
+CloudSpeechEngine::~CloudSpeechEngine()
+{
+    end();
+}
+
+LiveEngineKind CloudSpeechEngine::kind() const
+{
+    return m_translation ? LiveEngineKind::cloudTranslation : LiveEngineKind::cloudRecognition;
+}
+
+void CloudSpeechEngine::start(
+    const LanguageListModel& source, const LanguageListModel& target, std::shared_ptr<LiveEngineDelegate> delegate)
+{
+    WRSDKManager& manager = WRSDKManager::shared();
+    // A recogniser of the same kind that may still run from before.
+    if (m_translation)
+        manager.endTranslation();
+    else
+        manager.endRecognition();
+    m_delegate = delegate;
+    m_running = true;
+    manager.delegate = this;
+    // The closures hold the session's delegate, which drops reports of an
+    // ended session, so a late result after end() does no harm.
+    std::weak_ptr<LiveEngineDelegate> weak = delegate;
+    if (m_translation) {
+        manager.didSelectItemTran = [weak](const QString& text, const QString& translation) {
+            if (auto d = weak.lock())
+                d->engineResult(text, translation, false);
+        };
+        manager.didSelectItemTranReslut = [weak](const QString& text, const QString& translation) {
+            if (auto d = weak.lock())
+                d->engineResult(text, translation, true);
+        };
+    } else {
+        manager.didSelectItem = [weak](const QString& text) {
+            if (auto d = weak.lock())
+                d->engineText(text, false);
+        };
+        manager.didSelectItemReslut = [weak](const QString& text) {
+            if (text.isEmpty())
+                return;
+            if (auto d = weak.lock())
+                d->engineText(text, true);
+        };
+    }
+    manager.didSelectError = [](const QString& message) { Log::line(QStringLiteral("识别错误：") + message); };
+    if (m_translation)
+        manager.startTranslation(source, target);
+    else
+        manager.startRecognition(source);
+}
+
+void CloudSpeechEngine::didWRSDKInit()
+{
+    if (m_running && m_delegate)
+        m_delegate->engineReady();
+}
+
+void CloudSpeechEngine::write(const QByteArray& frame)
+{
+    WRSDKManager::shared().write(frame);
+}
+
+void CloudSpeechEngine::end()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    WRSDKManager& manager = WRSDKManager::shared();
+    if (m_translation) {
+        manager.endTranslation();
+        manager.didSelectItemTran = nullptr;
+        manager.didSelectItemTranReslut = nullptr;
+    } else {
+        manager.endRecognition();
+        manager.didSelectItem = nullptr;
+        manager.didSelectItemReslut = nullptr;
+    }
+    if (manager.delegate == this)
+        manager.delegate = nullptr;
+    m_delegate.reset();
+}

@@ -1,0 +1,81 @@
+#include "speech/LiveSessionParts.h"
+
+#include "speech/CloudSpeechEngine.h"
+#include "speech/LiveAudioRoute.h"
+#include "speech/LiveFrameSource.h"
+#include "speech/LiveRecorder.h"
+#include "speech/LiveTextTranslator.h"
+#include "speech/OperatorRecognizerEngine.h"
+#include "speech/OperatorTranslation.h"
+#include "speech/PXAudioDeviceManager.h"
+#include "speech/PXRecorderManager.h"
+#include "speech/RecordingTool.h"
+
+namespace {
+
+class DeviceRoute : public LiveAudioRoute {
+public:
+    void switchToSystemCapture() override { PXAudioDeviceManager::shared().switchToSystemCapture(); }
+    void restoreAudioDevices() override { PXAudioDeviceManager::shared().restoreAudioDevices(); }
+};
+
+// The shared microphone recorder, its frames pointed at the session.
+class MicrophoneFrames : public LiveFrameSource {
+public:
+    void start(FrameCallback onFrame) override
+    {
+        PXRecorderManager& manager = PXRecorderManager::shared();
+        manager.setAudioDataSubject([onFrame](QByteArrayView frame) { onFrame(frame.toByteArray()); });
+        manager.recorder().start();
+    }
+    void stop() override
+    {
+        PXRecorderManager& manager = PXRecorderManager::shared();
+        manager.recorder().stop(true);
+        manager.setAudioDataSubject({});
+    }
+};
+
+class SessionRecording : public LiveRecorder {
+public:
+    void startRecording(const QString& fileName) override { RecordingTool::shared().startRecording(fileName); }
+    void stopRecording() override { RecordingTool::shared().stopRecording(); }
+    void deleteRecording(const QString& fileName) override { RecordingTool::shared().deleteRecording(fileName); }
+};
+
+class OperatorTextTranslator : public LiveTextTranslator {
+public:
+    void translate(const QString& text, bool isFinal, const LanguageListModel& source, const LanguageListModel& target,
+        Reply reply) override
+    {
+        OperatorTranslation::translateSentence(text, source.translationKey, target.translationKey, isFinal,
+            [reply](const Json& json, bool) { reply(json); });
+    }
+};
+
+}
+
+namespace LiveSessionParts {
+
+LiveSession::Parts real()
+{
+    LiveSession::Parts parts;
+    parts.engines = [](LiveEngineKind kind) -> std::unique_ptr<LiveEngine> {
+        switch (kind) {
+        case LiveEngineKind::cloudTranslation:
+            return std::make_unique<CloudSpeechEngine>(true);
+        case LiveEngineKind::cloudRecognition:
+            return std::make_unique<CloudSpeechEngine>(false);
+        case LiveEngineKind::operatorRecognizer:
+            return std::make_unique<OperatorRecognizerEngine>();
+        }
+        return nullptr;
+    };
+    parts.route = std::make_shared<DeviceRoute>();
+    parts.frames = std::make_shared<MicrophoneFrames>();
+    parts.recorder = std::make_shared<SessionRecording>();
+    parts.translator = std::make_shared<OperatorTextTranslator>();
+    return parts;
+}
+
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "speech/LiveEngine.h"
+
+#include <memory>
+
+// The operator's streaming recogniser as a live engine: the account server
+// issues the key ("/api/Member/GetORVToken", "result" a JSON text with
+// "asr_key"), then the recogniser's websocket is opened with the key and
+// the source language, and audio flows at once. Each text frame
+// {"text", "type"} is a text to translate, interim when "type" is 1. A
+// refused key ends the start; a lost connection is reported once.
+class OperatorRecognizerEngine : public LiveEngine {
+public:
+    OperatorRecognizerEngine();
+    ~OperatorRecognizerEngine() override;
+
+    LiveEngineKind kind() const override { return LiveEngineKind::operatorRecognizer; }
+    void start(const LanguageListModel& source, const LanguageListModel& target,
+        std::shared_ptr<LiveEngineDelegate> delegate) override;
+    void write(const QByteArray& frame) override;
+    void end() override;
+
+    // The key in a key reply's "result" text; empty when there is none.
+    static QString asrKey(const QString& resultText);
+
+private:
+    void connectOrv(const QString& key, const QString& language);
+
+    // Shared with the pending key request, which does nothing once the
+    // engine has ended.
+    struct State {
+        bool running = false;
+        bool connected = false;
+    };
+    std::shared_ptr<State> m_state;
+    std::shared_ptr<LiveEngineDelegate> m_delegate;
+};

@@ -1,0 +1,159 @@
+#include "LiveFakes.h"
+#include "SignalLog.h"
+#include "platform/core/Endpoints.h"
+#include "records/PXHistoryListModel.h"
+#include "records/UserBaseModel.h"
+#include "records/UserKeys.h"
+#include "speech/LiveSession.h"
+#include "speech/LiveSessionParts.h"
+#include "speech/OperatorRecognizerEngine.h"
+#include "speech/OrvTool.h"
+#include "speech/SubtitleRows.h"
+#include "support/FakeWebSocketPeer.h"
+#include "support/ScriptedHttpPeer.h"
+#include "support/TestEnv.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace LiveFakes;
+
+namespace {
+
+QJsonObject keyReply(const QString& key)
+{
+    const QString result
+        = QString::fromUtf8(QJsonDocument(QJsonObject { { "asr_key", key } }).toJson(QJsonDocument::Compact));
+    return QJsonObject { { "isSucceed", "true" }, { "message", "" }, { "result", result } };
+}
+
+// The session with the real operator's engine against a scripted account
+// server and a fake recogniser socket; capture, routing and recording are
+// test doubles fed with a generated tone.
+class OperatorEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        UserBaseModel user;
+        user.userId = QStringLiteral("u9");
+        UserBaseModel::store(user);
+        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(orv.start());
+        saved = TestEnv::aimAccountServerAt(http.origin());
+        Endpoints::instance().recognizerURL = orv.origin() + QStringLiteral("/asr");
+        ASSERT_TRUE(dir.isValid());
+        LiveSession::Parts parts = LiveSessionParts::real();
+        parts.route = std::make_shared<Route>(&log);
+        parts.frames = std::make_shared<Frames>(&log);
+        parts.recorder = std::make_shared<Recorder>(&log, dir.path());
+        parts.translator = translator;
+        session.setParts(parts);
+        config.engine = LiveEngineKind::operatorRecognizer;
+        config.source.translationKey = QStringLiteral("en");
+        config.target.translationKey = QStringLiteral("zh-Hans");
+        config.historyTitle = QStringLiteral("同声传译(系统)(高精)");
+    }
+    void TearDown() override
+    {
+        session.stop();
+        OrvTool::shared().closeSocket();
+        Endpoints::instance() = saved;
+    }
+
+    ScriptedHttpPeer http;
+    FakeWebSocketPeer orv;
+    Endpoints saved;
+    QTemporaryDir dir;
+    Log log;
+    std::shared_ptr<Translator> translator = std::make_shared<Translator>();
+    LiveSession session;
+    LiveSessionConfig config;
+    SubtitleRows rows;
+};
+
+}
+
+TEST(OperatorRecognizerEngineKey, KeyIsReadFromTheResultText)
+{
+    EXPECT_EQ(OperatorRecognizerEngine::asrKey(R"({"asr_key":"abc"})"), "abc");
+    EXPECT_EQ(OperatorRecognizerEngine::asrKey(R"({"asr_key":5})"), "");
+    EXPECT_EQ(OperatorRecognizerEngine::asrKey("not json"), "");
+    EXPECT_EQ(OperatorRecognizerEngine::asrKey(""), "");
+}
+
+TEST_F(OperatorEngineTest, FramesGoToTheSocketTextsAreTranslatedAndTheStopClosesWith1000)
+{
+    http.script("/api/Member/GetORVToken", ScriptedReply::json(keyReply("k&y 1")));
+    ASSERT_TRUE(session.start(config, &rows));
+    ASSERT_TRUE(orv.waitForConnections(1));
+    const auto& connection = orv.connections()[0];
+    EXPECT_EQ(connection.path, "/asr");
+    EXPECT_EQ(connection.query.queryItemValue("key", QUrl::FullyDecoded), "k&y 1");
+    EXPECT_EQ(connection.query.queryItemValue("type"), "en");
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+    ASSERT_TRUE(orv.waitForFrames(0, 10));
+    for (const auto& frame : orv.connections()[0].frames) {
+        EXPECT_TRUE(frame.binary);
+        EXPECT_EQ(frame.data.size(), 640);
+    }
+
+    orv.sendText(0, R"({"text":"hello","type":1})");
+    orv.sendText(0, "");
+    orv.sendText(0, R"({"text":"hello world","type":2})");
+    ASSERT_TRUE(TestEnv::waitFor([&] { return translator->requests.size() == 2; }));
+    EXPECT_FALSE(translator->requests[0].isFinal);
+    EXPECT_TRUE(translator->requests[1].isFinal);
+    EXPECT_EQ(translator->requests[1].text, "hello world");
+    translator->requests[1].reply(Json(QJsonObject { { "text", "hello world" }, { "translated_text", "你好世界" } }));
+
+    session.stop();
+    ASSERT_TRUE(orv.waitForClose(0));
+    EXPECT_EQ(orv.connections()[0].closeCode, 1000);
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].models[0].resultText, "你好世界");
+}
+
+TEST_F(OperatorEngineTest, RefusedKeyEndsTheStartWithoutASocket)
+{
+    http.script("/api/Member/GetORVToken",
+        ScriptedReply::json(QJsonObject { { "isSucceed", "false" }, { "message", "无权限" } }));
+    SignalLog interrupted(&session, &LiveSession::interrupted);
+    ASSERT_TRUE(session.start(config, &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return interrupted.count() == 1; }));
+    EXPECT_EQ(session.state(), LiveSessionState::idle);
+    EXPECT_EQ(orv.handshakes(), 0);
+    EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
+}
+
+TEST_F(OperatorEngineTest, StopBeforeTheKeyArrivesOpensNoSocket)
+{
+    http.script("/api/Member/GetORVToken", ScriptedReply::json(keyReply("late")).after(300));
+    ASSERT_TRUE(session.start(config, &rows));
+    ASSERT_TRUE(http.waitForRequests(1));
+    session.stop();
+    TestEnv::spin(600);
+    EXPECT_EQ(orv.handshakes(), 0);
+    EXPECT_FALSE(log.calls.contains("rec.start"));
+}
+
+TEST_F(OperatorEngineTest, LostConnectionStopsTheSessionOnce)
+{
+    http.script("/api/Member/GetORVToken", ScriptedReply::json(keyReply("key1")));
+    SignalLog interrupted(&session, &LiveSession::interrupted);
+    ASSERT_TRUE(session.start(config, &rows));
+    ASSERT_TRUE(orv.waitForConnections(1));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+    orv.sendText(0, R"({"text":"one","type":2})");
+    ASSERT_TRUE(TestEnv::waitFor([&] { return translator->requests.size() == 1; }));
+    translator->requests[0].reply(Json(QJsonObject { { "text", "one" }, { "translated_text", "一" } }));
+    orv.abort(0);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return interrupted.count() == 1; }));
+    TestEnv::spin(100);
+    EXPECT_EQ(interrupted.count(), 1);
+    EXPECT_EQ(session.state(), LiveSessionState::idle);
+    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
+}
