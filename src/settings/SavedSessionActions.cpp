@@ -6,11 +6,11 @@
 #include "platform/ui/WindowHost.h"
 #include "settings/RowTableView.h"
 #include "settings/SavedSessionList.h"
-#include "settings/SessionAudio.h"
 #include "settings/SessionExporter.h"
 #include "settings/SubtitleDetailAlertShareView.h"
 #include "settings/SubtitleDetailAlertView.h"
 #include "settings/SubtitleExportView.h"
+#include "speech/RecordingTool.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -159,7 +159,7 @@ void SavedSessionActions::exportText(const PXHistoryListModel& record)
 
 void SavedSessionActions::exportAudio(const PXHistoryListModel& record)
 {
-    const QString recording = SessionAudio::recordingPath(record.fileName);
+    const QString recording = RecordingTool::shared().recordingPath(record.fileName);
     if (recording.isEmpty()) {
         showAlert(recordingMissingMessage(), false);
         return;

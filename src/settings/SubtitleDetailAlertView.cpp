@@ -3,43 +3,15 @@
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
 #include "kit/ViewExtensions.h"
+#include "live/rows/HistoryTranslateCell.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Anchors.h"
 #include "settings/PalyView.h"
 #include "settings/RowTableView.h"
-#include "settings/SessionAudio.h"
+#include "speech/RecordingTool.h"
 
 #include <QLabel>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <cmath>
-
-namespace {
-// A transcript line: source over translation in grey 14-pixel text.
-class InterimTranscriptRow : public QWidget {
-public:
-    InterimTranscriptRow()
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 15);
-        layout->setSpacing(5);
-        for (QLabel** label : { &source, &target }) {
-            *label = new QLabel(this);
-            (*label)->setWordWrap(true);
-            layout->addWidget(*label);
-        }
-    }
-    void setLine(const PXTranslationHistoryDetailsModel& line)
-    {
-        source->setText(line.sourceText);
-        target->setText(line.resultText);
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int w) const override { return layout()->totalHeightForWidth(w); }
-    QLabel* source = nullptr;
-    QLabel* target = nullptr;
-};
-}
 
 SubtitleDetailAlertView::SubtitleDetailAlertView(QWidget* parent)
     : OverlayView(parent)
@@ -67,10 +39,10 @@ SubtitleDetailAlertView::SubtitleDetailAlertView(QWidget* parent)
     m_tableView->setContentInsets(20, 15, 0, 0);
     m_tableView->setDataSource([this] { return int(dataArr.size()); },
         [this](int row, QWidget* reusable) -> QWidget* {
-            auto* cell = dynamic_cast<InterimTranscriptRow*>(reusable);
+            auto* cell = qobject_cast<HistoryTranslateCell*>(reusable);
             if (!cell)
-                cell = new InterimTranscriptRow();
-            cell->setLine(dataArr.at(row));
+                cell = new HistoryTranslateCell();
+            cell->setModel(dataArr.at(row));
             return cell;
         });
 
@@ -79,7 +51,7 @@ SubtitleDetailAlertView::SubtitleDetailAlertView(QWidget* parent)
     ClickRecognizer::attach(m_shareView, [this](ClickRecognizer&) { didTap1(); });
 
     // Whatever played anywhere stops now.
-    SessionAudio::releasePlayer();
+    RecordingTool::shared().setPlayer(nullptr);
 }
 
 SubtitleDetailAlertView::~SubtitleDetailAlertView() = default;
@@ -114,22 +86,24 @@ void SubtitleDetailAlertView::updatePlayback()
     m_playView->palyImg()->setImageName(m_isPalying ? QStringLiteral("pasue") : QStringLiteral("paly"));
     if (m_isEndPlaying)
         return;
+    RecordingTool& tool = RecordingTool::shared();
     if (m_isPalying) {
-        if (SessionAudio::hasPlayer()) {
+        if (const std::shared_ptr<AudioPlayer> player = tool.player()) {
             Log::line(QStringLiteral("AudioServices - 继续播放---"));
-            SessionAudio::resume();
+            player->play();
         } else {
-            SessionAudio::play(model ? model->fileName : QString());
-            if (!SessionAudio::hasPlayer()) {
+            tool.play(model ? model->fileName : QString(), QStringLiteral("caf"));
+            const std::shared_ptr<AudioPlayer> opened = tool.player();
+            if (!opened) {
+                // Missing or unreadable recording: nothing plays; a later
+                // click tries again.
                 m_isPalying = false;
                 m_playView->palyImg()->setImageName(QStringLiteral("paly"));
                 return;
             }
-            m_playView->timeAllLab()->setText(formatPlaybackTime(qint64(SessionAudio::duration())));
+            m_playView->timeAllLab()->setText(formatPlaybackTime(qint64(opened->duration())));
         }
-        if (m_timer)
-            m_timer->stop();
-        else {
+        if (!m_timer) {
             m_timer = new QTimer(this);
             m_timer->setInterval(1000);
             connect(m_timer, &QTimer::timeout, this, &SubtitleDetailAlertView::onUpdate);
@@ -137,30 +111,33 @@ void SubtitleDetailAlertView::updatePlayback()
         m_timer->start();
         return;
     }
-    if (!SessionAudio::hasPlayer()) {
+    const std::shared_ptr<AudioPlayer> player = tool.player();
+    if (!player) {
         m_isPalying = false;
         return;
     }
     if (m_timer)
         m_timer->stop();
-    if (SessionAudio::duration() > SessionAudio::currentTime()) {
+    if (player->duration() > player->currentTime()) {
         Log::line(QStringLiteral("AudioServices - 暂停播放---"));
-        SessionAudio::pause();
+        player->pause();
     } else {
-        SessionAudio::stop();
+        player->stop();
         Log::line(QStringLiteral("AudioServices - 播放结束---"));
-        SessionAudio::releasePlayer();
+        tool.setPlayer(nullptr);
     }
 }
 
 void SubtitleDetailAlertView::onUpdate()
 {
-    if (!SessionAudio::hasPlayer())
+    const std::shared_ptr<AudioPlayer> player = RecordingTool::shared().player();
+    if (!player)
         return;
-    const double position = SessionAudio::currentTime();
-    const double duration = SessionAudio::duration();
+    const double position = player->currentTime();
+    const double duration = player->duration();
     m_playView->setProgress(duration > 0 ? position / duration : 0);
     m_playView->timeLab()->setText(formatPlaybackTime(qint64(position)));
+    // Back at the start: the recording ran to its end.
     if (position == 0) {
         if (m_timer)
             m_timer->stop();
@@ -177,7 +154,7 @@ void SubtitleDetailAlertView::didTap1()
         m_isEndPlaying = true;
         m_isPalying = false;
         updatePlayback();
-        SessionAudio::releasePlayer();
+        RecordingTool::shared().setPlayer(nullptr);
     }
     removeFromSuperview();
     deleteLater();

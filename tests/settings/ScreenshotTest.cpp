@@ -63,6 +63,8 @@ TEST_F(SettingsScreenshots, RecordDetailAndExportChoice)
     saveScreenshot(PXGlobalOptionManager::shared().settingWindow(), "settings-record-detail.png");
     auto* detail = main->findChild<SubtitleDetailAlertView*>();
     ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->dataArr.size(), 3);
+    EXPECT_EQ(detail->mTableView()->visibleRows().size(), 3);
     click(detail->iconImg());
     saveScreenshot(PXGlobalOptionManager::shared().settingWindow(), "settings-export-choice.png");
 }

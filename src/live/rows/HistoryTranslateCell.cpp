@@ -10,9 +10,8 @@ HistoryTranslateCell::HistoryTranslateCell(QWidget* parent)
 void HistoryTranslateCell::modelDidChange()
 {
     setTextPixelSize(14);
-    for (QLabel* label : { sourceLab(), targetLab() }) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color333333());
-        label->setPalette(palette);
-    }
+    // Both colour roles: inside a scroll area's viewport a label draws its
+    // text with the Text role.
+    for (QLabel* label : { sourceLab(), targetLab() })
+        setTextColor(label, color333333());
 }

@@ -1,0 +1,167 @@
+#include "SavedSessionsFixture.h"
+#include "kit/ImageView.h"
+#include "live/rows/HistoryTranslateCell.h"
+#include "settings/PalyView.h"
+#include "settings/SubtitleDetailAlertView.h"
+#include "speech/RecordingTool.h"
+
+#include <QProgressBar>
+#include <QTimer>
+
+using namespace SettingsTest;
+
+TEST(RecordDetail, PlaybackTimeFormat)
+{
+    const QList<QPair<qint64, QString>> cases
+        = { { 0, "00:00" }, { 5, "00:05" }, { 75, "01:15" }, { 599, "09:59" }, { 600, "10:00" }, { 754, "12:34" },
+              { 3599, "59:59" }, { 3600, "01:00:00" }, { 3725, "01:02:05" }, { 36061, "10:01:01" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(SubtitleDetailAlertView::formatPlaybackTime(c.first), c.second) << c.first;
+}
+
+class RecordDetailPlayback : public SavedSessionsFixture {
+protected:
+    void SetUp() override
+    {
+        SavedSessionsFixture::SetUp();
+        RecordingTool::shared().setPlayer(nullptr);
+    }
+    void TearDown() override
+    {
+        RecordingTool::shared().setPlayer(nullptr);
+        SavedSessionsFixture::TearDown();
+    }
+
+    std::unique_ptr<SubtitleDetailAlertView> openDetail(const QString& fileName)
+    {
+        host = std::make_unique<QWidget>();
+        host->resize(900, 500);
+        auto detail = std::make_unique<SubtitleDetailAlertView>();
+        detail->attachTo(host.get());
+        detail->model = session("2024-01-01 10:00:00", "T", 1, fileName,
+            { line("10:00:01", "你好", "Hello"), line("10:00:02", "谢谢", "Thanks") });
+        detail->dataArr = detail->model->models;
+        detail->mTableView()->reloadData();
+        host->show();
+        TestEnv::spin(20);
+        return detail;
+    }
+    static QString image(SubtitleDetailAlertView& d) { return d.playView()->palyImg()->imageName(); }
+    static std::shared_ptr<AudioPlayer> player() { return RecordingTool::shared().player(); }
+
+    std::unique_ptr<QWidget> host;
+};
+
+TEST_F(RecordDetailPlayback, ShowsTheTranscriptInGreyRowsAndStartsFresh)
+{
+    auto detail = openDetail("none");
+    auto* cell = qobject_cast<HistoryTranslateCell*>(detail->mTableView()->viewAtRow(1));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->sourceLab()->text(), "谢谢");
+    EXPECT_EQ(cell->targetLab()->text(), "Thanks");
+    EXPECT_TRUE(cell->isVisible());
+    EXPECT_TRUE(cell->sourceLab()->isVisible());
+    EXPECT_GT(cell->height(), 30);
+    EXPECT_GT(cell->sourceLab()->height(), 10);
+    EXPECT_GT(cell->sourceLab()->width(), 100);
+    EXPECT_EQ(cell->parentWidget(), detail->mTableView()->viewport());
+    // Grey text on the white card, whatever role the label draws with.
+    EXPECT_EQ(cell->sourceLab()->palette().color(QPalette::Text), QColor("#333333"));
+    EXPECT_EQ(cell->targetLab()->palette().color(cell->targetLab()->foregroundRole()), QColor("#333333"));
+    EXPECT_EQ(image(*detail), "paly");
+    EXPECT_EQ(detail->playView()->timeLab()->text(), "0:00");
+    EXPECT_EQ(detail->playView()->timeAllLab()->text(), "0:00");
+    EXPECT_FALSE(detail->isPalying());
+    EXPECT_EQ(detail->timer(), nullptr);
+}
+
+TEST_F(RecordDetailPlayback, AMissingRecordingPlaysNothingAndCanBeTriedAgain)
+{
+    auto detail = openDetail("1600000009");
+    click(detail->playView()->palyImg());
+    EXPECT_FALSE(detail->isPalying());
+    EXPECT_EQ(image(*detail), "paly");
+    EXPECT_EQ(player(), nullptr);
+    EXPECT_EQ(detail->playView()->timeAllLab()->text(), "0:00");
+    // Closing a detail whose playback never started only removes it.
+    QPointer<SubtitleDetailAlertView> gone(detail.release());
+    clickAt(gone, QPoint(5, 5));
+    TestEnv::spin(20);
+    EXPECT_TRUE(gone.isNull());
+}
+
+TEST_F(RecordDetailPlayback, Audio_PlaysPausesResumesAndNoticesTheEnd)
+{
+    ASSERT_TRUE(writeRecording(documents + "/1700000100.caf", 44100, 2, 44100 * 2 + 22050));
+    auto detail = openDetail("1700000100");
+    click(detail->playView()->palyImg());
+    ASSERT_TRUE(detail->isPalying());
+    std::shared_ptr<AudioPlayer> first = player();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(image(*detail), "pasue");
+    EXPECT_EQ(detail->playView()->timeAllLab()->text(), "00:02");
+    ASSERT_NE(detail->timer(), nullptr);
+    EXPECT_TRUE(detail->timer()->isActive());
+    EXPECT_EQ(detail->timer()->interval(), 1000);
+
+    // The one-second tick moves the elapsed time and the bar.
+    ASSERT_TRUE(TestEnv::waitFor([&] { return detail->playView()->timeLab()->text() == "00:01"; }, 4000));
+    EXPECT_GT(detail->playView()->progress(), 0.3);
+
+    // Pause keeps the position; play goes on from there on the same player.
+    click(detail->playView()->palyImg());
+    EXPECT_FALSE(detail->isPalying());
+    EXPECT_EQ(image(*detail), "paly");
+    EXPECT_FALSE(first->isPlaying());
+    EXPECT_FALSE(detail->timer()->isActive());
+    const double pausedAt = first->currentTime();
+    EXPECT_GT(pausedAt, 0.9);
+    TestEnv::spin(300);
+    EXPECT_DOUBLE_EQ(first->currentTime(), pausedAt);
+    detail->playView()->timeAllLab()->setText("untouched");
+    click(detail->playView()->palyImg());
+    EXPECT_EQ(player(), first);
+    EXPECT_TRUE(first->isPlaying());
+    EXPECT_GE(first->currentTime(), pausedAt);
+    EXPECT_EQ(detail->playView()->timeAllLab()->text(), "untouched");
+
+    // The natural end: the next tick finds the player back at 0.
+    ASSERT_TRUE(TestEnv::waitFor([&] { return detail->isEndPlaying(); }, 5000));
+    EXPECT_FALSE(detail->isPalying());
+    EXPECT_EQ(image(*detail), "paly");
+    EXPECT_EQ(detail->playView()->timeLab()->text(), "00:00");
+    EXPECT_EQ(detail->playView()->progress(), 0);
+    EXPECT_FALSE(detail->timer()->isActive());
+
+    // Play again starts the same recording over without opening it again.
+    click(detail->playView()->palyImg());
+    EXPECT_EQ(player(), first);
+    EXPECT_TRUE(first->isPlaying());
+    EXPECT_LT(first->currentTime(), 0.5);
+
+    // Closing while it plays releases the player, which silences it.
+    std::weak_ptr<AudioPlayer> watched = first;
+    first.reset();
+    QPointer<SubtitleDetailAlertView> closing(detail.release());
+    clickAt(closing, QPoint(5, 5));
+    EXPECT_EQ(player(), nullptr);
+    EXPECT_TRUE(watched.expired());
+}
+
+TEST_F(RecordDetailPlayback, Audio_OpeningAnotherDetailSilencesTheFirst)
+{
+    ASSERT_TRUE(writeRecording(documents + "/1700000101.caf", 16000, 1, 16000 * 3));
+    auto detail = openDetail("1700000101");
+    click(detail->playView()->palyImg());
+    std::weak_ptr<AudioPlayer> first = player();
+    ASSERT_FALSE(first.expired());
+    SubtitleDetailAlertView second;
+    EXPECT_EQ(player(), nullptr);
+    EXPECT_TRUE(first.expired());
+    // The first still shows "pasue" until toggled; its ticks change nothing.
+    EXPECT_EQ(image(*detail), "pasue");
+    const QString elapsed = detail->playView()->timeLab()->text();
+    detail->onUpdate();
+    EXPECT_EQ(detail->playView()->timeLab()->text(), elapsed);
+    EXPECT_TRUE(detail->isPalying());
+}
