@@ -1,5 +1,6 @@
 #include "account/AccountFormVC.h"
 
+#include "records/UserSession.h"
 #include "account/CodeCountdown.h"
 #include "account/ContactLines.h"
 #include "account/CountryChooser.h"
@@ -10,7 +11,6 @@
 #include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
 #include "platform/ui/Anchors.h"
-#include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
 
 #include <QPushButton>
@@ -146,7 +146,7 @@ void AccountFormVC::signIn(const QString& path, const QJsonObject& parameters, c
                 self->m_isStartRigster = false;
                 return;
             }
-            Defaults::instance().setString(QStringLiteral("login_token"), reply["result"]["token"].string());
+            UserSession::shared().signIn(reply["result"]["token"].string());
             self->refreshUserInfo([](bool) { LoginFlow::showHome(Qt::black); });
         });
 }

@@ -1,5 +1,6 @@
 #include "account/ForgetPwdVC.h"
 
+#include "records/UserSession.h"
 #include "account/ForgetPwdView.h"
 #include "account/LoginFlow.h"
 #include "account/LoginSecureFieldView.h"
@@ -7,7 +8,6 @@
 #include "account/LoginVC.h"
 #include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
-#include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
 
 #include <QLabel>
@@ -72,8 +72,7 @@ void ForgetPwdVC::resetPassword()
         [self, password](FResponseStatus status, const Json&, const QString&) {
             if (!self || status != FResponseStatus::success)
                 return;
-            Defaults::instance().setString(QStringLiteral("login_user"), self->mianView()->phoneText()->text());
-            Defaults::instance().setString(QStringLiteral("login_pwd"), password);
+            UserSession::shared().remember(self->mianView()->phoneText()->text(), password);
             // The new password also goes to the next screen in memory, so it
             // is filled in even when no keyring keeps it.
             LoginFlow::switchContent(LoginFlow::kFullMask, LoginFlow::kReturnDelayMs, [password] { return new LoginVC(password); });

@@ -1,5 +1,6 @@
 #include "account/LoginVC.h"
 
+#include "records/UserSession.h"
 #include "account/ContactLines.h"
 #include "account/LoginFlow.h"
 #include "account/LoginMianView.h"
@@ -21,7 +22,6 @@
 #include "network/FNetworkTool.h"
 #include "platform/ui/Anchors.h"
 #include "platform/core/AppInfo.h"
-#include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
 #include "platform/ui/WindowHost.h"
 
@@ -31,12 +31,6 @@
 #include <QPointer>
 
 #include <chrono>
-
-namespace {
-const QString kToken = QStringLiteral("login_token");
-const QString kUser = QStringLiteral("login_user");
-const QString kPassword = QStringLiteral("login_pwd");
-}
 
 LoginVC::LoginVC()
 {
@@ -83,16 +77,22 @@ void LoginVC::viewDidLoad()
     setPalette(pal);
     Anchors::make(mianView()).edges(this).size(800, 550);
 
-    Defaults::instance().remove(kToken);
+    UserSession::shared().clearToken();
     getNewCode();
     LoginPwdView* form = m_mianView->pwdView();
-    if (const std::optional<QString> user = Defaults::instance().string(kUser))
+    if (const std::optional<QString> user = UserSession::shared().rememberedAccount())
         form->phoneText()->setText(*user);
-    std::optional<QString> password = m_handedPassword;
-    if (!password)
-        password = Defaults::instance().string(kPassword);
-    if (password)
-        form->pwdText()->setText(*password);
+    if (m_handedPassword) {
+        form->pwdText()->setText(*m_handedPassword);
+    } else {
+        // The keyring may answer late (or ask the user first); a password
+        // typed meanwhile is kept.
+        QPointer<LoginVC> self(this);
+        UserSession::shared().loadRememberedPassword(this, [self](std::optional<QString> password) {
+            if (self && password && self->m_mianView->pwdView()->pwdText()->text().isEmpty())
+                self->m_mianView->pwdView()->pwdText()->setText(*password);
+        });
+    }
 
     QPointer<LoginVC> self(this);
     loadContactList([self](bool, const QList<ContactServiceModel>& entries) {
@@ -154,7 +154,7 @@ void LoginVC::selectItem()
 
 void LoginVC::login()
 {
-    Defaults::instance().remove(kToken);
+    UserSession::shared().clearToken();
     LoginPwdView* form = mianView()->pwdView();
     const QString account = form->phoneText()->text();
     if (account.isEmpty()) {
@@ -185,9 +185,8 @@ void LoginVC::login()
             ProgressHUD::shared().hide(true);
             if (!self || status != FResponseStatus::success)
                 return;
-            Defaults::instance().setString(kToken, reply["result"]["token"].string());
-            Defaults::instance().setString(kUser, self->mianView()->pwdView()->phoneText()->text());
-            Defaults::instance().setString(kPassword, password);
+            UserSession::shared().signIn(reply["result"]["token"].string());
+            UserSession::shared().remember(self->mianView()->pwdView()->phoneText()->text(), password);
             self->refreshUserInfo([](bool) { LoginFlow::showHome(Qt::white); });
         });
 }

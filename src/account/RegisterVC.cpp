@@ -1,5 +1,6 @@
 #include "account/RegisterVC.h"
 
+#include "records/UserSession.h"
 #include "account/LoginFlow.h"
 #include "account/LoginTextFieldView.h"
 #include "account/RegisterMainView.h"
@@ -8,7 +9,6 @@
 #include "kit/ProgressHUD.h"
 #include "kit/ProgressIndicatorLayer.h"
 #include "network/FNetworkTool.h"
-#include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
 
 #include <QImage>
@@ -114,7 +114,7 @@ void RegisterVC::registerAccount()
                 self->m_isStartRigster = false;
                 return;
             }
-            Defaults::instance().setString(QStringLiteral("login_token"), reply["result"]["token"].string());
+            UserSession::shared().signIn(reply["result"]["token"].string());
             self->refreshUserInfo([self](bool) {
                 if (self)
                     self->m_hudShown = false;

@@ -4,7 +4,7 @@
 #include "app/GuideVC.h"
 #include "platform/core/AppInfo.h"
 #include "records/PersistKeys.h"
-#include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/Log.h"
@@ -18,6 +18,24 @@ AppDelegate& AppDelegate::shared()
 {
     static AppDelegate delegate;
     return delegate;
+}
+
+AppDelegate::AppDelegate()
+{
+    UserSession* session = &UserSession::shared();
+    // A running live session ends while its user is still known.
+    QObject::connect(session, &UserSession::aboutToSignOut, session, [] { AppRegistry::stopLiveSession(); });
+    QObject::connect(session, &UserSession::signedOut, session, [](SignOutReason reason) { AppDelegate::shared().showSignIn(reason); });
+}
+
+void AppDelegate::showSignIn(SignOutReason reason)
+{
+    AppRegistry::closeTranslateWindow();
+    WindowHost* window = WindowHost::mainWindow();
+    if (!window)
+        return;
+    window->setBackgroundColor(isForcedSignOut(reason) ? QColor(QStringLiteral("#F0F0F0")) : QColor(Qt::white));
+    window->setContentController(AppRegistry::makeLogin());
 }
 
 QString AppDelegate::todayText()
@@ -38,6 +56,9 @@ void AppDelegate::startApplication()
     WindowHost::setMainWindow(m_window);
     m_window->makeKeyAndOrderFront();
 
+    // The stored token comes from the keyring in the background; calls made
+    // meanwhile wait for it.
+    UserSession::shared().restore();
     configureMainWindow();
 
     PXAudioDeviceManager::shared();
@@ -70,7 +91,7 @@ void AppDelegate::showMainContent()
 {
     m_window->setStyleMask(15);
     ViewController* content;
-    if (UserBaseModel::stored()) {
+    if (UserSession::shared().isSignedIn()) {
         content = AppRegistry::makeHome();
         m_window->setBackgroundColor(QColor(240, 248, 246));
     } else {
@@ -97,7 +118,7 @@ void AppDelegate::registerScreenTranslateHotKey()
 {
     Defaults& defaults = Defaults::instance();
     const KeyChoice choice = screenTranslateKey(defaults.string(PersistKeys::screenKeyOne), defaults.string(PersistKeys::screenKeyTwo));
-    if (!UserBaseModel::stored())
+    if (!UserSession::shared().isSignedIn())
         return;
     std::unique_ptr<HotKey> registration = HotKeyRegistrar::instance().add(choice.key, choice.modifier, [] {
         AppRegistry::startScreenTranslate();

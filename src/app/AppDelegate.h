@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/SignOutReason.h"
+
 #include <QString>
 #include <memory>
 #include <optional>
@@ -20,6 +22,9 @@ public:
     void registerScreenTranslateHotKey();
     // Brings the main window back (a second start of the program).
     void reopen();
+    // After a sign-out: closes the subtitle window and puts the sign-in
+    // screen into the main window (grey after a forced one, else white).
+    void showSignIn(SignOutReason reason);
 
     WindowHost* window() const { return m_window; }
 
@@ -33,7 +38,7 @@ public:
     static QString todayText();
 
 private:
-    AppDelegate() = default;
+    AppDelegate();
     WindowHost* m_window = nullptr;
     std::unique_ptr<HotKey> m_captureHotkey;
     std::unique_ptr<HotKey> m_captureHotkey1;

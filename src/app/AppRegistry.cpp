@@ -49,16 +49,16 @@ void stopLiveSession()
     if (hooks().stopLive)
         hooks().stopLive();
 }
-void setTranslateWindowCloser(std::function<void()> close) { hooks().closeTranslate = std::move(close); }
-void closeTranslateWindow()
-{
-    if (hooks().closeTranslate)
-        hooks().closeTranslate();
-}
 void setNoticePresenter(std::function<void(const QString&)> show) { hooks().notice = std::move(show); }
 void showNotice(const QString& text)
 {
     if (hooks().notice)
         hooks().notice(text);
+}
+void setTranslateWindowCloser(std::function<void()> close) { hooks().closeTranslate = std::move(close); }
+void closeTranslateWindow()
+{
+    if (hooks().closeTranslate)
+        hooks().closeTranslate();
 }
 }

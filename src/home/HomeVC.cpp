@@ -5,7 +5,7 @@
 #include "records/PersistKeys.h"
 #include "records/SecretNodeList.h"
 #include "records/SystemSysSwitchModel.h"
-#include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "home/HomeHeaderView.h"
 #include "home/HomeLeftView.h"
 #include "home/HomeMainItemView.h"
@@ -25,7 +25,6 @@
 #include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
 #include "platform/ui/Anchors.h"
-#include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
 #include "platform/ui/WindowHost.h"
 
@@ -294,7 +293,7 @@ void HomeVC::viewWillAppear()
 
 void HomeVC::loadAvatar()
 {
-    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    const std::optional<UserBaseModel> user = UserSession::shared().user();
     if (!user)
         return;
     // An address that cannot load keeps the default picture.
@@ -472,7 +471,7 @@ void HomeVC::openBanner(int index)
 
 void HomeVC::showCodeInput()
 {
-    if (!UserBaseModel::stored())
+    if (!UserSession::shared().user())
         return;
     layOver(inputView(), parentWidget() ? parentWidget() : this);
 }
@@ -547,19 +546,10 @@ void HomeVC::handleAccountDeletion(FResponseStatus status, const Json&)
 {
     if (status != FResponseStatus::success)
         return;
-    logOut();
+    logOut(SignOutReason::accountDeleted);
 }
 
-void HomeVC::logOut()
+void HomeVC::logOut(SignOutReason reason)
 {
-    // A running live session ends before the user is cleared.
-    AppRegistry::stopLiveSession();
-    Defaults::instance().remove(PersistKeys::loginToken);
-    UserBaseModel::store(std::nullopt);
-    AppRegistry::closeTranslateWindow();
-    WindowHost* window = mainWindow();
-    if (!window)
-        return;
-    window->setBackgroundColor(Qt::white);
-    window->setContentController(AppRegistry::makeLogin());
+    UserSession::shared().signOut(reason);
 }

@@ -2,6 +2,7 @@
 
 #include "app/HomePageSelector.h"
 #include "home/HomeBannerModel.h"
+#include "records/SignOutReason.h"
 #include "kit/BaseViewController.h"
 
 #include <QHash>
@@ -94,7 +95,7 @@ public:
     void didTap5(); // sign-out confirm
     void noTip();   // closes the deletion card
     void handleAccountDeletion(FResponseStatus status, const Json& json);
-    void logOut();
+    void logOut(SignOutReason reason = SignOutReason::userChoice);
 
     // How addresses reach the browser (tests replace it).
     using UrlOpener = std::function<bool(const QUrl&)>;

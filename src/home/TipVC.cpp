@@ -1,6 +1,6 @@
 #include "home/TipVC.h"
 
-#include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "home/HomeLinks.h"
 #include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
@@ -82,7 +82,7 @@ void TipVC::configureTip()
 
 QString TipVC::shareLink()
 {
-    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    const std::optional<UserBaseModel> user = UserSession::shared().user();
     if (!user)
         return QString();
     return HomeLinks::sharePageURL() + QStringLiteral("?id=") + user->userId;

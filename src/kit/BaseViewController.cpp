@@ -1,6 +1,6 @@
 #include "kit/BaseViewController.h"
 
-#include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "kit/ContactTipView.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Json.h"
@@ -42,7 +42,7 @@ void BaseViewController::handleUserInfoReply(FResponseStatus status, const Json&
 {
     bool stored = false;
     if (status == FResponseStatus::success && json["result"].isObject()) {
-        UserBaseModel::store(UserBaseModel::initFromJSON(json["result"]));
+        UserSession::shared().setUser(UserBaseModel::initFromJSON(json["result"]));
         stored = true;
     }
     if (completion)

@@ -34,7 +34,7 @@ public:
     // controller. A screen shows it by attaching it over its own view.
     ContactTipView* wexinView();
 
-    // Fetches the signed-in user's record and stores it under "userInfo".
+    // Fetches the signed-in user's record and keeps it in the session (UserSession).
     // The completion gets true when a record was stored, false when the call
     // failed or the reply held no user object (the stored record then stays).
     // Nothing is called once the controller is gone.

@@ -1,16 +1,12 @@
 #include "network/FNetworkTool.h"
 
-#include "app/AppRegistry.h"
-#include "records/UserBaseModel.h"
 #include "network/FImageEncoding.h"
 #include "network/FMultipartForm.h"
 #include "network/FRequestEncoding.h"
 #include "platform/core/AppInfo.h"
-#include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/WindowHost.h"
+#include "records/UserSession.h"
 
 #include <QCoreApplication>
 #include <QHttpMultiPart>
@@ -91,10 +87,7 @@ QString headersText(const FRequestEncoding::Headers& headers)
 
 std::optional<QString> storedToken()
 {
-    std::optional<QString> token = Defaults::instance().string(QStringLiteral("login_token"));
-    if (token)
-        Log::addSecret(*token);
-    return token;
+    return UserSession::shared().token();
 }
 
 void runOnMain(std::function<void()> fn)
@@ -148,6 +141,11 @@ void FNetworkTool::request(const QString& path, const QString& method, const QJs
 
 void FNetworkTool::send(const QString& path, const QString& method, const QJsonObject& parameters, const FCompletion& completion)
 {
+    // At start-up the stored token may still be on its way from the keyring.
+    if (UserSession::shared().tokenPending()) {
+        UserSession::shared().whenTokenKnown(this, [this, path, method, parameters, completion] { send(path, method, parameters, completion); });
+        return;
+    }
     QString url = FRequestEncoding::urlFor(path);
     FRequestEncoding::Headers headers = FRequestEncoding::requestHeaders(AppInfo::shortVersion(), storedToken());
     const bool get = method.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0;
@@ -209,7 +207,7 @@ void FNetworkTool::handleResponse(QNetworkReply* reply, const QString& url, cons
         if (completion)
             completion(FResponseStatus::unusual, outcome.json, message);
         if (message.contains(kSignedInElsewhere))
-            forceSignOut();
+            forceSignOut(SignOutReason::signedInElsewhere);
         else if (!message.isEmpty())
             notifyLater(message);
         return;
@@ -221,7 +219,7 @@ void FNetworkTool::handleResponse(QNetworkReply* reply, const QString& url, cons
     if (!outcome.hasResponse)
         networkFailureLater();
     else if (outcome.status == 401)
-        forceSignOut();
+        forceSignOut(SignOutReason::rejected);
 }
 
 void FNetworkTool::uploadImage(const QString& path, const QImage& image, const QJsonObject& parameters, FCompletion completion)
@@ -251,6 +249,10 @@ void FNetworkTool::uploadFile(const QString& path, const QByteArray& data, const
 void FNetworkTool::sendUpload(bool image, const QString& path, const QByteArray& data, const QString& fileName,
                               const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion)
 {
+    if (UserSession::shared().tokenPending()) {
+        UserSession::shared().whenTokenKnown(this, [=, this] { sendUpload(image, path, data, fileName, mimeType, parameters, completion); });
+        return;
+    }
     const QString url = FRequestEncoding::urlFor(path);
     const FRequestEncoding::Headers headers = FRequestEncoding::uploadHeaders(storedToken());
     QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
@@ -292,7 +294,7 @@ void FNetworkTool::handleUploadResponse(QNetworkReply* reply, bool image, const 
             return;
         }
         if (message.contains(kSignedInElsewhere)) {
-            forceSignOut();
+            forceSignOut(SignOutReason::signedInElsewhere);
             return;
         }
         if (completion)
@@ -306,7 +308,7 @@ void FNetworkTool::handleUploadResponse(QNetworkReply* reply, bool image, const 
         Log::line(QStringLiteral("error = ") + outcome.error);
     Log::line(responseText(outcome));
     if (outcome.hasResponse && outcome.status == 401) {
-        forceSignOut();
+        forceSignOut(SignOutReason::rejected);
         return;
     }
     if (completion)
@@ -325,7 +327,7 @@ QString FNetworkTool::uploadedAddress(const Json& reply)
 
 void FNetworkTool::showMessage(const QString& text)
 {
-    runOnMain([text] { AppRegistry::showNotice(text); });
+    runOnMain([text] { emit shared().notice(text); });
 }
 
 void FNetworkTool::showNetworkFailure()
@@ -333,17 +335,10 @@ void FNetworkTool::showNetworkFailure()
     showMessage(kNetworkFailure);
 }
 
-void FNetworkTool::forceSignOut()
+void FNetworkTool::forceSignOut(SignOutReason reason)
 {
-    runOnMain([] {
+    runOnMain([reason] {
         Log::line(QStringLiteral("forced sign-out"));
-        AppRegistry::stopLiveSession();
-        Defaults::instance().remove(QStringLiteral("login_token"));
-        UserBaseModel::store(std::nullopt);
-        AppRegistry::closeTranslateWindow();
-        if (WindowHost* window = WindowHost::mainWindow()) {
-            window->setBackgroundColor(QColor(QStringLiteral("#F0F0F0")));
-            window->setContentController(AppRegistry::makeLogin());
-        }
+        UserSession::shared().signOut(reason);
     });
 }

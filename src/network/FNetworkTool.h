@@ -2,6 +2,7 @@
 
 #include "network/FResponseStatus.h"
 #include "platform/core/Json.h"
+#include "records/SignOutReason.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -38,12 +39,12 @@ public:
     void uploadFile(const QString& path, const QByteArray& data, const QString& fileName, const QString& mimeType,
                     const QJsonObject& parameters, FCompletion completion);
 
-    // Short notices in the HUD.
+    // Short notices (the notice signal; the program shows them in the HUD).
     static void showMessage(const QString& text);
     static void showNetworkFailure();
 
-    // Ends the signed-in state and puts the sign-in screen into the main window.
-    static void forceSignOut();
+    // Ends the signed-in session (UserSession::signOut on the GUI thread).
+    static void forceSignOut(SignOutReason reason = SignOutReason::rejected);
 
     // The address an upload reply carries in "result": its text when that is a
     // non-empty string, else empty (a success without an address is a failed
@@ -53,6 +54,10 @@ public:
     // Transfer timeouts in milliseconds (20 s for requests, 60 s for uploads);
     // tests shorten them.
     void setTimeouts(int requestMs, int uploadMs);
+
+signals:
+    // A short notice for the user, on the GUI thread.
+    void notice(const QString& text);
 
 private:
     FNetworkTool();

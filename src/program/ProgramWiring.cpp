@@ -17,6 +17,7 @@
 #include "live/PXTranslatePagerVC.h"
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
+#include "network/FNetworkTool.h"
 #include "platform/ui/WindowHost.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTranslateVC.h"
@@ -44,6 +45,12 @@ void wire()
     AppRegistry::setScreenTranslateStart([] { ScreenTanslateTool::shared().start(); });
     HomeTools::setScreenTranslateFactory([] { return new ScreenTranslateVC(); });
     AppRegistry::setNoticePresenter([](const QString& text) { ProgressHUD::shared().showNotice(text); });
+    static bool noticesWired = false;
+    if (!noticesWired) {
+        noticesWired = true;
+        QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, &ProgressHUD::shared(),
+                         [](const QString& text) { ProgressHUD::shared().showNotice(text); });
+    }
     AppRegistry::setTranslateWindowCloser([] { PXGlobalOptionManager::shared().closeTranslateWindowIfCreated(); });
     HomeTools::setContactCardFactory([](HomeVC*) { return new ContactCustomerAlertView(); });
     HomeTools::setDocumentPanelFactory([](HomeVC*) -> QWidget* { return new DocTranslateAlertView(); });

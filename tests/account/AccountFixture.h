@@ -11,6 +11,7 @@
 #include "platform/core/Json.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "support/Input.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -43,7 +44,9 @@ protected:
             home->setObjectName(QStringLiteral("HomeVC"));
             return home;
         });
-        AppRegistry::setNoticePresenter([this](const QString& text) { notices << text; });
+        noticeListener = std::make_unique<QObject>();
+        QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(),
+                         [this](const QString& text) { notices << text; });
         window = std::make_unique<WindowHost>();
         WindowHost::setMainWindow(window.get());
         window->show();
@@ -58,7 +61,7 @@ protected:
         TipAlertView::shared().sureTip();
         ProgressHUD::shared().hide(false);
         AppRegistry::setHomeFactory(nullptr);
-        AppRegistry::setNoticePresenter(nullptr);
+        noticeListener.reset();
         AppRegistry::setVersionAlertFactory(nullptr);
         WindowHost::setMainWindow(nullptr);
         window.reset();
@@ -131,27 +134,8 @@ protected:
     }
     static void closeAlert() { TipAlertView::shared().sureTip(); }
 
-    // Types the text key by key into an emptied field.
-    static void type(QLineEdit* field, const QString& text)
-    {
-        field->clear();
-        for (const QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(field, &release);
-        }
-    }
-    // A left click in the middle of the view, as the window system delivers it.
-    static void click(QWidget* view)
-    {
-        const QPointF local = QRectF(view->rect()).center();
-        const QPointF global = view->mapToGlobal(local);
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(view, &release);
-    }
+    static void type(QLineEdit* field, const QString& text) { TestInput::type(field, text); }
+    static void click(QWidget* view) { TestInput::sendClick(view); }
 
     static QJsonObject body(const RecordedRequest& request)
     {
@@ -161,5 +145,6 @@ protected:
     ScriptedHttpPeer peer;
     Endpoints savedEndpoints;
     std::unique_ptr<WindowHost> window;
+    std::unique_ptr<QObject> noticeListener;
     QStringList notices;
 };

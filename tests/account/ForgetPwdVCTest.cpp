@@ -1,3 +1,4 @@
+#include "records/UserSession.h"
 #include "AccountFixture.h"
 
 #include "account/CodeCountdown.h"
@@ -81,7 +82,7 @@ TEST_F(ForgetPwdVCTest, WithoutAKeyringTheNewPasswordStillReachesTheSignInScreen
     auto* login = qobject_cast<LoginVC*>(window->contentController());
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->mianView()->pwdView()->pwdText()->text(), "pw-2");
-    EXPECT_FALSE(Defaults::instance().string("login_pwd").has_value());
+    EXPECT_FALSE(SecretStore::instance().cached("login_pwd").has_value());
     QFile file(Defaults::instance().filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("pw-2")) << "the password never lands in the settings file";

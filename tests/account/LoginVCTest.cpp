@@ -1,3 +1,4 @@
+#include "records/UserSession.h"
 #include "AccountFixture.h"
 
 #include "account/CounstomImgBtnView.h"
@@ -36,9 +37,9 @@ protected:
 
 TEST_F(LoginVCTest, SignsInEndToEndAndShowsHome)
 {
-    Defaults::instance().setString("login_token", "stale");
+    UserSession::shared().signIn("stale");
     LoginVC* login = openLogin();
-    EXPECT_FALSE(Defaults::instance().string("login_token").has_value()) << "loading the screen drops the token";
+    EXPECT_FALSE(UserSession::shared().token().has_value()) << "loading the screen drops the token";
 
     ASSERT_TRUE(TestEnv::waitFor([&] { return !form(login)->iconImg()->image().isNull(); }));
     EXPECT_EQ(form(login)->iconImg()->image().size(), QSize(80, 40));
@@ -55,9 +56,9 @@ TEST_F(LoginVCTest, SignsInEndToEndAndShowsHome)
     const QJsonObject sent = body(signIns.first());
     EXPECT_EQ(sent, (QJsonObject{{"type", 11}, {"account", "alice"}, {"password", "secret1"},
                         {"osRegister", "mac-official"}, {"num", num}, {"code", "7F3K"}}));
-    EXPECT_EQ(Defaults::instance().string("login_token").value_or(""), "tok-1");
+    EXPECT_EQ(UserSession::shared().token().value_or(""), "tok-1");
     EXPECT_EQ(Defaults::instance().string("login_user").value_or(""), "alice");
-    EXPECT_EQ(SecretStore::instance().read("login_pwd").value_or(""), "secret1");
+    EXPECT_EQ(SecretStore::instance().cached("login_pwd").value_or(""), "secret1");
     ASSERT_EQ(peer.count("/api/Member/getuserinfo"), 1);
     EXPECT_EQ(peer.requestsTo("/api/Member/getuserinfo").first().header("Authorization"), "Bearer tok-1");
     ASSERT_TRUE(UserBaseModel::stored().has_value());
@@ -75,7 +76,7 @@ TEST_F(LoginVCTest, HomeFollowsEvenWhenTheUserRecordFails)
     fill(login, "bob", "1234", "pw");
     click(form(login)->loginBtn());
     ASSERT_TRUE(waitForContent("HomeVC"));
-    EXPECT_EQ(Defaults::instance().string("login_token").value_or("missing"), "") << "a reply without a token stores empty text";
+    EXPECT_EQ(UserSession::shared().token().value_or("missing"), "") << "a reply without a token stores empty text";
     EXPECT_FALSE(UserBaseModel::stored().has_value());
 }
 
@@ -89,7 +90,7 @@ TEST_F(LoginVCTest, RejectedSignInKeepsTheFormAndStoresNothing)
     TestEnv::spin(50);
     EXPECT_TRUE(contentIs("LoginVC"));
     EXPECT_EQ(form(login)->phoneText()->text(), "alice");
-    EXPECT_FALSE(Defaults::instance().string("login_token").has_value());
+    EXPECT_FALSE(UserSession::shared().token().has_value());
     EXPECT_FALSE(Defaults::instance().string("login_user").has_value());
     EXPECT_EQ(peer.count("/api/Member/getuserinfo"), 0);
 }
@@ -122,7 +123,7 @@ TEST_F(LoginVCTest, ReportsTheFirstMissingFieldOnly)
 TEST_F(LoginVCTest, PrefillsTheRememberedAccountAndPasswordIntoTheHiddenTwin)
 {
     Defaults::instance().setString("login_user", "carol");
-    Defaults::instance().setString("login_pwd", "remembered");
+    SecretStore::instance().write("login_pwd", "remembered");
     LoginVC* login = openLogin();
     EXPECT_EQ(form(login)->phoneText()->text(), "carol");
     EXPECT_EQ(form(login)->pwdText()->text(), "remembered");

@@ -1,3 +1,4 @@
+#include "records/UserSession.h"
 #include "AccountFixture.h"
 
 #include "account/CodeCountdown.h"
@@ -82,7 +83,7 @@ TEST_F(PhoneEmailLoginTest, PhoneSignInWithAChosenCountryAndTheCodeCountdown)
     EXPECT_EQ(body(peer.requestsTo("/api/Member/NewLogin").first()),
         (QJsonObject{{"type", 1}, {"country", "852"}, {"account", "61234567"}, {"verificationCode", "4321"},
             {"code", "4321"}, {"osRegister", "mac-official"}}));
-    EXPECT_EQ(Defaults::instance().string("login_token").value_or(""), "tok-1");
+    EXPECT_EQ(UserSession::shared().token().value_or(""), "tok-1");
     EXPECT_FALSE(Defaults::instance().string("login_user").has_value()) << "phone sign-in keeps only the token";
     EXPECT_EQ(peer.count("/api/Member/getuserinfo"), 1);
     EXPECT_EQ(window->styleMask(), 15);
@@ -128,7 +129,7 @@ TEST_F(PhoneEmailLoginTest, PhoneChecksInOrderAndGuardsASecondSubmit)
     EXPECT_EQ(peer.count("/api/Member/NewLogin"), 1) << "a second tap during the request sends nothing";
     click(form->loginBtn());
     ASSERT_TRUE(waitForContent("HomeVC"));
-    EXPECT_EQ(Defaults::instance().string("login_token").value_or(""), "t2");
+    EXPECT_EQ(UserSession::shared().token().value_or(""), "t2");
 }
 
 TEST_F(PhoneEmailLoginTest, BackStopsTheCountdownAndReturnsToSignIn)

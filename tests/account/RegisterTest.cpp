@@ -1,3 +1,4 @@
+#include "records/UserSession.h"
 #include "AccountFixture.h"
 
 #include "account/CounstomImgBtnView.h"
@@ -51,7 +52,7 @@ TEST_F(RegisterTest, PhoneRegistrationSendsTheInvitationOnlyWhenFilled)
         if (c.sent)
             expected.insert("studentCode", c.invitation);
         EXPECT_EQ(sent, expected) << c.invitation;
-        EXPECT_EQ(Defaults::instance().string("login_token").value_or(""), "reg-1");
+        EXPECT_EQ(UserSession::shared().token().value_or(""), "reg-1");
         EXPECT_EQ(window->backgroundColor(), QColor(Qt::black));
         EXPECT_EQ(window->styleMask(), 15);
     }
@@ -126,7 +127,7 @@ TEST_F(RegisterTest, AccountRegistrationShowsThePictureAndChecksTheCodeLast)
     EXPECT_EQ(body(peer.requestsTo("/api/Member/Regiest").first()),
         (QJsonObject{{"account", "newuser"}, {"password", "a"}, {"osRegister", "mac-official"}, {"verificationCode", "XY12"},
             {"studentCode", "S1"}}));
-    EXPECT_EQ(Defaults::instance().string("login_token").value_or(""), "reg-2");
+    EXPECT_EQ(UserSession::shared().token().value_or(""), "reg-2");
     EXPECT_EQ(peer.count("/api/Member/getuserinfo"), 1);
     EXPECT_FALSE(ProgressHUD::shared().isShowing() && !ProgressHUD::shared().isFadingOut());
 }

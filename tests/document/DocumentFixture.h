@@ -6,6 +6,7 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/FilePanel.h"
+#include "records/UserSession.h"
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
@@ -143,7 +144,7 @@ protected:
         saved = TestEnv::aimAccountServerAt(peer.origin());
         FNetworkTool::shared().setTimeouts(20000, 60000);
         signIn("501");
-        Defaults::instance().setString(PersistKeys::loginToken, "tok-501");
+        UserSession::shared().signIn("tok-501");
         DocumentPollClock::setFactory([this] { return std::make_unique<DocTest::ManualTime::Clock>(&time); });
         FilePanel::setResponder([this](const FilePanel::Request& request) {
             panelRequests.append(request);

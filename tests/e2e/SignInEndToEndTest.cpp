@@ -15,12 +15,14 @@
 #include "app/GuideVC.h"
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "home/HomeLeftCustomView.h"
 #include "home/HomeLeftView.h"
 #include "home/HomeMainView.h"
 #include "home/HomeTip1View.h"
 #include "home/HomeVC.h"
 #include "home/VersionMianVC.h"
+#include "network/FNetworkTool.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
 #include "kit/ProgressHUD.h"
@@ -93,10 +95,9 @@ protected:
         TestEnv::resetDefaults();
         ProgramWiring::wire();
         // Notices still reach the HUD; the test also keeps their texts.
-        AppRegistry::setNoticePresenter([this](const QString& text) {
-            notices.append(text);
-            ProgressHUD::shared().showNotice(text);
-        });
+        noticeListener = std::make_unique<QObject>();
+        QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(),
+                         [this](const QString& text) { notices.append(text); });
     }
 
     void TearDown() override
@@ -183,6 +184,7 @@ protected:
     DevServerProcess server;
     QString savedBaseURL;
     QStringList notices;
+    std::unique_ptr<QObject> noticeListener;
 };
 
 TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
@@ -220,7 +222,7 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
     const std::optional<UserBaseModel> user = UserBaseModel::stored();
     ASSERT_TRUE(user.has_value());
     EXPECT_EQ(user->account, "demo");
-    EXPECT_TRUE(Defaults::instance().string(PersistKeys::loginToken).has_value());
+    EXPECT_TRUE(UserSession::shared().token().has_value());
     // The start-up calls of the home window and its pictures were answered.
     const QStringList expected = {"POST /api/Member/NewLogin", "GET /api/Member/getuserinfo", "GET /api/SecretKey/GetDefaultList",
                                   "GET /api/banner/getlist", "GET /api/SysConfig/GetSysSwitch", "GET /api/sysversion/getversion",
@@ -274,7 +276,7 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
 
     ASSERT_TRUE(TestEnv::waitFor([this] { return content<LoginVC>() && shownOnScreen(content<LoginVC>()->mianView()); }, kScreenMs));
     EXPECT_TRUE(TestEnv::waitFor([&] { return home.isNull(); }, kScreenMs));
-    EXPECT_FALSE(Defaults::instance().contains(PersistKeys::loginToken));
+    EXPECT_FALSE(UserSession::shared().token().has_value());
     EXPECT_FALSE(Defaults::instance().contains(PersistKeys::userInfo));
     EXPECT_FALSE(UserBaseModel::stored().has_value());
     // The fresh sign-in screen asked for its own picture and got it.

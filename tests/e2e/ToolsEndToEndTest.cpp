@@ -24,6 +24,7 @@
 #include "platform/ui/FilePanel.h"
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
+#include "records/UserSession.h"
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
@@ -116,7 +117,7 @@ protected:
         FNetworkTool::shared().request(
             "/api/Member/NewLogin", "POST", params, [&](FResponseStatus status, const Json& reply, const QString&) {
                 ASSERT_EQ(status, FResponseStatus::success);
-                Defaults::instance().setString(PersistKeys::loginToken, reply["result"]["token"].string());
+                UserSession::shared().signIn(reply["result"]["token"].string());
                 done = true;
             });
         ASSERT_TRUE(TestEnv::waitFor([&] { return done; }, kWaitMs));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppDelegate.h"
 #include "app/AppRegistry.h"
 #include "records/UserBaseModel.h"
 #include "home/HomeToolWindows.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Json.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "support/Input.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -51,27 +53,8 @@ inline UserBaseModel user(const QString& id, const QString& avatar = QString())
     return u;
 }
 
-// Sends a left press and release to the widget's centre, as the window
-// system does: to the deepest child there, ignored events travelling up.
-inline void clickAt(QWidget* view, const QPoint& at)
-{
-    QWidget* top = view->window();
-    const QPoint pos = view->mapTo(top, at);
-    QWidget* target = top->childAt(pos);
-    if (!target)
-        target = top;
-    const QPointF local = target->mapFrom(top, pos);
-    const QPointF global = target->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
-
-inline void click(QWidget* view)
-{
-    clickAt(view, view->rect().center());
-}
+using TestInput::click;
+using TestInput::clickAt;
 
 // A click on the dimmed corner of a card, outside its panel.
 inline void clickBackdrop(QWidget* card)
@@ -99,6 +82,8 @@ protected:
         savedVersion = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion("1.2.9");
 
+        // The start-up object listens for sign-outs and shows the sign-in screen.
+        AppDelegate::shared();
         window = new WindowHost();
         WindowHost::setMainWindow(window);
         AppRegistry::setLoginFactory([] { return new HomeTest::FakeLogin(); });

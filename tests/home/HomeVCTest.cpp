@@ -1,3 +1,5 @@
+#include "platform/core/SecretStore.h"
+#include "records/UserSession.h"
 #include "HomeFixture.h"
 
 #include "records/SecretNodeList.h"
@@ -31,7 +33,7 @@ using HomeWindow = HomeFixture;
 
 TEST_F(HomeWindow, StartupSendsFourRequestsThenTheVersionCheckWithTheStoredToken)
 {
-    Defaults::instance().setString("login_token", "tok-7");
+    UserSession::shared().signIn("tok-7");
     scriptStartup();
     HomeVC* home = showHome();
 
@@ -231,9 +233,9 @@ TEST_F(HomeWindow, EachRailItemShowsItsPage)
 TEST_F(HomeWindow, SignOutStopsTheLiveSessionThenClearsOnlyTokenAndUser)
 {
     scriptStartup();
-    Defaults::instance().setString("login_token", "tok");
+    UserSession::shared().signIn("tok");
     Defaults::instance().setString("login_user", "alice");
-    Defaults::instance().setString("login_pwd", "pw");
+    SecretStore::instance().write("login_pwd", "pw");
     HomeVC* home = showHome();
     const QList<SecretListModel> nodesBefore = SecretNodeList::stored();
     Defaults::instance().setString("translateSetting42", "kept");
@@ -257,10 +259,10 @@ TEST_F(HomeWindow, SignOutStopsTheLiveSessionThenClearsOnlyTokenAndUser)
     QPointer<HomeVC> watched(home);
     click(card->sureBtn());
     EXPECT_EQ(events, QStringList({"stopLive:user", "closeSubtitles"}));
-    EXPECT_FALSE(Defaults::instance().contains("login_token"));
+    EXPECT_FALSE(UserSession::shared().token().has_value());
     EXPECT_FALSE(UserBaseModel::stored());
     EXPECT_EQ(Defaults::instance().string("login_user"), "alice");
-    EXPECT_EQ(Defaults::instance().string("login_pwd"), "pw");
+    EXPECT_EQ(SecretStore::instance().cached("login_pwd"), "pw");
     EXPECT_EQ(Defaults::instance().string("translateSetting42"), "kept");
     EXPECT_EQ(SecretNodeList::stored(), nodesBefore);
     ASSERT_TRUE(window->contentController());
@@ -272,8 +274,8 @@ TEST_F(HomeWindow, SignOutStopsTheLiveSessionThenClearsOnlyTokenAndUser)
 TEST_F(HomeWindow, AccountDeletionSignsOutOnlyOnSuccess)
 {
     scriptStartup();
-    Defaults::instance().setString("login_token", "tok");
-    Defaults::instance().setString("login_pwd", "pw");
+    UserSession::shared().signIn("tok");
+    SecretStore::instance().write("login_pwd", "pw");
     HomeVC* home = showHome();
 
     click(home->leftView()->item(8));
@@ -289,15 +291,15 @@ TEST_F(HomeWindow, AccountDeletionSignsOutOnlyOnSuccess)
     TestEnv::spin(200);
     EXPECT_EQ(window->contentController(), home);
     EXPECT_TRUE(card->isVisible());
-    EXPECT_TRUE(Defaults::instance().contains("login_token"));
+    EXPECT_TRUE(UserSession::shared().token().has_value());
 
     click(card->sureBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return window->contentController() != home; }));
     EXPECT_EQ(peer.requestsTo("/api/member/offuser")[1].method, "GET");
     EXPECT_EQ(window->contentController()->objectName(), "login");
-    EXPECT_FALSE(Defaults::instance().contains("login_token"));
+    EXPECT_FALSE(UserSession::shared().token().has_value());
     EXPECT_FALSE(UserBaseModel::stored());
-    EXPECT_EQ(Defaults::instance().string("login_pwd"), "pw");
+    EXPECT_EQ(SecretStore::instance().cached("login_pwd"), "pw");
     EXPECT_EQ(events.first(), "stopLive:user");
 }
 

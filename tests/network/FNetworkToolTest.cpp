@@ -1,4 +1,7 @@
+#include "records/UserSession.h"
 #include "NetworkFixture.h"
+#include "platform/core/SecretStore.h"
+#include "support/LateSecretBackend.h"
 
 #include "records/UserBaseModel.h"
 #include "platform/core/AppInfo.h"
@@ -41,9 +44,9 @@ TEST_F(FNetworkToolTest, HeaderSetFollowsTokenAndTestInstance)
         peer.clear();
         peer.script("/api/x", ScriptedReply::json(kOk));
         if (c.token)
-            Defaults::instance().setString("login_token", *c.token);
+            UserSession::shared().signIn(*c.token);
         else
-            Defaults::instance().remove("login_token");
+            UserSession::shared().clearToken();
         Endpoints::instance().testServerURL = c.testInstance ? peer.origin() + "/" : QString();
         for (const char* method : {"GET", "POST"}) {
             call("/api/x", method);
@@ -197,7 +200,7 @@ TEST_F(FNetworkToolTest, FailuresWithoutJson)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         events.clear();
-        Defaults::instance().setString("login_token", "tok-for-failures");
+        UserSession::shared().signIn("tok-for-failures");
         QString path = "/api/f";
         if (c.reply)
             peer.script(path, *c.reply);
@@ -211,7 +214,7 @@ TEST_F(FNetworkToolTest, FailuresWithoutJson)
         EXPECT_FALSE(r.message.isEmpty());
         EXPECT_EQ(notices(), c.networkNotice ? QStringList{"notice:网络连接失败"} : QStringList{});
         EXPECT_EQ(signedOut(), c.signOut);
-        EXPECT_EQ(Defaults::instance().string("login_token").has_value(), !c.signOut);
+        EXPECT_EQ(UserSession::shared().token().has_value(), !c.signOut);
         if (!events.isEmpty()) {
             EXPECT_EQ(events.first(), "completion");
         }
@@ -233,7 +236,7 @@ TEST_F(FNetworkToolTest, TimeoutIsAFailureWithTheNetworkNotice)
 
 TEST_F(FNetworkToolTest, SignedInElsewhereSignsOutAfterTheCompletion)
 {
-    Defaults::instance().setString("login_token", "tok-elsewhere-1");
+    UserSession::shared().signIn("tok-elsewhere-1");
     Defaults::instance().setString("login_user", "alice");
     UserBaseModel user;
     user.userId = "42";
@@ -245,13 +248,10 @@ TEST_F(FNetworkToolTest, SignedInElsewhereSignsOutAfterTheCompletion)
     TestEnv::spin(400);
 
     EXPECT_EQ(r.status, FResponseStatus::unusual);
-    EXPECT_EQ(events, (QStringList{"completion", "stopLive", "closeTranslate", "makeLogin"}));
-    EXPECT_FALSE(Defaults::instance().string("login_token"));
+    EXPECT_EQ(events, (QStringList{"completion", "aboutToSignOut", "signedOut:signed in elsewhere"}));
+    EXPECT_FALSE(UserSession::shared().token());
     EXPECT_FALSE(UserBaseModel::stored());
     EXPECT_EQ(Defaults::instance().string("login_user"), "alice");
-    ASSERT_TRUE(window->contentController());
-    EXPECT_EQ(window->contentController()->objectName(), "LoginVC");
-    EXPECT_EQ(window->backgroundColor(), QColor("#F0F0F0"));
 
     // Later calls go without the bearer token.
     peer.script("/api/after", ScriptedReply::json(kOk));
@@ -259,15 +259,19 @@ TEST_F(FNetworkToolTest, SignedInElsewhereSignsOutAfterTheCompletion)
     EXPECT_FALSE(peer.requests().last().hasHeader("Authorization"));
 }
 
-TEST_F(FNetworkToolTest, ForcedSignOutWithoutMainWindowStillClearsTheUser)
+TEST_F(FNetworkToolTest, AServerAnswering401ToEverythingSignsOutOnce)
 {
-    WindowHost::setMainWindow(nullptr);
-    Defaults::instance().setString("login_token", "tok-no-window");
+    UserSession::shared().signIn("tok-rejected");
     UserBaseModel::store(UserBaseModel{});
-    FNetworkTool::forceSignOut();
-    EXPECT_FALSE(Defaults::instance().string("login_token"));
+    peer.script("/api/a", ScriptedReply::text("", 401));
+    QList<CallResult> results(6);
+    for (CallResult& r : results)
+        FNetworkTool::shared().request("/api/a", "GET", {}, recorder(r));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return std::all_of(results.begin(), results.end(), [](const CallResult& r) { return r.calls == 1; }); }));
+    TestEnv::spin(100);
+    EXPECT_EQ(events.filter("signedOut:"), QStringList{"signedOut:rejected by the server"});
+    EXPECT_FALSE(UserSession::shared().token());
     EXPECT_FALSE(UserBaseModel::stored());
-    EXPECT_EQ(events, (QStringList{"stopLive", "closeTranslate"}));
 }
 
 TEST_F(FNetworkToolTest, NoticeComesAQuarterSecondAfterTheCompletion)
@@ -306,4 +310,26 @@ TEST(FResponseStatus, RawValues)
     EXPECT_EQ(fResponseStatusFromRaw(3), FResponseStatus::failure);
     EXPECT_FALSE(fResponseStatusFromRaw(2));
     EXPECT_FALSE(fResponseStatusFromRaw(-1));
+}
+
+// At start-up the token comes from a keyring that answers late: calls made
+// meanwhile wait for it instead of going out without it.
+TEST_F(FNetworkToolTest, CallsWaitForATokenStillComingFromTheKeyring)
+{
+    LateSecretBackend::State keyring;
+    keyring.values.insert("login_token", "tok-from-keyring");
+    SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
+    UserBaseModel::store(UserBaseModel{});
+    UserSession::shared().restore();
+    ASSERT_TRUE(UserSession::shared().tokenPending());
+
+    peer.script("/api/early", ScriptedReply::json(kOk));
+    CallResult r;
+    FNetworkTool::shared().request("/api/early", "GET", {}, recorder(r));
+    TestEnv::spin(200);
+    EXPECT_EQ(peer.count("/api/early"), 0);
+    LateSecretBackend::answerAll(&keyring);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return r.calls == 1; }));
+    EXPECT_EQ(peer.requestsTo("/api/early").first().header("Authorization"), "Bearer tok-from-keyring");
+    SecretStore::instance().setBackend(SecretStore::makeMemoryBackend());
 }

@@ -1,3 +1,4 @@
+#include "records/UserSession.h"
 #include "NetworkFixture.h"
 
 #include "network/FImageEncoding.h"
@@ -49,7 +50,7 @@ protected:
 
 TEST_F(FNetworkUploadTest, ImageGoesAsJpegFilePartAfterTheTextParts)
 {
-    Defaults::instance().setString("login_token", "tok-upload-77");
+    UserSession::shared().signIn("tok-upload-77");
     peer.script("/api/Upload/UploadFileForAsset", ScriptedReply::json(envelope("true", "", "http://files/a.jpeg")));
     const CallResult r = uploadImage("/api/Upload/UploadFileForAsset", picture(64, 48), QJsonObject{{"kind", "avatar"}, {"n", 3}});
     ASSERT_EQ(r.calls, 1);
@@ -200,7 +201,7 @@ TEST_F(FNetworkUploadTest, FailurePaths)
         for (const bool image : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (image ? " (image)" : " (file)"));
             events.clear();
-            Defaults::instance().setString("login_token", "tok-upload-fail");
+            UserSession::shared().signIn("tok-upload-fail");
             QString path = "/up";
             if (c.reply)
                 peer.script(path, *c.reply);

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "app/AppRegistry.h"
 #include "network/FNetworkTool.h"
 #include "network/FRequestEncoding.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/WindowHost.h"
+#include "records/UserSession.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -26,8 +24,8 @@ struct CallResult {
     bool onMainThread = false;
 };
 
-// A scripted account server on loopback, the main window, and the hooks of
-// the sign-out and the notices recorded in one event list.
+// A scripted account server on loopback, with the notices and the session's
+// sign-out signals recorded in one event list.
 class NetworkFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -37,33 +35,21 @@ protected:
         savedEndpoints = TestEnv::aimAccountServerAt(peer.origin());
         FNetworkTool::shared().setTimeouts(20000, 60000);
 
-        window = std::make_unique<WindowHost>();
-        window->setContentController(new ViewController());
-        WindowHost::setMainWindow(window.get());
-
         clock.start();
-        AppRegistry::setNoticePresenter([this](const QString& text) {
+        listener = std::make_unique<QObject>();
+        QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, listener.get(), [this](const QString& text) {
             events << QStringLiteral("notice:") + text;
             noticeTimes << clock.elapsed();
         });
-        AppRegistry::setLiveSessionStopper([this] { events << QStringLiteral("stopLive"); });
-        AppRegistry::setTranslateWindowCloser([this] { events << QStringLiteral("closeTranslate"); });
-        AppRegistry::setLoginFactory([this] {
-            events << QStringLiteral("makeLogin");
-            auto* login = new ViewController();
-            login->setObjectName(QStringLiteral("LoginVC"));
-            return login;
-        });
+        QObject::connect(&UserSession::shared(), &UserSession::aboutToSignOut, listener.get(),
+                         [this](SignOutReason) { events << QStringLiteral("aboutToSignOut"); });
+        QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(),
+                         [this](SignOutReason reason) { events << QStringLiteral("signedOut:") + signOutReasonName(reason); });
     }
 
     void TearDown() override
     {
-        AppRegistry::setNoticePresenter(nullptr);
-        AppRegistry::setLiveSessionStopper(nullptr);
-        AppRegistry::setTranslateWindowCloser(nullptr);
-        AppRegistry::setLoginFactory(nullptr);
-        WindowHost::setMainWindow(nullptr);
-        window.reset();
+        listener.reset();
         Endpoints::instance() = savedEndpoints;
         FNetworkTool::shared().setTimeouts(20000, 60000);
         // Let late notices and deletions of this test run out.
@@ -90,12 +76,12 @@ protected:
         return result;
     }
 
-    bool signedOut() const { return events.contains(QStringLiteral("makeLogin")); }
+    bool signedOut() const { return !events.filter(QStringLiteral("signedOut:")).isEmpty(); }
     QStringList notices() const { return events.filter(QStringLiteral("notice:")); }
 
     ScriptedHttpPeer peer;
     Endpoints savedEndpoints;
-    std::unique_ptr<WindowHost> window;
+    std::unique_ptr<QObject> listener;
     QStringList events;
     QList<qint64> noticeTimes;
     QElapsedTimer clock;

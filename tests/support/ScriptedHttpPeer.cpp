@@ -271,11 +271,16 @@ void ScriptedHttpPeer::onReadable(QTcpSocket* socket)
     }
 }
 
+void ScriptedHttpPeer::setFallback(const ScriptedReply& reply)
+{
+    m_fallback = reply;
+}
+
 ScriptedReply ScriptedHttpPeer::replyFor(const QString& path)
 {
     auto it = m_scripts.find(path);
     if (it == m_scripts.end() || it->isEmpty())
-        return ScriptedReply::text("not found", 404);
+        return m_fallback.value_or(ScriptedReply::text("not found", 404));
     if (it->size() > 1)
         return it->takeFirst();
     return it->first();

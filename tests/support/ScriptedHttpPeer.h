@@ -74,6 +74,8 @@ public:
     void script(const QString& path, const ScriptedReply& reply);
     void script(const QString& path, const QList<ScriptedReply>& replies);
     void clear();
+    // The reply for paths without a script (404 "not found" unless set).
+    void setFallback(const ScriptedReply& reply);
 
     const QList<RecordedRequest>& requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString& path) const;
@@ -94,4 +96,5 @@ private:
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QHash<QString, QList<ScriptedReply>> m_scripts;
     QList<RecordedRequest> m_requests;
+    std::optional<ScriptedReply> m_fallback;
 };

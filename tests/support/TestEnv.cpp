@@ -2,6 +2,7 @@
 
 #include "platform/core/Defaults.h"
 #include "platform/core/SecretStore.h"
+#include "records/UserSession.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -38,6 +39,8 @@ void resetDefaults()
     Defaults::instance().reload();
     QFile::remove(Defaults::instance().filePath());
     Defaults::instance().reload();
+    // No token in memory from an earlier test.
+    UserSession::shared().clearToken();
 }
 
 Endpoints aimAccountServerAt(const QString& origin)

@@ -1,7 +1,6 @@
 #include "platform/core/Defaults.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/SecretStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,8 +11,8 @@
 #include <QStandardPaths>
 
 namespace {
-const QString kToken = QStringLiteral("login_token");
-const QString kPassword = QStringLiteral("login_pwd");
+// Written by an early build; a password never stays in this file.
+const QString kLegacyPassword = QStringLiteral("login_pwd");
 }
 
 Defaults& Defaults::instance()
@@ -25,11 +24,6 @@ Defaults& Defaults::instance()
 Defaults::Defaults()
 {
     load();
-}
-
-bool Defaults::isSecretKey(const QString& key)
-{
-    return key == kToken || key == kPassword;
 }
 
 QString Defaults::filePath() const
@@ -64,9 +58,8 @@ void Defaults::load()
         if (doc.isObject())
             m_data = doc.object();
     }
-    // A password never stays in this file; drop one an older build wrote.
-    if (m_data.contains(kPassword)) {
-        m_data.remove(kPassword);
+    if (m_data.contains(kLegacyPassword)) {
+        m_data.remove(kLegacyPassword);
         save();
     }
 }
@@ -93,13 +86,6 @@ void Defaults::save()
 
 std::optional<QString> Defaults::string(const QString& key)
 {
-    if (isSecretKey(key)) {
-        if (std::optional<QString> secret = SecretStore::instance().read(key))
-            return secret;
-        if (key == kToken && m_data.value(key).isString())
-            return m_data.value(key).toString();
-        return std::nullopt;
-    }
     const QJsonValue v = m_data.value(key);
     if (!v.isString())
         return std::nullopt;
@@ -108,33 +94,12 @@ std::optional<QString> Defaults::string(const QString& key)
 
 void Defaults::setString(const QString& key, const QString& value)
 {
-    if (isSecretKey(key)) {
-        if (SecretStore::instance().write(key, value)) {
-            if (m_data.contains(key)) {
-                m_data.remove(key);
-                save();
-            }
-            return;
-        }
-        // The keyring did not take the new value: drop the one it held, so
-        // that an earlier user's token or password never comes back. The
-        // token falls back to this owner-only file; the password is not
-        // kept at all.
-        SecretStore::instance().remove(key);
-        if (key == kToken) {
-            m_data.insert(key, value);
-            save();
-        }
-        return;
-    }
     m_data.insert(key, value);
     save();
 }
 
 void Defaults::remove(const QString& key)
 {
-    if (isSecretKey(key))
-        SecretStore::instance().remove(key);
     if (m_data.contains(key)) {
         m_data.remove(key);
         save();
@@ -143,8 +108,6 @@ void Defaults::remove(const QString& key)
 
 bool Defaults::contains(const QString& key)
 {
-    if (isSecretKey(key))
-        return string(key).has_value();
     return m_data.contains(key);
 }
 

@@ -10,10 +10,8 @@
 // The user defaults: one JSON document in the user's config folder, written
 // atomically, readable by the owner only. Plain keys hold strings; records
 // and lists are stored as JSON objects and arrays under their keys.
-//
-// "login_token" and "login_pwd" are secrets: they live in the keyring
-// (SecretStore). When no keyring answers the token falls back to this file
-// and the password is not kept.
+// Secrets are not kept here but in SecretStore (the signed-in session's
+// owner decides what falls back to this file).
 class Defaults {
 public:
     static Defaults& instance();
@@ -74,8 +72,6 @@ public:
     // Re-reads the file (tests change XDG_CONFIG_HOME between cases).
     void reload();
     QString filePath() const;
-
-    static bool isSecretKey(const QString& key);
 
 private:
     Defaults();

@@ -36,7 +36,7 @@ bool isSecretKey(const QString& key)
     static const QSet<QString> keys = {
         QStringLiteral("password"), QStringLiteral("pwd"), QStringLiteral("newPassword"),
         QStringLiteral("confirmPassword"), QStringLiteral("login_pwd"), QStringLiteral("code"),
-        QStringLiteral("verificationCode"), QStringLiteral("token"), QStringLiteral("login_token"),
+        QStringLiteral("verificationCode"), QStringLiteral("token"),
         QStringLiteral("key"), QStringLiteral("asr_key"), QStringLiteral("Authorization"),
         QStringLiteral("authorization"), QStringLiteral("subscriptionKey"), QStringLiteral("accessToken"),
     };

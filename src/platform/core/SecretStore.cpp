@@ -2,98 +2,80 @@
 
 #include "platform/core/Log.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <qt6keychain/keychain.h>
 
 namespace {
 
 const QString kService = QStringLiteral("corvel");
 
-// Runs a keychain job to its end, or gives up after a short wait so that a
-// missing or hanging secret service never freezes the program.
-bool runJob(QKeychain::Job* job, int timeoutMs = 3000)
-{
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    job->start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return finished;
-}
-
+// The desktop keyring (Secret Service) through QtKeychain. Jobs delete
+// themselves once they finished; their answers are dropped when the backend
+// is gone by then.
 class KeychainBackend final : public SecretBackend {
 public:
-    bool available() override
-    {
-        // Writing and reading back a probe entry tells whether a keyring answers.
-        auto* job = new QKeychain::ReadPasswordJob(kService);
-        job->setAutoDelete(false);
-        job->setInsecureFallback(false);
-        job->setKey(QStringLiteral("probe"));
-        const bool finished = runJob(job);
-        const auto error = job->error();
-        delete job;
-        return finished && (error == QKeychain::NoError || error == QKeychain::EntryNotFound);
-    }
-    std::optional<QString> read(const QString& key) override
+    void read(const QString& key, ReadDone done) override
     {
         auto* job = new QKeychain::ReadPasswordJob(kService);
-        job->setAutoDelete(false);
-        job->setInsecureFallback(false);
-        job->setKey(key);
-        const bool finished = runJob(job);
-        std::optional<QString> out;
-        if (finished && job->error() == QKeychain::NoError)
-            out = job->textData();
-        delete job;
-        return out;
+        prepare(job, key);
+        QObject::connect(job, &QKeychain::Job::finished, &m_guard, [done = std::move(done)](QKeychain::Job* finished) {
+            const auto* read = static_cast<QKeychain::ReadPasswordJob*>(finished);
+            if (read->error() == QKeychain::NoError)
+                done(ReadResult::found, read->textData());
+            else if (read->error() == QKeychain::EntryNotFound)
+                done(ReadResult::notFound, QString());
+            else
+                done(ReadResult::failed, QString());
+        });
+        job->start();
     }
-    bool write(const QString& key, const QString& value) override
+    void write(const QString& key, const QString& value, WriteDone done) override
     {
         auto* job = new QKeychain::WritePasswordJob(kService);
-        job->setAutoDelete(false);
-        job->setInsecureFallback(false);
-        job->setKey(key);
+        prepare(job, key);
         job->setTextData(value);
-        const bool finished = runJob(job);
-        const bool ok = finished && job->error() == QKeychain::NoError;
-        delete job;
-        return ok;
+        QObject::connect(job, &QKeychain::Job::finished, &m_guard, [done = std::move(done)](QKeychain::Job* finished) {
+            done(finished->error() == QKeychain::NoError);
+        });
+        job->start();
     }
-    void remove(const QString& key) override
+    void remove(const QString& key, RemoveDone done) override
     {
         auto* job = new QKeychain::DeletePasswordJob(kService);
-        job->setAutoDelete(false);
+        prepare(job, key);
+        QObject::connect(job, &QKeychain::Job::finished, &m_guard, [done = std::move(done)](QKeychain::Job*) { done(); });
+        job->start();
+    }
+
+private:
+    static void prepare(QKeychain::Job* job, const QString& key)
+    {
+        job->setAutoDelete(true);
         job->setInsecureFallback(false);
         job->setKey(key);
-        runJob(job);
-        delete job;
     }
+    QObject m_guard;
 };
 
 class MemoryBackend final : public SecretBackend {
 public:
-    bool available() override { return true; }
-    std::optional<QString> read(const QString& key) override
+    void read(const QString& key, ReadDone done) override
     {
         const auto it = m_values.constFind(key);
         if (it == m_values.constEnd())
-            return std::nullopt;
-        return it.value();
+            done(ReadResult::notFound, QString());
+        else
+            done(ReadResult::found, it.value());
     }
-    bool write(const QString& key, const QString& value) override
+    void write(const QString& key, const QString& value, WriteDone done) override
     {
         m_values.insert(key, value);
-        return true;
+        done(true);
     }
-    void remove(const QString& key) override { m_values.remove(key); }
+    void remove(const QString& key, RemoveDone done) override
+    {
+        m_values.remove(key);
+        done();
+    }
 
 private:
     QHash<QString, QString> m_values;
@@ -101,25 +83,28 @@ private:
 
 class UnavailableBackend final : public SecretBackend {
 public:
-    bool available() override { return false; }
-    std::optional<QString> read(const QString&) override { return std::nullopt; }
-    bool write(const QString&, const QString&) override { return false; }
-    void remove(const QString&) override {}
+    void read(const QString&, ReadDone done) override { done(ReadResult::failed, QString()); }
+    void write(const QString&, const QString&, WriteDone done) override { done(false); }
+    void remove(const QString&, RemoveDone done) override { done(); }
 };
 
 }
 
 SecretStore& SecretStore::instance()
 {
-    static SecretStore store;
-    return store;
+    static SecretStore* store = new SecretStore();
+    return *store;
 }
 
 void SecretStore::setBackend(std::unique_ptr<SecretBackend> backend)
 {
+    ++m_epoch;
     m_backend = std::move(backend);
-    m_available.reset();
     m_cache.clear();
+    m_generation.clear();
+    m_queue.clear();
+    m_running = false;
+    m_reportedFailure = false;
 }
 
 SecretBackend* SecretStore::backend()
@@ -129,51 +114,123 @@ SecretBackend* SecretStore::backend()
     return m_backend.get();
 }
 
-bool SecretStore::available()
+std::optional<QString> SecretStore::cached(const QString& key) const
 {
-    if (!m_available.has_value()) {
-        m_available = backend()->available();
-        if (!*m_available)
-            Log::line(QStringLiteral("keyring not available; secrets are not kept"));
-    }
-    return *m_available;
+    return m_cache.value(key);
 }
 
-std::optional<QString> SecretStore::read(const QString& key)
+bool SecretStore::isLoaded(const QString& key) const
 {
-    const auto cached = m_cache.constFind(key);
-    if (cached != m_cache.constEnd())
-        return cached.value();
-    std::optional<QString> value;
-    if (available())
-        value = backend()->read(key);
-    if (value)
-        Log::addSecret(*value);
-    m_cache.insert(key, value);
-    return value;
+    return m_cache.contains(key);
 }
 
-bool SecretStore::write(const QString& key, const QString& value)
+bool SecretStore::busy() const
 {
-    Log::addSecret(value);
-    if (!available() || !backend()->write(key, value)) {
-        m_cache.remove(key);
-        return false;
-    }
-    m_cache.insert(key, value);
-    return true;
-}
-
-void SecretStore::remove(const QString& key)
-{
-    m_cache.insert(key, std::nullopt);
-    if (available())
-        backend()->remove(key);
+    return m_running || !m_queue.empty();
 }
 
 void SecretStore::clearCache()
 {
     m_cache.clear();
+}
+
+void SecretStore::enqueue(std::function<void(std::function<void()>)> operation)
+{
+    m_queue.push_back(std::move(operation));
+    if (!m_running)
+        runNext();
+}
+
+void SecretStore::runNext()
+{
+    // A backend may answer before its call returns; the loop (not recursion)
+    // then takes the next call. A later answer starts the next call itself.
+    while (!m_running && !m_queue.empty()) {
+        auto operation = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_running = true;
+        auto returned = std::make_shared<bool>(false);
+        operation([this, epoch = m_epoch, returned, alive = QPointer<SecretStore>(this)] {
+            if (!alive || epoch != m_epoch)
+                return;
+            m_running = false;
+            if (*returned)
+                runNext();
+        });
+        *returned = true;
+    }
+}
+
+void SecretStore::load(const QString& key, QObject* context, std::function<void(std::optional<QString>)> done)
+{
+    if (m_cache.contains(key)) {
+        if (done)
+            done(m_cache.value(key));
+        return;
+    }
+    const quint64 generation = m_generation.value(key);
+    QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    enqueue([this, key, generation, guard, hasContext, done = std::move(done)](std::function<void()> finished) {
+        const quint64 epoch = m_epoch;
+        backend()->read(key, [this, key, generation, guard, hasContext, done, finished, epoch](SecretBackend::ReadResult result,
+                                                                                             const QString& value) {
+            if (epoch != m_epoch)
+                return;
+            // A write or removal made meanwhile holds the newer value.
+            if (m_generation.value(key) == generation && !m_cache.contains(key)) {
+                if (result == SecretBackend::ReadResult::found) {
+                    Log::addSecret(value);
+                    m_cache.insert(key, value);
+                } else if (result == SecretBackend::ReadResult::notFound) {
+                    m_cache.insert(key, std::nullopt);
+                } else if (!m_reportedFailure) {
+                    m_reportedFailure = true;
+                    Log::line(QStringLiteral("keyring did not answer; secrets are kept for this session only"));
+                }
+            }
+            const std::optional<QString> known = m_cache.value(key);
+            finished();
+            if (done && (!hasContext || guard))
+                done(known);
+        });
+    });
+}
+
+void SecretStore::write(const QString& key, const QString& value, QObject* context, std::function<void(bool)> done)
+{
+    Log::addSecret(value);
+    m_cache.insert(key, value);
+    m_generation[key] += 1;
+    QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    enqueue([this, key, value, guard, hasContext, done = std::move(done)](std::function<void()> finished) {
+        const quint64 epoch = m_epoch;
+        backend()->write(key, value, [this, guard, hasContext, done, finished, epoch](bool stored) {
+            if (epoch != m_epoch)
+                return;
+            if (!stored && !m_reportedFailure) {
+                m_reportedFailure = true;
+                Log::line(QStringLiteral("keyring did not take a secret; it is kept for this session only"));
+            }
+            finished();
+            if (done && (!hasContext || guard))
+                done(stored);
+        });
+    });
+}
+
+void SecretStore::remove(const QString& key)
+{
+    m_cache.insert(key, std::nullopt);
+    m_generation[key] += 1;
+    enqueue([this, key](std::function<void()> finished) {
+        const quint64 epoch = m_epoch;
+        backend()->remove(key, [this, finished, epoch] {
+            if (epoch == m_epoch)
+                finished();
+        });
+    });
 }
 
 std::unique_ptr<SecretBackend> SecretStore::makeKeychainBackend() { return std::make_unique<KeychainBackend>(); }

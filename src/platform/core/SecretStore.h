@@ -1,43 +1,70 @@
 #pragma once
 
+#include "platform/core/SecretBackend.h"
+
 #include <QHash>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
-// Where secrets live at rest: the desktop keyring. Values are cached in
-// memory after the first read so that callers can treat them like any other
-// stored string.
-class SecretBackend {
-public:
-    virtual ~SecretBackend() = default;
-    // False when no keyring answers; the caller then decides on a fallback.
-    virtual bool available() = 0;
-    virtual std::optional<QString> read(const QString& key) = 0;
-    virtual bool write(const QString& key, const QString& value) = 0;
-    virtual void remove(const QString& key) = 0;
-};
-
-class SecretStore {
+// The program's secrets: kept in memory, and at rest in the keyring through a
+// backend. Nothing here waits: a write or removal changes the value in memory
+// at once and reaches the keyring in the background; a value not yet in
+// memory is loaded asynchronously. Keyring calls run one at a time in the
+// order they were made, so a removal never overtakes the write before it.
+class SecretStore : public QObject {
+    Q_OBJECT
 public:
     static SecretStore& instance();
 
-    // Replaces the backend (tests use an in-memory one or an unavailable one).
+    // Replaces the backend (tests use an in-memory one, an unavailable one or
+    // one that answers late). Values in memory and queued calls are dropped;
+    // a late answer of the old backend is ignored.
     void setBackend(std::unique_ptr<SecretBackend> backend);
-    bool available();
 
-    std::optional<QString> read(const QString& key);
-    bool write(const QString& key, const QString& value);
+    // The value in memory: none when not loaded or not kept.
+    std::optional<QString> cached(const QString& key) const;
+    bool isLoaded(const QString& key) const;
+
+    // Gives the value to done on the GUI thread: at once (before returning)
+    // when it is in memory, else once the keyring answered (none when it holds
+    // nothing or failed). done is dropped when the context is gone first.
+    void load(const QString& key, QObject* context, std::function<void(std::optional<QString>)> done);
+
+    // Keeps the value in memory at once and writes it to the keyring; done
+    // (optional) learns whether the keyring took it.
+    void write(const QString& key, const QString& value, QObject* context = nullptr, std::function<void(bool)> done = {});
+    // Forgets the value in memory at once and removes it from the keyring.
     void remove(const QString& key);
+
+    // Forgets what is in memory (tests: the next load asks the keyring).
     void clearCache();
+    // True while a keyring call is queued or in flight.
+    bool busy() const;
 
     static std::unique_ptr<SecretBackend> makeKeychainBackend();
     static std::unique_ptr<SecretBackend> makeMemoryBackend();
     static std::unique_ptr<SecretBackend> makeUnavailableBackend();
 
 private:
+    SecretStore() = default;
     SecretBackend* backend();
+    void enqueue(std::function<void(std::function<void()> finished)> operation);
+    void runNext();
+
     std::unique_ptr<SecretBackend> m_backend;
-    std::optional<bool> m_available;
+    // Values in memory; a key with none is known to hold nothing.
     QHash<QString, std::optional<QString>> m_cache;
+    // Bumped at every write or removal of a key, so that a read started
+    // earlier does not put an older value back into memory.
+    QHash<QString, quint64> m_generation;
+    std::deque<std::function<void(std::function<void()>)>> m_queue;
+    bool m_running = false;
+    quint64 m_epoch = 0;
+    bool m_reportedFailure = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 
+#include <QTimer>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -38,6 +39,19 @@ void WindowHost::setContentController(ViewController* controller)
 {
     if (controller == m_content)
         return;
+    if (m_swapping) {
+        QPointer<ViewController> next(controller);
+        if (controller) {
+            controller->hide();
+            controller->setParent(this);
+        }
+        QTimer::singleShot(0, this, [this, next] {
+            if (next)
+                setContentController(next);
+        });
+        return;
+    }
+    m_swapping = true;
     ViewController* old = m_content.data();
     if (old) {
         old->beginDisappearance();
@@ -46,8 +60,10 @@ void WindowHost::setContentController(ViewController* controller)
         old->deleteLater();
     }
     m_content = controller;
-    if (!controller)
+    if (!controller) {
+        m_swapping = false;
         return;
+    }
     controller->setParent(this);
     controller->loadViewIfNeeded();
     const QSize size = controller->preferredContentSize();
@@ -56,6 +72,7 @@ void WindowHost::setContentController(ViewController* controller)
     controller->beginAppearance();
     controller->show();
     controller->endAppearance();
+    m_swapping = false;
 }
 
 Qt::WindowFlags WindowHost::flagsForMask(int mask) const

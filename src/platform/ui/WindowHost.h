@@ -59,6 +59,9 @@ private:
     Qt::WindowFlags flagsForMask(int mask) const;
 
     QPointer<ViewController> m_content;
+    // True while setContentController runs; a swap asked for meanwhile (from
+    // the new content's load or appearance) runs after it, never inside it.
+    bool m_swapping = false;
     int m_styleMask = 15;
     bool m_hideZoomMin = false;
     bool m_hidesOnClose = true;

@@ -1,5 +1,4 @@
 #include "platform/core/Defaults.h"
-#include "platform/core/SecretStore.h"
 #include "platform/core/StrictObject.h"
 #include "support/TestEnv.h"
 
@@ -92,32 +91,6 @@ TEST_F(DefaultsTest, ListThatDoesNotDecodeReadsEmpty)
     EXPECT_TRUE(d.list<Pair>("nothing").isEmpty());
 }
 
-TEST_F(DefaultsTest, SecretsStayOutOfTheFile)
-{
-    Defaults& d = Defaults::instance();
-    d.setString("login_token", "tok-123456");
-    d.setString("login_pwd", "hunter22");
-    EXPECT_EQ(d.string("login_token"), "tok-123456");
-    EXPECT_EQ(d.string("login_pwd"), "hunter22");
-    const QJsonObject file = fileContents();
-    EXPECT_FALSE(file.contains("login_token"));
-    EXPECT_FALSE(file.contains("login_pwd"));
-    d.remove("login_token");
-    EXPECT_FALSE(d.string("login_token").has_value());
-}
-
-TEST_F(DefaultsTest, WithoutKeyringTokenFallsBackToFileAndPasswordIsNotKept)
-{
-    SecretStore::instance().setBackend(SecretStore::makeUnavailableBackend());
-    Defaults& d = Defaults::instance();
-    d.setString("login_token", "tok-abcdef");
-    d.setString("login_pwd", "hunter22");
-    EXPECT_EQ(d.string("login_token"), "tok-abcdef");
-    EXPECT_FALSE(d.string("login_pwd").has_value());
-    EXPECT_EQ(fileContents().value("login_token").toString(), "tok-abcdef");
-    EXPECT_FALSE(fileContents().contains("login_pwd"));
-}
-
 TEST_F(DefaultsTest, LegacyPasswordInFileIsRemovedAtLoad)
 {
     QFile file(Defaults::instance().filePath());
@@ -127,51 +100,6 @@ TEST_F(DefaultsTest, LegacyPasswordInFileIsRemovedAtLoad)
     Defaults::instance().reload();
     EXPECT_FALSE(fileContents().contains("login_pwd"));
     EXPECT_EQ(Defaults::instance().string("login_user"), "bob");
-}
-
-namespace {
-// A keyring that answers but refuses writes once told to (a locked or
-// cancelled keyring).
-class RefusingBackend final : public SecretBackend {
-public:
-    explicit RefusingBackend(bool* refuse) : m_refuse(refuse) {}
-    bool available() override { return true; }
-    std::optional<QString> read(const QString& key) override
-    {
-        const auto it = m_values.constFind(key);
-        if (it == m_values.constEnd())
-            return std::nullopt;
-        return it.value();
-    }
-    bool write(const QString& key, const QString& value) override
-    {
-        if (*m_refuse)
-            return false;
-        m_values.insert(key, value);
-        return true;
-    }
-    void remove(const QString& key) override { m_values.remove(key); }
-
-private:
-    bool* m_refuse;
-    QHash<QString, QString> m_values;
-};
-}
-
-TEST_F(DefaultsTest, RefusedKeyringWriteNeverBringsBackTheEarlierSecret)
-{
-    bool refuse = false;
-    SecretStore::instance().setBackend(std::make_unique<RefusingBackend>(&refuse));
-    Defaults& d = Defaults::instance();
-    d.setString("login_token", "tok-of-alice");
-    d.setString("login_pwd", "alice-pass");
-    refuse = true;
-    d.setString("login_token", "tok-of-bob");
-    d.setString("login_pwd", "bob-pass");
-    SecretStore::instance().clearCache();
-    EXPECT_EQ(d.string("login_token"), "tok-of-bob");
-    EXPECT_FALSE(d.string("login_pwd").has_value());
-    EXPECT_FALSE(fileContents().contains("login_pwd"));
 }
 
 // The file sits at <config>/<program>/defaults.json, the place the README

@@ -1,7 +1,12 @@
 #include "platform/core/SecretStore.h"
+#include "support/LateSecretBackend.h"
+#include "support/TestEnv.h"
 
+#include <QElapsedTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 // Against the session's real keyring (scripts/test-env starts an unlocked one).
 TEST(SecretStore, KeyringRoundTrip)
@@ -10,13 +15,126 @@ TEST(SecretStore, KeyringRoundTrip)
         GTEST_SKIP() << "no session bus";
     SecretStore& store = SecretStore::instance();
     store.setBackend(SecretStore::makeKeychainBackend());
-    ASSERT_TRUE(store.available());
     const QString key = QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    ASSERT_TRUE(store.write(key, QStringLiteral("s3cret-value")));
+    std::optional<bool> stored;
+    store.write(key, QStringLiteral("s3cret-value"), nullptr, [&](bool ok) { stored = ok; });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return stored.has_value(); }, 10000));
+    ASSERT_TRUE(*stored);
+
     store.clearCache();
-    EXPECT_EQ(store.read(key), QStringLiteral("s3cret-value"));
+    std::optional<std::optional<QString>> loaded;
+    store.load(key, nullptr, [&](std::optional<QString> v) { loaded = v; });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return loaded.has_value(); }, 10000));
+    EXPECT_EQ(*loaded, QStringLiteral("s3cret-value"));
+
     store.remove(key);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !store.busy(); }, 10000));
     store.clearCache();
-    EXPECT_FALSE(store.read(key).has_value());
+    loaded.reset();
+    store.load(key, nullptr, [&](std::optional<QString> v) { loaded = v; });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return loaded.has_value(); }, 10000));
+    EXPECT_FALSE(loaded->has_value());
+    store.setBackend(SecretStore::makeMemoryBackend());
+}
+
+class SecretStoreLate : public ::testing::Test {
+protected:
+    void SetUp() override { SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring)); }
+    void TearDown() override { SecretStore::instance().setBackend(SecretStore::makeMemoryBackend()); }
+    LateSecretBackend::State keyring;
+};
+
+TEST_F(SecretStoreLate, WritesAndRemovalsChangeTheValueInMemoryAtOnce)
+{
+    SecretStore& store = SecretStore::instance();
+    QElapsedTimer clock;
+    clock.start();
+    store.write("k", "v1");
+    EXPECT_EQ(store.cached("k"), "v1");
+    store.remove("k");
+    EXPECT_TRUE(store.isLoaded("k"));
+    EXPECT_FALSE(store.cached("k").has_value());
+    // Nothing waited for the keyring.
+    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_TRUE(store.busy());
+    // The keyring gets the calls one at a time, in order.
+    EXPECT_EQ(keyring.calls, QStringList{"write:k"});
+    LateSecretBackend::answerNext(&keyring);
+    EXPECT_EQ(keyring.calls, (QStringList{"write:k", "remove:k"}));
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_FALSE(store.busy());
+    EXPECT_FALSE(keyring.values.contains("k"));
+}
+
+TEST_F(SecretStoreLate, ALateReadDoesNotBringBackAnOlderValue)
+{
+    keyring.values.insert("k", "old");
+    SecretStore& store = SecretStore::instance();
+    std::optional<std::optional<QString>> loaded;
+    store.load("k", nullptr, [&](std::optional<QString> v) { loaded = v; });
+    EXPECT_FALSE(loaded.has_value());
+    store.write("k", "new");
+    LateSecretBackend::answerNext(&keyring); // the read answers "old"
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(*loaded, "new");
+    EXPECT_EQ(store.cached("k"), "new");
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_EQ(keyring.values.value("k"), "new");
+}
+
+TEST_F(SecretStoreLate, AnswersAfterTheCallerOrTheBackendIsGoneAreDropped)
+{
+    SecretStore& store = SecretStore::instance();
+    keyring.values.insert("k", "v");
+    int calls = 0;
+    {
+        QObject context;
+        store.load("k", &context, [&](std::optional<QString>) { ++calls; });
+    }
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(store.cached("k"), "v");
+
+    // A replaced backend's answer changes nothing and does not stall the queue.
+    store.clearCache();
+    store.load("k", nullptr, [&](std::optional<QString>) { ++calls; });
+    LateSecretBackend::State second;
+    store.setBackend(std::make_unique<LateSecretBackend>(&second));
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(store.isLoaded("k"));
+    store.write("k2", "x");
+    EXPECT_EQ(second.calls, QStringList{"write:k2"});
+    LateSecretBackend::answerAll(&second);
+}
+
+TEST_F(SecretStoreLate, AFailedReadIsAskedAgainLater)
+{
+    keyring.failReads = true;
+    SecretStore& store = SecretStore::instance();
+    store.load("k", nullptr, {});
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_FALSE(store.isLoaded("k"));
+    keyring.failReads = false;
+    keyring.values.insert("k", "v");
+    std::optional<QString> got;
+    store.load("k", nullptr, [&](std::optional<QString> v) { got = v; });
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_EQ(got, "v");
+}
+
+TEST(SecretStore, ImmediateBackendsAnswerBeforeTheCallReturns)
+{
+    SecretStore& store = SecretStore::instance();
+    store.setBackend(SecretStore::makeMemoryBackend());
+    std::optional<bool> stored;
+    store.write("k", "v", nullptr, [&](bool ok) { stored = ok; });
+    EXPECT_EQ(stored, true);
+    EXPECT_FALSE(store.busy());
+    store.setBackend(SecretStore::makeUnavailableBackend());
+    store.write("k", "v", nullptr, [&](bool ok) { stored = ok; });
+    EXPECT_EQ(stored, false);
+    // Kept in memory for this session all the same.
+    EXPECT_EQ(store.cached("k"), "v");
     store.setBackend(SecretStore::makeMemoryBackend());
 }

@@ -1,4 +1,5 @@
-#include "NetworkFixture.h"
+#include "records/UserSession.h"
+#include "network/NetworkFixture.h"
 
 #include "speech/AzTokenManager.h"
 #include "platform/core/AESCode.h"
@@ -34,7 +35,7 @@ TEST_F(NetworkLogRedactionTest, NoSecretReachesTheLog)
 
     QStringList lines;
     Log::setCapture([&](const QString& line) { lines << line; });
-    Defaults::instance().setString("login_token", bearer);
+    UserSession::shared().signIn(bearer);
 
     peer.script("/api/Member/NewLogin",
                 ScriptedReply::json(QJsonObject{{"isSucceed", true}, {"result", QJsonObject{{"token", issuedToken}}}}));

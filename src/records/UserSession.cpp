@@ -1,0 +1,142 @@
+#include "records/UserSession.h"
+
+#include "platform/core/Defaults.h"
+#include "platform/core/Log.h"
+#include "platform/core/SecretStore.h"
+#include "records/PersistKeys.h"
+
+UserSession& UserSession::shared()
+{
+    static UserSession* session = new UserSession();
+    return *session;
+}
+
+std::optional<UserBaseModel> UserSession::user() const
+{
+    return UserBaseModel::stored();
+}
+
+void UserSession::setToken(std::optional<QString> token)
+{
+    ++m_tokenGeneration;
+    m_tokenPending = false;
+    m_token = std::move(token);
+    if (m_token)
+        Log::addSecret(*m_token);
+    runWaiters();
+}
+
+void UserSession::runWaiters()
+{
+    const QList<Waiter> waiters = std::exchange(m_waiters, {});
+    for (const Waiter& waiter : waiters) {
+        if (!waiter.hasContext || waiter.context)
+            waiter.fn();
+    }
+}
+
+void UserSession::whenTokenKnown(QObject* context, std::function<void()> fn)
+{
+    if (!m_tokenPending) {
+        fn();
+        return;
+    }
+    m_waiters.append(Waiter{context, context != nullptr, std::move(fn)});
+}
+
+void UserSession::restore()
+{
+    if (const std::optional<QString> fallback = Defaults::instance().string(PersistKeys::loginToken)) {
+        setToken(fallback);
+        return;
+    }
+    if (!isSignedIn()) {
+        setToken(std::nullopt);
+        return;
+    }
+    ++m_tokenGeneration;
+    m_token.reset();
+    m_tokenPending = true;
+    const quint64 generation = m_tokenGeneration;
+    SecretStore::instance().load(PersistKeys::loginToken, this, [this, generation](std::optional<QString> stored) {
+        if (generation != m_tokenGeneration)
+            return;
+        if (!stored)
+            Log::line(QStringLiteral("session: no stored token"));
+        setToken(stored);
+    });
+}
+
+void UserSession::signIn(const QString& token)
+{
+    setToken(token);
+    SecretStore::instance().write(PersistKeys::loginToken, token, this, [this, token](bool stored) {
+        if (m_token != token)
+            return; // signed out or signed in again meanwhile
+        if (stored) {
+            Defaults::instance().remove(PersistKeys::loginToken);
+            return;
+        }
+        // The keyring did not take the token: drop the one it held, so that
+        // an earlier user's token never comes back, and keep this one in the
+        // owner-only defaults file.
+        SecretStore::instance().remove(PersistKeys::loginToken);
+        Defaults::instance().setString(PersistKeys::loginToken, token);
+    });
+}
+
+void UserSession::setUser(const UserBaseModel& user)
+{
+    UserBaseModel::store(user);
+}
+
+void UserSession::clearToken()
+{
+    const bool held = m_token.has_value() || m_tokenPending;
+    setToken(std::nullopt);
+    if (held || SecretStore::instance().cached(PersistKeys::loginToken) || !SecretStore::instance().isLoaded(PersistKeys::loginToken))
+        SecretStore::instance().remove(PersistKeys::loginToken);
+    Defaults::instance().remove(PersistKeys::loginToken);
+}
+
+std::optional<QString> UserSession::rememberedAccount() const
+{
+    return Defaults::instance().string(PersistKeys::loginUser);
+}
+
+void UserSession::loadRememberedPassword(QObject* context, std::function<void(std::optional<QString>)> done)
+{
+    SecretStore::instance().load(PersistKeys::loginPwd, context, std::move(done));
+}
+
+void UserSession::remember(const QString& account, const QString& password)
+{
+    Defaults::instance().setString(PersistKeys::loginUser, account);
+    SecretStore::instance().write(PersistKeys::loginPwd, password, this, [password](bool stored) {
+        if (stored || SecretStore::instance().cached(PersistKeys::loginPwd) != password)
+            return;
+        // Not kept: neither this password nor an earlier one.
+        SecretStore::instance().remove(PersistKeys::loginPwd);
+    });
+}
+
+void UserSession::signOut(SignOutReason reason)
+{
+    if (m_signingOut) {
+        Log::line(QStringLiteral("sign-out (%1) while one runs: ignored").arg(signOutReasonName(reason)));
+        return;
+    }
+    if (!m_token && !m_tokenPending && !isSignedIn()) {
+        Log::line(QStringLiteral("sign-out (%1) with nobody signed in: ignored").arg(signOutReasonName(reason)));
+        return;
+    }
+    m_signingOut = true;
+    Log::line(QStringLiteral("sign-out (%1)").arg(signOutReasonName(reason)));
+    emit aboutToSignOut(reason);
+    setToken(std::nullopt);
+    SecretStore::instance().remove(PersistKeys::loginToken);
+    Defaults::instance().remove(PersistKeys::loginToken);
+    UserBaseModel::store(std::nullopt);
+    emit signedOut(reason);
+    m_signingOut = false;
+}

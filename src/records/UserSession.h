@@ -1,0 +1,85 @@
+#pragma once
+
+#include "records/SignOutReason.h"
+#include "records/UserBaseModel.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The one owner of the signed-in state: the bearer token (in memory, at rest
+// in the keyring, or in the owner-only defaults file when no keyring takes
+// it) and the user record. Screens and the REST client go through it and
+// never name the stored keys. Nothing here waits for the keyring.
+//
+// Sign-out has one path, signOut(reason): aboutToSignOut runs while the user
+// is still stored (stop and save what belongs to that user), then the token
+// and the user are cleared, then signedOut runs (windows, sign-in screen).
+// A sign-out asked for while one runs, or while nobody is signed in, does
+// nothing.
+class UserSession : public QObject {
+    Q_OBJECT
+public:
+    static UserSession& shared();
+
+    // Start-up: takes the stored token (the defaults file at once, the keyring
+    // asynchronously) when a user is stored.
+    void restore();
+
+    // The token in memory; none while signed out or still loading.
+    std::optional<QString> token() const { return m_token; }
+    // True while the stored token is being read from the keyring.
+    bool tokenPending() const { return m_tokenPending; }
+    // Runs fn once the token is known: at once when it is, else when the
+    // keyring answered or the session changed. Dropped when context is gone.
+    void whenTokenKnown(QObject* context, std::function<void()> fn);
+
+    std::optional<UserBaseModel> user() const;
+    bool isSignedIn() const { return user().has_value(); }
+
+    // A sign-in the server accepted: the token is used at once and written
+    // to the keyring in the background.
+    void signIn(const QString& token);
+    // The user record from the user-info reply.
+    void setUser(const UserBaseModel& user);
+    // Forgets the token without a sign-out (the sign-in screens start clean).
+    void clearToken();
+
+    // What the sign-in form fills in: the last account and, when the keyring
+    // keeps it, the password (given to done asynchronously).
+    std::optional<QString> rememberedAccount() const;
+    void loadRememberedPassword(QObject* context, std::function<void(std::optional<QString>)> done);
+    // Remembers the account and the password (the password only in the
+    // keyring; when the keyring refuses it, no earlier password stays).
+    void remember(const QString& account, const QString& password);
+
+    void signOut(SignOutReason reason);
+    bool isSigningOut() const { return m_signingOut; }
+
+signals:
+    void aboutToSignOut(SignOutReason reason);
+    void signedOut(SignOutReason reason);
+
+private:
+    UserSession() = default;
+    void setToken(std::optional<QString> token);
+    void runWaiters();
+
+    struct Waiter {
+        QPointer<QObject> context;
+        bool hasContext = false;
+        std::function<void()> fn;
+    };
+
+    std::optional<QString> m_token;
+    bool m_tokenPending = false;
+    // Bumped whenever the token changes, so a late keyring answer for an
+    // earlier session is ignored.
+    quint64 m_tokenGeneration = 0;
+    bool m_signingOut = false;
+    QList<Waiter> m_waiters;
+};

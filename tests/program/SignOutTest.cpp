@@ -1,0 +1,173 @@
+#include "account/LoginVC.h"
+#include "app/AppDelegate.h"
+#include "app/AppRegistry.h"
+#include "app/PXGlobalOptionManager.h"
+#include "home/HomeLeftCustomView.h"
+#include "home/HomeLeftView.h"
+#include "kit/CustomButton.h"
+#include "home/HomeTip1View.h"
+#include "home/HomeVC.h"
+#include "network/FNetworkTool.h"
+#include "platform/core/Endpoints.h"
+#include "platform/core/SecretStore.h"
+#include "platform/ui/WindowHost.h"
+#include "program/ProgramWiring.h"
+#include "records/UserSession.h"
+#include "support/Input.h"
+#include "support/LateSecretBackend.h"
+#include "support/ScriptedHttpPeer.h"
+#include "support/TestEnv.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(), const QString& message = QString())
+{
+    QJsonObject o{{"isSucceed", ok ? "true" : "false"}, {"message", message}};
+    if (!result.isNull())
+        o.insert("result", result);
+    return o;
+}
+}
+
+// The whole program's wiring around a main window, against a scripted
+// account server and a keyring that answers only when told to (as one
+// does while it asks the user for a password).
+class ProgramSignOut : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
+        ASSERT_TRUE(peer.start());
+        saved = TestEnv::aimAccountServerAt(peer.origin());
+        ProgramWiring::wire();
+        AppDelegate::shared();
+        // The live session and the subtitle window record that they were told.
+        AppRegistry::setLiveSessionStopper(
+            [this] { events << QStringLiteral("stopLive:") + (UserSession::shared().isSignedIn() ? "user" : "nouser"); });
+        AppRegistry::setTranslateWindowCloser([this] {
+            events << QStringLiteral("closeSubtitles");
+            PXGlobalOptionManager::shared().closeTranslateWindowIfCreated();
+        });
+        listener = std::make_unique<QObject>();
+        QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(), [this](SignOutReason reason) {
+            events << QStringLiteral("signedOut:") + signOutReasonName(reason);
+        });
+        window = new WindowHost();
+        WindowHost::setMainWindow(window);
+    }
+
+    void TearDown() override
+    {
+        listener.reset();
+        WindowHost::setMainWindow(nullptr);
+        delete window.data();
+        AppRegistry::setLiveSessionStopper({});
+        AppRegistry::setTranslateWindowCloser({});
+        Endpoints::instance() = saved;
+        TestEnv::spin(100);
+        TestEnv::resetDefaults();
+    }
+
+    HomeVC* signInAndShowHome()
+    {
+        peer.script("/api/Member/getuserinfo", ScriptedReply::json(envelope(true, QJsonObject{{"id", 42}, {"account", "alice"}})));
+        peer.script("/api/SecretKey/GetDefaultList", ScriptedReply::json(envelope(true, QJsonArray())));
+        peer.script("/api/banner/getlist", ScriptedReply::json(envelope(true, QJsonArray())));
+        peer.script("/api/SysConfig/GetSysSwitch", ScriptedReply::json(envelope(true, QJsonObject{{"gjModel", 2}})));
+        peer.script("/api/sysversion/getversion", ScriptedReply::json(envelope(true, QJsonObject{{"version", "1.0.0"}, {"enable", false}})));
+        UserSession::shared().signIn("tok-alice");
+        UserBaseModel user;
+        user.userId = "42";
+        user.account = "alice";
+        UserSession::shared().setUser(user);
+        auto* home = new HomeVC();
+        window->setContentController(home);
+        window->show();
+        EXPECT_TRUE(peer.waitForRequests(5));
+        TestEnv::spin(100);
+        return home;
+    }
+
+    LoginVC* login() const { return qobject_cast<LoginVC*>(window->contentController()); }
+
+    LateSecretBackend::State keyring;
+    ScriptedHttpPeer peer;
+    Endpoints saved;
+    QPointer<WindowHost> window;
+    std::unique_ptr<QObject> listener;
+    QStringList events;
+};
+
+TEST_F(ProgramSignOut, EveryTriggerRunsEveryListenerOnce)
+{
+    struct Trigger {
+        const char* name;
+        std::function<void(ProgramSignOut*, HomeVC*)> fire;
+        QString reason;
+        QColor background;
+    };
+    const Trigger triggers[] = {
+        {"menu",
+         [](ProgramSignOut*, HomeVC* home) {
+             TestInput::click(home->leftView()->loingouBtn());
+             TestInput::click(home->tip1View()->sureBtn());
+         },
+         "user choice", QColor(Qt::white)},
+        {"401",
+         [](ProgramSignOut* t, HomeVC*) {
+             t->peer.script("/api/probe", ScriptedReply::text("", 401));
+             FNetworkTool::shared().request("/api/probe", "GET", {}, {});
+         },
+         "rejected by the server", QColor("#F0F0F0")},
+        {"signed in elsewhere",
+         [](ProgramSignOut* t, HomeVC*) {
+             t->peer.script("/api/probe", ScriptedReply::json(envelope(false, QJsonValue(), "您的账号已在其他设备登录，请重新登录")));
+             FNetworkTool::shared().request("/api/probe", "GET", {}, {});
+         },
+         "signed in elsewhere", QColor("#F0F0F0")},
+    };
+    for (const Trigger& trigger : triggers) {
+        SCOPED_TRACE(trigger.name);
+        QPointer<HomeVC> home = signInAndShowHome();
+        ASSERT_TRUE(home);
+        events.clear();
+        trigger.fire(this, home);
+        ASSERT_TRUE(TestEnv::waitFor([&] { return login() != nullptr; }));
+        TestEnv::spin(100);
+        EXPECT_EQ(events, (QStringList{"stopLive:user", "closeSubtitles", "signedOut:" + trigger.reason}));
+        EXPECT_EQ(window->backgroundColor(), trigger.background);
+        EXPECT_FALSE(UserSession::shared().token());
+        EXPECT_FALSE(UserSession::shared().isSignedIn());
+        EXPECT_TRUE(TestEnv::waitFor([&] { return home.isNull(); }));
+        LateSecretBackend::answerAll(&keyring);
+        EXPECT_FALSE(keyring.values.contains("login_token"));
+    }
+}
+
+// Every call answers 401 while the keyring never answers: one sign-out, one
+// sign-in screen that stays, and no crash.
+TEST_F(ProgramSignOut, AServerAnswering401ToEverythingSignsOutOnceAndTheSignInScreenStays)
+{
+    QPointer<HomeVC> home = signInAndShowHome();
+    events.clear();
+    peer.clear();
+    peer.setFallback(ScriptedReply::text("Unauthorized", 401));
+    // The home window's next call (here its version check) gets 401.
+    FNetworkTool::shared().request("/api/sysversion/getversion", "GET", {}, {});
+    ASSERT_TRUE(TestEnv::waitFor([&] { return login() != nullptr; }));
+    QPointer<LoginVC> first = login();
+    const int before = peer.requests().size();
+    // The sign-in screen's own calls (picture code, contacts, version) all get 401.
+    ASSERT_TRUE(TestEnv::waitFor([&] { return peer.requests().size() >= before + 3; }));
+    TestEnv::spin(1000);
+    EXPECT_EQ(events.filter("signedOut:"), QStringList{"signedOut:rejected by the server"});
+    EXPECT_EQ(login(), first.data());
+    EXPECT_TRUE(first);
+    // No further sign-in screen was made: its calls went out once.
+    EXPECT_EQ(peer.count("/api/Member/GetNewCode"), 1);
+}

@@ -1,0 +1,164 @@
+#include "records/UserSession.h"
+
+#include "platform/core/Defaults.h"
+#include "platform/core/SecretStore.h"
+#include "records/PersistKeys.h"
+#include "support/LateSecretBackend.h"
+#include "support/TestEnv.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The session against a keyring that answers only when the test says so.
+class UserSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
+        listener = std::make_unique<QObject>();
+        QObject::connect(&UserSession::shared(), &UserSession::aboutToSignOut, listener.get(), [this](SignOutReason reason) {
+            events << QStringLiteral("about:%1:%2").arg(int(reason)).arg(UserSession::shared().isSignedIn() ? "user" : "nouser");
+        });
+        QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(), [this](SignOutReason reason) {
+            events << QStringLiteral("out:%1:%2").arg(int(reason)).arg(UserSession::shared().isSignedIn() ? "user" : "nouser");
+        });
+    }
+    void TearDown() override
+    {
+        listener.reset();
+        TestEnv::resetDefaults();
+    }
+    static void storeUser(const QString& id = "42")
+    {
+        UserBaseModel user;
+        user.userId = id;
+        UserSession::shared().setUser(user);
+    }
+    static QByteArray fileText()
+    {
+        QFile file(Defaults::instance().filePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    LateSecretBackend::State keyring;
+    std::unique_ptr<QObject> listener;
+    QStringList events;
+};
+
+TEST_F(UserSessionTest, SignInUsesTheTokenAtOnceWhileTheKeyringHasNotAnswered)
+{
+    QElapsedTimer clock;
+    clock.start();
+    UserSession::shared().signIn("tok-1");
+    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_EQ(UserSession::shared().token(), "tok-1");
+    EXPECT_FALSE(UserSession::shared().tokenPending());
+    EXPECT_EQ(keyring.calls, QStringList{"write:login_token"});
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_EQ(keyring.values.value("login_token"), "tok-1");
+    EXPECT_FALSE(fileText().contains("tok-1"));
+}
+
+TEST_F(UserSessionTest, ARefusedKeyringKeepsTheTokenInTheFileAndDropsTheEarlierOne)
+{
+    keyring.values.insert("login_token", "tok-of-alice");
+    keyring.values.insert("login_pwd", "alice-pass");
+    keyring.refuseWrites = true;
+    UserSession::shared().signIn("tok-of-bob");
+    UserSession::shared().remember("bob", "bob-pass");
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_EQ(UserSession::shared().token(), "tok-of-bob");
+    EXPECT_FALSE(keyring.values.contains("login_token"));
+    EXPECT_FALSE(keyring.values.contains("login_pwd"));
+    EXPECT_TRUE(fileText().contains("tok-of-bob"));
+    EXPECT_FALSE(fileText().contains("bob-pass"));
+    EXPECT_EQ(UserSession::shared().rememberedAccount(), "bob");
+
+    // The next start takes the token from the file without the keyring.
+    UserSession::shared().clearToken();
+    Defaults::instance().setString(PersistKeys::loginToken, "tok-of-bob");
+    storeUser();
+    UserSession::shared().restore();
+    EXPECT_EQ(UserSession::shared().token(), "tok-of-bob");
+    EXPECT_FALSE(UserSession::shared().tokenPending());
+}
+
+TEST_F(UserSessionTest, RestoreWaitsForTheKeyringWithoutBlockingAndWaitersRunOnce)
+{
+    keyring.values.insert("login_token", "tok-stored");
+    storeUser();
+    SecretStore::instance().clearCache();
+    UserSession::shared().restore();
+    EXPECT_TRUE(UserSession::shared().tokenPending());
+    EXPECT_FALSE(UserSession::shared().token());
+    int ran = 0;
+    std::optional<QString> seen;
+    UserSession::shared().whenTokenKnown(nullptr, [&] {
+        ++ran;
+        seen = UserSession::shared().token();
+    });
+    {
+        QObject gone;
+        UserSession::shared().whenTokenKnown(&gone, [&] { ran += 100; });
+    }
+    EXPECT_EQ(ran, 0);
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(seen, "tok-stored");
+    EXPECT_FALSE(UserSession::shared().tokenPending());
+}
+
+TEST_F(UserSessionTest, AKeyringAnswerThatComesAfterASignOutDoesNotSignBackIn)
+{
+    keyring.values.insert("login_token", "tok-stored");
+    storeUser();
+    UserSession::shared().restore();
+    UserSession::shared().signOut(SignOutReason::rejected);
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_FALSE(UserSession::shared().token());
+    EXPECT_FALSE(keyring.values.contains("login_token"));
+    EXPECT_FALSE(UserSession::shared().isSignedIn());
+}
+
+TEST_F(UserSessionTest, SignOutRunsBothSignalsOnceAroundClearingTokenAndUser)
+{
+    const SignOutReason reasons[] = {SignOutReason::userChoice, SignOutReason::accountDeleted, SignOutReason::rejected,
+                                     SignOutReason::signedInElsewhere};
+    for (SignOutReason reason : reasons) {
+        SCOPED_TRACE(int(reason));
+        events.clear();
+        UserSession::shared().signIn("tok");
+        storeUser();
+        Defaults::instance().setString(PersistKeys::loginUser, "alice");
+        UserSession::shared().signOut(reason);
+        EXPECT_EQ(events, (QStringList{QStringLiteral("about:%1:user").arg(int(reason)), QStringLiteral("out:%1:nouser").arg(int(reason))}));
+        EXPECT_FALSE(UserSession::shared().token());
+        EXPECT_FALSE(UserSession::shared().isSignedIn());
+        EXPECT_EQ(UserSession::shared().rememberedAccount(), "alice");
+        LateSecretBackend::answerAll(&keyring);
+        EXPECT_FALSE(keyring.values.contains("login_token"));
+    }
+}
+
+TEST_F(UserSessionTest, ASignOutDuringASignOutOrWithNobodySignedInDoesNothing)
+{
+    // A listener that triggers another sign-out (a 401 that arrives while the
+    // sign-in screen loads) must not run the listeners again.
+    QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(),
+                     [] { UserSession::shared().signOut(SignOutReason::rejected); });
+    QObject::connect(&UserSession::shared(), &UserSession::aboutToSignOut, listener.get(),
+                     [] { UserSession::shared().signOut(SignOutReason::signedInElsewhere); });
+    UserSession::shared().signIn("tok");
+    storeUser();
+    UserSession::shared().signOut(SignOutReason::userChoice);
+    EXPECT_EQ(events, (QStringList{"about:0:user", "out:0:nouser"}));
+    EXPECT_FALSE(UserSession::shared().isSigningOut());
+
+    events.clear();
+    UserSession::shared().signOut(SignOutReason::rejected);
+    EXPECT_TRUE(events.isEmpty());
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QString>
+#include <QWidget>
+
+// Pointer and keyboard input delivered the way the window system delivers
+// it, for widget tests on any platform.
+namespace TestInput {
+
+// A left press and release at a point of the view: to the deepest child
+// there, ignored events travelling up to the parents.
+inline void clickAt(QWidget* view, const QPoint& at)
+{
+    QWidget* top = view->window();
+    const QPoint pos = view->mapTo(top, at);
+    QWidget* target = top->childAt(pos);
+    if (!target)
+        target = top;
+    const QPointF local = target->mapFrom(top, pos);
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+// A left click in the middle of the view.
+inline void click(QWidget* view)
+{
+    clickAt(view, view->rect().center());
+}
+
+// A left press and release sent to the view itself, whatever lies above it.
+inline void sendClick(QWidget* view)
+{
+    const QPointF local = QRectF(view->rect()).center();
+    const QPointF global = view->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+}
+
+// Types the text key by key into an emptied field.
+inline void type(QLineEdit* field, const QString& text)
+{
+    field->clear();
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+}
