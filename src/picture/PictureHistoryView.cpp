@@ -106,12 +106,12 @@ void PictureHistoryView::layoutRows()
         PictureTanslateHistroyCell* cell = m_cells.value(row);
         if (!cell) {
             cell = new PictureTanslateHistroyCell(m_mTableView);
-            const PictureHistoryModel record = m_dataArr.at(row);
-            cell->setModel(record);
+            cell->setRow(m_dataArr, row);
             QPointer<PictureHistoryView> self(this);
-            cell->didSelectItem = [self, record](int code) {
-                if (self)
-                    self->handleRowAction(code, record);
+            QPointer<PictureTanslateHistroyCell> rowView(cell);
+            cell->didSelectItem = [self, rowView](int code) {
+                if (self && rowView)
+                    self->handleRowAction(code, rowView->record());
             };
             m_cells.insert(row, cell);
         }

@@ -9,6 +9,7 @@
 #include "platform/core/Queue.h"
 #include "platform/ui/Anchors.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 
@@ -39,16 +40,43 @@ PictureTanslateHistroyCell::PictureTanslateHistroyCell(QWidget* parent)
 void PictureTanslateHistroyCell::setModel(const PictureHistoryModel& model)
 {
     m_model = model;
+    m_rows = PictureHistoryRows();
+    m_row = -1;
     m_titleLab->setText(model.title);
     m_titleLab->adjustSize();
+    const QString encoded = model.newImgage;
+    decodeThumbnail([encoded] { return encoded; });
+}
+
+void PictureTanslateHistroyCell::setRow(const PictureHistoryRows& rows, int row)
+{
+    m_model.reset();
+    m_rows = rows;
+    m_row = row;
+    m_titleLab->setText(rows.titleAt(row));
+    m_titleLab->adjustSize();
+    // The stored text is read on the pool thread too (a shared copy of the
+    // stored list, never changed in place).
+    const QJsonValue element = rows.stored().at(row);
+    decodeThumbnail([element] { return element.toObject().value(QStringLiteral("newImgage")).toString(); });
+}
+
+PictureHistoryModel PictureTanslateHistroyCell::record() const
+{
+    if (m_model)
+        return *m_model;
+    return m_rows.at(m_row);
+}
+
+void PictureTanslateHistroyCell::decodeThumbnail(std::function<QString()> text)
+{
     m_iconView->clear();
     // The picture is decoded off the GUI thread; a later model wins.
     const quint64 generation = ++m_generation;
     m_pending = true;
     QPointer<PictureTanslateHistroyCell> self(this);
-    const QString encoded = model.newImgage;
-    Queue::global([self, generation, encoded] {
-        QImage picture = PictureImageCodec::decode(encoded);
+    Queue::global([self, generation, text] {
+        QImage picture = PictureImageCodec::decode(text());
         if (!picture.isNull())
             picture = picture.scaled(QSize(160, 120), Qt::KeepAspectRatio, Qt::SmoothTransformation);
         Queue::main(

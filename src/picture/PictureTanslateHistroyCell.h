@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/PaintedLayerView.h"
+#include "picture/PictureHistoryStore.h"
 #include "records/PictureHistoryModel.h"
 
 #include <functional>
@@ -23,6 +24,10 @@ public:
 
     const std::optional<PictureHistoryModel>& model() const { return m_model; }
     void setModel(const PictureHistoryModel& model);
+    // The row of a stored list: the title now, the thumbnail read and decoded
+    // on a pool thread; the whole record only when asked for.
+    void setRow(const PictureHistoryRows& rows, int row);
+    PictureHistoryModel record() const;
 
     std::function<void(int)> didSelectItem;
 
@@ -33,7 +38,11 @@ public:
     bool thumbnailPending() const { return m_pending; }
 
 private:
+    void decodeThumbnail(std::function<QString()> text);
+
     std::optional<PictureHistoryModel> m_model;
+    PictureHistoryRows m_rows;
+    int m_row = -1;
     QLabel* m_titleLab;
     ImageView* m_iconView;
     HomeCustomView* m_lookLab;
