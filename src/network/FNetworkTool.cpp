@@ -20,6 +20,32 @@ namespace {
 const QString kSignedInElsewhere = QStringLiteral("其他设备登录");
 const QString kNetworkFailure = QStringLiteral("网络连接失败");
 constexpr int kNoticeDelayMs = 250;
+// A reply larger than this is not read: the call fails with the network
+// notice instead of freezing the program on a huge body.
+constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
+// A notice shows at most this many characters, a logged reply at most this
+// many bytes of its text.
+constexpr int kMaxNoticeChars = 200;
+constexpr int kMaxLoggedChars = 4096;
+const char* const kTooLargeProperty = "pxReplyTooLarge";
+
+// Aborts the reply as soon as it announces or delivers more than the cap.
+void capReply(QNetworkReply* reply)
+{
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxReplyBytes || total > kMaxReplyBytes) {
+            reply->setProperty(kTooLargeProperty, true);
+            reply->abort();
+        }
+    });
+}
+
+QString capped(const QString& text, int limit)
+{
+    if (text.size() <= limit)
+        return text;
+    return text.left(limit) + QStringLiteral("…");
+}
 
 QString separator(int length)
 {
@@ -38,6 +64,10 @@ struct Outcome {
 Outcome readReply(QNetworkReply* reply)
 {
     Outcome out;
+    if (reply->property(kTooLargeProperty).toBool()) {
+        out.error = QStringLiteral("The reply is larger than %1 bytes").arg(kMaxReplyBytes);
+        return out;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     out.hasResponse = status.isValid();
     out.status = status.toInt();
@@ -69,7 +99,10 @@ QString responseText(const Outcome& outcome)
 
 QString jsonText(const Json& json)
 {
-    return QString::fromUtf8(Json(Log::redacted(json.value())).compact());
+    const QByteArray text = Json(Log::redacted(json.value())).compact();
+    if (text.size() <= kMaxLoggedChars)
+        return QString::fromUtf8(text);
+    return QString::fromUtf8(text.left(kMaxLoggedChars)) + QStringLiteral("… (%1 bytes)").arg(text.size());
 }
 
 QString parametersText(const QJsonObject& parameters)
@@ -98,8 +131,9 @@ void runOnMain(std::function<void()> fn)
         Queue::main(std::move(fn));
 }
 
-void notifyLater(const QString& text)
+void notifyLater(const QString& fullText)
 {
+    const QString text = capped(fullText, kMaxNoticeChars);
     Queue::after(kNoticeDelayMs, nullptr, [text] { FNetworkTool::showMessage(text); });
 }
 
@@ -177,6 +211,7 @@ void FNetworkTool::send(const QString& path, const QString& method, const QJsonO
     else
         reply = manager()->sendCustomRequest(request, verb, body);
 
+    capReply(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, method, parameters, completion] {
         reply->deleteLater();
         handleResponse(reply, url, method, parameters, completion);
@@ -263,6 +298,7 @@ void FNetworkTool::sendUpload(bool image, const QString& path, const QByteArray&
     QHttpMultiPart* form = FMultipartForm::build(parameters, data, fileName, mimeType, nullptr);
     QNetworkReply* reply = manager()->post(request, form);
     form->setParent(reply);
+    capReply(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, image, path, headers, parameters, completion] {
         reply->deleteLater();
         handleUploadResponse(reply, image, path, headers, parameters, completion);
@@ -327,7 +363,7 @@ QString FNetworkTool::uploadedAddress(const Json& reply)
 
 void FNetworkTool::showMessage(const QString& text)
 {
-    runOnMain([text] { emit shared().notice(text); });
+    runOnMain([text] { emit shared().notice(capped(text, kMaxNoticeChars)); });
 }
 
 void FNetworkTool::showNetworkFailure()

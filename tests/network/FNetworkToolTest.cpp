@@ -333,3 +333,40 @@ TEST_F(FNetworkToolTest, CallsWaitForATokenStillComingFromTheKeyring)
     EXPECT_EQ(peer.requestsTo("/api/early").first().header("Authorization"), "Bearer tok-from-keyring");
     SecretStore::instance().setBackend(SecretStore::makeMemoryBackend());
 }
+
+// A 10 MB reply (a huge "message") is not read: the call fails at once with
+// the network notice, and the log keeps no more than a short line.
+TEST_F(FNetworkToolTest, AHugeReplyFailsWithTheNetworkNoticeAndStaysOutOfTheLog)
+{
+    const QString huge(10 * 1024 * 1024, QLatin1Char('x'));
+    peer.script("/api/huge", ScriptedReply::json(envelope(false, huge)));
+    QStringList lines;
+    Log::setCapture([&](const QString& line) { lines << line; });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const CallResult r = call("/api/huge");
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_EQ(r.status, FResponseStatus::failure);
+    EXPECT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 2000));
+    EXPECT_EQ(notices(), QStringList{"notice:网络连接失败"});
+    Log::setCapture(nullptr);
+    for (const QString& line : lines)
+        EXPECT_LT(line.size(), 10000);
+}
+
+// A long message a server sends is shown and logged cut short.
+TEST_F(FNetworkToolTest, LongMessagesAreCutInTheNoticeAndTheLog)
+{
+    const QString longText(100 * 1024, QChar(0x4E2D));
+    peer.script("/api/long", ScriptedReply::json(envelope(false, longText)));
+    QStringList lines;
+    Log::setCapture([&](const QString& line) { lines << line; });
+    const CallResult r = call("/api/long");
+    EXPECT_EQ(r.status, FResponseStatus::unusual);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 2000));
+    Log::setCapture(nullptr);
+    EXPECT_LE(notices().first().size(), QString("notice:").size() + 201);
+    EXPECT_TRUE(notices().first().startsWith("notice:" + longText.left(200)));
+    for (const QString& line : lines)
+        EXPECT_LT(line.size(), 10000);
+}

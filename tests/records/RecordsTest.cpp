@@ -152,3 +152,20 @@ TEST(Records, HistoryRecordsRoundTripWithNestedLinesAndComments)
     PXHistoryListModel session{1702540800.75, "耳机翻译", "2023-12-14 16:00:00", "rec-1", 0, 2, {line, line}};
     expectStrictRecord(session, {"timeStr", "title", "time", "fileName", "index", "type", "models"});
 }
+
+// Stored numbers outside the 64-bit range make the record undecodable; they
+// are never cast to an integer (a settings file with "txtModel":1e62).
+TEST(Records, NumbersOutsideTheIntegerRangeAreRejectedBeforeAnyCast)
+{
+    const double numbers[] = {1e62, -1e62, 9223372036854775808.0, -9.3e18};
+    for (double number : numbers) {
+        SCOPED_TRACE(number);
+        QJsonObject stored = SystemSysSwitchModel{1, 0, 0, 0}.toJson().toObject();
+        stored.insert("txtModel", number);
+        EXPECT_FALSE(SystemSysSwitchModel::fromJson(stored).has_value());
+    }
+    QJsonObject stored = SystemSysSwitchModel{1, 0, 0, 0}.toJson().toObject();
+    stored.insert("txtModel", -9007199254740992.0);
+    ASSERT_TRUE(SystemSysSwitchModel::fromJson(stored).has_value());
+    EXPECT_EQ(SystemSysSwitchModel::fromJson(stored)->txtModel, -9007199254740992LL);
+}

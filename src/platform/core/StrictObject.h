@@ -27,6 +27,10 @@ public:
         if (!v.isDouble())
             return fail<qint64>();
         const double d = v.toDouble();
+        // The range is checked in floating point first: casting a number
+        // outside the 64-bit range (1e62, inf) to an integer is undefined.
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+            return fail<qint64>();
         if (d != static_cast<double>(static_cast<qint64>(d)))
             return fail<qint64>();
         return static_cast<qint64>(d);
