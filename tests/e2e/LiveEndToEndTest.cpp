@@ -1,0 +1,254 @@
+// The interpreting window against the development server, with the
+// program's real session parts: the computer's own sound is routed through
+// the loopback output, espeak-ng speaks into it, and the window shows what
+// the server's speech peer recognised and translated.
+
+#include "DevServerProcess.h"
+#include "app/PXGlobalOptionManager.h"
+#include "kit/CustomButton.h"
+#include "kit/ProgressHUD.h"
+#include "live/LoadingView.h"
+#include "live/OptionPopUpButton.h"
+#include "live/PXTranslatePagerVC.h"
+#include "live/TranslateOptionView.h"
+#include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Endpoints.h"
+#include "platform/core/Json.h"
+#include "platform/ui/WindowHost.h"
+#include "program/ProgramWiring.h"
+#include "records/PXHistoryListModel.h"
+#include "records/PersistKeys.h"
+#include "records/UserBaseModel.h"
+#include "records/UserKeys.h"
+#include "speech/LiveSession.h"
+#include "speech/RecordingTool.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+const QString kLoopbackSink = QStringLiteral("CorvelOutput");
+
+QString pactl(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"), arguments);
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return QString();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// Every build address of the development server, aimed at the test's own
+// instance on its free port.
+void aimAtServer(const DevServerProcess& server)
+{
+    Endpoints& e = Endpoints::instance();
+    const QString from = QStringLiteral("127.0.0.1:8765");
+    const QString to = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    for (QString* field : { &e.recognizerURL, &e.recognizerAltURL, &e.translateURL, &e.translateAltURL, &e.shareURL,
+             &e.speechRecognitionURL, &e.speechTranslationURL, &e.speechSynthesisURL })
+        field->replace(from, to);
+    e.baseURL = server.baseUrl();
+    e.testServerURL.clear();
+}
+
+}
+
+class Audio_LiveEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+        ASSERT_TRUE(dir.isValid());
+        saved = Endpoints::instance();
+        aimAtServer(server);
+        TestEnv::resetDefaults();
+        PXGlobalOptionManager::shared().reset();
+        ProgramWiring::wire();
+        signIn();
+    }
+
+    void TearDown() override
+    {
+        LiveSession::shared().stop();
+        TestEnv::spin(200);
+        delete window.data();
+        QFile log(TestEnv::outputDir() + QStringLiteral("/e2e-live-devserver.log"));
+        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            log.write(server.lines().join(u'\n').toUtf8() + '\n');
+        if (!recording.isEmpty())
+            QFile::remove(recording);
+        ProgressHUD::shared().hide(false);
+        PXGlobalOptionManager::shared().reset();
+        Endpoints::instance() = saved;
+        TestEnv::spin(50);
+    }
+
+    // Signs in as the seeded demo user (the server accepts the fixed code)
+    // and keeps the token and the user in the session, as the sign-in
+    // screen does.
+    void signIn()
+    {
+        bool done = false;
+        QJsonObject params { { "type", 11 }, { "account", "demo" }, { "password", "demo1234" },
+            { "num", "1700000000000.1" }, { "code", "2468" } };
+        FNetworkTool::shared().request(
+            "/api/Member/NewLogin", "POST", params, [&](FResponseStatus status, const Json& reply, const QString&) {
+                ASSERT_EQ(status, FResponseStatus::success);
+                Defaults::instance().setString(PersistKeys::loginToken, reply["result"]["token"].string());
+                done = true;
+            });
+        ASSERT_TRUE(TestEnv::waitFor([&] { return done; }, kWaitMs));
+        done = false;
+        FNetworkTool::shared().request(
+            "/api/Member/getuserinfo", "GET", {}, [&](FResponseStatus status, const Json& reply, const QString&) {
+                ASSERT_EQ(status, FResponseStatus::success);
+                UserBaseModel::store(UserBaseModel::initFromJSON(reply["result"]));
+                done = true;
+            });
+        ASSERT_TRUE(TestEnv::waitFor([&] { return done; }, kWaitMs));
+        ASSERT_TRUE(UserBaseModel::stored().has_value());
+    }
+
+    // Two English sentences as WAV files.
+    QStringList speech()
+    {
+        const QStringList sentences { QStringLiteral("Good morning everybody, this is the first sentence."),
+            QStringLiteral("And here comes the second sentence, a little later.") };
+        QStringList files;
+        for (int i = 0; i < sentences.size(); ++i) {
+            const QString file = dir.filePath(QStringLiteral("s%1.wav").arg(i));
+            QProcess espeak;
+            espeak.start(QStringLiteral("espeak-ng"), { "-v", "en-us", "-w", file, sentences[i] });
+            EXPECT_TRUE(espeak.waitForFinished(30000) && espeak.exitCode() == 0) << "espeak-ng missing?";
+            files << file;
+        }
+        return files;
+    }
+
+    bool play(const QString& file)
+    {
+        QProcess player;
+        player.start(QStringLiteral("paplay"), { "--device=" + kLoopbackSink, file });
+        if (!player.waitForStarted(5000))
+            return false;
+        const bool finished = TestEnv::waitFor([&] { return player.state() == QProcess::NotRunning; }, kWaitMs);
+        if (!finished) {
+            player.kill();
+            player.waitForFinished(1000);
+        }
+        return finished && player.exitCode() == 0;
+    }
+
+    // The interpreting window as the options object opens it, on screen and
+    // with both language lists loaded.
+    PXTranslatePagerVC* open()
+    {
+        window = new WindowHost();
+        window->setStyleMask(15);
+        vc = new PXTranslatePagerVC();
+        window->setContentController(vc);
+        window->resize(900, 300);
+        window->show();
+        EXPECT_TRUE(TestEnv::waitFor(
+            [this] { return vc->leftLanguages.size() > 0 && vc->rightLanguages.size() > 0; }, kWaitMs));
+        EXPECT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, kWaitMs));
+        return vc;
+    }
+
+    DevServerProcess server { QStringList { "--fixed-code", "2468" } };
+    QTemporaryDir dir;
+    Endpoints saved;
+    QPointer<WindowHost> window;
+    PXTranslatePagerVC* vc = nullptr;
+    QString recording;
+};
+
+// A signed-in user opens the interpreting window, chooses the computer's
+// own sound and starts; two spoken sentences give one row each with the
+// server's text and translation; the stop saves a record whose recording
+// exists, and the sound server's defaults are back as they were.
+TEST_F(Audio_LiveEndToEnd, TwoSpokenSentencesBecomeTwoRowsAndASavedRecord)
+{
+    const QString sinkBefore = pactl({ "get-default-sink" });
+    const QString sourceBefore = pactl({ "get-default-source" });
+    ASSERT_FALSE(sinkBefore.isEmpty());
+    ASSERT_FALSE(sourceBefore.isEmpty());
+    const QStringList sentences = speech();
+    ASSERT_EQ(sentences.size(), 2);
+
+    PXGlobalOptionManager::shared().setIsMicRelay(false);
+    open();
+    TranslateOptionView* bar = vc->optionView();
+    EXPECT_EQ(bar->equipmentLab()->text(), "系统声音");
+    ASSERT_TRUE(vc->leftModel && vc->rightModel);
+
+    vc->handleOptionMenu(TranslateOptionView::start);
+    ASSERT_TRUE(vc->isPlaying);
+    ASSERT_TRUE(TestEnv::waitFor([] { return LiveSession::shared().state() == LiveSessionState::running; }, kWaitMs));
+    EXPECT_EQ(bar->startBtn()->titleLab()->text(), "结束");
+    // The loopback's monitor is the input while the session runs.
+    EXPECT_EQ(pactl({ "get-default-source" }), kLoopbackSink + ".monitor");
+    TestEnv::spin(1000);
+
+    // Each sentence, then three seconds in which the loopback plays nothing.
+    for (const QString& sentence : sentences) {
+        ASSERT_TRUE(play(sentence)) << sentence.toStdString();
+        TestEnv::spin(3000);
+    }
+    // Both sentences end in a final row: "第N句，时长…秒。".
+    const bool bothFinal = TestEnv::waitFor(
+        [this] {
+            const auto& rows = vc->dataArr();
+            return rows.size() >= 2 && rows[1].sourceText.contains(QStringLiteral("时长"));
+        },
+        kWaitMs);
+    QStringList shown;
+    for (const auto& row : vc->dataArr())
+        shown << row.sourceText + " | " + row.resultText;
+    SCOPED_TRACE(shown.join(u'\n').toStdString());
+    ASSERT_TRUE(bothFinal);
+    ASSERT_EQ(vc->dataArr().size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto& row = vc->dataArr()[i];
+        const QString number = QStringLiteral("第%1句").arg(i + 1);
+        EXPECT_TRUE(row.sourceText.startsWith(QStringLiteral("[开发服务器] ") + number));
+        EXPECT_TRUE(row.sourceText.contains(QStringLiteral("时长")));
+        EXPECT_EQ(row.resultText, QStringLiteral("[%1] ").arg(vc->rightModel->translationKey) + row.sourceText);
+    }
+    EXPECT_NE(bar->timeLab()->text(), "00:00:00");
+
+    vc->handleOptionMenu(TranslateOptionView::start);
+    EXPECT_FALSE(vc->isPlaying);
+    ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].title, "同声传译(系统)(超精)");
+    ASSERT_EQ(records[0].models.size(), 2);
+    EXPECT_EQ(records[0].models[0].sourceText, vc->dataArr()[0].sourceText);
+    EXPECT_EQ(records[0].models[1].resultText, vc->dataArr()[1].resultText);
+    ASSERT_FALSE(records[0].fileName.isEmpty());
+    recording = QDir(RecordingTool::documentsPath()).filePath(records[0].recordingFileName());
+    EXPECT_TRUE(TestEnv::waitFor([this] { return QFileInfo(recording).size() > 0; }, kWaitMs))
+        << recording.toStdString();
+
+    // The routing is undone.
+    EXPECT_TRUE(TestEnv::waitFor(
+        [&] { return pactl({ "get-default-sink" }) == sinkBefore && pactl({ "get-default-source" }) == sourceBefore; },
+        kWaitMs));
+    EXPECT_EQ(pactl({ "get-default-sink" }), sinkBefore);
+    EXPECT_EQ(pactl({ "get-default-source" }), sourceBefore);
+}
