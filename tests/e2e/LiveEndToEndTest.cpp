@@ -12,7 +12,6 @@
 #include "live/PXTranslatePagerVC.h"
 #include "live/TranslateOptionView.h"
 #include "network/FNetworkTool.h"
-#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/ui/WindowHost.h"
@@ -21,6 +20,7 @@
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
+#include "records/UserSession.h"
 #include "speech/LiveSession.h"
 #include "speech/RecordingTool.h"
 #include "support/TestEnv.h"
@@ -92,6 +92,7 @@ protected:
             QFile::remove(recording);
         ProgressHUD::shared().hide(false);
         PXGlobalOptionManager::shared().reset();
+        UserSession::shared().clearToken();
         Endpoints::instance() = saved;
         TestEnv::spin(50);
     }
@@ -107,7 +108,7 @@ protected:
         FNetworkTool::shared().request(
             "/api/Member/NewLogin", "POST", params, [&](FResponseStatus status, const Json& reply, const QString&) {
                 ASSERT_EQ(status, FResponseStatus::success);
-                Defaults::instance().setString(PersistKeys::loginToken, reply["result"]["token"].string());
+                UserSession::shared().signIn(reply["result"]["token"].string());
                 done = true;
             });
         ASSERT_TRUE(TestEnv::waitFor([&] { return done; }, kWaitMs));
@@ -115,11 +116,11 @@ protected:
         FNetworkTool::shared().request(
             "/api/Member/getuserinfo", "GET", {}, [&](FResponseStatus status, const Json& reply, const QString&) {
                 ASSERT_EQ(status, FResponseStatus::success);
-                UserBaseModel::store(UserBaseModel::initFromJSON(reply["result"]));
+                UserSession::shared().setUser(UserBaseModel::initFromJSON(reply["result"]));
                 done = true;
             });
         ASSERT_TRUE(TestEnv::waitFor([&] { return done; }, kWaitMs));
-        ASSERT_TRUE(UserBaseModel::stored().has_value());
+        ASSERT_TRUE(UserSession::shared().isSignedIn());
     }
 
     // Two English sentences as WAV files.
