@@ -8,8 +8,9 @@
 
 // The speech engines a live session can run. The values are the engine
 // types of the interpreting window's pop-up, with the operator's recogniser
-// (the second type when the server's switch selects it) as a third value.
-enum class LiveEngineKind { cloudTranslation = 0, cloudRecognition = 1, operatorRecognizer = 2 };
+// (the second type when the server's switch selects it) as a third value,
+// and the translation headphones' engine (translation with speech) as a fourth.
+enum class LiveEngineKind { cloudTranslation = 0, cloudRecognition = 1, operatorRecognizer = 2, headphones = 3 };
 
 // What an engine reports. Calls may come from any thread; the session moves
 // them to the GUI thread and drops those of a session that has ended.

@@ -1,0 +1,180 @@
+#include "live/HeadphonesTranslateVC.h"
+
+#include "app/PXGlobalOptionManager.h"
+#include "kit/MCGCDTimer.h"
+#include "kit/ProgressHUD.h"
+#include "live/LoadingView.h"
+#include "live/PopUpButton.h"
+#include "live/rows/TranslateEjCell.h"
+#include "network/FNetworkTool.h"
+#include "speech/HeadphonesEngine.h"
+#include "speech/LiveSession.h"
+#include "speech/SubtitleRows.h"
+#include "speech/WRSDKEJManager.h"
+
+#include <QThreadPool>
+
+namespace {
+const QString kSourceKey = QStringLiteral("ejLeftModel");
+const QString kTargetKey = QStringLiteral("ejRightModel");
+const QString kSizeKey = QStringLiteral("ej_translate_size_key");
+
+std::function<void(const QString&)>& speaker()
+{
+    static std::function<void(const QString&)> speak
+        = [](const QString& text) { WRSDKEJManager::shared().speak(text); };
+    return speak;
+}
+}
+
+void HeadphonesTranslateVC::setSpeaker(std::function<void(const QString&)> speak)
+{
+    speaker() = speak ? std::move(speak) : [](const QString& text) { WRSDKEJManager::shared().speak(text); };
+}
+
+HeadphonesTranslateVC::HeadphonesTranslateVC(QWidget* parent)
+    : LiveToolVC({ QStringLiteral("耳机翻译"), QStringLiteral("翻译设置"), QStringLiteral("原语言"),
+                     QStringLiteral("译语言"), 120, 200 },
+        kSizeKey, parent)
+    , m_speech(new QThreadPool(this))
+{
+    setObjectName(QStringLiteral("HeadphonesTranslateVC"));
+    // One translation is spoken at a time, in the order they came.
+    m_speech->setMaxThreadCount(1);
+}
+
+HeadphonesTranslateVC::~HeadphonesTranslateVC()
+{
+    m_speech->clear();
+    m_speech->waitForDone();
+}
+
+void HeadphonesTranslateVC::viewDidLoad()
+{
+    LiveToolVC::viewDidLoad();
+    tipView()->showOver(this, QStringLiteral("语言加载中..."));
+    requestLanguageList(1);
+    requestLanguageList(2);
+    PXGlobalOptionManager::shared().setIsMicRelay(true);
+    connect(languageLeftBtn(), &QComboBox::activated, this, [this] { toSelct(); });
+    connect(languageRightBtn(), &QComboBox::activated, this, [this] { toSelct1(); });
+
+    // Rows follow the interpreting rules; each row change is shared and each
+    // final translation spoken.
+    connect(rows(), &SubtitleRows::rowChanged, this,
+        [this](const QString& text, const QString& translation, bool isSentence) {
+            if (sessionId() && LiveSession::shared().sessionId() == sessionId())
+                shareSubtitle(text, translation, isSentence);
+        });
+    connect(&LiveSession::shared(), &LiveSession::resultReceived, this,
+        [this](const QString&, const QString& translation, bool isFinal) {
+            if (isFinal && sessionId() && LiveSession::shared().sessionId() == sessionId())
+                speakTranslation(translation);
+        });
+}
+
+TranscriptCell* HeadphonesTranslateVC::makeCell()
+{
+    return new TranslateEjCell();
+}
+
+void HeadphonesTranslateVC::handleLanguageList(FResponseStatus status, const Json& json, int isOriginal)
+{
+    dismissLoadingLater();
+    if (status != FResponseStatus::success)
+        return;
+    QList<LanguageListModel> list;
+    for (const Json& element : json["result"].array())
+        list.append(LanguageListModel::initFromJSON(element));
+    if (isOriginal == 1) {
+        leftLanguages = list;
+        const int index = fillLanguages(languageLeftBtn(), leftLanguages, kSourceKey, QStringLiteral("英语（美国）"));
+        if (index >= 0 && leftLanguages.size() >= 2)
+            leftModel = leftLanguages[index];
+    } else {
+        rightLanguages = list;
+        const int index = fillLanguages(languageRightBtn(), rightLanguages, kTargetKey, QStringLiteral("简体中文"));
+        if (index >= 0 && !rightLanguages.isEmpty())
+            rightModel = rightLanguages[index];
+    }
+}
+
+void HeadphonesTranslateVC::toSelct()
+{
+    const int index = languageLeftBtn()->currentIndex();
+    if (index >= 0 && index < leftLanguages.size())
+        LanguageListModel::store(kSourceKey, leftLanguages[index]);
+}
+
+void HeadphonesTranslateVC::toSelct1()
+{
+    const int index = languageRightBtn()->currentIndex();
+    if (index >= 0 && index < rightLanguages.size())
+        LanguageListModel::store(kTargetKey, rightLanguages[index]);
+}
+
+void HeadphonesTranslateVC::speakTranslation(const QString& translation)
+{
+    if (translation.isEmpty())
+        return;
+    std::function<void(const QString&)> speak = speaker();
+    m_speech->start([speak, translation] { speak(translation); });
+}
+
+void HeadphonesTranslateVC::waitForSpeech()
+{
+    m_speech->waitForDone();
+}
+
+bool HeadphonesTranslateVC::refuseStart()
+{
+    if (LiveToolVC::refuseStart())
+        return true;
+    const int source = languageLeftBtn()->currentIndex();
+    const int target = languageRightBtn()->currentIndex();
+    const bool hasSource = (source >= 0 && source < leftLanguages.size()) || leftModel.has_value();
+    const bool hasTarget = (target >= 0 && target < rightLanguages.size()) || rightModel.has_value();
+    if (!hasSource || !hasTarget) {
+        ProgressHUD::shared().showNotice(QStringLiteral("语言列表加载失败，请稍后重试"));
+        return true;
+    }
+    return false;
+}
+
+bool HeadphonesTranslateVC::beginSession()
+{
+    const int source = languageLeftBtn()->currentIndex();
+    const int target = languageRightBtn()->currentIndex();
+    if (source >= 0 && source < leftLanguages.size())
+        leftModel = leftLanguages[source];
+    if (target >= 0 && target < rightLanguages.size())
+        rightModel = rightLanguages[target];
+    m_refused = false;
+    LiveSessionConfig config;
+    config.engine = LiveEngineKind::headphones;
+    config.source = leftModel.value_or(LanguageListModel());
+    config.target = rightModel.value_or(LanguageListModel());
+    config.micRelay = PXGlobalOptionManager::shared().isMicRelay();
+    config.historyTitle = QStringLiteral("耳机翻译");
+    config.historyType = 2;
+    config.applyRowRules = true;
+    return startSession(config);
+}
+
+void HeadphonesTranslateVC::sessionInterrupted()
+{
+    m_refused = true;
+}
+
+void HeadphonesTranslateVC::sessionEnded()
+{
+    MCGCDTimer::shared().cancel(QStringLiteral("GCDTimer_timeCut"));
+    MCGCDTimer::shared().cancel(QStringLiteral("GCDTimer_refreshToken"));
+    // Nothing more is spoken for a session that has ended.
+    m_speech->clear();
+    WRSDKEJManager::shared().stopSpeaking();
+    if (m_refused) {
+        m_refused = false;
+        ProgressHUD::shared().showNotice(HeadphonesEngine::refusalText());
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "live/LiveToolVC.h"
+
+#include <functional>
+
+class QThreadPool;
+
+// The translation-headphones window's content: source and target language
+// and the font size; a session recognises and translates continuously
+// through the headphones engine, shows each sentence as a row (the
+// recognised text over its translation), speaks each finished translation
+// aloud, one after another, and is saved as "耳机翻译" (type 2). Opening the
+// window makes the microphone the input source.
+class HeadphonesTranslateVC : public LiveToolVC {
+    Q_OBJECT
+public:
+    explicit HeadphonesTranslateVC(QWidget* parent = nullptr);
+    ~HeadphonesTranslateVC() override;
+
+    // Who speaks a translation (blocking until it was played); the default
+    // is the headphones speech manager. Tests put in their own.
+    static void setSpeaker(std::function<void(const QString&)> speak);
+
+    QList<LanguageListModel> leftLanguages;
+    QList<LanguageListModel> rightLanguages;
+    std::optional<LanguageListModel> leftModel;
+    std::optional<LanguageListModel> rightModel;
+
+    PopUpButton* languageLeftBtn() { return popUp1(); }
+    PopUpButton* languageRightBtn() { return popUp2(); }
+
+    void toSelct();
+    void toSelct1();
+    // Hands one translation to the speaking queue.
+    void speakTranslation(const QString& translation);
+    // Waits until every translation handed over has been spoken (tests).
+    void waitForSpeech();
+
+protected:
+    void viewDidLoad() override;
+    TranscriptCell* makeCell() override;
+    bool refuseStart() override;
+    bool beginSession() override;
+    void sessionEnded() override;
+    void sessionInterrupted() override;
+    void handleLanguageList(FResponseStatus status, const Json& json, int isOriginal) override;
+
+private:
+    QThreadPool* m_speech = nullptr;
+    bool m_refused = false;
+};

@@ -1,0 +1,449 @@
+#include "live/LiveToolVC.h"
+
+#include "app/PXGlobalOptionManager.h"
+#include "kit/ClickRecognizer.h"
+#include "kit/CustomButton.h"
+#include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/ProgressHUD.h"
+#include "kit/ViewExtensions.h"
+#include "live/LoadingView.h"
+#include "live/PopUpButton.h"
+#include "live/rows/SubtitleTableView.h"
+#include "live/rows/TranscriptCell.h"
+#include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Queue.h"
+#include "platform/ui/Anchors.h"
+#include "records/UserBaseModel.h"
+#include "speech/LiveSession.h"
+#include "speech/SubtitleRows.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace {
+constexpr int kTransitionMs = 1500;
+constexpr int kLoadingDismissMs = 700;
+
+std::function<void(const QString&)>& shareWriter()
+{
+    static std::function<void(const QString&)> write;
+    return write;
+}
+
+QColor startOrange()
+{
+    return rgbColor(236, 122, 39);
+}
+}
+
+void LiveToolVC::setLiveShareWriter(std::function<void(const QString&)> write)
+{
+    shareWriter() = std::move(write);
+}
+
+LiveToolVC::LiveToolVC(const Texts& texts, const QString& sizeKey, QWidget* parent)
+    : ViewController(parent)
+    , m_texts(texts)
+    , m_sizeKey(sizeKey)
+    , m_rows(new SubtitleRows(this))
+{
+    // The row of choices needs 820 points; the window is a little wider than
+    // 800 so that the start button is not cut off.
+    setPreferredContentSize(QSize(840, 350));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+}
+
+LiveToolVC::~LiveToolVC()
+{
+    LiveSession& session = LiveSession::shared();
+    if (isPlaying && m_sessionId && session.sessionId() == m_sessionId && session.isActive()) {
+        session.stop();
+        PXGlobalOptionManager::shared().setIsTranslate(false);
+    }
+}
+
+// ---- views ----------------------------------------------------------------
+
+QLabel* LiveToolVC::makeLabel(const QString& text, const QFont& font, const QColor& color)
+{
+    auto* label = new QLabel(text, this);
+    label->setFont(font);
+    TranscriptCell::setTextColor(label, color);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+PopUpButton* LiveToolVC::makePopUp()
+{
+    auto* button = new PopUpButton(this);
+    button->setFont(systemFont15());
+    button->titleColor = Qt::black;
+    ViewExt::setCornerRadiusEx(button, 5);
+    return button;
+}
+
+QWidget* LiveToolVC::bgView()
+{
+    if (!m_bgView) {
+        m_bgView = new QWidget(this);
+        ViewExt::setLayerBackgroundColor(m_bgView, rgbColor(240, 248, 246));
+    }
+    return m_bgView;
+}
+
+QLabel* LiveToolVC::titleLab()
+{
+    if (!m_titleLab) {
+        m_titleLab = new QLabel(m_texts.title, bgView());
+        m_titleLab->setFont(systemFont(20, QFont::Black));
+        TranscriptCell::setTextColor(m_titleLab, color333333());
+        m_titleLab->setAttribute(Qt::WA_TranslucentBackground);
+    }
+    return m_titleLab;
+}
+
+QLabel* LiveToolVC::settingLab()
+{
+    if (!m_settingLab)
+        m_settingLab = makeLabel(m_texts.setting, systemFont16(), color333333());
+    return m_settingLab;
+}
+
+QLabel* LiveToolVC::timeLab()
+{
+    if (!m_timeLab) {
+        m_timeLab = makeLabel(QStringLiteral("0s"), systemFont14(), Qt::red);
+        m_timeLab->setAlignment(Qt::AlignCenter);
+    }
+    return m_timeLab;
+}
+
+QLabel* LiveToolVC::caption1Lab()
+{
+    if (!m_caption1Lab)
+        m_caption1Lab = makeLabel(m_texts.caption1, systemFont14(), color333333());
+    return m_caption1Lab;
+}
+
+PopUpButton* LiveToolVC::popUp1()
+{
+    if (!m_popUp1)
+        m_popUp1 = makePopUp();
+    return m_popUp1;
+}
+
+QLabel* LiveToolVC::caption2Lab()
+{
+    if (!m_caption2Lab)
+        m_caption2Lab = makeLabel(m_texts.caption2, systemFont14(), color333333());
+    return m_caption2Lab;
+}
+
+PopUpButton* LiveToolVC::popUp2()
+{
+    if (!m_popUp2)
+        m_popUp2 = makePopUp();
+    return m_popUp2;
+}
+
+QLabel* LiveToolVC::sizeLab()
+{
+    if (!m_sizeLab)
+        m_sizeLab = makeLabel(QStringLiteral("字体大小"), systemFont14(), color333333());
+    return m_sizeLab;
+}
+
+PopUpButton* LiveToolVC::sizeBtn()
+{
+    if (!m_sizeBtn)
+        m_sizeBtn = makePopUp();
+    return m_sizeBtn;
+}
+
+CustomButton* LiveToolVC::startBtn()
+{
+    if (!m_startBtn) {
+        m_startBtn = new CustomButton(this);
+        m_startBtn->tagIndex = 5;
+        m_startBtn->styleFilled(startOrange(), 20, QStringLiteral("开始识别"), systemFont14(), Qt::white);
+        QPointer<LiveToolVC> self = this;
+        ClickRecognizer::attach(m_startBtn, [self](ClickRecognizer&) {
+            if (self)
+                self->didTap1();
+        });
+    }
+    return m_startBtn;
+}
+
+QLabel* LiveToolVC::centerLab()
+{
+    if (!m_centerLab) {
+        m_centerLab = makeLabel(QString(), systemFont14(), Qt::red);
+        m_centerLab->setWordWrap(true);
+    }
+    return m_centerLab;
+}
+
+SubtitleTableView* LiveToolVC::mTableView()
+{
+    if (!m_tableView) {
+        m_tableView = new SubtitleTableView(this);
+        QPointer<LiveToolVC> self = this;
+        m_tableView->setDataSource([self] { return self ? self->m_rows->count() : 0; },
+            [self](int row, QWidget* reusable) -> QWidget* {
+                if (!self)
+                    return nullptr;
+                auto* cell = qobject_cast<TranscriptCell*>(reusable);
+                if (!cell)
+                    cell = self->makeCell();
+                if (const PXTranslationHistoryDetailsModel* model = self->m_rows->rowAt(row))
+                    cell->setModel(*model);
+                bool ok = false;
+                const double size = self->sizeFont.toDouble(&ok);
+                cell->setTextPixelSize(ok && size > 0 ? int(size) : 14);
+                return cell;
+            });
+    }
+    return m_tableView;
+}
+
+ImageView* LiveToolVC::downImg(int index)
+{
+    if (index < 0 || index > 2)
+        return nullptr;
+    if (!m_downImg[index]) {
+        m_downImg[index] = new ImageView(QStringLiteral("down"), this);
+        ViewExt::setLayerBackgroundColor(m_downImg[index], Qt::white);
+        m_downImg[index]->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    return m_downImg[index];
+}
+
+LoadingView* LiveToolVC::tipView()
+{
+    if (!m_tipView)
+        m_tipView = new LoadingView();
+    return m_tipView;
+}
+
+void LiveToolVC::viewDidLoad()
+{
+    Anchors::make(bgView()).left(this).right(this).top(this).height(40);
+    Anchors::make(titleLab()).centerY(bgView()).left(bgView(), 40);
+    Anchors::make(settingLab()).top(bgView(), 10, Anchors::Bottom).left(this, 40);
+    Anchors::make(timeLab()).centerY(settingLab()).right(this, -20);
+    Anchors::make(caption1Lab()).top(settingLab(), 20, Anchors::Bottom).left(this, 40);
+    Anchors::make(popUp1())
+        .left(caption1Lab(), 10, Anchors::Right)
+        .centerY(caption1Lab())
+        .size(m_texts.popUp1Width, 40);
+    Anchors::make(caption2Lab()).left(popUp1(), 20, Anchors::Right).centerY(caption1Lab());
+    Anchors::make(popUp2())
+        .left(caption2Lab(), 10, Anchors::Right)
+        .centerY(caption1Lab())
+        .size(m_texts.popUp2Width, 40);
+    Anchors::make(sizeLab()).left(popUp2(), 20, Anchors::Right).centerY(caption1Lab());
+    Anchors::make(sizeBtn()).left(sizeLab(), 10, Anchors::Right).centerY(caption1Lab()).size(120, 40);
+    Anchors::make(startBtn()).left(sizeBtn(), 10, Anchors::Right).centerY(caption1Lab()).size(120, 40);
+    Anchors::make(centerLab()).left(this, 20).right(this, -20).bottom(this, -10);
+    Anchors::make(mTableView())
+        .top(caption1Lab(), 20, Anchors::Bottom)
+        .left(this, 20)
+        .right(this, -20)
+        .bottom(centerLab(), -20, Anchors::Top);
+    PopUpButton* popUps[3] = { popUp1(), popUp2(), sizeBtn() };
+    for (int i = 0; i < 3; ++i)
+        Anchors::make(downImg(i)).right(popUps[i]).centerY(popUps[i]).size(20, 15);
+
+    sizeBtn()->addItems(sizeArr);
+    connect(sizeBtn(), &QComboBox::activated, this, [this] { toSelct2(); });
+
+    LiveSession& session = LiveSession::shared();
+    connect(&session, &LiveSession::tick, this, [this](int seconds) {
+        if (m_sessionId && LiveSession::shared().sessionId() == m_sessionId)
+            timeLab()->setText(LiveSession::clockText(seconds));
+    });
+    connect(&session, &LiveSession::interrupted, this, [this] {
+        if (!m_sessionId || LiveSession::shared().sessionId() != m_sessionId || !isPlaying)
+            return;
+        // The engine went away: back to idle through the usual stop.
+        isPlaying = false;
+        drawStartButton();
+        PXGlobalOptionManager::shared().setIsTranslate(false);
+        sessionInterrupted();
+        sessionEnded();
+    });
+    connect(m_rows, &SubtitleRows::rowsReset, this, [this] { reloadRows(); });
+    connect(m_rows, &SubtitleRows::rowAppended, this, [this] { reloadRows(); });
+    connect(m_rows, &SubtitleRows::rowReplaced, this, [this] { reloadRows(); });
+
+    // The stored font size, when it is one of the sizes.
+    const QJsonValue stored = Defaults::instance().value(m_sizeKey);
+    if (stored.isDouble()) {
+        const int index = stored.toInt(-1);
+        if (index >= 0 && index < sizeArr.size()) {
+            sizeBtn()->setCurrentIndex(index);
+            sizeFont = sizeArr[index];
+        }
+    }
+}
+
+// ---- shared actions -------------------------------------------------------
+
+void LiveToolVC::requestLanguageList(int isOriginal)
+{
+    QPointer<LiveToolVC> self = this;
+    FNetworkTool::shared().request(QStringLiteral("/api/language/getlist"), QStringLiteral("GET"),
+        QJsonObject { { QStringLiteral("type"), 4 }, { QStringLiteral("isOriginal"), isOriginal } },
+        [self, isOriginal](FResponseStatus status, const Json& json, const QString&) {
+            if (self)
+                self->handleLanguageList(status, json, isOriginal);
+        });
+}
+
+void LiveToolVC::dismissLoadingLater()
+{
+    QPointer<LiveToolVC> self = this;
+    Queue::after(kLoadingDismissMs, this, [self] {
+        if (self && !self->m_transitioning)
+            self->tipView()->dismiss();
+    });
+}
+
+int LiveToolVC::fillLanguages(
+    PopUpButton* button, const QList<LanguageListModel>& list, const QString& key, const QString& defaultTitle)
+{
+    button->blockSignals(true);
+    button->clear();
+    for (const LanguageListModel& language : list)
+        button->addItem(language.name);
+    const std::optional<LanguageListModel> saved = LanguageListModel::stored(key);
+    button->setCurrentIndex(button->findText(saved ? saved->name : defaultTitle, Qt::MatchExactly));
+    button->blockSignals(false);
+    button->update();
+    const int index = button->currentIndex();
+    return index >= 0 && index < list.size() ? index : -1;
+}
+
+void LiveToolVC::toSelct2()
+{
+    const int index = sizeBtn()->currentIndex();
+    if (index < 0 || index >= sizeArr.size())
+        return;
+    Defaults::instance().setValue(m_sizeKey, index);
+    sizeFont = sizeArr[index];
+    mTableView()->reloadData();
+}
+
+void LiveToolVC::reloadRows()
+{
+    mTableView()->reloadData();
+    mTableView()->scrollToEnd();
+}
+
+void LiveToolVC::shareSubtitle(const QString& text, const QString& translation, bool isSentence)
+{
+    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    if (!user || user->userId.isEmpty() || !shareWriter())
+        return;
+    const QJsonObject message {
+        { QStringLiteral("shareId"), user->userId },
+        { QStringLiteral("isSentence"), isSentence },
+        { QStringLiteral("originalText"), text },
+        { QStringLiteral("translatedText"), translation },
+        { QStringLiteral("sendTo"), user->userId },
+    };
+    shareWriter()(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+}
+
+// ---- session --------------------------------------------------------------
+
+bool LiveToolVC::refuseStart()
+{
+    if (PXGlobalOptionManager::shared().isTranslate() || LiveSession::shared().isActive()) {
+        ProgressHUD::shared().showNotice(QStringLiteral("已有翻译正在进行，请先结束"));
+        return true;
+    }
+    return false;
+}
+
+void LiveToolVC::didTap1()
+{
+    if (m_transitioning)
+        return;
+    if (!isPlaying && refuseStart())
+        return;
+    isPlaying = !isPlaying;
+    toggleSession();
+}
+
+void LiveToolVC::drawStartButton()
+{
+    startBtn()->setTitle(
+        isPlaying ? QStringLiteral("结束识别") : QStringLiteral("开始识别"), systemFont14(), Qt::white);
+    setChoicesEnabled(!isPlaying);
+}
+
+void LiveToolVC::setChoicesEnabled(bool enabled)
+{
+    popUp1()->setEnabled(enabled);
+    popUp2()->setEnabled(enabled);
+}
+
+void LiveToolVC::toggleSession()
+{
+    startBtn()->titleLab()->setEnabled(false);
+    QWidget* host = parentWidget() ? parentWidget() : this;
+    m_transitioning = true;
+    tipView()->showOver(host, isPlaying ? QStringLiteral("初始化中...") : QStringLiteral("结束保存中..."));
+    QPointer<LiveToolVC> self = this;
+    Queue::after(kTransitionMs, this, [self] {
+        if (self)
+            self->finishTransition();
+    });
+    drawStartButton();
+    if (isPlaying) {
+        if (!beginSession()) {
+            isPlaying = false;
+            drawStartButton();
+        }
+    } else {
+        stopSession();
+    }
+}
+
+void LiveToolVC::finishTransition()
+{
+    m_transitioning = false;
+    tipView()->dismiss();
+    startBtn()->titleLab()->setEnabled(true);
+}
+
+bool LiveToolVC::startSession(const LiveSessionConfig& config)
+{
+    PXGlobalOptionManager::shared().setIsTranslate(true);
+    LiveSession& session = LiveSession::shared();
+    if (!session.start(config, m_rows)) {
+        PXGlobalOptionManager::shared().setIsTranslate(session.isActive());
+        ProgressHUD::shared().showNotice(
+            session.isActive() ? QStringLiteral("已有翻译正在进行，请先结束") : QStringLiteral("翻译引擎不可用"));
+        return false;
+    }
+    m_sessionId = session.sessionId();
+    return true;
+}
+
+void LiveToolVC::stopSession()
+{
+    LiveSession& session = LiveSession::shared();
+    if (m_sessionId && session.sessionId() == m_sessionId && session.isActive())
+        session.stop();
+    PXGlobalOptionManager::shared().setIsTranslate(false);
+    sessionEnded();
+}

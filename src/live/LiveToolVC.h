@@ -1,0 +1,137 @@
+#pragma once
+
+#include "platform/core/Json.h"
+#include "platform/ui/ViewController.h"
+#include "records/LanguageListModel.h"
+
+#include <QLabel>
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+enum class FResponseStatus;
+class CustomButton;
+class ImageView;
+class LoadingView;
+struct LiveSessionConfig;
+class PopUpButton;
+class SubtitleRows;
+class SubtitleTableView;
+class TranscriptCell;
+
+// The common frame of the speech-recognition and translation-headphones
+// windows: a title strip, a settings caption with the session clock at its
+// right, three captioned pop-ups (the third the font size) and the start
+// button in one row, the transcript table, and a red line under it. The
+// start button runs one live session through the shared session driver,
+// behind a 1.5-second overlay; the windows fill in their languages, engine
+// and row rules.
+class LiveToolVC : public ViewController {
+    Q_OBJECT
+public:
+    struct Texts {
+        QString title;
+        QString setting;
+        QString caption1;
+        QString caption2;
+        int popUp1Width = 120;
+        int popUp2Width = 200;
+    };
+
+    // The live-share client's send (the program sets it).
+    static void setLiveShareWriter(std::function<void(const QString&)> write);
+
+    ~LiveToolVC() override;
+
+    // Fields.
+    bool isPlaying = false;
+    const QStringList sizeArr { QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("20"),
+        QStringLiteral("24") };
+    QString sizeFont = QStringLiteral("14");
+    SubtitleRows* rows() const { return m_rows; }
+
+    // Views.
+    QWidget* bgView();
+    QLabel* titleLab();
+    QLabel* settingLab();
+    QLabel* timeLab();
+    QLabel* caption1Lab();
+    PopUpButton* popUp1();
+    QLabel* caption2Lab();
+    PopUpButton* popUp2();
+    QLabel* sizeLab();
+    PopUpButton* sizeBtn();
+    CustomButton* startBtn();
+    QLabel* centerLab();
+    SubtitleTableView* mTableView();
+    ImageView* downImg(int index);
+    LoadingView* tipView();
+
+    // Start/stop button.
+    void didTap1();
+    // Font size pop-up.
+    void toSelct2();
+    void reloadRows();
+    void shareSubtitle(const QString& text, const QString& translation, bool isSentence);
+    bool isTransitioning() const { return m_transitioning; }
+    // The session id of this window's running session, 0 when none.
+    quint64 sessionId() const { return m_sessionId; }
+
+protected:
+    LiveToolVC(const Texts& texts, const QString& sizeKey, QWidget* parent);
+
+    void viewDidLoad() override;
+
+    // A subclass: the row view, its size, whether a start may go ahead,
+    // the session start, and what follows from the session's signals.
+    virtual TranscriptCell* makeCell() = 0;
+    virtual bool refuseStart();
+    virtual bool beginSession() = 0;
+    virtual void sessionEnded() { }
+    // The engine ended the session on its own (sessionEnded follows).
+    virtual void sessionInterrupted() { }
+
+    void requestLanguageList(int isOriginal);
+    virtual void handleLanguageList(FResponseStatus status, const Json& json, int isOriginal) = 0;
+    // Fills a pop-up with the languages' names and selects the stored (or
+    // default) title; the index selected, or -1.
+    int fillLanguages(
+        PopUpButton* button, const QList<LanguageListModel>& list, const QString& key, const QString& defaultTitle);
+    void dismissLoadingLater();
+    // Starts the session with this window's rows; false (and idle again)
+    // when another session holds the audio or no engine is there.
+    bool startSession(const LiveSessionConfig& config);
+    // Disables the choices that a running session fixes.
+    virtual void setChoicesEnabled(bool enabled);
+    void stopSession();
+
+    const Texts m_texts;
+    const QString m_sizeKey;
+
+private:
+    void toggleSession();
+    void finishTransition();
+    void drawStartButton();
+    QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color);
+    PopUpButton* makePopUp();
+
+    SubtitleRows* m_rows = nullptr;
+    QWidget* m_bgView = nullptr;
+    QLabel* m_titleLab = nullptr;
+    QLabel* m_settingLab = nullptr;
+    QLabel* m_timeLab = nullptr;
+    QLabel* m_caption1Lab = nullptr;
+    PopUpButton* m_popUp1 = nullptr;
+    QLabel* m_caption2Lab = nullptr;
+    PopUpButton* m_popUp2 = nullptr;
+    QLabel* m_sizeLab = nullptr;
+    PopUpButton* m_sizeBtn = nullptr;
+    CustomButton* m_startBtn = nullptr;
+    QLabel* m_centerLab = nullptr;
+    SubtitleTableView* m_tableView = nullptr;
+    ImageView* m_downImg[3] = {};
+    LoadingView* m_tipView = nullptr;
+    quint64 m_sessionId = 0;
+    bool m_transitioning = false;
+};

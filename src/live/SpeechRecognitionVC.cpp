@@ -1,0 +1,146 @@
+#include "live/SpeechRecognitionVC.h"
+
+#include "app/PXGlobalOptionManager.h"
+#include "kit/ProgressHUD.h"
+#include "live/LoadingView.h"
+#include "live/PopUpButton.h"
+#include "live/rows/TranslateSbCell.h"
+#include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Log.h"
+#include "speech/LiveSession.h"
+#include "speech/SubtitleRows.h"
+
+namespace {
+const QString kDeviceKey = QStringLiteral("yysbsb_key");
+const QString kSizeKey = QStringLiteral("yysbsize_key");
+const QString kLanguageKey = QStringLiteral("yysbyyModel");
+const QString kDefaultLanguage = QStringLiteral("英语（美国）");
+}
+
+SpeechRecognitionVC::SpeechRecognitionVC(QWidget* parent)
+    : LiveToolVC({ QStringLiteral("语音识别"), QStringLiteral("识别设置"), QStringLiteral("音源设备"),
+                     QStringLiteral("语种"), 120, 200 },
+        kSizeKey, parent)
+{
+    setObjectName(QStringLiteral("SpeechRecognitionVC"));
+}
+
+void SpeechRecognitionVC::viewDidLoad()
+{
+    LiveToolVC::viewDidLoad();
+    tipView()->showOver(this, QStringLiteral("语言加载中..."));
+    requestLanguageList(1);
+
+    deviceBtn()->addItems(deviceArr);
+    deviceBtn()->setCurrentIndex(1);
+    PXGlobalOptionManager::shared().setIsMicRelay(true);
+    const QJsonValue device = Defaults::instance().value(kDeviceKey);
+    if (device.isDouble()) {
+        const int index = device.toInt(-1);
+        if (index >= 0 && index < deviceArr.size()) {
+            deviceBtn()->setCurrentIndex(index);
+            PXGlobalOptionManager::shared().setIsMicRelay(index != 0);
+        }
+    }
+    connect(deviceBtn(), &QComboBox::activated, this, [this] { toSelct(); });
+    connect(languageBtn(), &QComboBox::activated, this, [this] { toSelct1(); });
+
+    LiveSession& session = LiveSession::shared();
+    connect(&session, &LiveSession::textReceived, this, [this](const QString& text, bool isFinal) {
+        if (!sessionId() || LiveSession::shared().sessionId() != sessionId())
+            return;
+        if (!isFinal)
+            showInterim(text);
+        else if (!text.isEmpty())
+            appendFinalRow(text);
+    });
+    connect(&session, &LiveSession::resultReceived, this, [this](const QString& text, const QString&, bool isFinal) {
+        if (!sessionId() || LiveSession::shared().sessionId() != sessionId())
+            return;
+        if (!isFinal)
+            showInterim(text);
+        else if (!text.isEmpty())
+            appendFinalRow(text);
+    });
+}
+
+TranscriptCell* SpeechRecognitionVC::makeCell()
+{
+    return new TranslateSbCell();
+}
+
+void SpeechRecognitionVC::handleLanguageList(FResponseStatus status, const Json& json, int)
+{
+    dismissLoadingLater();
+    if (status != FResponseStatus::success)
+        return;
+    leftLanguages.clear();
+    for (const Json& element : json["result"].array())
+        leftLanguages.append(LanguageListModel::initFromJSON(element));
+    const int index = fillLanguages(languageBtn(), leftLanguages, kLanguageKey, kDefaultLanguage);
+    if (index >= 0 && leftLanguages.size() >= 2)
+        leftModel = leftLanguages[index];
+}
+
+void SpeechRecognitionVC::toSelct()
+{
+    const int index = deviceBtn()->currentIndex();
+    if (index < 0 || index >= deviceArr.size())
+        return;
+    Log::line(QString::number(index));
+    Defaults::instance().setValue(kDeviceKey, index);
+    PXGlobalOptionManager::shared().setIsMicRelay(index != 0);
+}
+
+void SpeechRecognitionVC::toSelct1()
+{
+    const int index = languageBtn()->currentIndex();
+    if (index >= 0 && index < leftLanguages.size())
+        LanguageListModel::store(kLanguageKey, leftLanguages[index]);
+}
+
+void SpeechRecognitionVC::showInterim(const QString& text)
+{
+    centerLab()->setText(text);
+}
+
+void SpeechRecognitionVC::appendFinalRow(const QString& text)
+{
+    rows()->appendRow(SubtitleRows::makeRow(text, QString()));
+    shareSubtitle(text, QString(), true);
+}
+
+QString SpeechRecognitionVC::historyTitle() const
+{
+    return PXGlobalOptionManager::shared().isMicRelay() ? QStringLiteral("语音识别(麦克风)")
+                                                        : QStringLiteral("语音识别(系统)");
+}
+
+bool SpeechRecognitionVC::refuseStart()
+{
+    if (LiveToolVC::refuseStart())
+        return true;
+    const int index = languageBtn()->currentIndex();
+    if ((index < 0 || index >= leftLanguages.size()) && !leftModel) {
+        ProgressHUD::shared().showNotice(QStringLiteral("语言列表加载失败，请稍后重试"));
+        return true;
+    }
+    return false;
+}
+
+bool SpeechRecognitionVC::beginSession()
+{
+    const int index = languageBtn()->currentIndex();
+    if (index >= 0 && index < leftLanguages.size())
+        leftModel = leftLanguages[index];
+    LiveSessionConfig config;
+    config.engine = LiveEngineKind::cloudRecognition;
+    config.source = leftModel.value_or(LanguageListModel());
+    config.target = config.source;
+    config.micRelay = PXGlobalOptionManager::shared().isMicRelay();
+    config.historyTitle = historyTitle();
+    config.historyType = 0;
+    config.applyRowRules = false;
+    return startSession(config);
+}

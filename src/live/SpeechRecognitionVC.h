@@ -1,0 +1,36 @@
+#pragma once
+
+#include "live/LiveToolVC.h"
+
+// The speech-recognition window's content: the sound source, the
+// recognition language and the font size; a session transcribes with the
+// cloud recogniser, shows the latest interim text in the red line, adds each
+// final sentence as a row (and shares it), and is saved as
+// "语音识别(麦克风)" or "语音识别(系统)".
+class SpeechRecognitionVC : public LiveToolVC {
+    Q_OBJECT
+public:
+    explicit SpeechRecognitionVC(QWidget* parent = nullptr);
+
+    const QStringList deviceArr { QStringLiteral("系统"), QStringLiteral("麦克风") };
+    QList<LanguageListModel> leftLanguages;
+    std::optional<LanguageListModel> leftModel;
+
+    PopUpButton* deviceBtn() { return popUp1(); }
+    PopUpButton* languageBtn() { return popUp2(); }
+
+    // Sound source and language pop-ups.
+    void toSelct();
+    void toSelct1();
+
+    void showInterim(const QString& text);
+    void appendFinalRow(const QString& text);
+    QString historyTitle() const;
+
+protected:
+    void viewDidLoad() override;
+    TranscriptCell* makeCell() override;
+    bool refuseStart() override;
+    bool beginSession() override;
+    void handleLanguageList(FResponseStatus status, const Json& json, int isOriginal) override;
+};

@@ -1,0 +1,355 @@
+#include "LiveFixture.h"
+#include "kit/CustomButton.h"
+#include "live/HeadphonesTranslateVC.h"
+#include "live/SpeechRecognitionVC.h"
+#include "live/rows/TranslateEjCell.h"
+#include "live/rows/TranslateSbCell.h"
+#include "platform/core/Defaults.h"
+#include "records/PXHistoryListModel.h"
+#include "records/UserKeys.h"
+
+#include <QImage>
+#include <QJsonDocument>
+#include <QMutex>
+#include <QThread>
+
+using namespace LiveTest;
+
+namespace {
+
+QList<PXHistoryListModel> storedHistory()
+{
+    return PersistKeys::historyListKey().read();
+}
+
+class ToolWindows : public LiveFixture {
+protected:
+    void TearDown() override
+    {
+        LiveToolVC::setLiveShareWriter({});
+        HeadphonesTranslateVC::setSpeaker({});
+        LiveFixture::TearDown();
+    }
+
+    template <typename VC> VC* openTool(int lists)
+    {
+        window = new WindowHost();
+        window->setStyleMask(15);
+        window->setBackgroundColor(Qt::white);
+        auto* content = new VC();
+        window->setContentController(content);
+        window->show();
+        EXPECT_TRUE(peer.waitForRequests(lists));
+        EXPECT_TRUE(TestEnv::waitFor([content] { return !content->tipView()->isAttached(); }, 2000));
+        return content;
+    }
+
+    // Presses start (or stop) and lets the overlay go.
+    void press(LiveToolVC* vc)
+    {
+        vc->didTap1();
+        TestEnv::waitFor([vc] { return !vc->isTransitioning(); }, 3000);
+    }
+
+    QStringList shared;
+    void captureShares()
+    {
+        LiveToolVC::setLiveShareWriter([this](const QString& message) { shared << message; });
+    }
+    static QJsonObject message(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+};
+
+// ---- speech recognition ---------------------------------------------------
+
+TEST_F(ToolWindows, SpeechRecognitionFirstOpeningChoosesMicrophoneSize14AndEnglish)
+{
+    scriptLanguages(peer, sources(), targets());
+    PXGlobalOptionManager::shared().setIsMicRelay(false);
+    auto* vc = openTool<SpeechRecognitionVC>(1);
+    TestEnv::spin(100);
+    ASSERT_EQ(peer.requests().size(), 1);
+    const RecordedRequest& request = peer.requests().first();
+    EXPECT_EQ(request.path, "/api/language/getlist");
+    EXPECT_EQ(request.query.queryItemValue("type"), "4");
+    EXPECT_EQ(request.query.queryItemValue("isOriginal"), "1");
+    EXPECT_EQ(vc->deviceBtn()->currentText(), "麦克风");
+    EXPECT_TRUE(PXGlobalOptionManager::shared().isMicRelay());
+    EXPECT_EQ(vc->sizeFont, "14");
+    EXPECT_EQ(vc->languageBtn()->currentText(), "英语（美国）");
+    ASSERT_TRUE(vc->leftModel.has_value());
+    EXPECT_EQ(vc->leftModel->originalKey, "en-US");
+    EXPECT_EQ(vc->titleLab()->text(), "语音识别");
+    EXPECT_EQ(vc->startBtn()->titleLab()->text(), "开始识别");
+}
+
+TEST_F(ToolWindows, SpeechRecognitionRestoresStoredChoicesAndIgnoresBadOnes)
+{
+    scriptLanguages(peer, sources(), targets());
+    Defaults::instance().setValue("yysbsb_key", 0);
+    Defaults::instance().setValue("yysbsize_key", 2);
+    LanguageListModel::store("yysbyyModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
+    auto* vc = openTool<SpeechRecognitionVC>(1);
+    EXPECT_EQ(vc->deviceBtn()->currentIndex(), 0);
+    EXPECT_FALSE(PXGlobalOptionManager::shared().isMicRelay());
+    EXPECT_EQ(vc->sizeFont, "20");
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->languageBtn()->count() == 4; }));
+    EXPECT_EQ(vc->languageBtn()->currentText(), "日语");
+    delete window.data();
+
+    Defaults::instance().setValue("yysbsb_key", 7);
+    Defaults::instance().setValue("yysbsize_key", -3);
+    auto* again = openTool<SpeechRecognitionVC>(2);
+    EXPECT_EQ(again->deviceBtn()->currentIndex(), 1);
+    EXPECT_EQ(again->sizeFont, "14");
+}
+
+TEST_F(ToolWindows, SpeechRecognitionChoicesAreStored)
+{
+    scriptLanguages(peer, sources(), targets());
+    auto* vc = openTool<SpeechRecognitionVC>(1);
+    vc->deviceBtn()->setCurrentIndex(0);
+    vc->toSelct();
+    EXPECT_EQ(Defaults::instance().value("yysbsb_key").toInt(), 0);
+    EXPECT_FALSE(PXGlobalOptionManager::shared().isMicRelay());
+    vc->languageBtn()->setCurrentIndex(3);
+    vc->toSelct1();
+    EXPECT_EQ(LanguageListModel::stored("yysbyyModel")->name, "日语");
+    vc->sizeBtn()->setCurrentIndex(3);
+    vc->toSelct2();
+    EXPECT_EQ(Defaults::instance().value("yysbsize_key").toInt(), 3);
+    EXPECT_EQ(vc->sizeFont, "24");
+}
+
+TEST_F(ToolWindows, SpeechRecognitionTranscribesSharesAndSavesTheSession)
+{
+    scriptLanguages(peer, sources(), targets());
+    captureShares();
+    auto* vc = openTool<SpeechRecognitionVC>(1);
+    press(vc);
+    ASSERT_TRUE(vc->isPlaying);
+    EXPECT_EQ(engineKinds, QList<int> { int(LiveEngineKind::cloudRecognition) });
+    EXPECT_TRUE(log.calls.contains("route.restore"));
+    EXPECT_TRUE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_EQ(vc->startBtn()->titleLab()->text(), "结束识别");
+    EXPECT_FALSE(vc->deviceBtn()->isEnabled());
+    EXPECT_FALSE(vc->languageBtn()->isEnabled());
+    EXPECT_TRUE(vc->sizeBtn()->isEnabled());
+
+    engine->delegate->engineText("hello", false);
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->centerLab()->text() == "hello"; }));
+    engine->delegate->engineText("hello world.", true);
+    engine->delegate->engineText("", true);
+    engine->delegate->engineText("second", true);
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rows()->count() == 2; }));
+    TestEnv::spin(50);
+    EXPECT_EQ(vc->rows()->count(), 2);
+    EXPECT_EQ(vc->rows()->rowAt(0)->sourceText, "hello world.");
+    EXPECT_EQ(vc->rows()->rowAt(0)->resultText, "");
+    // The interim line keeps its text when a sentence is final.
+    EXPECT_EQ(vc->centerLab()->text(), "hello");
+    ASSERT_EQ(shared.size(), 2);
+    const QJsonObject first = message(shared[0]);
+    EXPECT_EQ(first["originalText"].toString(), "hello world.");
+    EXPECT_EQ(first["translatedText"].toString(), "");
+    EXPECT_TRUE(first["isSentence"].toBool());
+    EXPECT_EQ(first["shareId"].toString(), "u7");
+
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->timeLab()->text() == "00:00:01"; }, 2500));
+    const int frames = engine->frames.load();
+    EXPECT_GT(frames, 0);
+    press(vc);
+    EXPECT_FALSE(vc->isPlaying);
+    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_TRUE(vc->deviceBtn()->isEnabled());
+    const QList<PXHistoryListModel> history = storedHistory();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].title, "语音识别(麦克风)");
+    EXPECT_EQ(history[0].type, 0);
+    EXPECT_EQ(history[0].models.size(), 2);
+    EXPECT_FALSE(history[0].fileName.isEmpty());
+}
+
+TEST_F(ToolWindows, SpeechRecognitionOfSystemSoundIsTitledSoAndAnEmptySessionLeavesNothing)
+{
+    scriptLanguages(peer, sources(), targets());
+    auto* vc = openTool<SpeechRecognitionVC>(1);
+    vc->deviceBtn()->setCurrentIndex(0);
+    vc->toSelct();
+    press(vc);
+    EXPECT_TRUE(log.calls.contains("route.system"));
+    press(vc);
+    EXPECT_TRUE(storedHistory().isEmpty());
+    EXPECT_TRUE(
+        std::any_of(log.calls.begin(), log.calls.end(), [](const QString& c) { return c.startsWith("rec.delete"); }));
+
+    press(vc);
+    engine->delegate->engineText("from the speakers", true);
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rows()->count() == 1; }));
+    press(vc);
+    ASSERT_EQ(storedHistory().size(), 1);
+    EXPECT_EQ(storedHistory()[0].title, "语音识别(系统)");
+}
+
+TEST_F(ToolWindows, OnlyOneLiveSessionAtATime)
+{
+    scriptLanguages(peer, sources(), targets());
+    auto* vc = openTool<SpeechRecognitionVC>(1);
+    PXGlobalOptionManager::shared().setIsTranslate(true);
+    vc->didTap1();
+    EXPECT_FALSE(vc->isPlaying);
+    EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
+    EXPECT_TRUE(engineKinds.isEmpty());
+}
+
+TEST_F(ToolWindows, SpeechRecognitionWithoutLanguagesDoesNotStart)
+{
+    scriptLanguages(peer, QJsonArray(), QJsonArray());
+    auto* vc = openTool<SpeechRecognitionVC>(1);
+    vc->didTap1();
+    EXPECT_FALSE(vc->isPlaying);
+    EXPECT_EQ(ProgressHUD::shared().status(), "语言列表加载失败，请稍后重试");
+}
+
+TEST_F(ToolWindows, FontSizeChangeRedrawsTheRowsDuringASession)
+{
+    scriptLanguages(peer, sources(), targets());
+    auto* vc = openTool<SpeechRecognitionVC>(1);
+    press(vc);
+    engine->delegate->engineText("a sentence", true);
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rows()->count() == 1; }));
+    vc->sizeBtn()->setCurrentIndex(3);
+    vc->toSelct2();
+    TestEnv::spin(50);
+    auto* cell = qobject_cast<TranslateSbCell*>(vc->mTableView()->viewAtRow(0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->sourceLab()->font().pixelSize(), 24);
+    EXPECT_TRUE(vc->isPlaying);
+    press(vc);
+}
+
+// ---- headphones -----------------------------------------------------------
+
+TEST_F(ToolWindows, HeadphonesLoadBothListsAndMakeTheMicrophoneTheInput)
+{
+    scriptLanguages(peer, sources(), targets());
+    PXGlobalOptionManager::shared().setIsMicRelay(false);
+    Defaults::instance().setValue("ej_translate_size_key", 1);
+    LanguageListModel::store("ejRightModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
+    auto* vc = openTool<HeadphonesTranslateVC>(2);
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rightLanguages.size() == 4 && vc->leftLanguages.size() == 4; }));
+    QStringList asked;
+    for (const RecordedRequest& r : peer.requests())
+        asked << r.query.queryItemValue("type") + "/" + r.query.queryItemValue("isOriginal");
+    EXPECT_EQ(asked, (QStringList { "4/1", "4/2" }));
+    EXPECT_TRUE(PXGlobalOptionManager::shared().isMicRelay());
+    EXPECT_EQ(vc->sizeFont, "16");
+    EXPECT_EQ(vc->languageLeftBtn()->currentText(), "英语（美国）");
+    EXPECT_EQ(vc->languageRightBtn()->currentText(), "日语");
+    EXPECT_EQ(vc->rightModel->translationKey, "ja");
+    EXPECT_EQ(vc->titleLab()->text(), "耳机翻译");
+
+    vc->languageLeftBtn()->setCurrentIndex(3);
+    vc->toSelct();
+    EXPECT_EQ(LanguageListModel::stored("ejLeftModel")->name, "日语");
+}
+
+TEST_F(ToolWindows, HeadphonesShowShareAndSpeakEachSentenceThenSave)
+{
+    scriptLanguages(peer, sources(), targets());
+    captureShares();
+    QMutex spokenLock;
+    QStringList spoken;
+    HeadphonesTranslateVC::setSpeaker([&](const QString& text) {
+        QThread::msleep(30); // speaking takes a while: the next one waits
+        QMutexLocker locker(&spokenLock);
+        spoken << text;
+    });
+    auto* vc = openTool<HeadphonesTranslateVC>(2);
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rightLanguages.size() == 4; }));
+    press(vc);
+    ASSERT_TRUE(vc->isPlaying);
+    EXPECT_EQ(engineKinds, QList<int> { int(LiveEngineKind::headphones) });
+    EXPECT_TRUE(log.calls.contains("engine.start en-US zh-Hans"));
+
+    auto* d = engine->delegate.get();
+    d->engineResult("Hel", "你", false);
+    d->engineResult("Hello", "你好", false);
+    d->engineResult("Hello there.", "你好。", true);
+    d->engineResult("Next", "下一个", false);
+    d->engineResult("Next one.", "下一个。", true);
+    d->engineResult("Alone.", "单独。", true);
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rows()->count() == 3; }));
+    vc->waitForSpeech();
+    EXPECT_EQ(vc->rows()->rowAt(0)->sourceText, "Hello there.");
+    EXPECT_EQ(vc->rows()->rowAt(0)->resultText, "你好。");
+    EXPECT_EQ(vc->rows()->rowAt(1)->sourceText, "Next one.");
+    // A final with no interim before it gets a row of its own.
+    EXPECT_EQ(vc->rows()->rowAt(2)->sourceText, "Alone.");
+    {
+        QMutexLocker locker(&spokenLock);
+        EXPECT_EQ(spoken, (QStringList { "你好。", "下一个。", "单独。" }));
+    }
+    QList<bool> sentences;
+    for (const QString& m : shared)
+        sentences << message(m)["isSentence"].toBool();
+    EXPECT_EQ(sentences, (QList<bool> { false, false, true, false, true, true }));
+
+    press(vc);
+    const QList<PXHistoryListModel> history = storedHistory();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].title, "耳机翻译");
+    EXPECT_EQ(history[0].type, 2);
+    EXPECT_EQ(history[0].models.size(), 3);
+}
+
+TEST_F(ToolWindows, HeadphonesRefusedStartReturnsToIdleWithAMessage)
+{
+    scriptLanguages(peer, sources(), targets());
+    auto* vc = openTool<HeadphonesTranslateVC>(2);
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rightLanguages.size() == 4; }));
+    press(vc);
+    engine->delegate->engineRefused();
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return !vc->isPlaying; }));
+    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_EQ(ProgressHUD::shared().status(), "初始化失败");
+    EXPECT_EQ(vc->startBtn()->titleLab()->text(), "开始识别");
+}
+
+// ---- screenshots ----------------------------------------------------------
+
+void saveShot(QWidget* window, const QString& name)
+{
+    TestEnv::spin(150);
+    const QImage image = window->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QDir(TestEnv::outputDir()).filePath(name)));
+}
+
+TEST_F(ToolWindows, Screenshots)
+{
+    scriptLanguages(peer, sources(), targets());
+    auto* sr = openTool<SpeechRecognitionVC>(1);
+    saveShot(window, "speech-recognition-idle.png");
+    press(sr);
+    engine->delegate->engineText("Good morning everyone, welcome to today's lecture on machine learning.", true);
+    engine->delegate->engineText("Let's start with a short review.", true);
+    engine->delegate->engineText("First we look at linear", false);
+    ASSERT_TRUE(TestEnv::waitFor([sr] { return sr->rows()->count() == 2; }));
+    saveShot(window, "speech-recognition-rows.png");
+    press(sr);
+    delete window.data();
+
+    HeadphonesTranslateVC::setSpeaker([](const QString&) {});
+    auto* hp = openTool<HeadphonesTranslateVC>(3);
+    ASSERT_TRUE(TestEnv::waitFor([hp] { return hp->rightLanguages.size() == 4; }));
+    saveShot(window, "headphones-idle.png");
+    press(hp);
+    engine->delegate->engineResult("Good morning everyone.", "大家早上好。", true);
+    engine->delegate->engineResult(
+        "Welcome to today's lecture on machine learning.", "欢迎来到今天的机器学习讲座。", true);
+    ASSERT_TRUE(TestEnv::waitFor([hp] { return hp->rows()->count() == 2; }));
+    saveShot(window, "headphones-rows.png");
+    press(hp);
+}
+
+}
