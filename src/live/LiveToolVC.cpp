@@ -17,6 +17,8 @@
 #include "platform/ui/Anchors.h"
 #include "records/UserBaseModel.h"
 #include "speech/LiveSession.h"
+#include "speech/PXAudioDeviceManager.h"
+#include "speech/PXRecorderManager.h"
 #include "speech/SubtitleRows.h"
 
 #include <QJsonDocument>
@@ -33,6 +35,17 @@ std::function<void(const QString&)>& shareWriter()
     return write;
 }
 
+std::function<QString()> defaultSystemSoundCheck()
+{
+    return [] { return PXAudioDeviceManager::messageFor(PXAudioDeviceManager::shared().systemCaptureAvailability()); };
+}
+
+std::function<QString()>& systemSoundCheck()
+{
+    static std::function<QString()> check = defaultSystemSoundCheck();
+    return check;
+}
+
 QColor startOrange()
 {
     return rgbColor(236, 122, 39);
@@ -42,6 +55,11 @@ QColor startOrange()
 void LiveToolVC::setLiveShareWriter(std::function<void(const QString&)> write)
 {
     shareWriter() = std::move(write);
+}
+
+void LiveToolVC::setSystemSoundCheck(std::function<QString()> check)
+{
+    systemSoundCheck() = check ? std::move(check) : defaultSystemSoundCheck();
 }
 
 LiveToolVC::LiveToolVC(const Texts& texts, const QString& sizeKey, QWidget* parent)
@@ -279,6 +297,11 @@ void LiveToolVC::viewDidLoad()
         sessionInterrupted();
         sessionEnded();
     });
+    // A capture that cannot start is told to the user of the running session.
+    connect(&PXRecorderManager::shared(), &PXRecorderManager::captureFailed, this, [this](const QString& message) {
+        if (isPlaying && m_sessionId && LiveSession::shared().sessionId() == m_sessionId)
+            ProgressHUD::shared().showNotice(message);
+    });
     connect(m_rows, &SubtitleRows::rowsReset, this, [this] { reloadRows(); });
     connect(m_rows, &SubtitleRows::rowAppended, this, [this] { reloadRows(); });
     connect(m_rows, &SubtitleRows::rowReplaced, this, [this] { reloadRows(); });
@@ -369,6 +392,15 @@ bool LiveToolVC::refuseStart()
     if (PXGlobalOptionManager::shared().isTranslate() || LiveSession::shared().isActive()) {
         ProgressHUD::shared().showNotice(QStringLiteral("已有翻译正在进行，请先结束"));
         return true;
+    }
+    // The computer's own sound needs a sound server and the loopback device:
+    // say so at once rather than start a session that hears nothing.
+    if (!PXGlobalOptionManager::shared().isMicRelay()) {
+        const QString problem = systemSoundCheck()();
+        if (!problem.isEmpty()) {
+            ProgressHUD::shared().showNotice(problem);
+            return true;
+        }
     }
     return false;
 }

@@ -41,6 +41,9 @@ public:
 
     // The live-share client's send (the program sets it).
     static void setLiveShareWriter(std::function<void(const QString&)> write);
+    // Tells why the computer's own sound cannot be captured now (empty when
+    // it can); the default asks the audio-device manager. Tests put in their own.
+    static void setSystemSoundCheck(std::function<QString()> check);
 
     ~LiveToolVC() override;
 

@@ -7,6 +7,7 @@
 #include "platform/core/Defaults.h"
 #include "records/PXHistoryListModel.h"
 #include "records/UserKeys.h"
+#include "speech/PXAudioDeviceManager.h"
 
 #include <QImage>
 #include <QJsonDocument>
@@ -24,9 +25,15 @@ QList<PXHistoryListModel> storedHistory()
 
 class ToolWindows : public LiveFixture {
 protected:
+    void SetUp() override
+    {
+        LiveFixture::SetUp();
+        LiveToolVC::setSystemSoundCheck([] { return QString(); });
+    }
     void TearDown() override
     {
         LiveToolVC::setLiveShareWriter({});
+        LiveToolVC::setSystemSoundCheck({});
         HeadphonesTranslateVC::setSpeaker({});
         LiveFixture::TearDown();
     }
@@ -199,6 +206,23 @@ TEST_F(ToolWindows, OnlyOneLiveSessionAtATime)
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
     EXPECT_TRUE(engineKinds.isEmpty());
+}
+
+TEST_F(ToolWindows, SystemSoundWithoutTheLoopbackDoesNotStart)
+{
+    scriptLanguages(peer, sources(), targets());
+    LiveToolVC::setSystemSoundCheck(
+        [] { return PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noLoopback); });
+    auto* vc = openTool<SpeechRecognitionVC>(1);
+    press(vc);
+    EXPECT_TRUE(vc->isPlaying); // the microphone needs no loopback
+    press(vc);
+    vc->deviceBtn()->setCurrentIndex(0);
+    vc->toSelct();
+    vc->didTap1();
+    EXPECT_FALSE(vc->isPlaying);
+    EXPECT_TRUE(ProgressHUD::shared().status().contains("CorvelOutput 2ch"));
+    EXPECT_FALSE(log.calls.contains("route.system"));
 }
 
 TEST_F(ToolWindows, SpeechRecognitionWithoutLanguagesDoesNotStart)
