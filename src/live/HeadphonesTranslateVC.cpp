@@ -4,7 +4,7 @@
 #include "kit/MCGCDTimer.h"
 #include "kit/ProgressHUD.h"
 #include "live/LoadingView.h"
-#include "live/PopUpButton.h"
+#include "live/OptionPopUpButton.h"
 #include "live/rows/TranslateEjCell.h"
 #include "network/FNetworkTool.h"
 #include "speech/HeadphonesEngine.h"

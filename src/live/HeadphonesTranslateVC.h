@@ -27,8 +27,8 @@ public:
     std::optional<LanguageListModel> leftModel;
     std::optional<LanguageListModel> rightModel;
 
-    PopUpButton* languageLeftBtn() { return popUp1(); }
-    PopUpButton* languageRightBtn() { return popUp2(); }
+    OptionPopUpButton* languageLeftBtn() { return popUp1(); }
+    OptionPopUpButton* languageRightBtn() { return popUp2(); }
 
     void toSelct();
     void toSelct1();

@@ -8,7 +8,7 @@
 #include "kit/ProgressHUD.h"
 #include "kit/ViewExtensions.h"
 #include "live/LoadingView.h"
-#include "live/PopUpButton.h"
+#include "live/OptionPopUpButton.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranscriptCell.h"
 #include "network/FNetworkTool.h"
@@ -97,9 +97,9 @@ QLabel* LiveToolVC::makeLabel(const QString& text, const QFont& font, const QCol
     return label;
 }
 
-PopUpButton* LiveToolVC::makePopUp()
+OptionPopUpButton* LiveToolVC::makePopUp()
 {
-    auto* button = new PopUpButton(this);
+    auto* button = new OptionPopUpButton(this);
     button->setFont(systemFont15());
     button->titleColor = Qt::black;
     ViewExt::setCornerRadiusEx(button, 5);
@@ -149,7 +149,7 @@ QLabel* LiveToolVC::caption1Lab()
     return m_caption1Lab;
 }
 
-PopUpButton* LiveToolVC::popUp1()
+OptionPopUpButton* LiveToolVC::popUp1()
 {
     if (!m_popUp1)
         m_popUp1 = makePopUp();
@@ -163,7 +163,7 @@ QLabel* LiveToolVC::caption2Lab()
     return m_caption2Lab;
 }
 
-PopUpButton* LiveToolVC::popUp2()
+OptionPopUpButton* LiveToolVC::popUp2()
 {
     if (!m_popUp2)
         m_popUp2 = makePopUp();
@@ -177,7 +177,7 @@ QLabel* LiveToolVC::sizeLab()
     return m_sizeLab;
 }
 
-PopUpButton* LiveToolVC::sizeBtn()
+OptionPopUpButton* LiveToolVC::sizeBtn()
 {
     if (!m_sizeBtn)
         m_sizeBtn = makePopUp();
@@ -275,7 +275,7 @@ void LiveToolVC::viewDidLoad()
         .left(this, 20)
         .right(this, -20)
         .bottom(centerLab(), -20, Anchors::Top);
-    PopUpButton* popUps[3] = { popUp1(), popUp2(), sizeBtn() };
+    OptionPopUpButton* popUps[3] = { popUp1(), popUp2(), sizeBtn() };
     for (int i = 0; i < 3; ++i)
         Anchors::make(downImg(i)).right(popUps[i]).centerY(popUps[i]).size(20, 15);
 
@@ -340,7 +340,7 @@ void LiveToolVC::dismissLoadingLater()
 }
 
 int LiveToolVC::fillLanguages(
-    PopUpButton* button, const QList<LanguageListModel>& list, const QString& key, const QString& defaultTitle)
+    OptionPopUpButton* button, const QList<LanguageListModel>& list, const QString& key, const QString& defaultTitle)
 {
     button->blockSignals(true);
     button->clear();

@@ -15,7 +15,7 @@ class CustomButton;
 class ImageView;
 class LoadingView;
 struct LiveSessionConfig;
-class PopUpButton;
+class OptionPopUpButton;
 class SubtitleRows;
 class SubtitleTableView;
 class TranscriptCell;
@@ -60,11 +60,11 @@ public:
     QLabel* settingLab();
     QLabel* timeLab();
     QLabel* caption1Lab();
-    PopUpButton* popUp1();
+    OptionPopUpButton* popUp1();
     QLabel* caption2Lab();
-    PopUpButton* popUp2();
+    OptionPopUpButton* popUp2();
     QLabel* sizeLab();
-    PopUpButton* sizeBtn();
+    OptionPopUpButton* sizeBtn();
     CustomButton* startBtn();
     QLabel* centerLab();
     SubtitleTableView* mTableView();
@@ -99,8 +99,8 @@ protected:
     virtual void handleLanguageList(FResponseStatus status, const Json& json, int isOriginal) = 0;
     // Fills a pop-up with the languages' names and selects the stored (or
     // default) title; the index selected, or -1.
-    int fillLanguages(
-        PopUpButton* button, const QList<LanguageListModel>& list, const QString& key, const QString& defaultTitle);
+    int fillLanguages(OptionPopUpButton* button, const QList<LanguageListModel>& list, const QString& key,
+        const QString& defaultTitle);
     void dismissLoadingLater();
     // Starts the session with this window's rows; false (and idle again)
     // when another session holds the audio or no engine is there.
@@ -117,7 +117,7 @@ private:
     void finishTransition();
     void drawStartButton();
     QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color);
-    PopUpButton* makePopUp();
+    OptionPopUpButton* makePopUp();
 
     SubtitleRows* m_rows = nullptr;
     QWidget* m_bgView = nullptr;
@@ -125,11 +125,11 @@ private:
     QLabel* m_settingLab = nullptr;
     QLabel* m_timeLab = nullptr;
     QLabel* m_caption1Lab = nullptr;
-    PopUpButton* m_popUp1 = nullptr;
+    OptionPopUpButton* m_popUp1 = nullptr;
     QLabel* m_caption2Lab = nullptr;
-    PopUpButton* m_popUp2 = nullptr;
+    OptionPopUpButton* m_popUp2 = nullptr;
     QLabel* m_sizeLab = nullptr;
-    PopUpButton* m_sizeBtn = nullptr;
+    OptionPopUpButton* m_sizeBtn = nullptr;
     CustomButton* m_startBtn = nullptr;
     QLabel* m_centerLab = nullptr;
     SubtitleTableView* m_tableView = nullptr;

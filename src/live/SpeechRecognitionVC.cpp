@@ -3,7 +3,7 @@
 #include "app/PXGlobalOptionManager.h"
 #include "kit/ProgressHUD.h"
 #include "live/LoadingView.h"
-#include "live/PopUpButton.h"
+#include "live/OptionPopUpButton.h"
 #include "live/rows/TranslateSbCell.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Defaults.h"

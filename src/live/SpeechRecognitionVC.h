@@ -16,8 +16,8 @@ public:
     QList<LanguageListModel> leftLanguages;
     std::optional<LanguageListModel> leftModel;
 
-    PopUpButton* deviceBtn() { return popUp1(); }
-    PopUpButton* languageBtn() { return popUp2(); }
+    OptionPopUpButton* deviceBtn() { return popUp1(); }
+    OptionPopUpButton* languageBtn() { return popUp2(); }
 
     // Sound source and language pop-ups.
     void toSelct();

@@ -14,10 +14,12 @@
 #include "home/VersionModel.h"
 #include "kit/ProgressHUD.h"
 #include "me/ContactCustomerAlertView.h"
+#include "live/HeadphonesTranslateVC.h"
 #include "live/PXTranslatePagerVC.h"
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
 #include "network/FNetworkTool.h"
+#include "live/SpeechRecognitionVC.h"
 #include "platform/ui/WindowHost.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTranslateVC.h"
@@ -25,6 +27,7 @@
 #include "speech/LiveSession.h"
 #include "settings/SettingMainVC.h"
 #include "settings/SystemSettingVC.h"
+#include "speech/SubtitleTool.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -70,6 +73,9 @@ void wire()
         return panel;
     });
     LiveWiring::wire();
+    HomeTools::setSpeechRecognitionFactory([] { return new SpeechRecognitionVC(); });
+    HomeTools::setHeadphonesFactory([] { return new HeadphonesTranslateVC(); });
+    LiveToolVC::setLiveShareWriter([](const QString& message) { SubtitleTool::shared().write(message); });
 }
 
 void installQuitShortcut()

@@ -1,6 +1,7 @@
 #include "speech/LiveSessionParts.h"
 
 #include "speech/CloudSpeechEngine.h"
+#include "speech/HeadphonesEngine.h"
 #include "speech/LiveAudioRoute.h"
 #include "speech/LiveFrameSource.h"
 #include "speech/LiveRecorder.h"
@@ -66,6 +67,8 @@ LiveSession::Parts real()
             return std::make_unique<CloudSpeechEngine>(true);
         case LiveEngineKind::cloudRecognition:
             return std::make_unique<CloudSpeechEngine>(false);
+        case LiveEngineKind::headphones:
+            return std::make_unique<HeadphonesEngine>();
         case LiveEngineKind::operatorRecognizer:
             return std::make_unique<OperatorRecognizerEngine>();
         }
