@@ -14,6 +14,7 @@
 #include "kit/ImageView.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -77,11 +78,14 @@ protected:
 
 TEST_F(DocumentPanel, LanguagesArriveAfterAQuarterSecondAndSelectTheDefaultsOrTheRememberedPair)
 {
+    QElapsedTimer sinceOpened;
+    sinceOpened.start();
     auto* p = new DocTranslateAlertView();
     panel = p;
     p->attachTo(host.get());
-    TestEnv::spin(150);
-    EXPECT_EQ(peer.count("/api/language/getlist"), 0);
+    // However slow the machine, no list is asked for before a quarter second.
+    ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/language/getlist") > 0; }));
+    EXPECT_GE(sinceOpened.elapsed(), 250);
     ASSERT_TRUE(TestEnv::waitFor([&] { return p->flow()->hasLanguagePair(); }));
     const QList<RecordedRequest> calls = peer.requestsTo("/api/language/getlist");
     ASSERT_EQ(calls.size(), 2);
