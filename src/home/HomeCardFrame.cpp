@@ -15,6 +15,7 @@ HomeCardFrame::HomeCardFrame(const QString& title, const QString& backgroundImag
     , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
     , m_tip1Lab(HomeStyle::label(title, 15, HomeStyle::text333(), m_bgView, Qt::AlignCenter))
 {
+    m_sharedView->setCursor(Qt::ArrowCursor);
     m_sharedView->setLayerColor(QColor(0, 0, 0, 51));
     m_sharedView->setCornerRadius(10);
     m_bgView->setLayerColor(Qt::white);

@@ -4,7 +4,6 @@
 #include "home/HomeStyle.h"
 #include "platform/ui/Anchors.h"
 
-#include <QRegion>
 
 HomeHeaderView::HomeHeaderView(QWidget* parent)
     : HomeLayerView(parent)
@@ -15,8 +14,8 @@ HomeHeaderView::HomeHeaderView(QWidget* parent)
     , m_headerImg(new ImageView(QStringLiteral("userDufel"), m_bgView))
 {
     m_bgView->setLayerColor(QColor(240, 248, 246));
-    // The 40-point avatar shows as a circle.
-    m_headerImg->setMask(QRegion(0, 0, 40, 40, QRegion::Ellipse));
+    // The 40-point avatar shows as a circle with a smooth rim.
+    m_headerImg->setCornerRadius(20);
 
     Anchors::make(m_bgView).edges(this);
     Anchors::make(m_logoImg).size(35, 35).centerY(m_bgView).left(m_bgView, 20);

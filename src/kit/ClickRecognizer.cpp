@@ -7,13 +7,30 @@ ClickRecognizer::ClickRecognizer(QWidget* view, Action action)
     , m_view(view)
     , m_action(std::move(action))
 {
-    if (view)
+    if (view) {
         view->installEventFilter(this);
+        if (!view->testAttribute(Qt::WA_SetCursor))
+            view->setCursor(Qt::PointingHandCursor);
+    }
 }
 
 ClickRecognizer* ClickRecognizer::attach(QWidget* view, Action action)
 {
     return new ClickRecognizer(view, std::move(action));
+}
+
+bool ClickRecognizer::performClick(QWidget* view)
+{
+    if (!view)
+        return false;
+    QList<QPointer<ClickRecognizer>> recognizers;
+    for (ClickRecognizer* r : view->findChildren<ClickRecognizer*>(Qt::FindDirectChildrenOnly))
+        if (r->isEnabled())
+            recognizers.append(r);
+    for (const QPointer<ClickRecognizer>& r : recognizers)
+        if (r)
+            r->fire();
+    return !recognizers.isEmpty();
 }
 
 int ClickRecognizer::countOn(const QWidget* view)

@@ -17,7 +17,13 @@ public:
 
     ClickRecognizer(QWidget* view, Action action = {});
 
+    // A clickable view shows the pointing hand unless its owner chose
+    // another cursor before attaching (a card's dimmed backdrop keeps the
+    // arrow).
     static ClickRecognizer* attach(QWidget* view, Action action);
+    // Runs the recognisers of the view as a click would (the keyboard's way
+    // to press a view used as a button); false when none is enabled.
+    static bool performClick(QWidget* view);
     // Number of click recognisers on a widget.
     static int countOn(const QWidget* view);
 

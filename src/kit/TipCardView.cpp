@@ -8,6 +8,8 @@ TipCardView::TipCardView(const QColor& boxColor, QWidget* parent)
     , m_sharedView(new QWidget(this))
     , m_bgView(new QWidget(this)) // above the dimmed area
 {
+    // The dimmed area closes most cards but is no button: it keeps the arrow.
+    m_sharedView->setCursor(Qt::ArrowCursor);
     ViewExt::setLayerBackgroundColor(m_sharedView, QColor(0, 0, 0, 51));
     ViewExt::setCornerRadiusEx(m_sharedView, 10);
     ViewExt::setLayerBackgroundColor(m_bgView, boxColor);
