@@ -6,6 +6,7 @@
 #include "HomeRoutes.h"
 #include "SettingsRoutes.h"
 #include "PictureRoutes.h"
+#include "InviteRoutes.h"
 #include "RequestLog.h"
 #include "SpeechRoutes.h"
 #include "StaticRoutes.h"
@@ -23,6 +24,7 @@ DevServer::DevServer(DevState& state, const DevCrypto& crypto, QObject* parent)
     AccountRoutes::install(m_router, m_state);
     HomeRoutes::install(m_router, m_state, m_crypto);
     SettingsRoutes::install(m_router, m_state, m_crypto);
+    InviteRoutes::install(m_router, m_state);
     StaticRoutes::install(m_router);
     SupportRoutes::install(m_router, m_state);
     SpeechRoutes::install(m_router);

@@ -154,3 +154,14 @@ bool DevState::studyCardExists(const QString& code) const
             return true;
     return false;
 }
+
+QList<const DevUser*> DevState::usersBoundTo(const QString& code) const
+{
+    QList<const DevUser*> out;
+    if (code.isEmpty())
+        return out;
+    for (const DevUser& u : m_users)
+        if (u.parentStudentCode == code)
+            out.append(&u);
+    return out;
+}

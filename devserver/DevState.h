@@ -40,6 +40,8 @@ public:
 
     // Study cards: the seeded ones and every account's own card.
     bool studyCardExists(const QString& code) const;
+    // Accounts that bound the card, in id order.
+    QList<const DevUser*> usersBoundTo(const QString& code) const;
 
     // Seeded catalogue sections (values may hold "{base}").
     QJsonObject seedSection(const QString& name) const { return m_seed.value(name).toObject(); }

@@ -511,7 +511,10 @@ void HomeVC::handleBindCode(FResponseStatus status, const Json&)
         return;
     CustomTipView* tip = errorView();
     tip->tipLab()->setText(QStringLiteral("绑定成功"));
-    tip->attachTo(this);
+    // The number card lies over the window's content: the tip goes above it
+    // there, or it would confirm the binding underneath the card.
+    QWidget* host = m_inputView && m_inputView->parentWidget() && m_inputView->isVisible() ? m_inputView->parentWidget() : this;
+    tip->attachTo(host);
     // A fresh notice gets its own full time.
     if (!m_errorTimer) {
         m_errorTimer = new QTimer(this);

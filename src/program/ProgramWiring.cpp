@@ -12,6 +12,10 @@
 #include "home/VersionForceAlertView.h"
 #include "home/TipVC.h"
 #include "home/VersionModel.h"
+#include "invite/ActiveVC.h"
+#include "invite/InviteCodeInputView.h"
+#include "invite/NewInviteVC.h"
+#include "kit/CustomButton.h"
 #include "kit/ProgressHUD.h"
 #include "me/ContactCustomerAlertView.h"
 #include "live/HeadphonesTranslateVC.h"
@@ -76,6 +80,16 @@ void wire()
     HomeTools::setSpeechRecognitionFactory([] { return new SpeechRecognitionVC(); });
     HomeTools::setHeadphonesFactory([] { return new HeadphonesTranslateVC(); });
     LiveToolVC::setLiveShareWriter([](const QString& message) { SubtitleTool::shared().write(message); });
+
+    // Invitations: the study-card and activities pages, and the card-number
+    // card of the home banner.
+    HomeTools::setInvitePageFactory([] { return new NewInviteVC(); });
+    HomeTools::setActivePageFactory([] { return new ActiveVC(); });
+    HomeTools::setStudyCardInput(HomeTools::StudyCardInput{
+        [](HomeVC*) -> QWidget* { return new InviteCodeInputView(); },
+        [](QWidget* card) { return static_cast<InviteCodeInputView*>(card)->text(); },
+        [](QWidget* card) -> QWidget* { return static_cast<InviteCodeInputView*>(card)->sureBtn(); },
+    });
 }
 
 void installQuitShortcut()

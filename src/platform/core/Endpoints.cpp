@@ -20,6 +20,8 @@ Endpoints Endpoints::fromBuild()
     e.aesIv = QByteArrayLiteral(PX_BUILD_AES_IV);
     e.speechKey = QStringLiteral(PX_BUILD_SPEECH_KEY);
     e.transcriptionAppKey = QStringLiteral(PX_BUILD_TRANSCRIPTION_APP_KEY);
+    e.h5ShareHost = QStringLiteral(PX_BUILD_H5_SHARE_HOST);
+    e.productSiteURL = QStringLiteral(PX_BUILD_PRODUCT_SITE_URL);
     return e;
 }
 

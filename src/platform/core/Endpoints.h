@@ -24,6 +24,9 @@ struct Endpoints {
     QByteArray aesIv;
     QString speechKey;
     QString transcriptionAppKey;
+    // Host of the study-card share pages (the link is http://<host>/#/?studentCode=...).
+    QString h5ShareHost;
+    QString productSiteURL;
 
     static Endpoints& instance();
     static Endpoints fromBuild();

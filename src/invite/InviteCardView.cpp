@@ -1,0 +1,36 @@
+#include "invite/InviteCardView.h"
+
+#include "kit/ClickRecognizer.h"
+#include "kit/PaintedLayerView.h"
+#include "kit/ViewExtensions.h"
+#include "platform/ui/Anchors.h"
+
+#include <QLabel>
+
+InviteCardView::InviteCardView(QWidget* parent)
+    : OverlayView(parent)
+    , m_sharedView(new PaintedLayerView(this))
+{
+    m_sharedView->setCursor(Qt::ArrowCursor);
+    m_sharedView->setBackgroundColor(QColor(0, 0, 0, 51));
+    m_sharedView->setCornerRadius(10);
+    Anchors::make(m_sharedView).edges(this);
+    closesOnClick(m_sharedView);
+}
+
+void InviteCardView::didTap1()
+{
+    removeFromSuperview();
+}
+
+QLabel* InviteCardView::label(
+    const QString& text, const QFont& font, const QColor& color, QWidget* parent, Qt::Alignment alignment)
+{
+    QLabel* l = ViewExt::makeLabel(text, font, color, alignment, parent);
+    return l;
+}
+
+void InviteCardView::closesOnClick(QWidget* view)
+{
+    ClickRecognizer::attach(view, [this](ClickRecognizer&) { didTap1(); });
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "network/FResponseStatus.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class ImageView;
+class Json;
+class QWidget;
+
+// What every page and card of the study-card programme shares: the three
+// account-server calls, the share link of a card number, the QR picture of
+// a text and the product web site entry.
+namespace StudyCard {
+
+QString infoPath(); // "/api/Member/GetStudentCodeInfo"
+QString userListPath(); // "/api/Member/GetStudentCodeUserList"
+QString bindPath(); // "/api/InvitationCode/UserCode"
+QString sysConfigPath(); // "/api/sysconfig/getbycode"
+
+// "http://" + the share host + "/#/?studentCode=" + the number, joined as
+// they are: no escaping, no trimming.
+QString studyCardShareLink(const QString& studentCode);
+
+// The QR code of the text (UTF-8, level L) as a side x side picture with
+// sharp modules; null when no code can be made.
+QImage qrCodeImage(const QString& text, int side);
+// Puts the code into the view; when none can be made the view shows no code.
+void showQRCode(ImageView* view, const QString& text, int side);
+
+// The first entry's "value" of a "WEBSITE" reply's "result"; nothing when
+// the list is missing or empty.
+std::optional<QString> websiteAddress(const Json& reply);
+
+// One GET through the REST client whose handler runs only on success and
+// only while the owner exists.
+void get(QObject* owner, const QString& path, const QJsonObject& params, std::function<void(const Json&)> onSuccess);
+
+// The three calls.
+void requestInfo(QObject* owner, std::function<void(const Json& reply)> onSuccess);
+void requestUserList(QObject* owner, int pageIndex, int pageSize, std::function<void(const Json& reply)> onSuccess);
+void requestBind(QObject* owner, const QString& code, std::function<void(const Json& reply)> onSuccess);
+void requestWebsite(QObject* owner, std::function<void(const Json& reply)> onSuccess);
+
+}

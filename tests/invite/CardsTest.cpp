@@ -1,0 +1,215 @@
+#include "InviteFixture.h"
+#include "account/LoginTextFieldView.h"
+#include "home/HomeCustomView.h"
+#include "home/HomeLeftCustomView.h"
+#include "invite/ActiveShareView.h"
+#include "invite/ActiveXbkView.h"
+#include "invite/InviteBringView.h"
+#include "invite/InviteBringViewCell.h"
+#include "invite/InviteCodeInputView.h"
+#include "invite/InviteCodeRuleView.h"
+#include "invite/InviteShareView.h"
+#include "invite/ShareAppAlertView.h"
+#include "kit/ClickRecognizer.h"
+#include "kit/CustomButton.h"
+#include "kit/ImageView.h"
+#include "kit/PaintedLayerView.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScrollArea>
+
+using namespace InviteTest;
+
+using InviteCards = InviteFixture;
+
+namespace {
+// A widget that counts the clicks reaching it, under the cards.
+struct Beneath : QWidget {
+    using QWidget::QWidget;
+    int presses = 0;
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+}
+
+// Each card: the backdrop and the close control close it; a click on its
+// body leaves it open; nothing reaches the window beneath.
+TEST_F(InviteCards, BackdropAndCloseControlsCloseBodyClicksGoNowhere)
+{
+    auto* beneath = new Beneath(host);
+    beneath->setGeometry(host->rect());
+    host->show();
+
+    struct Case {
+        InviteCardView* card;
+        QWidget* closer;
+        QWidget* body;
+    };
+    auto* input = new InviteCodeInputView();
+    auto* bring = new InviteBringView();
+    auto* xbk = new ActiveXbkView();
+    auto* video = new ActiveShareView();
+    auto* app = new ShareAppAlertView();
+    auto* rule = new InviteCodeRuleView();
+    auto* share = new InviteShareView();
+    const Case cases[] = {
+        { input, input->cancelBtn(), input->bgImg() },
+        { bring, bring->closeImg(), bring->bg1View() },
+        { xbk, xbk->closeImg(), xbk->bgView() },
+        { video, video->closeImg(), video->codeImg() },
+        { app, app->closeImg(), app->headerImg() },
+        { rule, rule->closeImg(), rule->iconImg() },
+        { share, share->closeImg(), share->bgImg1() },
+    };
+    for (const Case& c : cases) {
+        const char* name = c.card->metaObject()->className();
+        c.card->attachTo(host);
+        TestEnv::spin(20);
+        click(c.body);
+        EXPECT_TRUE(c.card->isAttached()) << name;
+        clickAt(c.card, QPoint(4, 4)); // the dimmed corner
+        EXPECT_FALSE(c.card->isAttached()) << name;
+        c.card->attachTo(host);
+        TestEnv::spin(20);
+        click(c.closer);
+        EXPECT_FALSE(c.card->isAttached()) << name;
+        delete c.card;
+    }
+    EXPECT_EQ(beneath->presses, 0);
+}
+
+TEST_F(InviteCards, InputCardKeepsItsNumberAndLeavesConfirmToItsOwner)
+{
+    InviteCodeInputView card;
+    card.attachTo(host);
+    host->show();
+    TestEnv::spin(20);
+    EXPECT_EQ(card.inputText()->textFiled()->placeholderText(), "请输入学霸卡号");
+    EXPECT_TRUE(card.inputText()->textFiled()->hasFocus() || !QApplication::activeWindow());
+    card.inputText()->textFiled()->setText(" 12 3 ");
+    click(card.sureBtn());
+    EXPECT_TRUE(card.isAttached()) << "confirm alone does nothing";
+
+    int confirms = 0;
+    ClickRecognizer::attach(card.sureBtn(), [&](ClickRecognizer&) { ++confirms; });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(card.inputText()->textFiled(), &enter);
+    EXPECT_EQ(confirms, 1) << "Enter presses 确认";
+
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(card.inputText()->textFiled(), &esc);
+    EXPECT_FALSE(card.isAttached()) << "Esc closes";
+    card.attachTo(host);
+    EXPECT_EQ(card.text(), " 12 3 ");
+}
+
+TEST_F(InviteCards, InviteeTableHasACaptionRowAndTheOwnersRowsInOrder)
+{
+    InviteBringView list;
+    EXPECT_EQ(list.numberOfRows(), 1);
+    EXPECT_EQ(list.numberLab()->text(), "0");
+    EXPECT_EQ(list.cellAt(0)->timeLab()->text(), "时间");
+    EXPECT_EQ(list.cellAt(0)->userLab()->text(), "用户");
+    EXPECT_EQ(list.cellAt(0)->backgroundColor(), QColor(0xF0, 0xF0, 0xF0));
+
+    list.dataArr = { { "amy", "2024-01-01" }, { "bob", "2024-02-02" }, { QString(40, QChar(0x5B66)), "t" } };
+    list.reloadData();
+    list.attachTo(host);
+    host->show();
+    TestEnv::spin(50);
+    ASSERT_EQ(list.numberOfRows(), 4);
+    EXPECT_EQ(list.cellAt(1)->timeLab()->text(), "2024-01-01");
+    EXPECT_EQ(list.cellAt(1)->userLab()->text(), "amy");
+    EXPECT_EQ(list.cellAt(2)->userLab()->text(), "bob");
+    EXPECT_EQ(list.cellAt(1)->backgroundColor(), QColor(Qt::white));
+    // A long account wraps inside its column and the row grows.
+    EXPECT_GT(list.cellAt(3)->height(), list.cellAt(1)->height());
+    EXPECT_EQ(list.cellAt(3)->userLab()->width(), 290);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(list.cellAt(row)->line()->geometry().bottom(), list.cellAt(row)->height() - 1);
+
+    list.dataArr = {};
+    list.reloadData();
+    EXPECT_EQ(list.numberOfRows(), 1);
+    EXPECT_EQ(list.cellAt(1), nullptr);
+}
+
+// Copies put exactly one plain text on the clipboard, then "复制成功".
+TEST_F(InviteCards, CopiesPutExactlyTheirTextOnTheClipboard)
+{
+    host->show();
+    ActiveXbkView xbk;
+    xbk.attachTo(host);
+    xbk.cardLab()->setText(" XB 7 ");
+    click(xbk.copyImg());
+    EXPECT_EQ(clipboardText(), " XB 7 ");
+    EXPECT_EQ(alertText(), "复制成功");
+    TipAlertView::shared().sureTip();
+    click(xbk.btnImg());
+    EXPECT_EQ(clipboardText(), "http://share.example.test/#/?studentCode= XB 7 ");
+    EXPECT_EQ(alertText(), "复制成功");
+    EXPECT_TRUE(xbk.isAttached()) << "the alert lies above the card";
+    TipAlertView::shared().sureTip();
+    xbk.removeFromSuperview();
+
+    ShareAppAlertView app;
+    app.attachTo(host);
+    click(app.sureBtn());
+    EXPECT_EQ(clipboardText(), "") << "an empty address is copied as it is";
+    TipAlertView::shared().sureTip();
+    app.urlString = "https://site.example.test/";
+    click(app.sureBtn());
+    EXPECT_EQ(clipboardText(), "https://site.example.test/");
+    TipAlertView::shared().sureTip();
+    app.removeFromSuperview();
+
+    InviteShareView share;
+    share.attachTo(host);
+    click(share.sureBtn());
+    EXPECT_EQ(clipboardText(), "http://share.example.test/#/?studentCode=");
+    TipAlertView::shared().sureTip();
+    share.studentCode = "XB1";
+    click(share.sureBtn());
+    EXPECT_EQ(clipboardText(), "http://share.example.test/#/?studentCode=XB1");
+    TipAlertView::shared().sureTip();
+    QGuiApplication::clipboard()->setText("kept");
+    click(share.copyLab());
+    EXPECT_EQ(clipboardText(), "kept") << "the chip has no action of its own";
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->formats().contains("text/plain"));
+}
+
+TEST_F(InviteCards, ShareCardShowsTheCodeUnscaledAndCentred)
+{
+    ActiveXbkView xbk;
+    xbk.resize(980, 600);
+    xbk.showQRCode("http://share.example.test/#/?studentCode=XB1");
+    EXPECT_EQ(xbk.codeImg()->image().size(), QSize(120, 120));
+    xbk.attachTo(host);
+    host->show();
+    TestEnv::spin(30);
+    EXPECT_EQ(xbk.codeImg()->size(), QSize(134, 134));
+    const QImage shown = xbk.codeImg()->grab().toImage();
+    // The 7-point margin around the 120-point code stays as the card is.
+    const QImage code = xbk.codeImg()->image();
+    for (int i = 0; i < 120; i += 7)
+        EXPECT_EQ(qGray(shown.pixel(7 + i, 7 + 60)), qGray(code.pixel(i, 60))) << i;
+    xbk.showQRCode("");
+    EXPECT_FALSE(xbk.codeImg()->hasImage()) << "no code for nothing";
+}
+
+TEST_F(InviteCards, RuleButtonsStandInOneRow)
+{
+    InviteCodeRuleView rule;
+    rule.attachTo(host);
+    host->show();
+    TestEnv::spin(30);
+    const QRect a = rule.numberBtn()->geometry(), b = rule.bringBtn()->geometry(), c = rule.shareBtn()->geometry();
+    EXPECT_EQ(a.size(), QSize(150, 50));
+    EXPECT_EQ(a.left(), 10);
+    EXPECT_EQ(b.left() - a.right() - 1, 20);
+    EXPECT_EQ(c.left() - b.right() - 1, 20);
+    EXPECT_EQ(a.center().y(), c.center().y());
+    EXPECT_EQ(rule.numberBtn()->titleLab()->text(), "学霸卡卡号");
+    EXPECT_EQ(rule.bgView()->size(), QSize(650, 300));
+}

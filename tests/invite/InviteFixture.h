@@ -1,0 +1,122 @@
+#pragma once
+
+#include "kit/HomeTipNoView.h"
+#include "kit/TipAlertView.h"
+#include "platform/core/Endpoints.h"
+#include "platform/core/Json.h"
+#include "platform/ui/ViewController.h"
+#include "support/ScriptedHttpPeer.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace InviteTest {
+
+inline QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(QJsonValue::Undefined))
+{
+    QJsonObject o { { "isSucceed", ok ? "true" : "false" }, { "message", ok ? "" : "卡号不存在" } };
+    if (!result.isUndefined())
+        o.insert("result", result);
+    return o;
+}
+
+inline QJsonObject contact(int type, const QString& value)
+{
+    return QJsonObject { { "chatType", 0 }, { "icon", "" }, { "id", 1 }, { "isPic", false }, { "title", "t" },
+        { "type", type }, { "value", value } };
+}
+
+// A left press and release at a point of the view, delivered as the window
+// system does: to the deepest child there, ignored events travelling up.
+inline void clickAt(QWidget* view, const QPoint& at)
+{
+    QWidget* top = view->window();
+    const QPoint pos = view->mapTo(top, at);
+    QWidget* target = top->childAt(pos);
+    if (!target)
+        target = top;
+    const QPointF local = target->mapFrom(top, pos);
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+inline void click(QWidget* view)
+{
+    clickAt(view, view->rect().center());
+}
+
+inline QString alertText()
+{
+    HomeTipNoView* alert = TipAlertView::shared().tipView();
+    return alert->isVisible() ? alert->tipLab()->text() : QString();
+}
+
+inline QString clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+// Saves a picture of the widget to the test output folder.
+inline void save(QWidget* widget, const QString& name)
+{
+    TestEnv::spin(80);
+    const QImage image = widget->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QDir(TestEnv::outputDir()).filePath(name))) << name.toStdString();
+}
+
+}
+
+// A scripted account server and a 980 x 600 host standing in for the home
+// window's view: pages are its children, cards are laid over it.
+class InviteFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        ASSERT_TRUE(peer.start());
+        saved = TestEnv::aimAccountServerAt(peer.origin());
+        Endpoints::instance().h5ShareHost = "share.example.test";
+        Endpoints::instance().productSiteURL = "https://site.example.test/";
+        host = new QWidget();
+        host->resize(980, 600);
+        host->setAutoFillBackground(true);
+        QGuiApplication::clipboard()->setText("before");
+    }
+
+    void TearDown() override
+    {
+        TipAlertView::shared().sureTip();
+        delete host.data();
+        Endpoints::instance() = saved;
+        TestEnv::spin(100);
+    }
+
+    // Puts a page into the host's page area (right of a 180-point rail,
+    // under a 50-point header) and shows it, as the home window does.
+    template <typename Page> Page* showPage(Page* page)
+    {
+        page->setParent(host);
+        page->setGeometry(180, 50, 800, 550);
+        host->show();
+        page->beginAppearance();
+        page->show();
+        page->endAppearance();
+        return page;
+    }
+
+    ScriptedHttpPeer peer;
+    Endpoints saved;
+    QPointer<QWidget> host;
+};
