@@ -15,6 +15,9 @@ HomeBannerCarousel::HomeBannerCarousel(QWidget* parent)
     , m_bar(new QScrollBar(Qt::Horizontal, this))
 {
     connect(m_bar, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+    // The bar only keeps the scroll position: the arrows and the wheel move
+    // the banners, and no scroll bar shows under them.
+    m_bar->hide();
 }
 
 int HomeBannerCarousel::sectionWidth() const

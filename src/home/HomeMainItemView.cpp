@@ -154,7 +154,8 @@ void HomeMainItemView::showHelpTip(bool inside, int index, HomeItemCell* cell)
     const int right = iconTopLeft.x() + place.offset;
     const int top = iconTopLeft.y() + icon->height() + 5;
     m_tipLab->setText(helpText(index));
-    m_tipLab->setGeometry(right - 300, top, 300, place.height);
+    // The box grows to its text: CJK lines are taller than a fixed height allows.
+    m_tipLab->setGeometry(right - 300, top, 300, std::max(place.height, m_tipLab->heightForWidth(300)));
     m_tipLab->raise();
 }
 

@@ -185,7 +185,10 @@ TEST_F(HomeWindow, StudyCardBannerRefreshesTheUserThenAsksForTheNumberAndBindsIt
               " A+B 12");
     ASSERT_TRUE(TestEnv::waitFor([&] { return home->errorView()->isVisible(); }));
     EXPECT_EQ(home->errorView()->tipLab()->text(), "绑定成功");
-    EXPECT_EQ(home->errorView()->parentWidget(), home);
+    // The tip lies above the number card, on the card's host.
+    EXPECT_EQ(home->errorView()->parentWidget(), card->parentWidget());
+    EXPECT_GT(card->parentWidget()->children().indexOf(static_cast<QObject*>(home->errorView())),
+              card->parentWidget()->children().indexOf(static_cast<QObject*>(card)));
     EXPECT_TRUE(card->isVisible());
     ASSERT_TRUE(TestEnv::waitFor([&] { return !home->errorView()->isVisible(); }, 2500));
 }

@@ -22,6 +22,7 @@
 #include "kit/TipAlertView.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 
@@ -181,14 +182,25 @@ TEST_F(HomeViews, ToolsPageGridsReportPositionsAndShowHelpOnHover)
     QApplication::sendEvent(cells[2]->yiwenImg(), &enter);
     ASSERT_TRUE(tip->isVisible());
     const QPoint icon = cells[2]->yiwenImg()->mapTo(page, QPoint(0, 0));
-    EXPECT_EQ(tip->geometry(), QRect(icon.x() + 30 - 300, icon.y() + 20 + 5, 300, 65));
+    EXPECT_EQ(tip->geometry().topLeft(), QPoint(icon.x() + 30 - 300, icon.y() + 20 + 5));
+    EXPECT_EQ(tip->width(), 300);
+    EXPECT_GE(tip->height(), 65);
+    EXPECT_GE(tip->height(), tip->heightForWidth(300)) << "the whole text fits";
     EXPECT_EQ(tip->text(), HomeMainItemView::helpText(2));
     EXPECT_TRUE(tip->text().endsWith(HomeLinks::serviceWeChat() + "咨询"));
     QApplication::sendEvent(cells[2]->yiwenImg(), &leave);
     EXPECT_FALSE(tip->isVisible());
-    QApplication::sendEvent(cells[0]->yiwenImg(), &enter);
-    EXPECT_EQ(tip->height(), 95);
-    EXPECT_EQ(tip->text(), HomeMainItemView::helpText(0));
+    // Every help text fits its box (the CJK lines are taller than the
+    // fixed heights allowed).
+    for (int i = 0; i < 7; ++i) {
+        QApplication::sendEvent(cells[i]->yiwenImg(), &enter);
+        EXPECT_EQ(tip->text(), HomeMainItemView::helpText(i));
+        EXPECT_GE(tip->height(), tip->heightForWidth(300)) << i;
+        EXPECT_GE(tip->height(), i == 0 ? 95 : 65) << i;
+        const QImage shot = page->grab().toImage();
+        EXPECT_TRUE(shot.save(QDir(TestEnv::outputDir()).filePath(QString("home-help-text-%1.png").arg(i))));
+        QApplication::sendEvent(cells[i]->yiwenImg(), &leave);
+    }
 }
 
 TEST_F(HomeViews, HelpNeverShowsForAGridWithoutAnOwner)
