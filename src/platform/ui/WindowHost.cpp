@@ -67,7 +67,17 @@ void WindowHost::setContentController(ViewController* controller)
     controller->setParent(this);
     controller->loadViewIfNeeded();
     const QSize size = controller->preferredContentSize();
-    resize(size);
+    const QPoint oldCenter = geometry().center();
+    const bool recenter = isVisible() && size != this->size();
+    if (m_resizable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(size);
+    } else {
+        setFixedSize(size);
+    }
+    if (recenter)
+        move(oldCenter - QPoint(size.width() / 2, size.height() / 2));
     controller->setGeometry(0, 0, size.width(), size.height());
     controller->beginAppearance();
     controller->show();
@@ -85,7 +95,8 @@ Qt::WindowFlags WindowHost::flagsForMask(int mask) const
         flags |= Qt::WindowCloseButtonHint;
     if ((mask & 4) && !m_hideZoomMin)
         flags |= Qt::WindowMinimizeButtonHint;
-    if ((mask & 8) && !m_hideZoomMin)
+    // A window of fixed size offers no maximise control.
+    if ((mask & 8) && !m_hideZoomMin && m_resizable)
         flags |= Qt::WindowMaximizeButtonHint;
     return flags;
 }
@@ -97,6 +108,18 @@ void WindowHost::setStyleMask(int mask)
     setWindowFlags(flagsForMask(mask));
     if (wasVisible)
         show();
+}
+
+void WindowHost::setResizable(bool resizable)
+{
+    m_resizable = resizable;
+    if (resizable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(size());
+    }
+    setStyleMask(m_styleMask);
 }
 
 void WindowHost::setBackgroundColor(const QColor& color)

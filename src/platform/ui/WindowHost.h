@@ -21,8 +21,10 @@ public:
     static WindowHost* mainWindow();
     static void setMainWindow(WindowHost* window);
 
-    // Replaces the content controller; the window takes its preferred size.
-    // The host owns the controller; the old one is deleted later.
+    // Replaces the content controller; the window takes its preferred size
+    // as a fixed size (unless made resizable) and, when it is on screen and
+    // the size changes, stays centred where it was. The host owns the
+    // controller; the old one is deleted later.
     void setContentController(ViewController* controller);
     ViewController* contentController() const { return m_content.data(); }
 
@@ -40,6 +42,11 @@ public:
     void setHidesOnClose(bool hides) { m_hidesOnClose = hides; }
 
     void setMovableByBackground(bool movable) { m_movable = movable; }
+
+    // Windows keep the size their content asks for; a resizable one lets the
+    // user change it (and offers the maximise control when its mask has it).
+    void setResizable(bool resizable);
+    bool isResizable() const { return m_resizable; }
 
     // Brings the window back from hidden or minimised and raises it.
     void deminiaturize();
@@ -66,6 +73,7 @@ private:
     bool m_hideZoomMin = false;
     bool m_hidesOnClose = true;
     bool m_movable = false;
+    bool m_resizable = false;
     QColor m_background = Qt::white;
     QPoint m_dragOffset;
     bool m_dragging = false;
