@@ -2,6 +2,7 @@
 
 #include "account/LoginStyle.h"
 #include "account/LoginTextFieldView.h"
+#include "kit/FormKeyboard.h"
 #include "kit/ImageView.h"
 #include "platform/ui/Anchors.h"
 
@@ -40,4 +41,6 @@ EmailMainView::EmailMainView(QWidget* parent)
     Anchors::make(m_cancleBtn).left(card, 20).right(card, -20).top(m_loginBtn, 10, Anchors::Bottom).height(40);
 
     reportClicks({ m_codeBtn, m_cancleBtn, m_loginBtn });
+    // Enter in a field submits; the first empty field takes the focus.
+    FormKeyboard::install(this, m_loginBtn);
 }

@@ -7,6 +7,7 @@
 #include "account/LoginStyle.h"
 #include "account/LoginTextFieldView.h"
 #include "kit/ClickRecognizer.h"
+#include "kit/FormKeyboard.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "platform/ui/Anchors.h"
@@ -91,6 +92,8 @@ LoginPwdView::LoginPwdView(QWidget* parent)
 
     m_seeImg->setCursor(Qt::PointingHandCursor);
     ClickRecognizer::attach(m_seeImg, [this](ClickRecognizer&) { didTap(); });
+    // Enter in a field submits; the first empty field takes the focus.
+    FormKeyboard::install(this, m_loginBtn);
 }
 
 void LoginPwdView::didTap()

@@ -7,6 +7,7 @@
 #include "account/LoginStyle.h"
 #include "account/LoginTextFieldView.h"
 #include "kit/ClickRecognizer.h"
+#include "kit/FormKeyboard.h"
 #include "kit/ImageView.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
@@ -113,6 +114,8 @@ PasswordFormView::PasswordFormView(const Layout& layout, QWidget* parent)
         ClickRecognizer::attach(eye, [this](ClickRecognizer& r) { didTap(r.view()); });
     }
     reportClicks({ m_codeBtn, m_cancleBtn, m_loginBtn });
+    // Enter in a field submits; the first empty field takes the focus.
+    FormKeyboard::install(this, m_loginBtn);
 }
 
 void PasswordFormView::didTap(QWidget* eye)

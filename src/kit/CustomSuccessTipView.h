@@ -27,6 +27,9 @@ public:
 
     static QColor green();
 
+protected:
+    QWidget* keyButton() override { return sureBtn(); }
+
 private:
     QLabel* m_tipLab = nullptr;
     QLabel* m_tip1Lab = nullptr;

@@ -25,6 +25,9 @@ public:
 
     void didTap1(); // closes the card
 
+protected:
+    QWidget* keyButton() override { return sureBtn(); }
+
 private:
     QLabel* m_tip1Lab = nullptr;
     ImageView* m_bgImg = nullptr;
