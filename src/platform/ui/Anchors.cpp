@@ -11,28 +11,45 @@ Maker::Maker(QWidget* view)
 {
 }
 
+Maker Maker::preparing(QWidget* view, QList<QPair<QWidget*, Constraint>>* sink)
+{
+    Maker maker(view);
+    maker.m_sink = sink;
+    return maker;
+}
+
+void Maker::install(const Constraint& constraint)
+{
+    if (m_sink) {
+        m_sink->append({m_view, constraint});
+        return;
+    }
+    if (!m_view || !m_view->parentWidget())
+        return;
+    AnchorLayout::of(m_view->parentWidget())->setConstraint(m_view, constraint);
+}
+
 Maker& Maker::add(Attr attr, QWidget* target, Attr targetAttr, qreal c)
 {
-    if (!m_view || !m_view->parentWidget())
-        return *this;
-    Constraint constraint{attr, target, targetAttr, c, 1, Equal};
-    AnchorLayout::of(m_view->parentWidget())->setConstraint(m_view, constraint);
+    install(Constraint{attr, target, targetAttr, c, 1, Equal});
+    return *this;
+}
+
+Maker& Maker::constrain(Attr attr, Relation relation, QWidget* target, Attr targetAttr, qreal c, int priority)
+{
+    install(Constraint{attr, target, targetAttr, c, 1, relation, priority});
     return *this;
 }
 
 Maker& Maker::width(QWidget* target, qreal multiplier, qreal c, Attr targetAttr)
 {
-    if (!m_view || !m_view->parentWidget())
-        return *this;
-    AnchorLayout::of(m_view->parentWidget())->setConstraint(m_view, Constraint{Width, target, targetAttr, c, multiplier, Equal});
+    install(Constraint{Width, target, targetAttr, c, multiplier, Equal});
     return *this;
 }
 
 Maker& Maker::height(QWidget* target, qreal multiplier, qreal c, Attr targetAttr)
 {
-    if (!m_view || !m_view->parentWidget())
-        return *this;
-    AnchorLayout::of(m_view->parentWidget())->setConstraint(m_view, Constraint{Height, target, targetAttr, c, multiplier, Equal});
+    install(Constraint{Height, target, targetAttr, c, multiplier, Equal});
     return *this;
 }
 
@@ -294,27 +311,36 @@ QHash<QWidget*, QRect> AnchorLayout::solve(const QSize& size) const
         axis.size.reset();
         bool anyPosition = false;
         bool waiting = false;
-        for (const Constraint& c : e.constraints) {
-            if (horizontal(c.attr) != isH || c.relation != Equal)
-                continue;
-            if (c.target && c.target.isNull())
-                continue;
-            const bool isSize = c.attr == Width || c.attr == Height;
-            if (!isSize)
-                anyPosition = true;
-            const std::optional<qreal> v = targetValue(c);
-            if (!v) {
-                waiting = true;
-                continue;
-            }
-            switch (c.attr) {
-            case Left:
-            case Top: axis.start = v; break;
-            case Right:
-            case Bottom: axis.end = v; break;
-            case CenterX:
-            case CenterY: axis.center = v; break;
-            default: axis.size = v; break;
+        // Required relations first; lower ones only fill what is left open
+        // while the axis is not yet fixed by two values.
+        for (const bool required : {true, false}) {
+            for (const Constraint& c : e.constraints) {
+                if (horizontal(c.attr) != isH || c.relation != Equal || (c.priority >= 1000) != required)
+                    continue;
+                if (c.target && c.target.isNull())
+                    continue;
+                const bool isSize = c.attr == Width || c.attr == Height;
+                if (!isSize)
+                    anyPosition = true;
+                const std::optional<qreal> v = targetValue(c);
+                if (!v) {
+                    waiting = true;
+                    continue;
+                }
+                std::optional<qreal>* slot = nullptr;
+                switch (c.attr) {
+                case Left:
+                case Top: slot = &axis.start; break;
+                case Right:
+                case Bottom: slot = &axis.end; break;
+                case CenterX:
+                case CenterY: slot = &axis.center; break;
+                default: slot = &axis.size; break;
+                }
+                const int fixed = int(axis.start.has_value()) + int(axis.end.has_value()) + int(axis.center.has_value())
+                                  + int(axis.size.has_value());
+                if (required || (!slot->has_value() && fixed < 2))
+                    *slot = v;
             }
         }
         if (waiting && !force)
@@ -341,9 +367,9 @@ QHash<QWidget*, QRect> AnchorLayout::solve(const QSize& size) const
             len = 2 * (*axis.end - *axis.center);
         else
             len = hintSize();
-        // Limits.
+        // Limits on the size.
         for (const Constraint& c : e.constraints) {
-            if (horizontal(c.attr) != isH || c.relation == Equal)
+            if (horizontal(c.attr) != isH || c.relation == Equal || (c.attr != Width && c.attr != Height))
                 continue;
             const std::optional<qreal> v = targetValue(c);
             if (!v)
@@ -363,6 +389,27 @@ QHash<QWidget*, QRect> AnchorLayout::solve(const QSize& size) const
             pos = *axis.center - len / 2;
         else
             pos = anyPosition ? 0 : (isH ? current.x() : current.y());
+        // Limits on the edges: an edge past its limit gives way, by
+        // shrinking when the other edge is fixed, else by moving.
+        for (const Constraint& c : e.constraints) {
+            if (horizontal(c.attr) != isH || c.relation == Equal || c.attr == Width || c.attr == Height)
+                continue;
+            const std::optional<qreal> v = targetValue(c);
+            if (!v)
+                continue;
+            const bool trailing = c.attr == Right || c.attr == Bottom;
+            const qreal edge = trailing ? pos + len : (c.attr == CenterX || c.attr == CenterY ? pos + len / 2 : pos);
+            const bool past = c.relation == AtMost ? edge > *v : edge < *v;
+            if (!past)
+                continue;
+            if (trailing && axis.start)
+                len = std::max<qreal>(0, *v - pos);
+            else if (!trailing && (c.attr == Left || c.attr == Top) && axis.end) {
+                len = std::max<qreal>(0, pos + len - *v);
+                pos = *v;
+            } else
+                pos += *v - edge;
+        }
         axis.pos = pos;
         axis.len = len;
         axis.done = true;

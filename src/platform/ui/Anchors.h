@@ -26,6 +26,9 @@ struct Constraint {
     qreal constant = 0;
     qreal multiplier = 1;
     Relation relation = Equal;
+    // Below 1000 (required) a relation only fills a slot of its axis that
+    // the required ones leave open.
+    int priority = 1000;
 };
 
 class Maker {
@@ -52,10 +55,19 @@ public:
     Maker& maxHeight(qreal h);
     Maker& minWidth(qreal w);
     Maker& minHeight(qreal h);
+    // Any relation: attr relation target.targetAttr + c, at a priority.
+    // "At most"/"at least" on an edge keep the edge on that side of the
+    // target; on a size they clamp it.
+    Maker& constrain(Attr attr, Relation relation, QWidget* target, Attr targetAttr, qreal c = 0, int priority = 1000);
+
+    // A maker that collects its relations instead of installing them.
+    static Maker preparing(QWidget* view, QList<QPair<QWidget*, Constraint>>* sink);
 
 private:
     Maker& add(Attr attr, QWidget* target, Attr targetAttr, qreal c);
+    void install(const Constraint& constraint);
     QWidget* m_view;
+    QList<QPair<QWidget*, Constraint>>* m_sink = nullptr;
 };
 
 // Adds relations to those the view already has (a relation on the same
