@@ -1,12 +1,18 @@
 #include "app/AppDelegate.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
+#include "platform/ui/StartupProbe.h"
 #include "program/ProgramWiring.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 int main(int argc, char* argv[])
 {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::bundleName());
     QApplication::setApplicationDisplayName(AppInfo::displayName());
@@ -22,6 +28,8 @@ int main(int argc, char* argv[])
 
     ProgramWiring::wire();
     AppDelegate::shared().startApplication();
+    if (StartupProbe::requested())
+        StartupProbe::watch(AppDelegate::shared().window(), sinceMain);
     ProgramWiring::installQuitShortcut();
     return app.exec();
 }
