@@ -1,5 +1,6 @@
-#include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+
+#include "platform/ui/ViewController.h"
 #include "support/TestEnv.h"
 
 #include <QPointer>
@@ -29,12 +30,12 @@ TEST(WindowHost, SwapsContentWithHooksAndTakesItsSize)
     QStringList log;
     auto* first = new Probe(&log, QSize(800, 550));
     host.setContentController(first);
-    EXPECT_EQ(log, (QStringList{"load", "willAppear", "didAppear"}));
+    EXPECT_EQ(log, (QStringList { "load", "willAppear", "didAppear" }));
     EXPECT_EQ(host.size(), QSize(800, 550));
     QPointer<Probe> old = first;
     log.clear();
     host.setContentController(new Probe(&log, QSize(900, 600)));
-    EXPECT_EQ(log, (QStringList{"willDisappear", "load", "willAppear", "didAppear"}));
+    EXPECT_EQ(log, (QStringList { "willDisappear", "load", "willAppear", "didAppear" }));
     EXPECT_EQ(host.size(), QSize(900, 600));
     TestEnv::waitFor([&] { return old.isNull(); }, 1000);
     EXPECT_TRUE(old.isNull());
@@ -67,4 +68,32 @@ TEST(WindowHost, CloseHidesAndDeminiaturizeBringsBack)
     EXPECT_FALSE(host.isVisible());
     host.deminiaturize();
     EXPECT_TRUE(host.isVisible());
+}
+
+// A window keeps its content's size: nobody can resize or maximise it, and a
+// content of another size keeps the window centred where it was.
+TEST(WindowHost, FixedContentSizeNoMaximiseAndRecentredOnNewContent)
+{
+    WindowHost host;
+    QStringList log;
+    host.setStyleMask(15);
+    host.setContentController(new Probe(&log, QSize(800, 550)));
+    EXPECT_EQ(host.minimumSize(), QSize(800, 550));
+    EXPECT_EQ(host.maximumSize(), QSize(800, 550));
+    EXPECT_FALSE(host.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(host.windowFlags() & Qt::WindowMinimizeButtonHint);
+    host.move(100, 100);
+    host.show();
+    TestEnv::spin(50);
+    const QPoint center = host.geometry().center();
+    host.setContentController(new Probe(&log, QSize(980, 600)));
+    EXPECT_EQ(host.size(), QSize(980, 600));
+    EXPECT_LE((host.geometry().center() - center).manhattanLength(), 2);
+    host.resize(1200, 900);
+    EXPECT_EQ(host.size(), QSize(980, 600));
+
+    host.setResizable(true);
+    EXPECT_TRUE(host.windowFlags() & Qt::WindowMaximizeButtonHint);
+    host.resize(1200, 900);
+    EXPECT_EQ(host.size(), QSize(1200, 900));
 }
