@@ -5,7 +5,7 @@ ForgetPwdView::ForgetPwdView(QWidget* parent)
           Layout{
               .title = QStringLiteral("账号注册"),
               .countryImage = QStringLiteral("fuwuqi"),
-              .countryArrow = false,
+              .countryArrow = true,
               .accountImage = QStringLiteral("login_gj"),
               .accountHint = QStringLiteral("请输入手机号"),
               .codeTitle = QStringLiteral("重新获取"),

@@ -19,6 +19,8 @@ LoginButtonView::LoginButtonView(QWidget* parent)
     m_selectBtn->setStyleSheet(QStringLiteral(
         "QComboBox { background: white; border: 0px solid white; border-radius: 5px; color: black; padding-left: 2px; }"
         "QComboBox::drop-down { border: none; width: 20px; }"));
+    m_selectBtn->setFocusPolicy(Qt::NoFocus);
+    m_selectBtn->setCursor(Qt::PointingHandCursor);
     m_selectBtn->setMaxVisibleItems(15);
     Anchors::make(m_bgView).edges(this);
     Anchors::make(m_tipLab).centerY(m_bgView).left(m_bgView, -2).width(0.0);

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QVariant>
 
@@ -55,6 +56,9 @@ QPushButton* pillButton(const QString& title, const QColor& background, int tagV
     b->setFlat(true);
     b->setFont(font(15));
     b->setCursor(Qt::PointingHandCursor);
+    // Flat and rounded: no focus frame after a click (Enter in the form's
+    // fields presses it).
+    b->setFocusPolicy(Qt::NoFocus);
     b->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 20px; color: white; background-color: rgba(%1, %2, %3, %4); }")
                          .arg(background.red())
                          .arg(background.green())
@@ -68,11 +72,26 @@ QPushButton* codeButton(const QString& title, int tagValue, QWidget* parent, int
 {
     auto* b = new QPushButton(title, parent);
     b->setFont(font(pixelSize));
+    b->setFlat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    // A flat grey pill, no bevel or gradient; its owner gives it a size with
+    // room for its longest title (codeButtonSize).
     b->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid #D0D0D0; border-radius: 5px; background-color: #F7F7F7; color: #333333; padding: 0px; }"
+        "QPushButton { border: none; border-radius: 15px; background-color: #F0F0F0; color: #333333; padding: 0px 8px; }"
+        "QPushButton:pressed { background-color: #E2E2E2; }"
         "QPushButton:disabled { color: #AAAAAA; }"));
     setTag(b, tagValue);
     return b;
+}
+
+QSize codeButtonSize(const QPushButton* button, const QStringList& titles)
+{
+    const QFontMetrics metrics(button->font());
+    int width = 0;
+    for (const QString& title : titles)
+        width = std::max(width, metrics.horizontalAdvance(title));
+    return QSize(width + 24, 30);
 }
 
 LoginTextFieldView* textField(const QString& placeholder, QWidget* parent)

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QPushButton;
@@ -32,6 +34,8 @@ QPushButton* pillButton(const QString& title, const QColor& background, int tag,
 // The inline code button ("获取验证码", "重新获取"), 17-pixel title unless
 // the button is too narrow for it.
 QPushButton* codeButton(const QString& title, int tag, QWidget* parent, int pixelSize = 17);
+// A code button's size: 30 high, wide enough for the longest of its titles.
+QSize codeButtonSize(const QPushButton* button, const QStringList& titles);
 
 // Input widgets with their placeholder and the 16-pixel form font.
 LoginTextFieldView* textField(const QString& placeholder, QWidget* parent);

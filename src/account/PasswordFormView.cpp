@@ -90,11 +90,11 @@ PasswordFormView::PasswordFormView(const Layout& layout, QWidget* parent)
     row(m_codeImg, m_line[2]);
     if (layout.codePicture) {
         input(m_codeText, m_codeImg, 200, 25);
-        Anchors::make(m_codeBtn).centerY(m_codeImg).right(card, -20).size(70, 30);
+        Anchors::make(m_codeBtn).centerY(m_codeImg).right(card, -20).size(LoginStyle::codeButtonSize(m_codeBtn, {layout.codeTitle, QStringLiteral("发送"), QStringLiteral("59s")}).width(), 30);
         Anchors::make(m_iconImg).centerY(m_codeImg).right(m_codeBtn, 0, Anchors::Left).size(80, 40);
     } else {
         input(m_codeText, m_codeImg, 130, 25);
-        Anchors::make(m_codeBtn).centerY(m_codeImg).right(card, -20).size(100, 35);
+        Anchors::make(m_codeBtn).centerY(m_codeImg).right(card, -20).size(LoginStyle::codeButtonSize(m_codeBtn, {layout.codeTitle, QStringLiteral("发送"), QStringLiteral("59s")}).width(), 30);
     }
     row(m_pwdImg, m_line[3]);
     input(m_pwdText, m_pwdImg, 50, 25);
