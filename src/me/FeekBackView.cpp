@@ -102,6 +102,7 @@ QScrollArea* FeekBackView::scrollView()
         m_scrollView->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
         m_scrollView->viewport()->setAutoFillBackground(false);
         m_scrollView->setWidget(collectionView());
+        collectionView()->setAutoFillBackground(false); // setWidget fills it
     }
     return m_scrollView;
 }

@@ -44,7 +44,7 @@ void MeMainView::updateUserInfo()
     if (!user)
         return;
     nameLab()->setText(user->nickName);
-    setRemoteImage(headerView(), user->avatarAddress);
+    setRemoteImage(headerView(), user->avatarAddress, QStringLiteral("userDufel"));
 }
 
 ImageView* MeMainView::bgView()

@@ -19,6 +19,7 @@
 #include "kit/ProgressHUD.h"
 #include "me/ContactCustomerAlertView.h"
 #include "live/HeadphonesTranslateVC.h"
+#include "me/MeMianVC.h"
 #include "live/PXTranslatePagerVC.h"
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
@@ -70,6 +71,7 @@ void wire()
     });
     AppRegistry::setLiveSessionStopper([] { LiveSession::shared().stop(); });
     PXGlobalOptionManager::setSettingContentFactory([] { return new SettingMainVC(); });
+    HomeTools::setMePageFactory([] { return new MeMianVC(); });
     HomeTools::setSettingPageFactory([] { return new SystemSettingVC(); });
     HomeTools::setPicturePanelFactory([](HomeVC* home) -> QWidget* {
         auto* panel = new PictureTranslateView();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "kit/BaseViewController.h"
+
+#include <QPointer>
+
+class BusinessCooperationAlertView;
+class ContactCustomerAlertView;
+class FeekBackView;
+class HistoryView;
+class MeMainView;
+class OverlayView;
+class ShareAppAlertView;
+
+// The personal-centre page of the home window (rail item 1): the header
+// with the study-card number and the "更多工具" grid, whose five items open
+// the saved sessions, the share-the-app card, the business-cooperation and
+// customer-service cards and the feedback dialog over the whole home view.
+class MeMianVC : public BaseViewController {
+    Q_OBJECT
+public:
+    explicit MeMianVC(QWidget* parent = nullptr);
+    ~MeMianVC() override;
+
+    MeMainView* meView();
+    FeekBackView* feekBackView();
+    ShareAppAlertView* shareView();
+    BusinessCooperationAlertView* businessView();
+    ContactCustomerAlertView* contactView();
+    HistoryView* historyView();
+
+    // The grid's click, 0 to 4.
+    void didSelectMeItem(int index);
+    void getSysConfig(const QString& code, std::function<void(const class Json&)> onSuccess);
+    void showShareAlert(const QString& address);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+
+private:
+    // The home view the overlays cover; none while the page is not shown.
+    QWidget* overlayHost() const;
+    bool showOverlay(OverlayView* overlay);
+
+    QPointer<MeMainView> m_meView;
+    QPointer<FeekBackView> m_feekBackView;
+    QPointer<ShareAppAlertView> m_shareView;
+    QPointer<BusinessCooperationAlertView> m_businessView;
+    QPointer<ContactCustomerAlertView> m_contactView;
+    QPointer<HistoryView> m_historyView;
+};
