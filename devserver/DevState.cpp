@@ -126,10 +126,10 @@ QString DevState::signIn(const QString& userId)
         if (s.userId == userId)
             s.replaced = true;
     QByteArray raw(24, '\0');
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(raw.data()),
-                                         reinterpret_cast<quint32*>(raw.data() + raw.size()));
+    QRandomGenerator::system()->generate(
+        reinterpret_cast<quint32*>(raw.data()), reinterpret_cast<quint32*>(raw.data() + raw.size()));
     const QString token = QString::fromLatin1(raw.toHex());
-    m_sessions.insert(token, Session{userId, false});
+    m_sessions.insert(token, Session { userId, false });
     return token;
 }
 

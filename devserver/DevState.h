@@ -56,7 +56,7 @@ private:
     };
 
     QJsonObject m_seed;
-    QMap<QString, DevUser> m_users;  // by id, ids are decimal texts
+    QMap<QString, DevUser> m_users; // by id, ids are decimal texts
     QHash<QString, Session> m_sessions;
     QStringList m_studyCards;
     CodeBook m_codes;

@@ -1,9 +1,9 @@
 #include "app/AppDelegate.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/ui/StartupProbe.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
-#include "platform/ui/StartupProbe.h"
 #include "program/ProgramWiring.h"
 
 #include <QApplication>

@@ -1,6 +1,5 @@
 #include "account/AccountFormVC.h"
 
-#include "records/UserSession.h"
 #include "account/CodeCountdown.h"
 #include "account/ContactLines.h"
 #include "account/CountryChooser.h"
@@ -10,8 +9,9 @@
 #include "kit/ProgressIndicatorLayer.h"
 #include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
-#include "platform/ui/Anchors.h"
 #include "platform/core/Json.h"
+#include "platform/ui/Anchors.h"
+#include "records/UserSession.h"
 
 #include <QPushButton>
 
@@ -106,8 +106,8 @@ void AccountFormVC::requestCode(const QString& path, const QJsonObject& paramete
     if (m_codeButton)
         m_codeButton->setEnabled(false);
     QPointer<AccountFormVC> self(this);
-    FNetworkTool::shared().request(path, QStringLiteral("GET"), parameters,
-        [self](FResponseStatus status, const Json&, const QString&) {
+    FNetworkTool::shared().request(
+        path, QStringLiteral("GET"), parameters, [self](FResponseStatus status, const Json&, const QString&) {
             if (!self)
                 return;
             if (status != FResponseStatus::success) {
@@ -136,8 +136,8 @@ void AccountFormVC::signIn(const QString& path, const QJsonObject& parameters, c
 {
     ProgressHUD::shared().show(hudText, ProgressHUDMode::Indeterminate);
     QPointer<AccountFormVC> self(this);
-    FNetworkTool::shared().request(path, QStringLiteral("POST"), parameters,
-        [self](FResponseStatus status, const Json& reply, const QString&) {
+    FNetworkTool::shared().request(
+        path, QStringLiteral("POST"), parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
             // The HUD goes away even when this screen was replaced meanwhile.
             ProgressHUD::shared().hide(true);
             if (!self)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "text/CountryCodeTable.h"
 #include "kit/BaseViewController.h"
+#include "text/CountryCodeTable.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -80,5 +80,5 @@ private:
     CodeCountdown* m_countdown = nullptr;
     LoginButtonView* m_countryChooser = nullptr;
     LoginLeftView* m_contactPanel = nullptr;
-    CountryCode m_countryModel{QStringLiteral("中国"), QStringLiteral("86")};
+    CountryCode m_countryModel { QStringLiteral("中国"), QStringLiteral("86") };
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include "text/CountryCodeTable.h"
+
+#include <optional>
 
 class LoginButtonView;
 

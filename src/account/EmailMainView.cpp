@@ -16,7 +16,8 @@ constexpr int kCodeButtonFont = 15;
 
 EmailMainView::EmailMainView(QWidget* parent)
     : LoginFormView(QStringLiteral("邮箱验证登录"), parent)
-    , m_titltTipLab(LoginStyle::label(QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), bgView()))
+    , m_titltTipLab(LoginStyle::label(
+          QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), bgView()))
     , m_userImg(new ImageView(QStringLiteral("login_email"), bgView()))
     , m_phoneText(LoginStyle::textField(QStringLiteral("请输入电子邮件"), bgView()))
     , m_line2(LoginStyle::line(bgView()))
@@ -36,7 +37,9 @@ EmailMainView::EmailMainView(QWidget* parent)
     Anchors::make(m_codeImg).left(card, 20).top(m_line2, 20, Anchors::Bottom).size(20, 20);
     Anchors::make(m_codeText).left(m_codeImg, 20, Anchors::Right).right(card, -100).centerY(m_codeImg).height(25);
     {
-        const QSize size = LoginStyle::codeButtonSize(m_codeBtn, {QStringLiteral("获取验证码"), QStringLiteral("重新获取"), QStringLiteral("发送"), QStringLiteral("59s")});
+        const QSize size = LoginStyle::codeButtonSize(m_codeBtn,
+            { QStringLiteral("获取验证码"), QStringLiteral("重新获取"), QStringLiteral("发送"),
+                QStringLiteral("59s") });
         Anchors::make(m_codeBtn).right(card, -15).centerY(m_codeImg).size(size.width(), size.height());
     }
     Anchors::make(m_line3).left(card, 20).right(card, -20).top(m_codeImg, 20, Anchors::Bottom).height(1);

@@ -1,6 +1,5 @@
 #include "account/ForgetPwdVC.h"
 
-#include "records/UserSession.h"
 #include "account/ForgetPwdView.h"
 #include "account/LoginFlow.h"
 #include "account/LoginSecureFieldView.h"
@@ -9,6 +8,7 @@
 #include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Json.h"
+#include "records/UserSession.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -39,8 +39,8 @@ void ForgetPwdVC::sendCode()
 void ForgetPwdVC::resetPassword()
 {
     ForgetPwdView* form = mianView();
-    for (QLineEdit* field : { form->phoneText()->textFiled(), form->pwdText()->textFiled(), form->pwdAText()->textFiled(),
-             form->codeText()->textFiled() })
+    for (QLineEdit* field : { form->phoneText()->textFiled(), form->pwdText()->textFiled(),
+             form->pwdAText()->textFiled(), form->codeText()->textFiled() })
         field->clearFocus();
     const QString mobile = form->phoneText()->text();
     QString message;
@@ -75,6 +75,7 @@ void ForgetPwdVC::resetPassword()
             UserSession::shared().remember(self->mianView()->phoneText()->text(), password);
             // The new password also goes to the next screen in memory, so it
             // is filled in even when no keyring keeps it.
-            LoginFlow::switchContent(LoginFlow::kFullMask, LoginFlow::kReturnDelayMs, [password] { return new LoginVC(password); });
+            LoginFlow::switchContent(
+                LoginFlow::kFullMask, LoginFlow::kReturnDelayMs, [password] { return new LoginVC(password); });
         });
 }

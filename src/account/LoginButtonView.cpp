@@ -24,7 +24,11 @@ LoginButtonView::LoginButtonView(QWidget* parent)
     m_selectBtn->setMaxVisibleItems(15);
     Anchors::make(m_bgView).edges(this);
     Anchors::make(m_tipLab).centerY(m_bgView).left(m_bgView, -2).width(0.0);
-    Anchors::make(m_selectBtn).left(m_tipLab, 5, Anchors::Right).top(m_bgView, -1).right(m_bgView, 2).bottom(m_bgView, 2);
+    Anchors::make(m_selectBtn)
+        .left(m_tipLab, 5, Anchors::Right)
+        .top(m_bgView, -1)
+        .right(m_bgView, 2)
+        .bottom(m_bgView, 2);
 }
 
 void LoginButtonView::mousePressEvent(QMouseEvent* event)

@@ -15,7 +15,8 @@ QPushButton* darkButton(const QString& title, int tag, int pixelSize, QWidget* p
     auto* b = new QPushButton(title, parent);
     b->setFlat(true);
     b->setFont(systemFont(pixelSize));
-    b->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 5px; color: white; background-color: #333333; }"));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; border-radius: 5px; color: white; background-color: #333333; }"));
     LoginStyle::setTag(b, tag);
     return b;
 }

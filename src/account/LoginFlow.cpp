@@ -33,7 +33,8 @@ void backToLogin()
 
 void showHome(const QColor& background)
 {
-    switchContent(kFullMask, kReturnDelayMs, [] { return AppRegistry::makeHome(); }, background);
+    switchContent(
+        kFullMask, kReturnDelayMs, [] { return AppRegistry::makeHome(); }, background);
 }
 
 }

@@ -1,8 +1,8 @@
 #include "account/LoginLeftView.h"
 
-#include "kit/ImageView.h"
 #include "account/LoginStyle.h"
 #include "kit/ClickRecognizer.h"
+#include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "platform/ui/Anchors.h"
 

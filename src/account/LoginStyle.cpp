@@ -5,9 +5,9 @@
 #include "account/LoginTextFieldView.h"
 #include "kit/Palette.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFontMetrics>
 #include <QPushButton>
 #include <QVariant>
 
@@ -18,10 +18,22 @@ QFont font(int pixelSize)
     return systemFont(pixelSize);
 }
 
-QColor hintColor() { return rgbColor(239, 180, 75); }
-QColor greenColor() { return rgbColor(121, 213, 140); }
-QColor accentColor() { return rgbColor(15, 227, 189); }
-QColor lineColor() { return colorF0F0F0(); }
+QColor hintColor()
+{
+    return rgbColor(239, 180, 75);
+}
+QColor greenColor()
+{
+    return rgbColor(121, 213, 140);
+}
+QColor accentColor()
+{
+    return rgbColor(15, 227, 189);
+}
+QColor lineColor()
+{
+    return colorF0F0F0();
+}
 
 QLabel* label(const QString& text, int pixelSize, const QColor& color, QWidget* parent)
 {
@@ -59,7 +71,8 @@ QPushButton* pillButton(const QString& title, const QColor& background, int tagV
     // Flat and rounded: no focus frame after a click (Enter in the form's
     // fields presses it).
     b->setFocusPolicy(Qt::NoFocus);
-    b->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 20px; color: white; background-color: rgba(%1, %2, %3, %4); }")
+    b->setStyleSheet(QStringLiteral(
+        "QPushButton { border: none; border-radius: 20px; color: white; background-color: rgba(%1, %2, %3, %4); }")
                          .arg(background.red())
                          .arg(background.green())
                          .arg(background.blue())
@@ -77,10 +90,10 @@ QPushButton* codeButton(const QString& title, int tagValue, QWidget* parent, int
     b->setCursor(Qt::PointingHandCursor);
     // A flat grey pill, no bevel or gradient; its owner gives it a size with
     // room for its longest title (codeButtonSize).
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { border: none; border-radius: 15px; background-color: #F0F0F0; color: #333333; padding: 0px 8px; }"
-        "QPushButton:pressed { background-color: #E2E2E2; }"
-        "QPushButton:disabled { color: #AAAAAA; }"));
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 15px; background-color: #F0F0F0; "
+                                    "color: #333333; padding: 0px 8px; }"
+                                    "QPushButton:pressed { background-color: #E2E2E2; }"
+                                    "QPushButton:disabled { color: #AAAAAA; }"));
     setTag(b, tagValue);
     return b;
 }

@@ -18,10 +18,10 @@ class LoginTextFieldView;
 namespace LoginStyle {
 QFont font(int pixelSize);
 
-QColor hintColor();   // the orange hint under a form title
-QColor greenColor();  // primary buttons
+QColor hintColor(); // the orange hint under a form title
+QColor greenColor(); // primary buttons
 QColor accentColor(); // links and the "other ways" line
-QColor lineColor();   // separators
+QColor lineColor(); // separators
 
 // A one-line, non-editable label with a clear background.
 QLabel* label(const QString& text, int pixelSize, const QColor& color, QWidget* parent);

@@ -1,17 +1,15 @@
 #include "account/LoginVC.h"
 
-#include "records/UserSession.h"
 #include "account/ContactLines.h"
+#include "account/EmailLoginVC.h"
+#include "account/ForgetPwdVC.h"
 #include "account/LoginFlow.h"
 #include "account/LoginMianView.h"
 #include "account/LoginPwdView.h"
 #include "account/LoginSecureFieldView.h"
 #include "account/LoginTextFieldView.h"
-#include "account/EmailLoginVC.h"
-#include "account/ForgetPwdVC.h"
 #include "account/PhoneLoginVC.h"
 #include "app/AppRegistry.h"
-#include "text/VersionCompare.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ContactTipView.h"
 #include "kit/ImageView.h"
@@ -20,16 +18,17 @@
 #include "kit/ProgressIndicatorLayer.h"
 #include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
-#include "platform/ui/Anchors.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Json.h"
+#include "platform/ui/Anchors.h"
 #include "platform/ui/WindowHost.h"
+#include "records/UserSession.h"
+#include "text/VersionCompare.h"
 
 #include <QDateTime>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
-
 #include <chrono>
 
 LoginVC::LoginVC()
@@ -125,7 +124,8 @@ void LoginVC::showPictureCode(FResponseStatus status, const Json& reply)
 {
     if (status != FResponseStatus::success)
         return;
-    const auto decoded = QByteArray::fromBase64Encoding(reply["result"].string().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded
+        = QByteArray::fromBase64Encoding(reply["result"].string().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return;
     m_mianView->pwdView()->iconImg()->setImage(QImage::fromData(*decoded));
@@ -193,7 +193,8 @@ void LoginVC::login()
 
 void LoginVC::fillContact(const QList<ContactServiceModel>& entries)
 {
-    ContactLines::fill(mianView()->leftView(), wexinView(), entries, QStringLiteral("login_nodata"), [this] { didTapContact(); });
+    ContactLines::fill(
+        mianView()->leftView(), wexinView(), entries, QStringLiteral("login_nodata"), [this] { didTapContact(); });
 }
 
 void LoginVC::didTapContact()

@@ -90,11 +90,17 @@ PasswordFormView::PasswordFormView(const Layout& layout, QWidget* parent)
     row(m_codeImg, m_line[2]);
     if (layout.codePicture) {
         input(m_codeText, m_codeImg, 200, 25);
-        Anchors::make(m_codeBtn).centerY(m_codeImg).right(card, -20).size(LoginStyle::codeButtonSize(m_codeBtn, {layout.codeTitle, QStringLiteral("发送"), QStringLiteral("59s")}).width(), 30);
+        Anchors::make(m_codeBtn).centerY(m_codeImg).right(card, -20).size(
+            LoginStyle::codeButtonSize(m_codeBtn, { layout.codeTitle, QStringLiteral("发送"), QStringLiteral("59s") })
+                .width(),
+            30);
         Anchors::make(m_iconImg).centerY(m_codeImg).right(m_codeBtn, 0, Anchors::Left).size(80, 40);
     } else {
         input(m_codeText, m_codeImg, 130, 25);
-        Anchors::make(m_codeBtn).centerY(m_codeImg).right(card, -20).size(LoginStyle::codeButtonSize(m_codeBtn, {layout.codeTitle, QStringLiteral("发送"), QStringLiteral("59s")}).width(), 30);
+        Anchors::make(m_codeBtn).centerY(m_codeImg).right(card, -20).size(
+            LoginStyle::codeButtonSize(m_codeBtn, { layout.codeTitle, QStringLiteral("发送"), QStringLiteral("59s") })
+                .width(),
+            30);
     }
     row(m_pwdImg, m_line[3]);
     input(m_pwdText, m_pwdImg, 50, 25);
@@ -107,7 +113,11 @@ PasswordFormView::PasswordFormView(const Layout& layout, QWidget* parent)
     row(m_studyCoeImg, m_line[5]);
     input(m_studyCodeText, m_studyCoeImg, 50, 25);
     Anchors::make(m_loginBtn).left(card, 20).right(card, -20).top(m_line[5], 15, Anchors::Bottom).height(40);
-    Anchors::make(m_cancleBtn).left(card, 20).right(card, -20).top(m_loginBtn, layout.backGap, Anchors::Bottom).height(40);
+    Anchors::make(m_cancleBtn)
+        .left(card, 20)
+        .right(card, -20)
+        .top(m_loginBtn, layout.backGap, Anchors::Bottom)
+        .height(40);
 
     for (ImageView* eye : { m_seeImg, m_see1Img }) {
         eye->setCursor(Qt::PointingHandCursor);

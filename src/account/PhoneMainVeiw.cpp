@@ -20,7 +20,8 @@ constexpr int kCodeButtonFont = 15;
 
 PhoneMainVeiw::PhoneMainVeiw(QWidget* parent)
     : LoginFormView(QStringLiteral("手机号验证登录"), parent)
-    , m_titltTipLab(LoginStyle::label(QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), bgView()))
+    , m_titltTipLab(LoginStyle::label(
+          QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), bgView()))
     , m_countryImg(new ImageView(QStringLiteral("fuwuqi"), bgView()))
     , m_downImg(nullptr)
     , m_countryBtn(new LoginButtonView(bgView()))
@@ -54,7 +55,11 @@ PhoneMainVeiw::PhoneMainVeiw(QWidget* parent)
     Anchors::make(titleLab()).top(card, 25).left(card, 20);
     Anchors::make(m_titltTipLab).top(titleLab(), 15, Anchors::Bottom).left(card, 20);
     Anchors::make(m_countryImg).left(card, 20).top(m_titltTipLab, 50, Anchors::Bottom).size(20, 20);
-    Anchors::make(m_countryBtn).left(m_countryImg, 15, Anchors::Right).right(card, -20).centerY(m_countryImg).height(30);
+    Anchors::make(m_countryBtn)
+        .left(m_countryImg, 15, Anchors::Right)
+        .right(card, -20)
+        .centerY(m_countryImg)
+        .height(30);
     Anchors::make(m_downImg).right(m_countryBtn).centerY(m_countryBtn).size(20, 20);
     Anchors::make(m_line1).left(card, 20).right(card, -20).top(m_countryImg, 15, Anchors::Bottom).height(1);
     Anchors::make(m_userImg).left(card, 20).top(m_line1, 20, Anchors::Bottom).size(20, 20);
@@ -64,7 +69,9 @@ PhoneMainVeiw::PhoneMainVeiw(QWidget* parent)
     Anchors::make(m_codeImg).left(card, 20).top(m_line2, 20, Anchors::Bottom).size(20, 20);
     Anchors::make(m_codeText).left(m_codeImg, 20, Anchors::Right).right(card, -100).centerY(m_codeImg).height(25);
     {
-        const QSize size = LoginStyle::codeButtonSize(m_codeBtn, {QStringLiteral("获取验证码"), QStringLiteral("重新获取"), QStringLiteral("发送"), QStringLiteral("59s")});
+        const QSize size = LoginStyle::codeButtonSize(m_codeBtn,
+            { QStringLiteral("获取验证码"), QStringLiteral("重新获取"), QStringLiteral("发送"),
+                QStringLiteral("59s") });
         Anchors::make(m_codeBtn).right(card, -15).centerY(m_codeImg).size(size.width(), size.height());
     }
     Anchors::make(m_line3).left(card, 20).right(card, -20).top(m_codeImg, 15, Anchors::Bottom).height(1);

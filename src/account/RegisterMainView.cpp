@@ -9,19 +9,19 @@
 
 RegisterMainView::RegisterMainView(QWidget* parent)
     : PasswordFormView(
-          Layout{
-              .title = QStringLiteral("账号注册"),
-              .countryImage = QString(),
-              .countryArrow = false,
-              .accountImage = QStringLiteral("login_user"),
-              .accountHint = QStringLiteral("请输入账号"),
-              .codeTitle = QStringLiteral("重新获取"),
-              .codePicture = true,
-              .passwordEyeSize = 15,
-              .inviteImage = QStringLiteral("login_pwd"),
-              .backGap = 10,
-          },
-          parent)
+        Layout {
+            .title = QStringLiteral("账号注册"),
+            .countryImage = QString(),
+            .countryArrow = false,
+            .accountImage = QStringLiteral("login_user"),
+            .accountHint = QStringLiteral("请输入账号"),
+            .codeTitle = QStringLiteral("重新获取"),
+            .codePicture = true,
+            .passwordEyeSize = 15,
+            .inviteImage = QStringLiteral("login_pwd"),
+            .backGap = 10,
+        },
+        parent)
 {
     QWidget* card = bgView();
     m_rigsterPLab = new CounstomImgBtnView(card);

@@ -1,6 +1,5 @@
 #include "account/RegisterVC.h"
 
-#include "records/UserSession.h"
 #include "account/LoginFlow.h"
 #include "account/LoginTextFieldView.h"
 #include "account/RegisterMainView.h"
@@ -10,6 +9,7 @@
 #include "kit/ProgressIndicatorLayer.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Json.h"
+#include "records/UserSession.h"
 
 #include <QImage>
 #include <QLabel>
@@ -63,7 +63,8 @@ void RegisterVC::getNewCode()
             self->m_mianView->codeBtn()->setEnabled(true);
             if (status != FResponseStatus::success)
                 return;
-            const auto decoded = QByteArray::fromBase64Encoding(reply["result"].string().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            const auto decoded = QByteArray::fromBase64Encoding(
+                reply["result"].string().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
             // Text that is no base64, or bytes that are no image, leave the picture empty.
             self->m_mianView->iconImg()->setImage(decoded ? QImage::fromData(*decoded) : QImage());
         });

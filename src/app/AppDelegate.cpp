@@ -3,14 +3,14 @@
 #include "app/AppRegistry.h"
 #include "app/GuideVC.h"
 #include "platform/core/AppInfo.h"
-#include "records/PersistKeys.h"
-#include "records/UserSession.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/Log.h"
-#include "speech/PXAudioDeviceManager.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "records/PersistKeys.h"
+#include "records/UserSession.h"
+#include "speech/PXAudioDeviceManager.h"
 
 #include <QDate>
 
@@ -25,7 +25,8 @@ AppDelegate::AppDelegate()
     UserSession* session = &UserSession::shared();
     // A running live session ends while its user is still known.
     QObject::connect(session, &UserSession::aboutToSignOut, session, [] { AppRegistry::stopLiveSession(); });
-    QObject::connect(session, &UserSession::signedOut, session, [](SignOutReason reason) { AppDelegate::shared().showSignIn(reason); });
+    QObject::connect(session, &UserSession::signedOut, session,
+        [](SignOutReason reason) { AppDelegate::shared().showSignIn(reason); });
 }
 
 void AppDelegate::showSignIn(SignOutReason reason)
@@ -63,9 +64,8 @@ void AppDelegate::startApplication()
 
     PXAudioDeviceManager::shared();
 
-    m_captureHotkey = HotKeyRegistrar::instance().add(QStringLiteral("J"), HotKeyRegistrar::Command, [] {
-        AppRegistry::startSnip();
-    });
+    m_captureHotkey = HotKeyRegistrar::instance().add(
+        QStringLiteral("J"), HotKeyRegistrar::Command, [] { AppRegistry::startSnip(); });
 
     registerScreenTranslateHotKey();
 }
@@ -102,10 +102,10 @@ void AppDelegate::showMainContent()
     m_window->center();
 }
 
-AppDelegate::KeyChoice AppDelegate::screenTranslateKey(const std::optional<QString>& modifierWord,
-                                                       const std::optional<QString>& keyWord)
+AppDelegate::KeyChoice AppDelegate::screenTranslateKey(
+    const std::optional<QString>& modifierWord, const std::optional<QString>& keyWord)
 {
-    KeyChoice choice{HotKeyRegistrar::Command, keyWord.value_or(QStringLiteral("T"))};
+    KeyChoice choice { HotKeyRegistrar::Command, keyWord.value_or(QStringLiteral("T")) };
     if (modifierWord == QStringLiteral("control") || modifierWord == QStringLiteral("contorl"))
         choice.modifier = HotKeyRegistrar::Control;
     else if (modifierWord == QStringLiteral("option"))
@@ -117,12 +117,12 @@ AppDelegate::KeyChoice AppDelegate::screenTranslateKey(const std::optional<QStri
 void AppDelegate::registerScreenTranslateHotKey()
 {
     Defaults& defaults = Defaults::instance();
-    const KeyChoice choice = screenTranslateKey(defaults.string(PersistKeys::screenKeyOne), defaults.string(PersistKeys::screenKeyTwo));
+    const KeyChoice choice
+        = screenTranslateKey(defaults.string(PersistKeys::screenKeyOne), defaults.string(PersistKeys::screenKeyTwo));
     if (!UserSession::shared().isSignedIn())
         return;
-    std::unique_ptr<HotKey> registration = HotKeyRegistrar::instance().add(choice.key, choice.modifier, [] {
-        AppRegistry::startScreenTranslate();
-    });
+    std::unique_ptr<HotKey> registration
+        = HotKeyRegistrar::instance().add(choice.key, choice.modifier, [] { AppRegistry::startScreenTranslate(); });
     if (!registration) {
         // A stored key that names no key leaves the earlier combination working.
         Log::line(QStringLiteral("screen translation key not usable: ") + choice.key);

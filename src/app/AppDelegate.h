@@ -33,7 +33,8 @@ public:
         int modifier; // HotKeyRegistrar::Modifier
         QString key;
     };
-    static KeyChoice screenTranslateKey(const std::optional<QString>& modifierWord, const std::optional<QString>& keyWord);
+    static KeyChoice screenTranslateKey(
+        const std::optional<QString>& modifierWord, const std::optional<QString>& keyWord);
 
     static QString todayText();
 

@@ -22,17 +22,38 @@ Hooks& hooks()
 }
 
 namespace AppRegistry {
-void setHomeFactory(ScreenFactory factory) { hooks().home = std::move(factory); }
-void setLoginFactory(ScreenFactory factory) { hooks().login = std::move(factory); }
-ViewController* makeHome() { return hooks().home ? hooks().home() : new ViewController(); }
-ViewController* makeLogin() { return hooks().login ? hooks().login() : new ViewController(); }
-void setVersionAlertFactory(VersionAlertFactory factory) { hooks().versionAlert = std::move(factory); }
+void setHomeFactory(ScreenFactory factory)
+{
+    hooks().home = std::move(factory);
+}
+void setLoginFactory(ScreenFactory factory)
+{
+    hooks().login = std::move(factory);
+}
+ViewController* makeHome()
+{
+    return hooks().home ? hooks().home() : new ViewController();
+}
+ViewController* makeLogin()
+{
+    return hooks().login ? hooks().login() : new ViewController();
+}
+void setVersionAlertFactory(VersionAlertFactory factory)
+{
+    hooks().versionAlert = std::move(factory);
+}
 QWidget* makeVersionAlert(const Json& versionResult)
 {
     return hooks().versionAlert ? hooks().versionAlert(versionResult) : nullptr;
 }
-void setSnipStart(std::function<void()> start) { hooks().snip = std::move(start); }
-void setScreenTranslateStart(std::function<void()> start) { hooks().screenTranslate = std::move(start); }
+void setSnipStart(std::function<void()> start)
+{
+    hooks().snip = std::move(start);
+}
+void setScreenTranslateStart(std::function<void()> start)
+{
+    hooks().screenTranslate = std::move(start);
+}
 void startSnip()
 {
     if (hooks().snip)
@@ -43,19 +64,28 @@ void startScreenTranslate()
     if (hooks().screenTranslate)
         hooks().screenTranslate();
 }
-void setLiveSessionStopper(std::function<void()> stop) { hooks().stopLive = std::move(stop); }
+void setLiveSessionStopper(std::function<void()> stop)
+{
+    hooks().stopLive = std::move(stop);
+}
 void stopLiveSession()
 {
     if (hooks().stopLive)
         hooks().stopLive();
 }
-void setNoticePresenter(std::function<void(const QString&)> show) { hooks().notice = std::move(show); }
+void setNoticePresenter(std::function<void(const QString&)> show)
+{
+    hooks().notice = std::move(show);
+}
 void showNotice(const QString& text)
 {
     if (hooks().notice)
         hooks().notice(text);
 }
-void setTranslateWindowCloser(std::function<void()> close) { hooks().closeTranslate = std::move(close); }
+void setTranslateWindowCloser(std::function<void()> close)
+{
+    hooks().closeTranslate = std::move(close);
+}
 void closeTranslateWindow()
 {
     if (hooks().closeTranslate)

@@ -1,13 +1,13 @@
 #include "app/GuideVC.h"
 
 #include "app/AppDelegate.h"
-#include "records/PersistKeys.h"
 #include "app/Web1ViewVC.h"
 #include "app/WebViewVC.h"
+#include "platform/core/Defaults.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/Assets.h"
-#include "platform/core/Defaults.h"
 #include "platform/ui/WindowHost.h"
+#include "records/PersistKeys.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -65,13 +65,13 @@ GuideVC::GuideVC(QWidget* parent)
     rightView->setFrameShape(QFrame::NoFrame);
     rightView->setWidgetResizable(true);
     rightView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
-    auto* text = new QLabel(QStringLiteral(
-        "在使用本软件之前，请您仔细阅读《用户协议》和《隐私政策》。\n\n"
-        "本软件会在您开始同传、语音识别或翻译耳机时使用麦克风或电脑声音，"
-        "在您使用屏幕翻译时读取您选中的屏幕区域，在您翻译图片或文档时上传您选择的文件。"
-        "这些内容只用于完成您发起的翻译。\n\n"
-        "您的登录凭据保存在系统钥匙环中，会话记录和录音保存在本机，您可以随时删除。\n\n"
-        "点击“同意”即表示您已阅读并同意上述协议。"));
+    auto* text
+        = new QLabel(QStringLiteral("在使用本软件之前，请您仔细阅读《用户协议》和《隐私政策》。\n\n"
+                                    "本软件会在您开始同传、语音识别或翻译耳机时使用麦克风或电脑声音，"
+                                    "在您使用屏幕翻译时读取您选中的屏幕区域，在您翻译图片或文档时上传您选择的文件。"
+                                    "这些内容只用于完成您发起的翻译。\n\n"
+                                    "您的登录凭据保存在系统钥匙环中，会话记录和录音保存在本机，您可以随时删除。\n\n"
+                                    "点击“同意”即表示您已阅读并同意上述协议。"));
     text->setWordWrap(true);
     text->setFont(pixelFont(14));
     text->setAlignment(Qt::AlignTop | Qt::AlignLeft);

@@ -1,10 +1,10 @@
 #include "app/PXGlobalOptionManager.h"
 
 #include "app/HomePageSelector.h"
-#include "records/UserKeys.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "records/UserKeys.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -157,7 +157,8 @@ WindowHost* PXGlobalOptionManager::translateWindow()
     window->setBackgroundColor(hexColor(m_backgroundColor, subtitleBackgroundAlpha)
                                    .value_or(hexColor(QStringLiteral("#1D1E1F"), subtitleBackgroundAlpha).value()));
     const QSize size(900, 200);
-    ViewController* content = translateFactory() ? translateFactory()() : placeholder(QStringLiteral("translateWindow"), size);
+    ViewController* content
+        = translateFactory() ? translateFactory()() : placeholder(QStringLiteral("translateWindow"), size);
     content->setPreferredContentSize(size);
     window->setContentController(content);
     window->setFrameBottomLeft((mainScreenWidth() - size.width()) / 2, 100, size.width(), size.height());
@@ -176,7 +177,8 @@ WindowHost* PXGlobalOptionManager::settingWindow()
     window->setStyleMask(15);
     window->setBackgroundColor(QColor(240, 248, 246));
     const QSize size(900, 500);
-    ViewController* content = settingFactory() ? settingFactory()() : placeholder(QStringLiteral("settingWindow"), size);
+    ViewController* content
+        = settingFactory() ? settingFactory()() : placeholder(QStringLiteral("settingWindow"), size);
     content->setPreferredContentSize(size);
     window->setContentController(content);
     window->resize(size);

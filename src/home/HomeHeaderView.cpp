@@ -1,9 +1,8 @@
 #include "home/HomeHeaderView.h"
 
-#include "kit/ImageView.h"
 #include "home/HomeStyle.h"
+#include "kit/ImageView.h"
 #include "platform/ui/Anchors.h"
-
 
 HomeHeaderView::HomeHeaderView(QWidget* parent)
     : HomeLayerView(parent)

@@ -1,7 +1,7 @@
 #include "home/HomeItemCell.h"
 
-#include "kit/ImageView.h"
 #include "home/HomeStyle.h"
+#include "kit/ImageView.h"
 #include "kit/ViewLayer.h"
 #include "platform/ui/Anchors.h"
 

@@ -1,7 +1,7 @@
 #include "home/HomeLeftCustomView.h"
 
-#include "kit/ImageView.h"
 #include "home/HomeStyle.h"
+#include "kit/ImageView.h"
 #include "platform/ui/Anchors.h"
 
 HomeLeftCustomView::HomeLeftCustomView(QWidget* parent)

@@ -1,15 +1,15 @@
 #include "home/HomeLeftView.h"
 
-#include "kit/ClickRecognizer.h"
-#include "kit/ImageView.h"
 #include "home/HomeLeftCustomView.h"
 #include "home/HomeStyle.h"
+#include "kit/ClickRecognizer.h"
+#include "kit/ImageView.h"
 #include "platform/ui/Anchors.h"
 
 #include <QLabel>
 
 namespace {
-const int kPageIndexes[] = {0, 1, 2, 3, 5, 6, 9};
+const int kPageIndexes[] = { 0, 1, 2, 3, 5, 6, 9 };
 }
 
 HomeLeftView::HomeLeftView(QWidget* parent)
@@ -33,9 +33,9 @@ HomeLeftView::HomeLeftView(QWidget* parent)
     tool->iconImg()->setImageName(iconName(0, true));
 
     // Raise in the order the rail adds them.
-    for (QWidget* w : {static_cast<QWidget*>(tool), static_cast<QWidget*>(my), static_cast<QWidget*>(setting),
+    for (QWidget* w : { static_cast<QWidget*>(tool), static_cast<QWidget*>(my), static_cast<QWidget*>(setting),
              static_cast<QWidget*>(active), static_cast<QWidget*>(version), static_cast<QWidget*>(invite),
-             static_cast<QWidget*>(logout), static_cast<QWidget*>(cancel)})
+             static_cast<QWidget*>(logout), static_cast<QWidget*>(cancel) })
         w->raise();
 
     Anchors::make(tool).top(this, 20).centerX(this).size(148, 43);
@@ -52,15 +52,30 @@ QString HomeLeftView::iconName(int index, bool selected)
 {
     QString base;
     switch (index) {
-    case 0: base = QStringLiteral("home_gj"); break;
-    case 1: base = QStringLiteral("home_me"); break;
-    case 3: base = QStringLiteral("home_sz"); break;
-    case 5: base = QStringLiteral("home_bb"); break;
-    case 6: base = QStringLiteral("home_xbk"); break;
-    case 9: base = QStringLiteral("home_hd"); break;
-    case 7: return QStringLiteral("home_tui");
-    case 8: return QStringLiteral("home_zx");
-    default: return QString();
+    case 0:
+        base = QStringLiteral("home_gj");
+        break;
+    case 1:
+        base = QStringLiteral("home_me");
+        break;
+    case 3:
+        base = QStringLiteral("home_sz");
+        break;
+    case 5:
+        base = QStringLiteral("home_bb");
+        break;
+    case 6:
+        base = QStringLiteral("home_xbk");
+        break;
+    case 9:
+        base = QStringLiteral("home_hd");
+        break;
+    case 7:
+        return QStringLiteral("home_tui");
+    case 8:
+        return QStringLiteral("home_zx");
+    default:
+        return QString();
     }
     return selected ? base + QStringLiteral("_s") : base;
 }

@@ -16,10 +16,10 @@
 
 HomeMainView::HomeMainView(QWidget* parent)
     : HomeLayerView(parent)
-    , commonArr({HomeItemStyle::tscy, HomeItemStyle::pmssfy, HomeItemStyle::wdfy, HomeItemStyle::tpfy, HomeItemStyle::ejfy,
-          HomeItemStyle::zbfy, HomeItemStyle::yysb, HomeItemStyle::lxkf})
-    , dataArr({HomeItemStyle::sptc, HomeItemStyle::yythtc, HomeItemStyle::rgfy, HomeItemStyle::dhfy})
-    , optionArr({HomeItemStyle::czsm})
+    , commonArr({ HomeItemStyle::tscy, HomeItemStyle::pmssfy, HomeItemStyle::wdfy, HomeItemStyle::tpfy,
+          HomeItemStyle::ejfy, HomeItemStyle::zbfy, HomeItemStyle::yysb, HomeItemStyle::lxkf })
+    , dataArr({ HomeItemStyle::sptc, HomeItemStyle::yythtc, HomeItemStyle::rgfy, HomeItemStyle::dhfy })
+    , optionArr({ HomeItemStyle::czsm })
     , m_cyView(new HomeMainItemView(this))
     , m_moreView(new HomeMainItemView(this))
     , m_tipLab(HomeStyle::label(QStringLiteral("官网："), 14, Qt::black, this, Qt::AlignCenter))
@@ -82,9 +82,8 @@ void HomeMainView::loadBanner(int index, const QString& address)
     auto* loader = new ImageView(this);
     loader->hide();
     m_bannerLoaders.append(loader);
-    connect(loader, &ImageView::imageChanged, this, [this, loader, index] {
-        m_collectionView->setPixmap(index, QPixmap::fromImage(loader->image()));
-    });
+    connect(loader, &ImageView::imageChanged, this,
+        [this, loader, index] { m_collectionView->setPixmap(index, QPixmap::fromImage(loader->image())); });
     setRemoteImage(loader, address);
 }
 

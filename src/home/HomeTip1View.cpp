@@ -9,7 +9,8 @@
 
 HomeTip1View::HomeTip1View(QWidget* parent)
     : HomeCardView(QStringLiteral("退出账号"), QStringLiteral("tip_bg"), parent)
-    , m_tipLab(HomeStyle::label(QStringLiteral("确认退出当前账号？"), 20, HomeStyle::text333(), bgView(), Qt::AlignCenter))
+    , m_tipLab(
+          HomeStyle::label(QStringLiteral("确认退出当前账号？"), 20, HomeStyle::text333(), bgView(), Qt::AlignCenter))
     , m_sureBtn(new CustomButton(bgView()))
 {
     m_tipLab->setFont(HomeStyle::font(20, true));

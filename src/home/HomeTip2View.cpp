@@ -16,8 +16,8 @@
 HomeTip2View::HomeTip2View(QWidget* parent)
     : HomeCardView(QStringLiteral("提示"), QStringLiteral("tip_bg1"), parent)
     , m_iconImg(new ImageView(QStringLiteral("tishi_r_g"), bgView()))
-    , m_tipLab(HomeStyle::label(QStringLiteral("请下载移动App，下载官网 \n") + HomeLinks::siteURL(), 12, HomeStyle::text333(),
-          bgView(), Qt::AlignCenter))
+    , m_tipLab(HomeStyle::label(QStringLiteral("请下载移动App，下载官网 \n") + HomeLinks::siteURL(), 12,
+          HomeStyle::text333(), bgView(), Qt::AlignCenter))
     , m_sureBtn(new CustomButton(bgView()))
 {
     m_tipLab->setWordWrap(true);

@@ -11,8 +11,9 @@
 HomeTipView::HomeTipView(QWidget* parent)
     : HomeCardView(QStringLiteral("注销账号"), QStringLiteral("tip_bg1"), parent)
     , m_iconImg(new ImageView(QStringLiteral("tishi_r"), bgView()))
-    , m_tipLab(HomeStyle::label(QStringLiteral("注销后您的身份、账户信息、钱包余额及优惠券、订单信息都将会被清空且无法找回"), 12,
-          HomeStyle::text333(), bgView(), Qt::AlignCenter))
+    , m_tipLab(
+          HomeStyle::label(QStringLiteral("注销后您的身份、账户信息、钱包余额及优惠券、订单信息都将会被清空且无法找回"),
+              12, HomeStyle::text333(), bgView(), Qt::AlignCenter))
     , m_noBtn(new CustomButton(bgView()))
     , m_sureBtn(new CustomButton(bgView()))
 {

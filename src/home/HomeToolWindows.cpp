@@ -36,7 +36,8 @@ WindowHost* HomeToolWindows::makeScreenWindow()
 {
     // An unreadable colour text falls back to the default subtitle colour.
     const QString hex = PXGlobalOptionManager::shared().backgroundColor();
-    QColor colour = colorFromHex(hex, 0.3).value_or(colorFromHex(QStringLiteral("#1D1E1F"), 0.3).value_or(QColor(29, 30, 31, 77)));
+    QColor colour = colorFromHex(hex, 0.3).value_or(
+        colorFromHex(QStringLiteral("#1D1E1F"), 0.3).value_or(QColor(29, 30, 31, 77)));
     return buildWindow(colour, HomeTools::makeScreenTranslate());
 }
 
@@ -63,7 +64,7 @@ WindowHost* HomeToolWindows::headphonesWindow()
 
 void HomeToolWindows::reset()
 {
-    for (QPointer<WindowHost>* w : {&m_screen, &m_yysb, &m_headphones}) {
+    for (QPointer<WindowHost>* w : { &m_screen, &m_yysb, &m_headphones }) {
         delete w->data();
         *w = nullptr;
     }

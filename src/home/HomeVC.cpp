@@ -2,10 +2,6 @@
 
 #include "app/AppRegistry.h"
 #include "app/PXGlobalOptionManager.h"
-#include "records/PersistKeys.h"
-#include "records/SecretNodeList.h"
-#include "records/SystemSysSwitchModel.h"
-#include "records/UserSession.h"
 #include "home/HomeHeaderView.h"
 #include "home/HomeLeftView.h"
 #include "home/HomeMainItemView.h"
@@ -24,9 +20,13 @@
 #include "kit/RemoteImageLoader.h"
 #include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
-#include "platform/ui/Anchors.h"
 #include "platform/core/Json.h"
+#include "platform/ui/Anchors.h"
 #include "platform/ui/WindowHost.h"
+#include "records/PersistKeys.h"
+#include "records/SecretNodeList.h"
+#include "records/SystemSysSwitchModel.h"
+#include "records/UserSession.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -55,8 +55,8 @@ HomeVC::~HomeVC()
 {
     // Cards laid over the window content, or taken off their host, are not
     // children of this view; they end with the controller all the same.
-    const QList<QPointer<QWidget>> owned = {m_versionView.data(), m_tipView.data(), m_tip1View.data(), m_tip2View.data(),
-        m_errorView.data(), m_contactView, m_inputView, m_pictureView, m_documentView};
+    const QList<QPointer<QWidget>> owned = { m_versionView.data(), m_tipView.data(), m_tip1View.data(),
+        m_tip2View.data(), m_errorView.data(), m_contactView, m_inputView, m_pictureView, m_documentView };
     for (const QPointer<QWidget>& view : owned)
         delete view.data();
     for (const QPointer<QWidget>& view : std::as_const(m_members))
@@ -177,7 +177,8 @@ QWidget* HomeVC::documentView()
     return m_documentView;
 }
 
-static ViewController* keepPage(QPointer<ViewController>& slot, const std::function<ViewController*()>& make, QWidget* owner)
+static ViewController* keepPage(
+    QPointer<ViewController>& slot, const std::function<ViewController*()>& make, QWidget* owner)
 {
     if (!slot) {
         slot = make();
@@ -248,7 +249,8 @@ WindowHost* HomeVC::mainWindow() const
     return windowHost();
 }
 
-void HomeVC::get(const QString& path, const QJsonObject& params, std::function<void(FResponseStatus, const Json&)> handler)
+void HomeVC::get(
+    const QString& path, const QJsonObject& params, std::function<void(FResponseStatus, const Json&)> handler)
 {
     QPointer<HomeVC> self(this);
     FNetworkTool::shared().request(path, QStringLiteral("GET"), params,
@@ -280,15 +282,19 @@ void HomeVC::viewDidLoad()
         if (self)
             self->loadAvatar();
     });
-    get(QStringLiteral("/api/SecretKey/GetDefaultList"), {}, [this](FResponseStatus s, const Json& j) { handleSecretList(s, j); });
-    get(QStringLiteral("/api/banner/getlist"), {}, [this](FResponseStatus s, const Json& j) { handleBannerList(s, j); });
-    get(QStringLiteral("/api/SysConfig/GetSysSwitch"), {}, [this](FResponseStatus s, const Json& j) { handleSysSwitch(s, j); });
+    get(QStringLiteral("/api/SecretKey/GetDefaultList"), {},
+        [this](FResponseStatus s, const Json& j) { handleSecretList(s, j); });
+    get(QStringLiteral("/api/banner/getlist"), {},
+        [this](FResponseStatus s, const Json& j) { handleBannerList(s, j); });
+    get(QStringLiteral("/api/SysConfig/GetSysSwitch"), {},
+        [this](FResponseStatus s, const Json& j) { handleSysSwitch(s, j); });
 }
 
 void HomeVC::viewWillAppear()
 {
     BaseViewController::viewWillAppear();
-    get(QStringLiteral("/api/sysversion/getversion"), {}, [this](FResponseStatus s, const Json& j) { handleVersionCheck(s, j); });
+    get(QStringLiteral("/api/sysversion/getversion"), {},
+        [this](FResponseStatus s, const Json& j) { handleVersionCheck(s, j); });
 }
 
 void HomeVC::loadAvatar()
@@ -401,16 +407,30 @@ void HomeVC::showSelectedPage()
     leftView()->selectIndex = n;
     leftView()->refreshSelection();
     mainView()->hide();
-    for (ViewController* page : {meVC(), settingVC(), static_cast<ViewController*>(versionVC()), inviteVC(), activeVC()})
+    for (ViewController* page :
+        { meVC(), settingVC(), static_cast<ViewController*>(versionVC()), inviteVC(), activeVC() })
         detachPage(page);
     switch (n) {
-    case 0: attachPage(mainView()); break;
-    case 1: attachPage(meVC()); break;
-    case 3: attachPage(settingVC()); break;
-    case 5: attachPage(versionVC()); break;
-    case 6: attachPage(inviteVC()); break;
-    case 9: attachPage(activeVC()); break;
-    default: break;
+    case 0:
+        attachPage(mainView());
+        break;
+    case 1:
+        attachPage(meVC());
+        break;
+    case 3:
+        attachPage(settingVC());
+        break;
+    case 5:
+        attachPage(versionVC());
+        break;
+    case 6:
+        attachPage(inviteVC());
+        break;
+    case 9:
+        attachPage(activeVC());
+        break;
+    default:
+        break;
     }
 }
 
@@ -435,15 +455,32 @@ void HomeVC::layOver(QWidget* view, QWidget* host)
 void HomeVC::openTool(int position)
 {
     switch (position) {
-    case 0: PXGlobalOptionManager::shared().openTranslateWindow(); break;
-    case 1: screenWindow()->deminiaturize(); break;
-    case 2: layOver(documentView(), this); break;
-    case 3: layOver(pictureView(), this); break;
-    case 4: headphonesWindow()->deminiaturize(); break;
-    case 5: tip2View()->attachTo(this); break;
-    case 6: yysbWindow()->deminiaturize(); break;
-    case 7: layOver(contactView(), parentWidget() ? parentWidget() : this); break;
-    default: break;
+    case 0:
+        PXGlobalOptionManager::shared().openTranslateWindow();
+        break;
+    case 1:
+        screenWindow()->deminiaturize();
+        break;
+    case 2:
+        layOver(documentView(), this);
+        break;
+    case 3:
+        layOver(pictureView(), this);
+        break;
+    case 4:
+        headphonesWindow()->deminiaturize();
+        break;
+    case 5:
+        tip2View()->attachTo(this);
+        break;
+    case 6:
+        yysbWindow()->deminiaturize();
+        break;
+    case 7:
+        layOver(contactView(), parentWidget() ? parentWidget() : this);
+        break;
+    default:
+        break;
     }
 }
 
@@ -502,7 +539,8 @@ void HomeVC::bindStudyCode(const QString& code)
 {
     QJsonObject params;
     params.insert(QStringLiteral("code"), code);
-    get(QStringLiteral("/api/InvitationCode/UserCode"), params, [this](FResponseStatus s, const Json& j) { handleBindCode(s, j); });
+    get(QStringLiteral("/api/InvitationCode/UserCode"), params,
+        [this](FResponseStatus s, const Json& j) { handleBindCode(s, j); });
 }
 
 void HomeVC::handleBindCode(FResponseStatus status, const Json&)
@@ -513,7 +551,8 @@ void HomeVC::handleBindCode(FResponseStatus status, const Json&)
     tip->tipLab()->setText(QStringLiteral("绑定成功"));
     // The number card lies over the window's content: the tip goes above it
     // there, or it would confirm the binding underneath the card.
-    QWidget* host = m_inputView && m_inputView->parentWidget() && m_inputView->isVisible() ? m_inputView->parentWidget() : this;
+    QWidget* host
+        = m_inputView && m_inputView->parentWidget() && m_inputView->isVisible() ? m_inputView->parentWidget() : this;
     tip->attachTo(host);
     // A fresh notice gets its own full time.
     if (!m_errorTimer) {
@@ -536,7 +575,8 @@ void HomeVC::didTap5()
 
 void HomeVC::didTap2()
 {
-    get(QStringLiteral("/api/member/offuser"), {}, [this](FResponseStatus s, const Json& j) { handleAccountDeletion(s, j); });
+    get(QStringLiteral("/api/member/offuser"), {},
+        [this](FResponseStatus s, const Json& j) { handleAccountDeletion(s, j); });
 }
 
 void HomeVC::noTip()

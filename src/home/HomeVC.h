@@ -2,8 +2,8 @@
 
 #include "app/HomePageSelector.h"
 #include "home/HomeBannerModel.h"
-#include "records/SignOutReason.h"
 #include "kit/BaseViewController.h"
+#include "records/SignOutReason.h"
 
 #include <QHash>
 #include <QList>
@@ -90,10 +90,10 @@ public:
     bool openURL(const QString& address);
 
     // Card actions.
-    void didTap();  // study-card confirm
+    void didTap(); // study-card confirm
     void didTap2(); // account deletion confirm
     void didTap5(); // sign-out confirm
-    void noTip();   // closes the deletion card
+    void noTip(); // closes the deletion card
     void handleAccountDeletion(FResponseStatus status, const Json& json);
     void logOut(SignOutReason reason = SignOutReason::userChoice);
 

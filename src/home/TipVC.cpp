@@ -1,6 +1,5 @@
 #include "home/TipVC.h"
 
-#include "records/UserSession.h"
 #include "home/HomeLinks.h"
 #include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
@@ -8,6 +7,7 @@
 #include "kit/ImageView.h"
 #include "kit/TipAlertView.h"
 #include "platform/ui/Anchors.h"
+#include "records/UserSession.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -11,7 +11,8 @@
 VersionAlertFrame::VersionAlertFrame(const QString& title, const QString& buttonTitle, QWidget* parent)
     : HomeCardFrame(title, QStringLiteral("tip_bg"), parent)
     , m_iconImg(new ImageView(QStringLiteral("tishi_l"), bgView()))
-    , m_tipLab(HomeStyle::label(QStringLiteral("当前已是最新版本，暂无更新"), 17, HomeStyle::accent(), bgView(), Qt::AlignCenter))
+    , m_tipLab(HomeStyle::label(
+          QStringLiteral("当前已是最新版本，暂无更新"), 17, HomeStyle::accent(), bgView(), Qt::AlignCenter))
     , m_sureBtn(new CustomButton(bgView()))
 {
     m_tipLab->setWordWrap(true);

@@ -1,8 +1,8 @@
 #include "home/VersionModel.h"
 
-#include "text/VersionCompare.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Json.h"
+#include "text/VersionCompare.h"
 
 #include <QCoreApplication>
 

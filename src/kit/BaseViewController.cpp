@@ -1,9 +1,9 @@
 #include "kit/BaseViewController.h"
 
-#include "records/UserSession.h"
 #include "kit/ContactTipView.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Json.h"
+#include "records/UserSession.h"
 
 BaseViewController::BaseViewController(QWidget* parent)
     : ViewController(parent)
@@ -30,15 +30,15 @@ void BaseViewController::refreshUserInfo(std::function<void(bool)> completion)
 {
     QPointer<BaseViewController> self(this);
     FNetworkTool::shared().request(userInfoPath(), QStringLiteral("GET"), QJsonObject(),
-                                   [self, completion](FResponseStatus status, const Json& json, const QString&) {
-                                       if (!self)
-                                           return;
-                                       handleUserInfoReply(status, json, completion);
-                                   });
+        [self, completion](FResponseStatus status, const Json& json, const QString&) {
+            if (!self)
+                return;
+            handleUserInfoReply(status, json, completion);
+        });
 }
 
-void BaseViewController::handleUserInfoReply(FResponseStatus status, const Json& json,
-                                             const std::function<void(bool)>& completion)
+void BaseViewController::handleUserInfoReply(
+    FResponseStatus status, const Json& json, const std::function<void(bool)>& completion)
 {
     bool stored = false;
     if (status == FResponseStatus::success && json["result"].isObject()) {
@@ -53,15 +53,15 @@ void BaseViewController::loadContactList(std::function<void(bool, const QList<Co
 {
     QPointer<BaseViewController> self(this);
     FNetworkTool::shared().request(contactListPath(), QStringLiteral("GET"), QJsonObject(),
-                                   [self, completion](FResponseStatus status, const Json& json, const QString&) {
-                                       if (!self)
-                                           return;
-                                       handleContactListReply(status, json, completion);
-                                   });
+        [self, completion](FResponseStatus status, const Json& json, const QString&) {
+            if (!self)
+                return;
+            handleContactListReply(status, json, completion);
+        });
 }
 
 void BaseViewController::handleContactListReply(FResponseStatus status, const Json& json,
-                                                const std::function<void(bool, const QList<ContactServiceModel>&)>& completion)
+    const std::function<void(bool, const QList<ContactServiceModel>&)>& completion)
 {
     if (status != FResponseStatus::success || !json.exists())
         return;

@@ -45,9 +45,10 @@ public:
     void loadContactList(std::function<void(bool, const QList<ContactServiceModel>&)> completion);
 
     // The reply handlers (public so that every reply path can be driven).
-    static void handleUserInfoReply(FResponseStatus status, const Json& json, const std::function<void(bool)>& completion);
+    static void handleUserInfoReply(
+        FResponseStatus status, const Json& json, const std::function<void(bool)>& completion);
     static void handleContactListReply(FResponseStatus status, const Json& json,
-                                       const std::function<void(bool, const QList<ContactServiceModel>&)>& completion);
+        const std::function<void(bool, const QList<ContactServiceModel>&)>& completion);
 
 private:
     QPointer<ContactTipView> m_wexinView;

@@ -173,7 +173,8 @@ void ConstraintArrayDSL::distributeInGrid(int columns, std::optional<qreal> item
             // The equal widths that fill a row (and, without an item height
             // or top view, the equal heights that fill S), as the relations
             // above and below imply; the anchor solver takes them directly.
-            m.width(s, 1.0 / columns, -(insets.left + insets.right + (columns - 1) * horizontalSpacing) / columns, Width);
+            m.width(
+                s, 1.0 / columns, -(insets.left + insets.right + (columns - 1) * horizontalSpacing) / columns, Width);
             if (!itemHeight && !topView)
                 m.height(s, 1.0 / rows, -(insets.top + insets.bottom + (rows - 1) * verticalSpacing) / rows, Height);
         }

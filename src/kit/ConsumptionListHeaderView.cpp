@@ -2,8 +2,8 @@
 
 #include "kit/Palette.h"
 #include "kit/ViewExtensions.h"
-#include "platform/ui/Anchors.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Anchors.h"
 
 #include <QMouseEvent>
 

@@ -5,8 +5,8 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/ViewExtensions.h"
-#include "platform/ui/Anchors.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Anchors.h"
 
 ContactTipView::ContactTipView(QWidget* parent)
     : TipCardView(Qt::white, parent)
@@ -26,7 +26,8 @@ ContactTipView::ContactTipView(QWidget* parent)
 QLabel* ContactTipView::tip1Lab()
 {
     if (!m_tip1Lab)
-        m_tip1Lab = ViewExt::makeLabel(QStringLiteral("企业微信"), systemFont15(), color333333(), Qt::AlignHCenter, bgView());
+        m_tip1Lab
+            = ViewExt::makeLabel(QStringLiteral("企业微信"), systemFont15(), color333333(), Qt::AlignHCenter, bgView());
     return m_tip1Lab;
 }
 
@@ -50,7 +51,6 @@ ImageView* ContactTipView::closeImg()
         m_closeImg = new ImageView(QStringLiteral("close"), bgView());
     return m_closeImg;
 }
-
 
 CustomButton* ContactTipView::sureBtn()
 {

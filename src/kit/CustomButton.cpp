@@ -2,8 +2,8 @@
 
 #include "kit/ImageView.h"
 #include "kit/ViewExtensions.h"
-#include "platform/ui/Anchors.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Anchors.h"
 
 #include <QMouseEvent>
 
@@ -57,8 +57,8 @@ void CustomButton::setTitle(const QString& title, const QFont& font, const QColo
     label->setPalette(palette);
 }
 
-void CustomButton::styleFilled(const QColor& background, qreal cornerRadius, const QString& title,
-    const QFont& font, const QColor& titleColor)
+void CustomButton::styleFilled(
+    const QColor& background, qreal cornerRadius, const QString& title, const QFont& font, const QColor& titleColor)
 {
     ViewExt::setLayerBackgroundColor(this, background);
     ViewExt::setCornerRadiusEx(this, cornerRadius);

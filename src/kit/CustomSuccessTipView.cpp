@@ -5,8 +5,8 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/ViewExtensions.h"
-#include "platform/ui/Anchors.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Anchors.h"
 
 CustomSuccessTipView::CustomSuccessTipView(QWidget* parent)
     : TipCardView(Qt::white, parent)
@@ -39,7 +39,6 @@ QLabel* CustomSuccessTipView::tip1Lab()
         m_tip1Lab = ViewExt::makeLabel(QStringLiteral("路径:"), systemFont15(), Qt::black, Qt::AlignHCenter, bgView());
     return m_tip1Lab;
 }
-
 
 ImageView* CustomSuccessTipView::bgImg()
 {

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "kit/CustomButton.h"
+#include "kit/ImageView.h"
 #include "kit/TipCardView.h"
 
 #include <QLabel>
-
-#include "kit/CustomButton.h"
-#include "kit/ImageView.h"
 
 // The success card: a dimmed area with a white 300 x 200 box holding the
 // "success" picture, a green message and a green "确定" button that closes

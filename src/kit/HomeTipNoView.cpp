@@ -28,7 +28,8 @@ HomeTipNoView::HomeTipNoView(QWidget* parent)
 QLabel* HomeTipNoView::tip1Lab()
 {
     if (!m_tip1Lab)
-        m_tip1Lab = ViewExt::makeLabel(QStringLiteral("提示"), systemFont15(), color333333(), Qt::AlignHCenter, bgView());
+        m_tip1Lab
+            = ViewExt::makeLabel(QStringLiteral("提示"), systemFont15(), color333333(), Qt::AlignHCenter, bgView());
     return m_tip1Lab;
 }
 
@@ -56,10 +57,10 @@ ImageView* HomeTipNoView::closeImg()
 QLabel* HomeTipNoView::tipLab()
 {
     if (!m_tipLab)
-        m_tipLab = ViewExt::makeLabel(QString(), systemFont(20, QFont::Black), color333333(), Qt::AlignHCenter, bgView());
+        m_tipLab
+            = ViewExt::makeLabel(QString(), systemFont(20, QFont::Black), color333333(), Qt::AlignHCenter, bgView());
     return m_tipLab;
 }
-
 
 CustomButton* HomeTipNoView::sureBtn()
 {

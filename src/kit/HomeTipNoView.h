@@ -1,11 +1,10 @@
 #pragma once
 
+#include "kit/CustomButton.h"
+#include "kit/ImageView.h"
 #include "kit/TipCardView.h"
 
 #include <QLabel>
-
-#include "kit/CustomButton.h"
-#include "kit/ImageView.h"
 
 // The message card: a dimmed area over the host with a white 397 x 255 box
 // holding the heading "提示", a hint icon, the message and one black button.

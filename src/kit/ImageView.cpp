@@ -75,7 +75,8 @@ void ImageView::paintEvent(QPaintEvent*)
     QSizeF fitted = own.scaled(QSizeF(size()), Qt::KeepAspectRatio);
     if (m_scaling == Scaling::ProportionallyDown && own.width() <= width() && own.height() <= height())
         fitted = own;
-    const QRectF target((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(), fitted.height());
+    const QRectF target(
+        (width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(), fitted.height());
     if (fitted == own) {
         painter.drawImage(target.topLeft().toPoint(), m_image);
         return;

@@ -10,8 +10,8 @@ MCGCDTimer& MCGCDTimer::shared()
     return *instance;
 }
 
-void MCGCDTimer::schedule(const QString& name, double intervalSeconds, bool repeats, std::function<void()> action,
-    QObject* context)
+void MCGCDTimer::schedule(
+    const QString& name, double intervalSeconds, bool repeats, std::function<void()> action, QObject* context)
 {
     if (name.isEmpty() || m_timerContainer.contains(name))
         return;

@@ -79,9 +79,12 @@ ProgressHUD::~ProgressHUD()
 QColor ProgressHUD::foregroundColor() const
 {
     switch (style) {
-    case ProgressHUDStyle::Light: return Qt::black;
-    case ProgressHUDStyle::Dark: return QColor::fromRgbF(0.95f, 0.95f, 0.95f, 1.0f);
-    case ProgressHUDStyle::Custom: return customForeground;
+    case ProgressHUDStyle::Light:
+        return Qt::black;
+    case ProgressHUDStyle::Dark:
+        return QColor::fromRgbF(0.95f, 0.95f, 0.95f, 1.0f);
+    case ProgressHUDStyle::Custom:
+        return customForeground;
     }
     return Qt::white;
 }
@@ -90,9 +93,15 @@ QColor ProgressHUD::panelColor() const
 {
     QColor c;
     switch (style) {
-    case ProgressHUDStyle::Light: c = Qt::white; break;
-    case ProgressHUDStyle::Dark: c = Qt::black; break;
-    case ProgressHUDStyle::Custom: c = customBackground; break;
+    case ProgressHUDStyle::Light:
+        c = Qt::white;
+        break;
+    case ProgressHUDStyle::Dark:
+        c = Qt::black;
+        break;
+    case ProgressHUDStyle::Custom:
+        c = customBackground;
+        break;
     }
     c.setAlphaF(float(std::clamp<qreal>(opacity, 0, 1)));
     return c;
@@ -419,9 +428,15 @@ ProgressHUD::Layout ProgressHUD::computeLayout(const LayoutInput& in)
     }
     qreal o = 0;
     switch (in.position) {
-    case ProgressHUDPosition::Top: o = -H / 5; break;
-    case ProgressHUDPosition::Center: o = 0; break;
-    case ProgressHUDPosition::Bottom: o = H / 5; break;
+    case ProgressHUDPosition::Top:
+        o = -H / 5;
+        break;
+    case ProgressHUDPosition::Center:
+        o = 0;
+        break;
+    case ProgressHUDPosition::Bottom:
+        o = H / 5;
+        break;
     }
     const qreal PH = C + 2 * M;
     qreal yI = M + roundHalfAway((H - PH) / 2) - o;
@@ -501,9 +516,14 @@ void ProgressHUD::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     switch (maskType) {
-    case ProgressHUDMaskType::Black: painter.fillRect(event->rect(), QColor(0, 0, 0, 153)); break;
-    case ProgressHUDMaskType::Custom: painter.fillRect(event->rect(), customMaskColor); break;
-    default: break;
+    case ProgressHUDMaskType::Black:
+        painter.fillRect(event->rect(), QColor(0, 0, 0, 153));
+        break;
+    case ProgressHUDMaskType::Custom:
+        painter.fillRect(event->rect(), customMaskColor);
+        break;
+    default:
+        break;
     }
     QPainterPath panel;
     panel.addRoundedRect(layout.panel, cornerRadius, cornerRadius);

@@ -34,7 +34,8 @@ RemoteImageLoader::RemoteImageLoader()
 bool RemoteImageLoader::isLoadable(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
 }
 
 QString RemoteImageLoader::boundAddress(const ImageView* view)

@@ -1,7 +1,7 @@
 #include "kit/TipCardView.h"
 
-#include "kit/ViewExtensions.h"
 #include "kit/ClickRecognizer.h"
+#include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 
 #include <QApplication>

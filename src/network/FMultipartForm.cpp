@@ -38,8 +38,8 @@ QString FMultipartForm::valueText(const QJsonValue& value)
     return Json(value).string();
 }
 
-QHttpMultiPart* FMultipartForm::build(const QJsonObject& parameters, const QByteArray& fileData, const QString& fileName,
-                                      const QString& mimeType, QObject* parent)
+QHttpMultiPart* FMultipartForm::build(const QJsonObject& parameters, const QByteArray& fileData,
+    const QString& fileName, const QString& mimeType, QObject* parent)
 {
     auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType, parent);
     for (auto it = parameters.begin(); it != parameters.end(); ++it) {

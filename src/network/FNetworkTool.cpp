@@ -168,16 +168,21 @@ QNetworkAccessManager* FNetworkTool::manager()
     return m_manager;
 }
 
-void FNetworkTool::request(const QString& path, const QString& method, const QJsonObject& parameters, FCompletion completion)
+void FNetworkTool::request(
+    const QString& path, const QString& method, const QJsonObject& parameters, FCompletion completion)
 {
-    runOnMain([this, path, method, parameters, completion = std::move(completion)] { send(path, method, parameters, completion); });
+    runOnMain([this, path, method, parameters, completion = std::move(completion)] {
+        send(path, method, parameters, completion);
+    });
 }
 
-void FNetworkTool::send(const QString& path, const QString& method, const QJsonObject& parameters, const FCompletion& completion)
+void FNetworkTool::send(
+    const QString& path, const QString& method, const QJsonObject& parameters, const FCompletion& completion)
 {
     // At start-up the stored token may still be on its way from the keyring.
     if (UserSession::shared().tokenPending()) {
-        UserSession::shared().whenTokenKnown(this, [this, path, method, parameters, completion] { send(path, method, parameters, completion); });
+        UserSession::shared().whenTokenKnown(
+            this, [this, path, method, parameters, completion] { send(path, method, parameters, completion); });
         return;
     }
     QString url = FRequestEncoding::urlFor(path);
@@ -189,13 +194,13 @@ void FNetworkTool::send(const QString& path, const QString& method, const QJsonO
     else
         body = FRequestEncoding::jsonBody(parameters);
     if (FRequestEncoding::isTestServer(url)) {
-        headers = {qMakePair(QByteArray("ss"), QByteArray("ss"))};
+        headers = { qMakePair(QByteArray("ss"), QByteArray("ss")) };
         // The body is JSON; without a type the transport would call it a form.
         if (!get)
             headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
     }
 
-    QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
+    QNetworkRequest request { QUrl(url, QUrl::TolerantMode) };
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     request.setTransferTimeout(m_requestTimeoutMs);
@@ -219,7 +224,7 @@ void FNetworkTool::send(const QString& path, const QString& method, const QJsonO
 }
 
 void FNetworkTool::handleResponse(QNetworkReply* reply, const QString& url, const QString& method,
-                                  const QJsonObject& parameters, const FCompletion& completion)
+    const QJsonObject& parameters, const FCompletion& completion)
 {
     const Outcome outcome = readReply(reply);
     Log::line(separator(38));
@@ -257,7 +262,8 @@ void FNetworkTool::handleResponse(QNetworkReply* reply, const QString& url, cons
         forceSignOut(SignOutReason::rejected);
 }
 
-void FNetworkTool::uploadImage(const QString& path, const QImage& image, const QJsonObject& parameters, FCompletion completion)
+void FNetworkTool::uploadImage(
+    const QString& path, const QImage& image, const QJsonObject& parameters, FCompletion completion)
 {
     runOnMain([this, path, image, parameters, completion = std::move(completion)] {
         const double factor = FImageEncoding::compressionFactor(FImageEncoding::tiffSize(image));
@@ -269,12 +275,13 @@ void FNetworkTool::uploadImage(const QString& path, const QImage& image, const Q
                 completion(FResponseStatus::failure, Json(), QStringLiteral("The picture cannot be encoded as JPEG"));
             return;
         }
-        sendUpload(true, path, *jpeg, QStringLiteral("file.jpeg"), QStringLiteral("image/jpeg"), parameters, completion);
+        sendUpload(
+            true, path, *jpeg, QStringLiteral("file.jpeg"), QStringLiteral("image/jpeg"), parameters, completion);
     });
 }
 
-void FNetworkTool::uploadFile(const QString& path, const QByteArray& data, const QString& fileName, const QString& mimeType,
-                              const QJsonObject& parameters, FCompletion completion)
+void FNetworkTool::uploadFile(const QString& path, const QByteArray& data, const QString& fileName,
+    const QString& mimeType, const QJsonObject& parameters, FCompletion completion)
 {
     runOnMain([this, path, data, fileName, mimeType, parameters, completion = std::move(completion)] {
         sendUpload(false, path, data, fileName, mimeType, parameters, completion);
@@ -282,15 +289,16 @@ void FNetworkTool::uploadFile(const QString& path, const QByteArray& data, const
 }
 
 void FNetworkTool::sendUpload(bool image, const QString& path, const QByteArray& data, const QString& fileName,
-                              const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion)
+    const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion)
 {
     if (UserSession::shared().tokenPending()) {
-        UserSession::shared().whenTokenKnown(this, [=, this] { sendUpload(image, path, data, fileName, mimeType, parameters, completion); });
+        UserSession::shared().whenTokenKnown(
+            this, [=, this] { sendUpload(image, path, data, fileName, mimeType, parameters, completion); });
         return;
     }
     const QString url = FRequestEncoding::urlFor(path);
     const FRequestEncoding::Headers headers = FRequestEncoding::uploadHeaders(storedToken());
-    QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
+    QNetworkRequest request { QUrl(url, QUrl::TolerantMode) };
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     request.setTransferTimeout(m_uploadTimeoutMs);
@@ -306,8 +314,7 @@ void FNetworkTool::sendUpload(bool image, const QString& path, const QByteArray&
 }
 
 void FNetworkTool::handleUploadResponse(QNetworkReply* reply, bool image, const QString& path,
-                                        const QList<QPair<QByteArray, QByteArray>>& headers, const QJsonObject& parameters,
-                                        const FCompletion& completion)
+    const QList<QPair<QByteArray, QByteArray>>& headers, const QJsonObject& parameters, const FCompletion& completion)
 {
     const Outcome outcome = readReply(reply);
     Log::line(separator(68));

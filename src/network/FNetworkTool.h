@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
-
 #include <functional>
 
 class QNetworkAccessManager;
@@ -37,7 +36,7 @@ public:
     // completion; otherwise the completion runs once.
     void uploadImage(const QString& path, const QImage& image, const QJsonObject& parameters, FCompletion completion);
     void uploadFile(const QString& path, const QByteArray& data, const QString& fileName, const QString& mimeType,
-                    const QJsonObject& parameters, FCompletion completion);
+        const QJsonObject& parameters, FCompletion completion);
 
     // Short notices (the notice signal; the program shows them in the HUD).
     static void showMessage(const QString& text);
@@ -64,11 +63,12 @@ private:
     QNetworkAccessManager* manager();
     void send(const QString& path, const QString& method, const QJsonObject& parameters, const FCompletion& completion);
     void sendUpload(bool image, const QString& path, const QByteArray& data, const QString& fileName,
-                    const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion);
+        const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion);
     void handleResponse(QNetworkReply* reply, const QString& url, const QString& method, const QJsonObject& parameters,
-                        const FCompletion& completion);
-    void handleUploadResponse(QNetworkReply* reply, bool image, const QString& path, const QList<QPair<QByteArray, QByteArray>>& headers,
-                              const QJsonObject& parameters, const FCompletion& completion);
+        const FCompletion& completion);
+    void handleUploadResponse(QNetworkReply* reply, bool image, const QString& path,
+        const QList<QPair<QByteArray, QByteArray>>& headers, const QJsonObject& parameters,
+        const FCompletion& completion);
 
     QNetworkAccessManager* m_manager = nullptr;
     int m_requestTimeoutMs = 20000;

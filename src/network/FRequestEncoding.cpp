@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
-
 #include <QUrl>
 
 namespace {
@@ -20,13 +19,13 @@ void appendComponents(QList<QPair<QString, QString>>& out, const QString& name, 
         for (const QJsonValue& item : value.toArray())
             appendComponents(out, name + QStringLiteral("[]"), item);
     } else if (value.isBool()) {
-        out.append({name, value.toBool() ? QStringLiteral("1") : QStringLiteral("0")});
+        out.append({ name, value.toBool() ? QStringLiteral("1") : QStringLiteral("0") });
     } else if (value.isDouble()) {
-        out.append({name, Json::numberText(value.toDouble())});
+        out.append({ name, Json::numberText(value.toDouble()) });
     } else if (value.isString()) {
-        out.append({name, value.toString()});
+        out.append({ name, value.toString() });
     } else {
-        out.append({name, QString()});
+        out.append({ name, QString() });
     }
 }
 }

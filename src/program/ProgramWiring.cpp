@@ -1,7 +1,5 @@
 #include "program/ProgramWiring.h"
 
-#include "program/LiveWiring.h"
-
 #include "account/LoginVC.h"
 #include "app/AppDelegate.h"
 #include "app/AppRegistry.h"
@@ -9,29 +7,30 @@
 #include "document/DocTranslateAlertView.h"
 #include "home/HomeTools.h"
 #include "home/HomeVC.h"
-#include "home/VersionForceAlertView.h"
 #include "home/TipVC.h"
+#include "home/VersionForceAlertView.h"
 #include "home/VersionModel.h"
 #include "invite/ActiveVC.h"
 #include "invite/InviteCodeInputView.h"
 #include "invite/NewInviteVC.h"
 #include "kit/CustomButton.h"
 #include "kit/ProgressHUD.h"
-#include "me/ContactCustomerAlertView.h"
 #include "live/HeadphonesTranslateVC.h"
-#include "me/MeMianVC.h"
 #include "live/PXTranslatePagerVC.h"
+#include "live/SpeechRecognitionVC.h"
+#include "me/ContactCustomerAlertView.h"
+#include "me/MeMianVC.h"
+#include "network/FNetworkTool.h"
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
-#include "network/FNetworkTool.h"
-#include "live/SpeechRecognitionVC.h"
 #include "platform/ui/WindowHost.h"
+#include "program/LiveWiring.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTranslateVC.h"
 #include "screen/SnipManager.h"
-#include "speech/LiveSession.h"
 #include "settings/SettingMainVC.h"
 #include "settings/SystemSettingVC.h"
+#include "speech/LiveSession.h"
 #include "speech/SubtitleTool.h"
 
 #include <QApplication>
@@ -57,7 +56,7 @@ void wire()
     if (!noticesWired) {
         noticesWired = true;
         QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, &ProgressHUD::shared(),
-                         [](const QString& text) { ProgressHUD::shared().showNotice(text); });
+            [](const QString& text) { ProgressHUD::shared().showNotice(text); });
     }
     AppRegistry::setTranslateWindowCloser([] { PXGlobalOptionManager::shared().closeTranslateWindowIfCreated(); });
     HomeTools::setContactCardFactory([](HomeVC*) { return new ContactCustomerAlertView(); });
@@ -87,7 +86,7 @@ void wire()
     // card of the home banner.
     HomeTools::setInvitePageFactory([] { return new NewInviteVC(); });
     HomeTools::setActivePageFactory([] { return new ActiveVC(); });
-    HomeTools::setStudyCardInput(HomeTools::StudyCardInput{
+    HomeTools::setStudyCardInput(HomeTools::StudyCardInput {
         [](HomeVC*) -> QWidget* { return new InviteCodeInputView(); },
         [](QWidget* card) { return static_cast<InviteCodeInputView*>(card)->text(); },
         [](QWidget* card) -> QWidget* { return static_cast<InviteCodeInputView*>(card)->sureBtn(); },

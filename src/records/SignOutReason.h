@@ -4,9 +4,9 @@
 
 // Why a signed-in session ended.
 enum class SignOutReason {
-    userChoice = 0,        // 退出登录 in the home window's menu
-    accountDeleted = 1,    // the account was deleted from the home window
-    rejected = 2,          // the account server answered 401
+    userChoice = 0, // 退出登录 in the home window's menu
+    accountDeleted = 1, // the account was deleted from the home window
+    rejected = 2, // the account server answered 401
     signedInElsewhere = 3, // the server said "其他设备登录"
 };
 

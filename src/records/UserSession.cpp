@@ -41,7 +41,7 @@ void UserSession::whenTokenKnown(QObject* context, std::function<void()> fn)
         fn();
         return;
     }
-    m_waiters.append(Waiter{context, context != nullptr, std::move(fn)});
+    m_waiters.append(Waiter { context, context != nullptr, std::move(fn) });
 }
 
 void UserSession::restore()
@@ -94,7 +94,8 @@ void UserSession::clearToken()
 {
     const bool held = m_token.has_value() || m_tokenPending;
     setToken(std::nullopt);
-    if (held || SecretStore::instance().cached(PersistKeys::loginToken) || !SecretStore::instance().isLoaded(PersistKeys::loginToken))
+    if (held || SecretStore::instance().cached(PersistKeys::loginToken)
+        || !SecretStore::instance().isLoaded(PersistKeys::loginToken))
         SecretStore::instance().remove(PersistKeys::loginToken);
     Defaults::instance().remove(PersistKeys::loginToken);
 }

@@ -15,19 +15,18 @@
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 // A scripted account server on loopback, the main window on screen, and a
@@ -46,7 +45,7 @@ protected:
         });
         noticeListener = std::make_unique<QObject>();
         QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(),
-                         [this](const QString& text) { notices << text; });
+            [this](const QString& text) { notices << text; });
         window = std::make_unique<WindowHost>();
         WindowHost::setMainWindow(window.get());
         window->show();
@@ -71,14 +70,14 @@ protected:
 
     static QJsonObject ok(const QJsonValue& result = QJsonValue())
     {
-        QJsonObject envelope{{"isSucceed", "true"}, {"message", ""}};
+        QJsonObject envelope { { "isSucceed", "true" }, { "message", "" } };
         if (!result.isUndefined())
             envelope.insert("result", result);
         return envelope;
     }
     static QJsonObject rejected(const QString& message)
     {
-        return QJsonObject{{"isSucceed", "false"}, {"message", message}};
+        return QJsonObject { { "isSucceed", "false" }, { "message", message } };
     }
     static QByteArray pictureBase64(const QColor& color = Qt::darkCyan)
     {
@@ -94,19 +93,19 @@ protected:
     void scriptDefaults()
     {
         peer.script("/api/Member/GetNewCode", ScriptedReply::json(ok(QString::fromLatin1(pictureBase64()))));
-        peer.script("/api/LinkUs", ScriptedReply::json(ok(QJsonArray{})));
+        peer.script("/api/LinkUs", ScriptedReply::json(ok(QJsonArray {})));
         peer.script("/api/sysversion/getversion",
-            ScriptedReply::json(ok(QJsonObject{{"version", "0.0.1"}, {"enable", true}, {"isForce", false}})));
+            ScriptedReply::json(ok(QJsonObject { { "version", "0.0.1" }, { "enable", true }, { "isForce", false } })));
         peer.script("/api/Member/getuserinfo",
-            ScriptedReply::json(ok(QJsonObject{{"userId", "u1"}, {"account", "alice"}, {"nickName", "Alice"}})));
-        peer.script("/api/Member/NewLogin", ScriptedReply::json(ok(QJsonObject{{"token", "tok-1"}})));
+            ScriptedReply::json(
+                ok(QJsonObject { { "userId", "u1" }, { "account", "alice" }, { "nickName", "Alice" } })));
+        peer.script("/api/Member/NewLogin", ScriptedReply::json(ok(QJsonObject { { "token", "tok-1" } })));
         peer.script("/api/Member/sendcode", ScriptedReply::json(ok()));
         peer.script("/api/Member/SendEmail", ScriptedReply::json(ok()));
     }
 
     // Puts a screen into the main window as the sign-in flow does.
-    template <class T>
-    T* present(T* screen)
+    template <class T> T* present(T* screen)
     {
         window->setContentController(screen);
         return screen;
@@ -117,7 +116,8 @@ protected:
         ViewController* content = window->contentController();
         if (!content)
             return false;
-        return content->objectName() == className || QString::fromLatin1(content->metaObject()->className()) == className;
+        return content->objectName() == className
+            || QString::fromLatin1(content->metaObject()->className()) == className;
     }
     bool waitForContent(const QString& className, int ms = 3000)
     {
@@ -137,10 +137,7 @@ protected:
     static void type(QLineEdit* field, const QString& text) { TestInput::type(field, text); }
     static void click(QWidget* view) { TestInput::sendClick(view); }
 
-    static QJsonObject body(const RecordedRequest& request)
-    {
-        return QJsonDocument::fromJson(request.body).object();
-    }
+    static QJsonObject body(const RecordedRequest& request) { return QJsonDocument::fromJson(request.body).object(); }
 
     ScriptedHttpPeer peer;
     Endpoints savedEndpoints;

@@ -1,8 +1,7 @@
-#include "records/UserSession.h"
-#include "AccountFixture.h"
-
-#include "account/CodeCountdown.h"
 #include "account/ForgetPwdVC.h"
+
+#include "AccountFixture.h"
+#include "account/CodeCountdown.h"
 #include "account/ForgetPwdView.h"
 #include "account/LoginButtonView.h"
 #include "account/LoginMianView.h"
@@ -12,6 +11,7 @@
 #include "account/LoginVC.h"
 #include "kit/ImageView.h"
 #include "platform/core/SecretStore.h"
+#include "records/UserSession.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -28,7 +28,8 @@ protected:
         window->setStyleMask(1);
         return present(new ForgetPwdVC());
     }
-    void fill(ForgetPwdView* form, const QString& phone, const QString& code, const QString& password, const QString& confirmation)
+    void fill(ForgetPwdView* form, const QString& phone, const QString& code, const QString& password,
+        const QString& confirmation)
     {
         type(form->phoneText()->textFiled(), phone);
         type(form->codeText()->textFiled(), code);
@@ -64,7 +65,8 @@ TEST_F(ForgetPwdVCTest, ResetReturnsToSignInWithThePhoneAndNewPasswordFilled)
     ASSERT_TRUE(waitForContent("LoginVC"));
     EXPECT_EQ(window->styleMask(), 15);
     EXPECT_EQ(body(peer.requestsTo("/api/Member/forgetpassword").first()),
-        (QJsonObject{{"country", "86"}, {"mobile", "13800000000"}, {"code", "5555"}, {"password", "newpass1"}}));
+        (QJsonObject {
+            { "country", "86" }, { "mobile", "13800000000" }, { "code", "5555" }, { "password", "newpass1" } }));
     auto* login = qobject_cast<LoginVC*>(window->contentController());
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->mianView()->pwdView()->phoneText()->text(), "13800000000");
@@ -122,7 +124,8 @@ TEST_F(ForgetPwdVCTest, ComparesTheShownTwinsAndCanonicallyEqualTexts)
     type(form->pwd1Text()->textFiled(), QString::fromUtf8("caf\u00e9"));
     click(form->loginBtn());
     ASSERT_TRUE(peer.waitForRequests(1));
-    EXPECT_EQ(body(peer.requestsTo("/api/Member/forgetpassword").first())["password"].toString(), QString::fromUtf8("caf\u00e9"));
+    EXPECT_EQ(body(peer.requestsTo("/api/Member/forgetpassword").first())["password"].toString(),
+        QString::fromUtf8("caf\u00e9"));
 }
 
 TEST_F(ForgetPwdVCTest, EyesSwitchOnlyTheirOwnPair)

@@ -1,6 +1,6 @@
-#include "records/UserSession.h"
-#include "AccountFixture.h"
+#include "account/LoginVC.h"
 
+#include "AccountFixture.h"
 #include "account/CounstomImgBtnView.h"
 #include "account/LoginLeftView.h"
 #include "account/LoginMianView.h"
@@ -8,11 +8,11 @@
 #include "account/LoginSecureFieldView.h"
 #include "account/LoginSelectButtonView.h"
 #include "account/LoginTextFieldView.h"
-#include "account/LoginVC.h"
-#include "records/UserBaseModel.h"
 #include "kit/ContactTipView.h"
 #include "kit/ImageView.h"
 #include "platform/core/SecretStore.h"
+#include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 
 #include <QPointer>
 
@@ -54,8 +54,9 @@ TEST_F(LoginVCTest, SignsInEndToEndAndShowsHome)
     const QList<RecordedRequest> signIns = peer.requestsTo("/api/Member/NewLogin");
     ASSERT_EQ(signIns.size(), 1);
     const QJsonObject sent = body(signIns.first());
-    EXPECT_EQ(sent, (QJsonObject{{"type", 11}, {"account", "alice"}, {"password", "secret1"},
-                        {"osRegister", "mac-official"}, {"num", num}, {"code", "7F3K"}}));
+    EXPECT_EQ(sent,
+        (QJsonObject { { "type", 11 }, { "account", "alice" }, { "password", "secret1" },
+            { "osRegister", "mac-official" }, { "num", num }, { "code", "7F3K" } }));
     EXPECT_EQ(UserSession::shared().token().value_or(""), "tok-1");
     EXPECT_EQ(Defaults::instance().string("login_user").value_or(""), "alice");
     EXPECT_EQ(SecretStore::instance().cached("login_pwd").value_or(""), "secret1");
@@ -71,7 +72,7 @@ TEST_F(LoginVCTest, SignsInEndToEndAndShowsHome)
 TEST_F(LoginVCTest, HomeFollowsEvenWhenTheUserRecordFails)
 {
     peer.script("/api/Member/getuserinfo", ScriptedReply::json(rejected("busy")));
-    peer.script("/api/Member/NewLogin", ScriptedReply::json(ok(QJsonObject{})));
+    peer.script("/api/Member/NewLogin", ScriptedReply::json(ok(QJsonObject {})));
     LoginVC* login = openLogin();
     fill(login, "bob", "1234", "pw");
     click(form(login)->loginBtn());
@@ -226,18 +227,20 @@ TEST_F(LoginVCTest, EntriesOpenTheOtherSignInScreens)
 
 TEST_F(LoginVCTest, FillsTheContactLinesFromThreeEntries)
 {
-    peer.script("/api/LinkUs", ScriptedReply::json(ok(QJsonArray{
-                                   QJsonObject{{"type", 1}, {"value", "ignored"}},
-                                   QJsonObject{{"type", 2}, {"value", "help@example.org"}},
-                                   QJsonObject{{"type", 2}, {"value", "wx-help"}},
-                                   QJsonObject{{"type", 2}, {"value", "ftp://example.org/qr.png"}},
-                                   QJsonObject{{"type", 2}, {"value", "extra"}},
-                               })));
+    peer.script("/api/LinkUs",
+        ScriptedReply::json(ok(QJsonArray {
+            QJsonObject { { "type", 1 }, { "value", "ignored" } },
+            QJsonObject { { "type", 2 }, { "value", "help@example.org" } },
+            QJsonObject { { "type", 2 }, { "value", "wx-help" } },
+            QJsonObject { { "type", 2 }, { "value", "ftp://example.org/qr.png" } },
+            QJsonObject { { "type", 2 }, { "value", "extra" } },
+        })));
     LoginVC* login = openLogin();
     LoginLeftView* left = login->mianView()->leftView();
     ASSERT_TRUE(TestEnv::waitFor([&] { return left->tip9Lab()->text() == "微信： wx-help"; }));
     EXPECT_EQ(left->tip8Lab()->text(), "邮箱： help@example.org");
-    EXPECT_EQ(login->wexinView()->iconImg()->imageName(), "login_nodata") << "only http(s) pictures load; the placeholder stays";
+    EXPECT_EQ(login->wexinView()->iconImg()->imageName(), "login_nodata")
+        << "only http(s) pictures load; the placeholder stays";
     click(left->tip11Lab());
     EXPECT_EQ(login->wexinView()->parentWidget(), login);
     EXPECT_TRUE(login->wexinView()->isVisible());
@@ -245,10 +248,11 @@ TEST_F(LoginVCTest, FillsTheContactLinesFromThreeEntries)
 
 TEST_F(LoginVCTest, KeepsThePanelTextsWithFewerThanThreeEntries)
 {
-    peer.script("/api/LinkUs", ScriptedReply::json(ok(QJsonArray{
-                                   QJsonObject{{"type", 2}, {"value", "a@example.org"}},
-                                   QJsonObject{{"type", 2}, {"value", "wx"}},
-                               })));
+    peer.script("/api/LinkUs",
+        ScriptedReply::json(ok(QJsonArray {
+            QJsonObject { { "type", 2 }, { "value", "a@example.org" } },
+            QJsonObject { { "type", 2 }, { "value", "wx" } },
+        })));
     LoginVC* login = openLogin();
     TestEnv::spin(100);
     LoginLeftView* left = login->mianView()->leftView();
@@ -281,7 +285,8 @@ TEST_F(LoginVCTest, ForcedUpdateAlertCoversTheWindowOnlyForANewerEnabledVersion)
             return alert;
         });
         peer.script("/api/sysversion/getversion",
-            ScriptedReply::json(ok(QJsonObject{{"version", c.version}, {"enable", c.enable}, {"isForce", true}})));
+            ScriptedReply::json(
+                ok(QJsonObject { { "version", c.version }, { "enable", c.enable }, { "isForce", true } })));
         LoginVC* login = openLogin();
         TestEnv::spin(100);
         EXPECT_EQ(login->versionView() != nullptr, c.shown) << c.version;

@@ -1,6 +1,4 @@
-#include "records/UserSession.h"
 #include "AccountFixture.h"
-
 #include "account/CodeCountdown.h"
 #include "account/EmailLoginVC.h"
 #include "account/EmailMainView.h"
@@ -10,6 +8,7 @@
 #include "account/LoginVC.h"
 #include "account/PhoneLoginVC.h"
 #include "account/PhoneMainVeiw.h"
+#include "records/UserSession.h"
 #include "text/CountryCodeTable.h"
 
 #include <QComboBox>
@@ -81,8 +80,8 @@ TEST_F(PhoneEmailLoginTest, PhoneSignInWithAChosenCountryAndTheCodeCountdown)
     click(form->loginBtn());
     ASSERT_TRUE(waitForContent("HomeVC"));
     EXPECT_EQ(body(peer.requestsTo("/api/Member/NewLogin").first()),
-        (QJsonObject{{"type", 1}, {"country", "852"}, {"account", "61234567"}, {"verificationCode", "4321"},
-            {"code", "4321"}, {"osRegister", "mac-official"}}));
+        (QJsonObject { { "type", 1 }, { "country", "852" }, { "account", "61234567" }, { "verificationCode", "4321" },
+            { "code", "4321" }, { "osRegister", "mac-official" } }));
     EXPECT_EQ(UserSession::shared().token().value_or(""), "tok-1");
     EXPECT_FALSE(Defaults::instance().string("login_user").has_value()) << "phone sign-in keeps only the token";
     EXPECT_EQ(peer.count("/api/Member/getuserinfo"), 1);
@@ -120,8 +119,9 @@ TEST_F(PhoneEmailLoginTest, PhoneChecksInOrderAndGuardsASecondSubmit)
     EXPECT_FALSE(screen->isStartRigster());
     EXPECT_EQ(peer.count("/api/Member/sendcode") + peer.count("/api/Member/NewLogin"), 0);
 
-    peer.script("/api/Member/NewLogin", QList<ScriptedReply>{ ScriptedReply::json(rejected("验证码错误")).after(150),
-                                            ScriptedReply::json(ok(QJsonObject{{"token", "t2"}})) });
+    peer.script("/api/Member/NewLogin",
+        QList<ScriptedReply> { ScriptedReply::json(rejected("验证码错误")).after(150),
+            ScriptedReply::json(ok(QJsonObject { { "token", "t2" } })) });
     type(form->codeText()->textFiled(), "1111");
     click(form->loginBtn());
     click(form->loginBtn());
@@ -154,13 +154,15 @@ TEST_F(PhoneEmailLoginTest, EmailSignInSendsExactlyFourKeys)
     type(form->phoneText()->textFiled(), "a+b@example.org");
     click(form->codeBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return form->codeBtn()->text() == "59s"; }));
-    EXPECT_EQ(peer.requestsTo("/api/Member/SendEmail").first().query.queryItemValue("email", QUrl::FullyDecoded), "a+b@example.org");
+    EXPECT_EQ(peer.requestsTo("/api/Member/SendEmail").first().query.queryItemValue("email", QUrl::FullyDecoded),
+        "a+b@example.org");
 
     type(form->codeText()->textFiled(), "9876");
     click(form->loginBtn());
     ASSERT_TRUE(waitForContent("HomeVC"));
     EXPECT_EQ(body(peer.requestsTo("/api/Member/NewLogin").first()),
-        (QJsonObject{{"type", 10}, {"account", "a+b@example.org"}, {"code", "9876"}, {"osRegister", "mac-official"}}));
+        (QJsonObject {
+            { "type", 10 }, { "account", "a+b@example.org" }, { "code", "9876" }, { "osRegister", "mac-official" } }));
     EXPECT_EQ(window->backgroundColor(), QColor(Qt::black));
 }
 
@@ -183,11 +185,12 @@ TEST_F(PhoneEmailLoginTest, EmailChecksInOrder)
 
 TEST_F(PhoneEmailLoginTest, ContactLinesOfThePhoneScreen)
 {
-    peer.script("/api/LinkUs", ScriptedReply::json(ok(QJsonArray{
-                                   QJsonObject{{"type", 2}, {"value", "p@example.org"}},
-                                   QJsonObject{{"type", 2}, {"value", "wx2"}},
-                                   QJsonObject{{"type", 2}, {"value", "https://127.0.0.1:1/qr.png"}},
-                               })));
+    peer.script("/api/LinkUs",
+        ScriptedReply::json(ok(QJsonArray {
+            QJsonObject { { "type", 2 }, { "value", "p@example.org" } },
+            QJsonObject { { "type", 2 }, { "value", "wx2" } },
+            QJsonObject { { "type", 2 }, { "value", "https://127.0.0.1:1/qr.png" } },
+        })));
     PhoneLoginVC* screen = openPhone();
     ASSERT_TRUE(TestEnv::waitFor([&] { return screen->mianView()->leftView()->tip9Lab()->text() == "微信： wx2"; }));
     EXPECT_EQ(screen->mianView()->leftView()->tip8Lab()->text(), "邮箱： p@example.org");

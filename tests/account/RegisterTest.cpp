@@ -1,6 +1,4 @@
-#include "records/UserSession.h"
 #include "AccountFixture.h"
-
 #include "account/CounstomImgBtnView.h"
 #include "account/LoginSecureFieldView.h"
 #include "account/LoginTextFieldView.h"
@@ -9,6 +7,7 @@
 #include "account/RegisterPhoneVC.h"
 #include "account/RegisterVC.h"
 #include "kit/ImageView.h"
+#include "records/UserSession.h"
 
 #include <QPointer>
 
@@ -17,12 +16,12 @@ protected:
     void SetUp() override
     {
         AccountFixture::SetUp();
-        peer.script("/api/Member/MobileRegiest", ScriptedReply::json(ok(QJsonObject{{"token", "reg-1"}})));
-        peer.script("/api/Member/Regiest", ScriptedReply::json(ok(QJsonObject{{"token", "reg-2"}})));
+        peer.script("/api/Member/MobileRegiest", ScriptedReply::json(ok(QJsonObject { { "token", "reg-1" } })));
+        peer.script("/api/Member/Regiest", ScriptedReply::json(ok(QJsonObject { { "token", "reg-2" } })));
     }
     template <class Form>
-    void fill(Form* form, const QString& account, const QString& code, const QString& password, const QString& confirmation,
-        const QString& invitation = QString())
+    void fill(Form* form, const QString& account, const QString& code, const QString& password,
+        const QString& confirmation, const QString& invitation = QString())
     {
         type(form->phoneText()->textFiled(), account);
         type(form->codeText()->textFiled(), code);
@@ -47,8 +46,8 @@ TEST_F(RegisterTest, PhoneRegistrationSendsTheInvitationOnlyWhenFilled)
         click(form->loginBtn());
         ASSERT_TRUE(waitForContent("HomeVC")) << c.invitation;
         const QJsonObject sent = body(peer.requestsTo("/api/Member/MobileRegiest").last());
-        QJsonObject expected{{"country", "86"}, {"account", "13800000000"}, {"verificationCode", "2468"},
-            {"password", "pw123"}, {"osRegister", "mac-official"}};
+        QJsonObject expected { { "country", "86" }, { "account", "13800000000" }, { "verificationCode", "2468" },
+            { "password", "pw123" }, { "osRegister", "mac-official" } };
         if (c.sent)
             expected.insert("studentCode", c.invitation);
         EXPECT_EQ(sent, expected) << c.invitation;
@@ -91,7 +90,7 @@ TEST_F(RegisterTest, PhoneRegistrationChecksInItsOrder)
 
 TEST_F(RegisterTest, PhoneRegistrationHidesItsHudWhenReplacedBeforeTheReply)
 {
-    peer.script("/api/Member/MobileRegiest", ScriptedReply::json(ok(QJsonObject{{"token", "late"}})).after(200));
+    peer.script("/api/Member/MobileRegiest", ScriptedReply::json(ok(QJsonObject { { "token", "late" } })).after(200));
     auto* screen = present(new RegisterPhoneVC());
     fill(screen->mianView(), "138", "1", "p", "p");
     click(screen->mianView()->loginBtn());
@@ -125,8 +124,8 @@ TEST_F(RegisterTest, AccountRegistrationShowsThePictureAndChecksTheCodeLast)
     click(form->loginBtn());
     ASSERT_TRUE(waitForContent("HomeVC"));
     EXPECT_EQ(body(peer.requestsTo("/api/Member/Regiest").first()),
-        (QJsonObject{{"account", "newuser"}, {"password", "a"}, {"osRegister", "mac-official"}, {"verificationCode", "XY12"},
-            {"studentCode", "S1"}}));
+        (QJsonObject { { "account", "newuser" }, { "password", "a" }, { "osRegister", "mac-official" },
+            { "verificationCode", "XY12" }, { "studentCode", "S1" } }));
     EXPECT_EQ(UserSession::shared().token().value_or(""), "reg-2");
     EXPECT_EQ(peer.count("/api/Member/getuserinfo"), 1);
     EXPECT_FALSE(ProgressHUD::shared().isShowing() && !ProgressHUD::shared().isFadingOut());
@@ -134,8 +133,9 @@ TEST_F(RegisterTest, AccountRegistrationShowsThePictureAndChecksTheCodeLast)
 
 TEST_F(RegisterTest, AccountRegistrationRejectedKeepsTheFormAndAllowsARetry)
 {
-    peer.script("/api/Member/Regiest", QList<ScriptedReply>{ ScriptedReply::json(rejected("账号已存在")),
-                                           ScriptedReply::json(ok(QJsonObject{{"token", "again"}})) });
+    peer.script("/api/Member/Regiest",
+        QList<ScriptedReply> { ScriptedReply::json(rejected("账号已存在")),
+            ScriptedReply::json(ok(QJsonObject { { "token", "again" } })) });
     auto* screen = present(new RegisterVC());
     RegisterMainView* form = screen->mianView();
     fill(form, "taken", "1", "p", "p");

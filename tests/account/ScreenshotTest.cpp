@@ -1,6 +1,5 @@
 #include "AccountFixture.h"
 #include "UrlCatcher.h"
-
 #include "account/EmailLoginVC.h"
 #include "account/ForgetPwdVC.h"
 #include "account/LoginLeftView.h"
@@ -20,21 +19,54 @@ namespace {
 // Every text a sign-in screen may show: labels, buttons, placeholders.
 QSet<QString> knownTexts()
 {
-    QSet<QString> texts{
+    QSet<QString> texts {
         // left panel
-        "同声传译功能", "实时网课翻译，会议翻译，\n实时电影直播翻译，实时出字幕", " 实时屏幕翻译功能",
-        "实时翻译漫画，游戏实时屏幕，对话框", "全球跨语种实时音视频通话翻译功能", "三方语音视频通话翻译",
-        "无法登录、软件问题请联系客服", "官网下载地址，点击打开", "微信：xxxxxxxx", "企业微信：", "点击查看",
+        "同声传译功能",
+        "实时网课翻译，会议翻译，\n实时电影直播翻译，实时出字幕",
+        " 实时屏幕翻译功能",
+        "实时翻译漫画，游戏实时屏幕，对话框",
+        "全球跨语种实时音视频通话翻译功能",
+        "三方语音视频通话翻译",
+        "无法登录、软件问题请联系客服",
+        "官网下载地址，点击打开",
+        "微信：xxxxxxxx",
+        "企业微信：",
+        "点击查看",
         // account sign-in
-        "账号验证登录", "所有账号登录即注册，无需额外注册账号", "请输入账号", "方便您的记忆，最好输入手机/邮箱等印象深刻的账户名",
-        "密码为6-12位的数字字母组合", "请输入验证码", "请输入密码", "自动登录", "立即登录", "忘记密码?",
-        "———— 其他登录方式 ————", "邮箱验证", "手机验证",
+        "账号验证登录",
+        "所有账号登录即注册，无需额外注册账号",
+        "请输入账号",
+        "方便您的记忆，最好输入手机/邮箱等印象深刻的账户名",
+        "密码为6-12位的数字字母组合",
+        "请输入验证码",
+        "请输入密码",
+        "自动登录",
+        "立即登录",
+        "忘记密码?",
+        "———— 其他登录方式 ————",
+        "邮箱验证",
+        "手机验证",
         "Please select the service area that suits you in the upper left corner to experience more!",
         // phone and e-mail sign-in
-        "手机号验证登录", "+86", "请输入手机号码", "获取验证码", "登录", "返回", "邮箱验证登录", "请输入电子邮件",
+        "手机号验证登录",
+        "+86",
+        "请输入手机号码",
+        "获取验证码",
+        "登录",
+        "返回",
+        "邮箱验证登录",
+        "请输入电子邮件",
         // reset and registration
-        "忘记密码", "请输入手机号", "重新获取", "请输入6-12位的数字字母组合", "再次确认密码", "邀请码（选填）", "确认",
-        "手机号注册", "账号密码注册", "手机号码注册",
+        "忘记密码",
+        "请输入手机号",
+        "重新获取",
+        "请输入6-12位的数字字母组合",
+        "再次确认密码",
+        "邀请码（选填）",
+        "确认",
+        "手机号注册",
+        "账号密码注册",
+        "手机号码注册",
         // the widgets' own blank caption
         " ",
     };
@@ -67,7 +99,7 @@ QStringList shownTexts(QWidget* root)
 }
 }
 
-class ScreenshotTest : public AccountFixture {};
+class ScreenshotTest : public AccountFixture { };
 
 TEST_F(ScreenshotTest, EachSignInScreenShowsOnlyItsOwnTexts)
 {

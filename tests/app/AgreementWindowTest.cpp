@@ -24,8 +24,8 @@ TEST(AgreementDocuments, EachWindowShowsItsDocument)
         const char* heading;
         const char* phrase;
     } cases[] = {
-        {new WebViewVC(), "用户协议", "账号"},
-        {new Web1ViewVC(), "隐私政策", "我们收集的信息"},
+        { new WebViewVC(), "用户协议", "账号" },
+        { new Web1ViewVC(), "隐私政策", "我们收集的信息" },
     };
     for (const auto& c : cases) {
         const QString text = shownText(c.vc);

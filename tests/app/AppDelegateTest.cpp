@@ -1,11 +1,12 @@
 #include "app/AppDelegate.h"
+
 #include "app/AppRegistry.h"
 #include "app/GuideVC.h"
-#include "records/PersistKeys.h"
-#include "records/UserBaseModel.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/ui/WindowHost.h"
+#include "records/PersistKeys.h"
+#include "records/UserBaseModel.h"
 #include "support/TestEnv.h"
 
 #include <QDate>
@@ -50,7 +51,7 @@ protected:
 
 TEST_F(StartUp, FirstLaunchOfTheDayShowsBorderlessGuideAndRecordsTheDay)
 {
-    for (const QString& stored : {QString(), QDate::currentDate().addDays(-1).toString("yyyy-MM-dd")}) {
+    for (const QString& stored : { QString(), QDate::currentDate().addDays(-1).toString("yyyy-MM-dd") }) {
         if (stored.isEmpty())
             Defaults::instance().remove(PersistKeys::toDayTime);
         else
@@ -70,7 +71,7 @@ TEST_F(StartUp, FirstLaunchOfTheDayShowsBorderlessGuideAndRecordsTheDay)
 
 TEST_F(StartUp, AgreeAndCancelBothLeadToTheMainContent)
 {
-    for (bool agree : {true, false}) {
+    for (bool agree : { true, false }) {
         Defaults::instance().remove(PersistKeys::toDayTime);
         AppDelegate::shared().startApplication();
         auto* guide = qobject_cast<GuideVC*>(AppDelegate::shared().window()->contentController());
@@ -129,13 +130,13 @@ TEST(ScreenTranslateKey, ModifierWordsAndKeys)
         int modifier;
         QString key;
     } cases[] = {
-        {std::nullopt, std::nullopt, HotKeyRegistrar::Command, "T"},
-        {QString("option"), QString("K"), HotKeyRegistrar::Option, "K"},
-        {QString("control"), QString("a"), HotKeyRegistrar::Control, "A"},
-        {QString("contorl"), QString("a"), HotKeyRegistrar::Control, "A"},
-        {QString("Control"), QString("B"), HotKeyRegistrar::Command, "B"},
-        {QString("command"), std::nullopt, HotKeyRegistrar::Command, "T"},
-        {QString("Option"), QString("Z"), HotKeyRegistrar::Command, "Z"},
+        { std::nullopt, std::nullopt, HotKeyRegistrar::Command, "T" },
+        { QString("option"), QString("K"), HotKeyRegistrar::Option, "K" },
+        { QString("control"), QString("a"), HotKeyRegistrar::Control, "A" },
+        { QString("contorl"), QString("a"), HotKeyRegistrar::Control, "A" },
+        { QString("Control"), QString("B"), HotKeyRegistrar::Command, "B" },
+        { QString("command"), std::nullopt, HotKeyRegistrar::Command, "T" },
+        { QString("Option"), QString("Z"), HotKeyRegistrar::Command, "Z" },
     };
     for (const Case& c : cases) {
         const auto choice = AppDelegate::screenTranslateKey(c.one, c.two);

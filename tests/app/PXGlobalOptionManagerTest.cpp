@@ -1,11 +1,12 @@
-#include "app/HomePageSelector.h"
 #include "app/PXGlobalOptionManager.h"
-#include "records/UserBaseModel.h"
-#include "records/UserKeys.h"
+
+#include "app/HomePageSelector.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "records/UserBaseModel.h"
+#include "records/UserKeys.h"
 #include "support/TestEnv.h"
 
 #include <QGuiApplication>
@@ -20,8 +21,10 @@ struct Posts : QObject {
     int mic = 0;
     Posts()
     {
-        NotificationCenter::instance().observe(PXGlobalOptionManager::changTranslateSetting, this, [this](QObject*) { ++setting; });
-        NotificationCenter::instance().observe(PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { ++mic; });
+        NotificationCenter::instance().observe(
+            PXGlobalOptionManager::changTranslateSetting, this, [this](QObject*) { ++setting; });
+        NotificationCenter::instance().observe(
+            PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { ++mic; });
     }
 };
 
@@ -82,16 +85,19 @@ TEST_F(GlobalOptions, EachFieldSavesOnlyItselfIntoTheUsersRecordAndPostsItsNotif
         int micPosts;
     };
     const QList<Case> cases = {
-        {"fontSize", [] { options().setFontSize(16); }, [](TranslateSettingModel& m) { m.fontSize = 16; }, 1, 0},
-        {"isMicRelay", [] { options().setIsMicRelay(true); }, [](TranslateSettingModel& m) { m.isMicRelay = true; }, 0, 1},
-        {"isShowBilingual", [] { options().setIsShowBilingual(0); }, [](TranslateSettingModel& m) { m.isShowBilingual = 0; }, 1, 0},
-        {"subtitleLines", [] { options().setSubtitleLines(3); }, [](TranslateSettingModel& m) { m.subtitleLines = 3; }, 1, 0},
-        {"originalTextColor", [] { options().setOriginalTextColor("#77B971"); },
-         [](TranslateSettingModel& m) { m.originalTextColor = "#77B971"; }, 1, 0},
-        {"translationTextColor", [] { options().setTranslationTextColor("#785FE2"); },
-         [](TranslateSettingModel& m) { m.translationTextColor = "#785FE2"; }, 1, 0},
-        {"backgroundColor", [] { options().setBackgroundColor("#E8E8E8"); },
-         [](TranslateSettingModel& m) { m.backgroundColor = "#E8E8E8"; }, 0, 0},
+        { "fontSize", [] { options().setFontSize(16); }, [](TranslateSettingModel& m) { m.fontSize = 16; }, 1, 0 },
+        { "isMicRelay", [] { options().setIsMicRelay(true); }, [](TranslateSettingModel& m) { m.isMicRelay = true; }, 0,
+            1 },
+        { "isShowBilingual", [] { options().setIsShowBilingual(0); },
+            [](TranslateSettingModel& m) { m.isShowBilingual = 0; }, 1, 0 },
+        { "subtitleLines", [] { options().setSubtitleLines(3); }, [](TranslateSettingModel& m) { m.subtitleLines = 3; },
+            1, 0 },
+        { "originalTextColor", [] { options().setOriginalTextColor("#77B971"); },
+            [](TranslateSettingModel& m) { m.originalTextColor = "#77B971"; }, 1, 0 },
+        { "translationTextColor", [] { options().setTranslationTextColor("#785FE2"); },
+            [](TranslateSettingModel& m) { m.translationTextColor = "#785FE2"; }, 1, 0 },
+        { "backgroundColor", [] { options().setBackgroundColor("#E8E8E8"); },
+            [](TranslateSettingModel& m) { m.backgroundColor = "#E8E8E8"; }, 0, 0 },
     };
     for (const Case& c : cases) {
         TestEnv::resetDefaults();
@@ -225,13 +231,13 @@ TEST_F(GlobalOptions, ShowHomePageClosesSettingsAndSelectsThePersonalCentre)
 
     options().showHomePage();
     EXPECT_FALSE(options().hasSettingWindow());
-    EXPECT_EQ(home->pages, QList<int>{1});
+    EXPECT_EQ(home->pages, QList<int> { 1 });
     EXPECT_TRUE(main.isVisible());
 
     options().settingWindow()->deminiaturize();
     options().showHomePage();
     EXPECT_FALSE(options().settingWindow()->isVisible());
-    EXPECT_EQ(home->pages, (QList<int>{1, 1}));
+    EXPECT_EQ(home->pages, (QList<int> { 1, 1 }));
 
     // Another screen in the main window: nothing to select, nothing breaks.
     main.hide();

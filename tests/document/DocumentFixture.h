@@ -6,10 +6,10 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/FilePanel.h"
-#include "records/UserSession.h"
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
+#include "records/UserSession.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 

@@ -1,7 +1,6 @@
 // The development server as a child process, spoken to over loopback HTTP.
 
 #include "DevServerProcess.h"
-
 #include "platform/core/AESCode.h"
 #include "platform/core/Endpoints.h"
 #include "support/TestEnv.h"
@@ -17,7 +16,6 @@
 #include <QNetworkRequest>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -49,13 +47,10 @@ protected:
         server = nullptr;
     }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(server->isListening()) << server->error().toStdString();
-    }
+    void SetUp() override { ASSERT_TRUE(server->isListening()) << server->error().toStdString(); }
 
-    static Reply call(const QByteArray& method, const QString& path, const QJsonObject& params = {},
-                      const QString& token = QString())
+    static Reply call(
+        const QByteArray& method, const QString& path, const QJsonObject& params = {}, const QString& token = QString())
     {
         QUrl url(server->baseUrl() + path);
         QByteArray body;
@@ -95,10 +90,11 @@ protected:
     static QString pictureCode(const QString& num, Reply* reply = nullptr)
     {
         const int from = server->lineCount();
-        const Reply r = call("GET", "/api/Member/GetNewCode", {{"num", num}});
+        const Reply r = call("GET", "/api/Member/GetNewCode", { { "num", num } });
         if (reply)
             *reply = r;
-        const QRegularExpression printed(QStringLiteral(R"(^\[picture code\] num=%1 code=(\d+)$)").arg(QRegularExpression::escape(num)));
+        const QRegularExpression printed(
+            QStringLiteral(R"(^\[picture code\] num=%1 code=(\d+)$)").arg(QRegularExpression::escape(num)));
         const auto match = server->waitForLine(printed, 5000, from);
         return match ? match->captured(1) : QString();
     }
@@ -106,8 +102,8 @@ protected:
     static Reply signIn(const QString& account, const QString& password, const QString& num, const QString& code)
     {
         return call("POST", "/api/Member/NewLogin",
-                    {{"type", 11}, {"account", account}, {"password", password}, {"num", num}, {"code", code},
-                     {"osRegister", "mac-official"}});
+            { { "type", 11 }, { "account", account }, { "password", password }, { "num", num }, { "code", code },
+                { "osRegister", "mac-official" } });
     }
 
     // Signs in with the printed picture code and returns the token.
@@ -137,16 +133,16 @@ TEST_F(DevServerCalls, EveryReplyIsTheEnvelope)
         QJsonValue::Type result;
     };
     const Case cases[] = {
-        {"GET", "/api/LinkUs", {}, 200, true, QJsonValue::Array},
-        {"GET", "/api/sysversion/getversion", {}, 200, true, QJsonValue::Object},
-        {"GET", "/api/banner/getlist", {}, 200, true, QJsonValue::Array},
-        {"GET", "/api/SysConfig/GetSysSwitch", {}, 200, true, QJsonValue::Object},
-        {"GET", "/api/language/getlist", {}, 200, true, QJsonValue::Array},
-        {"GET", "/api/member/getnewcode", {{"num", freshNum()}}, 200, true, QJsonValue::String},
-        {"POST", "/api/Member/NewLogin", {{"type", 11}, {"account", "demo"}}, 200, false, QJsonValue::Null},
-        {"POST", "/api/Member/NewLogin", {{"account", "demo"}}, 200, false, QJsonValue::Null},
-        {"POST", "/api/LinkUs", {}, 405, false, QJsonValue::Null},
-        {"GET", "/api/Nothing/Here", {}, 404, false, QJsonValue::Null},
+        { "GET", "/api/LinkUs", {}, 200, true, QJsonValue::Array },
+        { "GET", "/api/sysversion/getversion", {}, 200, true, QJsonValue::Object },
+        { "GET", "/api/banner/getlist", {}, 200, true, QJsonValue::Array },
+        { "GET", "/api/SysConfig/GetSysSwitch", {}, 200, true, QJsonValue::Object },
+        { "GET", "/api/language/getlist", {}, 200, true, QJsonValue::Array },
+        { "GET", "/api/member/getnewcode", { { "num", freshNum() } }, 200, true, QJsonValue::String },
+        { "POST", "/api/Member/NewLogin", { { "type", 11 }, { "account", "demo" } }, 200, false, QJsonValue::Null },
+        { "POST", "/api/Member/NewLogin", { { "account", "demo" } }, 200, false, QJsonValue::Null },
+        { "POST", "/api/LinkUs", {}, 405, false, QJsonValue::Null },
+        { "GET", "/api/Nothing/Here", {}, 404, false, QJsonValue::Null },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method.toStdString() + " " + c.path.toStdString());
@@ -194,7 +190,7 @@ TEST_F(DevServerCalls, PasswordSignInNeedsThePrintedPictureCode)
 
 TEST_F(DevServerCalls, CallsOfASignedInUserWithoutAKnownTokenGet401)
 {
-    const QString paths[] = {"/api/Member/getuserinfo", "/api/SecretKey/GetDefaultList", "/api/SecretKey/GetToken"};
+    const QString paths[] = { "/api/Member/getuserinfo", "/api/SecretKey/GetDefaultList", "/api/SecretKey/GetToken" };
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(call("GET", path, {}, "no-such-token").status, 401);
@@ -247,18 +243,19 @@ TEST_F(DevServerCalls, ServiceKeysDecryptUnderTheBuildKey)
 
     const Reply speech = call("GET", "/api/SecretKey/GetToken", {}, token);
     ASSERT_TRUE(speech.succeeded()) << speech.body.toStdString();
-    EXPECT_TRUE(AESCode::decrypt(speech.result()["key"].toString(), build.aesKey, build.aesIv).startsWith("dev-speech-token-"));
+    EXPECT_TRUE(
+        AESCode::decrypt(speech.result()["key"].toString(), build.aesKey, build.aesIv).startsWith("dev-speech-token-"));
     // Under another key the text does not come out.
-    EXPECT_FALSE(AESCode::decrypt(speech.result()["key"].toString(), QByteArray(32, 'x'), build.aesIv).startsWith("dev-speech-token-"));
+    EXPECT_FALSE(AESCode::decrypt(speech.result()["key"].toString(), QByteArray(32, 'x'), build.aesIv)
+                     .startsWith("dev-speech-token-"));
 }
-
 
 TEST_F(DevServerCalls, SupportCallsAnswerTheConfigurationTheUploadAndTheFeedback)
 {
-    const Reply contact = call("GET", "/api/sysconfig/getbycode", {{"code", "CONTACT"}});
+    const Reply contact = call("GET", "/api/sysconfig/getbycode", { { "code", "CONTACT" } });
     ASSERT_TRUE(contact.succeeded()) << contact.body.toStdString();
     EXPECT_EQ(contact.result().toArray().size(), 5) << "four business contacts, then customer service";
-    const Reply site = call("GET", "/api/sysconfig/getbycode", {{"code", "WEBSITE"}});
+    const Reply site = call("GET", "/api/sysconfig/getbycode", { { "code", "WEBSITE" } });
     ASSERT_EQ(site.result().toArray().size(), 1);
     EXPECT_TRUE(site.result()[0]["value"].toString().startsWith(server->baseUrl()));
 
@@ -271,7 +268,8 @@ TEST_F(DevServerCalls, SupportCallsAnswerTheConfigurationTheUploadAndTheFeedback
     picture.save(&buffer, "JPEG");
     auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart file;
-    file.setHeader(QNetworkRequest::ContentDispositionHeader, QByteArray("form-data; name=\"file\"; filename=\"file.jpeg\""));
+    file.setHeader(
+        QNetworkRequest::ContentDispositionHeader, QByteArray("form-data; name=\"file\"; filename=\"file.jpeg\""));
     file.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("image/jpeg"));
     file.setBody(jpeg);
     multi->append(file);
@@ -288,15 +286,16 @@ TEST_F(DevServerCalls, SupportCallsAnswerTheConfigurationTheUploadAndTheFeedback
     ASSERT_TRUE(TestEnv::waitFor([&] { return back->isFinished(); }, 10000));
     EXPECT_EQ(QImage::fromData(back->readAll()).size(), QSize(32, 24));
 
-    EXPECT_FALSE(call("POST", "/api/message/AddMessage", {{"content", ""}, {"mobile", "1"}}, token).succeeded());
+    EXPECT_FALSE(call("POST", "/api/message/AddMessage", { { "content", "" }, { "mobile", "1" } }, token).succeeded());
     const int from = server->lineCount();
     const Reply sent = call("POST", "/api/message/AddMessage",
-                            {{"content", "字幕偶尔延迟"}, {"mobile", "a@b.c"}, {"imageUrl", address}}, token);
+        { { "content", "字幕偶尔延迟" }, { "mobile", "a@b.c" }, { "imageUrl", address } }, token);
     ASSERT_TRUE(sent.succeeded()) << sent.body.toStdString();
-    EXPECT_TRUE(server->waitForLine(QRegularExpression(QStringLiteral("^\\[feedback\\] .*字幕偶尔延迟.*a@b\\.c picture ") +
-                                                       QRegularExpression::escape(address)),
-                                    5000, from));
-    EXPECT_EQ(call("POST", "/api/message/AddMessage", {{"content", "x"}, {"mobile", "1"}}).status, 401);
+    EXPECT_TRUE(
+        server->waitForLine(QRegularExpression(QStringLiteral("^\\[feedback\\] .*字幕偶尔延迟.*a@b\\.c picture ")
+                                + QRegularExpression::escape(address)),
+            5000, from));
+    EXPECT_EQ(call("POST", "/api/message/AddMessage", { { "content", "x" }, { "mobile", "1" } }).status, 401);
 }
 
 TEST_F(DevServerCalls, NodeChoicesOfTheSettingsWindowComeWithEncryptedKeys)

@@ -4,7 +4,6 @@
 // home window, sign-out.
 
 #include "DevServerProcess.h"
-
 #include "account/LoginMianView.h"
 #include "account/LoginPwdView.h"
 #include "account/LoginSecureFieldView.h"
@@ -13,23 +12,23 @@
 #include "app/AppDelegate.h"
 #include "app/AppRegistry.h"
 #include "app/GuideVC.h"
-#include "records/PersistKeys.h"
-#include "records/UserBaseModel.h"
-#include "records/UserSession.h"
 #include "home/HomeLeftCustomView.h"
 #include "home/HomeLeftView.h"
 #include "home/HomeMainView.h"
 #include "home/HomeTip1View.h"
 #include "home/HomeVC.h"
 #include "home/VersionMianVC.h"
-#include "network/FNetworkTool.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
 #include "kit/ProgressHUD.h"
+#include "network/FNetworkTool.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
+#include "records/PersistKeys.h"
+#include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "support/TestEnv.h"
 
 #include <QDeadlineTimer>
@@ -40,7 +39,6 @@
 #include <QPushButton>
 #include <QWindow>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -68,12 +66,12 @@ bool clickOn(QWidget* view)
     if (!view || !view->isVisible())
         return false;
     const QPoint at = view->mapToGlobal(view->rect().center());
-    return xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    return xdotool({ "mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1" });
 }
 
 bool typeText(const QString& text)
 {
-    return xdotool({"type", "--delay", "20", text});
+    return xdotool({ "type", "--delay", "20", text });
 }
 
 // The window is mapped and drawn, and the view is on it.
@@ -97,7 +95,7 @@ protected:
         // Notices still reach the HUD; the test also keeps their texts.
         noticeListener = std::make_unique<QObject>();
         QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(),
-                         [this](const QString& text) { notices.append(text); });
+            [this](const QString& text) { notices.append(text); });
     }
 
     void TearDown() override
@@ -114,8 +112,7 @@ protected:
 
     WindowHost* window() const { return AppDelegate::shared().window(); }
 
-    template <typename T>
-    T* content() const
+    template <typename T> T* content() const
     {
         return window() ? qobject_cast<T*>(window()->contentController()) : nullptr;
     }
@@ -192,13 +189,15 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
     AppDelegate::shared().startApplication();
 
     // The daily agreement guide comes first on a fresh configuration.
-    ASSERT_TRUE(TestEnv::waitFor([this] { return content<GuideVC>() && shownOnScreen(content<GuideVC>()->sureBtn); }, kScreenMs));
+    ASSERT_TRUE(TestEnv::waitFor(
+        [this] { return content<GuideVC>() && shownOnScreen(content<GuideVC>()->sureBtn); }, kScreenMs));
     screenshot("guide");
     ASSERT_TRUE(clickOn(content<GuideVC>()->sureBtn));
 
     // The sign-in screen with the server's picture.
-    ASSERT_TRUE(TestEnv::waitFor([this] { return content<LoginVC>() && shownOnScreen(content<LoginVC>()->mianView()->pwdView()->loginBtn()); },
-                                 kScreenMs));
+    ASSERT_TRUE(TestEnv::waitFor(
+        [this] { return content<LoginVC>() && shownOnScreen(content<LoginVC>()->mianView()->pwdView()->loginBtn()); },
+        kScreenMs));
     QPointer<LoginVC> login = content<LoginVC>();
     LoginPwdView* form = login->mianView()->pwdView();
     const QString code = printedPictureCode(login);
@@ -215,8 +214,10 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
     ASSERT_TRUE(clickOn(form->loginBtn()));
 
     // Home replaces the sign-in screen once the user record is stored.
-    ASSERT_TRUE(TestEnv::waitFor([this] { return content<HomeVC>() && shownOnScreen(content<HomeVC>()->leftView()); }, kScreenMs))
-        << "notices: " << notices.join(" | ").toStdString() << "\nlast server line: " << server.lines().last().toStdString();
+    ASSERT_TRUE(TestEnv::waitFor(
+        [this] { return content<HomeVC>() && shownOnScreen(content<HomeVC>()->leftView()); }, kScreenMs))
+        << "notices: " << notices.join(" | ").toStdString()
+        << "\nlast server line: " << server.lines().last().toStdString();
     EXPECT_TRUE(login.isNull());
     ASSERT_TRUE(TestEnv::waitFor([] { return Defaults::instance().contains(PersistKeys::userInfo); }, kScreenMs));
     const std::optional<UserBaseModel> user = UserBaseModel::stored();
@@ -224,9 +225,9 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
     EXPECT_EQ(user->account, "demo");
     EXPECT_TRUE(UserSession::shared().token().has_value());
     // The start-up calls of the home window and its pictures were answered.
-    const QStringList expected = {"POST /api/Member/NewLogin", "GET /api/Member/getuserinfo", "GET /api/SecretKey/GetDefaultList",
-                                  "GET /api/banner/getlist", "GET /api/SysConfig/GetSysSwitch", "GET /api/sysversion/getversion",
-                                  "GET /static/avatar-10001.png", "GET /static/banner-1.png"};
+    const QStringList expected = { "POST /api/Member/NewLogin", "GET /api/Member/getuserinfo",
+        "GET /api/SecretKey/GetDefaultList", "GET /api/banner/getlist", "GET /api/SysConfig/GetSysSwitch",
+        "GET /api/sysversion/getversion", "GET /static/avatar-10001.png", "GET /static/banner-1.png" };
     for (const QString& call : expected) {
         const QRegularExpression line(QStringLiteral(R"( %1\b.* -> 200 )").arg(QRegularExpression::escape(call)));
         EXPECT_TRUE(server.waitForLine(line, kScreenMs, signInFrom).has_value()) << call.toStdString();
@@ -242,13 +243,14 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
         int index;
         const char* name;
     };
-    const Page pages[] = {{1, "me"}, {3, "settings"}, {5, "version"}, {9, "activity"}, {6, "study-card"}, {0, "tools"}};
+    const Page pages[]
+        = { { 1, "me" }, { 3, "settings" }, { 5, "version" }, { 9, "activity" }, { 6, "study-card" }, { 0, "tools" } };
     for (const Page& page : pages) {
         SCOPED_TRACE(page.name);
         ASSERT_TRUE(clickOn(home->leftView()->item(page.index)));
         ASSERT_TRUE(TestEnv::waitFor([&] { return home->selectIndex() == page.index; }, kScreenMs));
-        const QList<QPair<int, QWidget*>> all = {{0, home->mainView()}, {1, home->meVC()}, {3, home->settingVC()},
-                                                 {5, home->versionVC()}, {9, home->activeVC()}, {6, home->inviteVC()}};
+        const QList<QPair<int, QWidget*>> all = { { 0, home->mainView() }, { 1, home->meVC() },
+            { 3, home->settingVC() }, { 5, home->versionVC() }, { 9, home->activeVC() }, { 6, home->inviteVC() } };
         for (const auto& [index, view] : all)
             EXPECT_EQ(view->isVisible(), index == page.index) << "page " << index;
         EXPECT_EQ(home->leftView()->selectIndex, page.index);
@@ -259,7 +261,9 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
             // running one, which the HUD says until it hides again.
             const int from = server.lineCount();
             ASSERT_TRUE(clickOn(home->versionVC()->sureBtn()));
-            EXPECT_TRUE(server.waitForLine(QRegularExpression(" GET /api/sysversion/getversion .*-> 200 ok$"), kScreenMs, from).has_value());
+            EXPECT_TRUE(
+                server.waitForLine(QRegularExpression(" GET /api/sysversion/getversion .*-> 200 ok$"), kScreenMs, from)
+                    .has_value());
             ASSERT_TRUE(TestEnv::waitFor([] { return ProgressHUD::shared().isShowing(); }, kScreenMs));
             EXPECT_EQ(ProgressHUD::shared().status(), "当前已经最新版本");
             screenshot("version-checked");
@@ -274,7 +278,8 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
     screenshot("sign-out-card");
     ASSERT_TRUE(clickOn(home->tip1View()->sureBtn()));
 
-    ASSERT_TRUE(TestEnv::waitFor([this] { return content<LoginVC>() && shownOnScreen(content<LoginVC>()->mianView()); }, kScreenMs));
+    ASSERT_TRUE(TestEnv::waitFor(
+        [this] { return content<LoginVC>() && shownOnScreen(content<LoginVC>()->mianView()); }, kScreenMs));
     EXPECT_TRUE(TestEnv::waitFor([&] { return home.isNull(); }, kScreenMs));
     EXPECT_FALSE(UserSession::shared().token().has_value());
     EXPECT_FALSE(Defaults::instance().contains(PersistKeys::userInfo));
@@ -282,7 +287,8 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
     // The fresh sign-in screen asked for its own picture and got it.
     LoginVC* again = content<LoginVC>();
     EXPECT_FALSE(printedPictureCode(again).isEmpty());
-    EXPECT_TRUE(TestEnv::waitFor([again] { return !again->mianView()->pwdView()->iconImg()->image().isNull(); }, kScreenMs));
+    EXPECT_TRUE(
+        TestEnv::waitFor([again] { return !again->mianView()->pwdView()->iconImg()->image().isNull(); }, kScreenMs));
     EXPECT_EQ(again->mianView()->pwdView()->phoneText()->text(), "demo");
     waitForQuietServer();
     screenshot("signed-out");

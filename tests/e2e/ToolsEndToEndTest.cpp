@@ -24,10 +24,10 @@
 #include "platform/ui/FilePanel.h"
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
-#include "records/UserSession.h"
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
+#include "records/UserSession.h"
 #include "support/TestEnv.h"
 
 #include <QClipboard>

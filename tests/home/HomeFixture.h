@@ -2,7 +2,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppRegistry.h"
-#include "records/UserBaseModel.h"
 #include "home/HomeToolWindows.h"
 #include "home/HomeTools.h"
 #include "home/HomeVC.h"
@@ -11,6 +10,7 @@
 #include "platform/core/Json.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "records/UserBaseModel.h"
 #include "support/Input.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
@@ -27,10 +27,10 @@
 
 namespace HomeTest {
 
-inline QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(QJsonValue::Undefined),
-                            const QJsonObject& extra = {})
+inline QJsonObject envelope(
+    bool ok, const QJsonValue& result = QJsonValue(QJsonValue::Undefined), const QJsonObject& extra = {})
 {
-    QJsonObject o{{"isSucceed", ok ? "true" : "false"}, {"message", ok ? "" : "参数错误"}};
+    QJsonObject o { { "isSucceed", ok ? "true" : "false" }, { "message", ok ? "" : "参数错误" } };
     if (!result.isUndefined())
         o.insert("result", result);
     for (auto it = extra.begin(); it != extra.end(); ++it)
@@ -38,10 +38,11 @@ inline QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(QJson
     return o;
 }
 
-inline QJsonObject version(const QString& v, bool enable, bool force, const QString& package = "http://dl.example/app.deb")
+inline QJsonObject version(
+    const QString& v, bool enable, bool force, const QString& package = "http://dl.example/app.deb")
 {
-    return QJsonObject{{"code", 7}, {"content", "修复了一些问题"}, {"createTime", "2024-01-01"}, {"enable", enable},
-                       {"isForce", force}, {"package", package}, {"version", v}};
+    return QJsonObject { { "code", 7 }, { "content", "修复了一些问题" }, { "createTime", "2024-01-01" },
+        { "enable", enable }, { "isForce", force }, { "package", package }, { "version", v } };
 }
 
 inline UserBaseModel user(const QString& id, const QString& avatar = QString())
@@ -111,19 +112,18 @@ protected:
         TestEnv::spin(300);
     }
 
-    QString tokenState()
-    {
-        return UserBaseModel::stored() ? "user" : "nouser";
-    }
+    QString tokenState() { return UserBaseModel::stored() ? "user" : "nouser"; }
 
     // Scripts the four start-up replies and the version reply with the
     // given bodies (success with empty results unless given).
     void scriptStartup(const QJsonObject& versionResult = HomeTest::version("1.0.0", true, false))
     {
-        peer.script("/api/Member/getuserinfo", ScriptedReply::json(HomeTest::envelope(true, QJsonObject{{"id", 42}, {"account", "fresh"}})));
+        peer.script("/api/Member/getuserinfo",
+            ScriptedReply::json(HomeTest::envelope(true, QJsonObject { { "id", 42 }, { "account", "fresh" } })));
         peer.script("/api/SecretKey/GetDefaultList", ScriptedReply::json(HomeTest::envelope(true, QJsonArray())));
         peer.script("/api/banner/getlist", ScriptedReply::json(HomeTest::envelope(true, QJsonArray())));
-        peer.script("/api/SysConfig/GetSysSwitch", ScriptedReply::json(HomeTest::envelope(true, QJsonObject{{"gjModel", 2}})));
+        peer.script("/api/SysConfig/GetSysSwitch",
+            ScriptedReply::json(HomeTest::envelope(true, QJsonObject { { "gjModel", 2 } })));
         peer.script("/api/sysversion/getversion", ScriptedReply::json(HomeTest::envelope(true, versionResult)));
     }
 

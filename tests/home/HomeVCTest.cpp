@@ -1,10 +1,6 @@
-#include "platform/core/SecretStore.h"
-#include "records/UserSession.h"
 #include "HomeFixture.h"
-
-#include "records/SecretNodeList.h"
-#include "records/SystemSysSwitchModel.h"
 #include "home/HomeBannerCarousel.h"
+#include "home/HomeCodeInputView.h"
 #include "home/HomeLeftCustomView.h"
 #include "home/HomeLeftView.h"
 #include "home/HomeMainItemView.h"
@@ -12,7 +8,6 @@
 #include "home/HomeTip1View.h"
 #include "home/HomeTip2View.h"
 #include "home/HomeTipView.h"
-#include "home/HomeCodeInputView.h"
 #include "home/VersionMianVC.h"
 #include "kit/CustomButton.h"
 #include "kit/CustomTipView.h"
@@ -21,6 +16,10 @@
 #include "kit/ProgressHUD.h"
 #include "kit/TipAlertView.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/SecretStore.h"
+#include "records/SecretNodeList.h"
+#include "records/SystemSysSwitchModel.h"
+#include "records/UserSession.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -37,8 +36,8 @@ TEST_F(HomeWindow, StartupSendsFourRequestsThenTheVersionCheckWithTheStoredToken
     scriptStartup();
     HomeVC* home = showHome();
 
-    const QStringList expected = {"/api/Member/getuserinfo", "/api/SecretKey/GetDefaultList", "/api/banner/getlist",
-                                  "/api/SysConfig/GetSysSwitch", "/api/sysversion/getversion"};
+    const QStringList expected = { "/api/Member/getuserinfo", "/api/SecretKey/GetDefaultList", "/api/banner/getlist",
+        "/api/SysConfig/GetSysSwitch", "/api/sysversion/getversion" };
     ASSERT_EQ(peer.requests().size(), 5);
     for (int i = 0; i < 5; ++i) {
         const RecordedRequest& r = peer.requests().at(i);
@@ -69,16 +68,17 @@ TEST_F(HomeWindow, NodeListIsStoredWithTheTopLevelLocalAndGeneralNodesRenamed)
         int local;
         const char* generalName;
     };
-    for (const Case c : {Case{0, "中国大陆通用节点"}, Case{1, "港澳台通用节点"}}) {
+    for (const Case c : { Case { 0, "中国大陆通用节点" }, Case { 1, "港澳台通用节点" } }) {
         SCOPED_TRACE(c.local);
         peer.clear();
         scriptStartup();
         const QJsonArray nodes = {
-            QJsonObject{{"name", "A"}, {"isHeight", 0}, {"local", 5}},
-            QJsonObject{{"name", "B"}, {"isHeight", 1}},
-            QJsonObject{{"name", "C"}, {"isHeight", 2}},
+            QJsonObject { { "name", "A" }, { "isHeight", 0 }, { "local", 5 } },
+            QJsonObject { { "name", "B" }, { "isHeight", 1 } },
+            QJsonObject { { "name", "C" }, { "isHeight", 2 } },
         };
-        peer.script("/api/SecretKey/GetDefaultList", ScriptedReply::json(envelope(true, nodes, {{"local", c.local}})));
+        peer.script(
+            "/api/SecretKey/GetDefaultList", ScriptedReply::json(envelope(true, nodes, { { "local", c.local } })));
         showHome();
         const QList<SecretListModel> stored = SecretNodeList::stored();
         ASSERT_EQ(stored.size(), 3);
@@ -107,12 +107,13 @@ TEST_F(HomeWindow, BannersFillTheCarouselAndOnlyWebAddressesOpen)
 {
     scriptStartup();
     const QJsonArray banners = {
-        QJsonObject{{"address", "https://a.example/x"}, {"bannerUrl", "http://127.0.0.1:1/b0.png"}, {"name", "n0"}, {"type", 1}},
-        QJsonObject{{"address", "HTTP://b.example/"}, {"bannerUrl", "http://127.0.0.1:1/b1.png"}, {"type", 2}},
-        QJsonObject{{"address", "file:///etc/passwd"}, {"bannerUrl", "u2"}, {"type", 1}},
-        QJsonObject{{"address", "javascript:alert(1)"}, {"bannerUrl", "u3"}, {"type", 2}},
-        QJsonObject{{"address", "https://c.example/"}, {"bannerUrl", "u4"}},
-        QJsonObject{{"address", "https://d.example/"}, {"bannerUrl", "u5"}, {"type", 3}},
+        QJsonObject { { "address", "https://a.example/x" }, { "bannerUrl", "http://127.0.0.1:1/b0.png" },
+            { "name", "n0" }, { "type", 1 } },
+        QJsonObject { { "address", "HTTP://b.example/" }, { "bannerUrl", "http://127.0.0.1:1/b1.png" }, { "type", 2 } },
+        QJsonObject { { "address", "file:///etc/passwd" }, { "bannerUrl", "u2" }, { "type", 1 } },
+        QJsonObject { { "address", "javascript:alert(1)" }, { "bannerUrl", "u3" }, { "type", 2 } },
+        QJsonObject { { "address", "https://c.example/" }, { "bannerUrl", "u4" } },
+        QJsonObject { { "address", "https://d.example/" }, { "bannerUrl", "u5" }, { "type", 3 } },
     };
     peer.script("/api/banner/getlist", ScriptedReply::json(envelope(true, banners)));
     HomeVC* home = showHome();
@@ -121,7 +122,7 @@ TEST_F(HomeWindow, BannersFillTheCarouselAndOnlyWebAddressesOpen)
     EXPECT_EQ(home->bannerArr()[4].type, 0);
     EXPECT_EQ(home->bannerArr()[0].name, "n0");
     EXPECT_EQ(home->mainView()->bannerArr(),
-              QStringList({"http://127.0.0.1:1/b0.png", "http://127.0.0.1:1/b1.png", "u2", "u3", "u4", "u5"}));
+        QStringList({ "http://127.0.0.1:1/b0.png", "http://127.0.0.1:1/b1.png", "u2", "u3", "u4", "u5" }));
 
     for (int i = 0; i < 8; ++i)
         home->openBanner(i);
@@ -136,9 +137,9 @@ TEST_F(HomeWindow, BannersFillTheCarouselAndOnlyWebAddressesOpen)
     const int x = carousel->itemX(50, 1) - carousel->offset() + 20;
     ASSERT_LT(x, carousel->width());
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, 40), carousel->mapToGlobal(QPointF(x, 40)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+        Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, 40), carousel->mapToGlobal(QPointF(x, 40)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(carousel, &press);
     QApplication::sendEvent(carousel, &release);
     ASSERT_EQ(opened.size(), 1);
@@ -149,7 +150,7 @@ TEST_F(HomeWindow, StudyCardBannerRefreshesTheUserThenAsksForTheNumberAndBindsIt
 {
     scriptStartup();
     peer.script("/api/banner/getlist",
-                ScriptedReply::json(envelope(true, QJsonArray{QJsonObject{{"bannerUrl", "u"}, {"type", 6}}})));
+        ScriptedReply::json(envelope(true, QJsonArray { QJsonObject { { "bannerUrl", "u" }, { "type", 6 } } })));
     peer.script("/api/Member/getuserinfo", ScriptedReply::json(envelope(false)));
     HomeVC* home = showHome();
 
@@ -181,14 +182,14 @@ TEST_F(HomeWindow, StudyCardBannerRefreshesTheUserThenAsksForTheNumberAndBindsIt
     card->inputText()->setText(" A+B 12");
     click(card->sureBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/InvitationCode/UserCode") == 1; }));
-    EXPECT_EQ(peer.requestsTo("/api/InvitationCode/UserCode")[0].query.queryItemValue("code", QUrl::FullyDecoded),
-              " A+B 12");
+    EXPECT_EQ(
+        peer.requestsTo("/api/InvitationCode/UserCode")[0].query.queryItemValue("code", QUrl::FullyDecoded), " A+B 12");
     ASSERT_TRUE(TestEnv::waitFor([&] { return home->errorView()->isVisible(); }));
     EXPECT_EQ(home->errorView()->tipLab()->text(), "绑定成功");
     // The tip lies above the number card, on the card's host.
     EXPECT_EQ(home->errorView()->parentWidget(), card->parentWidget());
     EXPECT_GT(card->parentWidget()->children().indexOf(static_cast<QObject*>(home->errorView())),
-              card->parentWidget()->children().indexOf(static_cast<QObject*>(card)));
+        card->parentWidget()->children().indexOf(static_cast<QObject*>(card)));
     EXPECT_TRUE(card->isVisible());
     ASSERT_TRUE(TestEnv::waitFor([&] { return !home->errorView()->isVisible(); }, 2500));
 }
@@ -203,13 +204,15 @@ TEST_F(HomeWindow, EachRailItemShowsItsPage)
         int index;
         const char* page; // object name of the page shown, "" for the tools page
     };
-    const Case cases[] = {{1, "我的中心"}, {3, "通用设置"}, {5, "version"}, {6, "学霸卡"}, {9, "活动"}, {0, ""}, {1, "我的中心"}};
+    const Case cases[] = { { 1, "我的中心" }, { 3, "通用设置" }, { 5, "version" }, { 6, "学霸卡" }, { 9, "活动" },
+        { 0, "" }, { 1, "我的中心" } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         click(rail->item(c.index));
         EXPECT_EQ(home->selectIndex(), c.index);
         EXPECT_EQ(rail->selectIndex, c.index);
-        const QList<QWidget*> pages = {home->meVC(), home->settingVC(), home->versionVC(), home->inviteVC(), home->activeVC()};
+        const QList<QWidget*> pages
+            = { home->meVC(), home->settingVC(), home->versionVC(), home->inviteVC(), home->activeVC() };
         QWidget* shown = nullptr;
         for (QWidget* page : pages)
             if (page->isVisible())
@@ -229,7 +232,7 @@ TEST_F(HomeWindow, EachRailItemShowsItsPage)
     // An index without a page empties the page area.
     home->setSelectIndex(2);
     EXPECT_FALSE(home->mainView()->isVisible());
-    for (QWidget* page : {home->meVC(), home->settingVC()})
+    for (QWidget* page : { home->meVC(), home->settingVC() })
         EXPECT_FALSE(page->isVisible());
 }
 
@@ -261,7 +264,7 @@ TEST_F(HomeWindow, SignOutStopsTheLiveSessionThenClearsOnlyTokenAndUser)
     click(home->leftView()->item(7));
     QPointer<HomeVC> watched(home);
     click(card->sureBtn());
-    EXPECT_EQ(events, QStringList({"stopLive:user", "closeSubtitles"}));
+    EXPECT_EQ(events, QStringList({ "stopLive:user", "closeSubtitles" }));
     EXPECT_FALSE(UserSession::shared().token().has_value());
     EXPECT_FALSE(UserBaseModel::stored());
     EXPECT_EQ(Defaults::instance().string("login_user"), "alice");
@@ -287,7 +290,8 @@ TEST_F(HomeWindow, AccountDeletionSignsOutOnlyOnSuccess)
     click(card->noBtn());
     EXPECT_FALSE(card->isVisible());
 
-    peer.script("/api/member/offuser", QList<ScriptedReply>{ScriptedReply::json(envelope(false)), ScriptedReply::json(envelope(true))});
+    peer.script("/api/member/offuser",
+        QList<ScriptedReply> { ScriptedReply::json(envelope(false)), ScriptedReply::json(envelope(true)) });
     click(home->leftView()->item(8));
     click(card->sureBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/member/offuser") == 1; }));
@@ -314,9 +318,14 @@ TEST_F(HomeWindow, StartupVersionCheckShowsTheAlertOnlyForANewerEnabledVersion)
         bool shown;
     };
     const Case cases[] = {
-        {"1.2.10", true, true}, {"1.3", true, true},     {"1.2.9", true, false},
-        {"1.2.8", true, false}, {"1.3.0", false, false}, {"", true, false},
-        {"2.x", true, false},   {"99999999999999999999.0", true, false},
+        { "1.2.10", true, true },
+        { "1.3", true, true },
+        { "1.2.9", true, false },
+        { "1.2.8", true, false },
+        { "1.3.0", false, false },
+        { "", true, false },
+        { "2.x", true, false },
+        { "99999999999999999999.0", true, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -332,7 +341,7 @@ TEST_F(HomeWindow, StartupVersionCheckShowsTheAlertOnlyForANewerEnabledVersion)
 
 TEST_F(HomeWindow, UpdateAlertCopiesTheLinkThenQuitsWhenForcedOrCloses)
 {
-    for (bool force : {true, false}) {
+    for (bool force : { true, false }) {
         SCOPED_TRACE(force);
         peer.clear();
         quits = 0;
@@ -399,12 +408,12 @@ TEST_F(HomeWindow, ToolWindowsAreBuiltOnceAndOutliveTheHomeScreen)
 {
     scriptStartup();
     HomeVC* home = showHome();
-    for (int position : {1, 4, 6})
+    for (int position : { 1, 4, 6 })
         home->openTool(position);
     WindowHost* screen = home->screenWindow();
     WindowHost* phones = home->headphonesWindow();
     WindowHost* speech = home->yysbWindow();
-    for (WindowHost* w : {screen, phones, speech}) {
+    for (WindowHost* w : { screen, phones, speech }) {
         EXPECT_TRUE(w->isVisible());
         ASSERT_TRUE(w->contentController());
     }

@@ -1,5 +1,4 @@
 #include "HomeFixture.h"
-
 #include "home/HomeBannerCarousel.h"
 #include "home/HomeCardView.h"
 #include "home/HomeItemCell.h"
@@ -38,13 +37,13 @@ TEST(HomeCatalogue, RecordsOfTheItemsThatShareOrRenameIcons)
         const char* bg;
     };
     const Case cases[] = {
-        {HomeItemStyle::ejfy, "home_yyssfy", "耳机翻译", 14, ""},
-        {HomeItemStyle::yysb, "home_yythtc", "语音识别", 13, ""},
-        {HomeItemStyle::yjfk, "me_yjfk1", "意见反馈", 13, ""},
-        {HomeItemStyle::czsm, "home_czsm", "操作说明", 10, ""},
-        {HomeItemStyle::lsjl, "home_lsjl", "历史记录", 10, ""},
-        {HomeItemStyle::tpfy, "home_tpfy", "图片翻译(免费)", 6, "tpfy_bg"},
-        {HomeItemStyle::spzmsc, "home_spzm", "视频字幕生成", 11, "spzm_bg"},
+        { HomeItemStyle::ejfy, "home_yyssfy", "耳机翻译", 14, "" },
+        { HomeItemStyle::yysb, "home_yythtc", "语音识别", 13, "" },
+        { HomeItemStyle::yjfk, "me_yjfk1", "意见反馈", 13, "" },
+        { HomeItemStyle::czsm, "home_czsm", "操作说明", 10, "" },
+        { HomeItemStyle::lsjl, "home_lsjl", "历史记录", 10, "" },
+        { HomeItemStyle::tpfy, "home_tpfy", "图片翻译(免费)", 6, "tpfy_bg" },
+        { HomeItemStyle::spzmsc, "home_spzm", "视频字幕生成", 11, "spzm_bg" },
     };
     for (const Case& c : cases) {
         const HomeItemInfo info = HomeItemStyles::itemInfo(c.item);
@@ -68,7 +67,8 @@ TEST(HomeVersionModel, ReaderIsLenientAndTheRuleComparesParts)
 {
     const VersionModel empty = parseVersionModel(Json());
     EXPECT_EQ(empty, VersionModel());
-    const VersionModel typed = parseVersionModel(Json(QJsonObject{{"code", "7"}, {"enable", "true"}, {"version", 1.2}}));
+    const VersionModel typed
+        = parseVersionModel(Json(QJsonObject { { "code", "7" }, { "enable", "true" }, { "version", 1.2 } }));
     EXPECT_EQ(typed.code, 0);
     EXPECT_FALSE(typed.enable);
     EXPECT_EQ(typed.version, "");
@@ -81,9 +81,14 @@ TEST(HomeVersionModel, ReaderIsLenientAndTheRuleComparesParts)
         bool comparable;
     };
     const Case cases[] = {
-        {"1.2.9", "1.2.10", true, true}, {"1.3.0", "1.3.0", false, true}, {"1.1.9", "1.2", true, true},
-        {"1.9.9", "1.10.0", true, true}, {"2.0.0", "1.10.0", false, true}, {"1.2.0", "", false, false},
-        {"1.2.0", "1.3b", false, false}, {"1.2.0", "1..3", false, false},
+        { "1.2.9", "1.2.10", true, true },
+        { "1.3.0", "1.3.0", false, true },
+        { "1.1.9", "1.2", true, true },
+        { "1.9.9", "1.10.0", true, true },
+        { "2.0.0", "1.10.0", false, true },
+        { "1.2.0", "", false, false },
+        { "1.2.0", "1.3b", false, false },
+        { "1.2.0", "1..3", false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.running) + " vs " + c.server);
@@ -120,12 +125,12 @@ TEST_F(HomeViews, RailReportsFixedIndexesAndRepaintsOnlyWhenTold)
     EXPECT_EQ(rail->toolBtn()->layerColor(), QColor(15, 227, 189));
 
     rail->didSelectItem = [&](int i) { reported << i; };
-    const QList<HomeLeftCustomView*> placed = {rail->toolBtn(), rail->myBtn(), rail->settingBtn(), rail->versionBtn(),
-                                              rail->activewBtn(), rail->inviteBtn(), rail->loingouBtn(), rail->zhuxiaoBtn()};
+    const QList<HomeLeftCustomView*> placed = { rail->toolBtn(), rail->myBtn(), rail->settingBtn(), rail->versionBtn(),
+        rail->activewBtn(), rail->inviteBtn(), rail->loingouBtn(), rail->zhuxiaoBtn() };
     for (HomeLeftCustomView* item : placed)
         click(item);
     click(rail->toolBtn());
-    EXPECT_EQ(reported, QList<int>({0, 1, 3, 5, 9, 6, 7, 8, 0}));
+    EXPECT_EQ(reported, QList<int>({ 0, 1, 3, 5, 9, 6, 7, 8, 0 }));
     EXPECT_FALSE(rail->historyBtn()->isVisible());
     EXPECT_EQ(rail->activewBtn()->size(), QSize(150, 50));
     EXPECT_EQ(rail->myBtn()->size(), QSize(148, 43));
@@ -165,8 +170,8 @@ TEST_F(HomeViews, ToolsPageGridsReportPositionsAndShowHelpOnHover)
     click(cells[7]);
     click(cells[2]);
     click(page->moreView()->cells()[3]);
-    EXPECT_EQ(common, QList<int>({7, 7, 2}));
-    EXPECT_EQ(more, QList<int>({3}));
+    EXPECT_EQ(common, QList<int>({ 7, 7, 2 }));
+    EXPECT_EQ(more, QList<int>({ 3 }));
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(cells[i]->yiwenImg()->isVisible(), i < 7) << i;
     for (HomeItemCell* cell : page->moreView()->cells())
@@ -206,7 +211,7 @@ TEST_F(HomeViews, ToolsPageGridsReportPositionsAndShowHelpOnHover)
 TEST_F(HomeViews, HelpNeverShowsForAGridWithoutAnOwner)
 {
     HomeMainItemView grid;
-    grid.dataArr = {HomeItemStyle::tscy};
+    grid.dataArr = { HomeItemStyle::tscy };
     grid.reloadData();
     TestEnv::spin(350);
     QEvent enter(QEvent::Enter);
@@ -228,7 +233,7 @@ TEST_F(HomeViews, CarouselArrowsWrapAndAlignTheSectionStart)
     EXPECT_EQ(strip->offset(), 0);
     page->didTapr();
 
-    page->setBannerArr({"a", "b", "c"});
+    page->setBannerArr({ "a", "b", "c" });
     EXPECT_EQ(strip->offset(), strip->itemX(50, 0));
     for (int i = 0; i < 10; ++i)
         click(page->leftImg());
@@ -256,7 +261,7 @@ TEST_F(HomeViews, CarouselArrowsWrapAndAlignTheSectionStart)
     const int x = strip->itemX(50, 2) - strip->offset() + 100;
     clickAt(strip, QPoint(x, 50));
     clickAt(strip, QPoint(x, 50));
-    EXPECT_EQ(clicked, QList<int>({2, 2}));
+    EXPECT_EQ(clicked, QList<int>({ 2, 2 }));
 }
 
 TEST_F(HomeViews, SiteLineCopiesTheHostAsShown)
@@ -275,7 +280,8 @@ TEST_F(HomeViews, SiteLineCopiesTheHostAsShown)
 
 TEST_F(HomeViews, CardsCancelFromTheBackdropButNotFromThePanel)
 {
-    for (HomeCardView* card : std::initializer_list<HomeCardView*>{new HomeTip1View(), new HomeTipView(), new HomeTip2View()}) {
+    for (HomeCardView* card :
+        std::initializer_list<HomeCardView*> { new HomeTip1View(), new HomeTipView(), new HomeTip2View() }) {
         SCOPED_TRACE(card->metaObject()->className());
         card->attachTo(&top);
         clickAt(card, card->rect().center() + QPoint(0, -60));
@@ -318,11 +324,11 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
         const char* text;
     };
     const Case cases[] = {
-        {0, true, false, "请下载移动端App\n下载官网http://"},
-        {2, false, true, "当前已是最新版本"},
-        {3, true, true, "当前不是最新版本"},
-        {6, true, true, "分享弹幕成功"},
-        {4, false, false, ""},
+        { 0, true, false, "请下载移动端App\n下载官网http://" },
+        { 2, false, true, "当前已是最新版本" },
+        { 3, true, true, "当前不是最新版本" },
+        { 6, true, true, "分享弹幕成功" },
+        { 4, false, false, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

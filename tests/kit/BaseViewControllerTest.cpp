@@ -1,10 +1,11 @@
-#include "records/UserBaseModel.h"
 #include "kit/BaseViewController.h"
+
 #include "kit/ContactTipView.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/ui/WindowHost.h"
+#include "records/UserBaseModel.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -16,7 +17,7 @@
 namespace {
 QJsonObject envelope(bool ok, const QJsonValue& result)
 {
-    QJsonObject o{{"isSucceed", ok ? "true" : "false"}, {"message", ok ? "" : "参数错误"}};
+    QJsonObject o { { "isSucceed", ok ? "true" : "false" }, { "message", ok ? "" : "参数错误" } };
     if (!result.isUndefined())
         o.insert("result", result);
     return o;
@@ -24,8 +25,8 @@ QJsonObject envelope(bool ok, const QJsonValue& result)
 
 QJsonObject contact(int type, const QString& value)
 {
-    return QJsonObject{{"chatType", 1}, {"icon", "http://x/i.png"}, {"id", 3}, {"isPic", false},
-                       {"title", "t"},  {"type", type},             {"value", value}};
+    return QJsonObject { { "chatType", 1 }, { "icon", "http://x/i.png" }, { "id", 3 }, { "isPic", false },
+        { "title", "t" }, { "type", type }, { "value", value } };
 }
 
 UserBaseModel storedUser()
@@ -81,7 +82,8 @@ TEST_F(BaseController, UserInfoSuccessStoresTheRecord)
 {
     UserBaseModel::store(storedUser());
     peer.script("/api/Member/getuserinfo",
-                ScriptedReply::json(envelope(true, QJsonObject{{"account", "alice"}, {"id", 7}, {"avatar", "http://a"}})));
+        ScriptedReply::json(
+            envelope(true, QJsonObject { { "account", "alice" }, { "id", 7 }, { "avatar", "http://a" } })));
     BaseViewController vc;
     std::optional<bool> got;
     vc.refreshUserInfo([&](bool ok) { got = ok; });
@@ -102,12 +104,12 @@ TEST_F(BaseController, UserInfoThatBringsNoUserKeepsTheStoredRecord)
         ScriptedReply reply;
     };
     const QList<Case> cases = {
-        {"unusual", ScriptedReply::json(envelope(false, QJsonObject{{"account", "x"}}))},
-        {"result missing", ScriptedReply::json(envelope(true, QJsonValue::Undefined))},
-        {"result null", ScriptedReply::json(envelope(true, QJsonValue::Null))},
-        {"result text", ScriptedReply::json(envelope(true, "alice"))},
-        {"result array", ScriptedReply::json(envelope(true, QJsonArray{1}))},
-        {"no answer", ScriptedReply::dropped()},
+        { "unusual", ScriptedReply::json(envelope(false, QJsonObject { { "account", "x" } })) },
+        { "result missing", ScriptedReply::json(envelope(true, QJsonValue::Undefined)) },
+        { "result null", ScriptedReply::json(envelope(true, QJsonValue::Null)) },
+        { "result text", ScriptedReply::json(envelope(true, "alice")) },
+        { "result array", ScriptedReply::json(envelope(true, QJsonArray { 1 })) },
+        { "no answer", ScriptedReply::dropped() },
     };
     for (const Case& c : cases) {
         TestEnv::resetDefaults();
@@ -125,8 +127,9 @@ TEST_F(BaseController, UserInfoThatBringsNoUserKeepsTheStoredRecord)
 
 TEST_F(BaseController, RepliesForAReleasedControllerDoNothing)
 {
-    peer.script("/api/Member/getuserinfo", ScriptedReply::json(envelope(true, QJsonObject{{"account", "late"}})).after(200));
-    peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray{contact(2, "a")})).after(200));
+    peer.script("/api/Member/getuserinfo",
+        ScriptedReply::json(envelope(true, QJsonObject { { "account", "late" } })).after(200));
+    peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray { contact(2, "a") })).after(200));
     int calls = 0;
     auto* vc = new BaseViewController();
     vc->refreshUserInfo([&](bool) { ++calls; });
@@ -140,9 +143,10 @@ TEST_F(BaseController, RepliesForAReleasedControllerDoNothing)
 
 TEST_F(BaseController, ContactListKeepsTypeTwoEntriesInReplyOrder)
 {
-    peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray{contact(1, "x"), contact(2, "mail@x.cn"),
-                                                                             contact(2, "wechat-id"), contact(3, "y"),
-                                                                             contact(2, "http://x/qr.png")})));
+    peer.script("/api/LinkUs",
+        ScriptedReply::json(envelope(true,
+            QJsonArray { contact(1, "x"), contact(2, "mail@x.cn"), contact(2, "wechat-id"), contact(3, "y"),
+                contact(2, "http://x/qr.png") })));
     BaseViewController vc;
     std::optional<QList<ContactServiceModel>> got;
     vc.loadContactList([&](bool ok, const QList<ContactServiceModel>& entries) {
@@ -162,7 +166,8 @@ TEST_F(BaseController, ContactListKeepsTypeTwoEntriesInReplyOrder)
 
 TEST_F(BaseController, ContactListWithoutEntriesGivesAnEmptyList)
 {
-    for (const QJsonValue& result : {QJsonValue(QJsonArray()), QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null)}) {
+    for (const QJsonValue& result :
+        { QJsonValue(QJsonArray()), QJsonValue(QJsonValue::Undefined), QJsonValue(QJsonValue::Null) }) {
         peer.clear();
         peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, result)));
         BaseViewController vc;
@@ -180,8 +185,9 @@ TEST_F(BaseController, ContactListWithoutEntriesGivesAnEmptyList)
 
 TEST_F(BaseController, FailedContactListCallsNothing)
 {
-    for (const ScriptedReply& reply : {ScriptedReply::dropped(), ScriptedReply::json(envelope(false, QJsonArray{contact(2, "a")})),
-                                       ScriptedReply::text("not json at all")}) {
+    for (const ScriptedReply& reply :
+        { ScriptedReply::dropped(), ScriptedReply::json(envelope(false, QJsonArray { contact(2, "a") })),
+            ScriptedReply::text("not json at all") }) {
         peer.clear();
         peer.script("/api/LinkUs", reply);
         BaseViewController vc;

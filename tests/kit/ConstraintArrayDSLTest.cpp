@@ -64,7 +64,7 @@ TEST(ConstraintArrayDSL, ChainsStayInsideTheSuperview)
     Box box(2, QSize(400, 30));
     for (QWidget* v : box.views)
         v->resize(10, 60);
-    Dsl{box.views}.distributeAlongAxis(Dsl::Axis::Horizontal, 10, 50, nullptr, {0, 0, 4, 0});
+    Dsl { box.views }.distributeAlongAxis(Dsl::Axis::Horizontal, 10, 50, nullptr, { 0, 0, 4, 0 });
     const auto f = box.solve();
     EXPECT_EQ(f[box.views[0]].bottom() + 1, 26) << "bottom at most S bottom - b";
     EXPECT_EQ(f[box.views[1]].bottom() + 1, 26);

@@ -1,4 +1,5 @@
 #include "kit/MCGCDTimer.h"
+
 #include "platform/core/Log.h"
 #include "support/TestEnv.h"
 
@@ -95,7 +96,8 @@ TEST_F(MCGCDTimerTest, TimerEndsWithItsContext)
 {
     int fired = 0;
     auto* context = new QObject();
-    MCGCDTimer::shared().schedule(QStringLiteral("ctx"), 0.05, true, [&] { ++fired; }, context);
+    MCGCDTimer::shared().schedule(
+        QStringLiteral("ctx"), 0.05, true, [&] { ++fired; }, context);
     delete context;
     EXPECT_FALSE(MCGCDTimer::shared().isScheduled(QStringLiteral("ctx")));
     TestEnv::spin(150);

@@ -1,5 +1,6 @@
-#include "KitTestUtil.h"
 #include "kit/ProgressHUD.h"
+
+#include "KitTestUtil.h"
 #include "kit/ProgressIndicatorLayer.h"
 #include "platform/core/NotificationCenter.h"
 #include "support/TestEnv.h"
@@ -20,8 +21,8 @@ protected:
         window->show();
         hud = new ProgressHUD();
         hud->containerView = window;
-        for (const char* name : {"ProgressHUD.willAppear", "ProgressHUD.didAppear", "ProgressHUD.willDisappear",
-                 "ProgressHUD.didDisappear", "ProgressHUD.didReceiveMouseDownEvent"}) {
+        for (const char* name : { "ProgressHUD.willAppear", "ProgressHUD.didAppear", "ProgressHUD.willDisappear",
+                 "ProgressHUD.didDisappear", "ProgressHUD.didReceiveMouseDownEvent" }) {
             const QString n = QString::fromLatin1(name);
             NotificationCenter::instance().observe(n, &observer, [this, n](QObject* sender) {
                 if (sender == hud)
@@ -34,8 +35,14 @@ protected:
         delete hud.data();
         delete window;
     }
-    bool waitHidden(int ms) { return TestEnv::waitFor([&] { return !hud->isShowing(); }, ms); }
-    bool waitShown() { return TestEnv::waitFor([&] { return hud->alpha() == 1.0; }, 2000); }
+    bool waitHidden(int ms)
+    {
+        return TestEnv::waitFor([&] { return !hud->isShowing(); }, ms);
+    }
+    bool waitShown()
+    {
+        return TestEnv::waitFor([&] { return hud->alpha() == 1.0; }, 2000);
+    }
 
     QWidget* window = nullptr;
     KitTest::PressCounter* below = nullptr;
@@ -52,7 +59,7 @@ TEST_F(ProgressHUDTest, LoadingFadesInOverTheContainerAndHidesOnRequest)
     ASSERT_TRUE(hud->progressIndicator());
     EXPECT_TRUE(hud->progressIndicator()->isRunning);
     EXPECT_EQ(hud->indicator()->size(), QSize(60, 60));
-    EXPECT_EQ(posted, QStringList{QStringLiteral("ProgressHUD.willAppear")});
+    EXPECT_EQ(posted, QStringList { QStringLiteral("ProgressHUD.willAppear") });
     ASSERT_TRUE(waitShown());
     EXPECT_EQ(posted.last(), QStringLiteral("ProgressHUD.didAppear"));
 
@@ -68,7 +75,8 @@ TEST_F(ProgressHUDTest, LoadingFadesInOverTheContainerAndHidesOnRequest)
     EXPECT_FALSE(hud->progressIndicator()->isRunning);
     EXPECT_FALSE(hud->progressIndicator()->hasAnimationTimer());
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(posted.mid(2), (QStringList{QStringLiteral("ProgressHUD.willDisappear"), QStringLiteral("ProgressHUD.didDisappear")}));
+    EXPECT_EQ(posted.mid(2),
+        (QStringList { QStringLiteral("ProgressHUD.willDisappear"), QStringLiteral("ProgressHUD.didDisappear") }));
 }
 
 TEST_F(ProgressHUDTest, TextNoticeHidesAfterItsTime)

@@ -1,23 +1,23 @@
-#include "records/UserSession.h"
 #include "NetworkFixture.h"
-#include "platform/core/SecretStore.h"
-#include "support/LateSecretBackend.h"
-
-#include "records/UserBaseModel.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Queue.h"
+#include "platform/core/SecretStore.h"
+#include "records/UserBaseModel.h"
+#include "records/UserSession.h"
+#include "support/LateSecretBackend.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
 
 namespace {
-const QJsonObject kOk{{"isSucceed", true}, {"message", "ignored on success"}, {"result", QJsonObject{{"id", 7}}}};
+const QJsonObject kOk { { "isSucceed", true }, { "message", "ignored on success" },
+    { "result", QJsonObject { { "id", 7 } } } };
 
 QJsonObject envelope(const QJsonValue& isSucceed, const QString& message)
 {
-    QJsonObject o{{"message", message}, {"result", QJsonValue::Null}};
+    QJsonObject o { { "message", message }, { "result", QJsonValue::Null } };
     if (!isSucceed.isUndefined())
         o.insert("isSucceed", isSucceed);
     return o;
@@ -34,10 +34,10 @@ TEST_F(FNetworkToolTest, HeaderSetFollowsTokenAndTestInstance)
         bool testInstance;
     };
     const Case cases[] = {
-        {"no token", std::nullopt, false},
-        {"token", QStringLiteral("tok-abc-123"), false},
-        {"empty token still sends the header", QString(), false},
-        {"test instance", QStringLiteral("tok-abc-123"), true},
+        { "no token", std::nullopt, false },
+        { "token", QStringLiteral("tok-abc-123"), false },
+        { "empty token still sends the header", QString(), false },
+        { "test instance", QStringLiteral("tok-abc-123"), true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,13 +48,13 @@ TEST_F(FNetworkToolTest, HeaderSetFollowsTokenAndTestInstance)
         else
             UserSession::shared().clearToken();
         Endpoints::instance().testServerURL = c.testInstance ? peer.origin() + "/" : QString();
-        for (const char* method : {"GET", "POST"}) {
+        for (const char* method : { "GET", "POST" }) {
             call("/api/x", method);
             ASSERT_EQ(peer.requests().size(), method == QByteArray("GET") ? 1 : 2);
             const RecordedRequest r = peer.requests().last();
             if (c.testInstance) {
                 EXPECT_EQ(r.header("ss"), "ss");
-                for (const char* h : {"Version", "Authorization", "Accept", "platform"})
+                for (const char* h : { "Version", "Authorization", "Accept", "platform" })
                     EXPECT_FALSE(r.hasHeader(h)) << h;
                 // A GET carries no body and no type; a JSON body is labelled as one.
                 EXPECT_EQ(r.header("Content-Type"), method == QByteArray("GET") ? "" : "application/json");
@@ -98,15 +98,10 @@ TEST_F(FNetworkToolTest, UrlRuleTakesOnlySchemePrefixedPathsAsComplete)
 TEST_F(FNetworkToolTest, GetParametersAreFormEncodedIntoTheQuery)
 {
     peer.script("/api/q", ScriptedReply::json(kOk));
-    const QJsonObject params{{"name", "a b+c&d=é/?"},
-                             {"flag", true},
-                             {"off", false},
-                             {"n", 12},
-                             {"f", 1.5},
-                             {"tags", QJsonArray{"x", "y z"}},
-                             {"user", QJsonObject{{"id", 3}}}};
+    const QJsonObject params { { "name", "a b+c&d=é/?" }, { "flag", true }, { "off", false }, { "n", 12 }, { "f", 1.5 },
+        { "tags", QJsonArray { "x", "y z" } }, { "user", QJsonObject { { "id", 3 } } } };
     call("/api/q", "GET", params);
-    call("/api/q?page=2", "GET", QJsonObject{{"size", 100}});
+    call("/api/q?page=2", "GET", QJsonObject { { "size", 100 } });
     call("/api/q", "GET", {});
 
     ASSERT_EQ(peer.requests().size(), 3);
@@ -122,7 +117,8 @@ TEST_F(FNetworkToolTest, GetParametersAreFormEncodedIntoTheQuery)
 TEST_F(FNetworkToolTest, OtherMethodsSendCompactJsonBodies)
 {
     peer.script("/api/p", ScriptedReply::json(kOk));
-    const QJsonObject params{{"type", 11}, {"account", "alice"}, {"list", QJsonArray{1, true, "x"}}, {"nested", QJsonObject{{"a", QJsonValue::Null}}}};
+    const QJsonObject params { { "type", 11 }, { "account", "alice" }, { "list", QJsonArray { 1, true, "x" } },
+        { "nested", QJsonObject { { "a", QJsonValue::Null } } } };
     call("/api/p", "POST", params);
     call("/api/p", "POST", {});
 
@@ -146,16 +142,20 @@ TEST_F(FNetworkToolTest, EnvelopeOutcomes)
         bool notice;
     };
     const Case cases[] = {
-        {"JSON true", ScriptedReply::json(envelope(true, "shown never")), FResponseStatus::success, QString(), false},
-        {"text true", ScriptedReply::json(envelope("true", "")), FResponseStatus::success, QString(), false},
-        {"text True", ScriptedReply::json(envelope("True", "大写")), FResponseStatus::unusual, "大写", true},
-        {"number 1", ScriptedReply::json(envelope(1, "数字")), FResponseStatus::unusual, "数字", true},
-        {"missing flag", ScriptedReply::json(QJsonObject{{"translated_text", "hi"}}), FResponseStatus::unusual, "", false},
-        {"false, empty message", ScriptedReply::json(envelope(false, "")), FResponseStatus::unusual, "", false},
-        {"top-level array", ScriptedReply::json(QJsonArray{1, 2}), FResponseStatus::unusual, "", false},
-        {"top-level number", ScriptedReply::text("123", 200, "application/json"), FResponseStatus::unusual, "", false},
-        {"401 with an envelope", ScriptedReply::json(envelope(false, "请稍后"), 401), FResponseStatus::unusual, "请稍后", true},
-        {"500 with an envelope", ScriptedReply::json(envelope(true, ""), 500), FResponseStatus::success, QString(), false},
+        { "JSON true", ScriptedReply::json(envelope(true, "shown never")), FResponseStatus::success, QString(), false },
+        { "text true", ScriptedReply::json(envelope("true", "")), FResponseStatus::success, QString(), false },
+        { "text True", ScriptedReply::json(envelope("True", "大写")), FResponseStatus::unusual, "大写", true },
+        { "number 1", ScriptedReply::json(envelope(1, "数字")), FResponseStatus::unusual, "数字", true },
+        { "missing flag", ScriptedReply::json(QJsonObject { { "translated_text", "hi" } }), FResponseStatus::unusual,
+            "", false },
+        { "false, empty message", ScriptedReply::json(envelope(false, "")), FResponseStatus::unusual, "", false },
+        { "top-level array", ScriptedReply::json(QJsonArray { 1, 2 }), FResponseStatus::unusual, "", false },
+        { "top-level number", ScriptedReply::text("123", 200, "application/json"), FResponseStatus::unusual, "",
+            false },
+        { "401 with an envelope", ScriptedReply::json(envelope(false, "请稍后"), 401), FResponseStatus::unusual,
+            "请稍后", true },
+        { "500 with an envelope", ScriptedReply::json(envelope(true, ""), 500), FResponseStatus::success, QString(),
+            false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +169,7 @@ TEST_F(FNetworkToolTest, EnvelopeOutcomes)
         EXPECT_EQ(r.message, c.message);
         EXPECT_EQ(r.message.isNull(), c.status == FResponseStatus::success);
         EXPECT_TRUE(r.onMainThread);
-        EXPECT_EQ(notices(), c.notice ? QStringList{"notice:" + c.message} : QStringList{});
+        EXPECT_EQ(notices(), c.notice ? QStringList { "notice:" + c.message } : QStringList {});
         EXPECT_FALSE(signedOut());
     }
     peer.script("/api/e", ScriptedReply::json(kOk));
@@ -190,12 +190,12 @@ TEST_F(FNetworkToolTest, FailuresWithoutJson)
         bool signOut;
     };
     const Case cases[] = {
-        {"401 plain text", ScriptedReply::text("Unauthorized", 401), false, true},
-        {"401 empty body", ScriptedReply::text("", 401), false, true},
-        {"500 html", ScriptedReply::text("<html>oops</html>", 500, "text/html"), false, false},
-        {"200 not JSON", ScriptedReply::text("hello", 200), false, false},
-        {"dropped connection", ScriptedReply::dropped(), true, false},
-        {"connection refused", std::nullopt, true, false},
+        { "401 plain text", ScriptedReply::text("Unauthorized", 401), false, true },
+        { "401 empty body", ScriptedReply::text("", 401), false, true },
+        { "500 html", ScriptedReply::text("<html>oops</html>", 500, "text/html"), false, false },
+        { "200 not JSON", ScriptedReply::text("hello", 200), false, false },
+        { "dropped connection", ScriptedReply::dropped(), true, false },
+        { "connection refused", std::nullopt, true, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,7 +212,7 @@ TEST_F(FNetworkToolTest, FailuresWithoutJson)
         EXPECT_EQ(r.status, FResponseStatus::failure);
         EXPECT_FALSE(r.json.exists());
         EXPECT_FALSE(r.message.isEmpty());
-        EXPECT_EQ(notices(), c.networkNotice ? QStringList{"notice:网络连接失败"} : QStringList{});
+        EXPECT_EQ(notices(), c.networkNotice ? QStringList { "notice:网络连接失败" } : QStringList {});
         EXPECT_EQ(signedOut(), c.signOut);
         EXPECT_EQ(UserSession::shared().token().has_value(), !c.signOut);
         if (!events.isEmpty()) {
@@ -231,7 +231,7 @@ TEST_F(FNetworkToolTest, TimeoutIsAFailureWithTheNetworkNotice)
     EXPECT_GE(elapsed.elapsed(), 250);
     EXPECT_EQ(r.status, FResponseStatus::failure);
     EXPECT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 2000));
-    EXPECT_EQ(notices(), QStringList{"notice:网络连接失败"});
+    EXPECT_EQ(notices(), QStringList { "notice:网络连接失败" });
 }
 
 TEST_F(FNetworkToolTest, SignedInElsewhereSignsOutAfterTheCompletion)
@@ -248,7 +248,7 @@ TEST_F(FNetworkToolTest, SignedInElsewhereSignsOutAfterTheCompletion)
     TestEnv::spin(400);
 
     EXPECT_EQ(r.status, FResponseStatus::unusual);
-    EXPECT_EQ(events, (QStringList{"completion", "aboutToSignOut", "signedOut:signed in elsewhere"}));
+    EXPECT_EQ(events, (QStringList { "completion", "aboutToSignOut", "signedOut:signed in elsewhere" }));
     EXPECT_FALSE(UserSession::shared().token());
     EXPECT_FALSE(UserBaseModel::stored());
     EXPECT_EQ(Defaults::instance().string("login_user"), "alice");
@@ -262,14 +262,15 @@ TEST_F(FNetworkToolTest, SignedInElsewhereSignsOutAfterTheCompletion)
 TEST_F(FNetworkToolTest, AServerAnswering401ToEverythingSignsOutOnce)
 {
     UserSession::shared().signIn("tok-rejected");
-    UserBaseModel::store(UserBaseModel{});
+    UserBaseModel::store(UserBaseModel {});
     peer.script("/api/a", ScriptedReply::text("", 401));
     QList<CallResult> results(6);
     for (CallResult& r : results)
         FNetworkTool::shared().request("/api/a", "GET", {}, recorder(r));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return std::all_of(results.begin(), results.end(), [](const CallResult& r) { return r.calls == 1; }); }));
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] { return std::all_of(results.begin(), results.end(), [](const CallResult& r) { return r.calls == 1; }); }));
     TestEnv::spin(100);
-    EXPECT_EQ(events.filter("signedOut:"), QStringList{"signedOut:rejected by the server"});
+    EXPECT_EQ(events.filter("signedOut:"), QStringList { "signedOut:rejected by the server" });
     EXPECT_FALSE(UserSession::shared().token());
     EXPECT_FALSE(UserBaseModel::stored());
 }
@@ -288,7 +289,7 @@ TEST_F(FNetworkToolTest, NoticeComesAQuarterSecondAfterTheCompletion)
     EXPECT_EQ(r.calls, 1);
     EXPECT_GE(noticeTimes.first() - completedAt, 240);
     EXPECT_LT(noticeTimes.first() - completedAt, 1500);
-    EXPECT_EQ(notices(), QStringList{"notice:余额不足"});
+    EXPECT_EQ(notices(), QStringList { "notice:余额不足" });
 }
 
 TEST_F(FNetworkToolTest, CallsFromAnotherThreadCompleteOnTheGuiThread)
@@ -296,7 +297,9 @@ TEST_F(FNetworkToolTest, CallsFromAnotherThreadCompleteOnTheGuiThread)
     peer.script("/api/t", ScriptedReply::json(kOk));
     CallResult r;
     auto completion = recorder(r);
-    Queue::global([completion] { FNetworkTool::shared().request("/api/t", "POST", QJsonObject{{"k", 1}}, completion); });
+    Queue::global([completion] {
+        FNetworkTool::shared().request("/api/t", "POST", QJsonObject { { "k", 1 } }, completion);
+    });
     ASSERT_TRUE(TestEnv::waitFor([&] { return r.calls > 0; }, 5000));
     EXPECT_TRUE(r.onMainThread);
     EXPECT_EQ(r.status, FResponseStatus::success);
@@ -319,7 +322,7 @@ TEST_F(FNetworkToolTest, CallsWaitForATokenStillComingFromTheKeyring)
     LateSecretBackend::State keyring;
     keyring.values.insert("login_token", "tok-from-keyring");
     SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
-    UserBaseModel::store(UserBaseModel{});
+    UserBaseModel::store(UserBaseModel {});
     UserSession::shared().restore();
     ASSERT_TRUE(UserSession::shared().tokenPending());
 
@@ -348,7 +351,7 @@ TEST_F(FNetworkToolTest, AHugeReplyFailsWithTheNetworkNoticeAndStaysOutOfTheLog)
     EXPECT_LT(elapsed.elapsed(), 5000);
     EXPECT_EQ(r.status, FResponseStatus::failure);
     EXPECT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 2000));
-    EXPECT_EQ(notices(), QStringList{"notice:网络连接失败"});
+    EXPECT_EQ(notices(), QStringList { "notice:网络连接失败" });
     Log::setCapture(nullptr);
     for (const QString& line : lines)
         EXPECT_LT(line.size(), 10000);

@@ -1,9 +1,8 @@
-#include "records/UserSession.h"
 #include "NetworkFixture.h"
-
 #include "network/FImageEncoding.h"
 #include "network/FMultipartForm.h"
 #include "platform/core/Defaults.h"
+#include "records/UserSession.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -25,7 +24,7 @@ QImage picture(int width, int height)
 
 QJsonObject envelope(const QJsonValue& isSucceed, const QString& message, const QJsonValue& result = QJsonValue::Null)
 {
-    return QJsonObject{{"isSucceed", isSucceed}, {"message", message}, {"result", result}};
+    return QJsonObject { { "isSucceed", isSucceed }, { "message", message }, { "result", result } };
 }
 }
 
@@ -39,7 +38,7 @@ protected:
         return result;
     }
     CallResult uploadFile(const QString& path, const QByteArray& data, const QString& name, const QString& type,
-                          const QJsonObject& params = {}, int waitMs = 5000)
+        const QJsonObject& params = {}, int waitMs = 5000)
     {
         CallResult result;
         FNetworkTool::shared().uploadFile(path, data, name, type, params, recorder(result));
@@ -52,7 +51,8 @@ TEST_F(FNetworkUploadTest, ImageGoesAsJpegFilePartAfterTheTextParts)
 {
     UserSession::shared().signIn("tok-upload-77");
     peer.script("/api/Upload/UploadFileForAsset", ScriptedReply::json(envelope("true", "", "http://files/a.jpeg")));
-    const CallResult r = uploadImage("/api/Upload/UploadFileForAsset", picture(64, 48), QJsonObject{{"kind", "avatar"}, {"n", 3}});
+    const CallResult r = uploadImage(
+        "/api/Upload/UploadFileForAsset", picture(64, 48), QJsonObject { { "kind", "avatar" }, { "n", 3 } });
     ASSERT_EQ(r.calls, 1);
     EXPECT_EQ(r.status, FResponseStatus::success);
     EXPECT_TRUE(r.message.isNull());
@@ -102,7 +102,8 @@ TEST_F(FNetworkUploadTest, CompressionFactorFollowsTheTiffSize)
         qint64 size;
         double factor;
     };
-    const Case cases[] = {{0, 1.0}, {2250000, 1.0}, {2250001, 2250000.0 / 2250001.0}, {4500000, 0.5}, {9000000, 0.25}};
+    const Case cases[]
+        = { { 0, 1.0 }, { 2250000, 1.0 }, { 2250001, 2250000.0 / 2250001.0 }, { 4500000, 0.5 }, { 9000000, 0.25 } };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(FImageEncoding::compressionFactor(c.size), c.factor) << c.size;
     EXPECT_EQ(FImageEncoding::jpegQuality(1.0), 100);
@@ -135,7 +136,7 @@ TEST_F(FNetworkUploadTest, FilePartKeepsBytesAndEscapesTheName)
     peer.script("/api/Translation/DocumentUpload", ScriptedReply::json(envelope(true, "", "job-1")));
     QByteArray bytes("%PDF-1.4\r\n--boundary-like\r\n\0\xff", 30);
     const CallResult r = uploadFile("/api/Translation/DocumentUpload?source=zh&to=en", bytes,
-                                    "报告 \"终\"\\稿\r\nX-Evil: 1.pdf", "application/pdf\r\nX-Evil: 2");
+        "报告 \"终\"\\稿\r\nX-Evil: 1.pdf", "application/pdf\r\nX-Evil: 2");
     EXPECT_EQ(r.status, FResponseStatus::success);
     ASSERT_EQ(peer.requests().size(), 1);
     const RecordedRequest req = peer.requests().first();
@@ -158,12 +159,12 @@ TEST_F(FNetworkUploadTest, SuccessTestsDifferBetweenImageAndFile)
         FResponseStatus file;
     };
     const Case cases[] = {
-        {true, FResponseStatus::success, FResponseStatus::success},
-        {"true", FResponseStatus::success, FResponseStatus::success},
-        {false, FResponseStatus::unusual, FResponseStatus::unusual},
-        {"True", FResponseStatus::unusual, FResponseStatus::success},
-        {1, FResponseStatus::unusual, FResponseStatus::success},
-        {0, FResponseStatus::unusual, FResponseStatus::unusual},
+        { true, FResponseStatus::success, FResponseStatus::success },
+        { "true", FResponseStatus::success, FResponseStatus::success },
+        { false, FResponseStatus::unusual, FResponseStatus::unusual },
+        { "True", FResponseStatus::unusual, FResponseStatus::success },
+        { 1, FResponseStatus::unusual, FResponseStatus::success },
+        { 0, FResponseStatus::unusual, FResponseStatus::unusual },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Json(c.flag).compact().toStdString());
@@ -184,21 +185,23 @@ TEST_F(FNetworkUploadTest, FailurePaths)
         const char* name;
         std::optional<ScriptedReply> reply; // none: nobody listens
         std::optional<FResponseStatus> status; // none: the completion must not run
-        QString notice;                        // for the file upload
+        QString notice; // for the file upload
         QString imageNotice;
         bool signOut;
     };
     const Case cases[] = {
-        {"signed in elsewhere", ScriptedReply::json(envelope(false, "账号在其他设备登录")), std::nullopt, "", "", true},
-        {"401 without JSON", ScriptedReply::text("denied", 401), std::nullopt, "", "", true},
-        {"other message", ScriptedReply::json(envelope(false, "文件过大")), FResponseStatus::unusual, "文件过大", "文件过大", false},
-        {"empty message", ScriptedReply::json(envelope(false, "")), FResponseStatus::unusual, "", "", false},
-        {"500 without JSON", ScriptedReply::text("boom", 500), FResponseStatus::failure, "", "", false},
-        {"dropped", ScriptedReply::dropped(), FResponseStatus::failure, "网络连接失败", "", false},
-        {"refused", std::nullopt, FResponseStatus::failure, "网络连接失败", "", false},
+        { "signed in elsewhere", ScriptedReply::json(envelope(false, "账号在其他设备登录")), std::nullopt, "", "",
+            true },
+        { "401 without JSON", ScriptedReply::text("denied", 401), std::nullopt, "", "", true },
+        { "other message", ScriptedReply::json(envelope(false, "文件过大")), FResponseStatus::unusual, "文件过大",
+            "文件过大", false },
+        { "empty message", ScriptedReply::json(envelope(false, "")), FResponseStatus::unusual, "", "", false },
+        { "500 without JSON", ScriptedReply::text("boom", 500), FResponseStatus::failure, "", "", false },
+        { "dropped", ScriptedReply::dropped(), FResponseStatus::failure, "网络连接失败", "", false },
+        { "refused", std::nullopt, FResponseStatus::failure, "网络连接失败", "", false },
     };
     for (const Case& c : cases) {
-        for (const bool image : {true, false}) {
+        for (const bool image : { true, false }) {
             SCOPED_TRACE(std::string(c.name) + (image ? " (image)" : " (file)"));
             events.clear();
             UserSession::shared().signIn("tok-upload-fail");
@@ -215,7 +218,7 @@ TEST_F(FNetworkUploadTest, FailurePaths)
                 EXPECT_EQ(r.status, *c.status);
             }
             const QString notice = image ? c.imageNotice : c.notice;
-            EXPECT_EQ(notices(), notice.isEmpty() ? QStringList{} : QStringList{"notice:" + notice});
+            EXPECT_EQ(notices(), notice.isEmpty() ? QStringList {} : QStringList { "notice:" + notice });
             EXPECT_EQ(signedOut(), c.signOut);
         }
     }
@@ -226,17 +229,17 @@ TEST(FMultipartForm, ValueTextAndEscaping)
     EXPECT_EQ(FMultipartForm::valueText(QJsonValue(3)), "3");
     EXPECT_EQ(FMultipartForm::valueText(QJsonValue(true)), "true");
     EXPECT_EQ(FMultipartForm::valueText(QJsonValue("文")), "文");
-    EXPECT_EQ(FMultipartForm::valueText(QJsonArray{1, "a"}), "[1,\"a\"]");
+    EXPECT_EQ(FMultipartForm::valueText(QJsonArray { 1, "a" }), "[1,\"a\"]");
     EXPECT_EQ(FMultipartForm::escapeQuoted("a\"b\\c\r\nd"), "a%22b%5Cc%0D%0Ad");
 }
 
 TEST(FNetworkToolAddress, UploadedAddressNeedsNonEmptyText)
 {
-    EXPECT_EQ(FNetworkTool::uploadedAddress(Json(QJsonObject{{"result", "http://f/x.png"}})), "http://f/x.png");
-    EXPECT_EQ(FNetworkTool::uploadedAddress(Json(QJsonObject{{"result", "  "}})), "");
-    EXPECT_EQ(FNetworkTool::uploadedAddress(Json(QJsonObject{{"result", QJsonValue::Null}})), "");
-    EXPECT_EQ(FNetworkTool::uploadedAddress(Json(QJsonObject{{"isSucceed", true}})), "");
-    EXPECT_EQ(FNetworkTool::uploadedAddress(Json(QJsonObject{{"result", QJsonObject{{"url", "x"}}}})), "");
+    EXPECT_EQ(FNetworkTool::uploadedAddress(Json(QJsonObject { { "result", "http://f/x.png" } })), "http://f/x.png");
+    EXPECT_EQ(FNetworkTool::uploadedAddress(Json(QJsonObject { { "result", "  " } })), "");
+    EXPECT_EQ(FNetworkTool::uploadedAddress(Json(QJsonObject { { "result", QJsonValue::Null } })), "");
+    EXPECT_EQ(FNetworkTool::uploadedAddress(Json(QJsonObject { { "isSucceed", true } })), "");
+    EXPECT_EQ(FNetworkTool::uploadedAddress(Json(QJsonObject { { "result", QJsonObject { { "url", "x" } } } })), "");
 }
 
 TEST_F(FNetworkUploadTest, StalledUploadEndsAtItsTransferTimeout)

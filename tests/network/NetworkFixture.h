@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 // What one completion received.
@@ -42,9 +41,9 @@ protected:
             noticeTimes << clock.elapsed();
         });
         QObject::connect(&UserSession::shared(), &UserSession::aboutToSignOut, listener.get(),
-                         [this](SignOutReason) { events << QStringLiteral("aboutToSignOut"); });
+            [this](SignOutReason) { events << QStringLiteral("aboutToSignOut"); });
         QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(),
-                         [this](SignOutReason reason) { events << QStringLiteral("signedOut:") + signOutReasonName(reason); });
+            [this](SignOutReason reason) { events << QStringLiteral("signedOut:") + signOutReasonName(reason); });
     }
 
     void TearDown() override
@@ -68,7 +67,8 @@ protected:
         };
     }
 
-    CallResult call(const QString& path, const QString& method = QStringLiteral("GET"), const QJsonObject& parameters = {})
+    CallResult call(
+        const QString& path, const QString& method = QStringLiteral("GET"), const QJsonObject& parameters = {})
     {
         CallResult result;
         FNetworkTool::shared().request(path, method, parameters, recorder(result));

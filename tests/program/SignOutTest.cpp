@@ -4,9 +4,9 @@
 #include "app/PXGlobalOptionManager.h"
 #include "home/HomeLeftCustomView.h"
 #include "home/HomeLeftView.h"
-#include "kit/CustomButton.h"
 #include "home/HomeTip1View.h"
 #include "home/HomeVC.h"
+#include "kit/CustomButton.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/SecretStore.h"
@@ -26,7 +26,7 @@
 namespace {
 QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(), const QString& message = QString())
 {
-    QJsonObject o{{"isSucceed", ok ? "true" : "false"}, {"message", message}};
+    QJsonObject o { { "isSucceed", ok ? "true" : "false" }, { "message", message } };
     if (!result.isNull())
         o.insert("result", result);
     return o;
@@ -47,16 +47,16 @@ public:
         ProgramWiring::wire();
         AppDelegate::shared();
         // The live session and the subtitle window record that they were told.
-        AppRegistry::setLiveSessionStopper(
-            [this] { events << QStringLiteral("stopLive:") + (UserSession::shared().isSignedIn() ? "user" : "nouser"); });
+        AppRegistry::setLiveSessionStopper([this] {
+            events << QStringLiteral("stopLive:") + (UserSession::shared().isSignedIn() ? "user" : "nouser");
+        });
         AppRegistry::setTranslateWindowCloser([this] {
             events << QStringLiteral("closeSubtitles");
             PXGlobalOptionManager::shared().closeTranslateWindowIfCreated();
         });
         listener = std::make_unique<QObject>();
-        QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(), [this](SignOutReason reason) {
-            events << QStringLiteral("signedOut:") + signOutReasonName(reason);
-        });
+        QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(),
+            [this](SignOutReason reason) { events << QStringLiteral("signedOut:") + signOutReasonName(reason); });
         window = new WindowHost();
         WindowHost::setMainWindow(window);
     }
@@ -75,11 +75,14 @@ public:
 
     HomeVC* signInAndShowHome()
     {
-        peer.script("/api/Member/getuserinfo", ScriptedReply::json(envelope(true, QJsonObject{{"id", 42}, {"account", "alice"}})));
+        peer.script("/api/Member/getuserinfo",
+            ScriptedReply::json(envelope(true, QJsonObject { { "id", 42 }, { "account", "alice" } })));
         peer.script("/api/SecretKey/GetDefaultList", ScriptedReply::json(envelope(true, QJsonArray())));
         peer.script("/api/banner/getlist", ScriptedReply::json(envelope(true, QJsonArray())));
-        peer.script("/api/SysConfig/GetSysSwitch", ScriptedReply::json(envelope(true, QJsonObject{{"gjModel", 2}})));
-        peer.script("/api/sysversion/getversion", ScriptedReply::json(envelope(true, QJsonObject{{"version", "1.0.0"}, {"enable", false}})));
+        peer.script(
+            "/api/SysConfig/GetSysSwitch", ScriptedReply::json(envelope(true, QJsonObject { { "gjModel", 2 } })));
+        peer.script("/api/sysversion/getversion",
+            ScriptedReply::json(envelope(true, QJsonObject { { "version", "1.0.0" }, { "enable", false } })));
         UserSession::shared().signIn("tok-alice");
         UserBaseModel user;
         user.userId = "42";
@@ -112,24 +115,25 @@ TEST_F(ProgramSignOut, EveryTriggerRunsEveryListenerOnce)
         QColor background;
     };
     const Trigger triggers[] = {
-        {"menu",
-         [](ProgramSignOut*, HomeVC* home) {
-             TestInput::click(home->leftView()->loingouBtn());
-             TestInput::click(home->tip1View()->sureBtn());
-         },
-         "user choice", QColor(Qt::white)},
-        {"401",
-         [](ProgramSignOut* t, HomeVC*) {
-             t->peer.script("/api/probe", ScriptedReply::text("", 401));
-             FNetworkTool::shared().request("/api/probe", "GET", {}, {});
-         },
-         "rejected by the server", QColor("#F0F0F0")},
-        {"signed in elsewhere",
-         [](ProgramSignOut* t, HomeVC*) {
-             t->peer.script("/api/probe", ScriptedReply::json(envelope(false, QJsonValue(), "您的账号已在其他设备登录，请重新登录")));
-             FNetworkTool::shared().request("/api/probe", "GET", {}, {});
-         },
-         "signed in elsewhere", QColor("#F0F0F0")},
+        { "menu",
+            [](ProgramSignOut*, HomeVC* home) {
+                TestInput::click(home->leftView()->loingouBtn());
+                TestInput::click(home->tip1View()->sureBtn());
+            },
+            "user choice", QColor(Qt::white) },
+        { "401",
+            [](ProgramSignOut* t, HomeVC*) {
+                t->peer.script("/api/probe", ScriptedReply::text("", 401));
+                FNetworkTool::shared().request("/api/probe", "GET", {}, {});
+            },
+            "rejected by the server", QColor("#F0F0F0") },
+        { "signed in elsewhere",
+            [](ProgramSignOut* t, HomeVC*) {
+                t->peer.script("/api/probe",
+                    ScriptedReply::json(envelope(false, QJsonValue(), "您的账号已在其他设备登录，请重新登录")));
+                FNetworkTool::shared().request("/api/probe", "GET", {}, {});
+            },
+            "signed in elsewhere", QColor("#F0F0F0") },
     };
     for (const Trigger& trigger : triggers) {
         SCOPED_TRACE(trigger.name);
@@ -139,7 +143,7 @@ TEST_F(ProgramSignOut, EveryTriggerRunsEveryListenerOnce)
         trigger.fire(this, home);
         ASSERT_TRUE(TestEnv::waitFor([&] { return login() != nullptr; }));
         TestEnv::spin(100);
-        EXPECT_EQ(events, (QStringList{"stopLive:user", "closeSubtitles", "signedOut:" + trigger.reason}));
+        EXPECT_EQ(events, (QStringList { "stopLive:user", "closeSubtitles", "signedOut:" + trigger.reason }));
         EXPECT_EQ(window->backgroundColor(), trigger.background);
         EXPECT_FALSE(UserSession::shared().token());
         EXPECT_FALSE(UserSession::shared().isSignedIn());
@@ -165,7 +169,7 @@ TEST_F(ProgramSignOut, AServerAnswering401ToEverythingSignsOutOnceAndTheSignInSc
     // The sign-in screen's own calls (picture code, contacts, version) all get 401.
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.requests().size() >= before + 3; }));
     TestEnv::spin(1000);
-    EXPECT_EQ(events.filter("signedOut:"), QStringList{"signedOut:rejected by the server"});
+    EXPECT_EQ(events.filter("signedOut:"), QStringList { "signedOut:rejected by the server" });
     EXPECT_EQ(login(), first.data());
     EXPECT_TRUE(first);
     // No further sign-in screen was made: its calls went out once.

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 // The session against a keyring that answers only when the test says so.
@@ -20,11 +19,16 @@ protected:
         TestEnv::resetDefaults();
         SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
         listener = std::make_unique<QObject>();
-        QObject::connect(&UserSession::shared(), &UserSession::aboutToSignOut, listener.get(), [this](SignOutReason reason) {
-            events << QStringLiteral("about:%1:%2").arg(int(reason)).arg(UserSession::shared().isSignedIn() ? "user" : "nouser");
-        });
+        QObject::connect(
+            &UserSession::shared(), &UserSession::aboutToSignOut, listener.get(), [this](SignOutReason reason) {
+                events << QStringLiteral("about:%1:%2")
+                              .arg(int(reason))
+                              .arg(UserSession::shared().isSignedIn() ? "user" : "nouser");
+            });
         QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(), [this](SignOutReason reason) {
-            events << QStringLiteral("out:%1:%2").arg(int(reason)).arg(UserSession::shared().isSignedIn() ? "user" : "nouser");
+            events << QStringLiteral("out:%1:%2")
+                          .arg(int(reason))
+                          .arg(UserSession::shared().isSignedIn() ? "user" : "nouser");
         });
     }
     void TearDown() override
@@ -57,7 +61,7 @@ TEST_F(UserSessionTest, SignInUsesTheTokenAtOnceWhileTheKeyringHasNotAnswered)
     EXPECT_LT(clock.elapsed(), 100);
     EXPECT_EQ(UserSession::shared().token(), "tok-1");
     EXPECT_FALSE(UserSession::shared().tokenPending());
-    EXPECT_EQ(keyring.calls, QStringList{"write:login_token"});
+    EXPECT_EQ(keyring.calls, QStringList { "write:login_token" });
     LateSecretBackend::answerAll(&keyring);
     EXPECT_EQ(keyring.values.value("login_token"), "tok-1");
     EXPECT_FALSE(fileText().contains("tok-1"));
@@ -126,8 +130,8 @@ TEST_F(UserSessionTest, AKeyringAnswerThatComesAfterASignOutDoesNotSignBackIn)
 
 TEST_F(UserSessionTest, SignOutRunsBothSignalsOnceAroundClearingTokenAndUser)
 {
-    const SignOutReason reasons[] = {SignOutReason::userChoice, SignOutReason::accountDeleted, SignOutReason::rejected,
-                                     SignOutReason::signedInElsewhere};
+    const SignOutReason reasons[] = { SignOutReason::userChoice, SignOutReason::accountDeleted, SignOutReason::rejected,
+        SignOutReason::signedInElsewhere };
     for (SignOutReason reason : reasons) {
         SCOPED_TRACE(int(reason));
         events.clear();
@@ -135,7 +139,9 @@ TEST_F(UserSessionTest, SignOutRunsBothSignalsOnceAroundClearingTokenAndUser)
         storeUser();
         Defaults::instance().setString(PersistKeys::loginUser, "alice");
         UserSession::shared().signOut(reason);
-        EXPECT_EQ(events, (QStringList{QStringLiteral("about:%1:user").arg(int(reason)), QStringLiteral("out:%1:nouser").arg(int(reason))}));
+        EXPECT_EQ(events,
+            (QStringList {
+                QStringLiteral("about:%1:user").arg(int(reason)), QStringLiteral("out:%1:nouser").arg(int(reason)) }));
         EXPECT_FALSE(UserSession::shared().token());
         EXPECT_FALSE(UserSession::shared().isSignedIn());
         EXPECT_EQ(UserSession::shared().rememberedAccount(), "alice");
@@ -149,13 +155,13 @@ TEST_F(UserSessionTest, ASignOutDuringASignOutOrWithNobodySignedInDoesNothing)
     // A listener that triggers another sign-out (a 401 that arrives while the
     // sign-in screen loads) must not run the listeners again.
     QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(),
-                     [] { UserSession::shared().signOut(SignOutReason::rejected); });
+        [] { UserSession::shared().signOut(SignOutReason::rejected); });
     QObject::connect(&UserSession::shared(), &UserSession::aboutToSignOut, listener.get(),
-                     [] { UserSession::shared().signOut(SignOutReason::signedInElsewhere); });
+        [] { UserSession::shared().signOut(SignOutReason::signedInElsewhere); });
     UserSession::shared().signIn("tok");
     storeUser();
     UserSession::shared().signOut(SignOutReason::userChoice);
-    EXPECT_EQ(events, (QStringList{"about:0:user", "out:0:nouser"}));
+    EXPECT_EQ(events, (QStringList { "about:0:user", "out:0:nouser" }));
     EXPECT_FALSE(UserSession::shared().isSigningOut());
 
     events.clear();

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-
 #include <functional>
 
 // A keyring that answers only when the test says so, the way a desktop
@@ -23,7 +22,10 @@ public:
     };
 
     // The state outlives the backend (the store owns the backend).
-    explicit LateSecretBackend(State* state) : m_state(state) {}
+    explicit LateSecretBackend(State* state)
+        : m_state(state)
+    {
+    }
 
     void read(const QString& key, ReadDone done) override;
     void write(const QString& key, const QString& value, WriteDone done) override;

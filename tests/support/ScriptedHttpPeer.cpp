@@ -4,8 +4,8 @@
 
 #include <QHostAddress>
 #include <QJsonArray>
-#include <QJsonObject>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -96,7 +96,7 @@ QList<RecordedPart> RecordedRequest::parts() const
                 continue;
             const QByteArray name = l.left(colon).trimmed();
             const QByteArray value = l.mid(colon + 1).trimmed();
-            part.headers.append({name, value});
+            part.headers.append({ name, value });
             if (name.compare("Content-Disposition", Qt::CaseInsensitive) == 0)
                 part.disposition = value;
             else if (name.compare("Content-Type", Qt::CaseInsensitive) == 0)
@@ -120,7 +120,7 @@ ScriptedReply ScriptedReply::json(const QJsonValue& value, int status)
     else if (value.isArray())
         r.body = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
     else {
-        const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        const QByteArray wrapped = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
         r.body = wrapped.mid(1, wrapped.size() - 2);
     }
     return r;
@@ -186,7 +186,7 @@ QString ScriptedHttpPeer::origin() const
 
 void ScriptedHttpPeer::script(const QString& path, const ScriptedReply& reply)
 {
-    m_scripts[path] = {reply};
+    m_scripts[path] = { reply };
 }
 
 void ScriptedHttpPeer::script(const QString& path, const QList<ScriptedReply>& replies)
@@ -252,7 +252,7 @@ void ScriptedHttpPeer::onReadable(QTcpSocket* socket)
                 continue;
             const QByteArray name = line.left(colon).trimmed();
             const QByteArray value = line.mid(colon + 1).trimmed();
-            request.headers.append({name, value});
+            request.headers.append({ name, value });
             if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
                 contentLength = value.toLongLong();
         }

@@ -17,18 +17,18 @@ class QTcpSocket;
 // One part of a multipart/form-data body as the peer received it.
 struct RecordedPart {
     QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray disposition;            // the raw Content-Disposition value
-    QString name;                      // name="..."
-    std::optional<QString> fileName;   // filename="..." when present
-    QByteArray contentType;            // empty when the part has none
+    QByteArray disposition; // the raw Content-Disposition value
+    QString name; // name="..."
+    std::optional<QString> fileName; // filename="..." when present
+    QByteArray contentType; // empty when the part has none
     QByteArray data;
 };
 
 // One HTTP request as the peer received it.
 struct RecordedRequest {
     QByteArray method;
-    QString path;        // without the query, percent-decoded
-    QByteArray rawPath;  // the request target as sent
+    QString path; // without the query, percent-decoded
+    QByteArray rawPath; // the request target as sent
     QByteArray rawQuery; // the query as sent, without "?"
     QUrlQuery query;
     QList<QPair<QByteArray, QByteArray>> headers; // in the order sent
@@ -46,9 +46,9 @@ struct ScriptedReply {
     QByteArray body;
     QByteArray contentType = "application/json";
     QList<QPair<QByteArray, QByteArray>> headers;
-    int delayMs = 0;      // wait before answering
-    bool drop = false;    // close the connection without any answer
-    bool silent = false;  // never answer (the client times out)
+    int delayMs = 0; // wait before answering
+    bool drop = false; // close the connection without any answer
+    bool silent = false; // never answer (the client times out)
 
     static ScriptedReply json(const QJsonValue& value, int status = 200);
     static ScriptedReply text(const QByteArray& body, int status = 200, const QByteArray& contentType = "text/plain");

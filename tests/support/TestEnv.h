@@ -3,7 +3,6 @@
 #include "platform/core/Endpoints.h"
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 

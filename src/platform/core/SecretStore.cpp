@@ -33,16 +33,16 @@ public:
         auto* job = new QKeychain::WritePasswordJob(kService);
         prepare(job, key);
         job->setTextData(value);
-        QObject::connect(job, &QKeychain::Job::finished, &m_guard, [done = std::move(done)](QKeychain::Job* finished) {
-            done(finished->error() == QKeychain::NoError);
-        });
+        QObject::connect(job, &QKeychain::Job::finished, &m_guard,
+            [done = std::move(done)](QKeychain::Job* finished) { done(finished->error() == QKeychain::NoError); });
         job->start();
     }
     void remove(const QString& key, RemoveDone done) override
     {
         auto* job = new QKeychain::DeletePasswordJob(kService);
         prepare(job, key);
-        QObject::connect(job, &QKeychain::Job::finished, &m_guard, [done = std::move(done)](QKeychain::Job*) { done(); });
+        QObject::connect(
+            job, &QKeychain::Job::finished, &m_guard, [done = std::move(done)](QKeychain::Job*) { done(); });
         job->start();
     }
 
@@ -173,27 +173,28 @@ void SecretStore::load(const QString& key, QObject* context, std::function<void(
     const bool hasContext = context != nullptr;
     enqueue([this, key, generation, guard, hasContext, done = std::move(done)](std::function<void()> finished) {
         const quint64 epoch = m_epoch;
-        backend()->read(key, [this, key, generation, guard, hasContext, done, finished, epoch](SecretBackend::ReadResult result,
-                                                                                             const QString& value) {
-            if (epoch != m_epoch)
-                return;
-            // A write or removal made meanwhile holds the newer value.
-            if (m_generation.value(key) == generation && !m_cache.contains(key)) {
-                if (result == SecretBackend::ReadResult::found) {
-                    Log::addSecret(value);
-                    m_cache.insert(key, value);
-                } else if (result == SecretBackend::ReadResult::notFound) {
-                    m_cache.insert(key, std::nullopt);
-                } else if (!m_reportedFailure) {
-                    m_reportedFailure = true;
-                    Log::line(QStringLiteral("keyring did not answer; secrets are kept for this session only"));
+        backend()->read(key,
+            [this, key, generation, guard, hasContext, done, finished, epoch](
+                SecretBackend::ReadResult result, const QString& value) {
+                if (epoch != m_epoch)
+                    return;
+                // A write or removal made meanwhile holds the newer value.
+                if (m_generation.value(key) == generation && !m_cache.contains(key)) {
+                    if (result == SecretBackend::ReadResult::found) {
+                        Log::addSecret(value);
+                        m_cache.insert(key, value);
+                    } else if (result == SecretBackend::ReadResult::notFound) {
+                        m_cache.insert(key, std::nullopt);
+                    } else if (!m_reportedFailure) {
+                        m_reportedFailure = true;
+                        Log::line(QStringLiteral("keyring did not answer; secrets are kept for this session only"));
+                    }
                 }
-            }
-            const std::optional<QString> known = m_cache.value(key);
-            finished();
-            if (done && (!hasContext || guard))
-                done(known);
-        });
+                const std::optional<QString> known = m_cache.value(key);
+                finished();
+                if (done && (!hasContext || guard))
+                    done(known);
+            });
     });
 }
 
@@ -233,6 +234,15 @@ void SecretStore::remove(const QString& key)
     });
 }
 
-std::unique_ptr<SecretBackend> SecretStore::makeKeychainBackend() { return std::make_unique<KeychainBackend>(); }
-std::unique_ptr<SecretBackend> SecretStore::makeMemoryBackend() { return std::make_unique<MemoryBackend>(); }
-std::unique_ptr<SecretBackend> SecretStore::makeUnavailableBackend() { return std::make_unique<UnavailableBackend>(); }
+std::unique_ptr<SecretBackend> SecretStore::makeKeychainBackend()
+{
+    return std::make_unique<KeychainBackend>();
+}
+std::unique_ptr<SecretBackend> SecretStore::makeMemoryBackend()
+{
+    return std::make_unique<MemoryBackend>();
+}
+std::unique_ptr<SecretBackend> SecretStore::makeUnavailableBackend()
+{
+    return std::make_unique<UnavailableBackend>();
+}

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 #include <deque>
 #include <functional>
 #include <memory>
@@ -38,7 +37,8 @@ public:
 
     // Keeps the value in memory at once and writes it to the keyring; done
     // (optional) learns whether the keyring took it.
-    void write(const QString& key, const QString& value, QObject* context = nullptr, std::function<void(bool)> done = {});
+    void write(
+        const QString& key, const QString& value, QObject* context = nullptr, std::function<void(bool)> done = {});
     // Forgets the value in memory at once and removes it from the keyring.
     void remove(const QString& key);
 

@@ -1,11 +1,11 @@
 #include "platform/core/SecretStore.h"
+
 #include "support/LateSecretBackend.h"
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 // Against the session's real keyring (scripts/test-env starts an unlocked one).
@@ -58,9 +58,9 @@ TEST_F(SecretStoreLate, WritesAndRemovalsChangeTheValueInMemoryAtOnce)
     EXPECT_LT(clock.elapsed(), 100);
     EXPECT_TRUE(store.busy());
     // The keyring gets the calls one at a time, in order.
-    EXPECT_EQ(keyring.calls, QStringList{"write:k"});
+    EXPECT_EQ(keyring.calls, QStringList { "write:k" });
     LateSecretBackend::answerNext(&keyring);
-    EXPECT_EQ(keyring.calls, (QStringList{"write:k", "remove:k"}));
+    EXPECT_EQ(keyring.calls, (QStringList { "write:k", "remove:k" }));
     LateSecretBackend::answerAll(&keyring);
     EXPECT_FALSE(store.busy());
     EXPECT_FALSE(keyring.values.contains("k"));
@@ -104,7 +104,7 @@ TEST_F(SecretStoreLate, AnswersAfterTheCallerOrTheBackendIsGoneAreDropped)
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(store.isLoaded("k"));
     store.write("k2", "x");
-    EXPECT_EQ(second.calls, QStringList{"write:k2"});
+    EXPECT_EQ(second.calls, QStringList { "write:k2" });
     LateSecretBackend::answerAll(&second);
 }
 
