@@ -161,13 +161,15 @@ TEST_F(ProgramSignOut, AServerAnswering401ToEverythingSignsOutOnceAndTheSignInSc
     events.clear();
     peer.clear();
     peer.setFallback(ScriptedReply::text("Unauthorized", 401));
+    // Counted before the trigger: the sign-in screen may send its calls
+    // before the test sees the screen.
+    const int before = peer.requests().size();
     // The home window's next call (here its version check) gets 401.
     FNetworkTool::shared().request("/api/sysversion/getversion", "GET", {}, {});
     ASSERT_TRUE(TestEnv::waitFor([&] { return login() != nullptr; }));
     QPointer<LoginVC> first = login();
-    const int before = peer.requests().size();
-    // The sign-in screen's own calls (picture code, contacts, version) all get 401.
-    ASSERT_TRUE(TestEnv::waitFor([&] { return peer.requests().size() >= before + 3; }));
+    // The trigger, then the sign-in screen's own calls (picture code, contacts, version), all 401.
+    ASSERT_TRUE(TestEnv::waitFor([&] { return peer.requests().size() >= before + 4; }));
     TestEnv::spin(1000);
     EXPECT_EQ(events.filter("signedOut:"), QStringList { "signedOut:rejected by the server" });
     EXPECT_EQ(login(), first.data());
