@@ -10,6 +10,7 @@
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
 #include "records/UserSession.h"
+#include "support/Input.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -112,25 +113,8 @@ inline QJsonObject status(const QString& s, const QString& url = QString())
     return envelope(true, QJsonObject { { "status", s }, { "url", url } });
 }
 
-inline void clickAt(QWidget* view, const QPoint& at)
-{
-    QWidget* top = view->window();
-    const QPoint pos = view->mapTo(top, at);
-    QWidget* target = top->childAt(pos);
-    if (!target)
-        target = top;
-    const QPointF local = target->mapFrom(top, pos);
-    const QPointF global = target->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
-
-inline void click(QWidget* view)
-{
-    clickAt(view, view->rect().center());
-}
+using TestInput::click;
+using TestInput::clickAt;
 }
 
 // A signed-in user against a scripted account server, a poll clock the test

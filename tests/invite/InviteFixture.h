@@ -5,6 +5,8 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/ui/ViewController.h"
+#include "support/Envelope.h"
+#include "support/Input.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -22,10 +24,7 @@ namespace InviteTest {
 
 inline QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(QJsonValue::Undefined))
 {
-    QJsonObject o { { "isSucceed", ok ? "true" : "false" }, { "message", ok ? "" : "卡号不存在" } };
-    if (!result.isUndefined())
-        o.insert("result", result);
-    return o;
+    return TestReply::envelope(ok, result, QStringLiteral("卡号不存在"));
 }
 
 inline QJsonObject contact(int type, const QString& value)
@@ -34,27 +33,8 @@ inline QJsonObject contact(int type, const QString& value)
         { "type", type }, { "value", value } };
 }
 
-// A left press and release at a point of the view, delivered as the window
-// system does: to the deepest child there, ignored events travelling up.
-inline void clickAt(QWidget* view, const QPoint& at)
-{
-    QWidget* top = view->window();
-    const QPoint pos = view->mapTo(top, at);
-    QWidget* target = top->childAt(pos);
-    if (!target)
-        target = top;
-    const QPointF local = target->mapFrom(top, pos);
-    const QPointF global = target->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
-
-inline void click(QWidget* view)
-{
-    clickAt(view, view->rect().center());
-}
+using TestInput::click;
+using TestInput::clickAt;
 
 inline QString alertText()
 {

@@ -6,6 +6,8 @@
 #include "platform/core/Endpoints.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "support/Envelope.h"
+#include "support/Input.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -20,13 +22,7 @@
 
 namespace MeTest {
 
-inline QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(QJsonValue::Undefined))
-{
-    QJsonObject o { { "isSucceed", ok ? "true" : "false" }, { "message", ok ? "" : "参数错误" } };
-    if (!result.isUndefined())
-        o.insert("result", result);
-    return o;
-}
+using TestReply::envelope;
 
 inline QJsonObject entry(const QString& title, const QString& value)
 {
@@ -34,27 +30,8 @@ inline QJsonObject entry(const QString& title, const QString& value)
         { "platform", 4 }, { "title", title }, { "value", value } };
 }
 
-// A press and release delivered to the deepest widget at the view's point,
-// ignored events travelling up, as the window system does.
-inline void clickAt(QWidget* view, const QPoint& at)
-{
-    QWidget* top = view->window();
-    const QPoint pos = view->mapTo(top, at);
-    QWidget* target = top->childAt(pos);
-    if (!target)
-        target = top;
-    const QPointF local = target->mapFrom(top, pos);
-    const QPointF global = target->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
-
-inline void click(QWidget* view)
-{
-    clickAt(view, view->rect().center());
-}
+using TestInput::click;
+using TestInput::clickAt;
 
 inline QString shownAlert()
 {

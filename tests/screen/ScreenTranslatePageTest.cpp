@@ -11,6 +11,7 @@
 #include "screen/ScreenTranslateSettingView.h"
 #include "screen/ScreenTranslateUsrView.h"
 #include "screen/ScreenTranslateVC.h"
+#include "support/Input.h"
 #include "support/TestEnv.h"
 #include "support/X11GrabProbe.h"
 
@@ -63,22 +64,11 @@ protected:
         return out;
     }
 
-    // A press and release where the window system would send them: to the
-    // deepest child under the point.
+    // A click where the window system would send it, then a moment for
+    // what it starts.
     static void click(QWidget* view, QPoint at = {})
     {
-        const QPoint p = at.isNull() ? view->rect().center() : at;
-        QWidget* top = view->window();
-        const QPoint pos = view->mapTo(top, p);
-        QWidget* target = top->childAt(pos);
-        if (!target)
-            target = top;
-        const QPointF local = target->mapFrom(top, pos);
-        const QPointF global = target->mapToGlobal(local);
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &release);
+        TestInput::clickAt(view, at.isNull() ? view->rect().center() : at);
         TestEnv::spin(20);
     }
 

@@ -9,6 +9,8 @@
 #include "records/TranslateSettingModel.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
+#include "support/Envelope.h"
+#include "support/Input.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -26,35 +28,10 @@
 
 namespace SettingsTest {
 
-inline QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(QJsonValue::Undefined))
-{
-    QJsonObject o { { "isSucceed", ok ? "true" : "false" }, { "message", ok ? "" : "参数错误" } };
-    if (!result.isUndefined())
-        o.insert("result", result);
-    return o;
-}
+using TestReply::envelope;
 
-// Sends a left press and release at a point of the view, to the deepest
-// child there, as the window system does.
-inline void clickAt(QWidget* view, const QPoint& at)
-{
-    QWidget* top = view->window();
-    const QPoint pos = view->mapTo(top, at);
-    QWidget* target = top->childAt(pos);
-    if (!target)
-        target = top;
-    const QPointF local = target->mapFrom(top, pos);
-    const QPointF global = target->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
-
-inline void click(QWidget* view)
-{
-    clickAt(view, view->rect().center());
-}
+using TestInput::click;
+using TestInput::clickAt;
 
 inline QColor textColor(const QLabel* label)
 {
