@@ -10,12 +10,16 @@ QByteArray PlaceholderImage::png(const QString& name)
 {
     QSize size(240, 240);
     QString caption = name;
+    bool framed = true;
     if (name.startsWith(QStringLiteral("banner"))) {
         size = QSize(350, 240);
         caption = QStringLiteral("活动 ") + name.mid(7);
     } else if (name.startsWith(QStringLiteral("avatar"))) {
         size = QSize(128, 128);
         caption = name.mid(7).right(2);
+        // Avatars are shown clipped to a circle, where a square frame
+        // would show as bits of white at the rim.
+        framed = false;
     } else if (name.startsWith(QStringLiteral("contact"))) {
         caption = QStringLiteral("客服微信");
     }
@@ -28,7 +32,8 @@ QByteArray PlaceholderImage::png(const QString& name)
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Qt::white, 4));
-        p.drawRect(image.rect().adjusted(6, 6, -6, -6));
+        if (framed)
+            p.drawRect(image.rect().adjusted(6, 6, -6, -6));
         QFont font;
         font.setPixelSize(size.height() / 6);
         font.setBold(true);
