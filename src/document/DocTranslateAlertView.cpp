@@ -7,13 +7,13 @@
 #include "document/DocumentTranslationFlow.h"
 #include "document/PopUpButton.h"
 #include "document/TimedTip.h"
-#include "document/UploadOverlay.h"
 #include "home/HomeCustomView.h"
 #include "home/HomeLayerView.h"
 #include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
+#include "kit/LoadingView.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/FilePanel.h"
 #include "records/PersistKeys.h"
@@ -126,10 +126,10 @@ DocTranslateUsrView* DocTranslateAlertView::useView()
     return m_useView;
 }
 
-UploadOverlay* DocTranslateAlertView::tipView()
+LoadingView* DocTranslateAlertView::tipView()
 {
     if (!m_tipView)
-        m_tipView = new UploadOverlay();
+        m_tipView = new LoadingView();
     return m_tipView;
 }
 

@@ -13,7 +13,7 @@ class HomeLayerView;
 class ImageView;
 class QLabel;
 class TimedTip;
-class UploadOverlay;
+class LoadingView;
 
 // The document translation panel of the home window: a card over the
 // dimmed window with the language bar, the result card and the format
@@ -37,7 +37,7 @@ public:
     DocTranslateTopView* topView() const { return m_topView; }
     DocTranslateResView* resView() const { return m_resView; }
     DocTranslateUsrView* useView();
-    UploadOverlay* tipView();
+    LoadingView* tipView();
     TimedTip* errorView() const { return m_errorView; }
     QLabel* tipLab() const { return m_tipLab; }
     QLabel* tip0Lab() const { return m_tip0Lab; }
@@ -81,5 +81,5 @@ private:
     QLabel* m_tip4Lab;
     TimedTip* m_errorView;
     QPointer<DocTranslateUsrView> m_useView;
-    QPointer<UploadOverlay> m_tipView;
+    QPointer<LoadingView> m_tipView;
 };

@@ -4,12 +4,12 @@
 #include "document/DocumentTranslationFlow.h"
 #include "document/PopUpButton.h"
 #include "document/TimedTip.h"
-#include "document/UploadOverlay.h"
 #include "home/HomeCustomView.h"
 #include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
+#include "kit/LoadingView.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/FilePanel.h"
@@ -151,10 +151,10 @@ HomeCustomView* DocumentTranslationVC::sureLab()
     return m_sureLab;
 }
 
-UploadOverlay* DocumentTranslationVC::tipView()
+LoadingView* DocumentTranslationVC::tipView()
 {
     if (!m_tipView)
-        m_tipView = new UploadOverlay();
+        m_tipView = new LoadingView();
     return m_tipView;
 }
 

@@ -11,7 +11,7 @@ class ImageView;
 class PopUpButton;
 class QLabel;
 class TimedTip;
-class UploadOverlay;
+class LoadingView;
 
 // The document translation in a screen of its own: two language pop-ups,
 // "选择文件", the last document's lines with one action button on the
@@ -36,7 +36,7 @@ public:
     QLabel* res3Lab();
     QLabel* res5Lab();
     HomeCustomView* sureLab();
-    UploadOverlay* tipView();
+    LoadingView* tipView();
     TimedTip* errorView();
     TimedTip* successView();
 
@@ -68,7 +68,7 @@ private:
     QPointer<QLabel> m_res3Lab;
     QPointer<QLabel> m_res5Lab;
     QPointer<HomeCustomView> m_sureLab;
-    QPointer<UploadOverlay> m_tipView;
+    QPointer<LoadingView> m_tipView;
     TimedTip* m_errorView = nullptr;
     TimedTip* m_successView = nullptr;
 };

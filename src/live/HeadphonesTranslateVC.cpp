@@ -1,9 +1,9 @@
 #include "live/HeadphonesTranslateVC.h"
 
 #include "app/PXGlobalOptionManager.h"
+#include "kit/LoadingView.h"
 #include "kit/MCGCDTimer.h"
 #include "kit/ProgressHUD.h"
-#include "live/LoadingView.h"
 #include "live/OptionPopUpButton.h"
 #include "live/rows/TranslateEjCell.h"
 #include "network/FNetworkTool.h"

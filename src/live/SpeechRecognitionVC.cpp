@@ -1,8 +1,8 @@
 #include "live/SpeechRecognitionVC.h"
 
 #include "app/PXGlobalOptionManager.h"
+#include "kit/LoadingView.h"
 #include "kit/ProgressHUD.h"
-#include "live/LoadingView.h"
 #include "live/OptionPopUpButton.h"
 #include "live/rows/TranslateSbCell.h"
 #include "network/FNetworkTool.h"

@@ -1,11 +1,11 @@
 #include "picture/PictureTranslateFlow.h"
 
 #include "document/TimedTip.h"
-#include "document/UploadOverlay.h"
 #include "home/HomeVC.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
+#include "kit/LoadingView.h"
 #include "picture/LookPictrueAlertView.h"
 #include "picture/PictrueTranslateResView.h"
 #include "picture/PictureHistoryStore.h"
@@ -32,10 +32,10 @@ PictureTranslateFlow::PictureTranslateFlow(HomeVC* home, PictureTranslateView* p
     ClickRecognizer::attach(area->resImg(), [this](ClickRecognizer&) { imgtap11(); });
 }
 
-UploadOverlay* PictureTranslateFlow::loadingView()
+LoadingView* PictureTranslateFlow::loadingView()
 {
-    return static_cast<UploadOverlay*>(
-        m_home->member(QStringLiteral("picture.loadingView"), [] { return new UploadOverlay(); }));
+    return static_cast<LoadingView*>(
+        m_home->member(QStringLiteral("picture.loadingView"), [] { return new LoadingView(); }));
 }
 
 TimedTip* PictureTranslateFlow::errorView()

@@ -11,7 +11,7 @@ class PictureHistoryView;
 class PictureTranslateDetailView;
 class PictureTranslateView;
 class TimedTip;
-class UploadOverlay;
+class LoadingView;
 enum class FResponseStatus;
 
 // The picture translation steps of the home window: choose a picture for
@@ -33,7 +33,7 @@ public:
     void translatePicture(const QImage& picture);
     void handlePictureTranslation(FResponseStatus status, const Json& reply, const QImage& sent);
 
-    UploadOverlay* loadingView();
+    LoadingView* loadingView();
     TimedTip* errorView();
     LookPictrueAlertView* lookImgView();
     PictureTranslateDetailView* pictureDetailView();

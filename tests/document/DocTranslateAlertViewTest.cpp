@@ -7,11 +7,11 @@
 #include "document/DocumentTranslationFlow.h"
 #include "document/PopUpButton.h"
 #include "document/TimedTip.h"
-#include "document/UploadOverlay.h"
 #include "home/HomeCustomView.h"
 #include "kit/CustomButton.h"
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
+#include "kit/LoadingView.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

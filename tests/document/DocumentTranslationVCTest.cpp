@@ -4,10 +4,10 @@
 #include "document/DocumentTranslationFlow.h"
 #include "document/PopUpButton.h"
 #include "document/TimedTip.h"
-#include "document/UploadOverlay.h"
 #include "home/HomeCustomView.h"
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
+#include "kit/LoadingView.h"
 #include "platform/ui/WindowHost.h"
 
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/PXGlobalOptionManager.h"
+#include "kit/LoadingView.h"
 #include "kit/ProgressHUD.h"
-#include "live/LoadingView.h"
 #include "live/OptionPopUpButton.h"
 #include "live/PXTranslatePagerVC.h"
 #include "live/TranslateOptionView.h"

@@ -1,4 +1,4 @@
-#include "live/LoadingView.h"
+#include "kit/LoadingView.h"
 
 #include "kit/Palette.h"
 #include "kit/ProgressIndicatorLayer.h"
