@@ -6,15 +6,12 @@
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
 #include "kit/TipAlertView.h"
+#include "picture/PictureHistoryTable.h"
 #include "picture/PictureTanslateHistroyCell.h"
 #include "picture/PictureTranslateDetailView.h"
 #include "platform/ui/Anchors.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 
 PictureHistoryView::PictureHistoryView(QWidget* parent)
     : OverlayView(parent)
@@ -24,23 +21,13 @@ PictureHistoryView::PictureHistoryView(QWidget* parent)
     , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
     , m_tip1Lab(
           DocStyle::label(QStringLiteral("图片翻译历史记录"), 15, HomeStyle::text333(), m_bgView, Qt::AlignCenter))
-    , m_scrollView(new QScrollArea(m_bgView))
-    , m_mTableView(new QWidget())
+    , m_scrollView(new PictureHistoryTable(m_bgView))
 {
     m_sharedView->setLayerColor(QColor(0, 0, 0, 51));
     m_sharedView->setCornerRadius(10);
     m_bgView->setLayerColor(Qt::white);
     m_bgView->setCornerRadius(10);
-    m_scrollView->setFrameShape(QFrame::NoFrame);
-    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollView->setWidgetResizable(false);
-    m_scrollView->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_scrollView->viewport()->setAutoFillBackground(false);
-    m_scrollView->setWidget(m_mTableView);
-    // (setWidget fills the document's background; the rows lie on the card.)
-    m_mTableView->setAutoFillBackground(false);
-    m_scrollView->viewport()->installEventFilter(this);
-    connect(m_scrollView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutRows(); });
+    m_scrollView->rowAction = [this](int code, const PictureHistoryModel& record) { handleRowAction(code, record); };
 
     Anchors::make(m_sharedView).edges(this);
     Anchors::make(m_bgView).center(this).size(600, 500);
@@ -65,75 +52,34 @@ PictureTranslateDetailView* PictureHistoryView::pictureDetailView()
     return m_pictureDetailView;
 }
 
+const PictureHistoryRows& PictureHistoryView::dataArr() const
+{
+    return m_scrollView->dataArr();
+}
+
+void PictureHistoryView::setDataArr(const PictureHistoryRows& rows)
+{
+    m_scrollView->setDataArr(rows);
+}
+
 void PictureHistoryView::reloadData()
 {
-    // Every row view is made again for the new list.
-    // (Later: the action that asked may be running inside one of them.)
-    for (PictureTanslateHistroyCell* cell : std::as_const(m_cells)) {
-        cell->hide();
-        cell->deleteLater();
-    }
-    m_cells.clear();
-    layoutRows();
+    m_scrollView->reloadData();
 }
 
-bool PictureHistoryView::eventFilter(QObject* watched, QEvent* event)
+int PictureHistoryView::numberOfRows() const
 {
-    if (watched == m_scrollView->viewport() && event->type() == QEvent::Resize)
-        layoutRows();
-    return OverlayView::eventFilter(watched, event);
-}
-
-void PictureHistoryView::layoutRows()
-{
-    const int width = m_scrollView->viewport()->width();
-    const int height = m_scrollView->viewport()->height();
-    m_mTableView->resize(width, m_dataArr.count() * PictureTanslateHistroyCell::kRowHeight);
-    const int top = m_scrollView->verticalScrollBar()->value();
-    const int first = top / PictureTanslateHistroyCell::kRowHeight;
-    const int last = qMin(m_dataArr.count() - 1, (top + height) / PictureTanslateHistroyCell::kRowHeight);
-    // Rows that scrolled away go; the visible ones are made on demand.
-    for (auto it = m_cells.begin(); it != m_cells.end();) {
-        if (it.key() < first || it.key() > last) {
-            it.value()->hide();
-            it.value()->deleteLater();
-            it = m_cells.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (int row = first; row <= last && height > 0; ++row) {
-        PictureTanslateHistroyCell* cell = m_cells.value(row);
-        if (!cell) {
-            cell = new PictureTanslateHistroyCell(m_mTableView);
-            cell->setRow(m_dataArr, row);
-            QPointer<PictureHistoryView> self(this);
-            QPointer<PictureTanslateHistroyCell> rowView(cell);
-            cell->didSelectItem = [self, rowView](int code) {
-                if (self && rowView)
-                    self->handleRowAction(code, rowView->record());
-            };
-            m_cells.insert(row, cell);
-        }
-        cell->setGeometry(
-            0, row * PictureTanslateHistroyCell::kRowHeight, width, PictureTanslateHistroyCell::kRowHeight);
-        cell->show();
-    }
+    return m_scrollView->numberOfRows();
 }
 
 QList<PictureTanslateHistroyCell*> PictureHistoryView::visibleCells() const
 {
-    QList<int> rows = m_cells.keys();
-    std::sort(rows.begin(), rows.end());
-    QList<PictureTanslateHistroyCell*> out;
-    for (int row : rows)
-        out.append(m_cells.value(row));
-    return out;
+    return m_scrollView->visibleCells();
 }
 
 PictureTanslateHistroyCell* PictureHistoryView::cellForRow(int row) const
 {
-    return m_cells.value(row);
+    return m_scrollView->cellForRow(row);
 }
 
 void PictureHistoryView::didTap1()
@@ -151,7 +97,7 @@ void PictureHistoryView::handleRowAction(int code, const PictureHistoryModel& re
     }
     // The record itself goes, wherever it now stands in the stored list.
     PictureHistoryStore::remove(record);
-    m_dataArr = PictureHistoryStore::rows();
+    setDataArr(PictureHistoryStore::rows());
     reloadData();
     TipAlertView::shared().showMessage(this, QStringLiteral("删除成功"), QStringLiteral("确定"));
 }

@@ -8,10 +8,10 @@
 
 class HomeLayerView;
 class ImageView;
+class PictureHistoryTable;
 class PictureTanslateHistroyCell;
 class PictureTranslateDetailView;
 class QLabel;
-class QScrollArea;
 
 // The signed-in user's picture history over a dimmed area: a 600 x 500
 // card titled "图片翻译历史记录" listing the records oldest first. Rows are
@@ -24,11 +24,11 @@ public:
     explicit PictureHistoryView(QWidget* parent = nullptr);
     ~PictureHistoryView() override;
 
-    const PictureHistoryRows& dataArr() const { return m_dataArr; }
-    void setDataArr(const PictureHistoryRows& rows) { m_dataArr = rows; }
+    const PictureHistoryRows& dataArr() const;
+    void setDataArr(const PictureHistoryRows& rows);
     // Rows again from dataArr.
     void reloadData();
-    int numberOfRows() const { return m_dataArr.count(); }
+    int numberOfRows() const;
     // The row views on screen now, by row.
     QList<PictureTanslateHistroyCell*> visibleCells() const;
     PictureTanslateHistroyCell* cellForRow(int row) const;
@@ -37,26 +37,18 @@ public:
     HomeLayerView* bgView() const { return m_bgView; }
     ImageView* closeImg() const { return m_closeImg; }
     QLabel* tip1Lab() const { return m_tip1Lab; }
-    QScrollArea* scrollView() const { return m_scrollView; }
+    PictureHistoryTable* scrollView() const { return m_scrollView; }
     PictureTranslateDetailView* pictureDetailView();
 
     void didTap1(); // close
     void handleRowAction(int code, const PictureHistoryModel& record);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void layoutRows();
-
-    PictureHistoryRows m_dataArr;
     HomeLayerView* m_sharedView;
     HomeLayerView* m_bgView;
     ImageView* m_bgImg;
     ImageView* m_closeImg;
     QLabel* m_tip1Lab;
-    QScrollArea* m_scrollView;
-    QWidget* m_mTableView;
-    QHash<int, PictureTanslateHistroyCell*> m_cells;
+    PictureHistoryTable* m_scrollView;
     QPointer<PictureTranslateDetailView> m_pictureDetailView;
 };

@@ -71,36 +71,46 @@ void PictureTranslateFlow::imgtap1()
     list->reloadData();
 }
 
-void PictureTranslateFlow::imgtap2()
+void PictureTranslateFlow::choosePicture(QWidget* parent, std::function<void(const QStringList&)> completion)
 {
-    if (!m_home)
-        return;
-    QPointer<PictureTranslateFlow> self(this);
-    FilePanel::chooseFile(m_home->window(), { QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("jpg") },
-        [self](const QStringList& paths) {
-            if (self)
-                self->loadPickedPicture(paths);
-        });
+    FilePanel::chooseFile(parent ? parent->window() : nullptr,
+        { QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("jpg") }, std::move(completion));
 }
 
-void PictureTranslateFlow::loadPickedPicture(const QStringList& paths)
+std::optional<QImage> PictureTranslateFlow::pickedPicture(const QStringList& paths)
 {
     if (paths.isEmpty()) {
         Log::line(QStringLiteral("点击取消"));
-        return;
+        return std::nullopt;
     }
     for (const QString& path : paths)
         Log::line(QStringLiteral("路径是=") + path);
     QImageReader reader(paths.first());
     reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (m_panel) {
-        // A file that is no picture leaves the area without one.
-        if (picture.isNull())
-            m_panel->resView()->resImg()->clear();
-        else
-            m_panel->resView()->resImg()->setImage(picture);
-    }
+    return reader.read();
+}
+
+void PictureTranslateFlow::imgtap2()
+{
+    if (!m_home)
+        return;
+    QPointer<PictureTranslateFlow> self(this);
+    choosePicture(m_home, [self](const QStringList& paths) {
+        if (self)
+            self->loadPickedPicture(paths);
+    });
+}
+
+void PictureTranslateFlow::loadPickedPicture(const QStringList& paths)
+{
+    const std::optional<QImage> picture = pickedPicture(paths);
+    if (!picture || !m_panel)
+        return;
+    // A file that is no picture leaves the area without one.
+    if (picture->isNull())
+        m_panel->resView()->resImg()->clear();
+    else
+        m_panel->resView()->resImg()->setImage(*picture);
 }
 
 void PictureTranslateFlow::imgtap3()

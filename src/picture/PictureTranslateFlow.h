@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <functional>
+#include <optional>
 
 class HomeVC;
 class Json;
@@ -40,6 +42,12 @@ public:
     PictureHistoryView* historyView();
 
     static constexpr int kErrorMs = 1500;
+
+    // The open panel for a picture: one jpeg, png or jpg file.
+    static void choosePicture(QWidget* parent, std::function<void(const QStringList& paths)> completion);
+    // The picture of the panel's answer: none when the panel was cancelled
+    // (logged "点击取消"), a null picture for a file that is no picture.
+    static std::optional<QImage> pickedPicture(const QStringList& paths);
 
 private:
     QPointer<HomeVC> m_home;

@@ -7,7 +7,9 @@
 #include "app/AppRegistry.h"
 #include "document/DocTranslateAlertView.h"
 #include "document/DocTranslateResView.h"
+#include "document/DocTranslateTopView.h"
 #include "document/DocumentTranslationFlow.h"
+#include "document/PopUpButton.h"
 #include "document/TimedTip.h"
 #include "home/HomeCustomView.h"
 #include "home/HomeItemCell.h"
@@ -18,6 +20,15 @@
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
 #include "network/FNetworkTool.h"
+#include "picture/LookPictrueAlertView.h"
+#include "picture/PictrueTranslateResView.h"
+#include "picture/PictureHistoryStore.h"
+#include "picture/PictureHistoryView.h"
+#include "picture/PictureImageCodec.h"
+#include "picture/PictureTanslateHistroyCell.h"
+#include "picture/PictureTranslateDetailView.h"
+#include "picture/PictureTranslateFlow.h"
+#include "picture/PictureTranslateView.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
@@ -36,6 +47,7 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QProcess>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -242,6 +254,103 @@ TEST_F(X11_ToolsEndToEnd, DocumentUploadFollowedToItsDownloadLink)
             EXPECT_FALSE(DevServerProcess::isFailedRequestLine(line)) << line.toStdString();
         }
     }
+}
+
+TEST_F(X11_ToolsEndToEnd, PictureTranslatedThenFoundInTheHistory)
+{
+    HomeVC* homeVC = openHome();
+    ASSERT_NE(homeVC, nullptr);
+    ASSERT_TRUE(clickOn(toolCell(3)));
+    ASSERT_TRUE(
+        TestEnv::waitFor([&] { return homeVC->pictureView() && shownOnScreen(homeVC->pictureView()); }, kWaitMs));
+    auto* panel = qobject_cast<PictureTranslateView*>(homeVC->pictureView());
+    ASSERT_NE(panel, nullptr);
+    auto* flow = panel->findChild<PictureTranslateFlow*>();
+    ASSERT_NE(flow, nullptr);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->leftModel && panel->rightModel; }, kWaitMs));
+    EXPECT_EQ(panel->topView()->sourceBtn()->currentText(), "自动检测");
+    EXPECT_EQ(panel->topView()->targetBtn()->currentText(), "中文");
+    screenshot("picture-panel");
+
+    // A photo of a sign, chosen in the open panel.
+    QImage photo(640, 420, QImage::Format_RGB32);
+    photo.fill(QColor(70, 120, 180));
+    {
+        QPainter painter(&photo);
+        painter.fillRect(QRect(120, 120, 400, 180), QColor(250, 245, 230));
+        QFont font = painter.font();
+        font.setPixelSize(48);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(120, 120, 400, 180), Qt::AlignCenter, QStringLiteral("EXIT"));
+    }
+    const QString path = files.filePath("sign.png");
+    ASSERT_TRUE(photo.save(path));
+    panelAnswer = { path };
+    ASSERT_TRUE(clickOn(panel->resView()->uploadBtn()));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !panel->resView()->resImg()->image().isNull(); }, kWaitMs));
+    ASSERT_FALSE(panelRequests.isEmpty());
+    EXPECT_EQ(panelRequests.last().fileTypes, QStringList({ "jpeg", "png", "jpg" }));
+    screenshot("picture-panel-picked");
+
+    ASSERT_TRUE(clickOn(panel->resView()->startBtn()));
+    PictureTranslateDetailView* detail = flow->pictureDetailView();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return shownOnScreen(detail) && detail->isAttached(); }, kWaitMs));
+    EXPECT_FALSE(flow->loadingView()->isAttached());
+    EXPECT_EQ(detail->res1Lab()->text(), "Hello from the development server");
+    EXPECT_EQ(detail->res2Lab()->text(), "译：Hello from the development server");
+    const QList<PictureHistoryModel> stored = PictureHistoryStore::read();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].form, "自动检测");
+    EXPECT_EQ(stored[0].to, "中文");
+    EXPECT_EQ(PictureImageCodec::decode(stored[0].oldImgage).size(), photo.size());
+    screenshot("picture-result");
+
+    // The translated picture, enlarged: the server painted its text over the
+    // middle of the photo.
+    ASSERT_TRUE(clickOn(detail->lookNewBtn()));
+    LookPictrueAlertView* enlarged = detail->lookImgView();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return shownOnScreen(enlarged) && enlarged->isAttached(); }, kWaitMs));
+    const QImage translated = enlarged->iconImg()->image();
+    ASSERT_EQ(translated.size(), photo.size());
+    // (The upload is JPEG: colours come back within a few steps.)
+    const auto near = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24;
+    };
+    EXPECT_TRUE(near(translated.pixelColor(10, 10), photo.pixelColor(10, 10)));
+    EXPECT_FALSE(near(translated.pixelColor(60, 210), photo.pixelColor(60, 210)));
+    screenshot("picture-enlarged");
+    ASSERT_TRUE(clickOn(enlarged->closeImg()));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !enlarged->isAttached(); }, kWaitMs));
+    ASSERT_TRUE(clickOn(detail->closeImg()));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !detail->isAttached(); }, kWaitMs));
+
+    // The history lists the translation; "查看" shows it again.
+    ASSERT_TRUE(clickOn(panel->resView()->useBtn()));
+    PictureHistoryView* history = flow->historyView();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return shownOnScreen(history) && history->isAttached(); }, kWaitMs));
+    ASSERT_EQ(history->numberOfRows(), 1);
+    PictureTanslateHistroyCell* row = history->cellForRow(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->titleLab()->text(), stored[0].title);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !row->thumbnailPending(); }, kWaitMs));
+    EXPECT_FALSE(row->iconView()->image().isNull());
+    screenshot("picture-history");
+    ASSERT_TRUE(clickOn(row->lookLab()));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return history->pictureDetailView()->isAttached(); }, kWaitMs));
+    EXPECT_EQ(history->pictureDetailView()->res2Lab()->text(), "译：Hello from the development server");
+    screenshot("picture-history-result");
+
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(" | ").toStdString();
+    int translations = 0;
+    for (const QString& line : server.lines()) {
+        if (!DevServerProcess::isRequestLine(line))
+            continue;
+        EXPECT_FALSE(DevServerProcess::isFailedRequestLine(line)) << line.toStdString();
+        if (line.contains("/api/Translation/BaiduTanslation"))
+            ++translations;
+    }
+    EXPECT_EQ(translations, 1);
 }
 
 }

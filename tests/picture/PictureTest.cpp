@@ -1,3 +1,4 @@
+#include "PictureFixture.h"
 #include "document/DocTranslateTopView.h"
 #include "document/PopUpButton.h"
 #include "document/TimedTip.h"
@@ -45,102 +46,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-Json parse(const char* text)
-{
-    return Json::parse(QByteArray(text));
-}
-
-QImage picture(int w, int h, QColor colour)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    QPainter p(&image);
-    p.fillRect(QRect(w / 4, h / 4, w / 2, h / 2), Qt::black);
-    return image;
-}
-
-QString pngBase64(const QImage& image)
-{
-    return QString::fromLatin1(PictureImageCodec::png(image).toBase64());
-}
-
-QJsonObject goodReply(const QImage& translated)
-{
-    return QJsonObject { { "isSucceed", "true" }, { "message", "" },
-        { "result",
-            QJsonObject { { "error_code", 0 },
-                { "data",
-                    QJsonObject {
-                        { "pasteImg", pngBase64(translated) }, { "sumSrc", "hello" }, { "sumDst", "你好" } } } } } };
-}
-
-void clickAt(QWidget* view, const QPoint& at)
-{
-    QWidget* top = view->window();
-    const QPoint pos = view->mapTo(top, at);
-    QWidget* target = top->childAt(pos);
-    if (!target)
-        target = top;
-    const QPointF local = target->mapFrom(top, pos);
-    const QPointF global = target->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
-
-void click(QWidget* view)
-{
-    clickAt(view, view->rect().center());
-}
-
-PictureHistoryModel record(double time, const QString& title)
-{
-    PictureHistoryModel r;
-    r.timeStr = time;
-    r.title = title;
-    r.time = "2024-01-01 10:00:00";
-    r.oldImgage = *PictureImageCodec::encode(picture(40, 30, Qt::blue));
-    r.newImgage = *PictureImageCodec::encode(picture(40, 30, Qt::green));
-    r.sourceText = "src " + title;
-    r.resultText = "dst " + title;
-    r.form = "自动检测";
-    r.to = "中文";
-    return r;
-}
-}
-
-class PictureFixture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        TestEnv::resetDefaults();
-        ASSERT_TRUE(peer.start());
-        saved = TestEnv::aimAccountServerAt(peer.origin());
-        UserBaseModel user;
-        user.userId = "61";
-        UserBaseModel::store(user);
-        FilePanel::setResponder([this](const FilePanel::Request& request) {
-            panelRequests.append(request);
-            return panelAnswer;
-        });
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override
-    {
-        FilePanel::setResponder({});
-        Endpoints::instance() = saved;
-        TestEnv::spin(30);
-    }
-
-    ScriptedHttpPeer peer;
-    Endpoints saved;
-    QList<FilePanel::Request> panelRequests;
-    QStringList panelAnswer;
-    QTemporaryDir dir;
-};
+using namespace PictureTest;
 
 TEST(ScreenTranslationModelTest, ReadsEveryReplyLeniently)
 {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "picture/PictureHistoryStore.h"
+
+#include <QHash>
+#include <QList>
+#include <QScrollArea>
+#include <functional>
+
+class PictureTanslateHistroyCell;
+
+// The rows of a picture history list, one PictureTanslateHistroyCell per
+// record in stored order, in a vertically scrolling area with a clear
+// background. Row views are made only for the visible part of the list and
+// made again on every reload, so a long history of large pictures opens at
+// once. A row's "查看" (code 0) and "删除" (code 1) reach rowAction with the
+// row's record.
+class PictureHistoryTable : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit PictureHistoryTable(QWidget* parent = nullptr);
+
+    const PictureHistoryRows& dataArr() const { return m_dataArr; }
+    void setDataArr(const PictureHistoryRows& rows) { m_dataArr = rows; }
+    // Rows again from dataArr.
+    void reloadData();
+    int numberOfRows() const { return m_dataArr.count(); }
+    // The row views on screen now, by row.
+    QList<PictureTanslateHistroyCell*> visibleCells() const;
+    PictureTanslateHistroyCell* cellForRow(int row) const;
+
+    std::function<void(int code, const PictureHistoryModel& record)> rowAction;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutRows();
+
+    PictureHistoryRows m_dataArr;
+    QWidget* m_mTableView;
+    QHash<int, PictureTanslateHistroyCell*> m_cells;
+};

@@ -1,0 +1,333 @@
+#include "picture/PictureTranslationVC.h"
+
+#include "document/DocStyle.h"
+#include "document/PopUpButton.h"
+#include "document/TimedTip.h"
+#include "home/HomeCustomView.h"
+#include "kit/ClickRecognizer.h"
+#include "kit/CustomTipView.h"
+#include "kit/ImageView.h"
+#include "kit/LoadingView.h"
+#include "kit/TipTool.h"
+#include "kit/ViewExtensions.h"
+#include "picture/PictureDetailVC.h"
+#include "picture/PictureHistoryStore.h"
+#include "picture/PictureHistoryVC.h"
+#include "picture/PictureTranslateFlow.h"
+#include "picture/PictureTranslateView.h"
+#include "picture/PictureTranslator.h"
+#include "platform/core/Json.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Anchors.h"
+#include "platform/ui/WindowHost.h"
+#include "records/PersistKeys.h"
+
+#include <QLabel>
+
+namespace {
+PopUpButton* popUp(QWidget* parent)
+{
+    auto* button = new PopUpButton(15, parent);
+    ViewExt::setLayerBackgroundColor(button, Qt::white);
+    ViewExt::setCornerRadiusEx(button, 5);
+    ViewExt::setBorderWidth(button, 1);
+    ViewExt::setBorderColor(button, QColor(0xDD, 0xDD, 0xDD));
+    return button;
+}
+
+HomeCustomView* blackButton(QWidget* parent, const QString& title)
+{
+    auto* view = new HomeCustomView(parent);
+    DocStyle::textButton(view, title, Qt::white, Qt::black, 5);
+    return view;
+}
+}
+
+PictureTranslationVC::PictureTranslationVC(QWidget* parent)
+    : BaseViewController(parent)
+{
+    setObjectName(QStringLiteral("PictureTranslationVC"));
+}
+
+PictureTranslationVC::~PictureTranslationVC()
+{
+    delete m_tipView.data();
+    delete m_historyWindow.data();
+    delete m_detailWindow.data();
+}
+
+QList<LanguageListModel> PictureTranslationVC::buildLanguageList(int kind)
+{
+    return PictureTranslateView::makeLanguageList(kind);
+}
+
+QString PictureTranslationVC::noteText()
+{
+    return QStringLiteral("注:支持png、jpeg、jpg、bmp格式，图片大小限制5M内，宽高不超过4000*4000");
+}
+
+PopUpButton* PictureTranslationVC::sourceBtn()
+{
+    if (!m_sourceBtn) {
+        m_sourceBtn = popUp(this);
+        connect(m_sourceBtn, &QComboBox::activated, this, &PictureTranslationVC::toSelct);
+    }
+    return m_sourceBtn;
+}
+
+PopUpButton* PictureTranslationVC::targetBtn()
+{
+    if (!m_targetBtn) {
+        m_targetBtn = popUp(this);
+        connect(m_targetBtn, &QComboBox::activated, this, &PictureTranslationVC::toSelct1);
+    }
+    return m_targetBtn;
+}
+
+LoadingView* PictureTranslationVC::tipView()
+{
+    if (!m_tipView)
+        m_tipView = new LoadingView();
+    return m_tipView;
+}
+
+TimedTip* PictureTranslationVC::errorView()
+{
+    if (!m_errorView)
+        m_errorView = new TimedTip(this);
+    return m_errorView;
+}
+
+ImageView* PictureTranslationVC::changeImg()
+{
+    if (!m_changeImg) {
+        m_changeImg = new ImageView(QStringLiteral("translate_change1"), this);
+        ClickRecognizer::attach(m_changeImg, [this](ClickRecognizer&) { pickPicture(); });
+    }
+    return m_changeImg;
+}
+
+HomeCustomView* PictureTranslationVC::selectLab()
+{
+    if (!m_selectLab) {
+        m_selectLab = blackButton(this, QStringLiteral("选择图片"));
+        ClickRecognizer::attach(m_selectLab, [this](ClickRecognizer&) { pickPicture(); });
+    }
+    return m_selectLab;
+}
+
+HomeCustomView* PictureTranslationVC::historyLab()
+{
+    if (!m_historyLab) {
+        m_historyLab = blackButton(this, QStringLiteral("历史记录"));
+        ClickRecognizer::attach(m_historyLab, [this](ClickRecognizer&) { showHistory(); });
+    }
+    return m_historyLab;
+}
+
+HomeCustomView* PictureTranslationVC::sureLab()
+{
+    if (!m_sureLab) {
+        m_sureLab = blackButton(this, QStringLiteral("确认上传"));
+        ClickRecognizer::attach(m_sureLab, [this](ClickRecognizer&) { startTranslation(); });
+    }
+    return m_sureLab;
+}
+
+QLabel* PictureTranslationVC::tipLab()
+{
+    if (!m_tipLab)
+        m_tipLab = DocStyle::label(noteText(), 12, Qt::red, this);
+    return m_tipLab;
+}
+
+ImageView* PictureTranslationVC::selectImg()
+{
+    if (!m_selectImg) {
+        m_selectImg = new ImageView(this);
+        m_selectImg->setScaling(ImageView::Scaling::ProportionallyDown);
+        m_selectImg->setCornerRadius(10);
+        ClickRecognizer::attach(m_selectImg, [this](ClickRecognizer&) { showLatestRecord(); });
+    }
+    return m_selectImg;
+}
+
+WindowHost* PictureTranslationVC::historyWindow()
+{
+    if (!m_historyWindow)
+        m_historyWindow = PictureHistoryVC::makeWindow(new PictureHistoryVC());
+    return m_historyWindow;
+}
+
+PictureHistoryVC* PictureTranslationVC::historyVC() const
+{
+    return m_historyWindow ? qobject_cast<PictureHistoryVC*>(m_historyWindow->contentController()) : nullptr;
+}
+
+PictureDetailVC* PictureTranslationVC::vc()
+{
+    if (!m_vc)
+        detailWindow();
+    return m_vc;
+}
+
+WindowHost* PictureTranslationVC::detailWindow()
+{
+    if (!m_detailWindow) {
+        m_vc = new PictureDetailVC();
+        m_detailWindow = PictureHistoryVC::makeWindow(m_vc);
+    }
+    return m_detailWindow;
+}
+
+void PictureTranslationVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    Anchors::make(historyLab()).top(this, 9).left(this, 25).size(100, 30);
+    Anchors::make(selectLab()).top(this, 9).right(this, -25).size(100, 30);
+    Anchors::make(changeImg()).centerX(this).centerY(selectLab()).size(26, 18);
+    Anchors::make(sourceBtn()).right(changeImg(), -20, Anchors::Left).centerY(selectLab()).size(130, 34);
+    Anchors::make(targetBtn()).left(changeImg(), 20, Anchors::Right).centerY(selectLab()).size(130, 34);
+    Anchors::make(selectImg()).center(this).size(800, 350);
+    Anchors::make(sureLab()).right(this, -20).bottom(this, -20).size(100, 30);
+    Anchors::make(tipLab()).left(this, 20).centerY(sureLab());
+
+    leftLanguages = buildLanguageList(1);
+    loadSourceLanguages();
+    rightLanguages = buildLanguageList(2);
+    loadTargetLanguages();
+}
+
+void PictureTranslationVC::fill(PopUpButton* button, const QList<LanguageListModel>& languages, const QString& key,
+    const QString& fallback, std::optional<LanguageListModel>& chosen)
+{
+    QStringList titles;
+    for (const LanguageListModel& language : languages)
+        titles << language.name;
+    button->setTitles(titles);
+    const std::optional<LanguageListModel> stored = LanguageListModel::stored(key);
+    button->selectItemWithTitle(stored ? stored->name : fallback);
+    // A stored language this list does not hold falls back to the default.
+    if (button->currentIndex() < 0)
+        button->selectItemWithTitle(fallback);
+    const int index = button->currentIndex();
+    if (index >= 0 && index < languages.size())
+        chosen = languages.at(index);
+}
+
+void PictureTranslationVC::loadSourceLanguages()
+{
+    fill(sourceBtn(), leftLanguages, PersistKeys::LanguageKeys::leftTpModel, QStringLiteral("自动检测"), leftModel);
+}
+
+void PictureTranslationVC::loadTargetLanguages()
+{
+    fill(targetBtn(), rightLanguages, PersistKeys::LanguageKeys::rightTpModel, QStringLiteral("中文"), rightModel);
+}
+
+void PictureTranslationVC::toSelct(int)
+{
+    const int index = sourceBtn()->currentIndex();
+    Log::line(QString::number(index));
+    if (index < 0 || index >= leftLanguages.size())
+        return;
+    leftModel = leftLanguages.at(index);
+    LanguageListModel::store(PersistKeys::LanguageKeys::leftTpModel, leftModel);
+}
+
+void PictureTranslationVC::toSelct1(int)
+{
+    const int index = targetBtn()->currentIndex();
+    if (index < 0 || index >= rightLanguages.size())
+        return;
+    rightModel = rightLanguages.at(index);
+    LanguageListModel::store(PersistKeys::LanguageKeys::rightTpModel, rightModel);
+}
+
+void PictureTranslationVC::pickPicture()
+{
+    QPointer<PictureTranslationVC> self(this);
+    PictureTranslateFlow::choosePicture(this, [self](const QStringList& paths) {
+        if (self)
+            self->loadPickedPicture(paths);
+    });
+}
+
+void PictureTranslationVC::loadPickedPicture(const QStringList& paths)
+{
+    const std::optional<QImage> picture = PictureTranslateFlow::pickedPicture(paths);
+    if (!picture)
+        return;
+    selectImgArr = paths;
+    // A file that is no picture leaves the area empty.
+    if (picture->isNull())
+        selectImg()->clear();
+    else
+        selectImg()->setImage(*picture);
+}
+
+void PictureTranslationVC::showHistory()
+{
+    historyWindow()->deminiaturize();
+}
+
+void PictureTranslationVC::startTranslation()
+{
+    const QImage picture = selectImg()->image();
+    if (picture.isNull()) {
+        TipTool::shared().showTip(this, QStringLiteral("请先选择图片"));
+        return;
+    }
+    if (!leftModel || !rightModel)
+        return;
+    translatePicture(picture);
+}
+
+void PictureTranslationVC::translatePicture(const QImage& picture)
+{
+    if (!leftModel || !rightModel)
+        return;
+    tipView()->showOver(this, QStringLiteral("识别中..."));
+    QPointer<PictureTranslationVC> self(this);
+    PictureTranslator::translate(
+        picture, *leftModel, *rightModel, this, [self, picture](FResponseStatus status, const Json& reply) {
+            if (self)
+                self->handlePictureTranslation(status, reply, picture);
+        });
+}
+
+void PictureTranslationVC::handlePictureTranslation(FResponseStatus status, const Json& reply, const QImage& sent)
+{
+    if (m_tipView)
+        m_tipView->dismiss();
+    const PictureTranslator::Result result = PictureTranslator::handle(
+        status, reply, sent, leftModel ? leftModel->name : QString(), rightModel ? rightModel->name : QString());
+    switch (result.outcome) {
+    case PictureTranslator::Outcome::failed:
+        // A refusal's message is the REST client's to show; a call that got
+        // no answer at all says so here.
+        if (status == FResponseStatus::failure)
+            errorView()->show(this, QStringLiteral("翻译失败"), kErrorMs);
+        return;
+    case PictureTranslator::Outcome::refused:
+        errorView()->show(this, QStringLiteral("提示"), kErrorMs);
+        return;
+    case PictureTranslator::Outcome::badPicture:
+        errorView()->show(this, QStringLiteral("翻译失败"), kErrorMs);
+        return;
+    case PictureTranslator::Outcome::record:
+        break;
+    }
+    PictureHistoryStore::append(result.record);
+    vc()->setModel(result.record);
+    detailWindow()->deminiaturize();
+}
+
+void PictureTranslationVC::showLatestRecord()
+{
+    const PictureHistoryRows rows = PictureHistoryStore::rows();
+    if (rows.isEmpty())
+        return;
+    vc()->setModel(rows.at(rows.count() - 1));
+    detailWindow()->deminiaturize();
+}
