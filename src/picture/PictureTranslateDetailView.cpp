@@ -30,7 +30,11 @@ HomeLayerView* box(QWidget* parent, const QColor& colour)
     return view;
 }
 
-// A scroll area whose document is a fixed 260 x 360 view holding the label.
+constexpr int kTextWidth = 244;
+
+// A scroll area whose document holds the label, narrower than the area by
+// its scroller and as high as the wrapped text: the scroller shows only for
+// a text longer than the area, and no line of a long one is cut off.
 QScrollArea* textArea(QWidget* parent)
 {
     auto* area = new QScrollArea(parent);
@@ -39,15 +43,23 @@ QScrollArea* textArea(QWidget* parent)
     area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     area->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget();
-    content->setFixedSize(260, 360);
+    content->resize(kTextWidth, 1);
     content->setAutoFillBackground(false);
     QLabel* label = DocStyle::label(QString(), 10, Qt::black, content, Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setGeometry(0, 0, 260, 360);
+    label->setGeometry(0, 0, kTextWidth, 1);
     area->setWidget(content);
     // (setWidget fills the document's background; it lies on the box.)
     content->setAutoFillBackground(false);
     return area;
+}
+
+void setText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    const int height = qMax(1, label->heightForWidth(kTextWidth));
+    label->setGeometry(0, 0, kTextWidth, height);
+    label->parentWidget()->resize(kTextWidth, height);
 }
 
 void lookButton(CustomButton* button, const QString& title)
@@ -148,8 +160,8 @@ CustomSuccessTipView* PictureTranslateDetailView::suceessView()
 void PictureTranslateDetailView::setModel(const PictureHistoryModel& model)
 {
     m_model = model;
-    m_res1Lab->setText(model.sourceText);
-    m_res2Lab->setText(model.resultText);
+    setText(m_res1Lab, model.sourceText);
+    setText(m_res2Lab, model.resultText);
 }
 
 void PictureTranslateDetailView::didTap1()

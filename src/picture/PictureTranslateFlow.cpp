@@ -106,11 +106,14 @@ void PictureTranslateFlow::loadPickedPicture(const QStringList& paths)
     const std::optional<QImage> picture = pickedPicture(paths);
     if (!picture || !m_panel)
         return;
-    // A file that is no picture leaves the area without one.
-    if (picture->isNull())
+    // A file that is no picture leaves the area without one, and says so.
+    if (picture->isNull()) {
         m_panel->resView()->resImg()->clear();
-    else
-        m_panel->resView()->resImg()->setImage(*picture);
+        if (m_home)
+            m_errorView->show(m_home, QStringLiteral("图片读取失败"), kErrorMs);
+        return;
+    }
+    m_panel->resView()->resImg()->setImage(*picture);
 }
 
 void PictureTranslateFlow::imgtap3()
@@ -118,8 +121,13 @@ void PictureTranslateFlow::imgtap3()
     if (!m_panel)
         return;
     const QImage picture = m_panel->resView()->resImg()->image();
-    // Nothing to send without a picture or before the languages are set.
-    if (picture.isNull() || !m_panel->leftModel || !m_panel->rightModel)
+    if (picture.isNull()) {
+        if (m_home)
+            m_errorView->show(m_home, QStringLiteral("请先选择图片"), kErrorMs);
+        return;
+    }
+    // Nothing to send before the languages are set (a quarter second).
+    if (!m_panel->leftModel || !m_panel->rightModel)
         return;
     translatePicture(picture);
 }

@@ -152,4 +152,3 @@ TEST_F(RowViews, TableShowsOnlyTheRowsOnScreenAndScrollsToTheEnd)
     table.scrollToEnd();
     EXPECT_EQ(table.visibleRows().last(), 199);
 }
-

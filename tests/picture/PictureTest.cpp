@@ -43,6 +43,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -252,10 +254,27 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
     EXPECT_EQ(panel->topView()->targetBtn()->currentText(), "中文");
     EXPECT_EQ(PictureTranslateView::makeLanguageList(1).at(2).originalKey, "auto");
 
-    // Start without a picture: nothing.
+    // Start without a picture: no request, a tip saying what is missing.
     click(panel->resView()->startBtn());
     TestEnv::spin(50);
     EXPECT_EQ(peer.count("/api/Translation/BaiduTanslation"), 0);
+    EXPECT_TRUE(flow->errorView()->isShown());
+    EXPECT_EQ(flow->errorView()->view()->tipLab()->text(), "请先选择图片");
+    flow->errorView()->hide();
+
+    // A file that is no picture: an empty area and a tip.
+    const QString junk = dir.filePath("junk.png");
+    {
+        QFile bad(junk);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("no picture here");
+    }
+    panelAnswer = { junk };
+    click(panel->resView()->uploadBtn());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return flow->errorView()->isShown(); }));
+    EXPECT_EQ(flow->errorView()->view()->tipLab()->text(), "图片读取失败");
+    EXPECT_TRUE(panel->resView()->resImg()->image().isNull());
+    flow->errorView()->hide();
 
     const QString file = dir.filePath("p.png");
     ASSERT_TRUE(picture(120, 90, Qt::red).save(file));
@@ -281,6 +300,16 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].resultText, "你好");
     EXPECT_EQ(flow->pictureDetailView()->res2Lab()->text(), "你好");
+    // A short text needs no scroller; a long one is kept whole and scrolls.
+    EXPECT_FALSE(flow->pictureDetailView()->scrollView()->verticalScrollBar()->isVisible());
+    PictureHistoryModel longText = stored[0];
+    longText.sourceText = QString("a recognised line\n").repeated(40);
+    flow->pictureDetailView()->setModel(longText);
+    TestEnv::spin(30);
+    EXPECT_TRUE(flow->pictureDetailView()->scrollView()->verticalScrollBar()->isVisible());
+    EXPECT_GE(flow->pictureDetailView()->res1Lab()->height(),
+        flow->pictureDetailView()->res1Lab()->heightForWidth(flow->pictureDetailView()->res1Lab()->width()));
+    flow->pictureDetailView()->setModel(stored[0]);
     TestEnv::spin(50);
     home.grab().save(QDir(TestEnv::outputDir()).filePath("picture-result.png"));
 
