@@ -93,24 +93,35 @@ void FakeWebSocketPeer::onWebSocket()
         c.socket = socket;
         m_connections.append(c);
         const int index = int(m_connections.size()) - 1;
-        connect(socket, &QWebSocket::textMessageReceived, this, [this, index](const QString& text) {
+        // A test may empty the connection list while older sockets still
+        // talk: their frames and closes are then ignored.
+        connect(socket, &QWebSocket::textMessageReceived, this, [this, index, socket](const QString& text) {
+            if (!isListed(index, socket))
+                return;
             Frame f { false, text.toUtf8() };
             m_connections[index].frames.append(f);
             emit frameReceived(index, f);
         });
-        connect(socket, &QWebSocket::binaryMessageReceived, this, [this, index](const QByteArray& data) {
+        connect(socket, &QWebSocket::binaryMessageReceived, this, [this, index, socket](const QByteArray& data) {
+            if (!isListed(index, socket))
+                return;
             Frame f { true, data };
             m_connections[index].frames.append(f);
             emit frameReceived(index, f);
         });
         connect(socket, &QWebSocket::disconnected, this, [this, index, socket] {
-            if (index >= m_connections.size())
+            if (!isListed(index, socket))
                 return;
             m_connections[index].closed = true;
             m_connections[index].closeCode = socket->closeCode();
         });
         emit connectionOpened(index);
     }
+}
+
+bool FakeWebSocketPeer::isListed(int index, const QWebSocket* socket) const
+{
+    return index < m_connections.size() && m_connections[index].socket.data() == socket;
 }
 
 void FakeWebSocketPeer::sendText(int connection, const QString& text)

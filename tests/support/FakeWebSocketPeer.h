@@ -73,6 +73,8 @@ private:
     void onTcpConnection();
     void onReadable(QTcpSocket* socket);
     void onWebSocket();
+    // The connection at the index is still the one of this socket.
+    bool isListed(int index, const QWebSocket* socket) const;
 
     QTcpServer* m_tcp = nullptr;
     QWebSocketServer m_ws;
