@@ -4,6 +4,7 @@
 // the server's speech peer recognised and translated.
 
 #include "DevServerProcess.h"
+#include "LiveE2e.h"
 #include "app/PXGlobalOptionManager.h"
 #include "kit/CustomButton.h"
 #include "kit/LoadingView.h"
@@ -33,37 +34,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace LiveE2e;
+
 namespace {
-
-constexpr int kWaitMs = 30000;
 const QString kLoopbackSink = QStringLiteral("CorvelOutput");
-
-QString pactl(const QStringList& arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral("pactl"), arguments);
-    if (!p.waitForFinished(20000)) {
-        p.kill();
-        p.waitForFinished(1000);
-        return QString();
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// Every build address of the development server, aimed at the test's own
-// instance on its free port.
-void aimAtServer(const DevServerProcess& server)
-{
-    Endpoints& e = Endpoints::instance();
-    const QString from = QStringLiteral("127.0.0.1:8765");
-    const QString to = QStringLiteral("127.0.0.1:%1").arg(server.port());
-    for (QString* field : { &e.recognizerURL, &e.recognizerAltURL, &e.translateURL, &e.translateAltURL, &e.shareURL,
-             &e.speechRecognitionURL, &e.speechTranslationURL, &e.speechSynthesisURL })
-        field->replace(from, to);
-    e.baseURL = server.baseUrl();
-    e.testServerURL.clear();
-}
-
 }
 
 class Audio_LiveEndToEnd : public ::testing::Test {
@@ -97,60 +71,20 @@ protected:
         TestEnv::spin(50);
     }
 
-    // Signs in as the seeded demo user (the server accepts the fixed code)
-    // and keeps the token and the user in the session, as the sign-in
-    // screen does.
     void signIn()
     {
-        bool done = false;
-        QJsonObject params { { "type", 11 }, { "account", "demo" }, { "password", "demo1234" },
-            { "num", "1700000000000.1" }, { "code", "2468" } };
-        FNetworkTool::shared().request(
-            "/api/Member/NewLogin", "POST", params, [&](FResponseStatus status, const Json& reply, const QString&) {
-                ASSERT_EQ(status, FResponseStatus::success);
-                UserSession::shared().signIn(reply["result"]["token"].string());
-                done = true;
-            });
-        ASSERT_TRUE(TestEnv::waitFor([&] { return done; }, kWaitMs));
-        done = false;
-        FNetworkTool::shared().request(
-            "/api/Member/getuserinfo", "GET", {}, [&](FResponseStatus status, const Json& reply, const QString&) {
-                ASSERT_EQ(status, FResponseStatus::success);
-                UserSession::shared().setUser(UserBaseModel::initFromJSON(reply["result"]));
-                done = true;
-            });
-        ASSERT_TRUE(TestEnv::waitFor([&] { return done; }, kWaitMs));
-        ASSERT_TRUE(UserSession::shared().isSignedIn());
+        QString why;
+        ASSERT_TRUE(LiveE2e::signIn(QStringLiteral("2468"), &why)) << why.toStdString();
     }
 
     // Two English sentences as WAV files.
     QStringList speech()
     {
-        const QStringList sentences { QStringLiteral("Good morning everybody, this is the first sentence."),
-            QStringLiteral("And here comes the second sentence, a little later.") };
-        QStringList files;
-        for (int i = 0; i < sentences.size(); ++i) {
-            const QString file = dir.filePath(QStringLiteral("s%1.wav").arg(i));
-            QProcess espeak;
-            espeak.start(QStringLiteral("espeak-ng"), { "-v", "en-us", "-w", file, sentences[i] });
-            EXPECT_TRUE(espeak.waitForFinished(30000) && espeak.exitCode() == 0) << "espeak-ng missing?";
-            files << file;
-        }
+        const QStringList files = speak(dir.path(),
+            { QStringLiteral("Good morning everybody, this is the first sentence."),
+                QStringLiteral("And here comes the second sentence, a little later.") });
+        EXPECT_FALSE(files.isEmpty()) << "espeak-ng missing?";
         return files;
-    }
-
-    bool play(const QString& file)
-    {
-        QProcess player;
-        player.start(QStringLiteral("paplay"), { "--device=" + kLoopbackSink, file });
-        if (!player.waitForStarted(5000))
-            return false;
-        const bool finished = TestEnv::waitFor([&] { return player.state() == QProcess::NotRunning; }, kWaitMs);
-        if (!finished) {
-            player.kill();
-            player.waitForFinished(1000);
-        }
-        return finished && player.exitCode() == 0;
     }
 
     // The interpreting window as the options object opens it, on screen and
@@ -206,7 +140,7 @@ TEST_F(Audio_LiveEndToEnd, TwoSpokenSentencesBecomeTwoRowsAndASavedRecord)
 
     // Each sentence, then three seconds in which the loopback plays nothing.
     for (const QString& sentence : sentences) {
-        ASSERT_TRUE(play(sentence)) << sentence.toStdString();
+        ASSERT_TRUE(play(sentence, kLoopbackSink)) << sentence.toStdString();
         TestEnv::spin(3000);
     }
     // Both sentences end in a final row: "第N句，时长…秒。".

@@ -2,8 +2,8 @@
 // server's peers, run as a child process.
 
 #include "DevServerProcess.h"
+#include "LiveE2e.h"
 #include "platform/core/Endpoints.h"
-#include "platform/core/PulseConnection.h"
 #include "speech/OrvTool.h"
 #include "speech/SubtitleTool.h"
 #include "speech/audio/PulseCaptureBackend.h"
@@ -27,20 +27,12 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
+using LiveE2e::NullSink;
+using LiveE2e::run;
+
 namespace {
 const QString kSink = QStringLiteral("px_e2e_speech");
 const QString kKey = QStringLiteral("dev-speech-key-0000");
-
-bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr, int timeoutMs = 20000)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(timeoutMs))
-        return false;
-    if (out)
-        *out = p.readAllStandardOutput();
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 // PCM samples of a WAV file and its rate.
 QByteArray wavSamples(const QByteArray& wav, int* rate)
@@ -107,33 +99,6 @@ struct Timeline {
         return n;
     }
 };
-
-// A null sink of its own whose monitor is the default input while the test runs.
-class NullSink {
-public:
-    NullSink()
-    {
-        PulseConnection pulse;
-        if (pulse.connect(3000) && pulse.serverInfo(m_before, 3000)) {
-            QByteArray index;
-            m_ok = run("pactl", { "load-module", "module-null-sink", "sink_name=" + kSink }, &index);
-            m_module = QString::fromLatin1(index).trimmed();
-            m_ok = m_ok && run("pactl", { "set-default-source", kSink + ".monitor" });
-        }
-    }
-    ~NullSink()
-    {
-        run("pactl", { "set-default-source", m_before.defaultSource });
-        if (!m_module.isEmpty())
-            run("pactl", { "unload-module", m_module });
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    PulseConnection::ServerInfo m_before;
-    QString m_module;
-    bool m_ok = false;
-};
 }
 
 // espeak-ng says two sentences with a pause between them into a null sink;
@@ -171,7 +136,7 @@ TEST(Audio_SpeechEndToEnd, TwoSpokenSentencesGiveTwoFinalResults)
 
     DevServerProcess server;
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
-    NullSink sink;
+    NullSink sink(kSink, true);
     ASSERT_TRUE(sink.ok());
 
     const Endpoints saved = Endpoints::instance();

@@ -1,0 +1,205 @@
+#include "LiveE2e.h"
+
+#include "DevServerProcess.h"
+#include "network/FNetworkTool.h"
+#include "platform/core/Endpoints.h"
+#include "platform/core/Json.h"
+#include "records/UserBaseModel.h"
+#include "records/UserSession.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QtEndian>
+#include <algorithm>
+#include <cstdlib>
+
+namespace LiveE2e {
+
+bool run(const QString& program, const QStringList& args, QByteArray* out, int timeoutMs)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return false;
+    }
+    if (out)
+        *out = p.readAllStandardOutput();
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString pactl(const QStringList& arguments)
+{
+    QByteArray out;
+    if (!run(QStringLiteral("pactl"), arguments, &out))
+        return QString();
+    return QString::fromUtf8(out).trimmed();
+}
+
+void aimAtServer(const DevServerProcess& server)
+{
+    Endpoints& e = Endpoints::instance();
+    const QString from = QStringLiteral("127.0.0.1:8765");
+    const QString to = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    for (QString* field : { &e.recognizerURL, &e.recognizerAltURL, &e.translateURL, &e.translateAltURL, &e.shareURL,
+             &e.speechRecognitionURL, &e.speechTranslationURL, &e.speechSynthesisURL })
+        field->replace(from, to);
+    e.baseURL = server.baseUrl();
+    e.testServerURL.clear();
+}
+
+bool signIn(const QString& fixedCode, QString* why)
+{
+    bool done = false;
+    bool ok = false;
+    const QJsonObject params { { "type", 11 }, { "account", "demo" }, { "password", "demo1234" },
+        { "num", "1700000000000.1" }, { "code", fixedCode } };
+    FNetworkTool::shared().request(
+        "/api/Member/NewLogin", "POST", params, [&](FResponseStatus status, const Json& reply, const QString& message) {
+            ok = status == FResponseStatus::success;
+            if (ok)
+                UserSession::shared().signIn(reply["result"]["token"].string());
+            else
+                *why = QStringLiteral("sign-in refused: ") + message;
+            done = true;
+        });
+    if (!TestEnv::waitFor([&] { return done; }, kWaitMs) || !ok) {
+        if (why->isEmpty())
+            *why = QStringLiteral("no answer to the sign-in");
+        return false;
+    }
+    done = false;
+    ok = false;
+    FNetworkTool::shared().request(
+        "/api/Member/getuserinfo", "GET", {}, [&](FResponseStatus status, const Json& reply, const QString& message) {
+            ok = status == FResponseStatus::success;
+            if (ok)
+                UserSession::shared().setUser(UserBaseModel::initFromJSON(reply["result"]));
+            else
+                *why = QStringLiteral("user record refused: ") + message;
+            done = true;
+        });
+    if (!TestEnv::waitFor([&] { return done; }, kWaitMs) || !ok) {
+        if (why->isEmpty())
+            *why = QStringLiteral("no answer to the user record");
+        return false;
+    }
+    return UserSession::shared().isSignedIn();
+}
+
+QStringList speak(const QString& folder, const QStringList& sentences)
+{
+    QStringList files;
+    for (int i = 0; i < sentences.size(); ++i) {
+        const QString file = QDir(folder).filePath(QStringLiteral("s%1.wav").arg(i));
+        if (!run(QStringLiteral("espeak-ng"), { "-v", "en-us", "-w", file, sentences[i] }, nullptr, kWaitMs))
+            return {};
+        files << file;
+    }
+    return files;
+}
+
+bool play(const QString& file, const QString& sink)
+{
+    QProcess player;
+    player.start(QStringLiteral("paplay"), { "--device=" + sink, file });
+    if (!player.waitForStarted(5000))
+        return false;
+    const bool finished = TestEnv::waitFor([&] { return player.state() == QProcess::NotRunning; }, kWaitMs);
+    if (!finished) {
+        player.kill();
+        player.waitForFinished(1000);
+    }
+    return finished && player.exitStatus() == QProcess::NormalExit && player.exitCode() == 0;
+}
+
+// ---- NullSink -------------------------------------------------------------
+
+NullSink::NullSink(const QString& name, bool asDefaultInput)
+    : m_name(name)
+{
+    m_sourceBefore = pactl({ QStringLiteral("get-default-source") });
+    QByteArray index;
+    if (!run(QStringLiteral("pactl"),
+            { QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=") + name },
+            &index))
+        return;
+    m_module = QString::fromLatin1(index).trimmed();
+    m_ok = !asDefaultInput || run(QStringLiteral("pactl"), { QStringLiteral("set-default-source"), monitor() });
+}
+
+NullSink::~NullSink()
+{
+    if (!m_sourceBefore.isEmpty() && pactl({ QStringLiteral("get-default-source") }) != m_sourceBefore)
+        run(QStringLiteral("pactl"), { QStringLiteral("set-default-source"), m_sourceBefore });
+    if (!m_module.isEmpty())
+        run(QStringLiteral("pactl"), { QStringLiteral("unload-module"), m_module });
+}
+
+// ---- MonitorRecorder ------------------------------------------------------
+
+MonitorRecorder::~MonitorRecorder()
+{
+    stop();
+}
+
+bool MonitorRecorder::start(const QString& source)
+{
+    stop();
+    m_chunks.clear();
+    m_carry.clear();
+    m_process = std::make_unique<QProcess>();
+    QObject::connect(m_process.get(), &QProcess::readyReadStandardOutput, m_process.get(), [this] { read(); });
+    m_process->start(QStringLiteral("parec"),
+        { QStringLiteral("--device=") + source, QStringLiteral("--format=s16le"), QStringLiteral("--rate=16000"),
+            QStringLiteral("--channels=1"), QStringLiteral("--raw"), QStringLiteral("--latency-msec=50") });
+    m_clock.start();
+    return m_process->waitForStarted(5000);
+}
+
+void MonitorRecorder::stop()
+{
+    if (!m_process)
+        return;
+    read();
+    m_process->disconnect();
+    m_process->kill();
+    m_process->waitForFinished(2000);
+    m_process.reset();
+}
+
+void MonitorRecorder::read()
+{
+    if (!m_process)
+        return;
+    QByteArray bytes = m_carry + m_process->readAllStandardOutput();
+    const qsizetype whole = bytes.size() / 2 * 2;
+    m_carry = bytes.mid(whole);
+    bytes.truncate(whole);
+    if (!bytes.isEmpty())
+        m_chunks.append({ m_clock.elapsed(), bytes });
+}
+
+int MonitorRecorder::peak(qint64 fromMs, qint64 toMs) const
+{
+    int loudest = 0;
+    for (const auto& [at, bytes] : m_chunks) {
+        if (at < fromMs || (toMs >= 0 && at >= toMs))
+            continue;
+        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+            loudest = std::max(loudest, std::abs(int(qFromLittleEndian<qint16>(bytes.constData() + i))));
+    }
+    return loudest;
+}
+
+qint64 MonitorRecorder::receivedMs() const
+{
+    qint64 bytes = 0;
+    for (const auto& chunk : m_chunks)
+        bytes += chunk.second.size();
+    return bytes / 2 * 1000 / 16000;
+}
+
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// Shared pieces of the end-to-end tests that drive live speech through the
+// development server and the test sound server: the server's addresses,
+// the demo sign-in, spoken sentences from espeak-ng, playback into a sink,
+// a null sink of a test's own and a recorder of a sink's monitor.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class DevServerProcess;
+
+namespace LiveE2e {
+
+constexpr int kWaitMs = 30000;
+
+// Runs a program to its end; true when it exited with 0. Its standard
+// output goes to *out when asked for.
+bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr, int timeoutMs = 20000);
+
+// pactl's trimmed output, empty when it failed.
+QString pactl(const QStringList& arguments);
+
+// Every build address of the development server, aimed at the test's own
+// instance on its free port.
+void aimAtServer(const DevServerProcess& server);
+
+// Signs in as the seeded demo user with the server's fixed code and keeps
+// the token and the user in the session, as the sign-in screen does. False
+// (and why) when a call failed.
+bool signIn(const QString& fixedCode, QString* why);
+
+// espeak-ng says each sentence (American English) into a WAV file in the
+// folder; the files in order, or an empty list when espeak-ng failed.
+QStringList speak(const QString& folder, const QStringList& sentences);
+
+// Plays a sound file to a sink and waits for its end.
+bool play(const QString& file, const QString& sink);
+
+// A null sink of the test's own, unloaded again when this goes. With
+// asDefaultInput its monitor is the default input meanwhile, so that what is
+// played into the sink reaches the program as its microphone.
+class NullSink {
+public:
+    NullSink(const QString& name, bool asDefaultInput);
+    ~NullSink();
+    NullSink(const NullSink&) = delete;
+    NullSink& operator=(const NullSink&) = delete;
+
+    bool ok() const { return m_ok; }
+    QString name() const { return m_name; }
+    QString monitor() const { return m_name + QStringLiteral(".monitor"); }
+
+private:
+    QString m_name;
+    QString m_sourceBefore;
+    QString m_module;
+    bool m_ok = false;
+};
+
+// Records a source (a sink's monitor) through a PulseAudio record stream as
+// 16 kHz mono samples, each chunk marked with the time it arrived.
+class MonitorRecorder {
+public:
+    MonitorRecorder() = default;
+    ~MonitorRecorder();
+    MonitorRecorder(const MonitorRecorder&) = delete;
+    MonitorRecorder& operator=(const MonitorRecorder&) = delete;
+
+    bool start(const QString& source);
+    void stop();
+    // Milliseconds since the start.
+    qint64 elapsed() const { return m_clock.elapsed(); }
+    // The loudest sample of the audio that arrived in [fromMs, toMs).
+    int peak(qint64 fromMs, qint64 toMs = -1) const;
+    // Milliseconds of audio received so far.
+    qint64 receivedMs() const;
+
+private:
+    void read();
+
+    std::unique_ptr<QProcess> m_process;
+    QElapsedTimer m_clock;
+    QList<QPair<qint64, QByteArray>> m_chunks;
+    QByteArray m_carry;
+};
+
+}
