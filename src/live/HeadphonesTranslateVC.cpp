@@ -33,8 +33,11 @@ void HeadphonesTranslateVC::setSpeaker(std::function<void(const QString&)> speak
 }
 
 HeadphonesTranslateVC::HeadphonesTranslateVC(QWidget* parent)
+    // The source pop-up is wider than the speech-recognition window's sound
+    // source pop-up, so that names such as "英语（美国）" show whole; the
+    // shorter captions leave the row as wide as there.
     : LiveToolVC({ QStringLiteral("耳机翻译"), QStringLiteral("翻译设置"), QStringLiteral("原语言"),
-                     QStringLiteral("译语言"), 120, 200 },
+                     QStringLiteral("译语言"), 150, 170 },
         kSizeKey, parent)
     , m_speech(new QThreadPool(this))
 {

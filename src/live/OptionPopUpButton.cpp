@@ -19,6 +19,11 @@ void OptionPopUpButton::paintEvent(QPaintEvent*)
         color.setAlphaF(0.4f);
     painter.setPen(color);
     painter.setFont(font());
-    const QRect area = rect().adjusted(14, 0, -18, 0);
+    const QRect area = titleRect();
     painter.drawText(area, Qt::AlignCenter, fontMetrics().elidedText(currentText(), Qt::ElideRight, area.width()));
+}
+
+QRect OptionPopUpButton::titleRect() const
+{
+    return rect().adjusted(14, 0, -18, 0);
 }

@@ -10,6 +10,8 @@ public:
     explicit OptionPopUpButton(QWidget* parent = nullptr);
 
     QColor titleColor = QColor(0x33, 0x33, 0x33);
+    // Where the title is drawn (a longer title is cut short with an ellipsis).
+    QRect titleRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

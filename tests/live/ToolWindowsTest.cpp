@@ -339,6 +339,41 @@ TEST_F(ToolWindows, HeadphonesRefusedStartReturnsToIdleWithAMessage)
     EXPECT_EQ(vc->startBtn()->titleLab()->text(), "开始识别");
 }
 
+// ---- layout ---------------------------------------------------------------
+
+// Every language name and size shows whole in its pop-up, and the row of
+// choices ends inside the window, in both tool windows.
+TEST_F(ToolWindows, ChoicesShowWholeAndTheRowFitsTheWindow)
+{
+    // The server's lists, with its longest names.
+    const QJsonArray languages { lang("英语（美国）", "en-US", "en"), lang("英语（英国）", "en-GB", "en"),
+        lang("简体中文", "zh-CN", "zh-Hans"), lang("繁体中文", "zh-TW", "zh-Hant"), lang("中文(简体)", "zh-CN", "zh") };
+    scriptLanguages(peer, languages, languages);
+    auto check = [](LiveToolVC* vc) {
+        TestEnv::spin(100);
+        for (OptionPopUpButton* button : { vc->popUp1(), vc->popUp2(), vc->sizeBtn() }) {
+            ASSERT_GT(button->count(), 0);
+            for (int i = 0; i < button->count(); ++i) {
+                EXPECT_LE(button->fontMetrics().horizontalAdvance(button->itemText(i)), button->titleRect().width())
+                    << button->itemText(i).toStdString() << " in a pop-up " << button->width() << " wide";
+            }
+        }
+        const QRect start = vc->startBtn()->geometry();
+        EXPECT_LE(start.right(), vc->width() - 10) << "start button ends at " << start.right();
+        EXPECT_GE(vc->timeLab()->geometry().left(), vc->settingLab()->geometry().right());
+    };
+    auto* speech = openTool<SpeechRecognitionVC>(1);
+    ASSERT_TRUE(TestEnv::waitFor([speech] { return speech->languageBtn()->count() == 5; }));
+    SCOPED_TRACE("speech recognition");
+    check(speech);
+    delete window.data();
+
+    auto* headphones = openTool<HeadphonesTranslateVC>(3);
+    ASSERT_TRUE(TestEnv::waitFor([headphones] { return headphones->rightLanguages.size() == 5; }));
+    SCOPED_TRACE("headphones");
+    check(headphones);
+}
+
 // ---- screenshots ----------------------------------------------------------
 
 void saveShot(QWidget* window, const QString& name)

@@ -13,6 +13,9 @@ namespace {
 
 using namespace PulseTestTools;
 
+// Generous: the machine may be busy with other builds and tests.
+constexpr int kDeadlineMs = 60000;
+
 struct ServerState {
     QString sink;
     QString source;
@@ -137,7 +140,7 @@ TEST(Audio_RoutingChild, SwitchAndWait)
     ASSERT_EQ(m.switchToSystemCapture(), PXAudioDeviceManager::RoutingResult::switched);
     std::printf("switched\n");
     std::fflush(stdout);
-    QTimer::singleShot(20000, [] { QCoreApplication::exit(3); });
+    QTimer::singleShot(kDeadlineMs * 2, [] { QCoreApplication::exit(3); });
     QCoreApplication::exec();
 }
 
@@ -159,17 +162,21 @@ TEST_P(Audio_RoutingSignal, SignalRestoresTheRouting)
     child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=Audio_RoutingChild.*") });
     ASSERT_TRUE(child.waitForStarted(5000));
     QByteArray out;
+    // A loaded machine may take long to start the child and reach the
+    // server: wait for what is awaited, not for a fixed time.
     ASSERT_TRUE(TestEnv::waitFor(
         [&] {
             child.waitForReadyRead(20);
             out += child.readAllStandardOutput();
-            return out.contains("switched\n");
+            return out.contains("switched\n") || child.state() == QProcess::NotRunning;
         },
-        10000))
-        << out.toStdString();
+        kDeadlineMs));
+    ASSERT_TRUE(out.contains("switched\n")) << out.toStdString();
     EXPECT_EQ(defaultSink(), QStringLiteral("PX-Multi-Output_UID"));
     ::kill(pid_t(child.processId()), GetParam().signo);
-    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(child.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the signal killed the child before it restored";
+    TestEnv::waitFor([&] { return ServerState::read() == before; }, kDeadlineMs);
     EXPECT_EQ(ServerState::read(), before);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -23,18 +24,24 @@ TEST(Audio_RecordingTool, RecordsTheDefaultInputForTheTimeItRan)
     timer.start();
     tool.startRecording(QStringLiteral("1730450123"));
     ASSERT_TRUE(tool.isRecording());
+    const QString path = tool.recordingPath(QStringLiteral("1730450123"));
+    const qint64 header = QFileInfo(path).size();
     QByteArray tone(16000 * 2, 0);
     auto* s = reinterpret_cast<int16_t*>(tone.data());
     for (int i = 0; i < 16000; ++i)
         s[i] = int16_t(8000 * std::sin(i * 2 * M_PI * 440 / 16000));
     ASSERT_TRUE(playRaw(defaultSink(), tone, 16000));
-    TestEnv::spin(200);
+    // The capture runs behind the playback, more so on a busy machine: wait
+    // until the file holds at least the tone's second (44.1 kHz, two 16-bit
+    // channels) rather than for a fixed time.
+    const qint64 oneSecond = 44100 * 2 * 2;
+    EXPECT_TRUE(TestEnv::waitFor([&] { return QFileInfo(path).size() - header >= oneSecond; }, 30000))
+        << QFileInfo(path).size() - header << " bytes recorded";
     const double elapsed = timer.elapsed() / 1000.0;
     tool.stopRecording();
 
     SF_INFO info {};
-    SNDFILE* file
-        = sf_open(QFile::encodeName(tool.recordingPath(QStringLiteral("1730450123"))).constData(), SFM_READ, &info);
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(info.format, SF_FORMAT_CAF | SF_FORMAT_PCM_16);
     EXPECT_EQ(info.samplerate, 44100);
