@@ -1,15 +1,20 @@
 #include "picture/PictureHistoryTable.h"
 
+#include "document/DocStyle.h"
 #include "picture/PictureTanslateHistroyCell.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
 
 PictureHistoryTable::PictureHistoryTable(QWidget* parent)
     : QScrollArea(parent)
     , m_mTableView(new QWidget())
+    , m_emptyLab(
+          DocStyle::label(QStringLiteral("暂无历史记录"), 14, QColor(0x99, 0x99, 0x99), viewport(), Qt::AlignCenter))
 {
+    m_emptyLab->hide();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
@@ -48,6 +53,9 @@ void PictureHistoryTable::layoutRows()
     const int width = viewport()->width();
     const int height = viewport()->height();
     m_mTableView->resize(width, m_dataArr.count() * rowHeight);
+    m_emptyLab->setGeometry(0, 0, width, qMin(height, 3 * rowHeight));
+    m_emptyLab->setVisible(m_dataArr.isEmpty());
+    m_emptyLab->raise();
     const int top = verticalScrollBar()->value();
     const int first = top / rowHeight;
     const int last = qMin(m_dataArr.count() - 1, (top + height) / rowHeight);

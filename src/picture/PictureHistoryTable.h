@@ -8,13 +8,14 @@
 #include <functional>
 
 class PictureTanslateHistroyCell;
+class QLabel;
 
 // The rows of a picture history list, one PictureTanslateHistroyCell per
 // record in stored order, in a vertically scrolling area with a clear
 // background. Row views are made only for the visible part of the list and
 // made again on every reload, so a long history of large pictures opens at
 // once. A row's "查看" (code 0) and "删除" (code 1) reach rowAction with the
-// row's record.
+// row's record. An empty list says "暂无历史记录".
 class PictureHistoryTable : public QScrollArea {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ public:
     // The row views on screen now, by row.
     QList<PictureTanslateHistroyCell*> visibleCells() const;
     PictureTanslateHistroyCell* cellForRow(int row) const;
+    QLabel* emptyLab() const { return m_emptyLab; }
 
     std::function<void(int code, const PictureHistoryModel& record)> rowAction;
 
@@ -39,5 +41,6 @@ private:
 
     PictureHistoryRows m_dataArr;
     QWidget* m_mTableView;
+    QLabel* m_emptyLab;
     QHash<int, PictureTanslateHistroyCell*> m_cells;
 };

@@ -192,6 +192,9 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
     PictureHistoryVC* list = show<PictureHistoryVC>();
     EXPECT_EQ(list->dataArr().count(), 0);
     EXPECT_TRUE(list->scrollView()->visibleCells().isEmpty());
+    EXPECT_TRUE(list->scrollView()->emptyLab()->isVisible());
+    EXPECT_EQ(list->scrollView()->emptyLab()->text(), "暂无历史记录");
+    screenshot(window, "picture-history-screen-empty.png");
     window->close();
 
     for (int i = 1; i <= 3; ++i)
@@ -202,6 +205,7 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
     TestEnv::spin(20);
     QList<PictureTanslateHistroyCell*> cells = list->scrollView()->visibleCells();
     ASSERT_EQ(cells.size(), 3);
+    EXPECT_FALSE(list->scrollView()->emptyLab()->isVisible());
     EXPECT_EQ(cells[0]->titleLab()->text(), "1.0");
     EXPECT_EQ(cells[2]->titleLab()->text(), "3.0");
     EXPECT_EQ(list->scrollView()->geometry(), QRect(0, 10, 900, 580));
@@ -250,6 +254,7 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
         TestEnv::spin(20);
     }
     EXPECT_EQ(list->dataArr().count(), 0);
+    EXPECT_TRUE(list->scrollView()->emptyLab()->isVisible());
     EXPECT_TRUE(Defaults::instance().value(PictureHistoryStore::key()).isArray());
     EXPECT_TRUE(Defaults::instance().value(PictureHistoryStore::key()).toArray().isEmpty());
 }
