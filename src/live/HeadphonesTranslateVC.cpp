@@ -138,7 +138,7 @@ bool HeadphonesTranslateVC::refuseStart()
     const bool hasSource = (source >= 0 && source < leftLanguages.size()) || leftModel.has_value();
     const bool hasTarget = (target >= 0 && target < rightLanguages.size()) || rightModel.has_value();
     if (!hasSource || !hasTarget) {
-        ProgressHUD::shared().showNotice(QStringLiteral("语言列表加载失败，请稍后重试"));
+        showNotice(QStringLiteral("语言列表加载失败，请稍后重试"));
         return true;
     }
     return false;
@@ -178,6 +178,6 @@ void HeadphonesTranslateVC::sessionEnded()
     WRSDKEJManager::shared().stopSpeaking();
     if (m_refused) {
         m_refused = false;
-        ProgressHUD::shared().showNotice(HeadphonesEngine::refusalText());
+        showNotice(HeadphonesEngine::refusalText());
     }
 }

@@ -300,7 +300,7 @@ void LiveToolVC::viewDidLoad()
     // A capture that cannot start is told to the user of the running session.
     connect(&PXRecorderManager::shared(), &PXRecorderManager::captureFailed, this, [this](const QString& message) {
         if (isPlaying && m_sessionId && LiveSession::shared().sessionId() == m_sessionId)
-            ProgressHUD::shared().showNotice(message);
+            showNotice(message);
     });
     connect(m_rows, &SubtitleRows::rowsReset, this, [this] { reloadRows(); });
     connect(m_rows, &SubtitleRows::rowAppended, this, [this] { reloadRows(); });
@@ -385,12 +385,26 @@ void LiveToolVC::shareSubtitle(const QString& text, const QString& translation, 
     shareWriter()(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }
 
+void LiveToolVC::showNotice(const QString& text)
+{
+    // The notice shows over this window while it is on screen (the user is
+    // looking at it, and it may cover the main window), else over the main
+    // window.
+    ProgressHUD& hud = ProgressHUD::shared();
+    const QPointer<QWidget> before = hud.containerView;
+    QWidget* host = window();
+    if (host && host != this && host->isVisible())
+        hud.containerView = host;
+    hud.showNotice(text);
+    hud.containerView = before;
+}
+
 // ---- session --------------------------------------------------------------
 
 bool LiveToolVC::refuseStart()
 {
     if (PXGlobalOptionManager::shared().isTranslate() || LiveSession::shared().isActive()) {
-        ProgressHUD::shared().showNotice(QStringLiteral("已有翻译正在进行，请先结束"));
+        showNotice(QStringLiteral("已有翻译正在进行，请先结束"));
         return true;
     }
     // The computer's own sound needs a sound server and the loopback device:
@@ -398,7 +412,7 @@ bool LiveToolVC::refuseStart()
     if (!PXGlobalOptionManager::shared().isMicRelay()) {
         const QString problem = systemSoundCheck()();
         if (!problem.isEmpty()) {
-            ProgressHUD::shared().showNotice(problem);
+            showNotice(problem);
             return true;
         }
     }
@@ -463,7 +477,7 @@ bool LiveToolVC::startSession(const LiveSessionConfig& config)
     LiveSession& session = LiveSession::shared();
     if (!session.start(config, m_rows)) {
         PXGlobalOptionManager::shared().setIsTranslate(session.isActive());
-        ProgressHUD::shared().showNotice(
+        showNotice(
             session.isActive() ? QStringLiteral("已有翻译正在进行，请先结束") : QStringLiteral("翻译引擎不可用"));
         return false;
     }

@@ -102,6 +102,8 @@ protected:
     int fillLanguages(OptionPopUpButton* button, const QList<LanguageListModel>& list, const QString& key,
         const QString& defaultTitle);
     void dismissLoadingLater();
+    // A notice of this window (a refused start, a failed engine or capture).
+    void showNotice(const QString& text);
     // Starts the session with this window's rows; false (and idle again)
     // when another session holds the audio or no engine is there.
     bool startSession(const LiveSessionConfig& config);

@@ -123,7 +123,7 @@ bool SpeechRecognitionVC::refuseStart()
         return true;
     const int index = languageBtn()->currentIndex();
     if ((index < 0 || index >= leftLanguages.size()) && !leftModel) {
-        ProgressHUD::shared().showNotice(QStringLiteral("语言列表加载失败，请稍后重试"));
+        showNotice(QStringLiteral("语言列表加载失败，请稍后重试"));
         return true;
     }
     return false;
@@ -134,6 +134,9 @@ bool SpeechRecognitionVC::beginSession()
     const int index = languageBtn()->currentIndex();
     if (index >= 0 && index < leftLanguages.size())
         leftModel = leftLanguages[index];
+    // The last session's interim text does not stand over the new session's
+    // empty table.
+    centerLab()->clear();
     LiveSessionConfig config;
     config.engine = LiveEngineKind::cloudRecognition;
     config.source = leftModel.value_or(LanguageListModel());

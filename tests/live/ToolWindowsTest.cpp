@@ -174,6 +174,12 @@ TEST_F(ToolWindows, SpeechRecognitionTranscribesSharesAndSavesTheSession)
     EXPECT_EQ(history[0].type, 0);
     EXPECT_EQ(history[0].models.size(), 2);
     EXPECT_FALSE(history[0].fileName.isEmpty());
+
+    // The next session starts with an empty red line as well as no rows.
+    press(vc);
+    EXPECT_TRUE(vc->centerLab()->text().isEmpty());
+    EXPECT_EQ(vc->rows()->count(), 0);
+    press(vc);
 }
 
 TEST_F(ToolWindows, SpeechRecognitionOfSystemSoundIsTitledSoAndAnEmptySessionLeavesNothing)
@@ -206,6 +212,17 @@ TEST_F(ToolWindows, OnlyOneLiveSessionAtATime)
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
     EXPECT_TRUE(engineKinds.isEmpty());
+    // The notice is shown over the tool window the user pressed in, which
+    // may lie over the main window.
+    EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
+    EXPECT_TRUE(ProgressHUD::shared().isShowing());
+    EXPECT_EQ(ProgressHUD::shared().containerView, nullptr);
+
+    // A window that is not on screen leaves its notices to the main window.
+    ProgressHUD::shared().hide(false);
+    window->hide();
+    vc->didTap1();
+    EXPECT_EQ(ProgressHUD::shared().parentWidget(), mainWindow.data());
 }
 
 TEST_F(ToolWindows, SystemSoundWithoutTheLoopbackDoesNotStart)
