@@ -3,11 +3,15 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <ctime>
 
 namespace {
+// Watches the paints of every widget of the window: a window whose content
+// is opaque and covers it gets no paint of its own, its content does.
 class Probe : public QObject {
 public:
     Probe(QWidget* window, const QElapsedTimer& sinceMain, int idleMs)
@@ -16,38 +20,75 @@ public:
         , m_clock(sinceMain)
         , m_idleMs(idleMs)
     {
-        window->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_window || event->type() != QEvent::Paint)
+        if (event->type() != QEvent::Paint || m_content >= 0 || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->window() != m_window)
             return false;
         const qint64 now = m_clock.elapsed();
-        if (m_firstFrame < 0)
-            m_firstFrame = now;
         // Content shows when the window paints with a visible child that
-        // fills it (the content controller).
-        if (m_content < 0) {
-            for (QObject* child : m_window->children()) {
-                auto* w = qobject_cast<QWidget*>(child);
-                if (w && w->isVisible() && w->size() == m_window->size()) {
-                    m_content = now;
-                    QTimer::singleShot(m_idleMs, this, [this] { report(); });
-                    break;
-                }
-            }
+        // fills it (the content controller): with the first frame when it is
+        // there then, else when it or a widget inside it paints.
+        QWidget* content = contentOf(widget);
+        if (m_firstFrame < 0) {
+            m_firstFrame = now;
+            content = fullChild();
+        }
+        if (content && content->isVisible() && content->size() == m_window->size()) {
+            m_content = now;
+            m_contentCpuMs = cpuMs();
+            QElapsedTimer monotonic;
+            monotonic.start();
+            m_contentClockMs = monotonic.msecsSinceReference();
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(m_idleMs, this, [this] { report(); });
         }
         return false;
     }
 
 private:
+    QWidget* fullChild() const
+    {
+        for (QObject* child : m_window->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (w && w->isVisible() && w->size() == m_window->size())
+                return w;
+        }
+        return nullptr;
+    }
+
+    static qint64 cpuMs()
+    {
+        timespec t {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
+
+    // The direct child of the window that holds the widget.
+    QWidget* contentOf(QWidget* widget) const
+    {
+        while (widget && widget->parentWidget() != m_window)
+            widget = widget->parentWidget();
+        return widget;
+    }
+
     void report()
     {
-        std::printf("startup first_frame_ms=%lld content_ms=%lld rss_kb=%ld\n", static_cast<long long>(m_firstFrame),
-            static_cast<long long>(m_content), StartupProbe::residentKb());
+        std::printf("startup first_frame_ms=%lld content_ms=%lld rss_kb=%ld cpu_ms=%lld content_clock_ms=%lld\n",
+            static_cast<long long>(m_firstFrame), static_cast<long long>(m_content), StartupProbe::residentKb(),
+            static_cast<long long>(m_contentCpuMs), static_cast<long long>(m_contentClockMs));
         std::fflush(stdout);
+        // The memory map at that moment, for finding what holds the memory.
+        const QString smaps = qEnvironmentVariable("PX_STARTUP_SMAPS");
+        QFile map(QStringLiteral("/proc/self/smaps")), copy(smaps);
+        if (!smaps.isEmpty() && map.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+            copy.write(map.readAll());
         QCoreApplication::exit(0);
     }
 
@@ -56,10 +97,32 @@ private:
     int m_idleMs;
     qint64 m_firstFrame = -1;
     qint64 m_content = -1;
+    qint64 m_contentCpuMs = 0;
+    qint64 m_contentClockMs = 0;
 };
 }
 
 namespace StartupProbe {
+
+namespace {
+    QElapsedTimer& traceClock()
+    {
+        static QElapsedTimer clock;
+        return clock;
+    }
+}
+
+void begin(const QElapsedTimer& sinceMain)
+{
+    if (qEnvironmentVariableIsSet("PX_STARTUP_TRACE"))
+        traceClock() = sinceMain;
+}
+
+void mark(const char* what)
+{
+    if (traceClock().isValid())
+        std::fprintf(stderr, "startup %lld %s\n", static_cast<long long>(traceClock().elapsed()), what);
+}
 
 bool requested()
 {
