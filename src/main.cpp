@@ -13,6 +13,7 @@ int main(int argc, char* argv[])
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    StartupProbe::begin(sinceMain);
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::bundleName());
     QApplication::setApplicationDisplayName(AppInfo::displayName());
@@ -26,8 +27,11 @@ int main(int argc, char* argv[])
         return 0;
     instance.listen([] { AppDelegate::shared().reopen(); });
 
+    StartupProbe::mark("application");
     ProgramWiring::wire();
+    StartupProbe::mark("wired");
     AppDelegate::shared().startApplication();
+    StartupProbe::mark("started");
     if (StartupProbe::requested())
         StartupProbe::watch(AppDelegate::shared().window(), sinceMain);
     ProgramWiring::installQuitShortcut();
