@@ -1,13 +1,11 @@
 #include "platform/core/TesseractRecognizer.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/TesseractLibrary.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QPainter>
-#include <leptonica/allheaders.h>
-#include <omp.h>
-#include <tesseract/baseapi.h>
 
 namespace {
 
@@ -67,8 +65,18 @@ QImage prepared(const QImage& source, double* scale)
 }
 
 struct TesseractRecognizer::Engine {
+    explicit Engine(const TesseractLibrary* library)
+        : tess(library)
+        , api(library->create())
+    {
+    }
+    ~Engine() { tess->destroy(api); }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
     QMutex mutex;
-    tesseract::TessBaseAPI api;
+    const TesseractLibrary* tess;
+    TessBaseAPI* api;
     QString set;
 };
 
@@ -138,14 +146,18 @@ std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::engineFor(cons
         *error = QStringLiteral("tesseract: no language data for '%1'").arg(set);
         return nullptr;
     }
-    auto engine = std::make_shared<Engine>();
+    const TesseractLibrary* library = TesseractLibrary::load(error);
+    if (!library)
+        return nullptr;
+    auto engine = std::make_shared<Engine>(library);
     engine->set = set;
-    if (engine->api.Init(kTessdata, set.toLatin1().constData(), tesseract::OEM_LSTM_ONLY) != 0) {
+    if (!engine->api
+        || library->init(engine->api, kTessdata, set.toLatin1().constData(), tesseract::OEM_LSTM_ONLY) != 0) {
         *error = QStringLiteral("tesseract: cannot load language '%1'").arg(set);
         return nullptr;
     }
-    engine->api.SetPageSegMode(tesseract::PSM_AUTO);
-    engine->api.SetVariable("debug_file", "/dev/null");
+    library->setPageSegMode(engine->api, tesseract::PSM_AUTO);
+    library->setVariable(engine->api, "debug_file", "/dev/null");
     m_engines.insert(set, engine);
     return engine;
 }
@@ -185,42 +197,47 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
 
     // The engine's parallel loops spin while they wait; on a busy machine
     // that costs seconds. Let the runtime size each team by the free cores.
-    omp_set_dynamic(1);
+    const TesseractLibrary& tess = *engine->tess;
+    if (tess.setDynamicThreads)
+        tess.setDynamicThreads(1);
     QMutexLocker lock(&engine->mutex);
-    tesseract::TessBaseAPI& api = engine->api;
-    api.SetImage(grey.constBits(), width, height, 1, int(grey.bytesPerLine()));
-    api.SetSourceResolution(int(96 * scale * image.devicePixelRatio()));
-    if (api.Recognize(nullptr) < 0) {
-        api.Clear();
+    TessBaseAPI* api = engine->api;
+    tess.setImage(api, grey.constBits(), width, height, 1, int(grey.bytesPerLine()));
+    tess.setSourceResolution(api, int(96 * scale * image.devicePixelRatio()));
+    if (tess.recognize(api, nullptr) < 0) {
+        tess.clear(api);
         result.failure = TextRecognitionResult::NoResults;
         return result;
     }
-    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    std::unique_ptr<TessResultIterator, decltype(tess.deleteIterator)> it(
+        tess.iterator(api), tess.deleteIterator);
     if (!it) {
-        api.Clear();
+        tess.clear(api);
         return result; // an empty page: no observations
     }
+    const tesseract::PageIteratorLevel line = tesseract::RIL_TEXTLINE;
     do {
-        if (it->Empty(tesseract::RIL_TEXTLINE))
+        // An empty element has no text.
+        const std::unique_ptr<char, decltype(tess.deleteText)> raw(tess.text(it.get(), line), tess.deleteText);
+        if (!raw)
             continue;
-        std::unique_ptr<char[]> raw(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-        QString text = raw ? QString::fromUtf8(raw.get()).trimmed() : QString();
+        QString text = QString::fromUtf8(raw.get()).trimmed();
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (cjk)
             text = joinCjk(text);
         if (text.isEmpty() || !hasLetterOrDigit(text))
             continue;
         int l = 0, t = 0, r = 0, b = 0;
-        if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &l, &t, &r, &b))
+        if (!tess.boundingBox(tess.pageIterator(it.get()), line, &l, &t, &r, &b))
             continue;
-        TextObservation line;
-        line.text = text;
-        line.confidence = it->Confidence(tesseract::RIL_TEXTLINE) / 100.0;
-        line.boundingBox
+        TextObservation observation;
+        observation.text = text;
+        observation.confidence = tess.confidence(it.get(), line) / 100.0;
+        observation.boundingBox
             = QRectF(double(l) / width, 1.0 - double(b) / height, double(r - l) / width, double(b - t) / height);
-        result.observations.append(line);
-    } while (it->Next(tesseract::RIL_TEXTLINE));
+        result.observations.append(observation);
+    } while (tess.next(it.get(), line));
     it.reset();
-    api.Clear();
+    tess.clear(api);
     return result;
 }
