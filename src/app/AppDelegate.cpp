@@ -6,6 +6,8 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/Log.h"
+#include "platform/ui/FirstFrame.h"
+#include "platform/ui/StartupProbe.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
@@ -61,8 +63,14 @@ void AppDelegate::startApplication()
     // meanwhile wait for it.
     UserSession::shared().restore();
     configureMainWindow();
+    StartupProbe::mark("content");
 
-    PXAudioDeviceManager::shared();
+    // The sound server's defaults are remembered once the window shows: its
+    // connection waits on the server and the first frame need not.
+    FirstFrame::after(m_window, [] {
+        PXAudioDeviceManager::shared();
+        StartupProbe::mark("audio devices");
+    });
 
     m_captureHotkey = HotKeyRegistrar::instance().add(
         QStringLiteral("J"), HotKeyRegistrar::Command, [] { AppRegistry::startSnip(); });
