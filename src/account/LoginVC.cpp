@@ -21,6 +21,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
+#include "platform/ui/ImageBytes.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserSession.h"
 #include "text/VersionCompare.h"
@@ -128,7 +129,7 @@ void LoginVC::showPictureCode(FResponseStatus status, const Json& reply)
         = QByteArray::fromBase64Encoding(reply["result"].string().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return;
-    m_mianView->pwdView()->iconImg()->setImage(QImage::fromData(*decoded));
+    m_mianView->pwdView()->iconImg()->setImage(ImageBytes::decode(*decoded));
 }
 
 void LoginVC::selectItem()

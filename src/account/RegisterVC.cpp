@@ -9,6 +9,7 @@
 #include "kit/ProgressIndicatorLayer.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Json.h"
+#include "platform/ui/ImageBytes.h"
 #include "records/UserSession.h"
 
 #include <QImage>
@@ -66,7 +67,7 @@ void RegisterVC::getNewCode()
             const auto decoded = QByteArray::fromBase64Encoding(
                 reply["result"].string().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
             // Text that is no base64, or bytes that are no image, leave the picture empty.
-            self->m_mianView->iconImg()->setImage(decoded ? QImage::fromData(*decoded) : QImage());
+            self->m_mianView->iconImg()->setImage(decoded ? ImageBytes::decode(*decoded) : QImage());
         });
 }
 

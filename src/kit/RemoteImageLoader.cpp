@@ -2,6 +2,7 @@
 
 #include "kit/ImageView.h"
 #include "platform/core/Log.h"
+#include "platform/ui/ImageBytes.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -111,7 +112,7 @@ void RemoteImageLoader::finished(QNetworkReply* reply, const QUrl& url)
     QImage image;
     if (reply->error() == QNetworkReply::NoError) {
         const QByteArray data = reply->readAll();
-        image = QImage::fromData(data);
+        image = ImageBytes::decode(data);
         if (image.isNull())
             Log::line(QStringLiteral("image not decodable: ") + key);
     } else {
