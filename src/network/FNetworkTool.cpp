@@ -2,6 +2,7 @@
 
 #include "network/FImageEncoding.h"
 #include "network/FMultipartForm.h"
+#include "network/FReplyEnvelope.h"
 #include "network/FRequestEncoding.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
@@ -17,16 +18,11 @@
 #include <QThread>
 
 namespace {
-const QString kSignedInElsewhere = QStringLiteral("其他设备登录");
 const QString kNetworkFailure = QStringLiteral("网络连接失败");
 constexpr int kNoticeDelayMs = 250;
 // A reply larger than this is not read: the call fails with the network
 // notice instead of freezing the program on a huge body.
 constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
-// A notice shows at most this many characters, a logged reply at most this
-// many bytes of its text.
-constexpr int kMaxNoticeChars = 200;
-constexpr int kMaxLoggedChars = 4096;
 const char* const kTooLargeProperty = "pxReplyTooLarge";
 
 // Aborts the reply as soon as it announces or delivers more than the cap.
@@ -40,69 +36,33 @@ void capReply(QNetworkReply* reply)
     });
 }
 
-QString capped(const QString& text, int limit)
-{
-    if (text.size() <= limit)
-        return text;
-    return text.left(limit) + QStringLiteral("…");
-}
-
 QString separator(int length)
 {
     return QString(length, QLatin1Char('='));
 }
 
 // What came back for one call.
-struct Outcome {
-    bool hasResponse = false;
-    int status = 0;
-    bool isJson = false;
-    Json json;
-    QString error;
-};
-
-Outcome readReply(QNetworkReply* reply)
+FReplyEnvelope::Received receive(QNetworkReply* reply)
 {
-    Outcome out;
+    FReplyEnvelope::Received out;
     if (reply->property(kTooLargeProperty).toBool()) {
-        out.error = QStringLiteral("The reply is larger than %1 bytes").arg(kMaxReplyBytes);
+        out.transportError = QStringLiteral("The reply is larger than %1 bytes").arg(kMaxReplyBytes);
         return out;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     out.hasResponse = status.isValid();
-    out.status = status.toInt();
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
-    bool ok = false;
-    if (!body.trimmed().isEmpty())
-        out.json = Json::parse(body, &ok);
-    out.isJson = ok;
+    out.httpStatus = status.toInt();
+    out.body = reply->isOpen() ? reply->readAll() : QByteArray();
     if (reply->error() != QNetworkReply::NoError)
-        out.error = reply->errorString();
-    else if (!ok)
-        out.error = QStringLiteral("The reply is not JSON (HTTP %1)").arg(out.status);
+        out.transportError = reply->errorString();
     return out;
 }
 
-// The "message" of a reply; empty (not null) when there is none.
-QString messageOf(const Json& json)
+QString responseText(const FReplyEnvelope::Received& received)
 {
-    const QString message = json[QStringLiteral("message")].string();
-    return message.isNull() ? QStringLiteral("") : message;
-}
-
-QString responseText(const Outcome& outcome)
-{
-    if (!outcome.hasResponse)
-        return QStringLiteral("response: none (%1)").arg(outcome.error);
-    return QStringLiteral("response: HTTP %1").arg(outcome.status);
-}
-
-QString jsonText(const Json& json)
-{
-    const QByteArray text = Json(Log::redacted(json.value())).compact();
-    if (text.size() <= kMaxLoggedChars)
-        return QString::fromUtf8(text);
-    return QString::fromUtf8(text.left(kMaxLoggedChars)) + QStringLiteral("… (%1 bytes)").arg(text.size());
+    if (!received.hasResponse)
+        return QStringLiteral("response: none (%1)").arg(received.transportError);
+    return QStringLiteral("response: HTTP %1").arg(received.httpStatus);
 }
 
 QString parametersText(const QJsonObject& parameters)
@@ -131,9 +91,8 @@ void runOnMain(std::function<void()> fn)
         Queue::main(std::move(fn));
 }
 
-void notifyLater(const QString& fullText)
+void notifyLater(const QString& text)
 {
-    const QString text = capped(fullText, kMaxNoticeChars);
     Queue::after(kNoticeDelayMs, nullptr, [text] { FNetworkTool::showMessage(text); });
 }
 
@@ -226,7 +185,8 @@ void FNetworkTool::send(
 void FNetworkTool::handleResponse(QNetworkReply* reply, const QString& url, const QString& method,
     const QJsonObject& parameters, const FCompletion& completion)
 {
-    const Outcome outcome = readReply(reply);
+    const FReplyEnvelope::Received received = receive(reply);
+    const FReplyEnvelope envelope = FReplyEnvelope::read(FReplyEnvelope::Call::request, received);
     Log::line(separator(38));
     Log::line(QStringLiteral("url: ") + url);
     Log::line(separator(38));
@@ -234,32 +194,25 @@ void FNetworkTool::handleResponse(QNetworkReply* reply, const QString& url, cons
     Log::line(separator(38));
     Log::line(QStringLiteral("parameters: ") + parametersText(parameters));
     Log::line(separator(38));
-
-    if (outcome.isJson) {
-        Log::line(QStringLiteral("value: ") + jsonText(outcome.json));
+    if (envelope.isJson) {
+        Log::line(QStringLiteral("value: ") + FReplyEnvelope::loggedText(envelope.json));
         Log::line(separator(68));
-        const QString message = messageOf(outcome.json);
-        if (outcome.json[QStringLiteral("isSucceed")].string() == QLatin1String("true")) {
-            if (completion)
-                completion(FResponseStatus::success, outcome.json, QString());
-            return;
-        }
-        if (completion)
-            completion(FResponseStatus::unusual, outcome.json, message);
-        if (message.contains(kSignedInElsewhere))
-            forceSignOut(SignOutReason::signedInElsewhere);
-        else if (!message.isEmpty())
-            notifyLater(message);
-        return;
+    } else {
+        Log::line(responseText(received));
     }
+    act(envelope, completion);
+}
 
-    Log::line(responseText(outcome));
-    if (completion)
-        completion(FResponseStatus::failure, Json(), outcome.error);
-    if (!outcome.hasResponse)
+void FNetworkTool::act(const FReplyEnvelope& envelope, const FCompletion& completion)
+{
+    if (envelope.completes && completion)
+        completion(envelope.status, envelope.json, envelope.message);
+    if (envelope.signOut)
+        forceSignOut(*envelope.signOut);
+    if (!envelope.notice.isEmpty())
+        notifyLater(envelope.notice);
+    if (envelope.networkFailure)
         networkFailureLater();
-    else if (outcome.status == 401)
-        forceSignOut(SignOutReason::rejected);
 }
 
 void FNetworkTool::uploadImage(
@@ -316,7 +269,9 @@ void FNetworkTool::sendUpload(bool image, const QString& path, const QByteArray&
 void FNetworkTool::handleUploadResponse(QNetworkReply* reply, bool image, const QString& path,
     const QList<QPair<QByteArray, QByteArray>>& headers, const QJsonObject& parameters, const FCompletion& completion)
 {
-    const Outcome outcome = readReply(reply);
+    const FReplyEnvelope::Received received = receive(reply);
+    const FReplyEnvelope envelope = FReplyEnvelope::read(
+        image ? FReplyEnvelope::Call::imageUpload : FReplyEnvelope::Call::fileUpload, received);
     Log::line(separator(68));
     Log::line(QStringLiteral("url = ") + path);
     Log::line(separator(68));
@@ -324,40 +279,16 @@ void FNetworkTool::handleUploadResponse(QNetworkReply* reply, bool image, const 
     Log::line(separator(68));
     Log::line(QStringLiteral("parameters = ") + parametersText(parameters));
     Log::line(separator(68));
-
-    if (outcome.isJson) {
-        Log::line((image ? QStringLiteral("json = ") : QStringLiteral("value = ")) + jsonText(outcome.json));
+    if (envelope.isJson) {
+        Log::line((image ? QStringLiteral("json = ") : QStringLiteral("value = "))
+            + FReplyEnvelope::loggedText(envelope.json));
         Log::line(separator(68));
-        const QString message = messageOf(outcome.json);
-        const Json flag = outcome.json[QStringLiteral("isSucceed")];
-        const bool succeeded = image ? flag.string() == QLatin1String("true") : flag.boolean();
-        if (succeeded) {
-            if (completion)
-                completion(FResponseStatus::success, outcome.json, QString());
-            return;
-        }
-        if (message.contains(kSignedInElsewhere)) {
-            forceSignOut(SignOutReason::signedInElsewhere);
-            return;
-        }
-        if (completion)
-            completion(FResponseStatus::unusual, outcome.json, message);
-        if (!message.isEmpty())
-            notifyLater(message);
-        return;
+    } else {
+        if (!image && !received.transportError.isEmpty())
+            Log::line(QStringLiteral("error = ") + received.transportError);
+        Log::line(responseText(received));
     }
-
-    if (!image && !outcome.error.isEmpty())
-        Log::line(QStringLiteral("error = ") + outcome.error);
-    Log::line(responseText(outcome));
-    if (outcome.hasResponse && outcome.status == 401) {
-        forceSignOut(SignOutReason::rejected);
-        return;
-    }
-    if (completion)
-        completion(FResponseStatus::failure, Json(), outcome.error);
-    if (!image && !outcome.hasResponse)
-        networkFailureLater();
+    act(envelope, completion);
 }
 
 QString FNetworkTool::uploadedAddress(const Json& reply)
@@ -370,7 +301,7 @@ QString FNetworkTool::uploadedAddress(const Json& reply)
 
 void FNetworkTool::showMessage(const QString& text)
 {
-    runOnMain([text] { emit shared().notice(capped(text, kMaxNoticeChars)); });
+    runOnMain([text] { emit shared().notice(FReplyEnvelope::capped(text, FReplyEnvelope::maxNoticeChars)); });
 }
 
 void FNetworkTool::showNetworkFailure()

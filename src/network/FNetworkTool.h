@@ -13,6 +13,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+struct FReplyEnvelope;
 
 // Completion of a call: the outcome, the reply's JSON (undefined when no JSON
 // came) and a message (null on success, the server's "message" when the reply
@@ -69,6 +70,8 @@ private:
     void handleUploadResponse(QNetworkReply* reply, bool image, const QString& path,
         const QList<QPair<QByteArray, QByteArray>>& headers, const QJsonObject& parameters,
         const FCompletion& completion);
+    // Runs the completion and whatever else the reply asks for, in that order.
+    void act(const FReplyEnvelope& envelope, const FCompletion& completion);
 
     QNetworkAccessManager* m_manager = nullptr;
     int m_requestTimeoutMs = 20000;

@@ -23,6 +23,16 @@ QString OperatorRecognizerEngine::asrKey(const QString& resultText)
     return result["asr_key"].string();
 }
 
+std::optional<OperatorRecognizerEngine::Frame> OperatorRecognizerEngine::readFrame(const QString& frame)
+{
+    if (frame.isEmpty())
+        return std::nullopt;
+    const Json message = Json::parse(frame.toUtf8());
+    if (!message.isObject() || !message["text"].isString())
+        return std::nullopt;
+    return Frame { message["text"].string(), message["type"].toInt() != 1 };
+}
+
 void OperatorRecognizerEngine::start(
     const LanguageListModel& source, const LanguageListModel&, std::shared_ptr<LiveEngineDelegate> delegate)
 {
@@ -61,14 +71,12 @@ void OperatorRecognizerEngine::connectOrv(const QString& key, const QString& lan
         if (auto d = weak.lock())
             d->engineLost();
     };
-    orv.translateSubject = [weak](const QString& frame) {
-        if (frame.isEmpty())
-            return;
-        const Json message = Json::parse(frame.toUtf8());
-        if (!message.isObject() || !message["text"].isString())
+    orv.translateSubject = [weak](const QString& text) {
+        const std::optional<Frame> frame = readFrame(text);
+        if (!frame)
             return;
         if (auto d = weak.lock())
-            d->engineText(message["text"].string(), message["type"].toInt() != 1);
+            d->engineText(frame->text, frame->isFinal);
     };
 }
 

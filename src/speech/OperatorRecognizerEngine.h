@@ -3,6 +3,7 @@
 #include "speech/LiveEngine.h"
 
 #include <memory>
+#include <optional>
 
 // The operator's streaming recogniser as a live engine: the account server
 // issues the key ("/api/Member/GetORVToken", "result" a JSON text with
@@ -23,6 +24,14 @@ public:
 
     // The key in a key reply's "result" text; empty when there is none.
     static QString asrKey(const QString& resultText);
+
+    // One text frame of the recogniser: {"text", "type"}, type 1 an interim
+    // text and any other type a final one. None for a frame without text.
+    struct Frame {
+        QString text;
+        bool isFinal = false;
+    };
+    static std::optional<Frame> readFrame(const QString& frame);
 
 private:
     void connectOrv(const QString& key, const QString& language);

@@ -265,7 +265,7 @@ void SpeechConnection::onText(const QString& text)
     handleMessage(*message);
 }
 
-RecognitionResult SpeechConnection::readResult(const SpeechMessage& message, bool final) const
+RecognitionResult SpeechConnection::readResult(const SpeechMessage& message, bool final)
 {
     const QJsonObject body = QJsonDocument::fromJson(message.body).object();
     RecognitionResult result;

@@ -52,6 +52,10 @@ public:
 
     State state() const { return m_state; }
 
+    // The result a hypothesis (final false) or phrase (final true) message
+    // carries; translation messages carry the translations too.
+    static RecognitionResult readResult(const SpeechMessage& message, bool final);
+
 private:
     void openSocket();
     void dropSocket();
@@ -66,8 +70,6 @@ private:
     void handleTurnEnd();
     void cancel(CancellationErrorCode code, const QString& details);
     void finish();
-
-    RecognitionResult readResult(const SpeechMessage& message, bool final) const;
 
     std::shared_ptr<RecognizerCore> m_core;
     Kind m_kind;

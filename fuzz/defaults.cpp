@@ -1,0 +1,73 @@
+// The user defaults file as the program reads it at start-up: any bytes in
+// ~/.config/corvel/defaults.json, then every record and list the program
+// reads from it through its keys (the per-user keys follow the stored user).
+#include "platform/core/Defaults.h"
+
+#include "FuzzSupport.h"
+#include "records/LanguageListModel.h"
+#include "records/PersistKeys.h"
+#include "records/SecretNodeList.h"
+#include "records/SystemSysSwitchModel.h"
+#include "records/UserBaseModel.h"
+#include "records/UserKeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QString& filePath()
+{
+    static QString path;
+    return path;
+}
+
+void setUp()
+{
+    static QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    fuzz::ensureApp();
+    Defaults::instance().reload();
+    filePath() = Defaults::instance().filePath();
+    QDir().mkpath(QFileInfo(filePath()).absolutePath());
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool ready = (setUp(), true);
+    (void)ready;
+    {
+        QFile file(filePath());
+        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    Defaults& defaults = Defaults::instance();
+    defaults.reload();
+    FUZZ_CHECK(!defaults.contains(PersistKeys::loginPwd));
+
+    (void)defaults.string(PersistKeys::loginToken);
+    (void)defaults.string(PersistKeys::loginUser);
+    (void)defaults.string(PersistKeys::toDayTime);
+    (void)UserBaseModel::stored();
+    (void)SystemSysSwitchModel::stored();
+    (void)SystemSysSwitchModel::usesOperatorRecognizer(SystemSysSwitchModel::stored());
+    for (const QString& key : { PersistKeys::LanguageKeys::leftTcSModel, PersistKeys::LanguageKeys::rightTcSModel,
+             PersistKeys::LanguageKeys::leftTcHModel, PersistKeys::LanguageKeys::rightTcHModel,
+             PersistKeys::LanguageKeys::ejLeftModel, PersistKeys::LanguageKeys::ejRightModel,
+             PersistKeys::LanguageKeys::yysbyyModel, PersistKeys::LanguageKeys::leftModel,
+             PersistKeys::LanguageKeys::rightModel, PersistKeys::LanguageKeys::leftWdModel,
+             PersistKeys::LanguageKeys::rightWdModel, PersistKeys::LanguageKeys::leftTpModel,
+             PersistKeys::LanguageKeys::rightTpModel })
+        (void)LanguageListModel::stored(key);
+    const QList<SecretListModel> nodes = SecretNodeList::stored();
+    (void)SecretNodeList::firstOperatorNode(nodes);
+    (void)SecretNodeList::operatorUsesAlternativeHosts(nodes);
+    (void)PersistKeys::translateSettingKey().read();
+    (void)PersistKeys::historyListKey().read();
+    (void)PersistKeys::pictureHistoryKey().read();
+    (void)PersistKeys::documentHistoryKey().read();
+    return 0;
+}
