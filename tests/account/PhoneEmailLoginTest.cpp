@@ -195,3 +195,28 @@ TEST_F(PhoneEmailLoginTest, ContactLinesOfThePhoneScreen)
     ASSERT_TRUE(TestEnv::waitFor([&] { return screen->mianView()->leftView()->tip9Lab()->text() == "微信： wx2"; }));
     EXPECT_EQ(screen->mianView()->leftView()->tip8Lab()->text(), "邮箱： p@example.org");
 }
+
+// The grey code button ends where its row's lines end, and the code field
+// stops before the button, on both code forms.
+TEST_F(PhoneEmailLoginTest, CodeButtonsSitInsideTheirRow)
+{
+    struct Form {
+        const char* name;
+        QWidget* card;
+        QPushButton* button;
+        QWidget* field;
+    };
+    PhoneLoginVC* phone = openPhone();
+    const Form phoneForm { "phone", phone->mianView()->bgView(), phone->mianView()->codeBtn(),
+        phone->mianView()->codeText() };
+    const auto check = [](const Form& form) {
+        SCOPED_TRACE(form.name);
+        const QRect button = form.button->geometry();
+        EXPECT_EQ(button.right() + 1, form.card->width() - 20);
+        EXPECT_LE(form.field->geometry().right(), button.left() - 10);
+        EXPECT_GE(button.width(), form.button->fontMetrics().horizontalAdvance(QStringLiteral("获取验证码")) + 16);
+    };
+    check(phoneForm);
+    EmailLoginVC* email = openEmail();
+    check({ "email", email->mianView()->bgView(), email->mianView()->codeBtn(), email->mianView()->codeText() });
+}
