@@ -32,12 +32,14 @@ TEST(FReplyEnvelope, OutcomeOfEachKindOfReply)
     } rows[] = {
         { "success", Call::request, http(200, R"({"isSucceed":"true","result":1})"), FResponseStatus::success, true,
             std::nullopt, "", false },
-        { "boolean flag is not a request's success", Call::request, http(200, R"({"isSucceed":true})"),
+        { "a number is not a request's success", Call::request, http(200, R"({"isSucceed":1})"),
             FResponseStatus::unusual, true, std::nullopt, "", false },
-        { "boolean flag is a file upload's success", Call::fileUpload, http(200, R"({"isSucceed":true})"),
+        { "a number is a file upload's success", Call::fileUpload, http(200, R"({"isSucceed":1})"),
             FResponseStatus::success, true, std::nullopt, "", false },
-        { "image upload wants the text", Call::imageUpload, http(200, R"({"isSucceed":true})"),
-            FResponseStatus::unusual, true, std::nullopt, "", false },
+        { "an image upload wants true", Call::imageUpload, http(200, R"({"isSucceed":1})"), FResponseStatus::unusual,
+            true, std::nullopt, "", false },
+        { "a Boolean true is a success", Call::imageUpload, http(200, R"({"isSucceed":true})"),
+            FResponseStatus::success, true, std::nullopt, "", false },
         { "unusual with a message", Call::request, http(200, R"({"isSucceed":"false","message":"验证码错误"})"),
             FResponseStatus::unusual, true, std::nullopt, "验证码错误", false },
         { "signed in elsewhere", Call::request, http(200, R"({"message":"账号在其他设备登录"})"),
@@ -65,8 +67,9 @@ TEST(FReplyEnvelope, OutcomeOfEachKindOfReply)
         EXPECT_EQ(e.signOut, row.signOut);
         EXPECT_EQ(e.notice, row.notice);
         EXPECT_EQ(e.networkFailure, row.networkFailure);
-        if (e.status == FResponseStatus::success)
+        if (e.status == FResponseStatus::success) {
             EXPECT_TRUE(e.message.isNull());
+        }
         if (e.status == FResponseStatus::failure) {
             EXPECT_FALSE(e.json.exists());
             EXPECT_FALSE(e.message.isEmpty());
