@@ -1,10 +1,12 @@
 #include "speech/PXResultCallBackModel.h"
 
+#include "platform/core/NumberRange.h"
+
 namespace {
 std::optional<qint64> optInt(const QJsonObject& o, const char* key)
 {
     const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? std::optional<qint64>(qint64(v.toDouble())) : std::nullopt;
+    return v.isDouble() ? truncatedInt64(v.toDouble()) : std::nullopt;
 }
 
 std::optional<QString> optText(const QJsonObject& o, const char* key)

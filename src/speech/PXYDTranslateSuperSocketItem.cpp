@@ -1,12 +1,14 @@
 #include "speech/PXYDTranslateSuperSocketItem.h"
 
+#include "platform/core/NumberRange.h"
+
 namespace {
 std::optional<qint64> optionalInt(const QJsonObject& o, const char* key)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (!v.isDouble())
         return std::nullopt;
-    return qint64(v.toDouble());
+    return truncatedInt64(v.toDouble());
 }
 
 void readString(const QJsonObject& o, const char* key, QString& out)

@@ -1,6 +1,7 @@
 #include "speech/spx/SpeechConnection.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/NumberRange.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -270,8 +271,9 @@ RecognitionResult SpeechConnection::readResult(const SpeechMessage& message, boo
     const QJsonObject body = QJsonDocument::fromJson(message.body).object();
     RecognitionResult result;
     result.resultId = message.header(QStringLiteral("X-RequestId"));
-    result.offset = qint64(body.value("Offset").toDouble());
-    result.duration = qint64(body.value("Duration").toDouble());
+    // Times outside the 64-bit range read as 0.
+    result.offset = truncatedInt64(body.value("Offset").toDouble()).value_or(0);
+    result.duration = truncatedInt64(body.value("Duration").toDouble()).value_or(0);
     const bool translation = message.path.startsWith(QLatin1String("translation."));
     if (final && !translation && body.contains("DisplayText"))
         result.text = body.value("DisplayText").toString();

@@ -137,13 +137,14 @@ int SpeechMessage::wavDataOffset(const QByteArray& data)
 {
     if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
         return 0;
-    int pos = 12;
+    // 64-bit positions: a chunk size up to 4 GiB moves past the end, never back.
+    qint64 pos = 12;
     while (pos + 8 <= data.size()) {
         const QByteArray id = data.mid(pos, 4);
         const quint32 size = qFromLittleEndian<quint32>(data.constData() + pos + 4);
         if (id == "data")
-            return pos + 8;
-        pos += 8 + int(size) + int(size & 1);
+            return int(pos + 8);
+        pos += 8 + qint64(size) + qint64(size & 1);
     }
     return int(data.size());
 }
