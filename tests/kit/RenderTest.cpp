@@ -73,11 +73,17 @@ TEST(Render, HudPanelsAreDrawnWhereTheLayoutPutsThem)
     QImage image = grabAndSave(window.get(), QStringLiteral("kit-hud-spinner.png"));
     EXPECT_EQ(boxOf(image, [](QColor c) { return c.red() < 60; }), spinner.panel.toRect());
     EXPECT_EQ(spinner.panel.size(), spinner.size);
-    // The spinner's lit top fin is drawn in the upper part of the panel,
-    // inside the indicator square.
-    const QRect fins = boxOf(image, [](QColor c) { return c.red() > 150; }, spinner.indicator.toRect());
+    // The spinner's lit fins are drawn inside the indicator square, and
+    // nowhere else on the panel. Which fins are lit depends on how long the
+    // spinner has been running, so their place on the ring is not checked.
+    const QRect indicator = spinner.indicator.toRect();
+    const QRect fins = boxOf(image, [](QColor c) { return c.red() > 150; }, indicator);
     EXPECT_FALSE(fins.isNull());
-    EXPECT_LT(fins.top(), spinner.indicator.toRect().top() + 10);
+    // (inside the panel's rounded corners, above the label)
+    QRect aboveLabel = spinner.panel.toRect().adjusted(12, 12, -12, 0);
+    aboveLabel.setBottom(int(spinner.label.top()) - 1);
+    const QRect allLit = boxOf(image, [](QColor c) { return c.red() > 150; }, aboveLabel);
+    EXPECT_TRUE(indicator.adjusted(-1, -1, 1, 1).contains(allLit)) << "lit pixels outside the indicator";
 
     hud.showNotice(QStringLiteral("网络连接失败"));
     const ProgressHUD::Layout text = hud.layoutHUD();
