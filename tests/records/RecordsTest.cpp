@@ -8,6 +8,7 @@
 #include "platform/core/Json.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -168,4 +169,26 @@ TEST(Records, NumbersOutsideTheIntegerRangeAreRejectedBeforeAnyCast)
     stored.insert("txtModel", -9007199254740992.0);
     ASSERT_TRUE(SystemSysSwitchModel::fromJson(stored).has_value());
     EXPECT_EQ(SystemSysSwitchModel::fromJson(stored)->txtModel, -9007199254740992LL);
+}
+
+// A reply may carry an integer as text beyond 2^53, where a double has gaps:
+// the record stores it and reads it back unchanged, in memory and through the
+// settings file's JSON text.
+TEST(Records, IntegersBeyondDoublePrecisionStoreExactly)
+{
+    const qint64 values[] = {9007199254740993LL, -9007199254740993LL, 9223372036854775807LL, -9223372036854775807LL - 1};
+    for (qint64 value : values) {
+        SCOPED_TRACE(value);
+        QJsonObject reply{{"gjModel", QString::number(value)}, {"txtModel", 1}};
+        const SystemSysSwitchModel fromReply = SystemSysSwitchModel::initFromJSON(Json(reply));
+        ASSERT_EQ(fromReply.gjModel, value);
+        const std::optional<SystemSysSwitchModel> inMemory = SystemSysSwitchModel::fromJson(fromReply.toJson());
+        ASSERT_TRUE(inMemory.has_value());
+        EXPECT_EQ(*inMemory, fromReply);
+        const QByteArray text = QJsonDocument(fromReply.toJson().toObject()).toJson();
+        const std::optional<SystemSysSwitchModel> fromFile
+            = SystemSysSwitchModel::fromJson(QJsonDocument::fromJson(text).object());
+        ASSERT_TRUE(fromFile.has_value());
+        EXPECT_EQ(fromFile->gjModel, value);
+    }
 }

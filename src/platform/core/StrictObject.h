@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QVariant>
 
 // Strict reading of a stored record: every key must be present with the
 // expected kind, otherwise ok() turns false and the record is undecodable.
@@ -26,6 +27,11 @@ public:
         const QJsonValue v = m_object.value(key);
         if (!v.isDouble())
             return fail<qint64>();
+        // A value that holds an integer reads exactly: through a double, one
+        // beyond 2^53 would come back as a different number.
+        const QVariant exact = v.toVariant();
+        if (exact.typeId() == QMetaType::LongLong)
+            return exact.toLongLong();
         const double d = v.toDouble();
         // The range is checked in floating point first: casting a number
         // outside the 64-bit range (1e62, inf) to an integer is undefined.
