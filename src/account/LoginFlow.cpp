@@ -1,7 +1,7 @@
 #include "account/LoginFlow.h"
 
 #include "account/LoginVC.h"
-#include "app/AppRegistry.h"
+#include "app/ScreenTable.h"
 #include "platform/core/Queue.h"
 #include "platform/ui/WindowHost.h"
 
@@ -34,7 +34,7 @@ void backToLogin()
 void showHome(const QColor& background)
 {
     switchContent(
-        kFullMask, kReturnDelayMs, [] { return AppRegistry::makeHome(); }, background);
+        kFullMask, kReturnDelayMs, [] { return ScreenTable::shared().makeHome(); }, background);
 }
 
 }

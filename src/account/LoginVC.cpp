@@ -9,7 +9,7 @@
 #include "account/LoginSecureFieldView.h"
 #include "account/LoginTextFieldView.h"
 #include "account/PhoneLoginVC.h"
-#include "app/AppRegistry.h"
+#include "app/ScreenTable.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ContactTipView.h"
 #include "kit/ImageView.h"
@@ -218,7 +218,7 @@ void LoginVC::checkVersion(FResponseStatus status, const Json& reply)
     if (!host)
         return;
     if (!m_versionView) {
-        m_versionView = AppRegistry::makeVersionAlert(result);
+        m_versionView = ScreenTable::shared().makeVersionAlert(result);
         if (!m_versionView)
             return;
     }

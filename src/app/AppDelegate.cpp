@@ -1,7 +1,8 @@
 #include "app/AppDelegate.h"
 
-#include "app/AppRegistry.h"
 #include "app/GuideVC.h"
+#include "app/PXGlobalOptionManager.h"
+#include "app/ScreenTable.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/HotKeyRegistrar.h"
@@ -12,8 +13,10 @@
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
 #include "records/UserSession.h"
+#include "speech/LiveSession.h"
 #include "speech/PXAudioDeviceManager.h"
 
+#include <QApplication>
 #include <QDate>
 
 AppDelegate& AppDelegate::shared()
@@ -25,20 +28,25 @@ AppDelegate& AppDelegate::shared()
 AppDelegate::AppDelegate()
 {
     UserSession* session = &UserSession::shared();
-    // A running live session ends while its user is still known.
-    QObject::connect(session, &UserSession::aboutToSignOut, session, [] { AppRegistry::stopLiveSession(); });
-    QObject::connect(session, &UserSession::signedOut, session,
-        [](SignOutReason reason) { AppDelegate::shared().showSignIn(reason); });
+    connect(session, &UserSession::signedOut, this, &AppDelegate::showSignIn);
 }
+
+AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::showSignIn(SignOutReason reason)
 {
-    AppRegistry::closeTranslateWindow();
+    PXGlobalOptionManager::shared().closeTranslateWindowIfCreated();
     WindowHost* window = WindowHost::mainWindow();
     if (!window)
         return;
     window->setBackgroundColor(isForcedSignOut(reason) ? QColor(QStringLiteral("#F0F0F0")) : QColor(Qt::white));
-    window->setContentController(AppRegistry::makeLogin());
+    window->setContentController(ScreenTable::shared().makeLogin());
+}
+
+void AppDelegate::quit()
+{
+    LiveSession::shared().stop();
+    QApplication::quit();
 }
 
 QString AppDelegate::todayText()
@@ -73,7 +81,7 @@ void AppDelegate::startApplication()
     });
 
     m_captureHotkey = HotKeyRegistrar::instance().add(
-        QStringLiteral("J"), HotKeyRegistrar::Command, [] { AppRegistry::startSnip(); });
+        QStringLiteral("J"), HotKeyRegistrar::Command, [this] { emit snipHotKeyActivated(); });
 
     registerScreenTranslateHotKey();
 }
@@ -100,10 +108,10 @@ void AppDelegate::showMainContent()
     m_window->setStyleMask(15);
     ViewController* content;
     if (UserSession::shared().isSignedIn()) {
-        content = AppRegistry::makeHome();
+        content = ScreenTable::shared().makeHome();
         m_window->setBackgroundColor(QColor(240, 248, 246));
     } else {
-        content = AppRegistry::makeLogin();
+        content = ScreenTable::shared().makeLogin();
         m_window->setBackgroundColor(Qt::white);
     }
     m_window->setContentController(content);
@@ -129,8 +137,8 @@ void AppDelegate::registerScreenTranslateHotKey()
         = screenTranslateKey(defaults.string(PersistKeys::screenKeyOne), defaults.string(PersistKeys::screenKeyTwo));
     if (!UserSession::shared().isSignedIn())
         return;
-    std::unique_ptr<HotKey> registration
-        = HotKeyRegistrar::instance().add(choice.key, choice.modifier, [] { AppRegistry::startScreenTranslate(); });
+    std::unique_ptr<HotKey> registration = HotKeyRegistrar::instance().add(
+        choice.key, choice.modifier, [this] { emit screenTranslateHotKeyActivated(); });
     if (!registration) {
         // A stored key that names no key leaves the earlier combination working.
         Log::line(QStringLiteral("screen translation key not usable: ") + choice.key);

@@ -2,6 +2,7 @@
 
 #include "records/SignOutReason.h"
 
+#include <QObject>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -11,10 +12,12 @@ class HotKey;
 
 // Start-up and the main window: chooses the first content (the daily
 // agreement guide, the home screen or the sign-in screen) and registers the
-// two global hot keys.
-class AppDelegate {
+// two global hot keys, whose presses it reports as signals.
+class AppDelegate : public QObject {
+    Q_OBJECT
 public:
     static AppDelegate& shared();
+    ~AppDelegate() override;
 
     void startApplication();
     void configureMainWindow();
@@ -37,6 +40,15 @@ public:
         const std::optional<QString>& modifierWord, const std::optional<QString>& keyWord);
 
     static QString todayText();
+
+    // Ends the program: a running live session stops (and saves) first.
+    void quit();
+
+signals:
+    // The snip key (Super+J) was pressed.
+    void snipHotKeyActivated();
+    // The screen-translation key of the stored choice was pressed.
+    void screenTranslateHotKeyActivated();
 
 private:
     AppDelegate();

@@ -1,6 +1,7 @@
 #include "app/PXGlobalOptionManager.h"
 
 #include "app/HomePageSelector.h"
+#include "app/ScreenTable.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
@@ -15,21 +16,12 @@ const QString PXGlobalOptionManager::changTranslateSetting = QStringLiteral("cha
 const QString PXGlobalOptionManager::changTranslateSettingMic = QStringLiteral("changTranslateSettingMic");
 
 namespace {
-PXGlobalOptionManager::ContentFactory& translateFactory()
+// The screen table's content for a window, or a stand-in screen that
+// shows the window's name.
+ViewController* content(const ScreenTable::ScreenFactory& factory, const QString& name, const QSize& size)
 {
-    static PXGlobalOptionManager::ContentFactory f;
-    return f;
-}
-
-PXGlobalOptionManager::ContentFactory& settingFactory()
-{
-    static PXGlobalOptionManager::ContentFactory f;
-    return f;
-}
-
-// A stand-in screen that shows the window's name.
-ViewController* placeholder(const QString& name, const QSize& size)
-{
+    if (factory)
+        return factory();
     auto* vc = new ViewController();
     vc->setObjectName(name);
     vc->setWindowTitle(name);
@@ -65,16 +57,6 @@ PXGlobalOptionManager& PXGlobalOptionManager::shared()
     // Never released: its windows must not outlive the application object.
     static PXGlobalOptionManager* instance = new PXGlobalOptionManager();
     return *instance;
-}
-
-void PXGlobalOptionManager::setTranslateContentFactory(ContentFactory factory)
-{
-    translateFactory() = std::move(factory);
-}
-
-void PXGlobalOptionManager::setSettingContentFactory(ContentFactory factory)
-{
-    settingFactory() = std::move(factory);
 }
 
 void PXGlobalOptionManager::saveField(const std::function<void(TranslateSettingModel&)>& apply)
@@ -157,10 +139,9 @@ WindowHost* PXGlobalOptionManager::translateWindow()
     window->setBackgroundColor(hexColor(m_backgroundColor, subtitleBackgroundAlpha)
                                    .value_or(hexColor(QStringLiteral("#1D1E1F"), subtitleBackgroundAlpha).value()));
     const QSize size(900, 200);
-    ViewController* content
-        = translateFactory() ? translateFactory()() : placeholder(QStringLiteral("translateWindow"), size);
-    content->setPreferredContentSize(size);
-    window->setContentController(content);
+    ViewController* screen = content(ScreenTable::shared().translateContent, QStringLiteral("translateWindow"), size);
+    screen->setPreferredContentSize(size);
+    window->setContentController(screen);
     window->setFrameBottomLeft((mainScreenWidth() - size.width()) / 2, 100, size.width(), size.height());
     m_translateWindow = window;
     return window;
@@ -177,10 +158,9 @@ WindowHost* PXGlobalOptionManager::settingWindow()
     window->setStyleMask(15);
     window->setBackgroundColor(QColor(240, 248, 246));
     const QSize size(900, 500);
-    ViewController* content
-        = settingFactory() ? settingFactory()() : placeholder(QStringLiteral("settingWindow"), size);
-    content->setPreferredContentSize(size);
-    window->setContentController(content);
+    ViewController* screen = content(ScreenTable::shared().settingContent, QStringLiteral("settingWindow"), size);
+    screen->setPreferredContentSize(size);
+    window->setContentController(screen);
     window->resize(size);
     window->center();
     m_settingWindow = window;

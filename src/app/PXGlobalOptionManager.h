@@ -6,7 +6,6 @@
 #include <QString>
 #include <functional>
 
-class ViewController;
 class WindowHost;
 
 // The one global options object: the live-session flag, the input source
@@ -65,12 +64,6 @@ public:
     // its handler) and brings the subtitle window on screen; with no record
     // the fields keep their values and nothing is saved.
     void openTranslateWindow();
-
-    // Contents of the two windows; until set, a placeholder screen named
-    // after the window.
-    using ContentFactory = std::function<ViewController*()>;
-    static void setTranslateContentFactory(ContentFactory factory);
-    static void setSettingContentFactory(ContentFactory factory);
 
     // Back to the values of a new object, windows released.
     void reset();

@@ -6,6 +6,7 @@
 #include "platform/ui/Anchors.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 HomeCodeInputView::HomeCodeInputView(QWidget* parent)
     : HomeCardView(QStringLiteral("学霸卡"), QStringLiteral("tip_bg"), parent)
@@ -17,6 +18,19 @@ HomeCodeInputView::HomeCodeInputView(QWidget* parent)
     m_sureBtn->styleFilled(Qt::black, 20, QStringLiteral("确定"), HomeStyle::font(15), Qt::white);
     Anchors::make(m_inputText).centerX(bgView()).centerY(bgView(), -10).size(272, 40);
     Anchors::make(m_sureBtn).centerX(bgView()).bottom(bgView(), -30).size(200, 40);
+}
+
+ScreenTable::StudyCard HomeCodeInputView::make(const ScreenTable::StudyCardFactory& factory, ViewController* home)
+{
+    if (factory) {
+        ScreenTable::StudyCard card = factory(home);
+        if (card.card && card.confirmButton && card.text)
+            return card;
+        delete card.card;
+    }
+    auto* view = new HomeCodeInputView();
+    QPointer<HomeCodeInputView> guard(view);
+    return ScreenTable::StudyCard { view, view->sureBtn(), [guard] { return guard ? guard->text() : QString(); } };
 }
 
 QString HomeCodeInputView::text() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ScreenTable.h"
 #include "home/HomeCardView.h"
 
 class CustomButton;
@@ -14,6 +15,10 @@ public:
     QLineEdit* inputText() const { return m_inputText; }
     CustomButton* sureBtn() const { return m_sureBtn; }
     QString text() const;
+
+    // The study card of the screen-table entry, or this stand-in when the
+    // entry is empty or its card is incomplete.
+    static ScreenTable::StudyCard make(const ScreenTable::StudyCardFactory& factory, ViewController* home);
 
 private:
     QLineEdit* m_inputText;

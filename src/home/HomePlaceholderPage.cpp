@@ -15,6 +15,14 @@ HomePlaceholderPage::HomePlaceholderPage(const QString& title, QWidget* parent)
     Anchors::make(label).center(this);
 }
 
+ViewController* HomePlaceholderPage::make(const ScreenTable::ScreenFactory& factory, const QString& title)
+{
+    if (factory)
+        if (ViewController* vc = factory())
+            return vc;
+    return new HomePlaceholderPage(title);
+}
+
 void HomePlaceholderPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ScreenTable.h"
 #include "platform/ui/ViewController.h"
 
 // Stands in for a page or tool window whose own screen is not built yet:
@@ -9,6 +10,10 @@ class HomePlaceholderPage : public ViewController {
 public:
     explicit HomePlaceholderPage(const QString& title, QWidget* parent = nullptr);
     QString title() const { return m_title; }
+
+    // The screen of a screen-table entry, or this placeholder titled with
+    // the tool's name when the entry is empty or makes nothing.
+    static ViewController* make(const ScreenTable::ScreenFactory& factory, const QString& title);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,8 @@
 #include "home/HomeToolWindows.h"
 
 #include "app/PXGlobalOptionManager.h"
-#include "home/HomeTools.h"
+#include "app/ScreenTable.h"
+#include "home/HomePlaceholderPage.h"
 #include "kit/Palette.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
@@ -38,7 +39,8 @@ WindowHost* HomeToolWindows::makeScreenWindow()
     const QString hex = PXGlobalOptionManager::shared().backgroundColor();
     QColor colour = colorFromHex(hex, 0.3).value_or(
         colorFromHex(QStringLiteral("#1D1E1F"), 0.3).value_or(QColor(29, 30, 31, 77)));
-    return buildWindow(colour, HomeTools::makeScreenTranslate());
+    return buildWindow(
+        colour, HomePlaceholderPage::make(ScreenTable::shared().screenTranslate, QStringLiteral("屏幕实时翻译")));
 }
 
 WindowHost* HomeToolWindows::screenWindow()
@@ -51,14 +53,16 @@ WindowHost* HomeToolWindows::screenWindow()
 WindowHost* HomeToolWindows::yysbWindow()
 {
     if (!m_yysb)
-        m_yysb = makeToolWindow(HomeTools::makeSpeechRecognition());
+        m_yysb = makeToolWindow(
+            HomePlaceholderPage::make(ScreenTable::shared().speechRecognition, QStringLiteral("语音识别")));
     return m_yysb;
 }
 
 WindowHost* HomeToolWindows::headphonesWindow()
 {
     if (!m_headphones)
-        m_headphones = makeToolWindow(HomeTools::makeHeadphones());
+        m_headphones
+            = makeToolWindow(HomePlaceholderPage::make(ScreenTable::shared().headphones, QStringLiteral("耳机翻译")));
     return m_headphones;
 }
 

@@ -1,16 +1,18 @@
 #include "home/HomeVC.h"
 
-#include "app/AppRegistry.h"
 #include "app/PXGlobalOptionManager.h"
+#include "app/ScreenTable.h"
+#include "home/HomeCodeInputView.h"
 #include "home/HomeHeaderView.h"
 #include "home/HomeLeftView.h"
 #include "home/HomeMainItemView.h"
 #include "home/HomeMainView.h"
+#include "home/HomePlaceholderPage.h"
+#include "home/HomePlaceholderPanel.h"
 #include "home/HomeTip1View.h"
 #include "home/HomeTip2View.h"
 #include "home/HomeTipView.h"
 #include "home/HomeToolWindows.h"
-#include "home/HomeTools.h"
 #include "home/VersionForceAlertView.h"
 #include "home/VersionMianVC.h"
 #include "home/VersionModel.h"
@@ -58,8 +60,6 @@ HomeVC::~HomeVC()
     const QList<QPointer<QWidget>> owned = { m_versionView.data(), m_tipView.data(), m_tip1View.data(),
         m_tip2View.data(), m_errorView.data(), m_contactView, m_inputView, m_pictureView, m_documentView };
     for (const QPointer<QWidget>& view : owned)
-        delete view.data();
-    for (const QPointer<QWidget>& view : std::as_const(m_members))
         delete view.data();
 }
 
@@ -149,16 +149,17 @@ CustomTipView* HomeVC::errorView()
 QWidget* HomeVC::contactView()
 {
     if (!m_contactView)
-        m_contactView = HomeTools::makeContactCard(this);
+        m_contactView = HomePlaceholderPanel::make(ScreenTable::shared().contactCard, this, QStringLiteral("联系客服"));
     return m_contactView;
 }
 
 QWidget* HomeVC::inputView()
 {
     if (!m_inputView) {
-        const HomeTools::StudyCardInput& input = HomeTools::studyCardInput();
-        m_inputView = input.make(this);
-        ClickRecognizer::attach(input.confirmButton(m_inputView), [this](ClickRecognizer&) { didTap(); });
+        const ScreenTable::StudyCard card = HomeCodeInputView::make(ScreenTable::shared().studyCard, this);
+        m_inputView = card.card;
+        m_inputText = card.text;
+        ClickRecognizer::attach(card.confirmButton, [this](ClickRecognizer&) { didTap(); });
     }
     return m_inputView;
 }
@@ -166,22 +167,24 @@ QWidget* HomeVC::inputView()
 QWidget* HomeVC::pictureView()
 {
     if (!m_pictureView)
-        m_pictureView = HomeTools::makePicturePanel(this);
+        m_pictureView
+            = HomePlaceholderPanel::make(ScreenTable::shared().picturePanel, this, QStringLiteral("图片翻译(免费)"));
     return m_pictureView;
 }
 
 QWidget* HomeVC::documentView()
 {
     if (!m_documentView)
-        m_documentView = HomeTools::makeDocumentPanel(this);
+        m_documentView
+            = HomePlaceholderPanel::make(ScreenTable::shared().documentPanel, this, QStringLiteral("文档翻译"));
     return m_documentView;
 }
 
 static ViewController* keepPage(
-    QPointer<ViewController>& slot, const std::function<ViewController*()>& make, QWidget* owner)
+    QPointer<ViewController>& slot, const ScreenTable::ScreenFactory& factory, const QString& title, QWidget* owner)
 {
     if (!slot) {
-        slot = make();
+        slot = HomePlaceholderPage::make(factory, title);
         slot->setParent(owner);
         slot->hide();
     }
@@ -190,12 +193,12 @@ static ViewController* keepPage(
 
 ViewController* HomeVC::meVC()
 {
-    return keepPage(m_meVC, HomeTools::makeMePage, this);
+    return keepPage(m_meVC, ScreenTable::shared().mePage, QStringLiteral("我的中心"), this);
 }
 
 ViewController* HomeVC::settingVC()
 {
-    return keepPage(m_settingVC, HomeTools::makeSettingPage, this);
+    return keepPage(m_settingVC, ScreenTable::shared().settingPage, QStringLiteral("通用设置"), this);
 }
 
 VersionMianVC* HomeVC::versionVC()
@@ -209,12 +212,12 @@ VersionMianVC* HomeVC::versionVC()
 
 ViewController* HomeVC::inviteVC()
 {
-    return keepPage(m_inviteVC, HomeTools::makeInvitePage, this);
+    return keepPage(m_inviteVC, ScreenTable::shared().invitePage, QStringLiteral("学霸卡"), this);
 }
 
 ViewController* HomeVC::activeVC()
 {
-    return keepPage(m_activeVC, HomeTools::makeActivePage, this);
+    return keepPage(m_activeVC, ScreenTable::shared().activePage, QStringLiteral("活动"), this);
 }
 
 WindowHost* HomeVC::screenWindow()
@@ -230,14 +233,6 @@ WindowHost* HomeVC::yysbWindow()
 WindowHost* HomeVC::headphonesWindow()
 {
     return HomeToolWindows::shared().headphonesWindow();
-}
-
-QWidget* HomeVC::member(const QString& key, const std::function<QWidget*()>& make)
-{
-    QPointer<QWidget>& slot = m_members[key];
-    if (!slot && make)
-        slot = make();
-    return slot;
 }
 
 // ---- load and appearance ---------------------------------------------------
@@ -527,7 +522,8 @@ bool HomeVC::openURL(const QString& address)
 
 void HomeVC::didTap()
 {
-    const QString code = HomeTools::studyCardInput().text(inputView());
+    inputView();
+    const QString code = m_inputText ? m_inputText() : QString();
     if (code.isEmpty()) {
         TipAlertView::shared().showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
         return;

@@ -5,7 +5,6 @@
 #include "kit/BaseViewController.h"
 #include "records/SignOutReason.h"
 
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QUrl>
@@ -55,11 +54,6 @@ public:
     WindowHost* screenWindow();
     WindowHost* yysbWindow();
     WindowHost* headphonesWindow();
-
-    // A member of another library's flow (the picture translation keeps its
-    // loading, result, history and enlarged-picture views here): built by
-    // make on the first read under the key, then the same object.
-    QWidget* member(const QString& key, const std::function<QWidget*()>& make);
 
     // Banners of the tools page; assigning hands their pictures to the page.
     const QList<HomeBannerModel>& bannerArr() const { return m_bannerArr; }
@@ -125,6 +119,7 @@ private:
     QPointer<CustomTipView> m_errorView;
     QPointer<QWidget> m_contactView;
     QPointer<QWidget> m_inputView;
+    std::function<QString()> m_inputText; // reads the study card's number
     QPointer<QWidget> m_pictureView;
     QPointer<QWidget> m_documentView;
     QPointer<ViewController> m_meVC;
@@ -132,6 +127,5 @@ private:
     QPointer<VersionMianVC> m_versionVC;
     QPointer<ViewController> m_inviteVC;
     QPointer<ViewController> m_activeVC;
-    QHash<QString, QPointer<QWidget>> m_members;
     QTimer* m_errorTimer = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "home/VersionForceAlertView.h"
 
-#include "app/AppRegistry.h"
+#include "app/AppDelegate.h"
 #include "home/HomeLayerView.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
@@ -9,7 +9,6 @@
 #include "platform/core/Queue.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -17,10 +16,7 @@
 namespace {
 std::function<void()>& terminator()
 {
-    static std::function<void()> terminate = [] {
-        AppRegistry::stopLiveSession();
-        QCoreApplication::quit();
-    };
+    static std::function<void()> terminate = [] { AppDelegate::shared().quit(); };
     return terminate;
 }
 }

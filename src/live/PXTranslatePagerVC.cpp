@@ -1,6 +1,7 @@
 #include "live/PXTranslatePagerVC.h"
 
 #include "app/PXGlobalOptionManager.h"
+#include "app/ScreenTable.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
@@ -30,11 +31,6 @@
 #include <QJsonObject>
 
 namespace {
-std::function<ViewController*()>& shareTipFactory()
-{
-    static std::function<ViewController*()> f;
-    return f;
-}
 std::function<void()>& microphoneCheck()
 {
     static std::function<void()> f;
@@ -53,11 +49,6 @@ std::function<void(const QString&)>& shareWriter()
 
 const QString kServiceWeChat = QStringLiteral("corvel_kf01");
 constexpr int kTransitionMs = 1500;
-}
-
-void PXTranslatePagerVC::setShareTipFactory(std::function<ViewController*()> factory)
-{
-    shareTipFactory() = std::move(factory);
 }
 
 void PXTranslatePagerVC::setMicrophoneCheck(std::function<void()> check)
@@ -141,7 +132,7 @@ WindowHost* PXTranslatePagerVC::tip1Window()
         window->setStyleMask(15);
         window->setBackgroundColor(Qt::white);
         window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        ViewController* content = shareTipFactory() ? shareTipFactory()() : new ViewController();
+        ViewController* content = ScreenTable::make(ScreenTable::shared().shareTip);
         content->setPreferredContentSize(QSize(200, 200));
         window->setContentController(content);
         window->resize(200, 200);

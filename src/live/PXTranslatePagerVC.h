@@ -39,10 +39,10 @@ public:
     explicit PXTranslatePagerVC(QWidget* parent = nullptr);
     ~PXTranslatePagerVC() override;
 
-    // Hooks the program fills: the share-link tip shown after live sharing
-    // starts, the microphone-permission check of the load sequence, and
-    // the live-share client (connect; send one message).
-    static void setShareTipFactory(std::function<ViewController*()> factory);
+    // Hooks the program fills: the microphone-permission check of the load
+    // sequence and the live-share client (connect; send one message). The
+    // share-link tip shown after live sharing starts comes from the screen
+    // table.
     static void setMicrophoneCheck(std::function<void()> check);
     static void setLiveShare(std::function<void()> open, std::function<void(const QString&)> write);
 

@@ -1,7 +1,6 @@
 #include "picture/PictureTranslateFlow.h"
 
 #include "document/TimedTip.h"
-#include "home/HomeVC.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
@@ -19,7 +18,7 @@
 
 #include <QImageReader>
 
-PictureTranslateFlow::PictureTranslateFlow(HomeVC* home, PictureTranslateView* panel)
+PictureTranslateFlow::PictureTranslateFlow(QWidget* home, PictureTranslateView* panel)
     : QObject(panel)
     , m_home(home)
     , m_panel(panel)
@@ -32,10 +31,21 @@ PictureTranslateFlow::PictureTranslateFlow(HomeVC* home, PictureTranslateView* p
     ClickRecognizer::attach(area->resImg(), [this](ClickRecognizer&) { imgtap11(); });
 }
 
+PictureTranslateFlow::~PictureTranslateFlow()
+{
+    // The overlays are not children of the flow; laid over the home screen
+    // they may already have gone with it.
+    delete m_loadingView.data();
+    delete m_lookImgView.data();
+    delete m_pictureDetailView.data();
+    delete m_historyView.data();
+}
+
 LoadingView* PictureTranslateFlow::loadingView()
 {
-    return static_cast<LoadingView*>(
-        m_home->member(QStringLiteral("picture.loadingView"), [] { return new LoadingView(); }));
+    if (!m_loadingView)
+        m_loadingView = new LoadingView();
+    return m_loadingView;
 }
 
 TimedTip* PictureTranslateFlow::errorView()
@@ -45,20 +55,23 @@ TimedTip* PictureTranslateFlow::errorView()
 
 LookPictrueAlertView* PictureTranslateFlow::lookImgView()
 {
-    return static_cast<LookPictrueAlertView*>(
-        m_home->member(QStringLiteral("picture.lookImgView"), [] { return new LookPictrueAlertView(); }));
+    if (!m_lookImgView)
+        m_lookImgView = new LookPictrueAlertView();
+    return m_lookImgView;
 }
 
 PictureTranslateDetailView* PictureTranslateFlow::pictureDetailView()
 {
-    return static_cast<PictureTranslateDetailView*>(
-        m_home->member(QStringLiteral("picture.pictureDetailView"), [] { return new PictureTranslateDetailView(); }));
+    if (!m_pictureDetailView)
+        m_pictureDetailView = new PictureTranslateDetailView();
+    return m_pictureDetailView;
 }
 
 PictureHistoryView* PictureTranslateFlow::historyView()
 {
-    return static_cast<PictureHistoryView*>(
-        m_home->member(QStringLiteral("picture.historyView"), [] { return new PictureHistoryView(); }));
+    if (!m_historyView)
+        m_historyView = new PictureHistoryView();
+    return m_historyView;
 }
 
 void PictureTranslateFlow::imgtap1()

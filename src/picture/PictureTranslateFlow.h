@@ -6,7 +6,6 @@
 #include <functional>
 #include <optional>
 
-class HomeVC;
 class Json;
 class LookPictrueAlertView;
 class PictureHistoryView;
@@ -19,12 +18,14 @@ enum class FResponseStatus;
 // The picture translation steps of the home window: choose a picture for
 // the panel, upload it with the panel's language pair ("识别中..."), append
 // a good result to the user's picture history and show it, show the
-// history, enlarge the panel's picture. Its overlays are members of the
-// home screen, built once.
+// history, enlarge the panel's picture. Its overlays are laid over the home
+// screen, built on first use and kept while the flow lives (the flow lives
+// as long as its panel).
 class PictureTranslateFlow : public QObject {
     Q_OBJECT
 public:
-    PictureTranslateFlow(HomeVC* home, PictureTranslateView* panel);
+    PictureTranslateFlow(QWidget* home, PictureTranslateView* panel);
+    ~PictureTranslateFlow() override;
 
     void imgtap1(); // history
     void imgtap2(); // choose a picture
@@ -50,7 +51,11 @@ public:
     static std::optional<QImage> pickedPicture(const QStringList& paths);
 
 private:
-    QPointer<HomeVC> m_home;
+    QPointer<QWidget> m_home;
     QPointer<PictureTranslateView> m_panel;
     TimedTip* m_errorView;
+    QPointer<LoadingView> m_loadingView;
+    QPointer<LookPictrueAlertView> m_lookImgView;
+    QPointer<PictureTranslateDetailView> m_pictureDetailView;
+    QPointer<PictureHistoryView> m_historyView;
 };

@@ -2,10 +2,8 @@
 
 #include "account/LoginVC.h"
 #include "app/AppDelegate.h"
-#include "app/AppRegistry.h"
-#include "app/PXGlobalOptionManager.h"
+#include "app/ScreenTable.h"
 #include "document/DocTranslateAlertView.h"
-#include "home/HomeTools.h"
 #include "home/HomeVC.h"
 #include "home/TipVC.h"
 #include "home/VersionForceAlertView.h"
@@ -30,77 +28,79 @@
 #include "screen/SnipManager.h"
 #include "settings/SettingMainVC.h"
 #include "settings/SystemSettingVC.h"
-#include "speech/LiveSession.h"
 #include "speech/SubtitleTool.h"
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QPointer>
 #include <QShortcut>
 
 namespace ProgramWiring {
 
 void wire()
 {
-    AppRegistry::setHomeFactory([] { return new HomeVC(); });
-    AppRegistry::setLoginFactory([] { return new LoginVC(); });
-    AppRegistry::setVersionAlertFactory([](const Json& result) -> QWidget* {
+    ScreenTable& table = ScreenTable::shared();
+    table.home = [] { return new HomeVC(); };
+    table.login = [] { return new LoginVC(); };
+    table.versionAlert = [](const Json& result) -> QWidget* {
         auto* alert = new VersionForceAlertView();
         alert->setModel(parseVersionModel(result));
         return alert;
-    });
-    AppRegistry::setSnipStart([] { SnipManager::shared().startCapture(); });
-    AppRegistry::setScreenTranslateStart([] { ScreenTanslateTool::shared().start(); });
-    HomeTools::setScreenTranslateFactory([] { return new ScreenTranslateVC(); });
-    AppRegistry::setNoticePresenter([](const QString& text) { ProgressHUD::shared().showNotice(text); });
-    static bool noticesWired = false;
-    if (!noticesWired) {
-        noticesWired = true;
-        QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, &ProgressHUD::shared(),
-            [](const QString& text) { ProgressHUD::shared().showNotice(text); });
-    }
-    AppRegistry::setTranslateWindowCloser([] { PXGlobalOptionManager::shared().closeTranslateWindowIfCreated(); });
-    HomeTools::setContactCardFactory([](HomeVC*) { return new ContactCustomerAlertView(); });
-    HomeTools::setDocumentPanelFactory([](HomeVC*) -> QWidget* { return new DocTranslateAlertView(); });
-    PXGlobalOptionManager::setTranslateContentFactory([] { return new PXTranslatePagerVC(); });
-    PXTranslatePagerVC::setShareTipFactory([] {
+    };
+    table.screenTranslate = [] { return new ScreenTranslateVC(); };
+    table.contactCard = [](ViewController*) { return new ContactCustomerAlertView(); };
+    table.documentPanel = [](ViewController*) -> QWidget* { return new DocTranslateAlertView(); };
+    table.translateContent = [] { return new PXTranslatePagerVC(); };
+    table.shareTip = [] {
         auto* tip = new TipVC();
         tip->type = 6;
         tip->configureTip();
         return tip;
-    });
-    AppRegistry::setLiveSessionStopper([] { LiveSession::shared().stop(); });
-    PXGlobalOptionManager::setSettingContentFactory([] { return new SettingMainVC(); });
-    HomeTools::setMePageFactory([] { return new MeMianVC(); });
-    HomeTools::setSettingPageFactory([] { return new SystemSettingVC(); });
-    HomeTools::setPicturePanelFactory([](HomeVC* home) -> QWidget* {
+    };
+    table.settingContent = [] { return new SettingMainVC(); };
+    table.mePage = [] { return new MeMianVC(); };
+    table.settingPage = [] { return new SystemSettingVC(); };
+    table.picturePanel = [](ViewController* home) -> QWidget* {
         auto* panel = new PictureTranslateView();
         new PictureTranslateFlow(home, panel);
         return panel;
-    });
-    LiveWiring::wire();
-    HomeTools::setSpeechRecognitionFactory([] { return new SpeechRecognitionVC(); });
-    HomeTools::setHeadphonesFactory([] { return new HeadphonesTranslateVC(); });
-    LiveToolVC::setLiveShareWriter([](const QString& message) { SubtitleTool::shared().write(message); });
-
+    };
+    table.speechRecognition = [] { return new SpeechRecognitionVC(); };
+    table.headphones = [] { return new HeadphonesTranslateVC(); };
     // Invitations: the study-card and activities pages, and the card-number
     // card of the home banner.
-    HomeTools::setInvitePageFactory([] { return new NewInviteVC(); });
-    HomeTools::setActivePageFactory([] { return new ActiveVC(); });
-    HomeTools::setStudyCardInput(HomeTools::StudyCardInput {
-        [](HomeVC*) -> QWidget* { return new InviteCodeInputView(); },
-        [](QWidget* card) { return static_cast<InviteCodeInputView*>(card)->text(); },
-        [](QWidget* card) -> QWidget* { return static_cast<InviteCodeInputView*>(card)->sureBtn(); },
-    });
+    table.invitePage = [] { return new NewInviteVC(); };
+    table.activePage = [] { return new ActiveVC(); };
+    table.studyCard = [](ViewController*) {
+        auto* card = new InviteCodeInputView();
+        QPointer<InviteCodeInputView> guard(card);
+        return ScreenTable::StudyCard { card, card->sureBtn(), [guard] { return guard ? guard->text() : QString(); } };
+    };
+
+    LiveWiring::wire();
+    LiveToolVC::setLiveShareWriter([](const QString& message) { SubtitleTool::shared().write(message); });
+
+    // Events: notices of the REST client and of the screen capture go to
+    // the HUD; the hot keys start the snip and the screen translation.
+    static bool connected = false;
+    if (connected)
+        return;
+    connected = true;
+    auto showNotice = [](const QString& text) { ProgressHUD::shared().showNotice(text); };
+    QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, &ProgressHUD::shared(), showNotice);
+    QObject::connect(&SnipManager::shared(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
+    QObject::connect(&ScreenTanslateTool::shared(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
+    QObject::connect(&AppDelegate::shared(), &AppDelegate::snipHotKeyActivated, &SnipManager::shared(),
+        [] { SnipManager::shared().startCapture(); });
+    QObject::connect(&AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated,
+        &ScreenTanslateTool::shared(), [] { ScreenTanslateTool::shared().start(); });
 }
 
 void installQuitShortcut()
 {
     auto* quit = new QShortcut(QKeySequence(QKeySequence::Quit), AppDelegate::shared().window());
     quit->setContext(Qt::ApplicationShortcut);
-    QObject::connect(quit, &QShortcut::activated, qApp, [] {
-        AppRegistry::stopLiveSession();
-        QApplication::quit();
-    });
+    QObject::connect(quit, &QShortcut::activated, qApp, [] { AppDelegate::shared().quit(); });
 }
 
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Connects the core's hooks to the screens and tools of the later libraries
-// (home, sign-in, HUD notices, update alert, hot-key targets). The program's
+// Fills the screen table with the screens of the later libraries (home,
+// sign-in, update alert, tool windows, panels and pages) and connects the
+// events several parts react to (HUD notices, hot keys). The program's
 // entry and the end-to-end tests call it before starting the application.
 namespace ProgramWiring {
 void wire();

@@ -1,6 +1,5 @@
 #include "screen/SnipSession.h"
 
-#include "app/AppRegistry.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -25,7 +24,7 @@ bool SnipSession::openPanels()
         return false;
     const QString platform = QGuiApplication::platformName();
     if (platform.startsWith(QLatin1String("wayland"))) {
-        AppRegistry::showNotice(waylandMessage());
+        emit notice(waylandMessage());
         return false;
     }
     QScreen* primary = QGuiApplication::primaryScreen();

@@ -45,6 +45,9 @@ public:
 signals:
     void opened();
     void closed();
+    // A short message for the user (screen capture not possible here); the
+    // program shows it in the HUD.
+    void notice(const QString& text);
 
 protected:
     // Opens the panels on every screen. False when nothing was opened (no

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
 #include "records/PXHistoryListModel.h"
+#include "records/UserSession.h"
 #include "speech/LiveAudioRoute.h"
 #include "speech/LiveFrameSource.h"
 #include "speech/LiveRecorder.h"
@@ -57,8 +58,14 @@ private:
 
 LiveSession& LiveSession::shared()
 {
-    // Kept for the whole process, like the windows that drive it.
-    static LiveSession* session = new LiveSession();
+    // Kept for the whole process, like the windows that drive it. A sign-out
+    // stops the running session while its user is still known, so that its
+    // record is saved for that user.
+    static LiveSession* session = [] {
+        auto* s = new LiveSession();
+        QObject::connect(&UserSession::shared(), &UserSession::aboutToSignOut, s, [s] { s->stop(); });
+        return s;
+    }();
     return *session;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppRegistry.h"
+#include "app/ScreenTable.h"
 #include "kit/HomeTipNoView.h"
 #include "kit/ProgressHUD.h"
 #include "kit/ProgressIndicatorLayer.h"
@@ -38,11 +38,11 @@ protected:
         TestEnv::resetDefaults();
         ASSERT_TRUE(peer.start());
         savedEndpoints = TestEnv::aimAccountServerAt(peer.origin());
-        AppRegistry::setHomeFactory([] {
+        ScreenTable::shared().home = [] {
             auto* home = new ViewController();
             home->setObjectName(QStringLiteral("HomeVC"));
             return home;
-        });
+        };
         noticeListener = std::make_unique<QObject>();
         QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(),
             [this](const QString& text) { notices << text; });
@@ -59,9 +59,9 @@ protected:
     {
         TipAlertView::shared().sureTip();
         ProgressHUD::shared().hide(false);
-        AppRegistry::setHomeFactory(nullptr);
+        ScreenTable::shared().home = {};
         noticeListener.reset();
-        AppRegistry::setVersionAlertFactory(nullptr);
+        ScreenTable::shared().versionAlert = {};
         WindowHost::setMainWindow(nullptr);
         window.reset();
         Endpoints::instance() = savedEndpoints;

@@ -278,12 +278,12 @@ TEST_F(LoginVCTest, ForcedUpdateAlertCoversTheWindowOnlyForANewerEnabledVersion)
     };
     for (const Case& c : cases) {
         QList<QJsonObject> seen;
-        AppRegistry::setVersionAlertFactory([&seen](const Json& result) {
+        ScreenTable::shared().versionAlert = [&seen](const Json& result) {
             seen << result.object();
             auto* alert = new QLabel(QStringLiteral("update"));
             alert->setObjectName(QStringLiteral("versionAlert"));
             return alert;
-        });
+        };
         peer.script("/api/sysversion/getversion",
             ScriptedReply::json(
                 ok(QJsonObject { { "version", c.version }, { "enable", c.enable }, { "isForce", true } })));

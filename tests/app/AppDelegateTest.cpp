@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "app/AppRegistry.h"
 #include "app/GuideVC.h"
+#include "app/ScreenTable.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/ui/WindowHost.h"
@@ -39,8 +39,8 @@ protected:
     void SetUp() override
     {
         TestEnv::resetDefaults();
-        AppRegistry::setHomeFactory([] { return new Named("home", QSize(900, 600)); });
-        AppRegistry::setLoginFactory([] { return new Named("login", QSize(800, 550)); });
+        ScreenTable::shared().home = [] { return new Named("home", QSize(900, 600)); };
+        ScreenTable::shared().login = [] { return new Named("login", QSize(800, 550)); };
     }
     QString contentName() const
     {
@@ -148,7 +148,9 @@ TEST(ScreenTranslateKey, ModifierWordsAndKeys)
 TEST_F(StartUp, ScreenTranslateKeyOnlyWhileSignedInAndEarlierStaysWhenSignedOut)
 {
     int started = 0;
-    AppRegistry::setScreenTranslateStart([&] { ++started; });
+    QObject counter;
+    QObject::connect(
+        &AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated, &counter, [&] { ++started; });
     Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
     Defaults::instance().setString(PersistKeys::screenKeyOne, "option");
     Defaults::instance().setString(PersistKeys::screenKeyTwo, "k");
@@ -172,18 +174,17 @@ TEST_F(StartUp, ScreenTranslateKeyOnlyWhileSignedInAndEarlierStaysWhenSignedOut)
     Defaults::instance().setString(PersistKeys::screenKeyTwo, "??");
     AppDelegate::shared().registerScreenTranslateHotKey();
     EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
-    AppRegistry::setScreenTranslateStart(nullptr);
 }
 
 TEST_F(StartUp, CommandJStartsTheSnip)
 {
     int snips = 0;
-    AppRegistry::setSnipStart([&] { ++snips; });
+    QObject counter;
+    QObject::connect(&AppDelegate::shared(), &AppDelegate::snipHotKeyActivated, &counter, [&] { ++snips; });
     Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
     AppDelegate::shared().startApplication();
     EXPECT_TRUE(HotKeyRegistrar::instance().trigger("J", HotKeyRegistrar::Command));
     EXPECT_EQ(snips, 1);
-    AppRegistry::setSnipStart(nullptr);
 }
 
 TEST_F(StartUp, MainWindowCarriesTheProductName)

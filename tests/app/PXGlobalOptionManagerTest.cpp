@@ -1,6 +1,7 @@
 #include "app/PXGlobalOptionManager.h"
 
 #include "app/HomePageSelector.h"
+#include "app/ScreenTable.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
@@ -45,8 +46,8 @@ protected:
     void TearDown() override
     {
         options().reset();
-        PXGlobalOptionManager::setTranslateContentFactory(nullptr);
-        PXGlobalOptionManager::setSettingContentFactory(nullptr);
+        ScreenTable::shared().translateContent = {};
+        ScreenTable::shared().settingContent = {};
     }
     static PXGlobalOptionManager& options() { return PXGlobalOptionManager::shared(); }
     static void signIn(const QString& id)
@@ -210,11 +211,11 @@ TEST_F(GlobalOptions, WindowsTakeTheirContentFromTheRegisteredFactories)
     EXPECT_EQ(options().settingWindow()->contentController()->objectName(), "settingWindow");
     options().reset();
 
-    PXGlobalOptionManager::setSettingContentFactory([] {
+    ScreenTable::shared().settingContent = [] {
         auto* vc = new ViewController();
         vc->setObjectName("settings");
         return vc;
-    });
+    };
     WindowHost* settings = options().settingWindow();
     EXPECT_EQ(settings->contentController()->objectName(), "settings");
     EXPECT_EQ(settings->size(), QSize(900, 500));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/AppRegistry.h"
 #include "document/DocumentPollClock.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Defaults.h"
@@ -134,7 +133,6 @@ protected:
             panelRequests.append(request);
             return panelAnswer;
         });
-        AppRegistry::setNoticePresenter([this](const QString& text) { notices << text; });
         peer.script("/api/language/getlist", ScriptedReply::json(DocTest::envelope(true, DocTest::sourceList())));
         ASSERT_TRUE(dir.isValid());
     }
@@ -143,7 +141,6 @@ protected:
     {
         DocumentPollClock::setFactory({});
         FilePanel::setResponder({});
-        AppRegistry::setNoticePresenter({});
         FNetworkTool::shared().setTimeouts(20000, 60000);
         Endpoints::instance() = saved;
         TestEnv::spin(30);
@@ -180,6 +177,5 @@ protected:
     DocTest::ManualTime time;
     QList<FilePanel::Request> panelRequests;
     QStringList panelAnswer;
-    QStringList notices;
     QTemporaryDir dir;
 };

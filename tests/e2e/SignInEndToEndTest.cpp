@@ -10,7 +10,6 @@
 #include "account/LoginTextFieldView.h"
 #include "account/LoginVC.h"
 #include "app/AppDelegate.h"
-#include "app/AppRegistry.h"
 #include "app/GuideVC.h"
 #include "home/HomeLeftCustomView.h"
 #include "home/HomeLeftView.h"

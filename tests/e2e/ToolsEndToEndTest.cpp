@@ -4,7 +4,6 @@
 
 #include "DevServerProcess.h"
 #include "app/AppDelegate.h"
-#include "app/AppRegistry.h"
 #include "document/DocTranslateAlertView.h"
 #include "document/DocTranslateResView.h"
 #include "document/DocTranslateTopView.h"
@@ -39,6 +38,8 @@
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
 #include "records/UserSession.h"
+#include "screen/ScreenTanslateTool.h"
+#include "screen/SnipManager.h"
 #include "support/TestEnv.h"
 
 #include <QClipboard>
@@ -99,7 +100,12 @@ protected:
         Endpoints::instance().baseURL = server.baseUrl();
         TestEnv::resetDefaults();
         ProgramWiring::wire();
-        AppRegistry::setNoticePresenter([this](const QString& text) { notices.append(text); });
+        // Every notice the program shows in the HUD.
+        noticeListener = std::make_unique<QObject>();
+        auto record = [this](const QString& text) { notices.append(text); };
+        QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(), record);
+        QObject::connect(&SnipManager::shared(), &SnipSession::notice, noticeListener.get(), record);
+        QObject::connect(&ScreenTanslateTool::shared(), &SnipSession::notice, noticeListener.get(), record);
         FilePanel::setResponder([this](const FilePanel::Request& request) {
             panelRequests.append(request);
             return panelAnswer;
@@ -181,6 +187,7 @@ protected:
     DevServerProcess server { QStringList { "--fixed-code", "2468" } };
     QTemporaryDir files;
     QString savedBaseURL;
+    std::unique_ptr<QObject> noticeListener;
     QStringList notices;
     QList<FilePanel::Request> panelRequests;
     QStringList panelAnswer;

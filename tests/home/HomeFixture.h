@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "app/AppRegistry.h"
+#include "app/PXGlobalOptionManager.h"
+#include "app/ScreenTable.h"
 #include "home/HomeToolWindows.h"
-#include "home/HomeTools.h"
 #include "home/HomeVC.h"
 #include "home/VersionForceAlertView.h"
 #include "platform/core/Endpoints.h"
@@ -11,6 +11,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "support/Input.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
@@ -69,10 +70,33 @@ public:
     FakeLogin() { setObjectName("login"); }
 };
 
+// Records the close of the window it watches.
+class CloseRecorder : public QObject {
+public:
+    CloseRecorder(QWidget* watched, std::function<void()> onClose)
+        : QObject(watched)
+        , m_onClose(std::move(onClose))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            m_onClose();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onClose;
+};
 }
 
 // A main window against a scripted account server, with the program's
-// outward hooks (browser, quit, sign-in screen, live session) recorded.
+// outward hooks (browser, quit, sign-in screen) recorded, and the sign-out's
+// listeners: the start of a sign-out and the close of the open subtitle
+// window.
 class HomeFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -87,9 +111,13 @@ protected:
         AppDelegate::shared();
         window = new WindowHost();
         WindowHost::setMainWindow(window);
-        AppRegistry::setLoginFactory([] { return new HomeTest::FakeLogin(); });
-        AppRegistry::setLiveSessionStopper([this] { events << "stopLive:" + tokenState(); });
-        AppRegistry::setTranslateWindowCloser([this] { events << "closeSubtitles"; });
+        ScreenTable::shared().login = [] { return new HomeTest::FakeLogin(); };
+        listener = std::make_unique<QObject>();
+        QObject::connect(&UserSession::shared(), &UserSession::aboutToSignOut, listener.get(),
+            [this] { events << "aboutToSignOut:" + tokenState(); });
+        WindowHost* subtitles = PXGlobalOptionManager::shared().translateWindow();
+        subtitles->show();
+        new HomeTest::CloseRecorder(subtitles, [this] { events << "closeSubtitles"; });
         HomeVC::setUrlOpener([this](const QUrl& url) {
             opened << url;
             return true;
@@ -101,10 +129,10 @@ protected:
     {
         delete window.data();
         HomeToolWindows::shared().reset();
-        HomeTools::reset();
-        AppRegistry::setLoginFactory({});
-        AppRegistry::setLiveSessionStopper({});
-        AppRegistry::setTranslateWindowCloser({});
+        ScreenTable::shared() = ScreenTable {};
+        listener.reset();
+        PXGlobalOptionManager::shared().reset();
+        ScreenTable::shared().login = {};
         HomeVC::setUrlOpener({});
         VersionForceAlertView::setTerminator({});
         QCoreApplication::setApplicationVersion(savedVersion);
@@ -143,6 +171,7 @@ protected:
     Endpoints saved;
     QString savedVersion;
     QPointer<WindowHost> window;
+    std::unique_ptr<QObject> listener;
     QStringList events;
     QList<QUrl> opened;
     int quits = 0;

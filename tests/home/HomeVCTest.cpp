@@ -264,7 +264,7 @@ TEST_F(HomeWindow, SignOutStopsTheLiveSessionThenClearsOnlyTokenAndUser)
     click(home->leftView()->item(7));
     QPointer<HomeVC> watched(home);
     click(card->sureBtn());
-    EXPECT_EQ(events, QStringList({ "stopLive:user", "closeSubtitles" }));
+    EXPECT_EQ(events, QStringList({ "aboutToSignOut:user", "closeSubtitles" }));
     EXPECT_FALSE(UserSession::shared().token().has_value());
     EXPECT_FALSE(UserBaseModel::stored());
     EXPECT_EQ(Defaults::instance().string("login_user"), "alice");
@@ -307,7 +307,7 @@ TEST_F(HomeWindow, AccountDeletionSignsOutOnlyOnSuccess)
     EXPECT_FALSE(UserSession::shared().token().has_value());
     EXPECT_FALSE(UserBaseModel::stored());
     EXPECT_EQ(SecretStore::instance().cached("login_pwd"), "pw");
-    EXPECT_EQ(events.first(), "stopLive:user");
+    EXPECT_EQ(events.first(), "aboutToSignOut:user");
 }
 
 TEST_F(HomeWindow, StartupVersionCheckShowsTheAlertOnlyForANewerEnabledVersion)
@@ -453,12 +453,12 @@ TEST_F(HomeWindow, ToolWindowsAreBuiltOnceAndOutliveTheHomeScreen)
 TEST_F(HomeWindow, RegisteredToolScreensReplaceTheStandIns)
 {
     int made = 0;
-    HomeTools::setMePageFactory([&made] {
+    ScreenTable::shared().mePage = [&made] {
         ++made;
         auto* page = new ViewController();
         page->setObjectName("real me");
         return page;
-    });
+    };
     scriptStartup();
     HomeVC* home = showHome();
     home->setSelectIndex(1);
@@ -471,8 +471,8 @@ TEST_F(HomeWindow, RegisteredToolScreensReplaceTheStandIns)
 TEST_F(HomeWindow, PlainPanelsStayPinnedToTheirHostWhenItResizes)
 {
     // Panels registered by the tool libraries need not be cards of the kit.
-    HomeTools::setDocumentPanelFactory([](HomeVC*) { return new QWidget(); });
-    HomeTools::setContactCardFactory([](HomeVC*) { return new QWidget(); });
+    ScreenTable::shared().documentPanel = [](ViewController*) { return new QWidget(); };
+    ScreenTable::shared().contactCard = [](ViewController*) { return new QWidget(); };
     scriptStartup();
     HomeVC* home = showHome();
     home->openTool(2);

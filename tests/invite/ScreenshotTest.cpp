@@ -1,6 +1,6 @@
 #include "InviteFixture.h"
 #include "account/LoginTextFieldView.h"
-#include "home/HomeTools.h"
+#include "app/ScreenTable.h"
 #include "home/HomeVC.h"
 #include "invite/ActiveShareView.h"
 #include "invite/ActiveVC.h"
@@ -51,13 +51,12 @@ protected:
         peer.script("/api/Member/GetStudentCodeUserList",
             ScriptedReply::json(
                 envelope(true, QJsonObject { { "items", items }, { "totalCoues", 12 }, { "totalPages", 1 } })));
-        HomeTools::setInvitePageFactory([] { return new NewInviteVC(); });
-        HomeTools::setActivePageFactory([] { return new ActiveVC(); });
-        HomeTools::setStudyCardInput(HomeTools::StudyCardInput {
-            [](HomeVC*) -> QWidget* { return new InviteCodeInputView(); },
-            [](QWidget* card) { return static_cast<InviteCodeInputView*>(card)->text(); },
-            [](QWidget* card) -> QWidget* { return static_cast<InviteCodeInputView*>(card)->sureBtn(); },
-        });
+        ScreenTable::shared().invitePage = [] { return new NewInviteVC(); };
+        ScreenTable::shared().activePage = [] { return new ActiveVC(); };
+        ScreenTable::shared().studyCard = [](ViewController*) {
+            auto* card = new InviteCodeInputView();
+            return ScreenTable::StudyCard { card, card->sureBtn(), [card] { return card->text(); } };
+        };
         window = new WindowHost();
         WindowHost::setMainWindow(window);
         home = new HomeVC();
@@ -70,7 +69,7 @@ protected:
     void TearDown() override
     {
         delete window.data();
-        HomeTools::reset();
+        ScreenTable::shared() = ScreenTable {};
         InviteFixture::TearDown();
     }
 

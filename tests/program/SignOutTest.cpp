@@ -1,7 +1,7 @@
 #include "account/LoginVC.h"
 #include "app/AppDelegate.h"
-#include "app/AppRegistry.h"
 #include "app/PXGlobalOptionManager.h"
+#include "app/ScreenTable.h"
 #include "home/HomeLeftCustomView.h"
 #include "home/HomeLeftView.h"
 #include "home/HomeTip1View.h"
@@ -13,6 +13,9 @@
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
 #include "records/UserSession.h"
+#include "speech/LiveFakes.h"
+#include "speech/LiveSession.h"
+#include "speech/SubtitleRows.h"
 #include "support/Input.h"
 #include "support/LateSecretBackend.h"
 #include "support/ScriptedHttpPeer.h"
@@ -21,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,11 +35,34 @@ QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(), const QSt
         o.insert("result", result);
     return o;
 }
+
+// Reports the close of the window it watches.
+class CloseRecorder : public QObject {
+public:
+    CloseRecorder(QWidget* watched, std::function<void()> onClose)
+        : QObject(watched)
+        , m_onClose(std::move(onClose))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            m_onClose();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onClose;
+};
 }
 
 // The whole program's wiring around a main window, against a scripted
 // account server and a keyring that answers only when told to (as one
-// does while it asks the user for a password).
+// does while it asks the user for a password). The live session runs on
+// test doubles of its parts.
 class ProgramSignOut : public ::testing::Test {
 public:
     void SetUp() override
@@ -45,16 +72,24 @@ public:
         ASSERT_TRUE(peer.start());
         saved = TestEnv::aimAccountServerAt(peer.origin());
         ProgramWiring::wire();
+        // The subtitle window shows a stand-in: what it shows plays no part here.
+        ScreenTable::shared().translateContent = {};
         AppDelegate::shared();
-        // The live session and the subtitle window record that they were told.
-        AppRegistry::setLiveSessionStopper([this] {
-            events << QStringLiteral("stopLive:") + (UserSession::shared().isSignedIn() ? "user" : "nouser");
-        });
-        AppRegistry::setTranslateWindowCloser([this] {
-            events << QStringLiteral("closeSubtitles");
-            PXGlobalOptionManager::shared().closeTranslateWindowIfCreated();
-        });
+        ASSERT_TRUE(liveFiles.isValid());
+        LiveSession::Parts parts;
+        parts.engines = [this](LiveEngineKind kind) { return std::make_unique<LiveFakes::Engine>(kind, &liveLog); };
+        parts.route = std::make_shared<LiveFakes::Route>(&liveLog);
+        parts.frames = std::make_shared<LiveFakes::Frames>(&liveLog);
+        parts.recorder = std::make_shared<LiveFakes::Recorder>(&liveLog, liveFiles.path());
+        parts.translator = std::make_shared<LiveFakes::Translator>();
+        LiveSession::shared().setParts(parts);
         listener = std::make_unique<QObject>();
+        // The live session and the subtitle window report that they were told.
+        QObject::connect(
+            &LiveSession::shared(), &LiveSession::stateChanged, listener.get(), [this](LiveSessionState state) {
+                if (state == LiveSessionState::stopping)
+                    events << QStringLiteral("stopLive:") + (UserSession::shared().isSignedIn() ? "user" : "nouser");
+            });
         QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(),
             [this](SignOutReason reason) { events << QStringLiteral("signedOut:") + signOutReasonName(reason); });
         window = new WindowHost();
@@ -64,10 +99,11 @@ public:
     void TearDown() override
     {
         listener.reset();
+        LiveSession::shared().stop();
+        LiveSession::shared().setParts({});
+        PXGlobalOptionManager::shared().reset();
         WindowHost::setMainWindow(nullptr);
         delete window.data();
-        AppRegistry::setLiveSessionStopper({});
-        AppRegistry::setTranslateWindowCloser({});
         Endpoints::instance() = saved;
         TestEnv::spin(100);
         TestEnv::resetDefaults();
@@ -96,8 +132,24 @@ public:
         return home;
     }
 
+    // A live session runs and its subtitle window is open.
+    void startLiveSession()
+    {
+        LiveSessionConfig config;
+        config.source.originalKey = QStringLiteral("en-US");
+        config.target.translationKey = QStringLiteral("zh-Hans");
+        ASSERT_TRUE(LiveSession::shared().start(config, &rows));
+        PXGlobalOptionManager::shared().reset();
+        WindowHost* subtitles = PXGlobalOptionManager::shared().translateWindow();
+        subtitles->show();
+        new CloseRecorder(subtitles, [this] { events << QStringLiteral("closeSubtitles"); });
+    }
+
     LoginVC* login() const { return qobject_cast<LoginVC*>(window->contentController()); }
 
+    LiveFakes::Log liveLog;
+    QTemporaryDir liveFiles;
+    SubtitleRows rows;
     LateSecretBackend::State keyring;
     ScriptedHttpPeer peer;
     Endpoints saved;
@@ -139,6 +191,7 @@ TEST_F(ProgramSignOut, EveryTriggerRunsEveryListenerOnce)
         SCOPED_TRACE(trigger.name);
         QPointer<HomeVC> home = signInAndShowHome();
         ASSERT_TRUE(home);
+        startLiveSession();
         events.clear();
         trigger.fire(this, home);
         ASSERT_TRUE(TestEnv::waitFor([&] { return login() != nullptr; }));

@@ -1,5 +1,4 @@
 #include "app/AppDelegate.h"
-#include "app/AppRegistry.h"
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
 #include "platform/core/Defaults.h"
@@ -274,7 +273,9 @@ TEST_F(X11_ScreenPage, SavedKeyIsGrabbedAtOnceAndTheOldOneReleased)
     user.account = "keys";
     UserBaseModel::store(user);
     int presses = 0;
-    AppRegistry::setScreenTranslateStart([&] { ++presses; });
+    QObject counter;
+    QObject::connect(
+        &AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated, &counter, [&] { ++presses; });
     AppDelegate::shared().registerScreenTranslateHotKey();
     EXPECT_TRUE(X11GrabProbe::isGrabbedElsewhere("t", 64)); // Super+T
 
@@ -297,5 +298,4 @@ TEST_F(X11_ScreenPage, SavedKeyIsGrabbedAtOnceAndTheOldOneReleased)
     panel->look1Tap();
     EXPECT_TRUE(X11GrabProbe::isGrabbedElsewhere("t", 64));
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("k", 4));
-    AppRegistry::setScreenTranslateStart(nullptr);
 }

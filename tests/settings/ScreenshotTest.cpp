@@ -1,4 +1,5 @@
 #include "SavedSessionsFixture.h"
+#include "app/ScreenTable.h"
 #include "settings/HistoryMainVC.h"
 #include "settings/SettingMainCustomView.h"
 #include "settings/SettingMainLeftView.h"
@@ -32,7 +33,7 @@ protected:
             session("2024-05-02 14:05:40", "耳机翻译", 1714629940, "1714629940", { line("t", "你好", "Hello") }),
             session("2024-04-28 20:11:03", "语音识别(麦克风)", 1714306263, "1714306263", { line("t", "测试", "") }),
         });
-        PXGlobalOptionManager::setSettingContentFactory([] { return new SettingMainVC(); });
+        ScreenTable::shared().settingContent = [] { return new SettingMainVC(); };
     }
 };
 

@@ -18,7 +18,7 @@ protected:
     {
         SettingsFixture::SetUp();
         peer.script(TranslateSettingVC::nodeListPath(), ScriptedReply::json(envelope(true, QJsonArray())));
-        PXGlobalOptionManager::setSettingContentFactory([] { return new SettingMainVC(); });
+        ScreenTable::shared().settingContent = [] { return new SettingMainVC(); };
     }
 
     SettingMainVC* openWindow()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PXGlobalOptionManager.h"
+#include "app/ScreenTable.h"
 #include "platform/core/AESCode.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
@@ -92,7 +93,7 @@ protected:
     void TearDown() override
     {
         PXGlobalOptionManager::shared().reset();
-        PXGlobalOptionManager::setSettingContentFactory(nullptr);
+        ScreenTable::shared().settingContent = {};
         Endpoints::instance() = saved;
         TestEnv::spin(50);
     }
