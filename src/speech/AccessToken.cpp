@@ -27,12 +27,12 @@ AccessToken::AccessToken(const QString& accessKeyId, const QString& accessSecret
     Log::addSecret(accessSecret);
 }
 
-void AccessToken::apply()
+void AccessToken::apply(QObject* context, std::function<void()> done)
 {
-    requestToken();
+    requestToken(context, std::move(done));
 }
 
-void AccessToken::requestToken()
+void AccessToken::requestToken(QObject* context, std::function<void()> done)
 {
     QString id;
     QString secret;
@@ -42,7 +42,11 @@ void AccessToken::requestToken()
         id = c.id;
         secret = c.secret;
     }
-    readReply(m_httpRequest.authorize(id, secret));
+    m_httpRequest.authorize(id, secret, context, [this, done = std::move(done)](std::optional<QString> body) {
+        readReply(body);
+        if (done)
+            done();
+    });
 }
 
 void AccessToken::readReply(const std::optional<QString>& body)

@@ -1,12 +1,15 @@
 #include "speech/NuiSdkUtils.h"
 
-#include "speech/AccessToken.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
+#include "speech/AccessToken.h"
 
 #include <QDir>
 #include <QHostInfo>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
+#include <memory>
 
 QString NuiSdkUtils::dirDoc()
 {
@@ -20,23 +23,32 @@ QString NuiSdkUtils::createDir()
     return path;
 }
 
-QString NuiSdkUtils::generateToken(const QString& accessKeyId, const QString& accessSecret)
+void NuiSdkUtils::generateToken(const QString& accessKeyId, const QString& accessSecret, QObject* context,
+    std::function<void(const QString& token)> done)
 {
-    AccessToken token(accessKeyId, accessSecret);
-    token.apply();
-    Log::line(QStringLiteral("token expire time: ") + QString::number(token.expireTime()));
-    return token.token();
+    // The token object lives until its reply was read.
+    auto token = std::make_shared<AccessToken>(accessKeyId, accessSecret);
+    token->apply(context, [token, done = std::move(done)] {
+        Log::line(QStringLiteral("token expire time: ") + QString::number(token->expireTime()));
+        if (done)
+            done(token->token());
+    });
 }
 
-void NuiSdkUtils::getTicket(QVariantMap& dictionary)
+void NuiSdkUtils::getTicket(
+    const QVariantMap& dictionary, QObject* context, std::function<void(const QVariantMap& dictionary)> done)
 {
-    const QString token = generateToken(QString(), QString());
-    if (token.isEmpty()) {
-        Log::line(QStringLiteral("generate token failed"));
-        return;
-    }
-    dictionary.insert(QStringLiteral("app_key"), QString());
-    dictionary.insert(QStringLiteral("token"), token);
+    generateToken(QString(), QString(), context, [dictionary, done = std::move(done)](const QString& token) {
+        QVariantMap ticket = dictionary;
+        if (token.isEmpty()) {
+            Log::line(QStringLiteral("generate token failed"));
+        } else {
+            ticket.insert(QStringLiteral("app_key"), QString());
+            ticket.insert(QStringLiteral("token"), token);
+        }
+        if (done)
+            done(ticket);
+    });
 }
 
 void NuiSdkUtils::getAuthTicket(QVariantMap& dictionary)
@@ -51,15 +63,31 @@ QString NuiSdkUtils::gatewayUrl()
     return QStringLiteral("wss://") + Endpoints::instance().gatewayHost + QStringLiteral(":443/ws/v1");
 }
 
-std::optional<QString> NuiSdkUtils::getDirectIp()
+void NuiSdkUtils::getDirectIp(QObject* context, std::function<void(std::optional<QString> address)> done)
 {
+    const bool hasContext = context != nullptr;
+    auto finish = [guard = QPointer<QObject>(context), hasContext, done = std::move(done)](
+                      const std::optional<QString>& address) {
+        if (!address)
+            Log::line(QStringLiteral("demo get host failed!"));
+        if (done && (!hasContext || guard))
+            done(address);
+    };
     const QString host = Endpoints::instance().gatewayHost;
-    if (!host.isEmpty()) {
-        const QHostInfo info = QHostInfo::fromName(host);
-        for (const QHostAddress& address : info.addresses())
-            if (address.protocol() == QAbstractSocket::IPv4Protocol)
-                return address.toString();
+    if (host.isEmpty()) {
+        QTimer::singleShot(0, [finish] { finish(std::nullopt); });
+        return;
     }
-    Log::line(QStringLiteral("demo get host failed!"));
-    return std::nullopt;
+    // The lookup runs on Qt's resolver threads; the answer comes back here.
+    auto* receiver = new QObject();
+    QHostInfo::lookupHost(host, receiver, [receiver, finish](const QHostInfo& info) {
+        receiver->deleteLater();
+        for (const QHostAddress& address : info.addresses()) {
+            if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+                finish(address.toString());
+                return;
+            }
+        }
+        finish(std::nullopt);
+    });
 }

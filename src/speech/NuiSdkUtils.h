@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 // Packs the speech gateway's token and connection parameters into the
 // parameter dictionaries of a speech SDK, and prepares a folder for voice files.
@@ -12,15 +15,21 @@ public:
     static QString dirDoc();
     // Creates "voices" inside the documents folder and returns its path.
     static QString createDir();
-    // A token for the access key, or the empty text.
-    static QString generateToken(const QString& accessKeyId, const QString& accessSecret);
-    // Sets "app_key" and "token" when a token comes back; else logs and leaves
-    // the dictionary as it was.
-    static void getTicket(QVariantMap& dictionary);
+    // Asks for a token for the access key without waiting; done gets it, or
+    // the empty text, on the calling thread. Dropped when context (when
+    // given) is destroyed first.
+    static void generateToken(const QString& accessKeyId, const QString& accessSecret, QObject* context,
+        std::function<void(const QString& token)> done);
+    // Gives done the dictionary with "app_key" and "token" set when a token
+    // comes back; else logs and gives it as it was.
+    static void getTicket(
+        const QVariantMap& dictionary, QObject* context, std::function<void(const QVariantMap& dictionary)> done);
     // Sets "url", "app_key", "ak_id", "ak_secret" and "sdk_code".
     static void getAuthTicket(QVariantMap& dictionary);
-    // The gateway host's first IPv4 address in dotted form.
-    static std::optional<QString> getDirectIp();
+    // Looks up the gateway host without waiting; done gets its first IPv4
+    // address in dotted form, or none, on the calling thread. Dropped when
+    // context (when given) is destroyed first.
+    static void getDirectIp(QObject* context, std::function<void(std::optional<QString> address)> done);
     // "wss://<gateway host>:443/ws/v1"
     static QString gatewayUrl();
 };

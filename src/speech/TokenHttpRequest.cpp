@@ -2,14 +2,15 @@
 
 #include "platform/core/Endpoints.h"
 
-#include <QEventLoop>
 #include <QLocale>
 #include <QMessageAuthenticationCode>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 namespace {
 QMutex& dateMutex()
@@ -60,7 +61,8 @@ QString TokenHttpRequest::lastRequestDate()
     return lastDate();
 }
 
-std::optional<QString> TokenHttpRequest::authorize(const QString& accessKeyId, const QString& accessKeySecret)
+void TokenHttpRequest::authorize(
+    const QString& accessKeyId, const QString& accessKeySecret, QObject* context, Completion done)
 {
     const QString date = getGMTDate();
     {
@@ -70,27 +72,38 @@ std::optional<QString> TokenHttpRequest::authorize(const QString& accessKeyId, c
     headers.insert(QStringLiteral("Date"), date);
     const QString signature = getSign(stringToSign(date), accessKeySecret);
     headers.insert(QStringLiteral("Authorization"), QStringLiteral("acs ") + accessKeyId + QLatin1Char(':') + signature);
-    return httpPost();
+    httpPost(context, std::move(done));
 }
 
-std::optional<QString> TokenHttpRequest::httpPost()
+void TokenHttpRequest::httpPost(QObject* context, Completion done)
 {
-    if (!httpRequest.isValid() || httpRequest.host().isEmpty())
-        return std::nullopt;
-    QNetworkAccessManager manager;
+    // The completion runs only while its context lives (always without one).
+    const bool hasContext = context != nullptr;
+    auto finish
+        = [guard = QPointer<QObject>(context), hasContext, done = std::move(done)](const std::optional<QString>& body) {
+              if (done && (!hasContext || guard))
+                  done(body);
+          };
+    if (!httpRequest.isValid() || httpRequest.host().isEmpty()) {
+        // Nothing to ask: the answer still comes later, as a reply would.
+        QTimer::singleShot(0, [finish] { finish(std::nullopt); });
+        return;
+    }
+    // The manager lives as long as its one request.
+    auto* manager = new QNetworkAccessManager();
     QNetworkRequest request(httpRequest);
     for (auto it = headers.begin(); it != headers.end(); ++it)
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
     request.setTransferTimeout(kTimeoutMs);
-    QNetworkReply* reply = manager.post(request, QByteArray());
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
-    delete reply;
-    if (!answered)
-        return std::nullopt;
-    return QString::fromUtf8(body);
+    QNetworkReply* reply = manager->post(request, QByteArray());
+    QObject::connect(reply, &QNetworkReply::finished, manager, [manager, reply, finish] {
+        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+        reply->deleteLater();
+        manager->deleteLater();
+        if (answered)
+            finish(QString::fromUtf8(body));
+        else
+            finish(std::nullopt);
+    });
 }

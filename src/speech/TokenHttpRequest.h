@@ -4,13 +4,22 @@
 #include <QMap>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 // The signed request for a short-lived access token of the speech gateway's
 // token service: an empty POST whose "Authorization" carries an HMAC-SHA1
 // signature of the method, the fixed headers, the date and the resource path.
+// The request never blocks its caller: the reply comes to a completion on
+// the calling thread's event loop.
 class TokenHttpRequest {
 public:
+    // The reply body, or none when no reply came (no gateway, no connection,
+    // time-out).
+    using Completion = std::function<void(std::optional<QString> body)>;
+
     static constexpr const char* kResourcePath = "/pop/2018-05-18/tokens";
     static constexpr const char* kContentType = "application/octet-stream;charset=utf-8";
     static constexpr const char* kAccept = "application/json";
@@ -21,11 +30,15 @@ public:
     // Aimed at the token service on the gateway host of the build settings.
     TokenHttpRequest();
 
-    // Signs and sends the request; the reply body, or none when no reply came.
-    std::optional<QString> authorize(const QString& accessKeyId, const QString& accessKeySecret);
-    // Sends the request with every entry of headers, blocking the calling
-    // thread for at most the time-out; the body as text, or none without a reply.
-    std::optional<QString> httpPost();
+    // Signs and sends the request. done runs once, later, on the calling
+    // thread (which needs a running event loop); it is dropped when context
+    // (when given) is destroyed first.
+    void authorize(const QString& accessKeyId, const QString& accessKeySecret, QObject* context, Completion done);
+    // Sends the request with every entry of headers; done gets the body as
+    // text, or none without a reply, at the latest after the time-out. The
+    // request carries its own copy of the address and headers, so this
+    // object may go away meanwhile.
+    void httpPost(QObject* context, Completion done);
 
     // "EEE, dd MMM yyyy HH:mm:ss 'GMT'" in English, in GMT.
     static QString getGMTDate(const QDateTime& time = QDateTime::currentDateTimeUtc());

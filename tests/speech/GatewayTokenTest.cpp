@@ -4,13 +4,16 @@
 #include "speech/NuiSdkUtils.h"
 #include "speech/TokenHttpRequest.h"
 #include "support/ScriptedHttpPeer.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QLocale>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(GatewayToken, DateIsEnglishGmtWhateverTheLocaleAndZone)
@@ -33,16 +36,26 @@ TEST(GatewayToken, SignatureIsBase64HmacSha1OfSixLines)
     EXPECT_EQ(TokenHttpRequest::getSign("what do ya want for nothing?", "Jefe"), "7/zfauXrL6LSdBbV8YTfnCWafHk=");
 }
 
+namespace {
+ScriptedReply tokenReply()
+{
+    return ScriptedReply::json(
+        QJsonObject { { "Token", QJsonObject { { "Id", "gw-token-abcdef" }, { "ExpireTime", 1712345678 } } } });
+}
+}
+
 TEST(GatewayToken, SignedRequestAndReply)
 {
     ScriptedHttpPeer peer;
     ASSERT_TRUE(peer.start());
-    peer.script("/pop/2018-05-18/tokens",
-        ScriptedReply::json(
-            QJsonObject { { "Token", QJsonObject { { "Id", "gw-token-abcdef" }, { "ExpireTime", 1712345678 } } } }));
+    peer.script("/pop/2018-05-18/tokens", tokenReply());
     AccessToken token("ak-id-1", "ak-secret-xyz");
     token.httpRequest().httpRequest = QUrl(peer.origin() + "/pop/2018-05-18/tokens");
-    token.apply();
+    int done = 0;
+    token.apply(nullptr, [&] { ++done; });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return done > 0; }));
+    TestEnv::spin(50);
+    EXPECT_EQ(done, 1);
     EXPECT_EQ(token.token(), "gw-token-abcdef");
     EXPECT_EQ(token.expireTime(), 1712345678);
 
@@ -60,6 +73,69 @@ TEST(GatewayToken, SignedRequestAndReply)
     const QString expected
         = "acs ak-id-1:" + TokenHttpRequest::getSign(TokenHttpRequest::stringToSign(date), "ak-secret-xyz");
     EXPECT_EQ(QString::fromUtf8(r.header("Authorization")), expected);
+}
+
+// The token service answers late: the request returns at once and the GUI
+// thread goes on with its timers and posted work until the reply is read.
+TEST(GatewayToken, TheGuiThreadRunsWhileTheTokenServiceAnswersLate)
+{
+    constexpr int kLateMs = 800;
+    ScriptedHttpPeer peer;
+    ASSERT_TRUE(peer.start());
+    peer.script("/pop/2018-05-18/tokens", tokenReply().after(kLateMs));
+    AccessToken token("ak-id-1", "ak-secret-xyz");
+    token.httpRequest().httpRequest = QUrl(peer.origin() + "/pop/2018-05-18/tokens");
+
+    int ticks = 0;
+    int ticksAtReply = -1;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    bool posted = false;
+    QElapsedTimer clock;
+    clock.start();
+    token.apply(nullptr, [&] { ticksAtReply = ticks; });
+    EXPECT_LT(clock.elapsed(), 200);
+    EXPECT_EQ(ticksAtReply, -1);
+    EXPECT_EQ(token.token(), "");
+    QTimer::singleShot(0, [&] { posted = true; });
+
+    ASSERT_TRUE(TestEnv::waitFor([&] { return ticksAtReply >= 0; }, 5000));
+    EXPECT_GE(clock.elapsed(), kLateMs - 50);
+    EXPECT_TRUE(posted);
+    // At 10 ms a tick, a loaded machine still gets well over ten in 0.8 s.
+    EXPECT_GE(ticksAtReply, 10);
+    EXPECT_EQ(token.token(), "gw-token-abcdef");
+    EXPECT_EQ(token.expireTime(), 1712345678);
+}
+
+// A caller that goes away while the request is out gets no call and takes
+// nothing down with it.
+TEST(GatewayToken, AGoneContextDropsTheLateReply)
+{
+    ScriptedHttpPeer peer;
+    ASSERT_TRUE(peer.start());
+    peer.script("/pop/2018-05-18/tokens", tokenReply().after(300));
+    auto context = std::make_unique<QObject>();
+    auto token = std::make_unique<AccessToken>("ak-id-1", "ak-secret-xyz");
+    token->httpRequest().httpRequest = QUrl(peer.origin() + "/pop/2018-05-18/tokens");
+    bool called = false;
+    token->apply(context.get(), [&] { called = true; });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return peer.requests().size() == 1; }));
+    token.reset();
+    context.reset();
+    TestEnv::spin(600);
+    EXPECT_FALSE(called);
+
+    // Without a gateway address the answer (none) still comes later.
+    TokenHttpRequest request;
+    request.httpRequest = QUrl();
+    std::optional<std::optional<QString>> answer;
+    QObject alive;
+    request.httpPost(&alive, [&](std::optional<QString> body) { answer = body; });
+    EXPECT_FALSE(answer.has_value());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return answer.has_value(); }));
+    EXPECT_FALSE(answer->has_value());
 }
 
 TEST(GatewayToken, RepliesWithoutATokenGiveEmptyAndZero)
@@ -86,10 +162,12 @@ TEST(GatewayToken, NoGatewayGivesNoTicket)
 
     QStringList lines;
     Log::setCapture([&](const QString& line) { lines << line; });
-    QVariantMap dictionary { { "keep", 1 } };
-    NuiSdkUtils::getTicket(dictionary);
+    std::optional<QVariantMap> ticket;
+    NuiSdkUtils::getTicket(QVariantMap { { "keep", 1 } }, nullptr, [&](const QVariantMap& d) { ticket = d; });
+    EXPECT_FALSE(ticket.has_value());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return ticket.has_value(); }, 5000));
     Log::setCapture(nullptr);
-    EXPECT_EQ(dictionary, (QVariantMap { { "keep", 1 } }));
+    EXPECT_EQ(*ticket, (QVariantMap { { "keep", 1 } }));
     EXPECT_TRUE(lines.contains("generate token failed"));
 
     QVariantMap auth;
@@ -98,10 +176,17 @@ TEST(GatewayToken, NoGatewayGivesNoTicket)
     EXPECT_EQ(auth.value("url").toString(), "wss://" + Endpoints::instance().gatewayHost + ":443/ws/v1");
     EXPECT_EQ(auth.value("ak_secret").toString(), "");
 
-    Endpoints::instance().gatewayHost.clear();
-    EXPECT_FALSE(NuiSdkUtils::getDirectIp());
-    Endpoints::instance().gatewayHost = "127.0.0.1";
-    EXPECT_EQ(NuiSdkUtils::getDirectIp(), "127.0.0.1");
+    struct Case {
+        QString host;
+        std::optional<QString> address;
+    };
+    for (const Case& c : { Case { "", std::nullopt }, Case { "127.0.0.1", QString("127.0.0.1") } }) {
+        Endpoints::instance().gatewayHost = c.host;
+        std::optional<std::optional<QString>> answer;
+        NuiSdkUtils::getDirectIp(nullptr, [&](std::optional<QString> address) { answer = address; });
+        ASSERT_TRUE(TestEnv::waitFor([&] { return answer.has_value(); }, 5000));
+        EXPECT_EQ(*answer, c.address) << c.host.toStdString();
+    }
     Endpoints::instance() = saved;
 }
 
