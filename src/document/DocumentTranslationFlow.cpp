@@ -2,6 +2,7 @@
 
 #include "document/DocumentPollClock.h"
 #include "network/FNetworkTool.h"
+#include "network/LanguageListRequest.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
@@ -30,22 +31,18 @@ DocumentTranslationFlow::~DocumentTranslationFlow() = default;
 
 void DocumentTranslationFlow::loadLanguages(int kind)
 {
-    QJsonObject params { { QStringLiteral("type"), 5 }, { QStringLiteral("isOriginal"), kind } };
     QPointer<DocumentTranslationFlow> self(this);
-    FNetworkTool::shared().request(languagePath(), QStringLiteral("GET"), params,
-        [self, kind](FResponseStatus status, const Json& json, const QString&) {
-            if (self)
-                self->languagesReceived(status, json, kind);
-        });
+    LanguageListRequest::fetch(5, kind, [self, kind](FResponseStatus status, const Json& json, const QString&) {
+        if (self)
+            self->languagesReceived(status, json, kind);
+    });
 }
 
 void DocumentTranslationFlow::languagesReceived(FResponseStatus status, const Json& json, int kind)
 {
     if (status != FResponseStatus::success)
         return;
-    QList<LanguageListModel> list;
-    for (const Json& element : json[QStringLiteral("result")].array())
-        list.append(LanguageListModel::initFromJSON(element));
+    const QList<LanguageListModel> list = LanguageListRequest::languages(json);
     if (kind == Source)
         leftLanguages = list;
     else if (kind == Target)

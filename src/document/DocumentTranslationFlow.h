@@ -100,7 +100,6 @@ public:
     static QString uploadPath(const LanguageListModel& left, const LanguageListModel& right);
     static QString mimeTypeForExtension(const QString& extension);
     static QString statusPath() { return QStringLiteral("/api/Translation/DocumentStatus"); }
-    static QString languagePath() { return QStringLiteral("/api/language/getlist"); }
 
 private:
     void sendUpload(const QByteArray& data, const QString& name, const QString& mimeType);

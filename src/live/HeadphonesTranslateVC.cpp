@@ -6,7 +6,7 @@
 #include "kit/ProgressHUD.h"
 #include "live/OptionPopUpButton.h"
 #include "live/rows/TranslateEjCell.h"
-#include "network/FNetworkTool.h"
+#include "network/LanguageListRequest.h"
 #include "speech/HeadphonesEngine.h"
 #include "speech/LiveSession.h"
 #include "speech/SubtitleRows.h"
@@ -86,9 +86,7 @@ void HeadphonesTranslateVC::handleLanguageList(FResponseStatus status, const Jso
     dismissLoadingLater();
     if (status != FResponseStatus::success)
         return;
-    QList<LanguageListModel> list;
-    for (const Json& element : json["result"].array())
-        list.append(LanguageListModel::initFromJSON(element));
+    const QList<LanguageListModel> list = LanguageListRequest::languages(json);
     if (isOriginal == 1) {
         leftLanguages = list;
         const int index = fillLanguages(languageLeftBtn(), leftLanguages, kSourceKey, QStringLiteral("英语（美国）"));

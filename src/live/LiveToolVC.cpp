@@ -11,7 +11,7 @@
 #include "live/OptionPopUpButton.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranscriptCell.h"
-#include "network/FNetworkTool.h"
+#include "network/LanguageListRequest.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Queue.h"
 #include "platform/ui/Anchors.h"
@@ -20,9 +20,8 @@
 #include "speech/PXAudioDeviceManager.h"
 #include "speech/PXRecorderManager.h"
 #include "speech/SubtitleRows.h"
+#include "speech/SubtitleTool.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 
 namespace {
@@ -322,9 +321,8 @@ void LiveToolVC::viewDidLoad()
 void LiveToolVC::requestLanguageList(int isOriginal)
 {
     QPointer<LiveToolVC> self = this;
-    FNetworkTool::shared().request(QStringLiteral("/api/language/getlist"), QStringLiteral("GET"),
-        QJsonObject { { QStringLiteral("type"), 4 }, { QStringLiteral("isOriginal"), isOriginal } },
-        [self, isOriginal](FResponseStatus status, const Json& json, const QString&) {
+    LanguageListRequest::fetch(
+        4, isOriginal, [self, isOriginal](FResponseStatus status, const Json& json, const QString&) {
             if (self)
                 self->handleLanguageList(status, json, isOriginal);
         });
@@ -375,14 +373,7 @@ void LiveToolVC::shareSubtitle(const QString& text, const QString& translation, 
     const std::optional<UserBaseModel> user = UserBaseModel::stored();
     if (!user || user->userId.isEmpty() || !shareWriter())
         return;
-    const QJsonObject message {
-        { QStringLiteral("shareId"), user->userId },
-        { QStringLiteral("isSentence"), isSentence },
-        { QStringLiteral("originalText"), text },
-        { QStringLiteral("translatedText"), translation },
-        { QStringLiteral("sendTo"), user->userId },
-    };
-    shareWriter()(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    shareWriter()(SubtitleTool::message(user->userId, text, translation, isSentence));
 }
 
 void LiveToolVC::showNotice(const QString& text)

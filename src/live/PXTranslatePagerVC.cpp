@@ -14,7 +14,7 @@
 #include "live/TranslateOptionView.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateCell.h"
-#include "network/FNetworkTool.h"
+#include "network/LanguageListRequest.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -25,10 +25,9 @@
 #include "records/UserBaseModel.h"
 #include "speech/LiveSession.h"
 #include "speech/SubtitleRows.h"
+#include "speech/SubtitleTool.h"
 
 #include <QHideEvent>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 std::function<void()>& microphoneCheck()
@@ -361,9 +360,8 @@ QString PXTranslatePagerVC::defaultTargetTitle() const
 void PXTranslatePagerVC::requestLanguageList(int isOriginal, int type)
 {
     QPointer<PXTranslatePagerVC> self = this;
-    FNetworkTool::shared().request(QStringLiteral("/api/language/getlist"), QStringLiteral("GET"),
-        QJsonObject { { QStringLiteral("type"), type }, { QStringLiteral("isOriginal"), isOriginal } },
-        [self, isOriginal](FResponseStatus status, const Json& json, const QString&) {
+    LanguageListRequest::fetch(
+        type, isOriginal, [self, isOriginal](FResponseStatus status, const Json& json, const QString&) {
             if (self)
                 self->handleLanguageList(status, json, isOriginal);
         });
@@ -378,9 +376,7 @@ void PXTranslatePagerVC::handleLanguageList(FResponseStatus status, const Json& 
     });
     if (status != FResponseStatus::success)
         return;
-    QList<LanguageListModel> list;
-    for (const Json& element : json["result"].array())
-        list.append(LanguageListModel::initFromJSON(element));
+    const QList<LanguageListModel> list = LanguageListRequest::languages(json);
     if (isOriginal == 1) {
         leftLanguages = list;
         fillSourceLanguages();
@@ -713,12 +709,5 @@ void PXTranslatePagerVC::shareSubtitle(const QString& text, const QString& trans
     // No signed-in user: nobody to share with.
     if (!user || user->userId.isEmpty() || !shareWriter())
         return;
-    const QJsonObject message {
-        { QStringLiteral("shareId"), user->userId },
-        { QStringLiteral("isSentence"), isSentence },
-        { QStringLiteral("originalText"), text },
-        { QStringLiteral("translatedText"), translation },
-        { QStringLiteral("sendTo"), user->userId },
-    };
-    shareWriter()(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    shareWriter()(SubtitleTool::message(user->userId, text, translation, isSentence));
 }

@@ -5,7 +5,7 @@
 #include "kit/ProgressHUD.h"
 #include "live/OptionPopUpButton.h"
 #include "live/rows/TranslateSbCell.h"
-#include "network/FNetworkTool.h"
+#include "network/LanguageListRequest.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "speech/LiveSession.h"
@@ -47,22 +47,20 @@ void SpeechRecognitionVC::viewDidLoad()
     connect(languageBtn(), &QComboBox::activated, this, [this] { toSelct1(); });
 
     LiveSession& session = LiveSession::shared();
-    connect(&session, &LiveSession::textReceived, this, [this](const QString& text, bool isFinal) {
-        if (!sessionId() || LiveSession::shared().sessionId() != sessionId())
-            return;
-        if (!isFinal)
-            showInterim(text);
-        else if (!text.isEmpty())
-            appendFinalRow(text);
-    });
-    connect(&session, &LiveSession::resultReceived, this, [this](const QString& text, const QString&, bool isFinal) {
-        if (!sessionId() || LiveSession::shared().sessionId() != sessionId())
-            return;
-        if (!isFinal)
-            showInterim(text);
-        else if (!text.isEmpty())
-            appendFinalRow(text);
-    });
+    connect(&session, &LiveSession::textReceived, this, &SpeechRecognitionVC::receiveText);
+    // Only the recognised text is shown; a translation that comes with it is not.
+    connect(&session, &LiveSession::resultReceived, this,
+        [this](const QString& text, const QString&, bool isFinal) { receiveText(text, isFinal); });
+}
+
+void SpeechRecognitionVC::receiveText(const QString& text, bool isFinal)
+{
+    if (!sessionId() || LiveSession::shared().sessionId() != sessionId())
+        return;
+    if (!isFinal)
+        showInterim(text);
+    else if (!text.isEmpty())
+        appendFinalRow(text);
 }
 
 TranscriptCell* SpeechRecognitionVC::makeCell()
@@ -75,9 +73,7 @@ void SpeechRecognitionVC::handleLanguageList(FResponseStatus status, const Json&
     dismissLoadingLater();
     if (status != FResponseStatus::success)
         return;
-    leftLanguages.clear();
-    for (const Json& element : json["result"].array())
-        leftLanguages.append(LanguageListModel::initFromJSON(element));
+    leftLanguages = LanguageListRequest::languages(json);
     const int index = fillLanguages(languageBtn(), leftLanguages, kLanguageKey, kDefaultLanguage);
     if (index >= 0 && leftLanguages.size() >= 2)
         leftModel = leftLanguages[index];

@@ -33,4 +33,9 @@ protected:
     bool refuseStart() override;
     bool beginSession() override;
     void handleLanguageList(FResponseStatus status, const Json& json, int isOriginal) override;
+
+private:
+    // Text of this window's session: interim text in the live line, a final
+    // non-empty text as a new row.
+    void receiveText(const QString& text, bool isFinal);
 };

@@ -236,3 +236,14 @@ TEST_F(OperatorSocketsTest, TranslationPostsTheCleanedTextAndHandsBackTheReply)
     EXPECT_FALSE(replies[1].first.exists());
     EXPECT_FALSE(replies[1].second);
 }
+
+TEST(SubtitleToolMessage, CarriesTheRowWholeAsOneCompactLine)
+{
+    const QString text = QStringLiteral("He said \"hi\",\nthen left.");
+    const QString message = SubtitleTool::message("u 7", text, QStringLiteral("他说“你好”，\n然后走了。"), false);
+    EXPECT_FALSE(message.contains('\n'));
+    const QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
+    EXPECT_EQ(object,
+        (QJsonObject { { "shareId", "u 7" }, { "isSentence", false }, { "originalText", text },
+            { "translatedText", QStringLiteral("他说“你好”，\n然后走了。") }, { "sendTo", "u 7" } }));
+}
