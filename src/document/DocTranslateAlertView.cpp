@@ -4,6 +4,7 @@
 #include "document/DocTranslateResView.h"
 #include "document/DocTranslateTopView.h"
 #include "document/DocTranslateUsrView.h"
+#include "document/DocumentFlowSteps.h"
 #include "document/DocumentTranslationFlow.h"
 #include "document/PopUpButton.h"
 #include "document/TimedTip.h"
@@ -15,7 +16,6 @@
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
 #include "platform/ui/Anchors.h"
-#include "platform/ui/FilePanel.h"
 #include "records/PersistKeys.h"
 
 #include <QLabel>
@@ -143,12 +143,7 @@ void DocTranslateAlertView::startLoading()
 void DocTranslateAlertView::fill(int kind)
 {
     PopUpButton* popUp = kind == DocumentTranslationFlow::Source ? m_topView->sourceBtn() : m_topView->targetBtn();
-    QStringList titles;
-    for (const LanguageListModel& language : m_flow->languages(kind))
-        titles << language.name;
-    popUp->setTitles(titles);
-    popUp->selectItemWithTitle(m_flow->titleToSelect(kind));
-    m_flow->filled(kind, popUp->currentIndex());
+    DocumentFlowSteps::fillLanguages(*m_flow, kind, popUp);
 }
 
 void DocTranslateAlertView::fillSourceLanguages()
@@ -173,17 +168,8 @@ void DocTranslateAlertView::toSelct1(int)
 
 void DocTranslateAlertView::upLoadTap()
 {
-    // Without both languages nothing could be sent: say so before a file
-    // is chosen.
-    if (!m_flow->hasLanguagePair()) {
-        m_errorView->show(this, QStringLiteral("请选择语言"), DocumentTranslationFlow::kErrorMs);
-        return;
-    }
-    QPointer<DocTranslateAlertView> self(this);
-    FilePanel::chooseFile(window(), {}, [self](const QStringList& paths) {
-        if (self)
-            self->documentChosen(paths);
-    });
+    DocumentFlowSteps::chooseDocument(
+        this, *m_flow, m_errorView, [this](const QStringList& paths) { documentChosen(paths); });
 }
 
 void DocTranslateAlertView::documentChosen(const QStringList& paths)
@@ -231,9 +217,10 @@ void DocTranslateAlertView::updateResult()
     card->bgView()->show();
     card->iconImg()->hide();
     card->tipLab()->hide();
-    card->res1Lab()->setText(QStringLiteral("文件名称:") + record->title);
-    card->res2Lab()->setText(QStringLiteral("时间:") + record->time);
-    card->res3Lab()->setText(QStringLiteral("翻译语言：") + record->to);
+    const QStringList lines = DocumentFlowSteps::recordLines(*record);
+    card->res1Lab()->setText(lines[0]);
+    card->res2Lab()->setText(lines[1]);
+    card->res3Lab()->setText(lines[2]);
     card->statusImg()->hide();
     card->reflshImg()->hide();
     card->placeResultAfterIcon(false);

@@ -1,6 +1,7 @@
 #include "document/DocumentTranslationVC.h"
 
 #include "document/DocStyle.h"
+#include "document/DocumentFlowSteps.h"
 #include "document/DocumentTranslationFlow.h"
 #include "document/PopUpButton.h"
 #include "document/TimedTip.h"
@@ -12,7 +13,6 @@
 #include "kit/LoadingView.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
-#include "platform/ui/FilePanel.h"
 #include "records/PersistKeys.h"
 
 #include <QLabel>
@@ -195,13 +195,8 @@ void DocumentTranslationVC::viewDidLoad()
 
 void DocumentTranslationVC::fill(int kind)
 {
-    PopUpButton* button = kind == DocumentTranslationFlow::Source ? sourceBtn() : targetBtn();
-    QStringList titles;
-    for (const LanguageListModel& language : m_flow->languages(kind))
-        titles << language.name;
-    button->setTitles(titles);
-    button->selectItemWithTitle(m_flow->titleToSelect(kind));
-    m_flow->filled(kind, button->currentIndex());
+    DocumentFlowSteps::fillLanguages(
+        *m_flow, kind, kind == DocumentTranslationFlow::Source ? sourceBtn() : targetBtn());
 }
 
 void DocumentTranslationVC::toSelct(int)
@@ -216,15 +211,8 @@ void DocumentTranslationVC::toSelct1(int)
 
 void DocumentTranslationVC::didTap()
 {
-    if (!m_flow->hasLanguagePair()) {
-        errorView()->show(this, QStringLiteral("请选择语言"), DocumentTranslationFlow::kErrorMs);
-        return;
-    }
-    QPointer<DocumentTranslationVC> self(this);
-    FilePanel::chooseFile(window(), {}, [self](const QStringList& paths) {
-        if (self)
-            self->documentChosen(paths);
-    });
+    DocumentFlowSteps::chooseDocument(
+        this, *m_flow, errorView(), [this](const QStringList& paths) { documentChosen(paths); });
 }
 
 void DocumentTranslationVC::documentChosen(const QStringList& paths)
@@ -256,9 +244,10 @@ void DocumentTranslationVC::updateResult()
         view->setVisible(bool(record));
     if (!record)
         return;
-    res1Lab()->setText(QStringLiteral("文件名称:") + record->title);
-    res2Lab()->setText(QStringLiteral("时间:") + record->time);
-    res3Lab()->setText(QStringLiteral("翻译语言：") + record->to);
+    const QStringList texts = DocumentFlowSteps::recordLines(*record);
+    res1Lab()->setText(texts[0]);
+    res2Lab()->setText(texts[1]);
+    res3Lab()->setText(texts[2]);
     if (record->status == QLatin1String("0")) {
         res5Lab()->setText(QStringLiteral("状态：文件翻译中"));
         sureLab()->titleLab()->setText(QStringLiteral("获取结果"));

@@ -1,0 +1,45 @@
+#include "document/DocumentFlowSteps.h"
+
+#include "document/DocumentTranslationFlow.h"
+#include "document/PopUpButton.h"
+#include "document/TimedTip.h"
+#include "platform/ui/FilePanel.h"
+#include "records/DocumentTranslationModel.h"
+
+#include <QPointer>
+
+namespace DocumentFlowSteps {
+
+void fillLanguages(DocumentTranslationFlow& flow, int kind, PopUpButton* popUp)
+{
+    QStringList titles;
+    for (const LanguageListModel& language : flow.languages(kind))
+        titles << language.name;
+    popUp->setTitles(titles);
+    popUp->selectItemWithTitle(flow.titleToSelect(kind));
+    flow.filled(kind, popUp->currentIndex());
+}
+
+void chooseDocument(
+    QWidget* view, const DocumentTranslationFlow& flow, TimedTip* tip, std::function<void(const QStringList&)> chosen)
+{
+    // Without both languages nothing could be sent: say so before a file
+    // is chosen.
+    if (!flow.hasLanguagePair()) {
+        tip->show(view, QStringLiteral("请选择语言"), DocumentTranslationFlow::kErrorMs);
+        return;
+    }
+    const QPointer<QWidget> guard(view);
+    FilePanel::chooseFile(view->window(), {}, [guard, chosen = std::move(chosen)](const QStringList& paths) {
+        if (guard)
+            chosen(paths);
+    });
+}
+
+QStringList recordLines(const DocumentTranslationModel& record)
+{
+    return { QStringLiteral("文件名称:") + record.title, QStringLiteral("时间:") + record.time,
+        QStringLiteral("翻译语言：") + record.to };
+}
+
+}
