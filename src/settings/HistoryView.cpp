@@ -47,16 +47,13 @@ HistoryView::HistoryView(QWidget* parent)
     ClickRecognizer::attach(m_closeImg, [this](ClickRecognizer&) { didTap1(); });
 
     QPointer<HistoryView> self(this);
-    SavedSessionActions::Host host;
-    host.overlayParent = [self]() -> QWidget* { return self ? self->parentWidget() : nullptr; };
-    host.deleteAlertView = [self]() -> QWidget* { return self.data(); };
-    host.exportAlertView = [self]() -> QWidget* { return self ? self->parentWidget() : nullptr; };
-    host.textExportMessage = textExportMessage();
-    host.reload = [self] {
-        if (self)
-            self->reloadHistory();
-    };
-    m_actions = new SavedSessionActions(m_contentView, host, this);
+    m_actions = new SavedSessionActions(m_contentView,
+        SavedSessionActions::Host::over(this, textExportMessage(),
+            [self] {
+                if (self)
+                    self->reloadHistory();
+            }),
+        this);
     reloadHistory();
 }
 

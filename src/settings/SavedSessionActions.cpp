@@ -16,9 +16,23 @@
 #include <QFileDialog>
 #include <QFutureWatcher>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+
+SavedSessionActions::Host SavedSessionActions::Host::over(
+    QWidget* owner, const QString& textExportMessage, std::function<void()> reload)
+{
+    const QPointer<QWidget> view(owner);
+    Host host;
+    host.overlayParent = [view]() -> QWidget* { return view ? view->parentWidget() : nullptr; };
+    host.deleteAlertView = [view]() -> QWidget* { return view.data(); };
+    host.exportAlertView = host.overlayParent;
+    host.textExportMessage = textExportMessage;
+    host.reload = std::move(reload);
+    return host;
+}
 
 SavedSessionActions::SavedSessionActions(SubtitleExportView* list, Host host, QObject* parent)
     : QObject(parent)

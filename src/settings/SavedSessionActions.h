@@ -33,6 +33,10 @@ public:
         std::function<QWidget*()> exportAlertView;
         QString textExportMessage;
         std::function<void()> reload;
+
+        // The host of a list shown in owner: the detail and the export
+        // choice go on owner's superview, the delete alert on owner itself.
+        static Host over(QWidget* owner, const QString& textExportMessage, std::function<void()> reload);
     };
 
     SavedSessionActions(SubtitleExportView* list, Host host, QObject* parent = nullptr);

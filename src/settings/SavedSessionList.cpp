@@ -100,15 +100,31 @@ std::optional<int> positionOf(const QList<PXHistoryListModel>& list, const QList
     return lastMatch;
 }
 
+namespace {
+    // The stored list in display order and where the row shown at row sits
+    // in it (an index into order), if it is stored at all.
+    struct ShownPlace {
+        Stored stored;
+        QList<int> order;
+        std::optional<int> at;
+    };
+
+    ShownPlace placeOfShown(const QList<PXHistoryListModel>& shown, int row)
+    {
+        ShownPlace place { readStored(), {}, std::nullopt };
+        place.order = displayOrder(place.stored.heads);
+        QList<PXHistoryListModel> sorted;
+        sorted.reserve(place.order.size());
+        for (int i : place.order)
+            sorted.append(place.stored.heads.at(i));
+        place.at = positionOf(sorted, shown, row);
+        return place;
+    }
+}
+
 bool removeShown(const QList<PXHistoryListModel>& shown, int row)
 {
-    const Stored stored = readStored();
-    const QList<int> order = displayOrder(stored.heads);
-    QList<PXHistoryListModel> sorted;
-    sorted.reserve(order.size());
-    for (int i : order)
-        sorted.append(stored.heads.at(i));
-    const std::optional<int> at = positionOf(sorted, shown, row);
+    const auto [stored, order, at] = placeOfShown(shown, row);
     if (!at)
         return false;
     // The others are stored back as they were stored, in display order.
@@ -123,13 +139,7 @@ bool removeShown(const QList<PXHistoryListModel>& shown, int row)
 
 std::optional<PXHistoryListModel> findShown(const QList<PXHistoryListModel>& shown, int row)
 {
-    const Stored stored = readStored();
-    const QList<int> order = displayOrder(stored.heads);
-    QList<PXHistoryListModel> sorted;
-    sorted.reserve(order.size());
-    for (int i : order)
-        sorted.append(stored.heads.at(i));
-    const std::optional<int> at = positionOf(sorted, shown, row);
+    const auto [stored, order, at] = placeOfShown(shown, row);
     if (!at)
         return std::nullopt;
     return PXHistoryListModel::fromJson(stored.raw.at(order.at(*at)));

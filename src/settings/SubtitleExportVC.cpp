@@ -26,16 +26,13 @@ SavedSessionActions* SubtitleExportVC::actions()
 {
     if (!m_actions) {
         QPointer<SubtitleExportVC> self(this);
-        SavedSessionActions::Host host;
-        host.overlayParent = [self]() -> QWidget* { return self ? self->parentWidget() : nullptr; };
-        host.deleteAlertView = [self]() -> QWidget* { return self.data(); };
-        host.exportAlertView = [self]() -> QWidget* { return self ? self->parentWidget() : nullptr; };
-        host.textExportMessage = textExportMessage();
-        host.reload = [self] {
-            if (self)
-                self->reloadList();
-        };
-        m_actions = new SavedSessionActions(contentView(), host, this);
+        m_actions = new SavedSessionActions(contentView(),
+            SavedSessionActions::Host::over(this, textExportMessage(),
+                [self] {
+                    if (self)
+                        self->reloadList();
+                }),
+            this);
     }
     return m_actions;
 }
