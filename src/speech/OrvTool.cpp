@@ -3,6 +3,7 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "records/SecretNodeList.h"
+#include "speech/RelaySocketHandlers.h"
 
 #include <QMutexLocker>
 
@@ -40,27 +41,8 @@ void OrvTool::connect(const QString& key, const QString& type)
     Log::addSecret(key);
     std::shared_ptr<WsClient> client = WsClient::create();
     WsClient* raw = client.get();
-    client->handlers.connected = [this] {
-        Log::line(QStringLiteral("长连接已经建立"));
-        socketisConnectedRelay(true);
-    };
-    client->handlers.disconnected = [this](const QString& reason, int code) {
-        Log::line(QStringLiteral("长连接断开"));
-        socketisConnectedRelay(false);
-        Log::line(QStringLiteral("websocket is disconnected: ") + reason + QStringLiteral(" with code: ")
-            + QString::number(code));
-    };
-    client->handlers.text = [this](const QString& text) {
-        Log::line(QStringLiteral("长连接返回信息-") + text);
-        translateSubject(text);
-    };
-    client->handlers.binary
-        = [](const QByteArray& data) { Log::line(QStringLiteral("长连接返回数据") + QString::number(data.size())); };
-    client->handlers.error = [this](const QString& error) {
-        Log::line(QStringLiteral("长连接返回错误-") + error);
-        socketisConnectedRelay(false);
-    };
-    client->handlers.cancelled = [this] { socketisConnectedRelay(false); };
+    // A lost connection stays set until the caller closes it.
+    client->handlers = relaySocketHandlers(socketisConnectedRelay, translateSubject);
     m_socket = client;
     lock.unlock();
     QNetworkRequest request(url(host(), key, type));

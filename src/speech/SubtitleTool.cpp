@@ -2,6 +2,7 @@
 
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
+#include "speech/RelaySocketHandlers.h"
 #include "text/JsonText.h"
 
 #include <QJsonObject>
@@ -26,32 +27,8 @@ void SubtitleTool::connect()
         return;
     std::shared_ptr<WsClient> client = WsClient::create();
     WsClient* raw = client.get();
-    client->handlers.connected = [this] {
-        Log::line(QStringLiteral("长连接已经建立"));
-        socketisConnectedRelay(true);
-    };
-    client->handlers.disconnected = [this, raw](const QString& reason, int code) {
-        Log::line(QStringLiteral("长连接断开"));
-        lose(raw);
-        socketisConnectedRelay(false);
-        Log::line(QStringLiteral("websocket is disconnected: ") + reason + QStringLiteral(" with code: ")
-            + QString::number(code));
-    };
-    client->handlers.text = [this](const QString& text) {
-        Log::line(QStringLiteral("长连接返回信息-") + text);
-        translateSubject(text);
-    };
-    client->handlers.binary
-        = [](const QByteArray& data) { Log::line(QStringLiteral("长连接返回数据") + QString::number(data.size())); };
-    client->handlers.error = [this, raw](const QString& error) {
-        Log::line(QStringLiteral("长连接返回错误-") + error);
-        lose(raw);
-        socketisConnectedRelay(false);
-    };
-    client->handlers.cancelled = [this, raw] {
-        lose(raw);
-        socketisConnectedRelay(false);
-    };
+    // A lost connection clears the socket, so that the next connect opens one.
+    client->handlers = relaySocketHandlers(socketisConnectedRelay, translateSubject, [this, raw] { lose(raw); });
     m_socket = client;
     lock.unlock();
     QNetworkRequest request { QUrl(Endpoints::instance().shareURL) };

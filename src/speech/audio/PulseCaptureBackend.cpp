@@ -1,5 +1,6 @@
 #include "speech/audio/PulseCaptureBackend.h"
 
+#include "speech/audio/PulseStreamSteps.h"
 #include "speech/audio/PulseThreadedLoop.h"
 
 #include <algorithm>
@@ -59,12 +60,7 @@ bool PulseCaptureBackend::start(const PcmFormat& format, uint32_t fragmentBytes,
     int code = pa_stream_connect_record(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY);
     pa_stream_state_t state = PA_STREAM_UNCONNECTED;
     if (code == 0) {
-        m_loop->waitUntil(
-            [&] {
-                state = pa_stream_get_state(m_stream);
-                return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-            },
-            kStreamTimeoutMs);
+        state = PulseStreamSteps::waitUntilSettled(*m_loop, m_stream, kStreamTimeoutMs);
         if (state != PA_STREAM_READY)
             code = PA_STREAM_IS_GOOD(state) ? -PA_ERR_TIMEOUT : -pa_context_errno(m_loop->context());
     } else {
@@ -72,10 +68,7 @@ bool PulseCaptureBackend::start(const PcmFormat& format, uint32_t fragmentBytes,
     }
     if (state != PA_STREAM_READY) {
         failure = { Step::start, -code, QString::fromUtf8(pa_strerror(-code)) };
-        pa_stream_set_read_callback(m_stream, nullptr, nullptr);
-        pa_stream_disconnect(m_stream);
-        pa_stream_unref(m_stream);
-        m_stream = nullptr;
+        PulseStreamSteps::release(m_stream);
         m_loop->unlock();
         m_loop.reset();
         return false;
@@ -116,13 +109,7 @@ void PulseCaptureBackend::stop()
     if (!m_loop)
         return;
     m_loop->lock();
-    if (m_stream) {
-        pa_stream_set_read_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_overflow_callback(m_stream, nullptr, nullptr);
-        pa_stream_disconnect(m_stream);
-        pa_stream_unref(m_stream);
-        m_stream = nullptr;
-    }
+    PulseStreamSteps::release(m_stream);
     m_loop->unlock();
     // Joins the event thread, so no read callback is running or will run.
     m_loop->stop();

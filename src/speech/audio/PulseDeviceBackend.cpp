@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <pulse/pulseaudio.h>
+#include <utility>
 
 namespace {
 constexpr int kConnectMs = 500;
@@ -18,6 +19,65 @@ QString text(const char* s)
 QString property(pa_proplist* list, const char* key)
 {
     return list ? text(pa_proplist_gets(list, key)) : QString();
+}
+
+// Runs one of the server's list calls (start, such as
+// pa_context_get_sink_info_list) and gathers what make builds of each entry;
+// nothing when the server does not answer in time.
+template <typename Info, typename Make>
+auto gather(PulseConnection* pulse,
+    pa_operation* (*start)(pa_context*, void (*)(pa_context*, const Info*, int, void*), void*), Make make)
+{
+    using Item = decltype(make(std::declval<const Info&>()));
+    struct Gathered {
+        Make make;
+        QList<Item> list;
+    } gathered { make, {} };
+    pa_operation* op = start(
+        pulse->context(),
+        [](pa_context*, const Info* info, int eol, void* userdata) {
+            auto* into = static_cast<Gathered*>(userdata);
+            if (!eol && info)
+                into->list.append(into->make(*info));
+        },
+        &gathered);
+    if (!pulse->wait(op, kCallMs))
+        return QList<Item>();
+    return gathered.list;
+}
+
+// Runs a call that reports success or failure (start receives the callback
+// and its data); true when the server said it succeeded in time.
+template <typename Start> bool succeeds(PulseConnection* pulse, Start start)
+{
+    bool ok = false;
+    pa_operation* op
+        = start([](pa_context*, int success, void* userdata) { *static_cast<bool*>(userdata) = success; }, &ok);
+    return pulse->wait(op, kCallMs) && ok;
+}
+
+AudioDevice sinkDevice(const pa_sink_info& info)
+{
+    AudioDevice device;
+    device.kind = AudioDevice::Kind::output;
+    device.objectId = info.index;
+    device.uid = text(info.name);
+    device.name = text(info.description);
+    device.monitorUid = text(info.monitor_source_name);
+    device.formFactor = property(info.proplist, PA_PROP_DEVICE_FORM_FACTOR);
+    return device;
+}
+
+AudioDevice sourceDevice(const pa_source_info& info)
+{
+    AudioDevice device;
+    device.kind = AudioDevice::Kind::input;
+    device.objectId = info.index;
+    device.uid = text(info.name);
+    device.name = text(info.description);
+    device.isMonitor = info.monitor_of_sink != PA_INVALID_INDEX;
+    device.formFactor = property(info.proplist, PA_PROP_DEVICE_FORM_FACTOR);
+    return device;
 }
 
 std::optional<AudioDevice> findByUid(const QList<AudioDevice>& devices, const QString& uid)
@@ -60,25 +120,7 @@ QList<AudioDevice> PulseDeviceBackend::sinks()
     PulseConnection* pulse = connection();
     if (!pulse)
         return {};
-    QList<AudioDevice> list;
-    pa_operation* op = pa_context_get_sink_info_list(
-        pulse->context(),
-        [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
-            if (eol || !info)
-                return;
-            AudioDevice device;
-            device.kind = AudioDevice::Kind::output;
-            device.objectId = info->index;
-            device.uid = text(info->name);
-            device.name = text(info->description);
-            device.monitorUid = text(info->monitor_source_name);
-            device.formFactor = property(info->proplist, PA_PROP_DEVICE_FORM_FACTOR);
-            static_cast<QList<AudioDevice>*>(userdata)->append(device);
-        },
-        &list);
-    if (!pulse->wait(op, kCallMs))
-        return {};
-    return list;
+    return gather(pulse, pa_context_get_sink_info_list, sinkDevice);
 }
 
 QList<AudioDevice> PulseDeviceBackend::sources()
@@ -86,25 +128,7 @@ QList<AudioDevice> PulseDeviceBackend::sources()
     PulseConnection* pulse = connection();
     if (!pulse)
         return {};
-    QList<AudioDevice> list;
-    pa_operation* op = pa_context_get_source_info_list(
-        pulse->context(),
-        [](pa_context*, const pa_source_info* info, int eol, void* userdata) {
-            if (eol || !info)
-                return;
-            AudioDevice device;
-            device.kind = AudioDevice::Kind::input;
-            device.objectId = info->index;
-            device.uid = text(info->name);
-            device.name = text(info->description);
-            device.isMonitor = info->monitor_of_sink != PA_INVALID_INDEX;
-            device.formFactor = property(info->proplist, PA_PROP_DEVICE_FORM_FACTOR);
-            static_cast<QList<AudioDevice>*>(userdata)->append(device);
-        },
-        &list);
-    if (!pulse->wait(op, kCallMs))
-        return {};
-    return list;
+    return gather(pulse, pa_context_get_source_info_list, sourceDevice);
 }
 
 QList<PulseDeviceBackend::Module> PulseDeviceBackend::modules()
@@ -112,18 +136,9 @@ QList<PulseDeviceBackend::Module> PulseDeviceBackend::modules()
     PulseConnection* pulse = connection();
     if (!pulse)
         return {};
-    QList<Module> list;
-    pa_operation* op = pa_context_get_module_info_list(
-        pulse->context(),
-        [](pa_context*, const pa_module_info* info, int eol, void* userdata) {
-            if (eol || !info)
-                return;
-            static_cast<QList<Module>*>(userdata)->append({ info->index, text(info->name), text(info->argument) });
-        },
-        &list);
-    if (!pulse->wait(op, kCallMs))
-        return {};
-    return list;
+    return gather(pulse, pa_context_get_module_info_list, [](const pa_module_info& info) {
+        return Module { info.index, text(info.name), text(info.argument) };
+    });
 }
 
 bool PulseDeviceBackend::defaults(QString& sink, QString& source)
@@ -213,13 +228,10 @@ bool PulseDeviceBackend::setDefaultOutput(const AudioDevice& device)
     PulseConnection* pulse = connection();
     if (!pulse || device.kind != AudioDevice::Kind::output || device.uid.isEmpty())
         return false;
-    struct Result {
-        bool ok = false;
-    } result;
-    pa_operation* op = pa_context_set_default_sink(
-        pulse->context(), device.uid.toUtf8().constData(),
-        [](pa_context*, int success, void* userdata) { static_cast<Result*>(userdata)->ok = success; }, &result);
-    return pulse->wait(op, kCallMs) && result.ok;
+    const QByteArray name = device.uid.toUtf8();
+    return succeeds(pulse, [&](pa_context_success_cb_t done, void* result) {
+        return pa_context_set_default_sink(pulse->context(), name.constData(), done, result);
+    });
 }
 
 bool PulseDeviceBackend::setDefaultInput(const AudioDevice& device)
@@ -228,13 +240,10 @@ bool PulseDeviceBackend::setDefaultInput(const AudioDevice& device)
     const QString name = device.kind == AudioDevice::Kind::output ? device.monitorUid : device.uid;
     if (!pulse || name.isEmpty())
         return false;
-    struct Result {
-        bool ok = false;
-    } result;
-    pa_operation* op = pa_context_set_default_source(
-        pulse->context(), name.toUtf8().constData(),
-        [](pa_context*, int success, void* userdata) { static_cast<Result*>(userdata)->ok = success; }, &result);
-    return pulse->wait(op, kCallMs) && result.ok;
+    const QByteArray source = name.toUtf8();
+    return succeeds(pulse, [&](pa_context_success_cb_t done, void* result) {
+        return pa_context_set_default_source(pulse->context(), source.constData(), done, result);
+    });
 }
 
 bool PulseDeviceBackend::loadModule(const QString& name, const QString& arguments)
@@ -279,11 +288,7 @@ bool PulseDeviceBackend::destroyAggregate(const AudioDevice& aggregate)
     PulseConnection* pulse = connection();
     if (!pulse || aggregate.moduleIndex == AudioDevice::kNone)
         return false;
-    struct Result {
-        bool ok = false;
-    } result;
-    pa_operation* op = pa_context_unload_module(
-        pulse->context(), aggregate.moduleIndex,
-        [](pa_context*, int success, void* userdata) { static_cast<Result*>(userdata)->ok = success; }, &result);
-    return pulse->wait(op, kCallMs) && result.ok;
+    return succeeds(pulse, [&](pa_context_success_cb_t done, void* result) {
+        return pa_context_unload_module(pulse->context(), aggregate.moduleIndex, done, result);
+    });
 }

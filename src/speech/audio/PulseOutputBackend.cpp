@@ -1,5 +1,6 @@
 #include "speech/audio/PulseOutputBackend.h"
 
+#include "speech/audio/PulseStreamSteps.h"
 #include "speech/audio/PulseThreadedLoop.h"
 
 #include <algorithm>
@@ -54,16 +55,8 @@ bool PulseOutputBackend::start(int sampleRate, int channels, Pull pull, std::fun
         attr.fragsize = uint32_t(-1);
         const auto flags
             = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
-        if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) == 0) {
-            pa_stream_state_t state = PA_STREAM_UNCONNECTED;
-            m_loop->waitUntil(
-                [&] {
-                    state = pa_stream_get_state(m_stream);
-                    return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-                },
-                kStreamTimeoutMs);
-            ready = state == PA_STREAM_READY;
-        }
+        if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) == 0)
+            ready = PulseStreamSteps::waitUntilSettled(*m_loop, m_stream, kStreamTimeoutMs) == PA_STREAM_READY;
     }
     m_loop->unlock();
     if (!ready) {
@@ -137,12 +130,7 @@ void PulseOutputBackend::stop()
     if (!m_loop)
         return;
     m_loop->lock();
-    if (m_stream) {
-        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-        pa_stream_disconnect(m_stream);
-        pa_stream_unref(m_stream);
-        m_stream = nullptr;
-    }
+    PulseStreamSteps::release(m_stream);
     m_loop->unlock();
     m_loop->stop();
     m_loop.reset();
