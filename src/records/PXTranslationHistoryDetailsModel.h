@@ -1,15 +1,17 @@
 #pragma once
 
+#include "records/RecordField.h"
 #include "records/TranslationHistoryDetailsCommnetModel.h"
 
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <optional>
+#include <tuple>
 
 // One transcript line of a saved session.
 struct PXTranslationHistoryDetailsModel {
-    QString time;       // local "yyyy-MM-dd HH:mm:ss" when the line was made
+    QString time; // local "yyyy-MM-dd HH:mm:ss" when the line was made
     double timeStr = 0;
     QString sourceText;
     QString resultText;
@@ -21,8 +23,8 @@ struct PXTranslationHistoryDetailsModel {
     bool isPIP = false;
     bool isComment = false;
     QList<TranslationHistoryDetailsCommnetModel> commentList;
-    std::optional<qint64> segId;  // written only when present
-    qint64 index = 0;             // sentence number of an operator translation row
+    std::optional<qint64> segId; // written only when present
+    qint64 index = 0; // sentence number of an operator translation row
     qint64 surperIndex = 0;
     bool isCollect = false;
     bool isMine = true;
@@ -32,6 +34,31 @@ struct PXTranslationHistoryDetailsModel {
     static PXTranslationHistoryDetailsModel initWithCurrentTime();
 
     // Stored form: every key required except "segId" (missing or null: none).
+    static constexpr auto fields()
+    {
+        using M = PXTranslationHistoryDetailsModel;
+        return std::tuple {
+            recordField("time", &M::time),
+            recordField("timeStr", &M::timeStr),
+            recordField("sourceText", &M::sourceText),
+            recordField("resultText", &M::resultText),
+            recordField("sourceColor", &M::sourceColor),
+            recordField("resultColor", &M::resultColor),
+            recordField("imgage", &M::imgage),
+            recordField("imgage1", &M::imgage1),
+            recordField("font", &M::font),
+            recordField("isPIP", &M::isPIP),
+            recordField("isComment", &M::isComment),
+            recordField("commentList", &M::commentList),
+            recordField("segId", &M::segId),
+            recordField("index", &M::index),
+            recordField("surperIndex", &M::surperIndex),
+            recordField("isCollect", &M::isCollect),
+            recordField("isMine", &M::isMine),
+            recordField("isOne", &M::isOne),
+        };
+    }
+
     static std::optional<PXTranslationHistoryDetailsModel> fromJson(const QJsonValue& value);
     QJsonValue toJson() const;
 

@@ -23,19 +23,19 @@ inline const QString systemSwitch = QStringLiteral("systemSwitch");
 
 // The languages each tool remembers (one record each, not per user).
 namespace LanguageKeys {
-inline const QString leftTcSModel = QStringLiteral("leftTcSModel");    // interpreting, type 0, source
-inline const QString rightTcSModel = QStringLiteral("rightTcSModel");  // interpreting, type 0, target
-inline const QString leftTcHModel = QStringLiteral("leftTcHModel");    // interpreting, other types, source
-inline const QString rightTcHModel = QStringLiteral("rightTcHModel");  // interpreting, other types, target
-inline const QString ejLeftModel = QStringLiteral("ejLeftModel");      // headphones, source
-inline const QString ejRightModel = QStringLiteral("ejRightModel");    // headphones, target
-inline const QString yysbyyModel = QStringLiteral("yysbyyModel");      // speech recognition
-inline const QString leftModel = QStringLiteral("leftModel");          // screen translation, source
-inline const QString rightModel = QStringLiteral("rightModel");        // screen translation, target
-inline const QString leftWdModel = QStringLiteral("leftWdModel");      // document translation, source
-inline const QString rightWdModel = QStringLiteral("rightWdModel");    // document translation, target
-inline const QString leftTpModel = QStringLiteral("leftTpModel");      // stand-alone picture screen, source
-inline const QString rightTpModel = QStringLiteral("rightTpModel");    // stand-alone picture screen, target
+    inline const QString leftTcSModel = QStringLiteral("leftTcSModel"); // interpreting, type 0, source
+    inline const QString rightTcSModel = QStringLiteral("rightTcSModel"); // interpreting, type 0, target
+    inline const QString leftTcHModel = QStringLiteral("leftTcHModel"); // interpreting, other types, source
+    inline const QString rightTcHModel = QStringLiteral("rightTcHModel"); // interpreting, other types, target
+    inline const QString ejLeftModel = QStringLiteral("ejLeftModel"); // headphones, source
+    inline const QString ejRightModel = QStringLiteral("ejRightModel"); // headphones, target
+    inline const QString yysbyyModel = QStringLiteral("yysbyyModel"); // speech recognition
+    inline const QString leftModel = QStringLiteral("leftModel"); // screen translation, source
+    inline const QString rightModel = QStringLiteral("rightModel"); // screen translation, target
+    inline const QString leftWdModel = QStringLiteral("leftWdModel"); // document translation, source
+    inline const QString rightWdModel = QStringLiteral("rightWdModel"); // document translation, target
+    inline const QString leftTpModel = QStringLiteral("leftTpModel"); // stand-alone picture screen, source
+    inline const QString rightTpModel = QStringLiteral("rightTpModel"); // stand-alone picture screen, target
 }
 
 // Bases of the per-user keys.

@@ -1,43 +1,19 @@
 #include "records/PictureHistoryModel.h"
 
+#include "records/RecordCoder.h"
 #include "text/StringEncoding.h"
-#include "platform/core/StrictObject.h"
 
-#include <QJsonObject>
 #include <charconv>
 #include <cmath>
 
 std::optional<PictureHistoryModel> PictureHistoryModel::fromJson(const QJsonValue& value)
 {
-    StrictObject o(value);
-    PictureHistoryModel m;
-    m.timeStr = o.number(QStringLiteral("timeStr"));
-    m.title = o.text(QStringLiteral("title"));
-    m.time = o.text(QStringLiteral("time"));
-    m.oldImgage = o.text(QStringLiteral("oldImgage"));
-    m.newImgage = o.text(QStringLiteral("newImgage"));
-    m.sourceText = o.text(QStringLiteral("sourceText"));
-    m.resultText = o.text(QStringLiteral("resultText"));
-    m.form = o.text(QStringLiteral("form"));
-    m.to = o.text(QStringLiteral("to"));
-    if (!o.ok())
-        return std::nullopt;
-    return m;
+    return RecordCoder::decode<PictureHistoryModel>(value);
 }
 
 QJsonValue PictureHistoryModel::toJson() const
 {
-    return QJsonObject{
-        {QStringLiteral("timeStr"), timeStr},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("time"), time},
-        {QStringLiteral("oldImgage"), oldImgage},
-        {QStringLiteral("newImgage"), newImgage},
-        {QStringLiteral("sourceText"), sourceText},
-        {QStringLiteral("resultText"), resultText},
-        {QStringLiteral("form"), form},
-        {QStringLiteral("to"), to},
-    };
+    return RecordCoder::encode(*this);
 }
 
 QString PictureHistoryModel::titleForTime(double seconds)

@@ -1,21 +1,41 @@
 #pragma once
 
+#include "records/RecordField.h"
+
 #include <QByteArray>
 #include <QJsonValue>
 #include <QString>
 #include <optional>
+#include <tuple>
 
 // One picture translation; a list per user, oldest first.
 struct PictureHistoryModel {
-    double timeStr = 0;  // seconds since 1970 (UTC) at the result
-    QString title;       // timeStr as decimal text, always with a point
-    QString time;        // local "yyyy-MM-dd HH:mm:ss"
-    QString oldImgage;   // submitted picture: TIFF data, base64 in 64-character CRLF lines
-    QString newImgage;   // translated picture, same encoding
-    QString sourceText;  // recognised text
-    QString resultText;  // translated text
-    QString form;        // source language's display name
-    QString to;          // target language's display name
+    double timeStr = 0; // seconds since 1970 (UTC) at the result
+    QString title; // timeStr as decimal text, always with a point
+    QString time; // local "yyyy-MM-dd HH:mm:ss"
+    QString oldImgage; // submitted picture: TIFF data, base64 in 64-character CRLF lines
+    QString newImgage; // translated picture, same encoding
+    QString sourceText; // recognised text
+    QString resultText; // translated text
+    QString form; // source language's display name
+    QString to; // target language's display name
+
+    // Stored form: all nine keys required.
+    static constexpr auto fields()
+    {
+        using M = PictureHistoryModel;
+        return std::tuple {
+            recordField("timeStr", &M::timeStr),
+            recordField("title", &M::title),
+            recordField("time", &M::time),
+            recordField("oldImgage", &M::oldImgage),
+            recordField("newImgage", &M::newImgage),
+            recordField("sourceText", &M::sourceText),
+            recordField("resultText", &M::resultText),
+            recordField("form", &M::form),
+            recordField("to", &M::to),
+        };
+    }
 
     static std::optional<PictureHistoryModel> fromJson(const QJsonValue& value);
     QJsonValue toJson() const;

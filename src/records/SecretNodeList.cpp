@@ -1,8 +1,8 @@
 #include "records/SecretNodeList.h"
 
-#include "records/PersistKeys.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
+#include "records/PersistKeys.h"
 
 QList<SecretListModel> SecretNodeList::stored()
 {

@@ -1,43 +1,23 @@
 #include "records/SystemSysSwitchModel.h"
 
-#include "records/PersistKeys.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
-#include "platform/core/StrictObject.h"
-
-#include <QJsonObject>
+#include "records/PersistKeys.h"
+#include "records/RecordCoder.h"
 
 SystemSysSwitchModel SystemSysSwitchModel::initFromJSON(const Json& json)
 {
-    SystemSysSwitchModel m;
-    m.gjModel = json["gjModel"].toInt();
-    m.huaweiOpen = json["huaweiOpen"].toInt();
-    m.marketPage = json["marketPage"].toInt();
-    m.txtModel = json["txtModel"].toInt();
-    return m;
+    return RecordCoder::decodeReply<SystemSysSwitchModel>(json);
 }
 
 std::optional<SystemSysSwitchModel> SystemSysSwitchModel::fromJson(const QJsonValue& value)
 {
-    StrictObject o(value);
-    SystemSysSwitchModel m;
-    m.gjModel = o.integer(QStringLiteral("gjModel"));
-    m.huaweiOpen = o.integer(QStringLiteral("huaweiOpen"));
-    m.marketPage = o.integer(QStringLiteral("marketPage"));
-    m.txtModel = o.integer(QStringLiteral("txtModel"));
-    if (!o.ok())
-        return std::nullopt;
-    return m;
+    return RecordCoder::decode<SystemSysSwitchModel>(value);
 }
 
 QJsonValue SystemSysSwitchModel::toJson() const
 {
-    return QJsonObject{
-        {QStringLiteral("gjModel"), gjModel},
-        {QStringLiteral("huaweiOpen"), huaweiOpen},
-        {QStringLiteral("marketPage"), marketPage},
-        {QStringLiteral("txtModel"), txtModel},
-    };
+    return RecordCoder::encode(*this);
 }
 
 std::optional<SystemSysSwitchModel> SystemSysSwitchModel::stored()

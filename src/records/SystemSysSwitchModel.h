@@ -1,20 +1,35 @@
 #pragma once
 
+#include "records/RecordField.h"
+
 #include <QJsonValue>
 #include <optional>
+#include <tuple>
 
 class Json;
 
 // The feature switches the server sends at start-up; one record for the
 // installation, stored under "systemSwitch".
 struct SystemSysSwitchModel {
-    qint64 gjModel = 0;     // 2: the operator's streaming recogniser; else the cloud service
-    qint64 huaweiOpen = 0;  // kept as received
-    qint64 marketPage = 0;  // kept as received
-    qint64 txtModel = 0;    // kept as received
+    qint64 gjModel = 0; // 2: the operator's streaming recogniser; else the cloud service
+    qint64 huaweiOpen = 0; // kept as received
+    qint64 marketPage = 0; // kept as received
+    qint64 txtModel = 0; // kept as received
 
     // From the "result" object of the switch reply; missing keys and nulls give 0.
     static SystemSysSwitchModel initFromJSON(const Json& json);
+
+    // Stored form and reply keys: all four, required when stored.
+    static constexpr auto fields()
+    {
+        using M = SystemSysSwitchModel;
+        return std::tuple {
+            recordField("gjModel", &M::gjModel),
+            recordField("huaweiOpen", &M::huaweiOpen),
+            recordField("marketPage", &M::marketPage),
+            recordField("txtModel", &M::txtModel),
+        };
+    }
 
     static std::optional<SystemSysSwitchModel> fromJson(const QJsonValue& value);
     QJsonValue toJson() const;

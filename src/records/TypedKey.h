@@ -8,8 +8,7 @@
 
 // A key of the user defaults that holds one record (default: none). Writing
 // none removes the key; a stored value that does not decode reads as none.
-template <class T>
-struct RecordKey {
+template <class T> struct RecordKey {
     QString key;
 
     std::optional<T> read() const { return Defaults::instance().record<T>(key); }
@@ -18,8 +17,7 @@ struct RecordKey {
 
 // A key that holds a list of records (default: the empty list). The list is
 // one coded array: one undecodable element makes the whole list read empty.
-template <class T>
-struct ListKey {
+template <class T> struct ListKey {
     QString key;
 
     QList<T> read() const { return Defaults::instance().list<T>(key); }

@@ -1,58 +1,23 @@
 #include "records/UserBaseModel.h"
 
-#include "records/PersistKeys.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
-#include "platform/core/StrictObject.h"
-
-#include <QJsonObject>
+#include "records/PersistKeys.h"
+#include "records/RecordCoder.h"
 
 UserBaseModel UserBaseModel::initFromJSON(const Json& json)
 {
-    UserBaseModel m;
-    m.account = json["account"].string();
-    m.agoraId = json["agoraId"].string();
-    m.avatarAddress = json["avatar"].string();
-    m.hasPassword = json["hasPassword"].boolean();
-    m.userId = json["id"].string();
-    m.mobile = json["mobile"].string();
-    m.myStudentCode = json["myStudentCode"].string();
-    m.nickName = json["nickName"].string();
-    m.parentStudentCode = json["parentStudentCode"].string();
-    return m;
+    return RecordCoder::decodeReply<UserBaseModel>(json);
 }
 
 std::optional<UserBaseModel> UserBaseModel::fromJson(const QJsonValue& value)
 {
-    StrictObject o(value);
-    UserBaseModel m;
-    m.account = o.text(QStringLiteral("account"));
-    m.agoraId = o.text(QStringLiteral("agoraId"));
-    m.avatarAddress = o.text(QStringLiteral("avatarAddress"));
-    m.hasPassword = o.flag(QStringLiteral("hasPassword"));
-    m.userId = o.text(QStringLiteral("userId"));
-    m.mobile = o.text(QStringLiteral("mobile"));
-    m.myStudentCode = o.text(QStringLiteral("myStudentCode"));
-    m.nickName = o.text(QStringLiteral("nickName"));
-    m.parentStudentCode = o.text(QStringLiteral("parentStudentCode"));
-    if (!o.ok())
-        return std::nullopt;
-    return m;
+    return RecordCoder::decode<UserBaseModel>(value);
 }
 
 QJsonValue UserBaseModel::toJson() const
 {
-    return QJsonObject{
-        {QStringLiteral("account"), account},
-        {QStringLiteral("agoraId"), agoraId},
-        {QStringLiteral("avatarAddress"), avatarAddress},
-        {QStringLiteral("hasPassword"), hasPassword},
-        {QStringLiteral("userId"), userId},
-        {QStringLiteral("mobile"), mobile},
-        {QStringLiteral("myStudentCode"), myStudentCode},
-        {QStringLiteral("nickName"), nickName},
-        {QStringLiteral("parentStudentCode"), parentStudentCode},
-    };
+    return RecordCoder::encode(*this);
 }
 
 std::optional<UserBaseModel> UserBaseModel::stored()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "records/RecordField.h"
+
 #include <QJsonValue>
 #include <QString>
 #include <optional>
+#include <tuple>
 
 class Json;
 
@@ -22,7 +25,23 @@ struct UserBaseModel {
     // From the "result" object of the user-info reply; never fails.
     static UserBaseModel initFromJSON(const Json& json);
 
-    // Stored form (strict: all nine keys required).
+    // Stored form (all nine keys required) and the reply's keys.
+    static constexpr auto fields()
+    {
+        using M = UserBaseModel;
+        return std::tuple {
+            recordField("account", &M::account),
+            recordField("agoraId", &M::agoraId),
+            recordField("avatarAddress", &M::avatarAddress).inRepliesAs("avatar"),
+            recordField("hasPassword", &M::hasPassword),
+            recordField("userId", &M::userId).inRepliesAs("id"),
+            recordField("mobile", &M::mobile),
+            recordField("myStudentCode", &M::myStudentCode),
+            recordField("nickName", &M::nickName),
+            recordField("parentStudentCode", &M::parentStudentCode),
+        };
+    }
+
     static std::optional<UserBaseModel> fromJson(const QJsonValue& value);
     QJsonValue toJson() const;
 

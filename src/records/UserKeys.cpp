@@ -3,21 +3,21 @@
 namespace PersistKeys {
 RecordKey<TranslateSettingModel> translateSettingKey()
 {
-    return {perUserKey(translateSetting)};
+    return { perUserKey(translateSetting) };
 }
 
 ListKey<PXHistoryListModel> historyListKey()
 {
-    return {perUserKey(historys)};
+    return { perUserKey(historys) };
 }
 
 ListKey<PictureHistoryModel> pictureHistoryKey()
 {
-    return {perUserKey(imageHistorys)};
+    return { perUserKey(imageHistorys) };
 }
 
 RecordKey<DocumentTranslationModel> documentHistoryKey()
 {
-    return {perUserKey(docmentHistorys)};
+    return { perUserKey(docmentHistorys) };
 }
 }
