@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Json.h"
+#include "platform/core/NumberRange.h"
 #include "platform/core/StrictObject.h"
 #include "records/RecordField.h"
 
@@ -50,16 +51,14 @@ template <> struct FieldCodec<qint64> {
         out = o.integer(key);
         return true;
     }
-    // Fractions are cut off; a number outside the 64-bit range (checked in
-    // floating point, where the cast would be undefined) counts as another kind.
+    // Fractions are cut off; a number outside the 64-bit range counts as
+    // another kind.
     static bool readLenient(const QJsonValue& v, qint64& out)
     {
-        if (!v.isDouble())
+        const std::optional<qint64> value = v.isDouble() ? truncatedInt64(v.toDouble()) : std::nullopt;
+        if (!value)
             return false;
-        const double d = v.toDouble();
-        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
-            return false;
-        out = static_cast<qint64>(d);
+        out = *value;
         return true;
     }
     static void readReply(const Json& j, qint64& out) { out = j.toInt(); }

@@ -1,6 +1,7 @@
 #include "speech/PXInstructionRequestModel.h"
 
 #include "platform/core/Endpoints.h"
+#include "records/RecordCoder.h"
 
 #include <QUuid>
 
@@ -18,41 +19,22 @@ QString PXHeaderRequestModel::newId()
 
 QJsonObject PXHeaderRequestModel::toJson() const
 {
-    return QJsonObject { { "appkey", appkey }, { "message_id", message_id }, { "task_id", task_id },
-        { "namespace", namespace_ }, { "name", name } };
+    return RecordCoder::encode(*this);
 }
 
 std::optional<PXHeaderRequestModel> PXHeaderRequestModel::fromJson(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::nullopt;
-    const QJsonObject o = value.toObject();
-    PXHeaderRequestModel header;
-    auto read = [&o](const char* key, QString& out) {
-        if (o.value(QLatin1String(key)).isString())
-            out = o.value(QLatin1String(key)).toString();
-    };
-    read("appkey", header.appkey);
-    read("message_id", header.message_id);
-    read("task_id", header.task_id);
-    read("namespace", header.namespace_);
-    read("name", header.name);
-    return header;
+    return RecordCoder::decodeLenient<PXHeaderRequestModel>(value.toObject());
 }
 
 QJsonObject PXPayloadRequestModel::toJson() const
 {
-    return QJsonObject { { "enable_intermediate_result", enable_intermediate_result },
-        { "enable_punctuation_prediction", enable_punctuation_prediction },
-        { "enable_inverse_text_normalization", enable_inverse_text_normalization } };
+    return RecordCoder::encode(*this);
 }
 
 QJsonObject PXInstructionRequestModel::toJson() const
 {
-    QJsonObject o;
-    if (header)
-        o.insert(QStringLiteral("header"), header->toJson());
-    if (payload)
-        o.insert(QStringLiteral("payload"), payload->toJson());
-    return o;
+    return RecordCoder::encode(*this);
 }

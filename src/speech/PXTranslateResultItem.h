@@ -1,9 +1,12 @@
 #pragma once
 
+#include "records/RecordField.h"
+
 #include <QColor>
 #include <QJsonObject>
 #include <QString>
 #include <optional>
+#include <tuple>
 
 // One recognised segment of the streaming speech-translation service. Absent
 // or mistyped members keep their defaults; the colour is not in the JSON.
@@ -17,6 +20,21 @@ struct PXTranslateResultItem {
     QColor color = Qt::white;
     double size = 16.0;
     bool isLast = false;
+
+    static constexpr auto fields()
+    {
+        using M = PXTranslateResultItem;
+        return std::tuple {
+            recordField("segId", &M::segId),
+            recordField("bg", &M::bg),
+            recordField("context", &M::context),
+            recordField("tranContent", &M::tranContent),
+            recordField("ed", &M::ed),
+            recordField("partial", &M::partial),
+            recordField("size", &M::size),
+            recordField("isLast", &M::isLast),
+        };
+    }
 
     static PXTranslateResultItem fromJson(const QJsonObject& object);
 };
