@@ -14,8 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <functional>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 QString compact(const QJsonValue& value)
