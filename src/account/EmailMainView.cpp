@@ -4,6 +4,7 @@
 #include "account/LoginTextFieldView.h"
 #include "kit/FormKeyboard.h"
 #include "kit/ImageView.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 
 #include <QLabel>
@@ -16,8 +17,8 @@ constexpr int kCodeButtonFont = 15;
 
 EmailMainView::EmailMainView(QWidget* parent)
     : LoginFormView(QStringLiteral("邮箱验证登录"), parent)
-    , m_titltTipLab(LoginStyle::label(
-          QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), bgView()))
+    , m_titltTipLab(
+          Style::label(QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), bgView()))
     , m_userImg(new ImageView(QStringLiteral("login_email"), bgView()))
     , m_phoneText(LoginStyle::textField(QStringLiteral("请输入电子邮件"), bgView()))
     , m_line2(LoginStyle::line(bgView()))

@@ -2,6 +2,8 @@
 
 #include "account/LayerView.h"
 #include "account/LoginStyle.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 
 #include <QComboBox>
@@ -11,11 +13,11 @@
 LoginButtonView::LoginButtonView(QWidget* parent)
     : QWidget(parent)
     , m_bgView(LoginStyle::card(this))
-    , m_tipLab(LoginStyle::label(QStringLiteral(" "), 15, Qt::black, m_bgView))
+    , m_tipLab(Style::label(QStringLiteral(" "), 15, Qt::black, m_bgView))
     , m_selectBtn(new QComboBox(m_bgView))
 {
     m_tipLab->setAlignment(Qt::AlignCenter);
-    m_selectBtn->setFont(LoginStyle::font(15));
+    m_selectBtn->setFont(systemFont(15));
     m_selectBtn->setStyleSheet(QStringLiteral(
         "QComboBox { background: white; border: 0px solid white; border-radius: 5px; color: black; padding-left: 2px; }"
         "QComboBox::drop-down { border: none; width: 20px; }"));

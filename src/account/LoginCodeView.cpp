@@ -2,6 +2,7 @@
 
 #include "account/LoginStyle.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 
 #include <QLabel>
@@ -28,7 +29,7 @@ LoginCodeView::LoginCodeView(QWidget* parent)
     , m_pwdText(new QLineEdit(this))
     , m_codeBtn(darkButton(QStringLiteral("发送验证码"), 3, 11, this))
     , m_loginBtn(darkButton(QStringLiteral("立即登录"), 4, 13, this))
-    , m_emailLab(LoginStyle::label(QStringLiteral("注册"), 12, color999999(), this))
+    , m_emailLab(Style::label(QStringLiteral("注册"), 12, color999999(), this))
 {
     m_phoneText->setPlaceholderText(QStringLiteral("手机号"));
     m_pwdText->setPlaceholderText(QStringLiteral("验证码"));

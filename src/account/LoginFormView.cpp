@@ -2,6 +2,7 @@
 
 #include "account/LoginLeftView.h"
 #include "account/LoginStyle.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 
 #include <QLabel>
@@ -12,7 +13,7 @@ LoginFormView::LoginFormView(const QString& title, QWidget* parent)
     : QWidget(parent)
     , m_leftView(new LoginLeftView(this))
     , m_bgView(LoginStyle::card(this))
-    , m_titleLab(LoginStyle::label(title, 20, Qt::black, m_bgView))
+    , m_titleLab(Style::label(title, 20, Qt::black, m_bgView))
 {
     Anchors::make(m_leftView).left(this).top(this).bottom(this).width(400);
     Anchors::make(m_bgView).top(this).bottom(this).right(this, -20).width(380);

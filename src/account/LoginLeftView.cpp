@@ -1,9 +1,9 @@
 #include "account/LoginLeftView.h"
 
-#include "account/LoginStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 
 #include <QDesktopServices>
@@ -11,23 +11,22 @@
 #include <QUrl>
 
 namespace {
-enum Style { Heading, Blurb, Contact, Link, Note };
+enum Look { Heading, Blurb, Contact, Link, Note };
 
-QLabel* makeLabel(const QString& text, Style style, QWidget* parent)
+QLabel* makeLabel(const QString& text, Look look, QWidget* parent)
 {
     QColor color = color999999();
     int size = 13;
-    if (style == Heading) {
+    if (look == Heading) {
         color = Qt::black;
         size = 17;
-    } else if (style == Link) {
-        color = LoginStyle::accentColor();
-    } else if (style == Note) {
+    } else if (look == Link) {
+        color = accentColor();
+    } else if (look == Note) {
         color = QColor(0, 0, 0, qRound(0.9 * 255));
     }
-    QLabel* label = LoginStyle::label(text, size, color, parent);
-    label->setAlignment(Qt::AlignCenter);
-    if (style == Link || style == Note) {
+    QLabel* label = Style::label(text, size, color, parent, Qt::AlignCenter);
+    if (look == Link || look == Note) {
         QFont f = label->font();
         f.setUnderline(true);
         label->setFont(f);
@@ -53,7 +52,7 @@ LoginLeftView::LoginLeftView(QWidget* parent)
     setBackgroundColor(Qt::white);
     const struct {
         const char* text;
-        Style style;
+        Look look;
     } rows[12] = {
         { "同声传译功能", Heading },
         { "实时网课翻译，会议翻译，\n实时电影直播翻译，实时出字幕", Blurb },
@@ -69,7 +68,7 @@ LoginLeftView::LoginLeftView(QWidget* parent)
         { "点击查看", Note },
     };
     for (int i = 0; i < 12; ++i)
-        m_tip[i] = makeLabel(QString::fromUtf8(rows[i].text), rows[i].style, this);
+        m_tip[i] = makeLabel(QString::fromUtf8(rows[i].text), rows[i].look, this);
     m_tip[8]->setText(QStringLiteral("邮箱： ") + supportEmail());
     for (int i : { 6, 8, 9, 10 })
         m_tip[i]->setWordWrap(false);

@@ -10,6 +10,7 @@
 #include "kit/FormKeyboard.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 
 #include <QLabel>
@@ -20,9 +21,9 @@
 LoginPwdView::LoginPwdView(QWidget* parent)
     : QWidget(parent)
     , m_bgView(LoginStyle::card(this))
-    , m_titleLab(LoginStyle::label(QStringLiteral("账号验证登录"), 20, Qt::black, m_bgView))
-    , m_titltTipLab(LoginStyle::label(
-          QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), m_bgView))
+    , m_titleLab(Style::label(QStringLiteral("账号验证登录"), 20, Qt::black, m_bgView))
+    , m_titltTipLab(
+          Style::label(QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), m_bgView))
     , m_line2(LoginStyle::line(m_bgView))
     , m_line3(LoginStyle::line(m_bgView))
     , m_line4(LoginStyle::line(m_bgView))
@@ -31,10 +32,9 @@ LoginPwdView::LoginPwdView(QWidget* parent)
     , m_pwdImg(new ImageView(QStringLiteral("login_pwd"), m_bgView))
     , m_seeImg(new ImageView(QStringLiteral("login_by"), m_bgView))
     , m_phoneText(LoginStyle::textField(QStringLiteral("请输入账号"), m_bgView))
-    , m_phoneTipLab(LoginStyle::label(
+    , m_phoneTipLab(Style::label(
           QStringLiteral("方便您的记忆，最好输入手机/邮箱等印象深刻的账户名"), 12, LoginStyle::hintColor(), m_bgView))
-    , m_pwdTipLab(
-          LoginStyle::label(QStringLiteral("密码为6-12位的数字字母组合"), 12, LoginStyle::hintColor(), m_bgView))
+    , m_pwdTipLab(Style::label(QStringLiteral("密码为6-12位的数字字母组合"), 12, LoginStyle::hintColor(), m_bgView))
     , m_codeText(LoginStyle::textField(QStringLiteral("请输入验证码"), m_bgView))
     , m_iconImg(new ImageView(m_bgView))
     , m_reflshImg(new ImageView(QStringLiteral("refash"), m_bgView))
@@ -42,11 +42,11 @@ LoginPwdView::LoginPwdView(QWidget* parent)
     , m_pwd1Text(LoginStyle::textField(QStringLiteral("请输入密码"), m_bgView))
     , m_autoButton(new LoginSelectButtonView(this))
     , m_loginBtn(LoginStyle::pillButton(QStringLiteral("立即登录"), LoginStyle::greenColor(), 3, this))
-    , m_forgetLab(LoginStyle::label(QStringLiteral("忘记密码?"), 14, color999999(), this))
-    , m_ohterLab(LoginStyle::label(QStringLiteral("———— 其他登录方式 ————"), 14, LoginStyle::accentColor(), this))
+    , m_forgetLab(Style::label(QStringLiteral("忘记密码?"), 14, color999999(), this))
+    , m_ohterLab(Style::label(QStringLiteral("———— 其他登录方式 ————"), 14, accentColor(), this))
     , m_emailLab(new CounstomImgBtnView(this))
     , m_phoneLab(new CounstomImgBtnView(this))
-    , m_tipLab(LoginStyle::label(
+    , m_tipLab(Style::label(
           QStringLiteral("Please select the service area that suits you in the upper left corner to experience more!"),
           9, color666666(), this))
     , m_twins(m_pwdText, m_pwd1Text, m_seeImg)

@@ -6,17 +6,11 @@
 #include "kit/Palette.h"
 
 #include <QFontMetrics>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVariant>
 
 namespace LoginStyle {
-
-QFont font(int pixelSize)
-{
-    return systemFont(pixelSize);
-}
 
 QColor hintColor()
 {
@@ -25,26 +19,6 @@ QColor hintColor()
 QColor greenColor()
 {
     return rgbColor(121, 213, 140);
-}
-QColor accentColor()
-{
-    return rgbColor(15, 227, 189);
-}
-QColor lineColor()
-{
-    return colorF0F0F0();
-}
-
-QLabel* label(const QString& text, int pixelSize, const QColor& color, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(font(pixelSize));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    l->setAutoFillBackground(false);
-    l->setTextInteractionFlags(Qt::NoTextInteraction);
-    return l;
 }
 
 LayerView* card(QWidget* parent, qreal radius)
@@ -58,7 +32,7 @@ LayerView* card(QWidget* parent, qreal radius)
 LayerView* line(QWidget* parent)
 {
     auto* v = new LayerView(parent);
-    v->setBackgroundColor(lineColor());
+    v->setBackgroundColor(colorF0F0F0());
     return v;
 }
 
@@ -66,7 +40,7 @@ QPushButton* pillButton(const QString& title, const QColor& background, int tagV
 {
     auto* b = new QPushButton(title, parent);
     b->setFlat(true);
-    b->setFont(font(15));
+    b->setFont(systemFont(15));
     b->setCursor(Qt::PointingHandCursor);
     // Flat and rounded: no focus frame after a click (Enter in the form's
     // fields presses it).
@@ -84,7 +58,7 @@ QPushButton* pillButton(const QString& title, const QColor& background, int tagV
 QPushButton* codeButton(const QString& title, int tagValue, QWidget* parent, int pixelSize)
 {
     auto* b = new QPushButton(title, parent);
-    b->setFont(font(pixelSize));
+    b->setFont(systemFont(pixelSize));
     b->setFlat(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setCursor(Qt::PointingHandCursor);

@@ -1,30 +1,23 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
-class QLabel;
 class QPushButton;
 class QWidget;
 class LayerView;
 class LoginSecureFieldView;
 class LoginTextFieldView;
 
-// Look shared by the sign-in, reset and registration forms: fonts in pixel
-// sizes, the form colours, and factories for their labels, cards and buttons.
+// Look of the sign-in, reset and registration forms over the kit's palette
+// and labels (kit/Palette.h, kit/Style.h): the form colours and factories
+// for their cards, lines and buttons.
 namespace LoginStyle {
-QFont font(int pixelSize);
-
 QColor hintColor(); // the orange hint under a form title
 QColor greenColor(); // primary buttons
-QColor accentColor(); // links and the "other ways" line
-QColor lineColor(); // separators
 
-// A one-line, non-editable label with a clear background.
-QLabel* label(const QString& text, int pixelSize, const QColor& color, QWidget* parent);
 // The white rounded card behind inputs and forms.
 LayerView* card(QWidget* parent, qreal radius = 5);
 // A 1-point separator line.

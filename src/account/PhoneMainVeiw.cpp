@@ -7,6 +7,7 @@
 #include "kit/FormKeyboard.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 
@@ -20,8 +21,8 @@ constexpr int kCodeButtonFont = 15;
 
 PhoneMainVeiw::PhoneMainVeiw(QWidget* parent)
     : LoginFormView(QStringLiteral("手机号验证登录"), parent)
-    , m_titltTipLab(LoginStyle::label(
-          QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), bgView()))
+    , m_titltTipLab(
+          Style::label(QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), bgView()))
     , m_countryImg(new ImageView(QStringLiteral("fuwuqi"), bgView()))
     , m_downImg(nullptr)
     , m_countryBtn(new LoginButtonView(bgView()))
@@ -38,7 +39,7 @@ PhoneMainVeiw::PhoneMainVeiw(QWidget* parent)
     , m_codeBtn(nullptr)
 {
     // Children are created in drawing order: later ones lie on top.
-    m_codeLab = LoginStyle::label(QStringLiteral("+86"), 15, color333333(), bgView());
+    m_codeLab = Style::label(QStringLiteral("+86"), 15, color333333(), bgView());
     m_phoneText = LoginStyle::textField(QStringLiteral("请输入手机号码"), bgView());
     m_line2 = LoginStyle::line(bgView());
     m_codeImg = new ImageView(QStringLiteral("login_yzm"), bgView());

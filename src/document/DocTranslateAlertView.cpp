@@ -10,11 +10,12 @@
 #include "document/TimedTip.h"
 #include "home/HomeCustomView.h"
 #include "home/HomeLayerView.h"
-#include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 #include "records/PersistKeys.h"
 
@@ -24,7 +25,7 @@
 namespace {
 QLabel* note(const QString& text, int px, const QColor& color, QWidget* parent, Qt::Alignment align = Qt::AlignLeft)
 {
-    QLabel* lab = DocStyle::label(text, px, color, parent, align | Qt::AlignVCenter);
+    QLabel* lab = Style::label(text, px, color, parent, align | Qt::AlignVCenter);
     lab->setWordWrap(true);
     return lab;
 }
@@ -42,7 +43,7 @@ DocTranslateAlertView::DocTranslateAlertView(QWidget* parent)
     , m_bgView(new HomeLayerView(this))
     , m_bgImg(new ImageView(QStringLiteral("tip_bg"), m_bgView))
     , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
-    , m_tip1Lab(DocStyle::label(QStringLiteral("文档翻译"), 15, HomeStyle::text333(), m_bgView, Qt::AlignCenter))
+    , m_tip1Lab(Style::label(QStringLiteral("文档翻译"), 15, color333333(), m_bgView, Qt::AlignCenter))
     , m_topView(new DocTranslateTopView(m_bgView))
     , m_resView(new DocTranslateResView(m_bgView))
     , m_tipLab(note(QStringLiteral("——支持以下格式(40M以内)——"), 10, kRed, m_bgView))
@@ -50,7 +51,7 @@ DocTranslateAlertView::DocTranslateAlertView(QWidget* parent)
     , m_tip2Lab(note(
           QStringLiteral(
               ".译文保留原格式，支持图表等多种排版\n.文档中的图片，不支持翻译\n.翻译前请确认好语种，否则可能翻译失败"),
-          10, HomeStyle::text333(), m_bgView))
+          10, color333333(), m_bgView))
     , m_tip3Lab(note(QStringLiteral("需要选择对应格式文件才能显示该类型文件"), 12, kRed, m_bgView))
     , m_tip0Lab(note(
           QStringLiteral(
@@ -60,7 +61,7 @@ DocTranslateAlertView::DocTranslateAlertView(QWidget* parent)
     , m_errorView(new TimedTip(this))
 {
     setObjectName(QStringLiteral("DocTranslateAlertView"));
-    m_sharedView->setLayerColor(QColor(0, 0, 0, 51));
+    m_sharedView->setLayerColor(backdropColor());
     m_sharedView->setCornerRadius(10);
     m_bgView->setLayerColor(Qt::white);
     m_bgView->setCornerRadius(15);
@@ -224,11 +225,11 @@ void DocTranslateAlertView::updateResult()
     card->statusImg()->hide();
     card->reflshImg()->hide();
     card->placeResultAfterIcon(false);
-    HomeStyle::setTextColor(card->resLab(), HomeStyle::text333());
+    Style::setTextColor(card->resLab(), color333333());
 
     if (record->status == QLatin1String("0")) {
         card->resLab()->setText(QStringLiteral("文件翻译中"));
-        HomeStyle::setTextColor(card->resLab(), DocStyle::accent());
+        Style::setTextColor(card->resLab(), accentColor());
         card->sureLab()->hide();
         card->statusImg()->setImageName(QStringLiteral("loading"));
         card->statusImg()->show();
@@ -236,14 +237,14 @@ void DocTranslateAlertView::updateResult()
         card->placeResultAfterIcon(true);
     } else if (record->status == QLatin1String("1")) {
         card->resLab()->setText(QStringLiteral("文件翻译成功"));
-        HomeStyle::setTextColor(card->resLab(), DocStyle::succeeded());
+        Style::setTextColor(card->resLab(), DocStyle::succeeded());
         card->sureLab()->show();
         card->statusImg()->setImageName(QStringLiteral("success"));
         card->statusImg()->show();
         card->placeResultAfterIcon(true);
     } else if (record->status == QLatin1String("-1")) {
         card->resLab()->setText(QStringLiteral("文件翻译失败"));
-        HomeStyle::setTextColor(card->resLab(), DocStyle::failed());
+        Style::setTextColor(card->resLab(), failureColor());
         card->sureLab()->hide();
     }
     card->resLab()->adjustSize();

@@ -4,6 +4,8 @@
 #include "home/HomeCustomView.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 
 #include <QLabel>
@@ -11,7 +13,7 @@
 namespace {
 QLabel* line(const QString& text, QWidget* parent)
 {
-    QLabel* lab = DocStyle::label(text, 12, Qt::black, parent);
+    QLabel* lab = Style::label(text, 12, Qt::black, parent);
     lab->setWordWrap(false);
     return lab;
 }
@@ -35,7 +37,7 @@ DocTranslateResView::DocTranslateResView(QWidget* parent)
 {
     m_bgView->setBackgroundColor(Qt::white);
     m_bgView->setCornerRadius(10);
-    DocStyle::textButton(m_sureLab, QStringLiteral("复制下载链接"), Qt::white, DocStyle::accent(), 10, 9);
+    DocStyle::textButton(m_sureLab, QStringLiteral("复制下载链接"), Qt::white, accentColor(), 10, 9);
     DocStyle::outlineButton(m_useBtn, QStringLiteral("使用教程"));
     DocStyle::filledButton(m_uploadBtn, QStringLiteral("上传文件"));
 

@@ -6,11 +6,11 @@
 #include "document/PopUpButton.h"
 #include "document/TimedTip.h"
 #include "home/HomeCustomView.h"
-#include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 #include "records/PersistKeys.h"
@@ -20,7 +20,7 @@
 namespace {
 QLabel* recordLine(const QString& text, QWidget* parent)
 {
-    return DocStyle::label(text, 14, Qt::black, parent);
+    return Style::label(text, 14, Qt::black, parent);
 }
 
 PopUpButton* popUp(QWidget* parent)
@@ -107,7 +107,7 @@ HomeCustomView* DocumentTranslationVC::selectLab()
 QLabel* DocumentTranslationVC::tipLab()
 {
     if (!m_tipLab) {
-        m_tipLab = DocStyle::label(noteText(), 12, QColor(255, 59, 48), this);
+        m_tipLab = Style::label(noteText(), 12, QColor(255, 59, 48), this);
         m_tipLab->setWordWrap(true);
     }
     return m_tipLab;

@@ -1,5 +1,7 @@
 #include "home/HomeBannerCarousel.h"
 
+#include "kit/Palette.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -114,7 +116,7 @@ void HomeBannerCarousel::paintEvent(QPaintEvent*)
             painter.setClipPath(path);
             const QPixmap& pm = m_pixmaps.at(item);
             if (pm.isNull())
-                painter.fillRect(rect, QColor(0xEE, 0xEE, 0xEE));
+                painter.fillRect(rect, colorEEEEEE());
             else
                 painter.drawPixmap(rect.toRect(), pm);
             painter.restore();

@@ -1,8 +1,9 @@
 #include "home/HomeCardFrame.h"
 
 #include "home/HomeLayerView.h"
-#include "home/HomeStyle.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 
 #include <QLabel>
@@ -13,10 +14,10 @@ HomeCardFrame::HomeCardFrame(const QString& title, const QString& backgroundImag
     , m_bgView(new HomeLayerView(this))
     , m_bgImg(new ImageView(backgroundImage, m_bgView))
     , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
-    , m_tip1Lab(HomeStyle::label(title, 15, HomeStyle::text333(), m_bgView, Qt::AlignCenter))
+    , m_tip1Lab(Style::label(title, 15, color333333(), m_bgView, Qt::AlignCenter))
 {
     m_sharedView->setCursor(Qt::ArrowCursor);
-    m_sharedView->setLayerColor(QColor(0, 0, 0, 51));
+    m_sharedView->setLayerColor(backdropColor());
     m_sharedView->setCornerRadius(10);
     m_bgView->setLayerColor(Qt::white);
     m_bgView->setCornerRadius(10);

@@ -1,8 +1,8 @@
 #include "home/HomeCodeInputView.h"
 
 #include "home/HomeLayerView.h"
-#include "home/HomeStyle.h"
 #include "kit/CustomButton.h"
+#include "kit/Palette.h"
 #include "platform/ui/Anchors.h"
 
 #include <QLineEdit>
@@ -14,8 +14,8 @@ HomeCodeInputView::HomeCodeInputView(QWidget* parent)
     , m_sureBtn(new CustomButton(bgView()))
 {
     m_inputText->setPlaceholderText(QStringLiteral("请输入学霸卡号"));
-    m_inputText->setFont(HomeStyle::font(14));
-    m_sureBtn->styleFilled(Qt::black, 20, QStringLiteral("确定"), HomeStyle::font(15), Qt::white);
+    m_inputText->setFont(systemFont(14));
+    m_sureBtn->styleFilled(Qt::black, 20, QStringLiteral("确定"), systemFont(15), Qt::white);
     Anchors::make(m_inputText).centerX(bgView()).centerY(bgView(), -10).size(272, 40);
     Anchors::make(m_sureBtn).centerX(bgView()).bottom(bgView(), -30).size(200, 40);
 }

@@ -1,18 +1,21 @@
 #include "home/HomeHeaderView.h"
 
-#include "home/HomeStyle.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
+
+#include <QLabel>
 
 HomeHeaderView::HomeHeaderView(QWidget* parent)
     : HomeLayerView(parent)
     , m_bgView(new HomeLayerView(this))
     , m_logoImg(new ImageView(QStringLiteral("logo"), m_bgView))
-    , m_subTitleLab(HomeStyle::label(QStringLiteral("你的工作学习翻译助手"), 10, HomeStyle::text999(), m_bgView))
-    , m_titleLab(HomeStyle::label(QStringLiteral("珂沃翻译官"), 17, Qt::black, m_bgView))
+    , m_subTitleLab(Style::label(QStringLiteral("你的工作学习翻译助手"), 10, color999999(), m_bgView))
+    , m_titleLab(Style::label(QStringLiteral("珂沃翻译官"), 17, Qt::black, m_bgView))
     , m_headerImg(new ImageView(QStringLiteral("userDufel"), m_bgView))
 {
-    m_bgView->setLayerColor(QColor(240, 248, 246));
+    m_bgView->setLayerColor(paleGreenColor());
     // The 40-point avatar shows as a circle with a smooth rim.
     m_headerImg->setCornerRadius(20);
 

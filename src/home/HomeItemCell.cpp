@@ -1,15 +1,17 @@
 #include "home/HomeItemCell.h"
 
-#include "home/HomeStyle.h"
 #include "kit/ImageView.h"
+#include "kit/Style.h"
 #include "kit/ViewLayer.h"
 #include "platform/ui/Anchors.h"
+
+#include <QLabel>
 
 HomeItemCell::HomeItemCell(QWidget* parent)
     : HomeLayerView(parent)
     , m_bgImg(new ImageView(this))
     , m_iconImg(new ImageView(this))
-    , m_titleLab(HomeStyle::label(QString(), 11, Qt::black, this))
+    , m_titleLab(Style::label(QString(), 11, Qt::black, this))
     , m_yiwenImg(new ImageView(QStringLiteral("yiwen2"), this))
 {
     setLayerColor(Qt::white);

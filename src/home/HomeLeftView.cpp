@@ -1,9 +1,10 @@
 #include "home/HomeLeftView.h"
 
 #include "home/HomeLeftCustomView.h"
-#include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 
 #include <QLabel>
@@ -28,8 +29,8 @@ HomeLeftView::HomeLeftView(QWidget* parent)
     auto* cancel = makeItem(8, QStringLiteral("注销"), true);
 
     // The tools item starts drawn as selected.
-    tool->setLayerColor(HomeStyle::accent());
-    HomeStyle::setTextColor(tool->titleLab(), Qt::white);
+    tool->setLayerColor(accentColor());
+    Style::setTextColor(tool->titleLab(), Qt::white);
     tool->iconImg()->setImageName(iconName(0, true));
 
     // Raise in the order the rail adds them.
@@ -88,7 +89,7 @@ HomeLeftCustomView* HomeLeftView::makeItem(int index, const QString& title, bool
     item->setCornerRadius(5);
     item->setLayerColor(Qt::transparent);
     item->titleLab()->setText(title);
-    HomeStyle::setTextColor(item->titleLab(), Qt::black);
+    Style::setTextColor(item->titleLab(), Qt::black);
     item->iconImg()->setImageName(iconName(index, false));
     ClickRecognizer::attach(item, [this, index](ClickRecognizer&) { report(index); });
     m_items.insert(index, item);
@@ -106,8 +107,8 @@ void HomeLeftView::refreshSelection()
     for (int index : kPageIndexes) {
         HomeLeftCustomView* view = m_items.value(index);
         const bool selected = index == selectIndex;
-        view->setLayerColor(selected ? HomeStyle::accent() : QColor(Qt::transparent));
-        HomeStyle::setTextColor(view->titleLab(), selected ? QColor(Qt::white) : HomeStyle::text666());
+        view->setLayerColor(selected ? accentColor() : QColor(Qt::transparent));
+        Style::setTextColor(view->titleLab(), selected ? QColor(Qt::white) : color666666());
         if (index != 2)
             view->iconImg()->setImageName(iconName(index, selected));
     }

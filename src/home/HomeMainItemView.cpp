@@ -2,9 +2,10 @@
 
 #include "home/HomeItemCell.h"
 #include "home/HomeLinks.h"
-#include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "platform/core/Queue.h"
 #include "platform/ui/Anchors.h"
 
@@ -39,16 +40,16 @@ HelpPlacement helpPlacement(int index)
 HomeMainItemView::HomeMainItemView(QWidget* parent)
     : HomeLayerView(parent)
     , m_lineView(new HomeLayerView(this))
-    , m_titleLab(HomeStyle::label(QStringLiteral("常用功能"), 14, Qt::black, this))
+    , m_titleLab(Style::label(QStringLiteral("常用功能"), 14, Qt::black, this))
     , m_tipLab(new QLabel(this))
     , m_collectionView(new QWidget(this))
 {
     m_lineView->setCornerRadius(2);
-    m_lineView->setLayerColor(HomeStyle::accent());
-    m_titleLab->setFont(HomeStyle::font(14, true));
+    m_lineView->setLayerColor(accentColor());
+    m_titleLab->setFont(systemFont(14, QFont::Black));
     m_titleLab->raise();
 
-    m_tipLab->setFont(HomeStyle::font(14));
+    m_tipLab->setFont(systemFont(14));
     m_tipLab->setWordWrap(true);
     m_tipLab->setAlignment(Qt::AlignCenter);
     m_tipLab->setContentsMargins(10, 5, 10, 5);

@@ -3,10 +3,11 @@
 #include "home/HomeBannerCarousel.h"
 #include "home/HomeLinks.h"
 #include "home/HomeMainItemView.h"
-#include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
 #include "kit/RemoteImageLoader.h"
+#include "kit/Style.h"
 #include "kit/TipAlertView.h"
 #include "platform/ui/Anchors.h"
 
@@ -22,13 +23,13 @@ HomeMainView::HomeMainView(QWidget* parent)
     , optionArr({ HomeItemStyle::czsm })
     , m_cyView(new HomeMainItemView(this))
     , m_moreView(new HomeMainItemView(this))
-    , m_tipLab(HomeStyle::label(QStringLiteral("官网："), 14, Qt::black, this, Qt::AlignCenter))
-    , m_tip1Lab(HomeStyle::label(HomeLinks::siteHost(), 14, HomeStyle::accent(), this, Qt::AlignCenter))
+    , m_tipLab(Style::label(QStringLiteral("官网："), 14, Qt::black, this, Qt::AlignCenter))
+    , m_tip1Lab(Style::label(HomeLinks::siteHost(), 14, accentColor(), this, Qt::AlignCenter))
     , m_collectionView(new HomeBannerCarousel(this))
     , m_leftImg(new ImageView(QStringLiteral("home_left"), this))
     , m_rightImg(new ImageView(QStringLiteral("home_right"), this))
 {
-    setLayerColor(HomeStyle::pageBackground());
+    setLayerColor(colorF9F9F9());
 
     m_cyView->titleLab()->setText(QStringLiteral("常用功能"));
     m_cyView->type = 0;

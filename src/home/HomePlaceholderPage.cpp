@@ -1,8 +1,10 @@
 #include "home/HomePlaceholderPage.h"
 
-#include "home/HomeStyle.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 
+#include <QLabel>
 #include <QPainter>
 
 HomePlaceholderPage::HomePlaceholderPage(const QString& title, QWidget* parent)
@@ -11,7 +13,7 @@ HomePlaceholderPage::HomePlaceholderPage(const QString& title, QWidget* parent)
 {
     setObjectName(title);
     setPreferredContentSize(QSize(800, 550));
-    auto* label = HomeStyle::label(title, 20, HomeStyle::text333(), this, Qt::AlignCenter);
+    auto* label = Style::label(title, 20, color333333(), this, Qt::AlignCenter);
     Anchors::make(label).center(this);
 }
 
@@ -26,5 +28,5 @@ ViewController* HomePlaceholderPage::make(const ScreenTable::ScreenFactory& fact
 void HomePlaceholderPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), HomeStyle::pageBackground());
+    painter.fillRect(rect(), colorF9F9F9());
 }

@@ -2,10 +2,11 @@
 
 #include "home/HomeLayerView.h"
 #include "home/HomeLinks.h"
-#include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/TipAlertView.h"
 #include "platform/ui/Anchors.h"
 
@@ -16,12 +17,12 @@
 HomeTip2View::HomeTip2View(QWidget* parent)
     : HomeCardView(QStringLiteral("提示"), QStringLiteral("tip_bg1"), parent)
     , m_iconImg(new ImageView(QStringLiteral("tishi_r_g"), bgView()))
-    , m_tipLab(HomeStyle::label(QStringLiteral("请下载移动App，下载官网 \n") + HomeLinks::siteURL(), 12,
-          HomeStyle::text333(), bgView(), Qt::AlignCenter))
+    , m_tipLab(Style::label(QStringLiteral("请下载移动App，下载官网 \n") + HomeLinks::siteURL(), 12, color333333(),
+          bgView(), Qt::AlignCenter))
     , m_sureBtn(new CustomButton(bgView()))
 {
     m_tipLab->setWordWrap(true);
-    m_sureBtn->styleFilled(Qt::black, 20, QStringLiteral("复制链接"), HomeStyle::font(15), Qt::white);
+    m_sureBtn->styleFilled(Qt::black, 20, QStringLiteral("复制链接"), systemFont(15), Qt::white);
     ClickRecognizer::attach(m_sureBtn, [this](ClickRecognizer&) { didTap(); });
 
     Anchors::make(m_iconImg).size(40, 40).centerX(bgView()).top(tip1Lab(), 20, Anchors::Bottom);

@@ -1,10 +1,11 @@
 #include "home/TipVC.h"
 
 #include "home/HomeLinks.h"
-#include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/TipAlertView.h"
 #include "platform/ui/Anchors.h"
 #include "records/UserSession.h"
@@ -17,18 +18,18 @@
 
 TipVC::TipVC(QWidget* parent)
     : ViewController(parent)
-    , m_tip1Lab(HomeStyle::label(QStringLiteral("提示"), 15, HomeStyle::text333(), this, Qt::AlignCenter))
+    , m_tip1Lab(Style::label(QStringLiteral("提示"), 15, color333333(), this, Qt::AlignCenter))
     , m_iconImg(new ImageView(QStringLiteral("tishi_r"), this))
     , m_closeImg(new ImageView(QStringLiteral("close"), this))
-    , m_tipLab(HomeStyle::label(QString(), 16, HomeStyle::text333(), this, Qt::AlignCenter))
+    , m_tipLab(Style::label(QString(), 16, color333333(), this, Qt::AlignCenter))
     , m_sureBtn(new CustomButton(this))
 {
     setPreferredContentSize(QSize(300, 270));
     m_tip1Lab->setWordWrap(true);
     m_tipLab->setWordWrap(true);
-    m_tipLab->setFont(HomeStyle::font(16, true));
+    m_tipLab->setFont(systemFont(16, QFont::Black));
     m_closeImg->hide();
-    m_sureBtn->styleFilled(Qt::black, 20, QStringLiteral("去下载"), HomeStyle::font(15), Qt::white);
+    m_sureBtn->styleFilled(Qt::black, 20, QStringLiteral("去下载"), systemFont(15), Qt::white);
     m_sureBtn->hide();
     m_closeImg->raise();
 

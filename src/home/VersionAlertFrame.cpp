@@ -1,9 +1,10 @@
 #include "home/VersionAlertFrame.h"
 
 #include "home/HomeLayerView.h"
-#include "home/HomeStyle.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 
 #include <QLabel>
@@ -11,12 +12,11 @@
 VersionAlertFrame::VersionAlertFrame(const QString& title, const QString& buttonTitle, QWidget* parent)
     : HomeCardFrame(title, QStringLiteral("tip_bg"), parent)
     , m_iconImg(new ImageView(QStringLiteral("tishi_l"), bgView()))
-    , m_tipLab(HomeStyle::label(
-          QStringLiteral("当前已是最新版本，暂无更新"), 17, HomeStyle::accent(), bgView(), Qt::AlignCenter))
+    , m_tipLab(Style::label(QStringLiteral("当前已是最新版本，暂无更新"), 17, accentColor(), bgView(), Qt::AlignCenter))
     , m_sureBtn(new CustomButton(bgView()))
 {
     m_tipLab->setWordWrap(true);
-    m_sureBtn->styleFilled(HomeStyle::accent(), 20, buttonTitle, HomeStyle::font(15), Qt::white);
+    m_sureBtn->styleFilled(accentColor(), 20, buttonTitle, systemFont(15), Qt::white);
 
     Anchors::make(m_iconImg).size(40, 40).centerX(bgView()).top(tip1Lab(), 30, Anchors::Bottom);
     Anchors::make(m_tipLab).width(272).centerX(bgView()).top(m_iconImg, 10, Anchors::Bottom);

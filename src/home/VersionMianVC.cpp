@@ -1,12 +1,13 @@
 #include "home/VersionMianVC.h"
 
-#include "home/HomeStyle.h"
 #include "home/VersionForceAlertView.h"
 #include "home/VersionModel.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
 #include "kit/ProgressHUD.h"
+#include "kit/Style.h"
 #include "network/FNetworkTool.h"
 #include "platform/ui/Anchors.h"
 
@@ -15,12 +16,12 @@
 
 VersionMianVC::VersionMianVC(QWidget* parent)
     : BaseViewController(parent)
-    , m_tipLab(HomeStyle::label(QStringLiteral("当前版本：1.0.0"), 16, HomeStyle::text333(), this, Qt::AlignCenter))
+    , m_tipLab(Style::label(QStringLiteral("当前版本：1.0.0"), 16, color333333(), this, Qt::AlignCenter))
     , m_versionImg(new ImageView(QStringLiteral("version"), this))
     , m_sureBtn(new CustomButton(this))
 {
     m_tipLab->setWordWrap(true);
-    m_sureBtn->styleFilled(HomeStyle::accent(), 20, QStringLiteral("检查最新版本"), HomeStyle::font(15), Qt::white);
+    m_sureBtn->styleFilled(accentColor(), 20, QStringLiteral("检查最新版本"), systemFont(15), Qt::white);
     m_tipLab->hide();
     m_versionImg->hide();
     m_sureBtn->hide();
@@ -53,7 +54,7 @@ void VersionMianVC::viewWillAppear()
 void VersionMianVC::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), HomeStyle::pageBackground());
+    painter.fillRect(rect(), colorF9F9F9());
 }
 
 VersionForceAlertView* VersionMianVC::tipView()

@@ -2,6 +2,7 @@
 
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 
@@ -21,10 +22,9 @@ ActiveItemView::ActiveItemView(QWidget* parent)
     , m_bgImg(new ImageView(QStringLiteral("active_xbk_bg"), this))
     , m_iconImg(new ImageView(QStringLiteral("active_xkb_icon"), m_bgImg))
     , m_btnImg(new ImageView(QStringLiteral("active_xbk_btn"), m_bgImg))
-    , m_titleLab(ViewExt::makeLabel(
-          QStringLiteral("邀好友绑定学霸卡"), systemFont(24), QColor(100, 29, 7), Qt::AlignLeft, m_bgImg))
-    , m_desLab(ViewExt::makeLabel(QString(), systemFont16(), QColor(171, 118, 77), Qt::AlignLeft, m_bgImg))
-    , m_btnLab(ViewExt::makeLabel(QStringLiteral("去看看"), systemFont16(), Qt::white, Qt::AlignHCenter, m_btnImg))
+    , m_titleLab(Style::label(QStringLiteral("邀好友绑定学霸卡"), systemFont(24), QColor(100, 29, 7), m_bgImg))
+    , m_desLab(Style::label(QString(), systemFont16(), QColor(171, 118, 77), m_bgImg))
+    , m_btnLab(Style::label(QStringLiteral("去看看"), systemFont16(), Qt::white, m_btnImg, Qt::AlignCenter))
 {
     Anchors::make(m_bgImg).edges(this);
     Anchors::make(m_iconImg).size(95, 95).left(m_bgImg, 10).centerY(m_bgImg);

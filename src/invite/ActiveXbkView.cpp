@@ -52,7 +52,7 @@ ActiveXbkView::ActiveXbkView(QWidget* parent)
     , m_tip1Img(new ImageView(QStringLiteral("xbk_icon"), m_bg1View))
     , m_lintView(new PaintedLayerView(m_bg1View))
     , m_tip5Lab(label(QStringLiteral("已邀请好友"), systemFont14(), QColor(0, 0, 0, 230), m_bg3View))
-    , m_coun1tLab(label(QStringLiteral("0"), systemFont(20, QFont::Black), QColor(15, 227, 189), m_bg3View))
+    , m_coun1tLab(label(QStringLiteral("0"), systemFont(20, QFont::Black), accentColor(), m_bg3View))
 {
     m_codeImg->setScaling(ImageView::Scaling::ProportionallyDown);
     m_tipLab->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "invite/InviteBringViewCell.h"
 
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 
 #include <QHBoxLayout>
@@ -9,7 +10,7 @@
 namespace {
 QLabel* column(const QString& text, QWidget* parent)
 {
-    QLabel* label = ViewExt::makeLabel(text, systemFont14(), Qt::black, Qt::AlignHCenter, parent);
+    QLabel* label = Style::label(text, systemFont14(), Qt::black, parent, Qt::AlignCenter);
     label->setWordWrap(true);
     label->setFixedWidth(InviteBringViewCell::kColumnWidth);
     return label;

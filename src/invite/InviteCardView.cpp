@@ -2,6 +2,8 @@
 
 #include "kit/ClickRecognizer.h"
 #include "kit/PaintedLayerView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 
@@ -12,7 +14,7 @@ InviteCardView::InviteCardView(QWidget* parent)
     , m_sharedView(new PaintedLayerView(this))
 {
     m_sharedView->setCursor(Qt::ArrowCursor);
-    m_sharedView->setBackgroundColor(QColor(0, 0, 0, 51));
+    m_sharedView->setBackgroundColor(backdropColor());
     m_sharedView->setCornerRadius(10);
     Anchors::make(m_sharedView).edges(this);
     closesOnClick(m_sharedView);
@@ -26,7 +28,7 @@ void InviteCardView::didTap1()
 QLabel* InviteCardView::label(
     const QString& text, const QFont& font, const QColor& color, QWidget* parent, Qt::Alignment alignment)
 {
-    QLabel* l = ViewExt::makeLabel(text, font, color, alignment, parent);
+    QLabel* l = Style::label(text, font, color, parent, (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     return l;
 }
 

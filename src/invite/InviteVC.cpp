@@ -15,6 +15,7 @@
 #include "kit/Palette.h"
 #include "kit/Pasteboard.h"
 #include "kit/RemoteImageLoader.h"
+#include "kit/Style.h"
 #include "kit/TipAlertView.h"
 #include "kit/ViewExtensions.h"
 #include "platform/core/Json.h"
@@ -43,10 +44,9 @@ InviteVC::InviteVC(QWidget* parent)
     , m_bgRightImg(new ImageView(QStringLiteral("invite_bg_r"), this))
     , m_tipLab(pill(QStringLiteral("绑定学霸卡"), systemFont12(), m_bgLeftImg))
     , m_tip1Lab(pill(QStringLiteral("查看规则"), systemFont14(), m_bgRightImg))
-    , m_numberLab(ViewExt::makeLabel(
-          QStringLiteral("学霸卡号：1212312312312(复制)"), systemFont12(), Qt::white, Qt::AlignLeft, m_bgRightImg))
-    , m_countLab(
-          ViewExt::makeLabel(QStringLiteral("邀请人数：0"), systemFont12(), Qt::white, Qt::AlignLeft, m_bgRightImg))
+    , m_numberLab(
+          Style::label(QStringLiteral("学霸卡号：1212312312312(复制)"), systemFont12(), Qt::white, m_bgRightImg))
+    , m_countLab(Style::label(QStringLiteral("邀请人数：0"), systemFont12(), Qt::white, m_bgRightImg))
 {
     ClickRecognizer::attach(m_bgLeftImg, [this](ClickRecognizer&) { bringTip(); });
     ClickRecognizer::attach(m_tip1Lab, [this](ClickRecognizer&) { lookTip(); });

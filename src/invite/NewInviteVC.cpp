@@ -11,6 +11,7 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/RemoteImageLoader.h"
+#include "kit/Style.h"
 #include "kit/TipAlertView.h"
 #include "kit/ViewExtensions.h"
 #include "platform/core/Endpoints.h"
@@ -29,7 +30,7 @@ NewInviteVC::UrlOpener& urlOpener()
 
 QLabel* whiteLabel(const QString& text, const QFont& font, QWidget* parent)
 {
-    QLabel* label = ViewExt::makeLabel(text, font, Qt::white, Qt::AlignHCenter, parent);
+    QLabel* label = Style::label(text, font, Qt::white, parent, Qt::AlignCenter);
     return label;
 }
 

@@ -10,10 +10,6 @@
 
 #include <QLabel>
 
-namespace {
-const QColor kGreen(15, 227, 189);
-}
-
 ShareAppAlertView::ShareAppAlertView(QWidget* parent)
     : InviteCardView(parent)
     , m_bgImg(new ImageView(QStringLiteral("share_app_bg"), this))
@@ -24,8 +20,8 @@ ShareAppAlertView::ShareAppAlertView(QWidget* parent)
     , m_codeImg(new ImageView(QStringLiteral("code"), m_bgImg))
     , m_tip2Lab(label(QStringLiteral("分享二维码"), systemFont12(), QColor(0, 0, 0, 230), m_bgImg))
     , m_headerImg(new ImageView(QStringLiteral("userDufel"), m_bgImg))
-    , m_titleLab(label(QStringLiteral("@珂沃用户"), systemFont(16), kGreen, m_bgImg))
-    , m_tipLab(label(QStringLiteral("想邀请你一起加入"), systemFont12(), kGreen, m_bgImg))
+    , m_titleLab(label(QStringLiteral("@珂沃用户"), systemFont(16), accentColor(), m_bgImg))
+    , m_tipLab(label(QStringLiteral("想邀请你一起加入"), systemFont12(), accentColor(), m_bgImg))
     , m_sureBtn(new CustomButton(m_bgImg))
 {
     m_codeImg->setScaling(ImageView::Scaling::ProportionallyDown);

@@ -7,6 +7,7 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Pasteboard.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
@@ -17,7 +18,7 @@ ShareAppVC::ShareAppVC(QWidget* parent)
     : BaseViewController(parent)
     , m_headerView(new ConsumptionListHeaderView(this))
     , m_codeImg(new ImageView(QStringLiteral("code"), this))
-    , m_tipLab(ViewExt::makeLabel(QStringLiteral("分享二维码"), systemFont15(), color333333(), Qt::AlignHCenter, this))
+    , m_tipLab(Style::label(QStringLiteral("分享二维码"), systemFont15(), color333333(), this, Qt::AlignCenter))
     , m_sureBtn(new HomeCustomView(this))
 {
     m_headerView->titleLab()->setText(QStringLiteral("分享"));

@@ -1,10 +1,12 @@
 #include "kit/ConsumptionListHeaderView.h"
 
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Anchors.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 
 ConsumptionListHeaderView::ConsumptionListHeaderView(QWidget* parent)
@@ -43,7 +45,7 @@ ImageView* ConsumptionListHeaderView::titleImg()
 QLabel* ConsumptionListHeaderView::titleLab()
 {
     if (!m_titleLab) {
-        m_titleLab = ViewExt::makeLabel(QString(), systemFont17(), Qt::white, Qt::AlignHCenter, bgView());
+        m_titleLab = Style::label(QString(), systemFont17(), Qt::white, bgView(), Qt::AlignCenter);
         ViewExt::setLayerBackgroundColor(m_titleLab, Qt::black);
     }
     return m_titleLab;

@@ -4,9 +4,12 @@
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Anchors.h"
+
+#include <QLabel>
 
 ContactTipView::ContactTipView(QWidget* parent)
     : TipCardView(Qt::white, parent)
@@ -26,8 +29,7 @@ ContactTipView::ContactTipView(QWidget* parent)
 QLabel* ContactTipView::tip1Lab()
 {
     if (!m_tip1Lab)
-        m_tip1Lab
-            = ViewExt::makeLabel(QStringLiteral("企业微信"), systemFont15(), color333333(), Qt::AlignHCenter, bgView());
+        m_tip1Lab = Style::label(QStringLiteral("企业微信"), systemFont15(), color333333(), bgView(), Qt::AlignCenter);
     return m_tip1Lab;
 }
 

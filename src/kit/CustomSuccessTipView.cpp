@@ -4,9 +4,12 @@
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Anchors.h"
+
+#include <QLabel>
 
 CustomSuccessTipView::CustomSuccessTipView(QWidget* parent)
     : TipCardView(Qt::white, parent)
@@ -23,20 +26,20 @@ CustomSuccessTipView::CustomSuccessTipView(QWidget* parent)
 
 QColor CustomSuccessTipView::green()
 {
-    return rgbColor(15, 227, 189, 1);
+    return accentColor();
 }
 
 QLabel* CustomSuccessTipView::tipLab()
 {
     if (!m_tipLab)
-        m_tipLab = ViewExt::makeLabel(QStringLiteral("保存成功"), systemFont15(), green(), Qt::AlignHCenter, bgView());
+        m_tipLab = Style::label(QStringLiteral("保存成功"), systemFont15(), green(), bgView(), Qt::AlignCenter);
     return m_tipLab;
 }
 
 QLabel* CustomSuccessTipView::tip1Lab()
 {
     if (!m_tip1Lab)
-        m_tip1Lab = ViewExt::makeLabel(QStringLiteral("路径:"), systemFont15(), Qt::black, Qt::AlignHCenter, bgView());
+        m_tip1Lab = Style::label(QStringLiteral("路径:"), systemFont15(), Qt::black, bgView(), Qt::AlignCenter);
     return m_tip1Lab;
 }
 

@@ -1,8 +1,11 @@
 #include "kit/CustomTipView.h"
 
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
+
+#include <QLabel>
 
 CustomTipView::CustomTipView(QWidget* parent)
     : TipCardView(Qt::black, parent)
@@ -15,6 +18,6 @@ CustomTipView::CustomTipView(QWidget* parent)
 QLabel* CustomTipView::tipLab()
 {
     if (!m_tipLab)
-        m_tipLab = ViewExt::makeLabel(QStringLiteral("提示"), systemFont15(), Qt::white, Qt::AlignHCenter, bgView());
+        m_tipLab = Style::label(QStringLiteral("提示"), systemFont15(), Qt::white, bgView(), Qt::AlignCenter);
     return m_tipLab;
 }

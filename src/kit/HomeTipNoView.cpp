@@ -4,8 +4,11 @@
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
+
+#include <QLabel>
 
 HomeTipNoView::HomeTipNoView(QWidget* parent)
     : TipCardView(Qt::white, parent)
@@ -28,8 +31,7 @@ HomeTipNoView::HomeTipNoView(QWidget* parent)
 QLabel* HomeTipNoView::tip1Lab()
 {
     if (!m_tip1Lab)
-        m_tip1Lab
-            = ViewExt::makeLabel(QStringLiteral("提示"), systemFont15(), color333333(), Qt::AlignHCenter, bgView());
+        m_tip1Lab = Style::label(QStringLiteral("提示"), systemFont15(), color333333(), bgView(), Qt::AlignCenter);
     return m_tip1Lab;
 }
 
@@ -57,8 +59,7 @@ ImageView* HomeTipNoView::closeImg()
 QLabel* HomeTipNoView::tipLab()
 {
     if (!m_tipLab)
-        m_tipLab
-            = ViewExt::makeLabel(QString(), systemFont(20, QFont::Black), color333333(), Qt::AlignHCenter, bgView());
+        m_tipLab = Style::label(QString(), systemFont(20, QFont::Black), color333333(), bgView(), Qt::AlignCenter);
     return m_tipLab;
 }
 

@@ -2,8 +2,11 @@
 
 #include "kit/Palette.h"
 #include "kit/ProgressIndicatorLayer.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
+
+#include <QLabel>
 
 LoadingView::LoadingView(QWidget* parent)
     : OverlayView(parent)
@@ -56,8 +59,8 @@ ProgressIndicatorLayer* LoadingView::progressLab()
 QLabel* LoadingView::tipLab()
 {
     if (!m_tipLab) {
-        m_tipLab = ViewExt::makeLabel(
-            QStringLiteral("加载中。。。"), systemFont(15, QFont::Black), Qt::black, Qt::AlignHCenter, bgView());
+        m_tipLab = Style::label(
+            QStringLiteral("加载中。。。"), systemFont(15, QFont::Black), Qt::black, bgView(), Qt::AlignCenter);
         m_tipLab->setObjectName(QStringLiteral("tipLab"));
     }
     return m_tipLab;

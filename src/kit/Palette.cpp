@@ -46,6 +46,26 @@ PX_SHARED_GREY(F9F9F9)
 PX_SHARED_GREY(F0F0F0)
 #undef PX_SHARED_GREY
 
+QColor accentColor(double alpha)
+{
+    return rgbColor(15, 227, 189, alpha);
+}
+
+QColor failureColor()
+{
+    return QColor(236, 39, 39);
+}
+
+QColor backdropColor()
+{
+    return QColor(0, 0, 0, 51);
+}
+
+QColor paleGreenColor()
+{
+    return QColor(240, 248, 246);
+}
+
 QColor rgbColor(double red, double green, double blue, double alpha)
 {
     return QColor::fromRgbF(float(red / 255.0), float(green / 255.0), float(blue / 255.0), float(alpha));

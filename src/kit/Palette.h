@@ -5,7 +5,8 @@
 #include <QString>
 #include <optional>
 
-// Shared fonts, greys and colour helpers of the screens. Fonts use pixel
+// Shared fonts, greys, colours and colour helpers of the screens: the one
+// set every tool's look is made of (labels come from Style). Fonts use pixel
 // sizes; each shared font and grey is made once and reused.
 
 const QFont& systemFont10();
@@ -29,6 +30,15 @@ const QColor& colorEEEEEE();
 const QColor& colorFAFAFA();
 const QColor& colorF9F9F9();
 const QColor& colorF0F0F0();
+
+// The accent (RGB 15, 227, 189): links, selected items, primary buttons.
+QColor accentColor(double alpha = 1.0);
+// The red of failures and deletions (RGB 236, 39, 39).
+QColor failureColor();
+// The black at 20 % that dims a page behind a card shown over it.
+QColor backdropColor();
+// The pale green behind windows and page headers (RGB 240, 248, 246).
+QColor paleGreenColor();
 
 // Red, green and blue on the 0-255 scale, alpha on 0-1; no clamping.
 QColor rgbColor(double red, double green, double blue, double alpha = 1.0);

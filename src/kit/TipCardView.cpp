@@ -1,6 +1,7 @@
 #include "kit/TipCardView.h"
 
 #include "kit/ClickRecognizer.h"
+#include "kit/Palette.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 
@@ -14,7 +15,7 @@ TipCardView::TipCardView(const QColor& boxColor, QWidget* parent)
 {
     // The dimmed area closes most cards but is no button: it keeps the arrow.
     m_sharedView->setCursor(Qt::ArrowCursor);
-    ViewExt::setLayerBackgroundColor(m_sharedView, QColor(0, 0, 0, 51));
+    ViewExt::setLayerBackgroundColor(m_sharedView, backdropColor());
     ViewExt::setCornerRadiusEx(m_sharedView, 10);
     ViewExt::setLayerBackgroundColor(m_bgView, boxColor);
     ViewExt::setCornerRadiusEx(m_bgView, 10);

@@ -4,6 +4,7 @@
 #include "kit/ImageView.h"
 #include "kit/PaintedLayerView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 
@@ -22,13 +23,12 @@ UsageGuideView::UsageGuideView(const Guide& guide, QWidget* parent)
     , m_sharedView(new PaintedLayerView(this))
     , m_bgView(new PaintedLayerView(this))
     , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
-    , m_tip1Lab(
-          ViewExt::makeLabel(QStringLiteral("使用教程"), systemFont15(), color333333(), Qt::AlignCenter, m_bgView))
+    , m_tip1Lab(Style::label(QStringLiteral("使用教程"), systemFont15(), color333333(), m_bgView, Qt::AlignCenter))
     , m_scrollView(new QScrollArea(m_bgView))
     , m_contentView(new QWidget())
     , m_useImg(new ImageView(guide.picture))
 {
-    m_sharedView->setBackgroundColor(QColor(0, 0, 0, 51));
+    m_sharedView->setBackgroundColor(backdropColor());
     m_sharedView->setCornerRadius(10);
     m_bgView->setBackgroundColor(Qt::white);
     m_bgView->setCornerRadius(15);

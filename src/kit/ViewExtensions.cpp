@@ -2,8 +2,6 @@
 
 #include "kit/ViewLayer.h"
 
-#include <QLabel>
-
 namespace ViewExt {
 
 void setWantsLayer(QWidget* view)
@@ -63,21 +61,4 @@ QColor layerBackgroundColor(const QWidget* view)
     const ViewLayer* layer = ViewLayer::of(view);
     return layer ? layer->backgroundColor() : QColor();
 }
-
-QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, Qt::Alignment alignment, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
-    label->setAutoFillBackground(false);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setFrameShape(QFrame::NoFrame);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->setAlignment((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
-    return label;
-}
-
 }

@@ -109,7 +109,7 @@ QWidget* LiveToolVC::bgView()
 {
     if (!m_bgView) {
         m_bgView = new QWidget(this);
-        ViewExt::setLayerBackgroundColor(m_bgView, rgbColor(240, 248, 246));
+        ViewExt::setLayerBackgroundColor(m_bgView, paleGreenColor());
     }
     return m_bgView;
 }

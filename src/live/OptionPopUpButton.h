@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/Palette.h"
+
 #include <QComboBox>
 
 // The pop-up of the option bar: a combo box that draws only its selected
@@ -9,7 +11,7 @@ class OptionPopUpButton : public QComboBox {
 public:
     explicit OptionPopUpButton(QWidget* parent = nullptr);
 
-    QColor titleColor = QColor(0x33, 0x33, 0x33);
+    QColor titleColor = color333333();
     // Where the title is drawn (a longer title is cut short with an ellipsis).
     QRect titleRect() const;
 

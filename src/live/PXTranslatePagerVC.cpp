@@ -9,6 +9,7 @@
 #include "kit/MouseTracker.h"
 #include "kit/Palette.h"
 #include "kit/ProgressHUD.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "live/OptionPopUpButton.h"
 #include "live/TranslateOptionView.h"
@@ -28,6 +29,7 @@
 #include "speech/SubtitleTool.h"
 
 #include <QHideEvent>
+#include <QLabel>
 
 namespace {
 std::function<void()>& microphoneCheck()
@@ -101,7 +103,7 @@ const QList<PXTranslationHistoryDetailsModel>& PXTranslatePagerVC::dataArr() con
 QLabel* PXTranslatePagerVC::tipLab()
 {
     if (!m_tipLab) {
-        m_tipLab = ViewExt::makeLabel(QString(), systemFont14(), rgbColor(15, 227, 189), Qt::AlignHCenter, this);
+        m_tipLab = Style::label(QString(), systemFont14(), accentColor(), this, Qt::AlignCenter);
         m_tipLab->setObjectName(QStringLiteral("tipLab"));
         m_tipLab->hide();
     }
@@ -162,8 +164,8 @@ QLabel* PXTranslatePagerVC::versionLab()
 {
     if (!m_versionLab) {
         const QString version = AppInfo::shortVersion();
-        m_versionLab = ViewExt::makeLabel(version.isEmpty() ? QString() : QStringLiteral("珂沃翻译官：") + version,
-            systemFont14(), colorAAAAAA(), Qt::AlignRight, this);
+        m_versionLab = Style::label(version.isEmpty() ? QString() : QStringLiteral("珂沃翻译官：") + version,
+            systemFont14(), colorAAAAAA(), this, Qt::AlignRight | Qt::AlignVCenter);
         m_versionLab->setObjectName(QStringLiteral("versionLab"));
     }
     return m_versionLab;
@@ -172,9 +174,9 @@ QLabel* PXTranslatePagerVC::versionLab()
 QLabel* PXTranslatePagerVC::tipStrLab()
 {
     if (!m_tipStrLab) {
-        m_tipStrLab = ViewExt::makeLabel(
+        m_tipStrLab = Style::label(
             QStringLiteral(" 请开始翻译，如遇问题可在设置中切换节点或输入端，客服微信：") + kServiceWeChat,
-            systemFont(18, QFont::Black), Qt::white, Qt::AlignHCenter, this);
+            systemFont(18, QFont::Black), Qt::white, this, Qt::AlignCenter);
         m_tipStrLab->setObjectName(QStringLiteral("tipStrLab"));
     }
     return m_tipStrLab;

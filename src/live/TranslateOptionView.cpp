@@ -4,10 +4,12 @@
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "live/OptionPopUpButton.h"
 #include "platform/ui/Anchors.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace {
@@ -109,7 +111,7 @@ ImageView* TranslateOptionView::makeIcon(const QString& image, int tag, bool cli
 
 QLabel* TranslateOptionView::makeLabel(const QString& text)
 {
-    return ViewExt::makeLabel(text, systemFont14(), Qt::white, Qt::AlignHCenter, this);
+    return Style::label(text, systemFont14(), Qt::white, this, Qt::AlignCenter);
 }
 
 QWidget* TranslateOptionView::makeBackground(QWidget* parent)

@@ -1,9 +1,11 @@
 #include "me/BusinessCooperationItemView.h"
 
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 
 BusinessCooperationItemView::BusinessCooperationItemView(QWidget* parent)
@@ -46,14 +48,14 @@ ImageView* BusinessCooperationItemView::copyeImg()
 QLabel* BusinessCooperationItemView::tipLab()
 {
     if (!m_tipLab)
-        m_tipLab = ViewExt::makeLabel(QStringLiteral("我的客服"), systemFont15(), color333333(), Qt::AlignLeft, this);
+        m_tipLab = Style::label(QStringLiteral("我的客服"), systemFont15(), color333333(), this);
     return m_tipLab;
 }
 
 QLabel* BusinessCooperationItemView::tip1Lab()
 {
     if (!m_tip1Lab)
-        m_tip1Lab = ViewExt::makeLabel(defaultValue(), systemFont14(), rgbColor(15, 227, 189), Qt::AlignLeft, this);
+        m_tip1Lab = Style::label(defaultValue(), systemFont14(), accentColor(), this);
     return m_tip1Lab;
 }
 

@@ -4,6 +4,7 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/RemoteImageLoader.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/Anchors.h"
@@ -38,7 +39,7 @@ ImageView* ContactCustomerAlertView::iconImg()
 QLabel* ContactCustomerAlertView::tipLab()
 {
     if (!m_tipLab)
-        m_tipLab = ViewExt::makeLabel(
-            QStringLiteral("微信扫码联系珂沃客服"), systemFont15(), color666666(), Qt::AlignHCenter, bgView());
+        m_tipLab = Style::label(
+            QStringLiteral("微信扫码联系珂沃客服"), systemFont15(), color666666(), bgView(), Qt::AlignCenter);
     return m_tipLab;
 }

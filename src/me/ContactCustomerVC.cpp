@@ -5,6 +5,7 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/PasteboardCopy.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "me/SysConfigRequest.h"
 #include "platform/core/Json.h"
@@ -58,16 +59,15 @@ ImageView* ContactCustomerVC::codeImg()
 QLabel* ContactCustomerVC::tipLab()
 {
     if (!m_tipLab)
-        m_tipLab
-            = ViewExt::makeLabel(QStringLiteral("我的客服"), systemFont15(), color333333(), Qt::AlignHCenter, this);
+        m_tipLab = Style::label(QStringLiteral("我的客服"), systemFont15(), color333333(), this, Qt::AlignCenter);
     return m_tipLab;
 }
 
 QLabel* ContactCustomerVC::tip1Lab()
 {
     if (!m_tip1Lab) {
-        m_tip1Lab = ViewExt::makeLabel(
-            defaultContactValue(), systemFont15(), *colorFromHex(QStringLiteral("#183BAF")), Qt::AlignHCenter, this);
+        m_tip1Lab = Style::label(
+            defaultContactValue(), systemFont15(), *colorFromHex(QStringLiteral("#183BAF")), this, Qt::AlignCenter);
         m_tip1Lab->setCursor(Qt::PointingHandCursor);
         ClickRecognizer::attach(m_tip1Lab, [this](ClickRecognizer&) { didTap(); });
     }

@@ -5,6 +5,7 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/ProgressHUD.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "me/FeekImgCell.h"
 #include "me/FeekTextFieldView.h"
@@ -29,7 +30,7 @@ FeekBackView::FilePanel& filePanel()
 
 QLabel* heading(const QString& text, QWidget* parent)
 {
-    return ViewExt::makeLabel(text, systemFont(15, QFont::Black), color333333(), Qt::AlignLeft, parent);
+    return Style::label(text, systemFont(15, QFont::Black), color333333(), parent);
 }
 
 constexpr int kItemSide = 80;
@@ -86,7 +87,7 @@ CustomButton* FeekBackView::sureBtn()
 {
     if (!m_sureBtn) {
         m_sureBtn = new CustomButton(bgView());
-        m_sureBtn->styleFilled(rgbColor(15, 227, 189), 20, QStringLiteral("体验反馈"), systemFont15(), Qt::white);
+        m_sureBtn->styleFilled(accentColor(), 20, QStringLiteral("体验反馈"), systemFont15(), Qt::white);
         m_sureBtn->setCursor(Qt::PointingHandCursor);
     }
     return m_sureBtn;

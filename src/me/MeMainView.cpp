@@ -7,6 +7,7 @@
 #include "kit/Palette.h"
 #include "kit/PasteboardCopy.h"
 #include "kit/RemoteImageLoader.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 #include "records/UserBaseModel.h"
@@ -17,7 +18,7 @@
 namespace {
 QLabel* whiteLabel(const QString& text, QWidget* parent)
 {
-    return ViewExt::makeLabel(text, systemFont14(), Qt::white, Qt::AlignLeft, parent);
+    return Style::label(text, systemFont14(), Qt::white, parent);
 }
 }
 

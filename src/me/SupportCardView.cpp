@@ -3,6 +3,7 @@
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 
@@ -12,7 +13,7 @@ SupportCardView::SupportCardView(const QString& title, int boxHeight, QWidget* p
     : TipCardView(Qt::white, parent)
     , m_bgImg(new ImageView(QStringLiteral("tip_bg"), bgView()))
     , m_closeImg(new ImageView(QStringLiteral("close"), bgView()))
-    , m_title(ViewExt::makeLabel(title, systemFont15(), color333333(), Qt::AlignHCenter, bgView()))
+    , m_title(Style::label(title, systemFont15(), color333333(), bgView(), Qt::AlignCenter))
 {
     placeBox(397, boxHeight);
     QWidget* box = bgView();

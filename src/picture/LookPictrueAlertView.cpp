@@ -3,6 +3,7 @@
 #include "home/HomeLayerView.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
 #include "kit/TipAlertView.h"
 #include "kit/ViewExtensions.h"
 #include "picture/PictureSaver.h"
@@ -17,7 +18,7 @@ LookPictrueAlertView::LookPictrueAlertView(QWidget* parent)
     , m_iconImg(new ImageView(this))
     , m_closeImg(new ImageView(QStringLiteral("close_b"), m_iconImg))
 {
-    m_sharedView->setLayerColor(QColor(0, 0, 0, 51));
+    m_sharedView->setLayerColor(backdropColor());
     m_sharedView->setCornerRadius(10);
     ViewExt::setLayerBackgroundColor(m_iconImg, Qt::white);
     ViewExt::setCornerRadiusEx(m_iconImg, 10);

@@ -2,9 +2,10 @@
 
 #include "document/DocStyle.h"
 #include "home/HomeCustomView.h"
-#include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/TipTool.h"
 #include "picture/PictureImageCodec.h"
 #include "picture/PictureSaver.h"
@@ -47,7 +48,7 @@ QScrollArea* textArea(QWidget* parent, QWidget* content)
 
 QLabel* resultLabel(QWidget* content)
 {
-    QLabel* label = DocStyle::label(QString(), 12, Qt::black, content, Qt::AlignLeft | Qt::AlignTop);
+    QLabel* label = Style::label(QString(), 12, Qt::black, content, Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     label->setGeometry(0, 0, kTextSide, 1);
     return label;
@@ -100,21 +101,21 @@ ImageView* PictureDetailVC::imageImg()
 QLabel* PictureDetailVC::langueLab()
 {
     if (!m_langueLab)
-        m_langueLab = DocStyle::label(QStringLiteral("自动检测=>中文"), 12, HomeStyle::text333(), this);
+        m_langueLab = Style::label(QStringLiteral("自动检测=>中文"), 12, color333333(), this);
     return m_langueLab;
 }
 
 QLabel* PictureDetailVC::shebieLab()
 {
     if (!m_shebieLab)
-        m_shebieLab = DocStyle::label(QStringLiteral("识别结果"), 14, Qt::black, this);
+        m_shebieLab = Style::label(QStringLiteral("识别结果"), 14, Qt::black, this);
     return m_shebieLab;
 }
 
 QLabel* PictureDetailVC::fanyiLab()
 {
     if (!m_fanyiLab)
-        m_fanyiLab = DocStyle::label(QStringLiteral("翻译结果"), 14, Qt::black, this);
+        m_fanyiLab = Style::label(QStringLiteral("翻译结果"), 14, Qt::black, this);
     return m_fanyiLab;
 }
 

@@ -1,6 +1,7 @@
 #include "picture/PictureHistoryTable.h"
 
-#include "document/DocStyle.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "picture/PictureTanslateHistroyCell.h"
 
 #include <QEvent>
@@ -11,8 +12,7 @@
 PictureHistoryTable::PictureHistoryTable(QWidget* parent)
     : QScrollArea(parent)
     , m_mTableView(new QWidget())
-    , m_emptyLab(
-          DocStyle::label(QStringLiteral("暂无历史记录"), 14, QColor(0x99, 0x99, 0x99), viewport(), Qt::AlignCenter))
+    , m_emptyLab(Style::label(QStringLiteral("暂无历史记录"), 14, color999999(), viewport(), Qt::AlignCenter))
 {
     m_emptyLab->hide();
     setFrameShape(QFrame::NoFrame);

@@ -1,10 +1,10 @@
 #include "picture/PictureHistoryView.h"
 
-#include "document/DocStyle.h"
 #include "home/HomeLayerView.h"
-#include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/TipAlertView.h"
 #include "picture/PictureHistoryTable.h"
 #include "picture/PictureTanslateHistroyCell.h"
@@ -19,11 +19,10 @@ PictureHistoryView::PictureHistoryView(QWidget* parent)
     , m_bgView(new HomeLayerView(this))
     , m_bgImg(new ImageView(QStringLiteral("tip_bg"), m_bgView))
     , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
-    , m_tip1Lab(
-          DocStyle::label(QStringLiteral("图片翻译历史记录"), 15, HomeStyle::text333(), m_bgView, Qt::AlignCenter))
+    , m_tip1Lab(Style::label(QStringLiteral("图片翻译历史记录"), 15, color333333(), m_bgView, Qt::AlignCenter))
     , m_scrollView(new PictureHistoryTable(m_bgView))
 {
-    m_sharedView->setLayerColor(QColor(0, 0, 0, 51));
+    m_sharedView->setLayerColor(backdropColor());
     m_sharedView->setCornerRadius(10);
     m_bgView->setLayerColor(Qt::white);
     m_bgView->setCornerRadius(10);

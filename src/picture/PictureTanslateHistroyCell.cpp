@@ -2,9 +2,10 @@
 
 #include "document/DocStyle.h"
 #include "home/HomeCustomView.h"
-#include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "picture/PictureImageCodec.h"
 #include "platform/core/Queue.h"
 #include "platform/ui/Anchors.h"
@@ -15,14 +16,14 @@
 
 PictureTanslateHistroyCell::PictureTanslateHistroyCell(QWidget* parent)
     : PaintedLayerView(parent)
-    , m_titleLab(DocStyle::label(QString(), 14, HomeStyle::text333(), this))
+    , m_titleLab(Style::label(QString(), 14, color333333(), this))
     , m_iconView(new ImageView(this))
     , m_lookLab(new HomeCustomView(this))
     , m_delLab(new HomeCustomView(this))
 {
-    DocStyle::textButton(m_lookLab, QStringLiteral("查看"), Qt::white, DocStyle::accent(), 10, 12);
-    DocStyle::textButton(m_delLab, QStringLiteral("删除"), DocStyle::failed(), Qt::transparent, 10, 12);
-    m_delLab->setBorder(DocStyle::failed(), 1);
+    DocStyle::textButton(m_lookLab, QStringLiteral("查看"), Qt::white, accentColor(), 10, 12);
+    DocStyle::textButton(m_delLab, QStringLiteral("删除"), failureColor(), Qt::transparent, 10, 12);
+    m_delLab->setBorder(failureColor(), 1);
     Anchors::make(m_titleLab).left(this, 20).centerY(this);
     Anchors::make(m_iconView).centerX(this).top(this, 10).bottom(this).width(80);
     Anchors::make(m_delLab).right(this, -20).centerY(this).size(60, 20);

@@ -2,11 +2,12 @@
 
 #include "document/DocStyle.h"
 #include "home/HomeLayerView.h"
-#include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/CustomSuccessTipView.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/TipAlertView.h"
 #include "kit/ViewExtensions.h"
 #include "picture/LookPictrueAlertView.h"
@@ -45,7 +46,7 @@ QScrollArea* textArea(QWidget* parent)
     auto* content = new QWidget();
     content->resize(kTextWidth, 1);
     content->setAutoFillBackground(false);
-    QLabel* label = DocStyle::label(QString(), 10, Qt::black, content, Qt::AlignLeft | Qt::AlignTop);
+    QLabel* label = Style::label(QString(), 10, Qt::black, content, Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     label->setGeometry(0, 0, kTextWidth, 1);
     area->setWidget(content);
@@ -67,25 +68,25 @@ void lookButton(CustomButton* button, const QString& title)
     ViewExt::setCornerRadiusEx(button, 15);
     ViewExt::setBorderWidth(button, 1);
     ViewExt::setBorderColor(button, QColor(0, 0, 0, 26));
-    button->setTitle(title, HomeStyle::font(12), DocStyle::accent());
+    button->setTitle(title, systemFont(12), accentColor());
     button->iconImg()->hide();
 }
 }
 
 PictureTranslateDetailView::PictureTranslateDetailView(QWidget* parent)
     : OverlayView(parent)
-    , m_sharedView(box(this, QColor(0, 0, 0, 51)))
+    , m_sharedView(box(this, backdropColor()))
     , m_bgView(box(this, Qt::white))
     , m_bgImg(new ImageView(QStringLiteral("tip_bg"), m_bgView))
     , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
-    , m_tipLab(DocStyle::label(QStringLiteral("图片翻译结果"), 15, HomeStyle::text333(), m_bgView, Qt::AlignCenter))
-    , m_bg1View(box(m_bgView, QColor(0xF9, 0xF9, 0xF9)))
+    , m_tipLab(Style::label(QStringLiteral("图片翻译结果"), 15, color333333(), m_bgView, Qt::AlignCenter))
+    , m_bg1View(box(m_bgView, colorF9F9F9()))
     , m_changeImg(new ImageView(QStringLiteral("change1"), m_bgView))
-    , m_bg2View(box(m_bgView, QColor(0xF9, 0xF9, 0xF9)))
-    , m_tip1Lab(DocStyle::label(QStringLiteral("识别结果"), 14, Qt::black, m_bg1View))
+    , m_bg2View(box(m_bgView, colorF9F9F9()))
+    , m_tip1Lab(Style::label(QStringLiteral("识别结果"), 14, Qt::black, m_bg1View))
     , m_copy1Img(new ImageView(QStringLiteral("copy"), m_bg1View))
     , m_scrollView(textArea(m_bg1View))
-    , m_tip2Lab(DocStyle::label(QStringLiteral("翻译结果"), 14, Qt::black, m_bg2View))
+    , m_tip2Lab(Style::label(QStringLiteral("翻译结果"), 14, Qt::black, m_bg2View))
     , m_copy2Img(new ImageView(QStringLiteral("copy"), m_bg2View))
     , m_scroll1View(textArea(m_bg2View))
     , m_lookNewBtn(new CustomButton(m_bgView))
@@ -94,7 +95,7 @@ PictureTranslateDetailView::PictureTranslateDetailView(QWidget* parent)
 {
     m_res1Lab = m_scrollView->widget()->findChild<QLabel*>();
     m_res2Lab = m_scroll1View->widget()->findChild<QLabel*>();
-    QFont heading = HomeStyle::font(14);
+    QFont heading = systemFont(14);
     heading.setWeight(QFont::Black);
     m_tip1Lab->setFont(heading);
     m_tip2Lab->setFont(heading);

@@ -1,12 +1,12 @@
 #include "picture/PictureTranslateView.h"
 
-#include "document/DocStyle.h"
 #include "document/DocTranslateTopView.h"
 #include "document/PopUpButton.h"
 #include "home/HomeLayerView.h"
-#include "home/HomeStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "picture/PictrueTranslateResView.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -22,15 +22,14 @@ PictureTranslateView::PictureTranslateView(QWidget* parent)
     , m_bgView(new HomeLayerView(this))
     , m_bgImg(new ImageView(QStringLiteral("tip_bg"), m_bgView))
     , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
-    , m_tip1Lab(DocStyle::label(QStringLiteral("图片翻译"), 15, HomeStyle::text333(), m_bgView, Qt::AlignCenter))
+    , m_tip1Lab(Style::label(QStringLiteral("图片翻译"), 15, color333333(), m_bgView, Qt::AlignCenter))
     , m_topView(new DocTranslateTopView(m_bgView))
     , m_resView(new PictrueTranslateResView(m_bgView))
-    , m_tipLab(
-          DocStyle::label(QStringLiteral("注：支持png、jpeg、jpg、bmp格式，图片大小限制5M以内，宽高不超过4000*4000"),
-              10, Qt::black, m_bgView))
+    , m_tipLab(Style::label(QStringLiteral("注：支持png、jpeg、jpg、bmp格式，图片大小限制5M以内，宽高不超过4000*4000"),
+          10, Qt::black, m_bgView))
 {
     setObjectName(QStringLiteral("PictureTranslateView"));
-    m_sharedView->setLayerColor(QColor(0, 0, 0, 51));
+    m_sharedView->setLayerColor(backdropColor());
     m_sharedView->setCornerRadius(10);
     m_bgView->setLayerColor(Qt::white);
     m_bgView->setCornerRadius(15);

@@ -8,6 +8,7 @@
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
+#include "kit/Style.h"
 #include "kit/TipTool.h"
 #include "kit/ViewExtensions.h"
 #include "picture/PictureDetailVC.h"
@@ -137,7 +138,7 @@ HomeCustomView* PictureTranslationVC::sureLab()
 QLabel* PictureTranslationVC::tipLab()
 {
     if (!m_tipLab)
-        m_tipLab = DocStyle::label(noteText(), 12, Qt::red, this);
+        m_tipLab = Style::label(noteText(), 12, Qt::red, this);
     return m_tipLab;
 }
 

@@ -6,6 +6,7 @@
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/NotificationCenter.h"
@@ -41,13 +42,11 @@ ScreenTranslateSettingView::ScreenTranslateSettingView(QWidget* parent)
     , m_sharedView(new QWidget(this))
     , m_bgView(new QWidget(this))
     , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
-    , m_tip1Lab(
-          ViewExt::makeLabel(QStringLiteral("快捷键设置"), systemFont15(), color333333(), Qt::AlignCenter, m_bgView))
-    , m_tipLab(
-          ViewExt::makeLabel(QStringLiteral("选中区域快捷键"), systemFont15(), color333333(), Qt::AlignLeft, m_bgView))
+    , m_tip1Lab(Style::label(QStringLiteral("快捷键设置"), systemFont15(), color333333(), m_bgView, Qt::AlignCenter))
+    , m_tipLab(Style::label(QStringLiteral("选中区域快捷键"), systemFont15(), color333333(), m_bgView))
     , m_leftBtn(new ScreenPopUpButton(systemFont15(), m_bgView))
     , m_down1Img(arrow(m_bgView))
-    , m_tip2Lab(ViewExt::makeLabel(QStringLiteral("+"), systemFont(30), color333333(), Qt::AlignLeft, m_bgView))
+    , m_tip2Lab(Style::label(QStringLiteral("+"), systemFont(30), color333333(), m_bgView))
     , m_rightBtn(new ScreenPopUpButton(systemFont15(), m_bgView))
     , m_down2Img(arrow(m_bgView))
     , m_savetBtn(new CustomButton(m_bgView))
@@ -57,7 +56,7 @@ ScreenTranslateSettingView::ScreenTranslateSettingView(QWidget* parent)
     ViewExt::setCornerRadiusEx(m_sharedView, 10);
     ViewExt::setLayerBackgroundColor(m_bgView, Qt::white);
     ViewExt::setCornerRadiusEx(m_bgView, 15);
-    m_savetBtn->styleFilled(rgbColor(15, 227, 189), 15, QStringLiteral("保存修改"), systemFont12(), Qt::white);
+    m_savetBtn->styleFilled(accentColor(), 15, QStringLiteral("保存修改"), systemFont12(), Qt::white);
     m_morenwBtn->styleFilled(Qt::transparent, 15, QStringLiteral("恢复默认"), systemFont12(), color666666());
     ViewExt::setBorderWidth(m_morenwBtn, 1);
     ViewExt::setBorderColor(m_morenwBtn, QColor(0, 0, 0, 26));

@@ -5,6 +5,7 @@
 #include "kit/ImageView.h"
 #include "kit/MouseTracker.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
@@ -47,7 +48,7 @@ ImageView* arrow(QWidget* parent)
 
 QLabel* pageLabel(const QString& text, int pixelSize, const QColor& colour, QWidget* parent)
 {
-    QLabel* label = ViewExt::makeLabel(text, systemFont(pixelSize), colour, Qt::AlignLeft, parent);
+    QLabel* label = Style::label(text, systemFont(pixelSize), colour, parent);
     label->setWordWrap(true);
     return label;
 }
@@ -125,7 +126,7 @@ void ScreenTranslateVC::viewDidLoad()
     m_tip1Lab
         = pageLabel(QStringLiteral("温馨提示:截图大小限制在5M以内，截图区域大小最大为4000*4000"), 12, Qt::red, this);
     m_tip1Lab->setWordWrap(false);
-    m_tipHoverLab = ViewExt::makeLabel(QString(), systemFont14(), rgbColor(15, 227, 189), Qt::AlignCenter, this);
+    m_tipHoverLab = Style::label(QString(), systemFont14(), accentColor(), this, Qt::AlignCenter);
     m_tipHoverLab->hide();
 
     trackMouse(m_lookImg, {}, [this](MouseMoveEvent e) {

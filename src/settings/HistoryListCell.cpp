@@ -1,8 +1,8 @@
 #include "settings/HistoryListCell.h"
 
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
-#include "settings/SettingStyle.h"
 
 #include <QLabel>
 
@@ -13,8 +13,8 @@ constexpr int gap = 5;
 
 HistoryListCell::HistoryListCell(QWidget* parent)
     : SwallowingView(parent)
-    , m_timeLab(SettingStyle::wrappingLabel(systemFont14(), Qt::black, this))
-    , m_titleLab(SettingStyle::wrappingLabel(systemFont14(), Qt::black, this))
+    , m_timeLab(Style::wrappingLabel(systemFont14(), Qt::black, this))
+    , m_titleLab(Style::wrappingLabel(systemFont14(), Qt::black, this))
     , m_lineView(new QWidget(this))
 {
     setObjectName(reuseIdentifier());

@@ -3,12 +3,12 @@
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 #include "settings/RowTableView.h"
 #include "settings/SavedSessionActions.h"
 #include "settings/SavedSessionList.h"
-#include "settings/SettingStyle.h"
 #include "settings/SubtitleExportView.h"
 
 #include <QLabel>
@@ -20,7 +20,7 @@ HistoryView::HistoryView(QWidget* parent)
     , m_bgView(new QWidget(this))
     , m_bgImg(new ImageView(QStringLiteral("tip_bg"), m_bgView))
     , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
-    , m_tip1Lab(SettingStyle::label(QStringLiteral("历史记录"), systemFont15(), color333333(), m_bgView))
+    , m_tip1Lab(Style::label(QStringLiteral("历史记录"), systemFont15(), color333333(), m_bgView))
     , m_contentView(new SubtitleExportView(m_bgView))
     , m_actions(nullptr)
 {

@@ -2,8 +2,8 @@
 
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
-#include "settings/SettingStyle.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -17,8 +17,8 @@ PalyView::PalyView(QWidget* parent)
     : SwallowingView(parent)
     , m_palyImg(new ImageView(QStringLiteral("paly"), this))
     , m_progressView(new QProgressBar(this))
-    , m_timeLab(SettingStyle::label(QStringLiteral("0:00"), systemFont16(), color333333(), this))
-    , m_timeAllLab(SettingStyle::label(QStringLiteral("0:00"), systemFont16(), color333333(), this))
+    , m_timeLab(Style::label(QStringLiteral("0:00"), systemFont16(), color333333(), this))
+    , m_timeAllLab(Style::label(QStringLiteral("0:00"), systemFont16(), color333333(), this))
 {
     m_progressView->setRange(0, progressSteps);
     m_progressView->setValue(0);

@@ -2,16 +2,16 @@
 
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
-#include "settings/SettingStyle.h"
 
 #include <QLabel>
 
 SettingMainCustomView::SettingMainCustomView(QWidget* parent)
     : SwallowingView(parent)
     , m_iconImg(new ImageView(this))
-    , m_titleLab(SettingStyle::label(QString(), systemFont16(), Qt::black, this))
+    , m_titleLab(Style::label(QString(), systemFont16(), Qt::black, this))
 {
     ViewExt::setCornerRadiusEx(this, 10);
     Anchors::make(m_titleLab).centerY(this).centerX(this, 10);

@@ -2,10 +2,11 @@
 
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 #include "settings/SettingMainCustomView.h"
-#include "settings/SettingStyle.h"
 
 #include <QLabel>
 
@@ -53,8 +54,8 @@ void SettingMainLeftView::redraw()
 {
     for (int i = 0; i < 4; ++i) {
         const bool highlighted = i == m_selectIndex;
-        ViewExt::setLayerBackgroundColor(m_items[i], highlighted ? SettingStyle::accent() : QColor(Qt::transparent));
-        SettingStyle::setTextColor(m_items[i]->titleLab(), highlighted ? QColor(Qt::white) : QColor(Qt::black));
+        ViewExt::setLayerBackgroundColor(m_items[i], highlighted ? accentColor() : QColor(Qt::transparent));
+        Style::setTextColor(m_items[i]->titleLab(), highlighted ? QColor(Qt::white) : QColor(Qt::black));
         m_items[i]->iconImg()->setImageName(iconName(i, highlighted));
     }
 }

@@ -1,10 +1,10 @@
 #include "settings/SettingMainVC.h"
 
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 #include "settings/SettingMainLeftView.h"
-#include "settings/SettingStyle.h"
 #include "settings/SubtitleExportVC.h"
 #include "settings/SubtitleSettingVC.h"
 #include "settings/TranslateSettingVC.h"
@@ -29,7 +29,7 @@ QWidget* SettingMainVC::bgView()
 {
     if (!m_bgView) {
         m_bgView = new QWidget(this);
-        ViewExt::setLayerBackgroundColor(m_bgView, QColor(240, 248, 246));
+        ViewExt::setLayerBackgroundColor(m_bgView, paleGreenColor());
     }
     return m_bgView;
 }
@@ -37,8 +37,7 @@ QWidget* SettingMainVC::bgView()
 QLabel* SettingMainVC::titleLab()
 {
     if (!m_titleLab)
-        m_titleLab
-            = SettingStyle::label(QStringLiteral("设置"), SettingStyle::headingFont(20), color333333(), bgView());
+        m_titleLab = Style::label(QStringLiteral("设置"), systemFont(20, QFont::Black), color333333(), bgView());
     return m_titleLab;
 }
 

@@ -2,9 +2,9 @@
 
 #include "kit/ClickRecognizer.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
-#include "settings/SettingStyle.h"
 
 #include <QLabel>
 
@@ -12,9 +12,9 @@ SubtitleDetailAlertShareView::SubtitleDetailAlertShareView(QWidget* parent)
     : OverlayView(parent)
     , m_shareView(new QWidget(this))
     , m_contentView(new QWidget(this))
-    , m_titleLab(SettingStyle::label(QStringLiteral("选择导出项目"), systemFont16(), color666666(), m_contentView))
-    , m_selectLab(SettingStyle::label(QStringLiteral("仅文本"), systemFont15(), color333333(), m_contentView))
-    , m_select1Lab(SettingStyle::label(QStringLiteral("仅音频"), systemFont15(), color333333(), m_contentView))
+    , m_titleLab(Style::label(QStringLiteral("选择导出项目"), systemFont16(), color666666(), m_contentView))
+    , m_selectLab(Style::label(QStringLiteral("仅文本"), systemFont15(), color333333(), m_contentView))
+    , m_select1Lab(Style::label(QStringLiteral("仅音频"), systemFont15(), color333333(), m_contentView))
 {
     ViewExt::setLayerBackgroundColor(m_shareView, QColor(0, 0, 0, int(0.7 * 255)));
     ViewExt::setLayerBackgroundColor(m_contentView, Qt::white);

@@ -3,9 +3,9 @@
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "settings/SettingSelectBtnView.h"
-#include "settings/SettingStyle.h"
 
 #include <QLabel>
 
@@ -18,12 +18,12 @@ constexpr QSize buttonSize(45, 25);
 
 SubtitleExportCell::SubtitleExportCell(QWidget* parent)
     : SwallowingView(parent)
-    , m_codeLab(SettingStyle::wrappingLabel(systemFont14(), Qt::black, this))
-    , m_nametLab(SettingStyle::wrappingLabel(systemFont14(), Qt::black, this))
+    , m_codeLab(Style::wrappingLabel(systemFont14(), Qt::black, this))
+    , m_nametLab(Style::wrappingLabel(systemFont14(), Qt::black, this))
     , m_line(new QWidget(this))
-    , m_lookBtn(makeButton(QStringLiteral("查看"), SettingStyle::accent(), Look))
-    , m_exportBtn(makeButton(QStringLiteral("导出"), SettingStyle::accent(), Export))
-    , m_delBtn(makeButton(QStringLiteral("删除"), rgbColor(236, 39, 39), Delete))
+    , m_lookBtn(makeButton(QStringLiteral("查看"), accentColor(), Look))
+    , m_exportBtn(makeButton(QStringLiteral("导出"), accentColor(), Export))
+    , m_delBtn(makeButton(QStringLiteral("删除"), failureColor(), Delete))
 {
     setObjectName(reuseIdentifier());
     ViewExt::setLayerBackgroundColor(m_line, colorFromHex(QStringLiteral("#E8E8E8")).value());
@@ -33,7 +33,7 @@ SettingSelectBtnView* SubtitleExportCell::makeButton(const QString& title, const
 {
     auto* btn = new SettingSelectBtnView(this);
     btn->titleLab()->setText(title);
-    SettingStyle::setTextColor(btn->titleLab(), color);
+    Style::setTextColor(btn->titleLab(), color);
     btn->iconImg()->hide();
     ViewExt::setCornerRadiusEx(btn, 10);
     ViewExt::setLayerBackgroundColor(btn, Qt::transparent);

@@ -1,9 +1,9 @@
 #include "settings/SubtitleExportView.h"
 
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 #include "settings/RowTableView.h"
-#include "settings/SettingStyle.h"
 #include "settings/SubtitleExportCell.h"
 
 #include <QLabel>
@@ -11,9 +11,9 @@
 
 SubtitleExportView::SubtitleExportView(QWidget* parent)
     : SwallowingView(parent)
-    , m_codeTitleView(SettingStyle::label(QStringLiteral("编号"), SettingStyle::headingFont(14), Qt::black, this))
-    , m_nameTitleView(SettingStyle::label(QStringLiteral("名称"), SettingStyle::headingFont(14), Qt::black, this))
-    , m_optionTitleView(SettingStyle::label(QStringLiteral("操作"), SettingStyle::headingFont(14), Qt::black, this))
+    , m_codeTitleView(Style::label(QStringLiteral("编号"), systemFont(14, QFont::Black), Qt::black, this))
+    , m_nameTitleView(Style::label(QStringLiteral("名称"), systemFont(14, QFont::Black), Qt::black, this))
+    , m_optionTitleView(Style::label(QStringLiteral("操作"), systemFont(14, QFont::Black), Qt::black, this))
     , m_tableView(new RowTableView(this))
 {
     Anchors::make(m_codeTitleView).top(this).left(this, 10).size(170, 25);

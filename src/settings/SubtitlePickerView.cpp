@@ -3,17 +3,17 @@
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 #include "settings/SettingSelectBtnView.h"
 #include "settings/SettingSelectColorView.h"
-#include "settings/SettingStyle.h"
 
 #include <QLabel>
 
 SubtitlePickerView::SubtitlePickerView(const QString& title, QWidget* parent)
     : SwallowingView(parent)
-    , m_tipLab(SettingStyle::label(title, systemFont12(), color333333(), this))
+    , m_tipLab(Style::label(title, systemFont12(), color333333(), this))
 {
     Anchors::make(m_tipLab).left(this, 40).top(this, 10);
 }
@@ -28,7 +28,7 @@ SettingSelectBtnView* SubtitlePickerView::addTextChoice(const QString& title)
 {
     auto* btn = new SettingSelectBtnView(this);
     btn->titleLab()->setText(title);
-    SettingStyle::setTextColor(btn->titleLab(), Qt::black);
+    Style::setTextColor(btn->titleLab(), Qt::black);
     btn->iconImg()->setImageName(QStringLiteral("settinggou"));
     ViewExt::setCornerRadiusEx(btn, 10);
     btn->setIsSelect(false);

@@ -2,9 +2,9 @@
 
 #include "app/PXGlobalOptionManager.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
-#include "settings/SettingStyle.h"
 #include "settings/SubtitleBgSettingView.h"
 #include "settings/SubtitleFontSettingView.h"
 #include "settings/SubtitleLineSettingView.h"
@@ -53,8 +53,7 @@ QWidget* SubtitleSettingVC::content()
 QLabel* SubtitleSettingVC::tipLab()
 {
     if (!m_tipLab)
-        m_tipLab
-            = SettingStyle::label(QStringLiteral("字幕设置"), SettingStyle::headingFont(15), color333333(), content());
+        m_tipLab = Style::label(QStringLiteral("字幕设置"), systemFont(15, QFont::Black), color333333(), content());
     return m_tipLab;
 }
 

@@ -2,10 +2,10 @@
 
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 #include "settings/SettingPopUpButton.h"
-#include "settings/SettingStyle.h"
 
 #include <QLabel>
 
@@ -17,7 +17,7 @@ SystemSettingVC::SystemSettingVC(QWidget* parent)
 QLabel* SystemSettingVC::tipLab()
 {
     if (!m_tipLab)
-        m_tipLab = SettingStyle::label(QStringLiteral("常用功能"), SettingStyle::headingFont(15), color333333(), this);
+        m_tipLab = Style::label(QStringLiteral("常用功能"), systemFont(15, QFont::Black), color333333(), this);
     return m_tipLab;
 }
 
@@ -25,7 +25,7 @@ QWidget* SystemSettingVC::lineView()
 {
     if (!m_lineView) {
         m_lineView = new QWidget(this);
-        ViewExt::setLayerBackgroundColor(m_lineView, SettingStyle::accent());
+        ViewExt::setLayerBackgroundColor(m_lineView, accentColor());
         ViewExt::setCornerRadiusEx(m_lineView, 2);
     }
     return m_lineView;
@@ -54,7 +54,7 @@ ImageView* SystemSettingVC::down1Img()
 QLabel* SystemSettingVC::tip1Lab()
 {
     if (!m_tip1Lab)
-        m_tip1Lab = SettingStyle::label(QStringLiteral("界面语言设置"), systemFont12(), color333333(), bgView());
+        m_tip1Lab = Style::label(QStringLiteral("界面语言设置"), systemFont12(), color333333(), bgView());
     return m_tip1Lab;
 }
 

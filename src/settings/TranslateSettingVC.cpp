@@ -2,13 +2,13 @@
 
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
 #include "records/SecretNodeList.h"
 #include "settings/SettingPopUpButton.h"
-#include "settings/SettingStyle.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -30,7 +30,7 @@ SecretListModel TranslateSettingVC::builtInGeneralNode(int local)
 
 QLabel* TranslateSettingVC::makeHeading(const QString& text)
 {
-    return SettingStyle::label(text, SettingStyle::headingFont(18), color333333(), this);
+    return Style::label(text, systemFont(18, QFont::Black), color333333(), this);
 }
 
 SettingPopUpButton* TranslateSettingVC::makePopUp()

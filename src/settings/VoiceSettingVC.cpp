@@ -4,11 +4,11 @@
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Anchors.h"
 #include "settings/SettingSelectBtnView.h"
-#include "settings/SettingStyle.h"
 
 #include <QLabel>
 
@@ -21,7 +21,7 @@ VoiceSettingVC::VoiceSettingVC(QWidget* parent)
 QLabel* VoiceSettingVC::tip1Lab()
 {
     if (!m_tip1Lab)
-        m_tip1Lab = SettingStyle::label(QStringLiteral("输入设备"), systemFont14(), color333333(), this);
+        m_tip1Lab = Style::label(QStringLiteral("输入设备"), systemFont14(), color333333(), this);
     return m_tip1Lab;
 }
 
@@ -98,7 +98,7 @@ void VoiceSettingVC::redraw()
         const bool highlighted = i == m_selectIndex;
         ViewExt::setLayerBackgroundColor(
             btn, highlighted ? colorFromHex(QStringLiteral("#F3FCF2")).value() : QColor(Qt::transparent));
-        SettingStyle::setTextColor(
+        Style::setTextColor(
             btn->titleLab(), highlighted ? colorFromHex(QStringLiteral("#77B971")).value() : QColor(Qt::black));
         btn->iconImg()->setVisible(highlighted);
         ViewExt::setBorderWidth(btn, highlighted ? 0 : 1);
