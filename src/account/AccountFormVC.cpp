@@ -48,7 +48,7 @@ std::function<void(int)> AccountFormVC::itemHandler()
     QPointer<AccountFormVC> self(this);
     return [self](int code) {
         if (self)
-            self->selectItem(code);
+            self->selectItem(static_cast<FormTag>(code));
     };
 }
 
@@ -58,16 +58,16 @@ void AccountFormVC::useCodeButton(QPushButton* button)
     m_countdown = new CodeCountdown(button, this);
 }
 
-void AccountFormVC::selectItem(int code)
+void AccountFormVC::selectItem(FormTag tag)
 {
-    switch (code) {
-    case 1:
+    switch (tag) {
+    case FormTag::codeButton:
         codeButtonClicked();
         break;
-    case 2:
+    case FormTag::back:
         LoginFlow::backToLogin();
         break;
-    case 3:
+    case FormTag::confirm:
         if (!m_confirmOnce) {
             confirm();
         } else if (!m_isStartRigster) {

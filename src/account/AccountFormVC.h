@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/FormTag.h"
 #include "kit/BaseViewController.h"
 #include "text/CountryCodeTable.h"
 
@@ -26,9 +27,9 @@ public:
     bool isStartRigster() const { return m_isStartRigster; }
     CodeCountdown* countdown() const { return m_countdown; }
 
-    // A click of the form: 1 codeButtonClicked(), 2 back to sign-in, 3
+    // A click of the form: codeButtonClicked(), back to sign-in, or
     // confirm() (only one at a time when the screen confirms once).
-    virtual void selectItem(int code);
+    virtual void selectItem(FormTag tag);
 
     void fillContact(const QList<ContactServiceModel>& entries);
     void didTapContact();

@@ -1,5 +1,6 @@
 #include "account/EmailMainView.h"
 
+#include "account/FormTag.h"
 #include "account/LoginStyle.h"
 #include "account/LoginTextFieldView.h"
 #include "kit/FormKeyboard.h"
@@ -24,10 +25,12 @@ EmailMainView::EmailMainView(QWidget* parent)
     , m_line2(LoginStyle::line(bgView()))
     , m_codeImg(new ImageView(QStringLiteral("login_yzm"), bgView()))
     , m_codeText(LoginStyle::textField(QStringLiteral("请输入验证码"), bgView()))
-    , m_codeBtn(LoginStyle::codeButton(QStringLiteral("获取验证码"), 1, bgView(), kCodeButtonFont))
+    , m_codeBtn(
+          LoginStyle::codeButton(QStringLiteral("获取验证码"), tagCode(FormTag::codeButton), bgView(), kCodeButtonFont))
     , m_line3(LoginStyle::line(bgView()))
-    , m_loginBtn(LoginStyle::pillButton(QStringLiteral("登录"), LoginStyle::greenColor(), 3, bgView()))
-    , m_cancleBtn(LoginStyle::pillButton(QStringLiteral("返回"), QColor(0, 0, 0, 26), 2, bgView()))
+    , m_loginBtn(
+          LoginStyle::pillButton(QStringLiteral("登录"), LoginStyle::greenColor(), tagCode(FormTag::confirm), bgView()))
+    , m_cancleBtn(LoginStyle::pillButton(QStringLiteral("返回"), QColor(0, 0, 0, 26), tagCode(FormTag::back), bgView()))
 {
     QWidget* card = bgView();
     Anchors::make(titleLab()).top(card, 30).left(card, 20);

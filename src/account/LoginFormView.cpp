@@ -27,13 +27,13 @@ void LoginFormView::reportClicks(std::initializer_list<QPushButton*> buttons)
 
 void LoginFormView::didTap1(QWidget* view)
 {
-    report(LoginStyle::tag(view));
+    report(static_cast<FormTag>(LoginStyle::tag(view)));
 }
 
-void LoginFormView::report(int code)
+void LoginFormView::report(FormTag tag)
 {
     if (didSelectItem)
-        didSelectItem(code);
+        didSelectItem(tagCode(tag));
 }
 
 void LoginFormView::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/FormTag.h"
 #include "account/LayerView.h"
 
 #include <functional>
@@ -28,8 +29,8 @@ protected:
 
     // Clicks of these buttons are reported with the button's tag.
     void reportClicks(std::initializer_list<QPushButton*> buttons);
-    // Reports code through didSelectItem, when one is set.
-    void report(int code);
+    // Reports tag through didSelectItem, when one is set.
+    void report(FormTag tag);
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -21,18 +21,19 @@ LoginMianView::LoginMianView(QWidget* parent)
     Anchors::make(m_leftView).left(this).top(this).bottom(this).width(380);
     Anchors::make(m_pwdView).right(this, -20).top(this).bottom(this).width(400);
 
-    connect(
-        m_pwdView->loginBtn(), &QPushButton::clicked, this, [this] { report(LoginStyle::tag(m_pwdView->loginBtn())); });
-    ClickRecognizer::attach(m_pwdView->forgetLab(), [this](ClickRecognizer& r) { report(LoginStyle::tag(r.view())); });
-    ClickRecognizer::attach(m_pwdView->emailLab(), [this](ClickRecognizer&) { report(1); });
+    connect(m_pwdView->loginBtn(), &QPushButton::clicked, this,
+        [this] { report(static_cast<LoginItem>(LoginStyle::tag(m_pwdView->loginBtn()))); });
+    ClickRecognizer::attach(m_pwdView->forgetLab(),
+        [this](ClickRecognizer& r) { report(static_cast<LoginItem>(LoginStyle::tag(r.view()))); });
+    ClickRecognizer::attach(m_pwdView->emailLab(), [this](ClickRecognizer&) { report(LoginItem::emailSignIn); });
     ClickRecognizer::attach(m_pwdView->autoButton(), [this](ClickRecognizer&) { didTap1(); });
-    ClickRecognizer::attach(m_pwdView->phoneLab(), [this](ClickRecognizer&) { report(0); });
+    ClickRecognizer::attach(m_pwdView->phoneLab(), [this](ClickRecognizer&) { report(LoginItem::phoneSignIn); });
 }
 
-void LoginMianView::report(int code)
+void LoginMianView::report(LoginItem item)
 {
     if (didSelectItem)
-        didSelectItem(code);
+        didSelectItem(tagCode(item));
 }
 
 void LoginMianView::didTap1()
@@ -40,5 +41,5 @@ void LoginMianView::didTap1()
     m_isAutoLogin = !m_isAutoLogin;
     m_pwdView->autoButton()->logoImg()->setImageName(
         m_isAutoLogin ? QStringLiteral("login_select") : QStringLiteral("login_nomel"));
-    report(4);
+    report(LoginItem::autoSignIn);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/LayerView.h"
+#include "account/LoginItem.h"
 
 #include <functional>
 
@@ -8,9 +9,8 @@ class LoginLeftView;
 class LoginPwdView;
 
 // The whole content of the account sign-in screen: the left panel and the
-// sign-in form. Clicks are reported through didSelectItem: 0 phone sign-in,
-// 1 e-mail sign-in, 2 "忘记密码?", 3 "立即登录", 4 the auto sign-in box
-// (after the box has flipped).
+// sign-in form. Clicks are reported through didSelectItem with the codes of
+// LoginItem.
 class LoginMianView : public LayerView {
     Q_OBJECT
 public:
@@ -23,7 +23,7 @@ public:
     bool isAutoLogin() const { return m_isAutoLogin; }
 
 private:
-    void report(int code);
+    void report(LoginItem item);
     void didTap1();
 
     LoginLeftView* m_leftView;

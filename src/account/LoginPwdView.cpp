@@ -2,6 +2,7 @@
 
 #include "account/CounstomImgBtnView.h"
 #include "account/LayerView.h"
+#include "account/LoginItem.h"
 #include "account/LoginSecureFieldView.h"
 #include "account/LoginSelectButtonView.h"
 #include "account/LoginStyle.h"
@@ -41,7 +42,8 @@ LoginPwdView::LoginPwdView(QWidget* parent)
     , m_pwdText(LoginStyle::secureField(QStringLiteral("请输入密码"), m_bgView))
     , m_pwd1Text(LoginStyle::textField(QStringLiteral("请输入密码"), m_bgView))
     , m_autoButton(new LoginSelectButtonView(this))
-    , m_loginBtn(LoginStyle::pillButton(QStringLiteral("立即登录"), LoginStyle::greenColor(), 3, this))
+    , m_loginBtn(LoginStyle::pillButton(
+          QStringLiteral("立即登录"), LoginStyle::greenColor(), tagCode(LoginItem::signIn), this))
     , m_forgetLab(Style::label(QStringLiteral("忘记密码?"), 14, color999999(), this))
     , m_ohterLab(Style::label(QStringLiteral("———— 其他登录方式 ————"), 14, accentColor(), this))
     , m_emailLab(new CounstomImgBtnView(this))
@@ -51,9 +53,9 @@ LoginPwdView::LoginPwdView(QWidget* parent)
           9, color666666(), this))
     , m_twins(m_pwdText, m_pwd1Text, m_seeImg)
 {
-    LoginStyle::setTag(m_forgetLab, 2);
-    LoginStyle::setTag(m_ohterLab, 2);
-    LoginStyle::setTag(m_tipLab, 3);
+    LoginStyle::setTag(m_forgetLab, tagCode(LoginItem::forgetPassword));
+    LoginStyle::setTag(m_ohterLab, tagCode(LoginItem::forgetPassword));
+    LoginStyle::setTag(m_tipLab, tagCode(LoginItem::signIn));
     m_tipLab->setAlignment(Qt::AlignCenter);
     m_tipLab->setWordWrap(true);
     m_emailLab->textFiled()->setText(QStringLiteral("邮箱验证"));

@@ -4,6 +4,7 @@
 #include "account/EmailLoginVC.h"
 #include "account/ForgetPwdVC.h"
 #include "account/LoginFlow.h"
+#include "account/LoginItem.h"
 #include "account/LoginMianView.h"
 #include "account/LoginPwdView.h"
 #include "account/LoginSecureFieldView.h"
@@ -134,21 +135,20 @@ void LoginVC::showPictureCode(FResponseStatus status, const Json& reply)
 
 void LoginVC::selectItem()
 {
-    switch (m_index) {
-    case 0:
+    switch (static_cast<LoginItem>(m_index)) {
+    case LoginItem::phoneSignIn:
         LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [] { return new PhoneLoginVC(); });
         break;
-    case 1:
+    case LoginItem::emailSignIn:
         LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [] { return new EmailLoginVC(); });
         break;
-    case 2:
+    case LoginItem::forgetPassword:
         LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kReturnDelayMs, [] { return new ForgetPwdVC(); });
         break;
-    case 3:
+    case LoginItem::signIn:
         login();
         break;
-    default:
-        // 4 (the auto sign-in box) changes nothing here.
+    case LoginItem::autoSignIn: // changes nothing here
         break;
     }
 }

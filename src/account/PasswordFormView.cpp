@@ -1,6 +1,7 @@
 #include "account/PasswordFormView.h"
 
 #include "account/CountryChooser.h"
+#include "account/FormTag.h"
 #include "account/LayerView.h"
 #include "account/LoginButtonView.h"
 #include "account/LoginSecureFieldView.h"
@@ -36,7 +37,7 @@ PasswordFormView::PasswordFormView(const Layout& layout, QWidget* parent)
     m_line[1] = LoginStyle::line(card);
     m_codeImg = new ImageView(QStringLiteral("login_yzm"), card);
     m_codeText = LoginStyle::textField(QStringLiteral("请输入验证码"), card);
-    m_codeBtn = LoginStyle::codeButton(layout.codeTitle, 1, card);
+    m_codeBtn = LoginStyle::codeButton(layout.codeTitle, tagCode(FormTag::codeButton), card);
     if (layout.codePicture)
         m_iconImg = new ImageView(card);
     m_line[2] = LoginStyle::line(card);
@@ -57,8 +58,9 @@ PasswordFormView::PasswordFormView(const Layout& layout, QWidget* parent)
         ViewExt::setLayerBackgroundColor(m_downImg, Qt::white);
     }
     m_line[5] = LoginStyle::line(card);
-    m_loginBtn = LoginStyle::pillButton(QStringLiteral("确认"), LoginStyle::greenColor(), 3, card);
-    m_cancleBtn = LoginStyle::pillButton(QStringLiteral("返回"), QColor(0, 0, 0, 26), 2, card);
+    m_loginBtn
+        = LoginStyle::pillButton(QStringLiteral("确认"), LoginStyle::greenColor(), tagCode(FormTag::confirm), card);
+    m_cancleBtn = LoginStyle::pillButton(QStringLiteral("返回"), QColor(0, 0, 0, 26), tagCode(FormTag::back), card);
     m_pwdTwins.attach(m_pwdText, m_pwd1Text, m_seeImg);
     m_confirmTwins.attach(m_pwdAText, m_pwdA1Text, m_see1Img);
     LoginStyle::setTag(m_seeImg, 0);

@@ -1,6 +1,7 @@
 #include "account/PhoneMainVeiw.h"
 
 #include "account/CountryChooser.h"
+#include "account/FormTag.h"
 #include "account/LoginButtonView.h"
 #include "account/LoginStyle.h"
 #include "account/LoginTextFieldView.h"
@@ -44,12 +45,14 @@ PhoneMainVeiw::PhoneMainVeiw(QWidget* parent)
     m_line2 = LoginStyle::line(bgView());
     m_codeImg = new ImageView(QStringLiteral("login_yzm"), bgView());
     m_codeText = LoginStyle::textField(QStringLiteral("请输入验证码"), bgView());
-    m_codeBtn = LoginStyle::codeButton(QStringLiteral("获取验证码"), 1, bgView(), kCodeButtonFont);
+    m_codeBtn
+        = LoginStyle::codeButton(QStringLiteral("获取验证码"), tagCode(FormTag::codeButton), bgView(), kCodeButtonFont);
     m_line3 = LoginStyle::line(bgView());
     m_downImg = new ImageView(QStringLiteral("down"), bgView());
     ViewExt::setLayerBackgroundColor(m_downImg, Qt::white);
-    m_loginBtn = LoginStyle::pillButton(QStringLiteral("登录"), LoginStyle::greenColor(), 3, bgView());
-    m_cancleBtn = LoginStyle::pillButton(QStringLiteral("返回"), QColor(0, 0, 0, 26), 2, bgView());
+    m_loginBtn
+        = LoginStyle::pillButton(QStringLiteral("登录"), LoginStyle::greenColor(), tagCode(FormTag::confirm), bgView());
+    m_cancleBtn = LoginStyle::pillButton(QStringLiteral("返回"), QColor(0, 0, 0, 26), tagCode(FormTag::back), bgView());
     CountryChooser::setUp(m_countryBtn);
 
     QWidget* card = bgView();

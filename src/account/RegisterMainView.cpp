@@ -32,5 +32,5 @@ RegisterMainView::RegisterMainView(QWidget* parent)
 
 void RegisterMainView::didTapphone()
 {
-    report(4);
+    report(FormTag::phoneRegistration);
 }

@@ -45,12 +45,12 @@ void RegisterVC::viewDidLoad()
     getNewCode();
 }
 
-void RegisterVC::selectItem(int code)
+void RegisterVC::selectItem(FormTag tag)
 {
-    if (code == 4)
+    if (tag == FormTag::phoneRegistration)
         LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [] { return new RegisterPhoneVC(); });
     else
-        AccountFormVC::selectItem(code);
+        AccountFormVC::selectItem(tag);
 }
 
 void RegisterVC::getNewCode()

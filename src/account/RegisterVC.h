@@ -16,7 +16,7 @@ public:
     RegisterMainView* mianView();
 
     // Adds 4, the phone registration link, to the shared clicks.
-    void selectItem(int code) override;
+    void selectItem(FormTag tag) override;
     void getNewCode();
     void registerAccount();
 

@@ -1,6 +1,7 @@
 #include "home/HomeLeftView.h"
 
 #include "home/HomeLeftCustomView.h"
+#include "home/HomePage.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
@@ -10,7 +11,8 @@
 #include <QLabel>
 
 namespace {
-const int kPageIndexes[] = { 0, 1, 2, 3, 5, 6, 9 };
+const HomePage kPages[] = { HomePage::tools, HomePage::me, HomePage::history, HomePage::settings, HomePage::version,
+    HomePage::invite, HomePage::activities };
 }
 
 HomeLeftView::HomeLeftView(QWidget* parent)
@@ -18,15 +20,15 @@ HomeLeftView::HomeLeftView(QWidget* parent)
 {
     setLayerColor(Qt::white);
     // Built in field order; placed in rail order.
-    auto* tool = makeItem(0, QStringLiteral("工具"), true);
-    auto* my = makeItem(1, QStringLiteral("我的中心"), true);
-    makeItem(2, QStringLiteral("历史"), false);
-    auto* setting = makeItem(3, QStringLiteral("通用设置"), true);
-    auto* version = makeItem(5, QStringLiteral("检测更新"), true);
-    auto* active = makeItem(9, QStringLiteral("活动"), true);
-    auto* invite = makeItem(6, QStringLiteral("学霸卡"), true);
-    auto* logout = makeItem(7, QStringLiteral("退出登录"), true);
-    auto* cancel = makeItem(8, QStringLiteral("注销"), true);
+    auto* tool = makeItem(pageIndex(HomePage::tools), QStringLiteral("工具"), true);
+    auto* my = makeItem(pageIndex(HomePage::me), QStringLiteral("我的中心"), true);
+    makeItem(pageIndex(HomePage::history), QStringLiteral("历史"), false);
+    auto* setting = makeItem(pageIndex(HomePage::settings), QStringLiteral("通用设置"), true);
+    auto* version = makeItem(pageIndex(HomePage::version), QStringLiteral("检测更新"), true);
+    auto* active = makeItem(pageIndex(HomePage::activities), QStringLiteral("活动"), true);
+    auto* invite = makeItem(pageIndex(HomePage::invite), QStringLiteral("学霸卡"), true);
+    auto* logout = makeItem(pageIndex(HomePage::signOut), QStringLiteral("退出登录"), true);
+    auto* cancel = makeItem(pageIndex(HomePage::deleteAccount), QStringLiteral("注销"), true);
 
     // The tools item starts drawn as selected.
     tool->setLayerColor(accentColor());
@@ -52,28 +54,28 @@ HomeLeftView::HomeLeftView(QWidget* parent)
 QString HomeLeftView::iconName(int index, bool selected)
 {
     QString base;
-    switch (index) {
-    case 0:
+    switch (static_cast<HomePage>(index)) {
+    case HomePage::tools:
         base = QStringLiteral("home_gj");
         break;
-    case 1:
+    case HomePage::me:
         base = QStringLiteral("home_me");
         break;
-    case 3:
+    case HomePage::settings:
         base = QStringLiteral("home_sz");
         break;
-    case 5:
+    case HomePage::version:
         base = QStringLiteral("home_bb");
         break;
-    case 6:
+    case HomePage::invite:
         base = QStringLiteral("home_xbk");
         break;
-    case 9:
+    case HomePage::activities:
         base = QStringLiteral("home_hd");
         break;
-    case 7:
+    case HomePage::signOut:
         return QStringLiteral("home_tui");
-    case 8:
+    case HomePage::deleteAccount:
         return QStringLiteral("home_zx");
     default:
         return QString();
@@ -104,12 +106,13 @@ void HomeLeftView::report(int index)
 
 void HomeLeftView::refreshSelection()
 {
-    for (int index : kPageIndexes) {
+    for (HomePage page : kPages) {
+        const int index = pageIndex(page);
         HomeLeftCustomView* view = m_items.value(index);
         const bool selected = index == selectIndex;
         view->setLayerColor(selected ? accentColor() : QColor(Qt::transparent));
         Style::setTextColor(view->titleLab(), selected ? QColor(Qt::white) : color666666());
-        if (index != 2)
+        if (page != HomePage::history)
             view->iconImg()->setImageName(iconName(index, selected));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "home/HomeLayerView.h"
+#include "home/HomePage.h"
 
 #include <QMap>
 #include <functional>
@@ -23,15 +24,15 @@ public:
     // The item reporting the given index (2 is the history item, never placed).
     HomeLeftCustomView* item(int index) const { return m_items.value(index); }
 
-    HomeLeftCustomView* toolBtn() const { return item(0); }
-    HomeLeftCustomView* myBtn() const { return item(1); }
-    HomeLeftCustomView* historyBtn() const { return item(2); }
-    HomeLeftCustomView* settingBtn() const { return item(3); }
-    HomeLeftCustomView* versionBtn() const { return item(5); }
-    HomeLeftCustomView* inviteBtn() const { return item(6); }
-    HomeLeftCustomView* loingouBtn() const { return item(7); }
-    HomeLeftCustomView* zhuxiaoBtn() const { return item(8); }
-    HomeLeftCustomView* activewBtn() const { return item(9); }
+    HomeLeftCustomView* toolBtn() const { return item(pageIndex(HomePage::tools)); }
+    HomeLeftCustomView* myBtn() const { return item(pageIndex(HomePage::me)); }
+    HomeLeftCustomView* historyBtn() const { return item(pageIndex(HomePage::history)); }
+    HomeLeftCustomView* settingBtn() const { return item(pageIndex(HomePage::settings)); }
+    HomeLeftCustomView* versionBtn() const { return item(pageIndex(HomePage::version)); }
+    HomeLeftCustomView* inviteBtn() const { return item(pageIndex(HomePage::invite)); }
+    HomeLeftCustomView* loingouBtn() const { return item(pageIndex(HomePage::signOut)); }
+    HomeLeftCustomView* zhuxiaoBtn() const { return item(pageIndex(HomePage::deleteAccount)); }
+    HomeLeftCustomView* activewBtn() const { return item(pageIndex(HomePage::activities)); }
 
     // Icon names of an index: normal and selected ("" when it has none).
     static QString iconName(int index, bool selected);

@@ -7,11 +7,13 @@
 #include "home/HomeLeftView.h"
 #include "home/HomeMainItemView.h"
 #include "home/HomeMainView.h"
+#include "home/HomePage.h"
 #include "home/HomePlaceholderPage.h"
 #include "home/HomePlaceholderPanel.h"
 #include "home/HomeTip1View.h"
 #include "home/HomeTip2View.h"
 #include "home/HomeTipView.h"
+#include "home/HomeTool.h"
 #include "home/HomeToolWindows.h"
 #include "home/VersionForceAlertView.h"
 #include "home/VersionMianVC.h"
@@ -391,11 +393,11 @@ void HomeVC::attachPage(QWidget* page)
 void HomeVC::showSelectedPage()
 {
     const int n = m_selectIndex;
-    if (n == 7) {
+    if (n == pageIndex(HomePage::signOut)) {
         tip1View()->attachTo(this);
         return;
     }
-    if (n == 8) {
+    if (n == pageIndex(HomePage::deleteAccount)) {
         tipView()->attachTo(this);
         return;
     }
@@ -405,23 +407,23 @@ void HomeVC::showSelectedPage()
     for (ViewController* page :
         { meVC(), settingVC(), static_cast<ViewController*>(versionVC()), inviteVC(), activeVC() })
         detachPage(page);
-    switch (n) {
-    case 0:
+    switch (static_cast<HomePage>(n)) {
+    case HomePage::tools:
         attachPage(mainView());
         break;
-    case 1:
+    case HomePage::me:
         attachPage(meVC());
         break;
-    case 3:
+    case HomePage::settings:
         attachPage(settingVC());
         break;
-    case 5:
+    case HomePage::version:
         attachPage(versionVC());
         break;
-    case 6:
+    case HomePage::invite:
         attachPage(inviteVC());
         break;
-    case 9:
+    case HomePage::activities:
         attachPage(activeVC());
         break;
     default:
@@ -449,32 +451,30 @@ void HomeVC::layOver(QWidget* view, QWidget* host)
 
 void HomeVC::openTool(int position)
 {
-    switch (position) {
-    case 0:
+    switch (static_cast<HomeTool>(position)) {
+    case HomeTool::interpreting:
         PXGlobalOptionManager::shared().openTranslateWindow();
         break;
-    case 1:
+    case HomeTool::screenTranslate:
         screenWindow()->deminiaturize();
         break;
-    case 2:
+    case HomeTool::document:
         layOver(documentView(), this);
         break;
-    case 3:
+    case HomeTool::picture:
         layOver(pictureView(), this);
         break;
-    case 4:
+    case HomeTool::headphones:
         headphonesWindow()->deminiaturize();
         break;
-    case 5:
+    case HomeTool::liveStream:
         tip2View()->attachTo(this);
         break;
-    case 6:
+    case HomeTool::speechRecognition:
         yysbWindow()->deminiaturize();
         break;
-    case 7:
+    case HomeTool::contact:
         layOver(contactView(), parentWidget() ? parentWidget() : this);
-        break;
-    default:
         break;
     }
 }

@@ -1,6 +1,7 @@
 #include "home/TipVC.h"
 
 #include "home/HomeLinks.h"
+#include "home/TipType.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
@@ -54,23 +55,23 @@ void TipVC::paintEvent(QPaintEvent*)
 
 void TipVC::configureTip()
 {
-    switch (type) {
-    case 0:
+    switch (static_cast<TipType>(type)) {
+    case TipType::mobileApp:
         m_tipLab->setText(QStringLiteral("请下载移动端App\n下载官网") + HomeLinks::siteURL());
         m_sureBtn->titleLab()->setText(QStringLiteral("复制链接"));
         m_sureBtn->show();
         break;
-    case 2:
+    case TipType::latestVersion:
         m_tipLab->setText(QStringLiteral("当前已是最新版本"));
         m_closeImg->show();
         break;
-    case 3:
+    case TipType::notLatestVersion:
         m_tipLab->setText(QStringLiteral("当前不是最新版本"));
         m_sureBtn->titleLab()->setText(QStringLiteral("下载最新版本"));
         m_sureBtn->show();
         m_closeImg->show();
         break;
-    case 6:
+    case TipType::subtitlesShared:
         m_tipLab->setText(QStringLiteral("分享弹幕成功，点击复制链接，粘贴分享给好友可以同步查看弹幕"));
         m_sureBtn->titleLab()->setText(QStringLiteral("复制链接"));
         m_sureBtn->show();
@@ -91,16 +92,17 @@ QString TipVC::shareLink()
 
 void TipVC::didTap()
 {
-    if (type == 0 || type == 3) {
+    const auto kind = static_cast<TipType>(type);
+    if (kind == TipType::mobileApp || kind == TipType::notLatestVersion) {
         copyToPasteboard(HomeLinks::siteURL());
-    } else if (type == 6) {
+    } else if (kind == TipType::subtitlesShared) {
         // Without a stored user there is no link: nothing is copied and no
         // success is claimed.
         const QString link = shareLink();
         if (!link.isEmpty())
             copyToPasteboard(link);
     }
-    if (type == 3)
+    if (kind == TipType::notLatestVersion)
         detach();
     else
         closeWindow();
@@ -108,7 +110,7 @@ void TipVC::didTap()
 
 void TipVC::didTap1()
 {
-    if (type == 6)
+    if (static_cast<TipType>(type) == TipType::subtitlesShared)
         closeWindow();
     else
         detach();

@@ -1,22 +1,21 @@
 #pragma once
 
+#include "home/TipType.h"
 #include "platform/ui/ViewController.h"
 
 class CustomButton;
 class ImageView;
 class QLabel;
 
-// A typed notice on a 300 x 270 white card. Type 0: get the mobile app
-// (copies the site address); 2: already the latest version; 3: not the
-// latest version (copies the site address); 6: live subtitles shared
-// (copies the share link). Callers set type, call configureTip once, then
-// show the controller.
+// A typed notice on a 300 x 270 white card (TipType: get the mobile app,
+// already or not the latest version, live subtitles shared). Callers set
+// type, call configureTip once, then show the controller.
 class TipVC : public ViewController {
     Q_OBJECT
 public:
     explicit TipVC(QWidget* parent = nullptr);
 
-    int type = 0;
+    int type = tipCode(TipType::mobileApp);
     void configureTip();
 
     QLabel* tip1Lab() const { return m_tip1Lab; }

@@ -7,6 +7,7 @@
 #include "me/BusinessCooperationAlertView.h"
 #include "me/ContactCustomerAlertView.h"
 #include "me/FeekBackView.h"
+#include "me/MeItem.h"
 #include "me/MeMainView.h"
 #include "me/SysConfigRequest.h"
 #include "network/FNetworkTool.h"
@@ -124,30 +125,28 @@ bool MeMianVC::showOverlay(OverlayView* overlay)
 
 void MeMianVC::didSelectMeItem(int index)
 {
-    switch (index) {
-    case 0:
+    switch (static_cast<MeItem>(index)) {
+    case MeItem::history:
         showOverlay(historyView());
         break;
-    case 1:
+    case MeItem::shareApp:
         getSysConfig(SysConfigRequest::websiteCode(), [this](const Json& reply) {
             if (const auto address = SysConfigRequest::websiteAddress(reply))
                 showShareAlert(*address);
         });
         break;
-    case 2:
+    case MeItem::business:
         getSysConfig(SysConfigRequest::contactCode(), [this](const Json& reply) {
             const auto list = SysConfigRequest::entries(reply);
             if (showOverlay(businessView()))
                 businessView()->setTitlArr(list);
         });
         break;
-    case 3:
+    case MeItem::contact:
         showOverlay(contactView());
         break;
-    case 4:
+    case MeItem::feedback:
         showOverlay(feekBackView());
-        break;
-    default:
         break;
     }
 }

@@ -29,7 +29,7 @@ public:
     ContactCustomerAlertView* contactView();
     HistoryView* historyView();
 
-    // The grid's click, 0 to 4.
+    // The grid's click, by the item's position; other positions do nothing.
     void didSelectMeItem(int index);
     void getSysConfig(const QString& code, std::function<void(const class Json&)> onSuccess);
     void showShareAlert(const QString& address);

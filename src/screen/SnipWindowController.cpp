@@ -14,6 +14,7 @@
 #include "screen/ScreenTool.h"
 #include "screen/SnipDrawView.h"
 #include "screen/SnipSession.h"
+#include "screen/SnipTool.h"
 #include "screen/SnipView.h"
 #include "screen/SnipWindow.h"
 #include "screen/ToolContainer.h"
@@ -279,7 +280,7 @@ void SnipWindowController::onMouseDown(const SnipMouseEvent& event)
     snipDrawView->setLineInset(0);
     if (event.clickCount == 2) {
         if (captureWindowRect && SnipGeometry::contains(*captureWindowRect, point))
-            finishSelection(0);
+            finishSelection(SnipTool::save);
         else
             m_session->closePanels();
         return;
@@ -330,27 +331,23 @@ void SnipWindowController::onMouseMoved(const SnipMouseEvent&)
 
 void SnipWindowController::toolClick(int code)
 {
-    switch (code) {
-    case 0:
+    switch (static_cast<SnipTool>(code)) {
+    case SnipTool::cancel:
         if (m_session)
             m_session->closePanels();
         break;
-    case 1:
-        finishSelection(0);
-        break;
-    case 2:
-        finishSelection(2);
-        break;
-    default:
+    case SnipTool::save:
+    case SnipTool::translate:
+        finishSelection(static_cast<SnipTool>(code));
         break;
     }
 }
 
-void SnipWindowController::finishSelection(int mode)
+void SnipWindowController::finishSelection(SnipTool tool)
 {
     if (!m_session || !m_window)
         return;
-    if (mode != 0) {
+    if (tool == SnipTool::translate) {
         startTranslation(true);
         return;
     }

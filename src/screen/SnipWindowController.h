@@ -2,6 +2,7 @@
 
 #include "screen/MouseEventProtocol.h"
 #include "screen/SnipGeometry.h"
+#include "screen/SnipTool.h"
 
 #include <QImage>
 #include <QObject>
@@ -55,7 +56,7 @@ public:
     void updateHighlight();
     void showSelection(const std::optional<QImage>& image);
     void onNotifyMouseChange();
-    void finishSelection(int mode);
+    void finishSelection(SnipTool tool);
     void translateRegion();
 
     void onMouseDown(const SnipMouseEvent& event) override;

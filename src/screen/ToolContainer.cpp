@@ -1,6 +1,7 @@
 #include "screen/ToolContainer.h"
 
 #include "screen/SnipGeometry.h"
+#include "screen/SnipTool.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,19 +25,19 @@ ToolContainer::ToolContainer(QWidget* parent)
 void ToolContainer::click()
 {
     if (toolClick)
-        toolClick(1);
+        toolClick(toolCode(SnipTool::save));
 }
 
 void ToolContainer::click1()
 {
     if (toolClick)
-        toolClick(0);
+        toolClick(toolCode(SnipTool::cancel));
 }
 
 void ToolContainer::click2()
 {
     if (toolClick)
-        toolClick(2);
+        toolClick(toolCode(SnipTool::translate));
 }
 
 void ToolContainer::resizeEvent(QResizeEvent*)

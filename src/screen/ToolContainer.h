@@ -6,8 +6,8 @@
 #include <functional>
 
 // The snip's toolbar: "翻译", "保存区域" and "取消" along its bottom on a
-// rounded, faintly white ground. A press reports its code: 2 translate,
-// 1 save, 0 cancel. Presses on the ground between the buttons are swallowed.
+// rounded, faintly white ground. A press reports its code (SnipTool). Presses on the ground between the buttons are
+// swallowed.
 class ToolContainer : public QWidget {
     Q_OBJECT
 public:
@@ -19,9 +19,9 @@ public:
     QPushButton* translateButton = nullptr;
     QList<QPushButton*> buttons;
 
-    void click(); // 1
-    void click1(); // 0
-    void click2(); // 2
+    void click(); // save
+    void click1(); // cancel
+    void click2(); // translate
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -9,6 +9,7 @@
 #include "settings/SessionExporter.h"
 #include "settings/SubtitleDetailAlertShareView.h"
 #include "settings/SubtitleDetailAlertView.h"
+#include "settings/SubtitleExportCell.h"
 #include "settings/SubtitleExportView.h"
 #include "speech/RecordingTool.h"
 
@@ -48,7 +49,7 @@ SavedSessionActions::SavedSessionActions(SubtitleExportView* list, Host host, QO
 
 void SavedSessionActions::handleRowAction(int row, int code)
 {
-    if (code == 0)
+    if (code == SubtitleExportCell::Delete)
         deleteRecord(row);
     else
         openDetail(row);

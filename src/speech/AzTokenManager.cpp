@@ -44,7 +44,7 @@ void AzTokenManager::setTimerFactory(AzRefreshTimer::Factory factory)
 void AzTokenManager::start(AzTokenDelegate* receiver)
 {
     delegate = receiver;
-    action = 1;
+    action = AzTokenAction::firstToken;
     retry = 0;
     performRequest();
 }
@@ -101,7 +101,7 @@ void AzTokenManager::handleTokenReply(FResponseStatus status, const Json& json, 
             // The receiver may end its session (and stop or even release
             // this manager) while it takes the token.
             QPointer<AzTokenManager> self(this);
-            if (action == 1) {
+            if (action == AzTokenAction::firstToken) {
                 delegate->didReceiveToken(AzTokenModel{token, area});
             } else if (ITranslationRecognizer* recognizer = delegate->currentTranslationRecognizer()) {
                 recognizer->setAuthorizationToken(token);
@@ -109,7 +109,7 @@ void AzTokenManager::handleTokenReply(FResponseStatus status, const Json& json, 
             if (!self || generation != m_generation)
                 return;
         }
-        action = 2;
+        action = AzTokenAction::refresh;
         scheduleRefresh();
         retry = 0;
         return;

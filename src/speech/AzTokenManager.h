@@ -1,13 +1,13 @@
 #pragma once
 
-#include "speech/AzRefreshTimer.h"
-#include "speech/AzTokenDelegate.h"
 #include "network/FResponseStatus.h"
+#include "speech/AzRefreshTimer.h"
+#include "speech/AzTokenAction.h"
+#include "speech/AzTokenDelegate.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-
 #include <memory>
 #include <optional>
 
@@ -32,9 +32,7 @@ public:
     int type = 0;
     QString no;
     int count = 1;
-    // 1: the next token is a session's first and goes to the delegate;
-    // 2: it replaces the running recogniser's token.
-    int action = 1;
+    AzTokenAction action = AzTokenAction::firstToken;
     // Failed fetches retried so far.
     int retry = 0;
     std::optional<QDateTime> lastRequestTime;
@@ -42,7 +40,7 @@ public:
 
     // Fetches one token (also the action of the refresh timer).
     void performRequest();
-    // Starts a session's fetching: delegate, action 1, retry 0, then a fetch.
+    // Starts a session's fetching: delegate, first-token action, retry 0, then a fetch.
     void start(AzTokenDelegate* receiver);
     // Stops: the pending timer is cancelled and replies of fetches still in
     // flight are ignored. Every session end calls it.

@@ -55,7 +55,7 @@ void WRSDKManager::startRecognition(const std::optional<LanguageListModel>& sour
 {
     Log::line(QStringLiteral("开始初始化识别"));
     style = source;
-    method = 0;
+    method = WRSDKMethod::recognition;
     azTokenManager.start(this);
 }
 
@@ -64,13 +64,13 @@ void WRSDKManager::startTranslation(
 {
     style = source;
     targetLanguage = target;
-    method = 1;
+    method = WRSDKMethod::translation;
     azTokenManager.start(this);
 }
 
 void WRSDKManager::didReceiveToken(const AzTokenModel& model)
 {
-    if (method == 1)
+    if (method == WRSDKMethod::translation)
         buildTranslation(model);
     else
         buildRecognition(model);
@@ -195,14 +195,14 @@ void WRSDKManager::endRecognition()
 
 ITranslationRecognizer* WRSDKManager::currentTranslationRecognizer()
 {
-    if (method == 1 ? bool(translation) : bool(reco))
+    if (method == WRSDKMethod::translation ? bool(translation) : bool(reco))
         return &m_tokenTarget;
     return nullptr;
 }
 
 void WRSDKManager::TokenTarget::setAuthorizationToken(const QString& token)
 {
-    if (m_owner.method == 1) {
+    if (m_owner.method == WRSDKMethod::translation) {
         if (m_owner.translation)
             m_owner.translation->setAuthorizationToken(token);
     } else if (m_owner.reco) {

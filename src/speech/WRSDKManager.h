@@ -6,6 +6,7 @@
 #include "speech/ITranslationRecognizer.h"
 #include "speech/SharedClosure.h"
 #include "speech/WRSDKDelegate.h"
+#include "speech/WRSDKMethod.h"
 #include "speech/spx/AudioConfig.h"
 #include "speech/spx/PushAudioInputStream.h"
 #include "speech/spx/SpeechConfig.h"
@@ -18,8 +19,8 @@
 #include <optional>
 
 // The cloud speech engine of the interpreting and speech-recognition
-// windows: one continuous session at a time, recognition (method 0) or
-// recognition with translation (method 1), built once the account server has
+// windows: one continuous session at a time, recognition or
+// recognition with translation (method), built once the account server has
 // issued a token. The screens write PCM frames into inputStream() and get
 // the results through the closures, on the speech thread.
 //
@@ -41,7 +42,7 @@ public:
     std::shared_ptr<spx::SpeechRecognizer> reco;
     std::shared_ptr<spx::TranslationRecognizer> translation;
     std::shared_ptr<spx::SpeechTranslationConfig> translationConfig;
-    int method = 0;
+    WRSDKMethod method = WRSDKMethod::recognition;
 
     SharedClosure<const QString&> didSelectItem;
     SharedClosure<const QString&> didSelectItemReslut;

@@ -129,7 +129,7 @@ TEST_F(AzTokenManagerTest, FirstTokenGoesToTheDelegateAndRefreshesEvery480Second
     ASSERT_EQ(receiver.firstTokens.size(), 1);
     EXPECT_EQ(receiver.firstTokens[0].token, "first-token-aaaa");
     EXPECT_EQ(receiver.firstTokens[0].area, "eastasia");
-    EXPECT_EQ(manager->action, 2);
+    EXPECT_EQ(manager->action, AzTokenAction::refresh);
     EXPECT_EQ(manager->retry, 0);
     ASSERT_EQ(timers.pending(), 1);
     EXPECT_EQ(timers.made.last()->ms, 480000);
@@ -195,7 +195,7 @@ TEST_F(AzTokenManagerTest, FirstTokenArrivingOnARetryStartsTheSession)
     peer.script(kPath, QList<ScriptedReply> { noJson(), noJson(), tokenReply("late-first-token") });
     manager->start(&receiver);
     waitForFetches(1);
-    EXPECT_EQ(manager->action, 1);
+    EXPECT_EQ(manager->action, AzTokenAction::firstToken);
     timers.fire();
     waitForFetches(2);
     timers.fire();

@@ -66,7 +66,7 @@ TEST_F(WRSDKManagerTest, TranslationSessionIsBuiltFromTheTokenAndReportsResults)
     EXPECT_EQ(conn.path, QStringLiteral("/s2s/eastasia"));
     EXPECT_EQ(conn.query.queryItemValue("from"), QStringLiteral("en-US"));
     EXPECT_EQ(conn.query.queryItemValue("to"), QStringLiteral("zh-Hans"));
-    EXPECT_EQ(manager->method, 1);
+    EXPECT_EQ(manager->method, WRSDKMethod::translation);
     ASSERT_TRUE(manager->translation);
     EXPECT_FALSE(manager->reco);
 

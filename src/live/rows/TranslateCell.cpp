@@ -2,6 +2,7 @@
 
 #include "app/PXGlobalOptionManager.h"
 #include "kit/Palette.h"
+#include "records/SubtitleDisplay.h"
 
 namespace {
 void applyHexColor(QLabel* label, const QString& hex)
@@ -26,6 +27,6 @@ void TranslateCell::modelDidChange()
     applyHexColor(sourceLab(), options.originalTextColor());
     applyHexColor(targetLab(), options.translationTextColor());
     const qint64 mode = options.isShowBilingual();
-    sourceLab()->setVisible(mode != 0);
-    targetLab()->setVisible(mode != 1);
+    sourceLab()->setVisible(mode != displayCode(SubtitleDisplay::translationOnly));
+    targetLab()->setVisible(mode != displayCode(SubtitleDisplay::originalOnly));
 }
