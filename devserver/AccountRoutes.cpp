@@ -37,7 +37,8 @@ HttpResponse pictureCode(DevState& state, RequestContext& c)
 {
     const QString num = c.request.param("num");
     const QString digits = state.codes().issuePicture(num);
-    Console::line(QStringLiteral("[picture code] num=%1 code=%2").arg(num.isEmpty() ? QStringLiteral("-") : num, digits));
+    Console::line(
+        QStringLiteral("[picture code] num=%1 code=%2").arg(num.isEmpty() ? QStringLiteral("-") : num, digits));
     return HttpResponse::ok(QString::fromLatin1(PictureCode::png(digits).toBase64()));
 }
 
@@ -86,7 +87,8 @@ HttpResponse signInWithSms(DevState& state, const HttpRequest& r)
         fresh.mobile = mobile;
         fresh.country = country;
         user = &state.addUser(fresh);
-        Console::line(QStringLiteral("[account] registered +%1 %2 (id %3) by SMS sign-in").arg(country, mobile, user->id));
+        Console::line(
+            QStringLiteral("[account] registered +%1 %2 (id %3) by SMS sign-in").arg(country, mobile, user->id));
     }
     state.codes().useSms(country, mobile);
     return tokenReply(state, *user);
@@ -118,10 +120,14 @@ HttpResponse signIn(DevState& state, RequestContext& c)
     if (!typeOk)
         return HttpResponse::fail(QStringLiteral("缺少登录方式"));
     switch (type) {
-    case 11: return signInWithPassword(state, c.request);
-    case 1: return signInWithSms(state, c.request);
-    case 10: return signInWithEmail(state, c.request);
-    default: return HttpResponse::fail(QStringLiteral("不支持的登录方式: %1").arg(type));
+    case 11:
+        return signInWithPassword(state, c.request);
+    case 1:
+        return signInWithSms(state, c.request);
+    case 10:
+        return signInWithEmail(state, c.request);
+    default:
+        return HttpResponse::fail(QStringLiteral("不支持的登录方式: %1").arg(type));
     }
 }
 

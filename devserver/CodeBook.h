@@ -33,9 +33,9 @@ private:
     bool matchesFixed(const QString& code) const;
 
     QString m_fixed;
-    QHash<QString, QString> m_pictures;  // num -> digits
-    QStringList m_pictureOrder;          // oldest first, for the limit
-    QStringList m_anonymous;             // codes issued without a num
-    QHash<QString, QString> m_sms;       // "country:mobile" -> code
-    QHash<QString, QString> m_email;     // lower-case address -> code
+    QHash<QString, QString> m_pictures; // num -> digits
+    QStringList m_pictureOrder; // oldest first, for the limit
+    QStringList m_anonymous; // codes issued without a num
+    QHash<QString, QString> m_sms; // "country:mobile" -> code
+    QHash<QString, QString> m_email; // lower-case address -> code
 };

@@ -1,8 +1,7 @@
 #include "DevCrypto.h"
 
-#include <openssl/evp.h>
-
 #include <memory>
+#include <openssl/evp.h>
 #include <optional>
 
 namespace {
@@ -21,7 +20,9 @@ std::optional<QByteArray> run(bool encrypt, const QByteArray& input, const QByte
     int written = 0;
     int last = 0;
     auto* o = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(input.constData()), int(input.size())) != 1
+    if (EVP_CipherUpdate(
+            ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(input.constData()), int(input.size()))
+            != 1
         || EVP_CipherFinal_ex(ctx.get(), o + written, &last) != 1)
         return std::nullopt;
     out.resize(written + last);

@@ -8,11 +8,11 @@ struct DevUser {
     QString id;
     QString account;
     QString password;
-    QString country;  // dial code, e.g. "86"
+    QString country; // dial code, e.g. "86"
     QString mobile;
     QString email;
     QString nickName;
-    QString avatar;  // may hold "{base}"
+    QString avatar; // may hold "{base}"
     QString agoraId;
     QString myStudentCode;
     QString parentStudentCode;

@@ -34,18 +34,14 @@ QString randomHex(int bytes)
 
 void HomeRoutes::install(Router& router, DevState& state, const DevCrypto& crypto)
 {
-    router.add("GET", "/api/LinkUs", Access::Public, [&state](RequestContext& c) {
-        return HttpResponse::ok(c.expand(state.seedValue("contacts").toArray()));
-    });
-    router.add("GET", "/api/sysversion/getversion", Access::Public, [&state](RequestContext& c) {
-        return HttpResponse::ok(c.expand(state.seedSection("version")));
-    });
-    router.add("GET", "/api/banner/getlist", Access::Public, [&state](RequestContext& c) {
-        return HttpResponse::ok(c.expand(state.seedValue("banners").toArray()));
-    });
-    router.add("GET", "/api/SysConfig/GetSysSwitch", Access::Public, [&state](RequestContext&) {
-        return HttpResponse::ok(state.seedSection("switches"));
-    });
+    router.add("GET", "/api/LinkUs", Access::Public,
+        [&state](RequestContext& c) { return HttpResponse::ok(c.expand(state.seedValue("contacts").toArray())); });
+    router.add("GET", "/api/sysversion/getversion", Access::Public,
+        [&state](RequestContext& c) { return HttpResponse::ok(c.expand(state.seedSection("version"))); });
+    router.add("GET", "/api/banner/getlist", Access::Public,
+        [&state](RequestContext& c) { return HttpResponse::ok(c.expand(state.seedValue("banners").toArray())); });
+    router.add("GET", "/api/SysConfig/GetSysSwitch", Access::Public,
+        [&state](RequestContext&) { return HttpResponse::ok(state.seedSection("switches")); });
     router.add("GET", "/api/language/getlist", Access::Public, [&state](RequestContext& c) {
         const QJsonObject lists = state.seedSection("languages");
         const QString type = c.request.param("type");
@@ -61,7 +57,8 @@ void HomeRoutes::install(Router& router, DevState& state, const DevCrypto& crypt
     router.add("GET", "/api/SecretKey/GetToken", Access::User, [&state, &crypto](RequestContext&) {
         const QJsonObject speech = state.seedSection("speechToken");
         QJsonObject result;
-        result.insert("key", crypto.encrypt(speech.value("prefix").toString(QStringLiteral("dev-speech-token-")) + randomHex(16)));
+        result.insert("key",
+            crypto.encrypt(speech.value("prefix").toString(QStringLiteral("dev-speech-token-")) + randomHex(16)));
         result.insert("area", speech.value("area").toString());
         return HttpResponse::ok(result);
     });

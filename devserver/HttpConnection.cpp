@@ -102,7 +102,7 @@ void HttpConnection::onReadyRead()
             }
             const QByteArray connection = request.header("connection").toLower();
             m_keepAlive = request.header("x-http-version") == "1.0" ? connection.contains("keep-alive")
-                                                                      : !connection.contains("close");
+                                                                    : !connection.contains("close");
             m_pending = request;
             m_bodyRemaining = length;
         }

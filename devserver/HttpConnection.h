@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
-
 #include <functional>
 
 // Reads HTTP/1.1 requests from one socket (keep-alive, one request at a
@@ -38,6 +37,6 @@ private:
     RequestHandler m_onRequest;
     UpgradeHandler m_onUpgrade;
     HttpRequest m_pending;
-    qint64 m_bodyRemaining = -1;  // -1 while reading the header block
+    qint64 m_bodyRemaining = -1; // -1 while reading the header block
     bool m_keepAlive = true;
 };

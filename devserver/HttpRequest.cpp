@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 #include <QJsonValue>
-
 #include <cmath>
 
 QByteArray HttpRequest::header(const QByteArray& name) const

@@ -8,10 +8,10 @@
 
 // One parsed HTTP/1.1 request.
 struct HttpRequest {
-    QByteArray method;                      // upper case, e.g. "GET"
-    QString path;                           // decoded path without the query
-    QUrlQuery query;                        // the raw query of the target
-    QHash<QByteArray, QByteArray> headers;  // names in lower case
+    QByteArray method; // upper case, e.g. "GET"
+    QString path; // decoded path without the query
+    QUrlQuery query; // the raw query of the target
+    QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
 
     QByteArray header(const QByteArray& name) const;

@@ -10,7 +10,7 @@
 struct RequestContext {
     const HttpRequest& request;
     QString userId;
-    QString baseUrl;  // "http://127.0.0.1:<port>", from the Host header
+    QString baseUrl; // "http://127.0.0.1:<port>", from the Host header
 
     // Replaces "{base}" in every string of a seeded value with baseUrl, so
     // seeded picture and page addresses point back at this server.

@@ -9,8 +9,13 @@
 bool RequestLog::isSecretName(const QString& name)
 {
     static const QStringList secrets = {
-        QStringLiteral("password"), QStringLiteral("code"), QStringLiteral("verificationcode"),
-        QStringLiteral("token"), QStringLiteral("key"), QStringLiteral("asr_key"), QStringLiteral("authorization"),
+        QStringLiteral("password"),
+        QStringLiteral("code"),
+        QStringLiteral("verificationcode"),
+        QStringLiteral("token"),
+        QStringLiteral("key"),
+        QStringLiteral("asr_key"),
+        QStringLiteral("authorization"),
     };
     return secrets.contains(name.toLower());
 }
@@ -50,8 +55,9 @@ QString RequestLog::line(const HttpRequest& request, const HttpResponse& respons
         const QJsonDocument doc = QJsonDocument::fromJson(request.body);
         if (doc.isObject() || doc.isArray()) {
             const QJsonValue shown = masked(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()));
-            text += u' ' + QString::fromUtf8(shown.isObject() ? QJsonDocument(shown.toObject()).toJson(QJsonDocument::Compact)
-                                                             : QJsonDocument(shown.toArray()).toJson(QJsonDocument::Compact));
+            text += u' '
+                + QString::fromUtf8(shown.isObject() ? QJsonDocument(shown.toObject()).toJson(QJsonDocument::Compact)
+                                                     : QJsonDocument(shown.toArray()).toJson(QJsonDocument::Compact));
         } else {
             text += QStringLiteral(" <%1 bytes>").arg(request.body.size());
         }

@@ -7,12 +7,12 @@ void Router::setAuthenticator(Authenticator authenticator)
 
 void Router::add(const QByteArray& method, const QString& path, Access access, Handler handler)
 {
-    m_routes.append({method.toUpper(), path.toLower(), false, access, std::move(handler)});
+    m_routes.append({ method.toUpper(), path.toLower(), false, access, std::move(handler) });
 }
 
 void Router::addPrefix(const QByteArray& method, const QString& prefix, Access access, Handler handler)
 {
-    m_routes.append({method.toUpper(), prefix.toLower(), true, access, std::move(handler)});
+    m_routes.append({ method.toUpper(), prefix.toLower(), true, access, std::move(handler) });
 }
 
 HttpResponse Router::dispatch(const HttpRequest& request, const QString& baseUrl) const
@@ -32,10 +32,11 @@ HttpResponse Router::dispatch(const HttpRequest& request, const QString& baseUrl
     }
     if (!match) {
         if (pathKnown)
-            return HttpResponse::fail(QStringLiteral("不支持的请求方法: %1").arg(QString::fromLatin1(request.method)), 405);
+            return HttpResponse::fail(
+                QStringLiteral("不支持的请求方法: %1").arg(QString::fromLatin1(request.method)), 405);
         return HttpResponse::fail(QStringLiteral("开发服务器没有这个接口: %1").arg(request.path), 404);
     }
-    RequestContext context{request, QString(), baseUrl};
+    RequestContext context { request, QString(), baseUrl };
     if (match->access == Access::User) {
         if (!m_authenticator)
             return HttpResponse::unauthorized();

@@ -4,7 +4,6 @@
 #include "RequestContext.h"
 
 #include <QList>
-
 #include <functional>
 #include <optional>
 

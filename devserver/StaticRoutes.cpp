@@ -38,13 +38,13 @@ void StaticRoutes::install(Router& router)
         const QString name = c.request.path.mid(int(QStringLiteral("/pages/").size()));
         if (!plainName(name))
             return HttpResponse::bytes("Not Found", "text/plain; charset=utf-8", 404);
-        return HttpResponse::bytes(page(name, QStringLiteral("这是本地开发服务器提供的示例页面。")),
-                                   "text/html; charset=utf-8");
+        return HttpResponse::bytes(
+            page(name, QStringLiteral("这是本地开发服务器提供的示例页面。")), "text/html; charset=utf-8");
     });
     router.add("GET", "/", Access::Public, [](RequestContext&) {
         return HttpResponse::bytes(page(QStringLiteral("Corvel development server"),
-                                        QStringLiteral("Local development tooling, not part of the product. "
-                                                       "See devserver/README.md.")),
-                                   "text/html; charset=utf-8");
+                                       QStringLiteral("Local development tooling, not part of the product. "
+                                                      "See devserver/README.md.")),
+            "text/html; charset=utf-8");
     });
 }

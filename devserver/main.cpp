@@ -21,20 +21,21 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("corvel-devserver"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Local development server (development tooling, not part of the product)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Local development server (development tooling, not part of the product)."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0 picks a free one)."),
-                                        QStringLiteral("port"), QStringLiteral("8765"));
-    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed file."), QStringLiteral("file"),
-                                        QStringLiteral(DEVSERVER_SEED));
-    const QCommandLineOption keyOption(QStringLiteral("aes-key"), QStringLiteral("AES-256 key for service keys (32 bytes)."),
-                                       QStringLiteral("key"), QStringLiteral("corvel-dev-key-0123456789abcdef!"));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+        QStringLiteral("Port on 127.0.0.1 (0 picks a free one)."), QStringLiteral("port"), QStringLiteral("8765"));
+    const QCommandLineOption seedOption(
+        QStringLiteral("seed"), QStringLiteral("Seed file."), QStringLiteral("file"), QStringLiteral(DEVSERVER_SEED));
+    const QCommandLineOption keyOption(QStringLiteral("aes-key"),
+        QStringLiteral("AES-256 key for service keys (32 bytes)."), QStringLiteral("key"),
+        QStringLiteral("corvel-dev-key-0123456789abcdef!"));
     const QCommandLineOption ivOption(QStringLiteral("aes-iv"), QStringLiteral("AES-CBC vector (16 bytes)."),
-                                      QStringLiteral("iv"), QStringLiteral("corvel-dev-iv-01"));
+        QStringLiteral("iv"), QStringLiteral("corvel-dev-iv-01"));
     const QCommandLineOption fixedCodeOption(QStringLiteral("fixed-code"),
-                                             QStringLiteral("Issue and accept this text as every verification code."),
-                                             QStringLiteral("digits"));
-    parser.addOptions({portOption, seedOption, keyOption, ivOption, fixedCodeOption});
+        QStringLiteral("Issue and accept this text as every verification code."), QStringLiteral("digits"));
+    parser.addOptions({ portOption, seedOption, keyOption, ivOption, fixedCodeOption });
     parser.process(app);
 
     bool portOk = false;

@@ -11,7 +11,10 @@ class ForgetPwdVC : public AccountFormVC {
     Q_OBJECT
 public:
     // A confirm click sends the reset each time.
-    ForgetPwdVC() : AccountFormVC(false) {}
+    ForgetPwdVC()
+        : AccountFormVC(false)
+    {
+    }
 
     ForgetPwdView* mianView();
 

@@ -20,10 +20,13 @@ inline constexpr int kReturnDelayMs = 10;
 
 // The sign-in channel word sent as "osRegister" by every sign-in and
 // registration request.
-inline QString osRegisterValue() { return QStringLiteral("mac-official"); }
+inline QString osRegisterValue()
+{
+    return QStringLiteral("mac-official");
+}
 
-void switchContent(int styleMask, int delayMs, std::function<ViewController*()> make,
-    std::optional<QColor> background = std::nullopt);
+void switchContent(
+    int styleMask, int delayMs, std::function<ViewController*()> make, std::optional<QColor> background = std::nullopt);
 
 // Style mask 15, then after 0.01 s a new sign-in screen.
 void backToLogin();

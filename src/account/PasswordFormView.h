@@ -53,7 +53,7 @@ protected:
     // What tells the forms apart.
     struct Layout {
         QString title;
-        QString countryImage;     // empty: no country row
+        QString countryImage; // empty: no country row
         bool countryArrow = false; // the "down" arrow over the chooser's right end
         QString accountImage;
         QString accountHint;

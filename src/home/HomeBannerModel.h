@@ -6,10 +6,10 @@ class Json;
 
 // One banner of the tools page.
 struct HomeBannerModel {
-    QString address;   // web address the banner opens (types 1 and 2)
+    QString address; // web address the banner opens (types 1 and 2)
     QString bannerUrl; // address of its picture
     QString name;
-    qint64 type = 0;   // 1, 2: open the address; 6: study-card input
+    qint64 type = 0; // 1, 2: open the address; 6: study-card input
 
     bool operator==(const HomeBannerModel&) const = default;
 };

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "kit/CustomButton.h"
+#include "kit/ImageView.h"
 #include "kit/TipCardView.h"
 
 #include <QLabel>
-
-#include "kit/CustomButton.h"
-#include "kit/ImageView.h"
 
 // The customer-service contact card: a dimmed area with a white 397 x 397
 // box titled "企业微信", a 240 x 240 code picture its owner fills, a close

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "kit/ImageView.h"
+
 #include <QLabel>
 #include <QWidget>
-
-#include "kit/ImageView.h"
 
 // The system's button: a plain view with a centred title label, a small icon
 // ("translate_down", 10 x 7) at its right end and an integer tag. It swallows
@@ -24,8 +24,8 @@ public:
     void setTitle(const QString& title, const QFont& font, const QColor& color);
     // The usual filled look: layer background and corner radius, the title,
     // and the icon hidden.
-    void styleFilled(const QColor& background, qreal cornerRadius, const QString& title,
-        const QFont& font, const QColor& titleColor);
+    void styleFilled(const QColor& background, qreal cornerRadius, const QString& title, const QFont& font,
+        const QColor& titleColor);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

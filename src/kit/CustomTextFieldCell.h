@@ -16,5 +16,5 @@ public:
     QRect drawingRect() const { return contentsRect(); }
 
 private:
-    QSize m_padding{10, 5};
+    QSize m_padding { 10, 5 };
 };

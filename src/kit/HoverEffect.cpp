@@ -42,7 +42,8 @@ void HoverEffect::apply(MouseMoveEvent event, const QList<HoverEffect>& effects,
                 makeHoverLayer(view, entered ? effect.color : QColor(Qt::transparent));
             break;
         case transform:
-            view->setProperty("hoverTransform", entered ? QVariant::fromValue(effect.matrix) : QVariant::fromValue(QTransform()));
+            view->setProperty(
+                "hoverTransform", entered ? QVariant::fromValue(effect.matrix) : QVariant::fromValue(QTransform()));
             break;
         }
     }

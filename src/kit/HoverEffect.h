@@ -17,9 +17,9 @@ struct HoverEffect {
     QColor color;
     QTransform matrix;
 
-    static HoverEffect makeCornerRadius(qreal r) { return HoverEffect{cornerRadius, r, {}, {}}; }
-    static HoverEffect makeBackground(const QColor& c) { return HoverEffect{background, 0, c, {}}; }
-    static HoverEffect makeTransform(const QTransform& t) { return HoverEffect{transform, 0, {}, t}; }
+    static HoverEffect makeCornerRadius(qreal r) { return HoverEffect { cornerRadius, r, {}, {} }; }
+    static HoverEffect makeBackground(const QColor& c) { return HoverEffect { background, 0, c, {} }; }
+    static HoverEffect makeTransform(const QTransform& t) { return HoverEffect { transform, 0, {}, t }; }
 
     // The widget's hover layer, or nullptr before the first background.
     static QWidget* hoverLayer(const QWidget* view);

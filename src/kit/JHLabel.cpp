@@ -189,11 +189,14 @@ JHLabel* JHLabel::decode(const QByteArray& archive, QWidget* parent)
     label->setTextColor(fg.isValid() ? std::optional<QColor>(fg.value<QColor>()) : std::nullopt);
     const QVariant bg = map.value(QStringLiteral("backgroundColor"));
     label->setBackgroundColor(bg.isValid() ? std::optional<QColor>(bg.value<QColor>()) : std::nullopt);
-    label->numberOfLines = map.contains(QStringLiteral("numberOfLines")) ? map.value(QStringLiteral("numberOfLines")).toLongLong() : 1;
+    label->numberOfLines
+        = map.contains(QStringLiteral("numberOfLines")) ? map.value(QStringLiteral("numberOfLines")).toLongLong() : 1;
     label->setTextAlignment(map.contains(QStringLiteral("textAlignment"))
             ? Qt::Alignment(map.value(QStringLiteral("textAlignment")).toInt())
             : Qt::Alignment(Qt::AlignLeft));
-    label->setLineBreakMode(map.contains(QStringLiteral("lineBreakMode")) ? int(map.value(QStringLiteral("lineBreakMode")).toULongLong()) : TruncatingTail);
+    label->setLineBreakMode(map.contains(QStringLiteral("lineBreakMode"))
+            ? int(map.value(QStringLiteral("lineBreakMode")).toULongLong())
+            : TruncatingTail);
     label->preferredMaxLayoutWidth = map.value(QStringLiteral("preferredMaxLayoutWidth"), 0.0).toDouble();
     label->invalidateIntrinsicContentSize();
     return label;

@@ -15,7 +15,14 @@
 class JHLabel : public QWidget {
     Q_OBJECT
 public:
-    enum LineBreakMode { WordWrapping = 0, CharWrapping = 1, Clipping = 2, TruncatingHead = 3, TruncatingTail = 4, TruncatingMiddle = 5 };
+    enum LineBreakMode {
+        WordWrapping = 0,
+        CharWrapping = 1,
+        Clipping = 2,
+        TruncatingHead = 3,
+        TruncatingTail = 4,
+        TruncatingMiddle = 5
+    };
 
     explicit JHLabel(QWidget* parent = nullptr);
 

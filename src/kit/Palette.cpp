@@ -14,11 +14,11 @@ QFont systemFont(int pixelSize, QFont::Weight weight)
     return font;
 }
 
-#define PX_SHARED_FONT(px)                                 \
-    const QFont& systemFont##px()                          \
-    {                                                      \
-        static const QFont font = systemFont(px);          \
-        return font;                                       \
+#define PX_SHARED_FONT(px)                                                                                             \
+    const QFont& systemFont##px()                                                                                      \
+    {                                                                                                                  \
+        static const QFont font = systemFont(px);                                                                      \
+        return font;                                                                                                   \
     }
 PX_SHARED_FONT(10)
 PX_SHARED_FONT(11)
@@ -30,11 +30,11 @@ PX_SHARED_FONT(16)
 PX_SHARED_FONT(17)
 #undef PX_SHARED_FONT
 
-#define PX_SHARED_GREY(hex)                                \
-    const QColor& color##hex()                             \
-    {                                                      \
-        static const QColor color(QRgb(0x##hex));          \
-        return color;                                      \
+#define PX_SHARED_GREY(hex)                                                                                            \
+    const QColor& color##hex()                                                                                         \
+    {                                                                                                                  \
+        static const QColor color(QRgb(0x##hex));                                                                      \
+        return color;                                                                                                  \
     }
 PX_SHARED_GREY(333333)
 PX_SHARED_GREY(666666)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/ProgressIndicatorLayer.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -10,8 +12,6 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
-
-#include "kit/ProgressIndicatorLayer.h"
 class QGraphicsOpacityEffect;
 class QTimer;
 class QVariantAnimation;

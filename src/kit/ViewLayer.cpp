@@ -72,8 +72,8 @@ bool ViewLayer::isVisible(const QColor& background, qreal borderWidth, std::opti
     return fill || border;
 }
 
-void ViewLayer::paint(QPainter& painter, const QRectF& bounds, const QColor& background, qreal radius, qreal borderWidth,
-    std::optional<QColor> borderColor)
+void ViewLayer::paint(QPainter& painter, const QRectF& bounds, const QColor& background, qreal radius,
+    qreal borderWidth, std::optional<QColor> borderColor)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     if (background.isValid() && background.alpha() > 0) {

@@ -35,8 +35,8 @@ public:
     static bool isVisible(const QColor& background, qreal borderWidth, std::optional<QColor> borderColor);
     // Draws a layer over bounds: the rounded fill, then the border centred
     // half its width inside the bounds, its radius reduced by as much.
-    static void paint(QPainter& painter, const QRectF& bounds, const QColor& background, qreal radius, qreal borderWidth,
-        std::optional<QColor> borderColor);
+    static void paint(QPainter& painter, const QRectF& bounds, const QColor& background, qreal radius,
+        qreal borderWidth, std::optional<QColor> borderColor);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,7 +13,7 @@ class QObject;
 class FMultipartForm {
 public:
     static QHttpMultiPart* build(const QJsonObject& parameters, const QByteArray& fileData, const QString& fileName,
-                                 const QString& mimeType, QObject* parent);
+        const QString& mimeType, QObject* parent);
 
     // Text inside a quoted header parameter: '"', '\\', CR and LF percent-encoded.
     static QByteArray escapeQuoted(const QString& text);

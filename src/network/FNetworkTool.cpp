@@ -270,8 +270,8 @@ void FNetworkTool::handleUploadResponse(QNetworkReply* reply, bool image, const 
     const QList<QPair<QByteArray, QByteArray>>& headers, const QJsonObject& parameters, const FCompletion& completion)
 {
     const FReplyEnvelope::Received received = receive(reply);
-    const FReplyEnvelope envelope = FReplyEnvelope::read(
-        image ? FReplyEnvelope::Call::imageUpload : FReplyEnvelope::Call::fileUpload, received);
+    const FReplyEnvelope envelope
+        = FReplyEnvelope::read(image ? FReplyEnvelope::Call::imageUpload : FReplyEnvelope::Call::fileUpload, received);
     Log::line(separator(68));
     Log::line(QStringLiteral("url = ") + path);
     Log::line(separator(68));

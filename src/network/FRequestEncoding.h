@@ -37,5 +37,4 @@ public:
     static QString withQuery(const QString& url, const QJsonObject& parameters);
     // Compact JSON body of the other methods.
     static QByteArray jsonBody(const QJsonObject& parameters);
-
 };

@@ -1,10 +1,10 @@
 #include "speech/AzTokenManager.h"
 
 #include "network/FNetworkTool.h"
-#include "speech/ITranslationRecognizer.h"
 #include "platform/core/AESCode.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "speech/ITranslationRecognizer.h"
 
 #include <QPointer>
 
@@ -79,10 +79,10 @@ void AzTokenManager::performRequest()
     const quint64 generation = m_generation;
     QPointer<AzTokenManager> self(this);
     FNetworkTool::shared().request(QStringLiteral("/api/SecretKey/GetToken"), QStringLiteral("GET"), QJsonObject(),
-                                   [self, startMs, generation](FResponseStatus status, const Json& json, const QString&) {
-                                       if (self)
-                                           self->handleTokenReply(status, json, startMs, generation);
-                                   });
+        [self, startMs, generation](FResponseStatus status, const Json& json, const QString&) {
+            if (self)
+                self->handleTokenReply(status, json, startMs, generation);
+        });
 }
 
 void AzTokenManager::handleTokenReply(FResponseStatus status, const Json& json, qint64 startMs, quint64 generation)
@@ -102,7 +102,7 @@ void AzTokenManager::handleTokenReply(FResponseStatus status, const Json& json, 
             // this manager) while it takes the token.
             QPointer<AzTokenManager> self(this);
             if (action == AzTokenAction::firstToken) {
-                delegate->didReceiveToken(AzTokenModel{token, area});
+                delegate->didReceiveToken(AzTokenModel { token, area });
             } else if (ITranslationRecognizer* recognizer = delegate->currentTranslationRecognizer()) {
                 recognizer->setAuthorizationToken(token);
             }

@@ -5,5 +5,5 @@
 // A first speech-service token with its region, as handed to the receiver.
 struct AzTokenModel {
     QString token; // the decrypted authorization token
-    QString area;  // the service region
+    QString area; // the service region
 };

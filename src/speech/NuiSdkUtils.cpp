@@ -54,7 +54,7 @@ void NuiSdkUtils::getTicket(
 void NuiSdkUtils::getAuthTicket(QVariantMap& dictionary)
 {
     dictionary.insert(QStringLiteral("url"), gatewayUrl());
-    for (const char* key : {"app_key", "ak_id", "ak_secret", "sdk_code"})
+    for (const char* key : { "app_key", "ak_id", "ak_secret", "sdk_code" })
         dictionary.insert(QString::fromLatin1(key), QString());
 }
 

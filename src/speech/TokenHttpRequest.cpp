@@ -44,14 +44,15 @@ QString TokenHttpRequest::getGMTDate(const QDateTime& time)
 
 QString TokenHttpRequest::getSign(const QString& text, const QString& accessKeySecret)
 {
-    const QByteArray digest = QMessageAuthenticationCode::hash(text.toUtf8(), accessKeySecret.toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray digest
+        = QMessageAuthenticationCode::hash(text.toUtf8(), accessKeySecret.toUtf8(), QCryptographicHash::Sha1);
     return QString::fromLatin1(digest.toBase64());
 }
 
 QString TokenHttpRequest::stringToSign(const QString& date)
 {
-    return QStringList{QStringLiteral("POST"), QLatin1String(kAccept), QLatin1String(kContentMd5), QLatin1String(kContentType),
-                       date, QLatin1String(kResourcePath)}
+    return QStringList { QStringLiteral("POST"), QLatin1String(kAccept), QLatin1String(kContentMd5),
+        QLatin1String(kContentType), date, QLatin1String(kResourcePath) }
         .join(QLatin1Char('\n'));
 }
 
@@ -71,7 +72,8 @@ void TokenHttpRequest::authorize(
     }
     headers.insert(QStringLiteral("Date"), date);
     const QString signature = getSign(stringToSign(date), accessKeySecret);
-    headers.insert(QStringLiteral("Authorization"), QStringLiteral("acs ") + accessKeyId + QLatin1Char(':') + signature);
+    headers.insert(
+        QStringLiteral("Authorization"), QStringLiteral("acs ") + accessKeyId + QLatin1Char(':') + signature);
     httpPost(context, std::move(done));
 }
 

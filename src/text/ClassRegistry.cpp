@@ -1,7 +1,7 @@
 #include "text/ClassRegistry.h"
 
-#include "text/StringRange.h"
 #include "platform/core/AppInfo.h"
+#include "text/StringRange.h"
 
 #include <QHash>
 

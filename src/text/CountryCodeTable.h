@@ -6,8 +6,8 @@
 
 // The country and area dial codes of the phone sign-in choosers.
 struct CountryCode {
-    QString name;  // Chinese name, a blank, English name (most with a trailing blank)
-    QString code;  // dial code digits, without "+"
+    QString name; // Chinese name, a blank, English name (most with a trailing blank)
+    QString code; // dial code digits, without "+"
 
     bool operator==(const CountryCode&) const = default;
 };

@@ -5,7 +5,7 @@
 
 QJsonObject jsonObjectFromString(const QString& text)
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return QJsonObject();

@@ -9,7 +9,8 @@
 #include <QUrl>
 #include <cmath>
 
-const QString StringChecks::mobilePattern = QStringLiteral(R"re(^((13[0-9])|(15[^4,\D])|(17[0,0-9])|(18[0,0-9]))\d{8}$)re");
+const QString StringChecks::mobilePattern
+    = QStringLiteral(R"re(^((13[0-9])|(15[^4,\D])|(17[0,0-9])|(18[0,0-9]))\d{8}$)re");
 const QString StringChecks::emailPattern = QStringLiteral(
     R"re(^(?:[\p{L}0-9!#$%\&'*+/=?\^_`{|}~-]+(?:\.[\p{L}0-9!#$%\&'*+/=?\^_`{|}~-]+)*|"(?:[\x01-\x08\x0b\x0c\x0e-\x1f\x21\x23-\x5b\x5d-\x7f]|\\[\x01-\x09\x0b\x0c\x0e-\x7f])*")@(?:(?:[\p{L}0-9](?:[a-z0-9-]*[\p{L}0-9])?\.)+[\p{L}0-9](?:[\p{L}0-9-]*[\p{L}0-9])?|\[(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.){3}(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?|[\p{L}0-9-]*[\p{L}0-9]:(?:[\x01-\x08\x0b\x0c\x0e-\x1f\x21-\x5a\x53-\x7f]|\\[\x01-\x09\x0b\x0c\x0e-\x7f])+)\])$)re");
 const QString StringChecks::ipv4Pattern = QStringLiteral(
@@ -82,8 +83,8 @@ bool StringChecks::isDigits(const QString& text)
 bool StringChecks::containsEmoji(const QString& text)
 {
     return anyScalar(text, [](char32_t c) {
-        return c == 0x00A9 || c == 0x00AE || c == 0x3030 || (c >= 0x2100 && c <= 0x27BF) || (c >= 0x1D000 && c <= 0x1F77F)
-            || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F900 && c <= 0x1F9FF);
+        return c == 0x00A9 || c == 0x00AE || c == 0x3030 || (c >= 0x2100 && c <= 0x27BF)
+            || (c >= 0x1D000 && c <= 0x1F77F) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F900 && c <= 0x1F9FF);
     });
 }
 

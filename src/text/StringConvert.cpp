@@ -30,8 +30,7 @@ bool splitDecimal(const QString& text, bool* negative, QByteArray* digits)
     return true;
 }
 
-template <class T>
-std::optional<T> parseInteger(const QString& text)
+template <class T> std::optional<T> parseInteger(const QString& text)
 {
     bool negative = false;
     QByteArray digits;

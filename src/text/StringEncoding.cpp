@@ -229,9 +229,10 @@ std::optional<QString> StringEncoding::emojiUnescaped(const QString& text)
             out += QChar(ushort(value));
             i += 5;
         } else if (i + 3 < n && next >= QLatin1Char('0') && next <= QLatin1Char('3')
-                   && text.at(i + 2) >= QLatin1Char('0') && text.at(i + 2) <= QLatin1Char('7')
-                   && text.at(i + 3) >= QLatin1Char('0') && text.at(i + 3) <= QLatin1Char('7')) {
-            const int value = (next.unicode() - '0') * 64 + (text.at(i + 2).unicode() - '0') * 8 + (text.at(i + 3).unicode() - '0');
+            && text.at(i + 2) >= QLatin1Char('0') && text.at(i + 2) <= QLatin1Char('7')
+            && text.at(i + 3) >= QLatin1Char('0') && text.at(i + 3) <= QLatin1Char('7')) {
+            const int value
+                = (next.unicode() - '0') * 64 + (text.at(i + 2).unicode() - '0') * 8 + (text.at(i + 3).unicode() - '0');
             out += QChar(ushort(value));
             i += 3;
         } else {

@@ -10,7 +10,7 @@
 // How Base64 text is laid out.
 enum class Base64LineEnding { CRLF, CR, LF };
 struct Base64Options {
-    int lineLength = 0;  // 0: one line; else 64 or 76 characters a line
+    int lineLength = 0; // 0: one line; else 64 or 76 characters a line
     Base64LineEnding lineEnding = Base64LineEnding::CRLF;
 };
 struct Base64DecodingOptions {
@@ -23,9 +23,9 @@ class StringEncoding {
 public:
     // Which characters percent encoding leaves as they are.
     using AllowedSet = std::function<bool(char32_t)>;
-    static bool unreservedAllowed(char32_t c);  // A-Z a-z 0-9 - . _ ~
-    static bool queryAllowed(char32_t c);       // the unreserved ones and !$&'()*+,/:;=?@
-    static bool pathAllowed(char32_t c);        // the unreserved ones and !$&'()*+,/:;=@
+    static bool unreservedAllowed(char32_t c); // A-Z a-z 0-9 - . _ ~
+    static bool queryAllowed(char32_t c); // the unreserved ones and !$&'()*+,/:;=?@
+    static bool pathAllowed(char32_t c); // the unreserved ones and !$&'()*+,/:;=@
 
     // Every character outside the set becomes "%XX" for each of its UTF-8
     // bytes. Text with a broken UTF-16 sequence is returned unchanged.
@@ -45,8 +45,8 @@ public:
     // Decodes Base64 while skipping characters outside its alphabet (line
     // breaks and the like), then reads the bytes in the encoding; none when
     // either step fails.
-    static std::optional<QString> base64Decoded(const QString& text,
-                                                QStringConverter::Encoding encoding = QStringConverter::Utf8);
+    static std::optional<QString> base64Decoded(
+        const QString& text, QStringConverter::Encoding encoding = QStringConverter::Utf8);
     // Strict Base64 unless unknown characters are to be ignored.
     static std::optional<QByteArray> base64DecodedData(const QString& text, const Base64DecodingOptions& options = {});
     static std::optional<QByteArray> base64DecodeDataIgnoringUnknown(const QString& text);

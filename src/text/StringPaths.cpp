@@ -164,6 +164,6 @@ QString StringPaths::localized(const QString& key, const QString& table, const Q
     const QByteArray context = (table.isEmpty() ? QStringLiteral("Localizable") : table).toUtf8();
     const QByteArray source = key.toUtf8();
     const QByteArray disambiguation = comment.toUtf8();
-    return QCoreApplication::translate(context.constData(), source.constData(),
-                                       comment.isEmpty() ? nullptr : disambiguation.constData());
+    return QCoreApplication::translate(
+        context.constData(), source.constData(), comment.isEmpty() ? nullptr : disambiguation.constData());
 }

@@ -39,8 +39,8 @@ public:
     // under the resource root (":/...").
     static std::optional<QString> bundleResourcePath(const QString& name);
     static std::optional<QByteArray> bundleResourceData(const QString& name);
-    static std::optional<QString> bundleResourceText(const QString& name,
-                                                     QStringConverter::Encoding encoding = QStringConverter::Utf8);
+    static std::optional<QString> bundleResourceText(
+        const QString& name, QStringConverter::Encoding encoding = QStringConverter::Utf8);
 
     // The translated text for the key from the named table ("Localizable"
     // when none); the key itself when no translation is installed.

@@ -3,11 +3,10 @@
 #include "text/StringRange.h"
 
 #include <QHash>
-#include <unicode/translit.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <memory>
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
 
 namespace {
 QString withoutMarks(const QString& text)

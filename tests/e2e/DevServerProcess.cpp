@@ -20,7 +20,7 @@ DevServerProcess::DevServerProcess(const QStringList& extraArguments)
 {
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     QObject::connect(m_process.get(), &QProcess::readyReadStandardOutput, m_process.get(), [this] { readOutput(); });
-    m_process->start(kProgram, QStringList{QStringLiteral("--port"), QStringLiteral("0")} + extraArguments);
+    m_process->start(kProgram, QStringList { QStringLiteral("--port"), QStringLiteral("0") } + extraArguments);
     if (!m_process->waitForStarted(kStartMs)) {
         m_error = QStringLiteral("cannot start %1: %2").arg(kProgram, m_process->errorString());
         return;
@@ -28,7 +28,8 @@ DevServerProcess::DevServerProcess(const QStringList& extraArguments)
     static const QRegularExpression listening(QStringLiteral(R"(^listening on (\d+)$)"));
     TestEnv::waitFor([this] { return !m_lines.isEmpty() || m_process->state() == QProcess::NotRunning; }, kStartMs);
     if (m_lines.isEmpty()) {
-        m_error = QStringLiteral("no first line from the server: %1").arg(QString::fromLocal8Bit(m_process->readAllStandardError()));
+        m_error = QStringLiteral("no first line from the server: %1")
+                      .arg(QString::fromLocal8Bit(m_process->readAllStandardError()));
         return;
     }
     // The port is always on the first line.
@@ -79,7 +80,8 @@ void DevServerProcess::readOutput()
     }
 }
 
-std::optional<QRegularExpressionMatch> DevServerProcess::waitForLine(const QRegularExpression& pattern, int timeoutMs, int from)
+std::optional<QRegularExpressionMatch> DevServerProcess::waitForLine(
+    const QRegularExpression& pattern, int timeoutMs, int from)
 {
     std::optional<QRegularExpressionMatch> found;
     int next = qMax(0, from);

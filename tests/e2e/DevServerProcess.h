@@ -4,7 +4,6 @@
 #include <QRegularExpressionMatch>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <optional>
 

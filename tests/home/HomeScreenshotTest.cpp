@@ -1,5 +1,4 @@
 #include "HomeFixture.h"
-
 #include "home/HomeMainView.h"
 #include "home/HomeTip1View.h"
 #include "home/HomeTip2View.h"
@@ -31,8 +30,9 @@ void save(QWidget* window, const QString& name)
 TEST_F(HomeScreenshots, HomeWindowAndEachCard)
 {
     scriptStartup(version("1.3.0", true, false));
-    const QJsonArray banners = {QJsonObject{{"bannerUrl", "u0"}, {"type", 1}}, QJsonObject{{"bannerUrl", "u1"}, {"type", 1}},
-                                QJsonObject{{"bannerUrl", "u2"}, {"type", 1}}, QJsonObject{{"bannerUrl", "u3"}, {"type", 1}}};
+    const QJsonArray banners = { QJsonObject { { "bannerUrl", "u0" }, { "type", 1 } },
+        QJsonObject { { "bannerUrl", "u1" }, { "type", 1 } }, QJsonObject { { "bannerUrl", "u2" }, { "type", 1 } },
+        QJsonObject { { "bannerUrl", "u3" }, { "type", 1 } } };
     peer.script("/api/banner/getlist", ScriptedReply::json(envelope(true, banners)));
     HomeVC* home = showHome();
     home->versionView()->removeFromSuperview();

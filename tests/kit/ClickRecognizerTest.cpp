@@ -1,10 +1,11 @@
+#include "kit/ClickRecognizer.h"
+
 #include "KitTestUtil.h"
 #include "kit/BlockTap.h"
-#include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
-#include <QLayout>
 
+#include <QLayout>
 #include <gtest/gtest.h>
 
 class ClickRecognizerTest : public ::testing::Test {

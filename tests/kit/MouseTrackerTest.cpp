@@ -1,5 +1,6 @@
-#include "KitTestUtil.h"
 #include "kit/MouseTracker.h"
+
+#include "KitTestUtil.h"
 
 #include <QCursor>
 #include <QEnterEvent>
@@ -47,7 +48,7 @@ TEST_F(MouseTrackerTest, ReportsEnterAndExit)
     events.clear(); // the state report when tracking started
     enter(view);
     leave(view);
-    EXPECT_EQ(events, (QList<MouseMoveEvent>{MouseMoveEvent::entered, MouseMoveEvent::exited}));
+    EXPECT_EQ(events, (QList<MouseMoveEvent> { MouseMoveEvent::entered, MouseMoveEvent::exited }));
     EXPECT_EQ(MouseTracker::of(view)->event(), MouseMoveEvent::exited);
 }
 
@@ -65,7 +66,7 @@ TEST_F(MouseTrackerTest, MouseDownReportsExitOnlyWithTheOption)
     trackMouse(view, MouseTrackOption::exitOnMouseDown, [&](MouseMoveEvent e) { events << e; });
     events.clear();
     KitTest::press(view, QPoint(5, 5), QEvent::MouseButtonPress);
-    EXPECT_EQ(events, QList<MouseMoveEvent>{MouseMoveEvent::exited});
+    EXPECT_EQ(events, QList<MouseMoveEvent> { MouseMoveEvent::exited });
 }
 
 TEST_F(MouseTrackerTest, SecondTrackReplacesTheObserver)
@@ -91,5 +92,5 @@ TEST_F(MouseTrackerTest, InstallReportsThePointerAlreadyInside)
     EXPECT_EQ(events.last(), MouseMoveEvent::entered);
     events.clear();
     view->resize(120, 50); // a tracking update reports again
-    EXPECT_EQ(events, QList<MouseMoveEvent>{MouseMoveEvent::entered});
+    EXPECT_EQ(events, QList<MouseMoveEvent> { MouseMoveEvent::entered });
 }

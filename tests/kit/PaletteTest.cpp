@@ -8,13 +8,8 @@ TEST(Palette, ScaledTruncatesTowardZero)
         double screen, design, x, expected;
     };
     const Case cases[] = {
-        {1440, 1200, 100, 120},
-        {1440, 1200, 99, 118},
-        {1440, 1200, -99, -118},
-        {1440, 1200, 0, 0},
-        {900, 700, 700, 900},
-        {899.6, 700, 700, 899},
-        {0, 1200, 500, 0}, // no screen
+        { 1440, 1200, 100, 120 }, { 1440, 1200, 99, 118 }, { 1440, 1200, -99, -118 }, { 1440, 1200, 0, 0 },
+        { 900, 700, 700, 900 }, { 899.6, 700, 700, 899 }, { 0, 1200, 500, 0 }, // no screen
     };
     for (const Case& c : cases)
         EXPECT_EQ(Palette::scaled(c.screen, c.design, c.x), c.expected) << c.screen << " " << c.x;
@@ -37,7 +32,7 @@ TEST(Palette, ColorFromHexAcceptsOnlyHashAndSixDigits)
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(c->rgb(), qRgb(0x18, 0x3B, 0xAF));
     EXPECT_NEAR(c->alphaF(), 0.7, 1e-2);
-    for (const char* bad : {"183BAF", "#183BA", "#183BAFF", "#GGGGGG", "", "red", " #183BAF"})
+    for (const char* bad : { "183BAF", "#183BA", "#183BAFF", "#GGGGGG", "", "red", " #183BAF" })
         EXPECT_FALSE(colorFromHex(QString::fromLatin1(bad)).has_value()) << bad;
 }
 

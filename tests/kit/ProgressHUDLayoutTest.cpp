@@ -36,8 +36,8 @@ TEST(ProgressHUDLayout, TextOnlyPanelInTheMainWindow)
 
 TEST(ProgressHUDLayout, SpinnerAboveText)
 {
-    const auto l = ProgressHUD::computeLayout(
-        input(1000, 500, ProgressHUDMode::Indeterminate, QSizeF(60, 60), QSizeF(80, 25)));
+    const auto l
+        = ProgressHUD::computeLayout(input(1000, 500, ProgressHUDMode::Indeterminate, QSizeF(60, 60), QSizeF(80, 25)));
     EXPECT_EQ(l.size.height(), 25 + 60 + 2 * 4 + 36);
     EXPECT_EQ(l.size.width(), 36 + 90);
     EXPECT_EQ(l.indicator.size(), QSizeF(60, 60));
@@ -87,7 +87,8 @@ TEST(ProgressHUDLayout, DrawnSymbolsReserveSpinnerHeight)
 
 TEST(ProgressHUDLayout, EmptyTextLeavesOnlyTheIndicator)
 {
-    const auto l = ProgressHUD::computeLayout(input(1000, 500, ProgressHUDMode::Indeterminate, QSizeF(60, 60), QSizeF()));
+    const auto l
+        = ProgressHUD::computeLayout(input(1000, 500, ProgressHUDMode::Indeterminate, QSizeF(60, 60), QSizeF()));
     EXPECT_EQ(l.size, QSizeF(36 + 60, 60 + 4 + 36));
     EXPECT_EQ(l.label.size(), QSizeF(0, 0));
 }

@@ -9,17 +9,17 @@ TEST(ProgressHUDTiming, NoticeDurationFollowsTheClampedFormula)
         double seconds;
     };
     const Case cases[] = {
-        {QString(), 2.0},
-        {QString(10, QLatin1Char('a')), 2.0},
-        {QString(25, QLatin1Char('a')), 2.0},
-        {QString(30, QLatin1Char('a')), 2.3},
-        {QString(50, QLatin1Char('a')), 3.5},
-        {QString(74, QLatin1Char('a')), 4.94},
-        {QString(75, QLatin1Char('a')), 5.0},
-        {QString(100, QLatin1Char('a')), 5.0},
-        {QStringLiteral("网络连接失败"), 2.0},
-        {QString(30, QChar(0x4E2D)), 2.3}, // 30 Chinese characters
-        {QString(50, QChar(0x8BD1)), 3.5},
+        { QString(), 2.0 },
+        { QString(10, QLatin1Char('a')), 2.0 },
+        { QString(25, QLatin1Char('a')), 2.0 },
+        { QString(30, QLatin1Char('a')), 2.3 },
+        { QString(50, QLatin1Char('a')), 3.5 },
+        { QString(74, QLatin1Char('a')), 4.94 },
+        { QString(75, QLatin1Char('a')), 5.0 },
+        { QString(100, QLatin1Char('a')), 5.0 },
+        { QStringLiteral("网络连接失败"), 2.0 },
+        { QString(30, QChar(0x4E2D)), 2.3 }, // 30 Chinese characters
+        { QString(50, QChar(0x8BD1)), 3.5 },
     };
     for (const Case& c : cases)
         EXPECT_NEAR(ProgressHUD::noticeDuration(c.text), c.seconds, 1e-9) << c.text.size();

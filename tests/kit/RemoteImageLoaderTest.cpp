@@ -1,6 +1,7 @@
+#include "kit/RemoteImageLoader.h"
+
 #include "ImagePeer.h"
 #include "kit/ImageView.h"
-#include "kit/RemoteImageLoader.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,8 @@ TEST_F(RemoteImageLoaderTest, LastRequestForAViewWins)
     ImageView view;
     setRemoteImage(&view, peer.url(QStringLiteral("/slow/red.png")));
     setRemoteImage(&view, peer.url(QStringLiteral("/green.png")));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return peer.requests.size() == 2 && RemoteImageLoader::instance().inFlight() == 0; }));
+    ASSERT_TRUE(
+        TestEnv::waitFor([&] { return peer.requests.size() == 2 && RemoteImageLoader::instance().inFlight() == 0; }));
     TestEnv::spin(100);
     EXPECT_EQ(colourOf(view), QColor(QStringLiteral("green")).rgb());
 }
@@ -55,8 +57,8 @@ TEST_F(RemoteImageLoaderTest, LastRequestForAViewWins)
 TEST_F(RemoteImageLoaderTest, RefusesOtherSchemesAndBadAddresses)
 {
     const int before = int(peer.requests.size());
-    for (const QString& address : {QStringLiteral("file:///etc/passwd"), QStringLiteral("ftp://127.0.0.1/a.png"),
-             QStringLiteral("javascript:alert(1)"), QStringLiteral("not a url"), QString()}) {
+    for (const QString& address : { QStringLiteral("file:///etc/passwd"), QStringLiteral("ftp://127.0.0.1/a.png"),
+             QStringLiteral("javascript:alert(1)"), QStringLiteral("not a url"), QString() }) {
         ImageView view;
         view.setImageName(QStringLiteral("logo"));
         setRemoteImage(&view, address, QStringLiteral("login_nodata"));

@@ -8,8 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLayout>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -77,12 +77,14 @@ TEST(Render, HudPanelsAreDrawnWhereTheLayoutPutsThem)
     // nowhere else on the panel. Which fins are lit depends on how long the
     // spinner has been running, so their place on the ring is not checked.
     const QRect indicator = spinner.indicator.toRect();
-    const QRect fins = boxOf(image, [](QColor c) { return c.red() > 150; }, indicator);
+    const QRect fins = boxOf(
+        image, [](QColor c) { return c.red() > 150; }, indicator);
     EXPECT_FALSE(fins.isNull());
     // (inside the panel's rounded corners, above the label)
     QRect aboveLabel = spinner.panel.toRect().adjusted(12, 12, -12, 0);
     aboveLabel.setBottom(int(spinner.label.top()) - 1);
-    const QRect allLit = boxOf(image, [](QColor c) { return c.red() > 150; }, aboveLabel);
+    const QRect allLit = boxOf(
+        image, [](QColor c) { return c.red() > 150; }, aboveLabel);
     EXPECT_TRUE(indicator.adjusted(-1, -1, 1, 1).contains(allLit)) << "lit pixels outside the indicator";
 
     hud.showNotice(QStringLiteral("网络连接失败"));
@@ -93,7 +95,8 @@ TEST(Render, HudPanelsAreDrawnWhereTheLayoutPutsThem)
     EXPECT_EQ(panel.center().x(), 499);
     EXPECT_EQ(500 - (panel.bottom() + 1), int(std::round((500 - text.size.height()) / 2)) - 100);
     // The text is drawn inside the label frame, M from the panel's edges.
-    const QRect glyphs = boxOf(image, [](QColor c) { return c.red() > 150; }, panel.adjusted(8, 8, -8, -8));
+    const QRect glyphs = boxOf(
+        image, [](QColor c) { return c.red() > 150; }, panel.adjusted(8, 8, -8, -8));
     EXPECT_TRUE(text.label.toRect().adjusted(-1, -1, 1, 1).contains(glyphs));
     EXPECT_GE(glyphs.left() - panel.left(), 18);
     hud.hide(false);
@@ -113,16 +116,18 @@ TEST(Render, AlertCardBoxAndButton)
     // The dimmed area is black at 20 %: white becomes 204.
     EXPECT_NEAR(QColor(image.pixel(450, 20)).red(), 204, 2);
     // The box: the bright area around the centre, 397 x 255, centred.
-    const QRect box = boxOf(image, [](QColor c) { return c.red() > 230 && c.green() > 230 && c.blue() > 220; },
-        QRect(20, 20, 860, 560));
+    const QRect box = boxOf(
+        image, [](QColor c) { return c.red() > 230 && c.green() > 230 && c.blue() > 220; }, QRect(20, 20, 860, 560));
     EXPECT_EQ(box, QRect(252, 173, 397, 255));
     // The black button: 268 x 40, centred, 40 below the message.
-    const QRect button = boxOf(image, [](QColor c) { return c.red() < 20 && c.green() < 20; }, box);
+    const QRect button = boxOf(
+        image, [](QColor c) { return c.red() < 20 && c.green() < 20; }, box);
     EXPECT_EQ(button.size(), QSize(268, 40));
     EXPECT_NEAR(button.center().x(), box.center().x(), 1);
     EXPECT_EQ(button, card->sureBtn()->geometry().translated(box.topLeft()));
     // The hint icon: 40 x 40, its centre 40 above the box's centre.
-    const QRect icon = boxOf(image, [](QColor c) { return c.red() > 200 && c.blue() < 120; }, box);
+    const QRect icon = boxOf(
+        image, [](QColor c) { return c.red() > 200 && c.blue() < 120; }, box);
     EXPECT_NEAR(icon.width(), 36, 2);
     EXPECT_NEAR(icon.center().y(), box.center().y() - 40, 2);
     TipAlertView::shared().sureTip();
@@ -139,7 +144,8 @@ TEST(Render, TipBoxIsCentred)
     const QImage image = grabAndSave(window.get(), QStringLiteral("kit-tip.png"));
     const QRect box = boxOf(image, [](QColor c) { return c.red() < 20; });
     EXPECT_EQ(box, QRect(235, 180, 130, 40));
-    const QRect text = boxOf(image, [](QColor c) { return c.red() > 200; }, box);
+    const QRect text = boxOf(
+        image, [](QColor c) { return c.red() > 200; }, box);
     EXPECT_FALSE(text.isNull());
     EXPECT_NEAR(text.center().x(), box.center().x(), 3);
     EXPECT_NEAR(text.center().y(), box.center().y(), 3);

@@ -70,7 +70,7 @@ TEST(HoverEffectTest, BackgroundAndRadiusComeAndGo)
     auto* view = new QWidget(&window);
     view->setGeometry(10, 10, 50, 30);
     window.show();
-    const QList<HoverEffect> effects{HoverEffect::makeBackground(Qt::blue), HoverEffect::makeCornerRadius(6)};
+    const QList<HoverEffect> effects { HoverEffect::makeBackground(Qt::blue), HoverEffect::makeCornerRadius(6) };
     HoverEffect::apply(MouseMoveEvent::entered, effects, view);
     QWidget* layer = HoverEffect::hoverLayer(view);
     ASSERT_TRUE(layer);

@@ -1,9 +1,10 @@
+#include "kit/TipAlertView.h"
+
 #include "KitTestUtil.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/CustomSuccessTipView.h"
 #include "kit/HomeTipNoView.h"
-#include "kit/TipAlertView.h"
 #include "support/TestEnv.h"
 
 #include <QLayout>
@@ -144,7 +145,8 @@ TEST_F(TipAlertViewTest, MessageAndSuccessCardsAreIndependent)
     EXPECT_TRUE(TipAlertView::shared().suceessView()->isAttached());
     // The later one lies on top.
     const QList<QObject*> children = window->children();
-    EXPECT_GT(children.indexOf(TipAlertView::shared().suceessView()), children.indexOf(TipAlertView::shared().tipView()));
+    EXPECT_GT(
+        children.indexOf(TipAlertView::shared().suceessView()), children.indexOf(TipAlertView::shared().tipView()));
 }
 
 TEST_F(TipAlertViewTest, SuccessCardPathLiesBetweenTheMessageAndTheButton)

@@ -1,9 +1,10 @@
+#include "kit/TipTool.h"
+
 #include "KitTestUtil.h"
 #include "kit/ContactTipView.h"
 #include "kit/CustomButton.h"
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
-#include "kit/TipTool.h"
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>

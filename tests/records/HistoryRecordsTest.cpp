@@ -1,7 +1,7 @@
+#include "platform/core/Defaults.h"
 #include "records/PXHistoryListModel.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
-#include "platform/core/Defaults.h"
 #include "support/TestEnv.h"
 
 #include <QDateTime>
@@ -61,8 +61,8 @@ TEST_F(HistoryRecords, SegIdMayBeMissingOrNullButNotOfAnotherKind)
 
 TEST_F(HistoryRecords, OneBadLineOrCommentEmptiesTheWholeList)
 {
-    PXHistoryListModel good = PXHistoryListModel::makeNow("同声传译", "rec", 0, {line("a")});
-    PersistKeys::historyListKey().write({good, good});
+    PXHistoryListModel good = PXHistoryListModel::makeNow("同声传译", "rec", 0, { line("a") });
+    PersistKeys::historyListKey().write({ good, good });
     ASSERT_EQ(PersistKeys::historyListKey().read().size(), 2);
 
     QJsonArray stored = Defaults::instance().value("historys").toArray();
@@ -79,10 +79,10 @@ TEST_F(HistoryRecords, OneBadLineOrCommentEmptiesTheWholeList)
     QJsonObject commented = good.toJson().toObject();
     QJsonArray commentedLines = commented["models"].toArray();
     QJsonObject withComment = commentedLines[0].toObject();
-    withComment["commentList"] = QJsonArray{QJsonObject{{"commentText", "c"}, {"timeText", "t"}}};
+    withComment["commentList"] = QJsonArray { QJsonObject { { "commentText", "c" }, { "timeText", "t" } } };
     commentedLines[0] = withComment;
     commented["models"] = commentedLines;
-    Defaults::instance().setValue("historys", QJsonArray{commented});
+    Defaults::instance().setValue("historys", QJsonArray { commented });
     EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
 }
 
@@ -103,8 +103,8 @@ TEST_F(HistoryRecords, AppendingGoesToTheSignedInUsersListAndSkipsEmptySessions)
     EXPECT_FALSE(PXHistoryListModel::appendToStoredList(PXHistoryListModel::makeNow("t", "empty", 0, {})));
     EXPECT_FALSE(Defaults::instance().contains("historys1024"));
 
-    const PXHistoryListModel first = PXHistoryListModel::makeNow("耳机翻译", "rec-a", 2, {line("a")});
-    const PXHistoryListModel second = PXHistoryListModel::makeNow("耳机翻译", "rec-b", 2, {line("b"), line("c")});
+    const PXHistoryListModel first = PXHistoryListModel::makeNow("耳机翻译", "rec-a", 2, { line("a") });
+    const PXHistoryListModel second = PXHistoryListModel::makeNow("耳机翻译", "rec-b", 2, { line("b"), line("c") });
     EXPECT_TRUE(PXHistoryListModel::appendToStoredList(first));
     EXPECT_TRUE(PXHistoryListModel::appendToStoredList(second));
     EXPECT_TRUE(PXHistoryListModel::appendToStoredList(second)); // no de-duplication
@@ -123,7 +123,7 @@ TEST_F(HistoryRecords, AppendingGoesToTheSignedInUsersListAndSkipsEmptySessions)
 TEST_F(HistoryRecords, NewSessionCarriesTheMomentInBothFormsAndItsFileNames)
 {
     const double before = QDateTime::currentMSecsSinceEpoch() / 1000.0;
-    const PXHistoryListModel s = PXHistoryListModel::makeNow("同声传译", "1702540800", 0, {line("a")});
+    const PXHistoryListModel s = PXHistoryListModel::makeNow("同声传译", "1702540800", 0, { line("a") });
     EXPECT_GE(s.timeStr, before - 0.001);
     EXPECT_LE(s.timeStr, QDateTime::currentMSecsSinceEpoch() / 1000.0 + 0.001);
     EXPECT_EQ(s.time, QDateTime::fromMSecsSinceEpoch(qint64(s.timeStr * 1000)).toString("yyyy-MM-dd HH:mm:ss"));

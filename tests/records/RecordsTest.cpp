@@ -1,3 +1,4 @@
+#include "platform/core/Json.h"
 #include "records/DocumentTranslationModel.h"
 #include "records/LanguageListModel.h"
 #include "records/PXHistoryListModel.h"
@@ -5,7 +6,6 @@
 #include "records/SecretListModel.h"
 #include "records/SystemSysSwitchModel.h"
 #include "records/TranslateSettingModel.h"
-#include "platform/core/Json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,7 +48,7 @@ void expectStrictRecord(const T& sample, const QStringList& keys, const QSet<QSt
     QJsonObject extra = stored;
     extra.insert(QStringLiteral("unknownKey"), 1);
     EXPECT_EQ(T::fromJson(extra), sample);
-    EXPECT_FALSE(T::fromJson(QJsonArray{stored}).has_value());
+    EXPECT_FALSE(T::fromJson(QJsonArray { stored }).has_value());
 }
 }
 
@@ -63,9 +63,10 @@ TEST(Records, SettingsRecordDefaultsAndStoredForm)
     EXPECT_EQ(defaults.translationTextColor, "#DEDEDE");
     EXPECT_EQ(defaults.subtitleLines, 1);
 
-    TranslateSettingModel m{true, 20, 0, "#E8E8E8", "#77B971", "#6CBAF6", 3};
-    expectStrictRecord(m, {"isMicRelay", "fontSize", "isShowBilingual", "backgroundColor", "originalTextColor",
-                           "translationTextColor", "subtitleLines"});
+    TranslateSettingModel m { true, 20, 0, "#E8E8E8", "#77B971", "#6CBAF6", 3 };
+    expectStrictRecord(m,
+        { "isMicRelay", "fontSize", "isShowBilingual", "backgroundColor", "originalTextColor", "translationTextColor",
+            "subtitleLines" });
 }
 
 TEST(Records, IntegerFieldsRejectFractionsButAcceptWholeNumbersWrittenAsDoubles)
@@ -80,25 +81,29 @@ TEST(Records, IntegerFieldsRejectFractionsButAcceptWholeNumbersWrittenAsDoubles)
 
 TEST(Records, SwitchRecordReadsLenientlyFromTheReplyAndStrictlyFromStore)
 {
-    const SystemSysSwitchModel fromReply = SystemSysSwitchModel::initFromJSON(Json::parse(R"({"gjModel":2,"txtModel":null})"));
-    EXPECT_EQ(fromReply, (SystemSysSwitchModel{2, 0, 0, 0}));
+    const SystemSysSwitchModel fromReply
+        = SystemSysSwitchModel::initFromJSON(Json::parse(R"({"gjModel":2,"txtModel":null})"));
+    EXPECT_EQ(fromReply, (SystemSysSwitchModel { 2, 0, 0, 0 }));
     EXPECT_TRUE(SystemSysSwitchModel::usesOperatorRecognizer(fromReply));
-    EXPECT_FALSE(SystemSysSwitchModel::usesOperatorRecognizer(SystemSysSwitchModel{1, 0, 0, 0}));
+    EXPECT_FALSE(SystemSysSwitchModel::usesOperatorRecognizer(SystemSysSwitchModel { 1, 0, 0, 0 }));
     EXPECT_FALSE(SystemSysSwitchModel::usesOperatorRecognizer(std::nullopt));
-    expectStrictRecord(SystemSysSwitchModel{2, 3, 4, 5}, {"gjModel", "huaweiOpen", "marketPage", "txtModel"});
+    expectStrictRecord(SystemSysSwitchModel { 2, 3, 4, 5 }, { "gjModel", "huaweiOpen", "marketPage", "txtModel" });
 }
 
 TEST(Records, DocumentRecordKeepsItsMisspeltKeys)
 {
-    DocumentTranslationModel m{1702540800.25, "a.docx", "2023-12-14 16:00:00", "a.docx", 0, "中文", "英语", "0", "job-1", ""};
-    expectStrictRecord(m, {"timeStr", "title", "time", "fileName", "index", "form", "to", "status", "orginPath",
-                           "translatePath"});
+    DocumentTranslationModel m { 1702540800.25, "a.docx", "2023-12-14 16:00:00", "a.docx", 0, "中文", "英语", "0",
+        "job-1", "" };
+    expectStrictRecord(
+        m, { "timeStr", "title", "time", "fileName", "index", "form", "to", "status", "orginPath", "translatePath" });
 }
 
 TEST(Records, PictureRecordRoundTrips)
 {
-    PictureHistoryModel m{1702540800.5, "1702540800.5", "2023-12-14 16:00:00", "b2xk", "bmV3", "源", "result", "中文", "英语"};
-    expectStrictRecord(m, {"timeStr", "title", "time", "oldImgage", "newImgage", "sourceText", "resultText", "form", "to"});
+    PictureHistoryModel m { 1702540800.5, "1702540800.5", "2023-12-14 16:00:00", "b2xk", "bmV3", "源", "result", "中文",
+        "英语" };
+    expectStrictRecord(
+        m, { "timeStr", "title", "time", "oldImgage", "newImgage", "sourceText", "resultText", "form", "to" });
 }
 
 TEST(Records, PictureTitleIsTheShortestDecimalWithAPoint)
@@ -107,8 +112,9 @@ TEST(Records, PictureTitleIsTheShortestDecimalWithAPoint)
         double seconds;
         const char* title;
     };
-    for (const Case& c : {Case{1702540800.0, "1702540800.0"}, Case{1702540800.25, "1702540800.25"},
-                          Case{1702540800000.0, "1702540800000.0"}, Case{0.1, "0.1"}, Case{1702540800.123, "1702540800.123"}}) {
+    for (const Case& c : { Case { 1702540800.0, "1702540800.0" }, Case { 1702540800.25, "1702540800.25" },
+             Case { 1702540800000.0, "1702540800000.0" }, Case { 0.1, "0.1" },
+             Case { 1702540800.123, "1702540800.123" } }) {
         EXPECT_EQ(PictureHistoryModel::titleForTime(c.seconds), QString::fromLatin1(c.title)) << c.title;
         EXPECT_EQ(PictureHistoryModel::titleForTime(c.seconds).toDouble(), c.seconds);
     }
@@ -131,8 +137,9 @@ TEST(Records, LanguageRecord)
 {
     const LanguageListModel fromReply = LanguageListModel::initFromJSON(
         Json::parse(R"({"firstLetters":"Y","name":"英语","translationKey":"en","extra":1})"));
-    EXPECT_EQ(fromReply, (LanguageListModel{"Y", "英语", "", "en"}));
-    expectStrictRecord(LanguageListModel{"Z", "中文", "zh-CN", "zh"}, {"firstLetters", "name", "originalKey", "translationKey"});
+    EXPECT_EQ(fromReply, (LanguageListModel { "Y", "英语", "", "en" }));
+    expectStrictRecord(
+        LanguageListModel { "Z", "中文", "zh-CN", "zh" }, { "firstLetters", "name", "originalKey", "translationKey" });
 }
 
 TEST(Records, HistoryRecordsRoundTripWithNestedLinesAndComments)
@@ -141,31 +148,30 @@ TEST(Records, HistoryRecordsRoundTripWithNestedLinesAndComments)
     line.sourceText = "你好";
     line.resultText = "hello";
     line.index = 3;
-    line.commentList.append(TranslationHistoryDetailsCommnetModel{"note", "2023-12-14 16:00:00", 1});
+    line.commentList.append(TranslationHistoryDetailsCommnetModel { "note", "2023-12-14 16:00:00", 1 });
     line.segId = 9;
     expectStrictRecord(line,
-                       {"time", "timeStr", "sourceText", "resultText", "sourceColor", "resultColor", "imgage", "imgage1",
-                        "font", "isPIP", "isComment", "commentList", "segId", "index", "surperIndex", "isCollect", "isMine",
-                        "isOne"},
-                       {"segId"});
-    expectStrictRecord(TranslationHistoryDetailsCommnetModel{"c", "t", 2}, {"commentText", "timeText", "index"});
+        { "time", "timeStr", "sourceText", "resultText", "sourceColor", "resultColor", "imgage", "imgage1", "font",
+            "isPIP", "isComment", "commentList", "segId", "index", "surperIndex", "isCollect", "isMine", "isOne" },
+        { "segId" });
+    expectStrictRecord(TranslationHistoryDetailsCommnetModel { "c", "t", 2 }, { "commentText", "timeText", "index" });
 
-    PXHistoryListModel session{1702540800.75, "耳机翻译", "2023-12-14 16:00:00", "rec-1", 0, 2, {line, line}};
-    expectStrictRecord(session, {"timeStr", "title", "time", "fileName", "index", "type", "models"});
+    PXHistoryListModel session { 1702540800.75, "耳机翻译", "2023-12-14 16:00:00", "rec-1", 0, 2, { line, line } };
+    expectStrictRecord(session, { "timeStr", "title", "time", "fileName", "index", "type", "models" });
 }
 
 // Stored numbers outside the 64-bit range make the record undecodable; they
 // are never cast to an integer (a settings file with "txtModel":1e62).
 TEST(Records, NumbersOutsideTheIntegerRangeAreRejectedBeforeAnyCast)
 {
-    const double numbers[] = {1e62, -1e62, 9223372036854775808.0, -9.3e18};
+    const double numbers[] = { 1e62, -1e62, 9223372036854775808.0, -9.3e18 };
     for (double number : numbers) {
         SCOPED_TRACE(number);
-        QJsonObject stored = SystemSysSwitchModel{1, 0, 0, 0}.toJson().toObject();
+        QJsonObject stored = SystemSysSwitchModel { 1, 0, 0, 0 }.toJson().toObject();
         stored.insert("txtModel", number);
         EXPECT_FALSE(SystemSysSwitchModel::fromJson(stored).has_value());
     }
-    QJsonObject stored = SystemSysSwitchModel{1, 0, 0, 0}.toJson().toObject();
+    QJsonObject stored = SystemSysSwitchModel { 1, 0, 0, 0 }.toJson().toObject();
     stored.insert("txtModel", -9007199254740992.0);
     ASSERT_TRUE(SystemSysSwitchModel::fromJson(stored).has_value());
     EXPECT_EQ(SystemSysSwitchModel::fromJson(stored)->txtModel, -9007199254740992LL);
@@ -176,10 +182,11 @@ TEST(Records, NumbersOutsideTheIntegerRangeAreRejectedBeforeAnyCast)
 // settings file's JSON text.
 TEST(Records, IntegersBeyondDoublePrecisionStoreExactly)
 {
-    const qint64 values[] = {9007199254740993LL, -9007199254740993LL, 9223372036854775807LL, -9223372036854775807LL - 1};
+    const qint64 values[]
+        = { 9007199254740993LL, -9007199254740993LL, 9223372036854775807LL, -9223372036854775807LL - 1 };
     for (qint64 value : values) {
         SCOPED_TRACE(value);
-        QJsonObject reply{{"gjModel", QString::number(value)}, {"txtModel", 1}};
+        QJsonObject reply { { "gjModel", QString::number(value) }, { "txtModel", 1 } };
         const SystemSysSwitchModel fromReply = SystemSysSwitchModel::initFromJSON(Json(reply));
         ASSERT_EQ(fromReply.gjModel, value);
         const std::optional<SystemSysSwitchModel> inMemory = SystemSysSwitchModel::fromJson(fromReply.toJson());

@@ -1,10 +1,11 @@
-#include "records/LanguageListModel.h"
-#include "records/PersistKeys.h"
 #include "records/SecretNodeList.h"
+
 #include "platform/core/AESCode.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
+#include "records/LanguageListModel.h"
+#include "records/PersistKeys.h"
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
@@ -28,8 +29,8 @@ protected:
     }
     static QJsonObject node(qint64 isHeight, qint64 target, const QString& name, const QString& key, qint64 local = 0)
     {
-        return QJsonObject{{"area", "eastasia"}, {"enName", "Node " + name}, {"isHeight", isHeight}, {"key", key},
-                           {"name", name},       {"platform", 3},             {"target", target},   {"local", local}};
+        return QJsonObject { { "area", "eastasia" }, { "enName", "Node " + name }, { "isHeight", isHeight },
+            { "key", key }, { "name", name }, { "platform", 3 }, { "target", target }, { "local", local } };
     }
     static SecretListModel model(qint64 isHeight, qint64 target, const QString& name, qint64 local = 0)
     {
@@ -47,11 +48,11 @@ TEST_F(SecretNodes, KeyIsDecryptedFromTheServersFormAndEmptyWhenItCannotBe)
         QString expected;
     };
     const QList<Case> cases = {
-        {"encrypted", encrypted("subscription-1"), "subscription-1"},
-        {"missing", QJsonValue::Undefined, ""},
-        {"null", QJsonValue::Null, ""},
-        {"not base64", "###", ""},
-        {"base64 of garbage", "AAAAAAAAAAAAAAAAAAAAAA==", ""},
+        { "encrypted", encrypted("subscription-1"), "subscription-1" },
+        { "missing", QJsonValue::Undefined, "" },
+        { "null", QJsonValue::Null, "" },
+        { "not base64", "###", "" },
+        { "base64 of garbage", "AAAAAAAAAAAAAAAAAAAAAA==", "" },
     };
     for (const Case& c : cases) {
         QJsonObject json = node(0, 1, "n", "");
@@ -69,14 +70,14 @@ TEST_F(SecretNodes, KeyIsDecryptedFromTheServersFormAndEmptyWhenItCannotBe)
 TEST_F(SecretNodes, StoredListKeepsTheEncryptedKeyAndDecryptsOnRead)
 {
     const QString secret = encrypted("plain-key");
-    SecretNodeList::store({SecretListModel::initFromJSON(Json(node(0, 1, "n", secret)))});
+    SecretNodeList::store({ SecretListModel::initFromJSON(Json(node(0, 1, "n", secret))) });
 
     const QJsonObject stored = Defaults::instance().value("secretList").toArray().at(0).toObject();
     EXPECT_EQ(stored.value("key").toString(), secret);
     EXPECT_FALSE(Defaults::instance().value("secretList").toArray().at(0).toObject().keys().contains("encryptedKey"));
     const QStringList keys = stored.keys();
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()),
-              (QSet<QString>{"area", "enName", "isHeight", "key", "name", "platform", "target", "local"}));
+        (QSet<QString> { "area", "enName", "isHeight", "key", "name", "platform", "target", "local" }));
 
     const QList<SecretListModel> read = SecretNodeList::stored();
     ASSERT_EQ(read.size(), 1);
@@ -89,7 +90,7 @@ TEST_F(SecretNodes, StoredListKeepsTheEncryptedKeyAndDecryptsOnRead)
     // One undecodable node empties the list.
     QJsonObject broken = stored;
     broken.remove("platform");
-    Defaults::instance().setValue("secretList", QJsonArray{stored, broken});
+    Defaults::instance().setValue("secretList", QJsonArray { stored, broken });
     EXPECT_TRUE(SecretNodeList::stored().isEmpty());
 }
 
@@ -99,10 +100,12 @@ TEST_F(SecretNodes, StartupReplyRenamesGeneralNodesAndSpreadsTheTopLevelLocal)
         qint64 local;
         const char* name;
     };
-    for (const Case& c : {Case{1, "港澳台通用节点"}, Case{0, "中国大陆通用节点"}, Case{2, "港澳台通用节点"}}) {
-        const QJsonObject reply{{"local", c.local},
-                                {"result", QJsonArray{node(1, 0, "a", encrypted("ka"), 5), node(0, 1, "b", encrypted("kb"), 0),
-                                                      node(1, 0, "c", encrypted("kc"), 0)}}};
+    for (const Case& c :
+        { Case { 1, "港澳台通用节点" }, Case { 0, "中国大陆通用节点" }, Case { 2, "港澳台通用节点" } }) {
+        const QJsonObject reply { { "local", c.local },
+            { "result",
+                QJsonArray { node(1, 0, "a", encrypted("ka"), 5), node(0, 1, "b", encrypted("kb"), 0),
+                    node(1, 0, "c", encrypted("kc"), 0) } } };
         SecretNodeList::storeStartupReply(Json(reply));
         const QList<SecretListModel> nodes = SecretNodeList::stored();
         ASSERT_EQ(nodes.size(), 3);
@@ -122,35 +125,36 @@ TEST_F(SecretNodes, ChosenNodeReplacesTheFirstWithTheSameIsHeightElseTheFirst)
 {
     const SecretListModel a = model(0, 0, "a"), b = model(1, 0, "b"), c = model(1, 0, "c");
     const SecretListModel chosenGeneral = model(1, 0, "chosen");
-    EXPECT_EQ(SecretNodeList::withChosenNode({a, b, c}, chosenGeneral), (QList<SecretListModel>{a, chosenGeneral, c}));
+    EXPECT_EQ(
+        SecretNodeList::withChosenNode({ a, b, c }, chosenGeneral), (QList<SecretListModel> { a, chosenGeneral, c }));
 
     const SecretListModel chosenOther = model(7, 0, "other");
-    EXPECT_EQ(SecretNodeList::withChosenNode({a, b}, chosenOther), (QList<SecretListModel>{chosenOther, b}));
-    EXPECT_EQ(SecretNodeList::withChosenNode({}, chosenOther), QList<SecretListModel>{chosenOther});
+    EXPECT_EQ(SecretNodeList::withChosenNode({ a, b }, chosenOther), (QList<SecretListModel> { chosenOther, b }));
+    EXPECT_EQ(SecretNodeList::withChosenNode({}, chosenOther), QList<SecretListModel> { chosenOther });
 
-    SecretNodeList::store({a, b, c});
+    SecretNodeList::store({ a, b, c });
     SecretNodeList::storeChosenNode(chosenGeneral);
-    EXPECT_EQ(SecretNodeList::stored(), (QList<SecretListModel>{a, chosenGeneral, c}));
+    EXPECT_EQ(SecretNodeList::stored(), (QList<SecretListModel> { a, chosenGeneral, c }));
 }
 
 TEST_F(SecretNodes, ReadersPickTheFirstMatchingNode)
 {
     const SecretListModel both = model(0, 1, "both", 1);
     const SecretListModel general = model(1, 1, "general", 0);
-    EXPECT_EQ(SecretNodeList::firstWithIsHeight({general, both}, 0), both);
-    EXPECT_EQ(SecretNodeList::firstWithIsHeight({general, both}, 1), general);
-    EXPECT_EQ(SecretNodeList::firstOperatorNode({both, general}), both);
-    EXPECT_TRUE(SecretNodeList::operatorUsesAlternativeHosts({both, general}));
-    EXPECT_FALSE(SecretNodeList::operatorUsesAlternativeHosts({general, both}));
+    EXPECT_EQ(SecretNodeList::firstWithIsHeight({ general, both }, 0), both);
+    EXPECT_EQ(SecretNodeList::firstWithIsHeight({ general, both }, 1), general);
+    EXPECT_EQ(SecretNodeList::firstOperatorNode({ both, general }), both);
+    EXPECT_TRUE(SecretNodeList::operatorUsesAlternativeHosts({ both, general }));
+    EXPECT_FALSE(SecretNodeList::operatorUsesAlternativeHosts({ general, both }));
 
     EXPECT_FALSE(SecretNodeList::firstWithIsHeight({}, 0).has_value());
-    EXPECT_FALSE(SecretNodeList::firstOperatorNode({model(0, 0, "x", 1)}).has_value());
+    EXPECT_FALSE(SecretNodeList::firstOperatorNode({ model(0, 0, "x", 1) }).has_value());
     EXPECT_FALSE(SecretNodeList::operatorUsesAlternativeHosts({}));
 }
 
 TEST_F(SecretNodes, LanguageChoicesAreKeptPerTool)
 {
-    const LanguageListModel english{"Y", "英语", "en-US", "en"};
+    const LanguageListModel english { "Y", "英语", "en-US", "en" };
     LanguageListModel::store(PersistKeys::LanguageKeys::leftModel, english);
     EXPECT_EQ(LanguageListModel::stored(PersistKeys::LanguageKeys::leftModel), english);
     EXPECT_FALSE(LanguageListModel::stored(PersistKeys::LanguageKeys::leftWdModel).has_value());

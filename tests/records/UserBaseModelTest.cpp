@@ -1,7 +1,8 @@
-#include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
+
 #include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
+#include "records/PersistKeys.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,14 @@ TEST_F(UserRecord, BuiltLenientlyFromTheServersJson)
 
 TEST_F(UserRecord, StoredFormRoundTripsWithItsNineKeys)
 {
-    UserBaseModel u{"a", "g", "http://x", true, "9", "138", "S1", "nick", "P2"};
+    UserBaseModel u { "a", "g", "http://x", true, "9", "138", "S1", "nick", "P2" };
     UserBaseModel::store(u);
     EXPECT_EQ(UserBaseModel::stored(), u);
     const QJsonObject stored = Defaults::instance().value("userInfo").toObject();
     const QStringList keys = stored.keys();
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()),
-              (QSet<QString>{"account", "agoraId", "avatarAddress", "hasPassword", "userId", "mobile", "myStudentCode",
-                             "nickName", "parentStudentCode"}));
+        (QSet<QString> { "account", "agoraId", "avatarAddress", "hasPassword", "userId", "mobile", "myStudentCode",
+            "nickName", "parentStudentCode" }));
     for (const QString& key : stored.keys()) {
         QJsonObject missing = stored;
         missing.remove(key);

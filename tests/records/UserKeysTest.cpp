@@ -1,6 +1,7 @@
-#include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
+
 #include "platform/core/Defaults.h"
+#include "records/UserBaseModel.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,8 @@ TEST_F(UserKeys, BaseKeyDirectlyFollowedByTheUserIdOrBareWithoutOne)
         std::optional<QString> userId;
         const char* suffix;
     };
-    for (const Case& c : {Case{std::nullopt, ""}, Case{QString(), ""}, Case{QStringLiteral("7"), "7"},
-                          Case{QStringLiteral("1024"), "1024"}}) {
+    for (const Case& c : { Case { std::nullopt, "" }, Case { QString(), "" }, Case { QStringLiteral("7"), "7" },
+             Case { QStringLiteral("1024"), "1024" } }) {
         if (c.userId)
             signIn(*c.userId);
         else
@@ -63,6 +64,6 @@ TEST_F(UserKeys, WritingNoneRemovesAndAnUndecodableValueReadsAsDefault)
     EXPECT_TRUE(PersistKeys::pictureHistoryKey().read().isEmpty());
     PictureHistoryModel picture;
     picture.title = "1.0";
-    PersistKeys::pictureHistoryKey().write({picture});
-    EXPECT_EQ(PersistKeys::pictureHistoryKey().read(), QList<PictureHistoryModel>{picture});
+    PersistKeys::pictureHistoryKey().write({ picture });
+    EXPECT_EQ(PersistKeys::pictureHistoryKey().read(), QList<PictureHistoryModel> { picture });
 }

@@ -1,9 +1,8 @@
-#include "records/UserSession.h"
 #include "network/NetworkFixture.h"
-
-#include "speech/AzTokenManager.h"
 #include "platform/core/AESCode.h"
 #include "platform/core/Defaults.h"
+#include "records/UserSession.h"
+#include "speech/AzTokenManager.h"
 
 #include <QImage>
 #include <QJsonObject>
@@ -38,14 +37,19 @@ TEST_F(NetworkLogRedactionTest, NoSecretReachesTheLog)
     UserSession::shared().signIn(bearer);
 
     peer.script("/api/Member/NewLogin",
-                ScriptedReply::json(QJsonObject{{"isSucceed", true}, {"result", QJsonObject{{"token", issuedToken}}}}));
-    call("/api/Member/NewLogin", "POST", QJsonObject{{"account", "alice"}, {"password", password}, {"code", smsCode}});
-    peer.script("/api/Member/forgetpassword", ScriptedReply::json(QJsonObject{{"isSucceed", false}, {"message", "验证码错误"}}));
-    call("/api/Member/forgetpassword", "GET", QJsonObject{{"mobile", "13800000000"}, {"code", smsCode}, {"password", password}});
+        ScriptedReply::json(
+            QJsonObject { { "isSucceed", true }, { "result", QJsonObject { { "token", issuedToken } } } }));
+    call("/api/Member/NewLogin", "POST",
+        QJsonObject { { "account", "alice" }, { "password", password }, { "code", smsCode } });
+    peer.script("/api/Member/forgetpassword",
+        ScriptedReply::json(QJsonObject { { "isSucceed", false }, { "message", "验证码错误" } }));
+    call("/api/Member/forgetpassword", "GET",
+        QJsonObject { { "mobile", "13800000000" }, { "code", smsCode }, { "password", password } });
     peer.script("/api/broken", ScriptedReply::text("no json " + bearer.toUtf8(), 500));
-    call("/api/broken", "POST", QJsonObject{{"password", password}});
-    peer.script("/api/SecretKey/GetToken", ScriptedReply::json(QJsonObject{
-                                               {"isSucceed", true}, {"result", QJsonObject{{"key", encryptedKey}, {"area", "eastasia"}}}}));
+    call("/api/broken", "POST", QJsonObject { { "password", password } });
+    peer.script("/api/SecretKey/GetToken",
+        ScriptedReply::json(QJsonObject {
+            { "isSucceed", true }, { "result", QJsonObject { { "key", encryptedKey }, { "area", "eastasia" } } } }));
     TokenSink sink;
     AzTokenManager manager;
     manager.start(&sink);
@@ -53,13 +57,13 @@ TEST_F(NetworkLogRedactionTest, NoSecretReachesTheLog)
     manager.stop();
 
     int uploads = 0;
-    peer.script("/up", ScriptedReply::json(QJsonObject{{"isSucceed", true}, {"result", "http://f/1"}}));
+    peer.script("/up", ScriptedReply::json(QJsonObject { { "isSucceed", true }, { "result", "http://f/1" } }));
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
-    FNetworkTool::shared().uploadImage("/up", image, QJsonObject{{"password", password}},
-                                       [&](FResponseStatus, const Json&, const QString&) { ++uploads; });
-    FNetworkTool::shared().uploadFile("/up", "x", "a.txt", "text/plain", QJsonObject{{"token", bearer}},
-                                      [&](FResponseStatus, const Json&, const QString&) { ++uploads; });
+    FNetworkTool::shared().uploadImage("/up", image, QJsonObject { { "password", password } },
+        [&](FResponseStatus, const Json&, const QString&) { ++uploads; });
+    FNetworkTool::shared().uploadFile("/up", "x", "a.txt", "text/plain", QJsonObject { { "token", bearer } },
+        [&](FResponseStatus, const Json&, const QString&) { ++uploads; });
     ASSERT_TRUE(TestEnv::waitFor([&] { return uploads == 2; }));
     TestEnv::spin(300);
     Log::setCapture(nullptr);
@@ -68,8 +72,8 @@ TEST_F(NetworkLogRedactionTest, NoSecretReachesTheLog)
     ASSERT_TRUE(all.contains("mehtod: POST"));
     ASSERT_TRUE(all.contains("header = "));
     ASSERT_TRUE(all.contains("AzToken请求[开始]:"));
-    for (const QString& secret : {password, smsCode, bearer, issuedToken, speechToken, encryptedKey, QString::fromLatin1(aesKey),
-                                  QString::fromLatin1(aesIv)})
+    for (const QString& secret : { password, smsCode, bearer, issuedToken, speechToken, encryptedKey,
+             QString::fromLatin1(aesKey), QString::fromLatin1(aesIv) })
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString();
     // What is not secret stays readable.
     EXPECT_TRUE(all.contains("alice"));

@@ -1,5 +1,6 @@
-#include "text/JsonText.h"
 #include "text/StringConvert.h"
+
+#include "text/JsonText.h"
 
 #include <QLocale>
 #include <cmath>
@@ -11,12 +12,12 @@ TEST(StringConvert, IntegersTakeASignAndDigitsOnly)
         const char* text;
         std::optional<qint64> value;
     };
-    for (const Case& c : {Case{"42", 42}, Case{"+7", 7}, Case{"-1441", -1441}, Case{"0", 0},
-                          Case{"9223372036854775807", std::numeric_limits<qint64>::max()},
-                          Case{"-9223372036854775808", std::numeric_limits<qint64>::min()},
-                          Case{"9223372036854775808", std::nullopt}, Case{"", std::nullopt}, Case{"+", std::nullopt},
-                          Case{" 1", std::nullopt}, Case{"1 ", std::nullopt}, Case{"0x10", std::nullopt},
-                          Case{"1,000", std::nullopt}, Case{"1.0", std::nullopt}, Case{"١٢", std::nullopt}}) {
+    for (const Case& c : { Case { "42", 42 }, Case { "+7", 7 }, Case { "-1441", -1441 }, Case { "0", 0 },
+             Case { "9223372036854775807", std::numeric_limits<qint64>::max() },
+             Case { "-9223372036854775808", std::numeric_limits<qint64>::min() },
+             Case { "9223372036854775808", std::nullopt }, Case { "", std::nullopt }, Case { "+", std::nullopt },
+             Case { " 1", std::nullopt }, Case { "1 ", std::nullopt }, Case { "0x10", std::nullopt },
+             Case { "1,000", std::nullopt }, Case { "1.0", std::nullopt }, Case { "١٢", std::nullopt } }) {
         EXPECT_EQ(StringConvert::toInt(QString::fromUtf8(c.text)), c.value) << c.text;
     }
 }
@@ -41,7 +42,7 @@ TEST(StringConvert, FloatsMustBeConsumedWhole)
     EXPECT_EQ(StringConvert::toFloat("-2"), -2.0f);
     EXPECT_TRUE(std::isinf(*StringConvert::toFloat("inf")));
     EXPECT_TRUE(std::isnan(*StringConvert::toFloat("nan")));
-    for (const char* bad : {"", " 1.5", "1.5 ", "\t1", "1,5", "abc", "1.5x"})
+    for (const char* bad : { "", " 1.5", "1.5 ", "\t1", "1,5", "abc", "1.5x" })
         EXPECT_FALSE(StringConvert::toFloat(QString::fromLatin1(bad)).has_value()) << bad;
 }
 
@@ -67,14 +68,14 @@ TEST(StringConvert, Flags)
 
 TEST(JsonText, ObjectsFromTextAndBack)
 {
-    for (const char* bad : {"", "not json", "[1,2]", "\"text\"", "{\"a\":"})
+    for (const char* bad : { "", "not json", "[1,2]", "\"text\"", "{\"a\":" })
         EXPECT_TRUE(jsonObjectFromString(QString::fromLatin1(bad)).isEmpty()) << bad;
     const QJsonObject o = jsonObjectFromString(R"({"type":1,"text":"你好"})");
     EXPECT_EQ(o.value("type").toInt(), 1);
     EXPECT_EQ(o.value("text").toString(), "你好");
 
-    const QString text = jsonStringFromObject(QJsonObject{{"shareId", "s1"}, {"isSentence", true}, {"n", 2}});
+    const QString text = jsonStringFromObject(QJsonObject { { "shareId", "s1" }, { "isSentence", true }, { "n", 2 } });
     EXPECT_FALSE(text.contains(' '));
     EXPECT_FALSE(text.contains('\n'));
-    EXPECT_EQ(jsonObjectFromString(text), (QJsonObject{{"shareId", "s1"}, {"isSentence", true}, {"n", 2}}));
+    EXPECT_EQ(jsonObjectFromString(text), (QJsonObject { { "shareId", "s1" }, { "isSentence", true }, { "n", 2 } }));
 }

@@ -14,11 +14,12 @@ TEST(StringEncoding, Md5MatchesTheReferenceValues)
 TEST(StringEncoding, PercentEncodingByCharacterSet)
 {
     EXPECT_EQ(StringEncoding::percentEncoded(QStringLiteral("a b&c=中"), StringEncoding::unreservedAllowed),
-              "a%20b%26c%3D%E4%B8%AD");
-    EXPECT_EQ(StringEncoding::percentEncoded(QStringLiteral("a b&c=中"), StringEncoding::queryAllowed), "a%20b&c=%E4%B8%AD");
+        "a%20b%26c%3D%E4%B8%AD");
+    EXPECT_EQ(
+        StringEncoding::percentEncoded(QStringLiteral("a b&c=中"), StringEncoding::queryAllowed), "a%20b&c=%E4%B8%AD");
     EXPECT_EQ(StringEncoding::percentEncoded("/a b/", StringEncoding::pathAllowed), "/a%20b/");
     EXPECT_EQ(StringEncoding::percentDecoded("a%20b%26c%3D%E4%B8%AD"), QStringLiteral("a b&c=中"));
-    for (const char* bad : {"100%", "%zz", "%FF%FE", "%E4%B8"})
+    for (const char* bad : { "100%", "%zz", "%FF%FE", "%E4%B8" })
         EXPECT_EQ(StringEncoding::percentDecoded(QString::fromLatin1(bad)), QString::fromLatin1(bad)) << bad;
 }
 
@@ -43,7 +44,7 @@ TEST(StringEncoding, Base64LinesAndLenientDecoding)
     EXPECT_EQ(StringEncoding::base64Decoded("/w==", QStringConverter::Latin1), QStringLiteral("\u00FF"));
 
     EXPECT_FALSE(StringEncoding::base64DecodedData("YW Jj").has_value());
-    EXPECT_EQ(StringEncoding::base64DecodedData("YW Jj", Base64DecodingOptions{true}), QByteArray("abc"));
+    EXPECT_EQ(StringEncoding::base64DecodedData("YW Jj", Base64DecodingOptions { true }), QByteArray("abc"));
 }
 
 TEST(StringEncoding, NonLossyAsciiEscapesRoundTrip)
@@ -53,11 +54,11 @@ TEST(StringEncoding, NonLossyAsciiEscapesRoundTrip)
         QString escaped;
     };
     const QList<Case> cases = {
-        {QStringLiteral("plain"), QStringLiteral("plain")},
-        {QStringLiteral("中"), QStringLiteral("\\u4e2d")},
-        {QStringLiteral("é"), QStringLiteral("\\351")},
-        {QStringLiteral("a\\b"), QStringLiteral("a\\\\b")},
-        {QStringLiteral("😀"), QStringLiteral("\\ud83d\\ude00")},
+        { QStringLiteral("plain"), QStringLiteral("plain") },
+        { QStringLiteral("中"), QStringLiteral("\\u4e2d") },
+        { QStringLiteral("é"), QStringLiteral("\\351") },
+        { QStringLiteral("a\\b"), QStringLiteral("a\\\\b") },
+        { QStringLiteral("😀"), QStringLiteral("\\ud83d\\ude00") },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StringEncoding::emojiEscaped(c.text), c.escaped) << c.text.toStdString();

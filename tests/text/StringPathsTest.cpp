@@ -1,9 +1,10 @@
+#include "text/StringPaths.h"
+
+#include "platform/core/AppInfo.h"
+#include "support/TestEnv.h"
 #include "text/ClassRegistry.h"
 #include "text/RandomText.h"
 #include "text/StringDates.h"
-#include "text/StringPaths.h"
-#include "platform/core/AppInfo.h"
-#include "support/TestEnv.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,12 +23,12 @@ TEST(StringPaths, PathPieces)
         const char* withoutExtension;
     };
     const QList<Case> cases = {
-        {"/tmp/scratch.tiff", "scratch.tiff", "tiff", "/tmp", "/tmp/scratch"},
-        {"/tmp/lock/", "lock", "", "/tmp", "/tmp/lock"},
-        {"/tmp", "tmp", "", "/", "/tmp"},
-        {"/", "/", "", "/", "/"},
-        {"a.tar.gz", "a.tar.gz", "gz", "", "a.tar"},
-        {"", "", "", "", ""},
+        { "/tmp/scratch.tiff", "scratch.tiff", "tiff", "/tmp", "/tmp/scratch" },
+        { "/tmp/lock/", "lock", "", "/tmp", "/tmp/lock" },
+        { "/tmp", "tmp", "", "/", "/tmp" },
+        { "/", "/", "", "/", "/" },
+        { "a.tar.gz", "a.tar.gz", "gz", "", "a.tar" },
+        { "", "", "", "", "" },
     };
     for (const Case& c : cases) {
         const QString p = QString::fromLatin1(c.path);
@@ -42,7 +43,7 @@ TEST(StringPaths, PathPieces)
     EXPECT_EQ(StringPaths::appendingPathComponent("", "a.txt"), "a.txt");
     EXPECT_EQ(StringPaths::appendingPathExtension("/tmp/a.old", "tiff"), "/tmp/a.old.tiff");
     EXPECT_EQ(StringPaths::appendingPathExtension("/tmp/a", "x/y"), "/tmp/a");
-    EXPECT_EQ(StringPaths::pathComponents("/a/b/"), (QStringList{"", "a", "b", ""}));
+    EXPECT_EQ(StringPaths::pathComponents("/a/b/"), (QStringList { "", "a", "b", "" }));
     EXPECT_EQ(StringPaths::url("https://x.y/z")->host(), "x.y");
     EXPECT_FALSE(StringPaths::url("").has_value());
     EXPECT_EQ(StringPaths::fileURL("/tmp/a b").toString(), "file:///tmp/a b");
@@ -98,7 +99,7 @@ TEST(RandomText, LengthAndAlphabet)
     QSet<QString> seen;
     for (int i = 0; i < 200; ++i)
         seen.insert(RandomText::randomString(1, QStringLiteral("ab😀")));
-    EXPECT_EQ(seen, (QSet<QString>{"a", "b", QStringLiteral("😀")}));
+    EXPECT_EQ(seen, (QSet<QString> { "a", "b", QStringLiteral("😀") }));
 }
 
 TEST(ClassRegistry, LooksUpClassesByTheirQualifiedName)

@@ -36,22 +36,22 @@ TEST(StringRange, Ranges)
         std::optional<QString> expected;
     };
     const QList<Case> cases = {
-        {"substring(1,3)", StringRange::substring(abc, 1, 3), QStringLiteral("bc")},
-        {"substring(-2,3)", StringRange::substring(abc, -2, 3), QStringLiteral("abcde")},
-        {"substring(4,9)", StringRange::substring(abc, 4, 9), std::nullopt},
-        {"substring(3,1)", StringRange::substring(abc, 3, 1), std::nullopt},
-        {"substring(6,6)", StringRange::substring(abc, 6, 6), QString()},
-        {"substring(7,7)", StringRange::substring(abc, 7, 7), std::nullopt},
-        {"substringThrough(1,3)", StringRange::substringThrough(abc, 1, 3), QStringLiteral("bcd")},
-        {"substringThrough(2,1)", StringRange::substringThrough(abc, 2, 1), QString()},
-        {"substringThrough(3,1)", StringRange::substringThrough(abc, 3, 1), std::nullopt},
-        {"substringThrough(0,5)", StringRange::substringThrough(abc, 0, 5), abc},
-        {"slicing(4,10)", StringRange::slicing(abc, 4, 10), QStringLiteral("ef")},
-        {"slicing(2,0)", StringRange::slicing(abc, 2, 0), QString()},
-        {"slicing(1,2)", StringRange::slicing(abc, 1, 2), QStringLiteral("bc")},
-        {"slicing(-1,2)", StringRange::slicing(abc, -1, 2), std::nullopt},
-        {"slicing(6,1)", StringRange::slicing(abc, 6, 1), std::nullopt},
-        {"slicing(1,-1)", StringRange::slicing(abc, 1, -1), std::nullopt},
+        { "substring(1,3)", StringRange::substring(abc, 1, 3), QStringLiteral("bc") },
+        { "substring(-2,3)", StringRange::substring(abc, -2, 3), QStringLiteral("abcde") },
+        { "substring(4,9)", StringRange::substring(abc, 4, 9), std::nullopt },
+        { "substring(3,1)", StringRange::substring(abc, 3, 1), std::nullopt },
+        { "substring(6,6)", StringRange::substring(abc, 6, 6), QString() },
+        { "substring(7,7)", StringRange::substring(abc, 7, 7), std::nullopt },
+        { "substringThrough(1,3)", StringRange::substringThrough(abc, 1, 3), QStringLiteral("bcd") },
+        { "substringThrough(2,1)", StringRange::substringThrough(abc, 2, 1), QString() },
+        { "substringThrough(3,1)", StringRange::substringThrough(abc, 3, 1), std::nullopt },
+        { "substringThrough(0,5)", StringRange::substringThrough(abc, 0, 5), abc },
+        { "slicing(4,10)", StringRange::slicing(abc, 4, 10), QStringLiteral("ef") },
+        { "slicing(2,0)", StringRange::slicing(abc, 2, 0), QString() },
+        { "slicing(1,2)", StringRange::slicing(abc, 1, 2), QStringLiteral("bc") },
+        { "slicing(-1,2)", StringRange::slicing(abc, -1, 2), std::nullopt },
+        { "slicing(6,1)", StringRange::slicing(abc, 6, 1), std::nullopt },
+        { "slicing(1,-1)", StringRange::slicing(abc, 1, -1), std::nullopt },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.expected) << c.what;

@@ -51,10 +51,10 @@ TEST(StringTransform, Pieces)
 
 TEST(StringTransform, LinesAndWords)
 {
-    EXPECT_EQ(StringTransform::lines("a\nb\r\nc\rd\u2028e"), (QStringList{"a", "b", "c", "d", "e"}));
-    EXPECT_EQ(StringTransform::lines("a\n\nb\n"), (QStringList{"a", "", "b"}));
+    EXPECT_EQ(StringTransform::lines("a\nb\r\nc\rd\u2028e"), (QStringList { "a", "b", "c", "d", "e" }));
+    EXPECT_EQ(StringTransform::lines("a\n\nb\n"), (QStringList { "a", "", "b" }));
     EXPECT_TRUE(StringTransform::lines("").isEmpty());
     EXPECT_EQ(StringTransform::words("Hello, world!  How's\nit—going?"),
-              (QStringList{"Hello", "world", "How", "s", "it", "going"}));
-    EXPECT_EQ(StringTransform::words(QStringLiteral("你好，世界。")), (QStringList{"你好", "世界"}));
+        (QStringList { "Hello", "world", "How", "s", "it", "going" }));
+    EXPECT_EQ(StringTransform::words(QStringLiteral("你好，世界。")), (QStringList { "你好", "世界" }));
 }

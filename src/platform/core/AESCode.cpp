@@ -3,9 +3,8 @@
 #include "platform/core/Endpoints.h"
 
 #include <QStringDecoder>
-#include <openssl/evp.h>
-
 #include <memory>
+#include <openssl/evp.h>
 
 std::optional<QByteArray> AESCode::base64DecodeStrict(const QString& text)
 {
@@ -14,7 +13,8 @@ std::optional<QByteArray> AESCode::base64DecodeStrict(const QString& text)
     int padding = 0;
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        const bool alphabet
+            = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
         if (c == '=') {
             ++padding;
             continue;
@@ -30,16 +30,17 @@ std::optional<QByteArray> AESCode::base64DecodeStrict(const QString& text)
     return *result;
 }
 
-std::optional<QByteArray> AESCode::aes256CbcDecrypt(const QByteArray& data, const QByteArray& key, const QByteArray& iv,
-                                                    bool padding)
+std::optional<QByteArray> AESCode::aes256CbcDecrypt(
+    const QByteArray& data, const QByteArray& key, const QByteArray& iv, bool padding)
 {
     if (key.size() != 32 || iv.size() != 16 || data.isEmpty() || data.size() % 16 != 0)
         return std::nullopt;
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     if (!ctx)
         return std::nullopt;
-    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
-                           reinterpret_cast<const unsigned char*>(iv.constData()))
+    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+            reinterpret_cast<const unsigned char*>(key.constData()),
+            reinterpret_cast<const unsigned char*>(iv.constData()))
         != 1)
         return std::nullopt;
     EVP_CIPHER_CTX_set_padding(ctx.get(), padding ? 1 : 0);
@@ -47,7 +48,7 @@ std::optional<QByteArray> AESCode::aes256CbcDecrypt(const QByteArray& data, cons
     int written = 0;
     int finalWritten = 0;
     if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
-                          reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()))
+            reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()))
         != 1)
         return std::nullopt;
     if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + written, &finalWritten) != 1)
@@ -65,7 +66,8 @@ QString AESCode::decrypt(const QString& base64Text, const QByteArray& key, const
     if (!plain)
         return QString();
     // The text comes back unchanged: a leading byte-order mark is kept too.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(*plain);
     if (decoder.hasError())
         return QString();
@@ -83,16 +85,18 @@ QString AESCode::encrypt(const QString& plainText, const QByteArray& key, const 
     if (key.size() != 32 || iv.size() != 16)
         return QString();
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
-                                   reinterpret_cast<const unsigned char*>(iv.constData()))
-                    != 1)
+    if (!ctx
+        || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+               reinterpret_cast<const unsigned char*>(key.constData()),
+               reinterpret_cast<const unsigned char*>(iv.constData()))
+            != 1)
         return QString();
     const QByteArray plain = plainText.toUtf8();
     QByteArray out(plain.size() + 32, '\0');
     int written = 0;
     int finalWritten = 0;
     if (EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
-                          reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size()))
+            reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size()))
             != 1
         || EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + written, &finalWritten) != 1)
         return QString();

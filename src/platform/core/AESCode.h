@@ -20,6 +20,6 @@ public:
     // multiple of four, and "=" only at the end.
     static std::optional<QByteArray> base64DecodeStrict(const QString& text);
     // The raw cipher; with padding false no PKCS#7 padding is checked or removed.
-    static std::optional<QByteArray> aes256CbcDecrypt(const QByteArray& data, const QByteArray& key, const QByteArray& iv,
-                                                      bool padding = true);
+    static std::optional<QByteArray> aes256CbcDecrypt(
+        const QByteArray& data, const QByteArray& key, const QByteArray& iv, bool padding = true);
 };

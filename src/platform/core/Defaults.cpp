@@ -42,9 +42,10 @@ void Defaults::load()
     // the organisation name. A file an earlier build kept in the
     // organisation's subfolder moves here once.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-                           + QCoreApplication::applicationName();
+        + QCoreApplication::applicationName();
     m_path = folder + QStringLiteral("/defaults.json");
-    const QString legacy = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/defaults.json");
+    const QString legacy
+        = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/defaults.json");
     if (legacy != m_path && !QFileInfo::exists(m_path) && QFileInfo::exists(legacy)) {
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -72,7 +73,8 @@ void Defaults::save()
         Log::line(QStringLiteral("defaults: cannot create ") + info.absolutePath());
         return;
     }
-    QFile::setPermissions(info.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        info.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         Log::line(QStringLiteral("defaults: cannot write ") + m_path);

@@ -28,16 +28,14 @@ public:
 
     // Records: T provides static std::optional<T> fromJson(const QJsonValue&)
     // (strict: every key present with its kind) and QJsonValue toJson() const.
-    template <class T>
-    std::optional<T> record(const QString& key) const
+    template <class T> std::optional<T> record(const QString& key) const
     {
         const QJsonValue stored = value(key);
         if (stored.isUndefined())
             return std::nullopt;
         return T::fromJson(stored);
     }
-    template <class T>
-    void setRecord(const QString& key, const std::optional<T>& record)
+    template <class T> void setRecord(const QString& key, const std::optional<T>& record)
     {
         if (!record)
             remove(key);
@@ -45,8 +43,7 @@ public:
             setValue(key, record->toJson());
     }
     // A list that does not decode as a whole reads as the empty list.
-    template <class T>
-    QList<T> list(const QString& key) const
+    template <class T> QList<T> list(const QString& key) const
     {
         QList<T> out;
         const QJsonValue stored = value(key);
@@ -60,8 +57,7 @@ public:
         }
         return out;
     }
-    template <class T>
-    void setList(const QString& key, const QList<T>& items)
+    template <class T> void setList(const QString& key, const QList<T>& items)
     {
         QJsonArray array;
         for (const T& item : items)

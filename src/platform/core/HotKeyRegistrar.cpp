@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QList>
-
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
@@ -31,7 +30,7 @@ int grabErrorHandler(Display*, XErrorEvent* error)
     return 0;
 }
 
-const unsigned kIgnoredMasks[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
+const unsigned kIgnoredMasks[] = { 0, LockMask, Mod2Mask, LockMask | Mod2Mask };
 
 }
 
@@ -88,7 +87,7 @@ struct HotKeyRegistrar::Impl : public QAbstractNativeEventFilter {
             return false;
         auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
         const unsigned relevant = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
-        const Combination pressed{press->detail, unsigned(press->state) & relevant};
+        const Combination pressed { press->detail, unsigned(press->state) & relevant };
         QList<std::function<void()>> handlers;
         for (const Registration& r : std::as_const(registrations))
             if (r.combo == pressed && r.handler)
@@ -154,7 +153,8 @@ std::unique_ptr<HotKey> HotKeyRegistrar::add(const QString& key, int modifiers, 
     }
     auto registration = std::unique_ptr<HotKey>(new HotKey());
     registration->m_id = d->nextId++;
-    d->registrations.append(Impl::Registration{registration->m_id, key.toUpper(), modifiers, combo, std::move(handler)});
+    d->registrations.append(
+        Impl::Registration { registration->m_id, key.toUpper(), modifiers, combo, std::move(handler) });
     if (combo.keycode != 0 && d->grabCount[combo]++ == 0)
         d->grab(combo);
     return registration;

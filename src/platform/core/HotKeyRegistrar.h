@@ -41,6 +41,7 @@ public:
     bool trigger(const QString& key, int modifiers);
 
     struct Impl;
+
 private:
     HotKeyRegistrar();
     friend class HotKey;

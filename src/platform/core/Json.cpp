@@ -12,7 +12,7 @@ Json Json::parse(const QByteArray& text, bool* ok)
     QByteArray wrapped;
     wrapped.reserve(text.size() + 2);
     wrapped.append('[').append(text).append(']');
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &error);
     const bool good = error.error == QJsonParseError::NoError && doc.isArray() && doc.array().size() == 1;
     if (ok)
@@ -149,6 +149,6 @@ QByteArray Json::compact() const
         return QJsonDocument(m_value.toObject()).toJson(QJsonDocument::Compact);
     if (m_value.isArray())
         return QJsonDocument(m_value.toArray()).toJson(QJsonDocument::Compact);
-    QByteArray text = QJsonDocument(QJsonArray{m_value}).toJson(QJsonDocument::Compact);
+    QByteArray text = QJsonDocument(QJsonArray { m_value }).toJson(QJsonDocument::Compact);
     return text.mid(1, text.size() - 2);
 }

@@ -13,9 +13,18 @@
 class Json {
 public:
     Json() = default;
-    Json(const QJsonValue& value) : m_value(value) {}
-    Json(const QJsonObject& object) : m_value(object) {}
-    Json(const QJsonArray& array) : m_value(array) {}
+    Json(const QJsonValue& value)
+        : m_value(value)
+    {
+    }
+    Json(const QJsonObject& object)
+        : m_value(object)
+    {
+    }
+    Json(const QJsonArray& array)
+        : m_value(array)
+    {
+    }
 
     // Parses any JSON text, scalars at the top level included. On failure
     // the result is undefined and *ok is false.

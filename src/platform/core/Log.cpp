@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -34,11 +33,20 @@ namespace Log {
 bool isSecretKey(const QString& key)
 {
     static const QSet<QString> keys = {
-        QStringLiteral("password"), QStringLiteral("pwd"), QStringLiteral("newPassword"),
-        QStringLiteral("confirmPassword"), QStringLiteral("login_pwd"), QStringLiteral("code"),
-        QStringLiteral("verificationCode"), QStringLiteral("token"),
-        QStringLiteral("key"), QStringLiteral("asr_key"), QStringLiteral("Authorization"),
-        QStringLiteral("authorization"), QStringLiteral("subscriptionKey"), QStringLiteral("accessToken"),
+        QStringLiteral("password"),
+        QStringLiteral("pwd"),
+        QStringLiteral("newPassword"),
+        QStringLiteral("confirmPassword"),
+        QStringLiteral("login_pwd"),
+        QStringLiteral("code"),
+        QStringLiteral("verificationCode"),
+        QStringLiteral("token"),
+        QStringLiteral("key"),
+        QStringLiteral("asr_key"),
+        QStringLiteral("Authorization"),
+        QStringLiteral("authorization"),
+        QStringLiteral("subscriptionKey"),
+        QStringLiteral("accessToken"),
     };
     return keys.contains(key);
 }

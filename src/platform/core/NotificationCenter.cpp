@@ -8,7 +8,7 @@ NotificationCenter& NotificationCenter::instance()
 
 void NotificationCenter::observe(const QString& name, QObject* context, Handler handler)
 {
-    m_observers[name].append(Observer{context, std::move(handler), m_nextId++});
+    m_observers[name].append(Observer { context, std::move(handler), m_nextId++ });
 }
 
 void NotificationCenter::removeObserver(QObject* context, const QString& name)

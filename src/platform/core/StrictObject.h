@@ -11,7 +11,11 @@
 // Unknown keys are ignored.
 class StrictObject {
 public:
-    explicit StrictObject(const QJsonValue& value) : m_object(value.toObject()), m_ok(value.isObject()) {}
+    explicit StrictObject(const QJsonValue& value)
+        : m_object(value.toObject())
+        , m_ok(value.isObject())
+    {
+    }
 
     bool ok() const { return m_ok; }
 
@@ -72,8 +76,7 @@ public:
     bool has(const QString& key) const { return m_object.contains(key) && !m_object.value(key).isNull(); }
 
 private:
-    template <class T>
-    T fail()
+    template <class T> T fail()
     {
         m_ok = false;
         return T();

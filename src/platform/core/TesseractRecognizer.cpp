@@ -209,8 +209,7 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
         result.failure = TextRecognitionResult::NoResults;
         return result;
     }
-    std::unique_ptr<TessResultIterator, decltype(tess.deleteIterator)> it(
-        tess.iterator(api), tess.deleteIterator);
+    std::unique_ptr<TessResultIterator, decltype(tess.deleteIterator)> it(tess.iterator(api), tess.deleteIterator);
     if (!it) {
         tess.clear(api);
         return result; // an empty page: no observations

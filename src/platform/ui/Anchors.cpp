@@ -21,7 +21,7 @@ Maker Maker::preparing(QWidget* view, QList<QPair<QWidget*, Constraint>>* sink)
 void Maker::install(const Constraint& constraint)
 {
     if (m_sink) {
-        m_sink->append({m_view, constraint});
+        m_sink->append({ m_view, constraint });
         return;
     }
     if (!m_view || !m_view->parentWidget())
@@ -31,25 +31,25 @@ void Maker::install(const Constraint& constraint)
 
 Maker& Maker::add(Attr attr, QWidget* target, Attr targetAttr, qreal c)
 {
-    install(Constraint{attr, target, targetAttr, c, 1, Equal});
+    install(Constraint { attr, target, targetAttr, c, 1, Equal });
     return *this;
 }
 
 Maker& Maker::constrain(Attr attr, Relation relation, QWidget* target, Attr targetAttr, qreal c, int priority)
 {
-    install(Constraint{attr, target, targetAttr, c, 1, relation, priority});
+    install(Constraint { attr, target, targetAttr, c, 1, relation, priority });
     return *this;
 }
 
 Maker& Maker::width(QWidget* target, qreal multiplier, qreal c, Attr targetAttr)
 {
-    install(Constraint{Width, target, targetAttr, c, multiplier, Equal});
+    install(Constraint { Width, target, targetAttr, c, multiplier, Equal });
     return *this;
 }
 
 Maker& Maker::height(QWidget* target, qreal multiplier, qreal c, Attr targetAttr)
 {
-    install(Constraint{Height, target, targetAttr, c, multiplier, Equal});
+    install(Constraint { Height, target, targetAttr, c, multiplier, Equal });
     return *this;
 }
 
@@ -57,7 +57,7 @@ static void addLimit(QWidget* view, Attr attr, Relation relation, qreal value)
 {
     if (!view || !view->parentWidget())
         return;
-    AnchorLayout::of(view->parentWidget())->setConstraint(view, Constraint{attr, nullptr, attr, value, 1, relation});
+    AnchorLayout::of(view->parentWidget())->setConstraint(view, Constraint { attr, nullptr, attr, value, 1, relation });
 }
 
 Maker& Maker::maxWidth(qreal w)
@@ -131,11 +131,12 @@ void AnchorLayout::setConstraint(QWidget* view, const Constraint& c)
     int index = indexOf(view);
     if (index < 0) {
         addChildWidget(view);
-        m_entries.append(Entry{new QWidgetItem(view), view, {}});
+        m_entries.append(Entry { new QWidgetItem(view), view, {} });
         index = int(m_entries.size()) - 1;
     }
     auto& list = m_entries[index].constraints;
-    list.removeIf([&](const Constraint& existing) { return existing.attr == c.attr && existing.relation == c.relation; });
+    list.removeIf(
+        [&](const Constraint& existing) { return existing.attr == c.attr && existing.relation == c.relation; });
     list.append(c);
     invalidate();
 }
@@ -157,7 +158,7 @@ QList<Constraint> AnchorLayout::constraints(QWidget* view) const
 
 void AnchorLayout::addItem(QLayoutItem* item)
 {
-    m_entries.append(Entry{item, item->widget(), {}});
+    m_entries.append(Entry { item, item->widget(), {} });
     invalidate();
 }
 
@@ -245,14 +246,22 @@ struct Frame {
 qreal attrOf(const QRectF& r, Attr a)
 {
     switch (a) {
-    case Left: return r.left();
-    case Right: return r.right();
-    case Top: return r.top();
-    case Bottom: return r.bottom();
-    case CenterX: return r.center().x();
-    case CenterY: return r.center().y();
-    case Width: return r.width();
-    case Height: return r.height();
+    case Left:
+        return r.left();
+    case Right:
+        return r.right();
+    case Top:
+        return r.top();
+    case Bottom:
+        return r.bottom();
+    case CenterX:
+        return r.center().x();
+    case CenterY:
+        return r.center().y();
+    case Width:
+        return r.width();
+    case Height:
+        return r.height();
     }
     return 0;
 }
@@ -313,7 +322,7 @@ QHash<QWidget*, QRect> AnchorLayout::solve(const QSize& size) const
         bool waiting = false;
         // Required relations first; lower ones only fill what is left open
         // while the axis is not yet fixed by two values.
-        for (const bool required : {true, false}) {
+        for (const bool required : { true, false }) {
             for (const Constraint& c : e.constraints) {
                 if (horizontal(c.attr) != isH || c.relation != Equal || (c.priority >= 1000) != required)
                     continue;
@@ -330,15 +339,23 @@ QHash<QWidget*, QRect> AnchorLayout::solve(const QSize& size) const
                 std::optional<qreal>* slot = nullptr;
                 switch (c.attr) {
                 case Left:
-                case Top: slot = &axis.start; break;
+                case Top:
+                    slot = &axis.start;
+                    break;
                 case Right:
-                case Bottom: slot = &axis.end; break;
+                case Bottom:
+                    slot = &axis.end;
+                    break;
                 case CenterX:
-                case CenterY: slot = &axis.center; break;
-                default: slot = &axis.size; break;
+                case CenterY:
+                    slot = &axis.center;
+                    break;
+                default:
+                    slot = &axis.size;
+                    break;
                 }
                 const int fixed = int(axis.start.has_value()) + int(axis.end.has_value()) + int(axis.center.has_value())
-                                  + int(axis.size.has_value());
+                    + int(axis.size.has_value());
                 if (required || (!slot->has_value() && fixed < 2))
                     *slot = v;
             }

@@ -39,8 +39,14 @@ public:
     Maker& right(QWidget* target, qreal c = 0, Attr targetAttr = Right) { return add(Right, target, targetAttr, c); }
     Maker& top(QWidget* target, qreal c = 0, Attr targetAttr = Top) { return add(Top, target, targetAttr, c); }
     Maker& bottom(QWidget* target, qreal c = 0, Attr targetAttr = Bottom) { return add(Bottom, target, targetAttr, c); }
-    Maker& centerX(QWidget* target, qreal c = 0, Attr targetAttr = CenterX) { return add(CenterX, target, targetAttr, c); }
-    Maker& centerY(QWidget* target, qreal c = 0, Attr targetAttr = CenterY) { return add(CenterY, target, targetAttr, c); }
+    Maker& centerX(QWidget* target, qreal c = 0, Attr targetAttr = CenterX)
+    {
+        return add(CenterX, target, targetAttr, c);
+    }
+    Maker& centerY(QWidget* target, qreal c = 0, Attr targetAttr = CenterY)
+    {
+        return add(CenterY, target, targetAttr, c);
+    }
     Maker& center(QWidget* target) { return centerX(target).centerY(target); }
     Maker& edges(QWidget* target, int inset = 0)
     {
@@ -76,7 +82,10 @@ Maker make(QWidget* view);
 // Drops every relation of the view, then adds new ones.
 Maker remake(QWidget* view);
 // Same as make: relations on attributes already set are replaced.
-inline Maker update(QWidget* view) { return make(view); }
+inline Maker update(QWidget* view)
+{
+    return make(view);
+}
 
 }
 

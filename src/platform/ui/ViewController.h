@@ -30,12 +30,12 @@ public:
     WindowHost* windowHost() const;
 
 protected:
-    virtual void viewDidLoad() {}
-    virtual void viewWillAppear() {}
-    virtual void viewDidAppear() {}
-    virtual void viewWillDisappear() {}
+    virtual void viewDidLoad() { }
+    virtual void viewWillAppear() { }
+    virtual void viewDidAppear() { }
+    virtual void viewWillDisappear() { }
 
 private:
-    QSize m_preferredSize{900, 600};
+    QSize m_preferredSize { 900, 600 };
     bool m_loaded = false;
 };

@@ -2,12 +2,12 @@
 
 #include "platform/ui/ViewController.h"
 
-#include <QTimer>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 QPointer<WindowHost>& mainWindowRef()

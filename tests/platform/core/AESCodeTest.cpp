@@ -1,4 +1,5 @@
 #include "platform/core/AESCode.h"
+
 #include "platform/core/Endpoints.h"
 
 #include <QProcess>
@@ -24,14 +25,14 @@ const QByteArray kKey = "Kq7Zp2Lx9Wm4Rt6Yv1Bn3Hc8Jd5Gf0Se";
 const QByteArray kIv = "a1B2c3D4e5F6g7H8";
 
 // Ciphertext made by the OpenSSL command line, as base64 on one line.
-std::optional<QString> opensslEncrypt(const QByteArray& plain, const QByteArray& key, const QByteArray& iv,
-                                      bool padding = true)
+std::optional<QString> opensslEncrypt(
+    const QByteArray& plain, const QByteArray& key, const QByteArray& iv, bool padding = true)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("openssl"));
     if (tool.isEmpty())
         return std::nullopt;
-    QStringList args{"enc", "-aes-256-cbc", "-K", QString::fromLatin1(key.toHex()), "-iv", QString::fromLatin1(iv.toHex()),
-                     "-base64", "-A"};
+    QStringList args { "enc", "-aes-256-cbc", "-K", QString::fromLatin1(key.toHex()), "-iv",
+        QString::fromLatin1(iv.toHex()), "-base64", "-A" };
     if (!padding)
         args << "-nopad";
     QProcess process;
@@ -69,11 +70,13 @@ TEST(AESCode, DecryptsWhatTheOpensslCommandLineEncrypts)
 {
     const QList<QByteArray> texts = {
         "",
-        "0123456789abcdef",                  // one whole block
+        "0123456789abcdef", // one whole block
         "c1f0a9b8e7d6c5b4a3928170f6e5d4c3", // a 32-character key: three blocks
         "  spaces and a newline\n",
         "东亚区 token ✓",
-        QByteArray("\xEF\xBB\xBF" "bom", 6),
+        QByteArray("\xEF\xBB\xBF"
+                   "bom",
+            6),
     };
     for (const QByteArray& text : texts) {
         SCOPED_TRACE(text.toStdString());
@@ -119,25 +122,25 @@ TEST(AESCode, EveryFailureGivesTheEmptyText)
         QByteArray iv = kIv;
     };
     QList<Case> cases = {
-        {"empty", ""},
-        {"15 bytes of ciphertext", fifteen},
-        {"a blank inside", good.left(8) + " " + good.mid(8)},
-        {"a line break inside", good.left(8) + "\n" + good.mid(8)},
-        {"trailing line break", good + "\n"},
-        {"missing padding characters", good.left(good.size() - 1)},
-        {"padding in the middle", "QQ==" + good},
-        {"foreign character", good.left(good.size() - 2) + "*="},
-        {"url-safe alphabet", good.left(good.size() - 4) + "-_-_"},
-        {"short key", good, kKey.left(31)},
-        {"long vector", good, kKey, kIv + "x"},
-        {"wrong key", good, QByteArray(32, 'z')},
+        { "empty", "" },
+        { "15 bytes of ciphertext", fifteen },
+        { "a blank inside", good.left(8) + " " + good.mid(8) },
+        { "a line break inside", good.left(8) + "\n" + good.mid(8) },
+        { "trailing line break", good + "\n" },
+        { "missing padding characters", good.left(good.size() - 1) },
+        { "padding in the middle", "QQ==" + good },
+        { "foreign character", good.left(good.size() - 2) + "*=" },
+        { "url-safe alphabet", good.left(good.size() - 4) + "-_-_" },
+        { "short key", good, kKey.left(31) },
+        { "long vector", good, kKey, kIv + "x" },
+        { "wrong key", good, QByteArray(32, 'z') },
     };
     if (badPadding)
-        cases.append({"padding the cipher rejects", *badPadding});
+        cases.append({ "padding the cipher rejects", *badPadding });
     if (notUtf8)
-        cases.append({"plaintext that is not UTF-8", *notUtf8});
+        cases.append({ "plaintext that is not UTF-8", *notUtf8 });
     if (truncated)
-        cases.append({"plaintext ending inside a character", *truncated});
+        cases.append({ "plaintext ending inside a character", *truncated });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AESCode::decrypt(c.input, c.key, c.iv), QString());

@@ -1,4 +1,5 @@
 #include "platform/core/Defaults.h"
+
 #include "platform/core/StrictObject.h"
 #include "support/TestEnv.h"
 
@@ -17,12 +18,12 @@ struct Pair {
     static std::optional<Pair> fromJson(const QJsonValue& v)
     {
         StrictObject o(v);
-        Pair p{o.text("name"), o.integer("count")};
+        Pair p { o.text("name"), o.integer("count") };
         if (!o.ok())
             return std::nullopt;
         return p;
     }
-    QJsonValue toJson() const { return QJsonObject{{"name", name}, {"count", count}}; }
+    QJsonValue toJson() const { return QJsonObject { { "name", name }, { "count", count } }; }
 };
 
 QJsonObject fileContents()
@@ -48,7 +49,9 @@ TEST_F(DefaultsTest, PlainStringsPersistInAnOwnerOnlyFile)
     d.reload();
     EXPECT_EQ(d.string("login_user"), "alice");
     const QFileInfo info(d.filePath());
-    EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther), 0);
+    EXPECT_EQ(info.permissions()
+            & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+        0);
     EXPECT_EQ(QFileInfo(info.absolutePath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther), 0);
     d.remove("login_user");
     d.reload();
@@ -58,21 +61,21 @@ TEST_F(DefaultsTest, PlainStringsPersistInAnOwnerOnlyFile)
 TEST_F(DefaultsTest, RecordsDecodeStrictly)
 {
     Defaults& d = Defaults::instance();
-    d.setRecord("pair", std::optional<Pair>(Pair{"a", 3}));
+    d.setRecord("pair", std::optional<Pair>(Pair { "a", 3 }));
     ASSERT_TRUE(d.record<Pair>("pair").has_value());
     EXPECT_EQ(d.record<Pair>("pair")->count, 3);
 
     const QJsonValue bad[] = {
-        QJsonObject{{"name", "a"}},                          // missing key
-        QJsonObject{{"name", "a"}, {"count", "3"}},          // wrong kind
-        QJsonObject{{"name", "a"}, {"count", 1.5}},          // not an integer
-        QJsonValue(QStringLiteral("text")),                  // not an object
+        QJsonObject { { "name", "a" } }, // missing key
+        QJsonObject { { "name", "a" }, { "count", "3" } }, // wrong kind
+        QJsonObject { { "name", "a" }, { "count", 1.5 } }, // not an integer
+        QJsonValue(QStringLiteral("text")), // not an object
     };
     for (const QJsonValue& v : bad) {
         d.setValue("pair", v);
         EXPECT_FALSE(d.record<Pair>("pair").has_value());
     }
-    d.setValue("pair", QJsonObject{{"name", "a"}, {"count", 2}, {"extra", true}});
+    d.setValue("pair", QJsonObject { { "name", "a" }, { "count", 2 }, { "extra", true } });
     EXPECT_TRUE(d.record<Pair>("pair").has_value());
 
     d.setRecord<Pair>("pair", std::nullopt);
@@ -82,10 +85,10 @@ TEST_F(DefaultsTest, RecordsDecodeStrictly)
 TEST_F(DefaultsTest, ListThatDoesNotDecodeReadsEmpty)
 {
     Defaults& d = Defaults::instance();
-    d.setList<Pair>("list", {Pair{"a", 1}, Pair{"b", 2}});
+    d.setList<Pair>("list", { Pair { "a", 1 }, Pair { "b", 2 } });
     EXPECT_EQ(d.list<Pair>("list").size(), 2);
     QJsonArray array = d.value("list").toArray();
-    array.append(QJsonObject{{"name", "c"}});
+    array.append(QJsonObject { { "name", "c" } });
     d.setValue("list", array);
     EXPECT_TRUE(d.list<Pair>("list").isEmpty());
     EXPECT_TRUE(d.list<Pair>("nothing").isEmpty());

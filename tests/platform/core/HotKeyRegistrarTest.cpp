@@ -1,4 +1,5 @@
 #include "platform/core/HotKeyRegistrar.h"
+
 #include "support/TestEnv.h"
 
 #include <QProcess>
@@ -7,7 +8,7 @@
 namespace {
 void press(const QString& combo)
 {
-    QProcess::execute("xdotool", {"key", combo});
+    QProcess::execute("xdotool", { "key", combo });
 }
 }
 
@@ -45,7 +46,7 @@ TEST(X11_HotKeyRegistrar, SameCombinationTwiceIsCountedPerRegistration)
 
 TEST(HotKeyRegistrar, KeysThatNameNoKeyAreRefused)
 {
-    for (const char* key : {"", "TT", "?", "é"})
+    for (const char* key : { "", "TT", "?", "é" })
         EXPECT_EQ(HotKeyRegistrar::instance().add(key, HotKeyRegistrar::Command, [] {}), nullptr) << key;
     EXPECT_NE(HotKeyRegistrar::instance().add("k", HotKeyRegistrar::Control, [] {}), nullptr);
 }

@@ -9,8 +9,15 @@ TEST(Json, ParsesScalarsAtTopLevel)
         bool ok;
         const char* asText;
     } cases[] = {
-        {"123", true, "123"}, {"true", true, "true"}, {"\"abc\"", true, "abc"}, {"null", true, ""},
-        {"1.5", true, "1.5"}, {"{\"a\":1}", true, ""}, {"", false, ""}, {"<html>", false, ""}, {"{\"a\":", false, ""},
+        { "123", true, "123" },
+        { "true", true, "true" },
+        { "\"abc\"", true, "abc" },
+        { "null", true, "" },
+        { "1.5", true, "1.5" },
+        { "{\"a\":1}", true, "" },
+        { "", false, "" },
+        { "<html>", false, "" },
+        { "{\"a\":", false, "" },
     };
     for (const Case& c : cases) {
         bool ok = false;
@@ -47,6 +54,6 @@ TEST(Json, CompactTextOfAnyValue)
 {
     EXPECT_EQ(Json(QJsonValue(5)).compact(), "5");
     EXPECT_EQ(Json(QJsonValue(QStringLiteral("a\"b"))).compact(), "\"a\\\"b\"");
-    EXPECT_EQ(Json(QJsonObject{{"a", 1}}).compact(), "{\"a\":1}");
+    EXPECT_EQ(Json(QJsonObject { { "a", 1 } }).compact(), "{\"a\":1}");
     EXPECT_EQ(Json().compact(), "");
 }

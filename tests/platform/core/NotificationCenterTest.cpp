@@ -15,5 +15,5 @@ TEST(NotificationCenter, DeliversInOrderUntilContextIsGone)
     NotificationCenter::instance().post("n1");
     NotificationCenter::instance().removeObserver(&b);
     NotificationCenter::instance().post("n1");
-    EXPECT_EQ(got, (QStringList{"a", "b", "a", "b-self", "b"}));
+    EXPECT_EQ(got, (QStringList { "a", "b", "a", "b-self", "b" }));
 }

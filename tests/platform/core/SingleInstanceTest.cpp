@@ -1,4 +1,5 @@
 #include "platform/core/SingleInstance.h"
+
 #include "support/TestEnv.h"
 
 #include <QUuid>

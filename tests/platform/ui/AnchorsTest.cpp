@@ -1,4 +1,5 @@
 #include "platform/ui/Anchors.h"
+
 #include "support/TestEnv.h"
 
 #include <QLabel>
