@@ -80,6 +80,13 @@ TEST_F(HomeWindow, NodeListIsStoredWithTheTopLevelLocalAndGeneralNodesRenamed)
         peer.script(
             "/api/SecretKey/GetDefaultList", ScriptedReply::json(envelope(true, nodes, { { "local", c.local } })));
         showHome();
+        // The reply is stored when it arrives, which a loaded machine may
+        // delay past the home screen's first moments.
+        const QString general = QString::fromUtf8(c.generalName);
+        EXPECT_TRUE(TestEnv::waitFor([&] {
+            const QList<SecretListModel> now = SecretNodeList::stored();
+            return now.size() == 3 && now[1].name == general && now[1].local == c.local;
+        }));
         const QList<SecretListModel> stored = SecretNodeList::stored();
         ASSERT_EQ(stored.size(), 3);
         EXPECT_EQ(stored[0].name, "A");
@@ -100,7 +107,7 @@ TEST_F(HomeWindow, NodeListIsStoredWithTheTopLevelLocalAndGeneralNodesRenamed)
     scriptStartup();
     peer.script("/api/SecretKey/GetDefaultList", ScriptedReply::json(envelope(true)));
     showHome();
-    EXPECT_TRUE(SecretNodeList::stored().isEmpty());
+    EXPECT_TRUE(TestEnv::waitFor([] { return SecretNodeList::stored().isEmpty(); }));
 }
 
 TEST_F(HomeWindow, BannersFillTheCarouselAndOnlyWebAddressesOpen)
