@@ -134,9 +134,7 @@ void UserSession::signOut(SignOutReason reason)
     m_signingOut = true;
     Log::line(QStringLiteral("sign-out (%1)").arg(signOutReasonName(reason)));
     emit aboutToSignOut(reason);
-    setToken(std::nullopt);
-    SecretStore::instance().remove(PersistKeys::loginToken);
-    Defaults::instance().remove(PersistKeys::loginToken);
+    clearToken();
     UserBaseModel::store(std::nullopt);
     emit signedOut(reason);
     m_signingOut = false;

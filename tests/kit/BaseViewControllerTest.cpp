@@ -6,6 +6,7 @@
 #include "platform/core/Json.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
+#include "support/Envelope.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -15,13 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QJsonObject envelope(bool ok, const QJsonValue& result)
-{
-    QJsonObject o { { "isSucceed", ok ? "true" : "false" }, { "message", ok ? "" : "参数错误" } };
-    if (!result.isUndefined())
-        o.insert("result", result);
-    return o;
-}
+using TestReply::envelope;
 
 QJsonObject contact(int type, const QString& value)
 {

@@ -6,9 +6,10 @@
 
 namespace TestReply {
 
-// The account server's reply envelope as the development server writes it:
-// "isSucceed" as a string, an empty message on success, the given message on
-// failure, and "result" only when there is one.
+// The account server's reply envelope with "isSucceed" as a string, as the
+// service may send it (the client reads both that and a JSON bool): an empty
+// message on success, the given message on failure, and "result" only when
+// there is one.
 inline QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(QJsonValue::Undefined),
     const QString& failure = QStringLiteral("参数错误"))
 {

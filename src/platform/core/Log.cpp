@@ -41,6 +41,7 @@ bool isSecretKey(const QString& key)
         QStringLiteral("code"),
         QStringLiteral("verificationCode"),
         QStringLiteral("token"),
+        QStringLiteral("login_token"),
         QStringLiteral("key"),
         QStringLiteral("asr_key"),
         QStringLiteral("Authorization"),

@@ -69,13 +69,7 @@ void WindowHost::setContentController(ViewController* controller)
     const QSize size = controller->preferredContentSize();
     const QPoint oldCenter = geometry().center();
     const bool recenter = isVisible() && size != this->size();
-    if (m_resizable) {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(size);
-    } else {
-        setFixedSize(size);
-    }
+    applySizePolicy(size);
     if (recenter)
         move(oldCenter - QPoint(size.width() / 2, size.height() / 2));
     controller->setGeometry(0, 0, size.width(), size.height());
@@ -113,13 +107,20 @@ void WindowHost::setStyleMask(int mask)
 void WindowHost::setResizable(bool resizable)
 {
     m_resizable = resizable;
-    if (resizable) {
+    applySizePolicy(size());
+    setStyleMask(m_styleMask);
+}
+
+void WindowHost::applySizePolicy(const QSize& size)
+{
+    // A resizable window may take any size; any other keeps the given one.
+    if (m_resizable) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(size);
     } else {
-        setFixedSize(size());
+        setFixedSize(size);
     }
-    setStyleMask(m_styleMask);
 }
 
 void WindowHost::setBackgroundColor(const QColor& color)

@@ -63,6 +63,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // Fixed to the size, or free to resize from it when resizable.
+    void applySizePolicy(const QSize& size);
     Qt::WindowFlags flagsForMask(int mask) const;
 
     QPointer<ViewController> m_content;
