@@ -94,8 +94,11 @@ void UserSession::clearToken()
 {
     const bool held = m_token.has_value() || m_tokenPending;
     setToken(std::nullopt);
+    // With nobody signed in and no token held, the keyring holds none worth
+    // a call (the next sign-in overwrites any): a fresh start on the sign-in
+    // screen leaves the keyring, and the libraries behind it, alone.
     if (held || SecretStore::instance().cached(PersistKeys::loginToken)
-        || !SecretStore::instance().isLoaded(PersistKeys::loginToken))
+        || (isSignedIn() && !SecretStore::instance().isLoaded(PersistKeys::loginToken)))
         SecretStore::instance().remove(PersistKeys::loginToken);
     Defaults::instance().remove(PersistKeys::loginToken);
 }
@@ -107,6 +110,11 @@ std::optional<QString> UserSession::rememberedAccount() const
 
 void UserSession::loadRememberedPassword(QObject* context, std::function<void(std::optional<QString>)> done)
 {
+    // The password is only ever kept together with its account.
+    if (!rememberedAccount()) {
+        done(std::nullopt);
+        return;
+    }
     SecretStore::instance().load(PersistKeys::loginPwd, context, std::move(done));
 }
 

@@ -49,7 +49,8 @@ public:
     void clearToken();
 
     // What the sign-in form fills in: the last account and, when the keyring
-    // keeps it, the password (given to done asynchronously).
+    // keeps it, the password (given to done when the keyring answers; at
+    // once, without asking it, when no account is remembered).
     std::optional<QString> rememberedAccount() const;
     void loadRememberedPassword(QObject* context, std::function<void(std::optional<QString>)> done);
     // Remembers the account and the password (the password only in the

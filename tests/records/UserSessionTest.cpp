@@ -91,6 +91,44 @@ TEST_F(UserSessionTest, ARefusedKeyringKeepsTheTokenInTheFileAndDropsTheEarlierO
     EXPECT_FALSE(UserSession::shared().tokenPending());
 }
 
+TEST_F(UserSessionTest, TheSignInScreenAsksTheKeyringOnlyWhenSomethingCanBeThere)
+{
+    struct Case {
+        const char* name;
+        bool userStored;
+        bool accountRemembered;
+        QStringList calls; // of clearToken() then loadRememberedPassword()
+    };
+    const QList<Case> cases {
+        { "fresh install", false, false, {} },
+        { "account remembered", false, true, { "read:login_pwd" } },
+        { "user stored, token not read yet", true, false, { "remove:login_token" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnv::resetDefaults();
+        SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
+        keyring = {};
+        SecretStore::instance().clearCache();
+        keyring.values.insert("login_pwd", "kept-pass");
+        if (c.userStored)
+            storeUser();
+        if (c.accountRemembered)
+            Defaults::instance().setString(PersistKeys::loginUser, "bob");
+        UserSession::shared().clearToken();
+        std::optional<QString> password;
+        int answers = 0;
+        UserSession::shared().loadRememberedPassword(nullptr, [&](std::optional<QString> p) {
+            ++answers;
+            password = p;
+        });
+        LateSecretBackend::answerAll(&keyring);
+        EXPECT_EQ(keyring.calls, c.calls);
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(password, c.accountRemembered ? std::optional<QString>("kept-pass") : std::nullopt);
+    }
+}
+
 TEST_F(UserSessionTest, RestoreWaitsForTheKeyringWithoutBlockingAndWaitersRunOnce)
 {
     keyring.values.insert("login_token", "tok-stored");
