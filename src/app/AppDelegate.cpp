@@ -8,6 +8,7 @@
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/Log.h"
 #include "platform/ui/FirstFrame.h"
+#include "platform/ui/InterfaceFont.h"
 #include "platform/ui/StartupProbe.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
@@ -56,6 +57,7 @@ QString AppDelegate::todayText()
 
 void AppDelegate::startApplication()
 {
+    InterfaceFont::install();
     delete m_window;
     m_window = new WindowHost();
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The family the interface's text is set in. The desktop's sans-serif font
+// is often a Latin one (Chinese letters then come from a fallback font),
+// which costs two font engines per text size and a fallback search for each;
+// the sans-serif family the desktop prefers for Simplified Chinese holds
+// both scripts, so each size needs one engine and a line of mixed text is
+// set in one family.
+namespace InterfaceFont {
+
+// The sans-serif family fontconfig picks for Simplified Chinese; empty when
+// no installed font covers the language.
+QString chineseSansFamily();
+
+// Makes that family the application's font (its size unchanged); the
+// desktop's font stays when no font covers Chinese. Call once, after the
+// application object exists and before any widget.
+void install();
+
+}
