@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/ui/InterfaceFont.h"
 #include "platform/ui/StartupProbe.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     QElapsedTimer sinceMain;
     sinceMain.start();
     StartupProbe::begin(sinceMain);
+    InterfaceFont::prepare();
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::bundleName());
     QApplication::setApplicationDisplayName(AppInfo::displayName());

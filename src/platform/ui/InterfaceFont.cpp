@@ -5,12 +5,31 @@
 #include <QApplication>
 #include <QFont>
 #include <fontconfig/fontconfig.h>
+#include <future>
 #include <memory>
 
 namespace InterfaceFont {
 
+namespace {
+    // The reading started by prepare(); waited for before the configuration
+    // is used, and at exit when it never was.
+    std::future<void>& configuration()
+    {
+        static std::future<void> reading;
+        return reading;
+    }
+}
+
+void prepare()
+{
+    if (!configuration().valid())
+        configuration() = std::async(std::launch::async, [] { FcInit(); });
+}
+
 QString chineseSansFamily()
 {
+    if (configuration().valid())
+        configuration().wait();
     const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
         FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn")), FcPatternDestroy);
     if (!pattern)

@@ -14,6 +14,12 @@ namespace InterfaceFont {
 // no installed font covers the language.
 QString chineseSansFamily();
 
+// Starts reading the desktop's font configuration on a thread of its own,
+// so that it is ready by the time the first text is measured; call at the
+// start of main, before the application object is made (that takes about as
+// long, mostly waiting for the display).
+void prepare();
+
 // Makes that family the application's font (its size unchanged); the
 // desktop's font stays when no font covers Chinese. Call once, after the
 // application object exists and before any widget.
