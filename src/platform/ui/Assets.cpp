@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSet>
 #include <QSvgRenderer>
 
@@ -46,6 +47,12 @@ QPixmap pixmap(const QString& name, const QSize& size)
         return QPixmap();
     }
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    // Views draw their image on every paint: the drawn image is kept, so
+    // that the SVG is read and drawn once per size.
+    const QString key = QStringLiteral("asset:%1:%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(ratio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
     QPixmap pm(size * ratio);
     pm.fill(Qt::transparent);
     QSvgRenderer renderer(path(name));
@@ -53,6 +60,7 @@ QPixmap pixmap(const QString& name, const QSize& size)
     renderer.render(&painter);
     painter.end();
     pm.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(key, pm);
     return pm;
 }
 
