@@ -1,10 +1,11 @@
 #include "settings/SessionExporter.h"
 
+#include "platform/core/SndfileLibrary.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QUrl>
 #include <cmath>
-#include <sndfile.h>
 #include <vector>
 
 namespace SessionExporter {
@@ -81,17 +82,18 @@ namespace {
     }
 
     struct SndFile {
+        const SndfileLibrary& sf;
         SNDFILE* handle = nullptr;
         ~SndFile()
         {
             if (handle)
-                sf_close(handle);
+                sf.close(handle);
         }
         // Closes now; false when the close reported an error (the last writes
         // and the header go out here).
         bool close()
         {
-            const int rc = handle ? sf_close(handle) : 0;
+            const int rc = handle ? sf.close(handle) : 0;
             handle = nullptr;
             return rc == 0;
         }
@@ -102,9 +104,12 @@ bool writeWav(const QString& recordingPath, const QString& path)
 {
     if (recordingPath.isEmpty() || path.isEmpty())
         return false;
+    const SndfileLibrary* sf = SndfileLibrary::load();
+    if (!sf)
+        return false;
     SF_INFO inInfo {};
-    SndFile in;
-    in.handle = sf_open(QFile::encodeName(recordingPath).constData(), SFM_READ, &inInfo);
+    SndFile in { *sf };
+    in.handle = sf->open(QFile::encodeName(recordingPath).constData(), SFM_READ, &inInfo);
     if (!in.handle || inInfo.channels <= 0 || inInfo.samplerate <= 0)
         return false;
 
@@ -119,8 +124,8 @@ bool writeWav(const QString& recordingPath, const QString& path)
     outInfo.channels = inInfo.channels;
     const double dataBytes = double(inInfo.frames) * inInfo.channels * 2;
     outInfo.format = (dataBytes < 4294967295.0 - 4096 ? SF_FORMAT_WAV : SF_FORMAT_RF64) | SF_FORMAT_PCM_16;
-    SndFile out;
-    out.handle = sf_open_virtual(&io, SFM_WRITE, &outInfo, &file);
+    SndFile out { *sf };
+    out.handle = sf->openVirtual(&io, SFM_WRITE, &outInfo, &file);
     if (!out.handle) {
         file.cancelWriting();
         return false;
@@ -129,15 +134,15 @@ bool writeWav(const QString& recordingPath, const QString& path)
     constexpr sf_count_t blockFrames = 16384;
     std::vector<short> block(size_t(blockFrames) * size_t(inInfo.channels));
     for (;;) {
-        const sf_count_t got = sf_readf_short(in.handle, block.data(), blockFrames);
+        const sf_count_t got = sf->readfShort(in.handle, block.data(), blockFrames);
         if (got <= 0)
             break;
-        if (sf_writef_short(out.handle, block.data(), got) != got) {
+        if (sf->writefShort(out.handle, block.data(), got) != got) {
             file.cancelWriting();
             return false;
         }
     }
-    if (sf_error(in.handle) != SF_ERR_NO_ERROR || !out.close()) {
+    if (sf->error(in.handle) != SF_ERR_NO_ERROR || !out.close()) {
         file.cancelWriting();
         return false;
     }

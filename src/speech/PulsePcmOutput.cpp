@@ -1,13 +1,12 @@
 #include "speech/PulsePcmOutput.h"
 
-#include <pulse/error.h>
-#include <pulse/sample.h>
-#include <pulse/simple.h>
+#include "platform/core/PulseLibrary.h"
+#include "platform/core/PulseSimpleLibrary.h"
 
 namespace {
-QString paError(int code)
+QString paError(const PulseLibrary& pa, int code)
 {
-    return QString::fromUtf8(pa_strerror(code));
+    return QString::fromUtf8(pa.strerror(code));
 }
 }
 
@@ -25,6 +24,14 @@ PulsePcmOutput::~PulsePcmOutput()
 bool PulsePcmOutput::open(int sampleRate, int channels, QString* error)
 {
     close();
+    QString missing;
+    m_pa = PulseLibrary::load(&missing);
+    m_simple = m_pa ? PulseSimpleLibrary::load(&missing) : nullptr;
+    if (!m_simple) {
+        if (error)
+            *error = missing;
+        return false;
+    }
     pa_sample_spec spec;
     spec.format = PA_SAMPLE_S16LE;
     spec.rate = uint32_t(sampleRate);
@@ -34,16 +41,16 @@ bool PulsePcmOutput::open(int sampleRate, int channels, QString* error)
     // A short buffer on the server, so that a stop is heard at once.
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(200 * 1000, &spec));
+    attr.tlength = uint32_t(m_pa->usecToBytes(200 * 1000, &spec));
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
     int code = 0;
-    m_stream = pa_simple_new(nullptr, "corvel", PA_STREAM_PLAYBACK, m_sink.isEmpty() ? nullptr : sink.constData(),
+    m_stream = m_simple->simpleNew(nullptr, "corvel", PA_STREAM_PLAYBACK, m_sink.isEmpty() ? nullptr : sink.constData(),
         name.constData(), &spec, nullptr, &attr, &code);
     if (!m_stream) {
         if (error)
-            *error = paError(code);
+            *error = paError(*m_pa, code);
         return false;
     }
     return true;
@@ -57,9 +64,9 @@ bool PulsePcmOutput::write(const QByteArray& pcm, QString* error)
         return false;
     }
     int code = 0;
-    if (pa_simple_write(m_stream, pcm.constData(), size_t(pcm.size()), &code) < 0) {
+    if (m_simple->simpleWrite(m_stream, pcm.constData(), size_t(pcm.size()), &code) < 0) {
         if (error)
-            *error = paError(code);
+            *error = paError(*m_pa, code);
         return false;
     }
     return true;
@@ -70,9 +77,9 @@ bool PulsePcmOutput::drain(QString* error)
     if (!m_stream)
         return true;
     int code = 0;
-    if (pa_simple_drain(m_stream, &code) < 0) {
+    if (m_simple->simpleDrain(m_stream, &code) < 0) {
         if (error)
-            *error = paError(code);
+            *error = paError(*m_pa, code);
         return false;
     }
     return true;
@@ -81,12 +88,12 @@ bool PulsePcmOutput::drain(QString* error)
 void PulsePcmOutput::flush()
 {
     if (m_stream)
-        pa_simple_flush(m_stream, nullptr);
+        m_simple->simpleFlush(m_stream, nullptr);
 }
 
 void PulsePcmOutput::close()
 {
     if (m_stream)
-        pa_simple_free(m_stream);
+        m_simple->simpleFree(m_stream);
     m_stream = nullptr;
 }

@@ -1,24 +1,27 @@
 #include "platform/core/PulseConnection.h"
 
+#include "platform/core/PulseLibrary.h"
+
 #include <QElapsedTimer>
 #include <QThread>
-#include <pulse/pulseaudio.h>
 
 PulseConnection::PulseConnection(const QString& clientName)
 {
-    m_loop = pa_mainloop_new();
+    m_pa = PulseLibrary::load();
+    if (m_pa)
+        m_loop = m_pa->mainloopNew();
     if (m_loop)
-        m_context = pa_context_new(pa_mainloop_get_api(m_loop), clientName.toUtf8().constData());
+        m_context = m_pa->contextNew(m_pa->mainloopGetApi(m_loop), clientName.toUtf8().constData());
 }
 
 PulseConnection::~PulseConnection()
 {
     if (m_context) {
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
+        m_pa->contextDisconnect(m_context);
+        m_pa->contextUnref(m_context);
     }
     if (m_loop)
-        pa_mainloop_free(m_loop);
+        m_pa->mainloopFree(m_loop);
 }
 
 bool PulseConnection::iterateUntil(const std::function<bool()>& done, int timeoutMs)
@@ -30,7 +33,7 @@ bool PulseConnection::iterateUntil(const std::function<bool()>& done, int timeou
             return false;
         // Never block inside the loop: poll and sleep a little instead, so
         // the deadline holds even when the server does not answer.
-        if (pa_mainloop_iterate(m_loop, 0, nullptr) < 0)
+        if (m_pa->mainloopIterate(m_loop, 0, nullptr) < 0)
             return false;
         if (!done())
             QThread::msleep(2);
@@ -42,12 +45,12 @@ bool PulseConnection::connect(int timeoutMs)
 {
     if (!m_context)
         return false;
-    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    if (m_pa->contextConnect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return false;
     bool failed = false;
     const bool ready = iterateUntil(
         [&] {
-            const pa_context_state_t state = pa_context_get_state(m_context);
+            const pa_context_state_t state = m_pa->contextGetState(m_context);
             if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
                 failed = true;
                 return true;
@@ -63,10 +66,11 @@ bool PulseConnection::wait(pa_operation* op, int timeoutMs)
 {
     if (!op)
         return false;
-    const bool done = iterateUntil([op] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; }, timeoutMs);
+    const bool done
+        = iterateUntil([this, op] { return m_pa->operationGetState(op) != PA_OPERATION_RUNNING; }, timeoutMs);
     if (!done)
-        pa_operation_cancel(op);
-    pa_operation_unref(op);
+        m_pa->operationCancel(op);
+    m_pa->operationUnref(op);
     return done;
 }
 
@@ -78,7 +82,7 @@ bool PulseConnection::serverInfo(ServerInfo& out, int timeoutMs)
         ServerInfo info;
         bool got = false;
     } result;
-    pa_operation* op = pa_context_get_server_info(
+    pa_operation* op = m_pa->contextGetServerInfo(
         m_context,
         [](pa_context*, const pa_server_info* info, void* userdata) {
             auto* r = static_cast<Result*>(userdata);

@@ -6,10 +6,12 @@
 struct pa_mainloop;
 struct pa_context;
 struct pa_operation;
+struct PulseLibrary;
 
 // A short-lived, blocking connection to the PulseAudio server with a hard
 // deadline on every step, so that a missing or stuck sound server never
-// freezes the caller for longer than the given time.
+// freezes the caller for longer than the given time. The client library is
+// loaded with the first connection; without it no connection is made.
 class PulseConnection {
 public:
     explicit PulseConnection(const QString& clientName = QStringLiteral("corvel"));
@@ -29,9 +31,12 @@ public:
     // Runs the main loop until the operation is done or the deadline passes.
     bool wait(pa_operation* op, int timeoutMs);
     pa_context* context() const { return m_context; }
+    // The client library's entry points; only while connected.
+    const PulseLibrary& library() const { return *m_pa; }
 
 private:
     bool iterateUntil(const std::function<bool()>& done, int timeoutMs);
+    const PulseLibrary* m_pa = nullptr;
     pa_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     bool m_connected = false;

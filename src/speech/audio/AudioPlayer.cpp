@@ -1,29 +1,33 @@
 #include "speech/audio/AudioPlayer.h"
 
+#include "platform/core/SndfileLibrary.h"
 #include "speech/audio/PulseOutputBackend.h"
 
 #include <QFile>
 #include <QPointer>
 #include <algorithm>
-#include <sndfile.h>
 
 std::shared_ptr<AudioPlayer> AudioPlayer::open(const QString& path, AudioOutputFactory output)
 {
+    const SndfileLibrary* sf = SndfileLibrary::load();
+    if (!sf)
+        return nullptr;
     SF_INFO info = {};
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    SNDFILE* file = sf->open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!file)
         return nullptr;
     if (info.samplerate <= 0 || info.channels <= 0) {
-        sf_close(file);
+        sf->close(file);
         return nullptr;
     }
-    return std::shared_ptr<AudioPlayer>(new AudioPlayer(path, file, info.frames, info.samplerate, info.channels,
+    return std::shared_ptr<AudioPlayer>(new AudioPlayer(path, sf, file, info.frames, info.samplerate, info.channels,
         output ? std::move(output) : PulseOutputBackend::factory()));
 }
 
-AudioPlayer::AudioPlayer(
-    const QString& path, sf_private_tag* file, int64_t frames, int rate, int channels, AudioOutputFactory output)
+AudioPlayer::AudioPlayer(const QString& path, const SndfileLibrary* sf, sf_private_tag* file, int64_t frames, int rate,
+    int channels, AudioOutputFactory output)
     : m_path(path)
+    , m_sf(sf)
     , m_file(file)
     , m_frames(frames)
     , m_rate(rate)
@@ -35,7 +39,7 @@ AudioPlayer::AudioPlayer(
 AudioPlayer::~AudioPlayer()
 {
     halt();
-    sf_close(m_file);
+    m_sf->close(m_file);
 }
 
 void AudioPlayer::setVolume(float volume)
@@ -66,7 +70,7 @@ bool AudioPlayer::play()
         return true;
     if (m_position >= m_frames)
         m_position = 0;
-    if (sf_seek(m_file, m_position, SEEK_SET) < 0)
+    if (m_sf->seek(m_file, m_position, SEEK_SET) < 0)
         return false;
     m_output = m_factory();
     if (!m_output)
@@ -97,7 +101,7 @@ size_t AudioPlayer::pull(float* out, size_t frames)
 {
     // On the output's thread; the file is touched by nothing else while the
     // output runs.
-    const sf_count_t got = sf_readf_float(m_file, out, sf_count_t(frames));
+    const sf_count_t got = m_sf->readfFloat(m_file, out, sf_count_t(frames));
     const size_t count = got > 0 ? size_t(got) : 0;
     const float volume = m_volume.load();
     if (volume < 1.0f) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 struct sf_private_tag;
+struct SndfileLibrary;
 
 // Plays one sound file (any format the sound-file library reads) on the
 // default output. play resumes where pause left off; at the natural end the
@@ -16,7 +17,8 @@ struct sf_private_tag;
 class AudioPlayer : public QObject {
     Q_OBJECT
 public:
-    // Nothing when the file is missing or not a sound file.
+    // Nothing when the file is missing or not a sound file (or the
+    // sound-file library is missing).
     static std::shared_ptr<AudioPlayer> open(const QString& path, AudioOutputFactory output = {});
     ~AudioPlayer() override;
 
@@ -42,14 +44,15 @@ signals:
     void finished();
 
 private:
-    AudioPlayer(
-        const QString& path, sf_private_tag* file, int64_t frames, int rate, int channels, AudioOutputFactory output);
+    AudioPlayer(const QString& path, const SndfileLibrary* sf, sf_private_tag* file, int64_t frames, int rate,
+        int channels, AudioOutputFactory output);
     size_t pull(float* out, size_t frames);
     void reachedEnd(int generation);
     int64_t positionFrames() const;
     void halt();
 
     QString m_path;
+    const SndfileLibrary* m_sf = nullptr;
     sf_private_tag* m_file = nullptr;
     int64_t m_frames = 0;
     int m_rate = 0;

@@ -1,10 +1,10 @@
 #include "speech/audio/CafRecorder.h"
 
+#include "platform/core/SndfileLibrary.h"
 #include "speech/audio/PulseCaptureBackend.h"
 
 #include <QFile>
 #include <cstring>
-#include <sndfile.h>
 
 CafRecorder::CafRecorder(const QString& path, const PcmFormat& format, AudioCaptureFactory capture)
     : m_path(path)
@@ -22,11 +22,15 @@ bool CafRecorder::prepareToRecord()
 {
     if (m_file)
         return true;
+    // Without the sound-file library no file can be made.
+    m_sf = SndfileLibrary::load();
+    if (!m_sf)
+        return false;
     SF_INFO info = {};
     info.samplerate = m_format.sampleRate;
     info.channels = m_format.channels;
     info.format = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
-    m_file = sf_open(QFile::encodeName(m_path).constData(), SFM_WRITE, &info);
+    m_file = m_sf->open(QFile::encodeName(m_path).constData(), SFM_WRITE, &info);
     return m_file != nullptr;
 }
 
@@ -57,7 +61,7 @@ void CafRecorder::write(const uint8_t* data, size_t size)
     short samples[2048];
     size_t held = 0;
     auto flush = [&] {
-        sf_write_short(m_file, samples, sf_count_t(held / 2));
+        m_sf->writeShort(m_file, samples, sf_count_t(held / 2));
         held = 0;
     };
     if (m_carryBytes > 0) {
@@ -96,7 +100,7 @@ void CafRecorder::stop()
         m_capture.reset();
     }
     if (m_file) {
-        sf_close(m_file);
+        m_sf->close(m_file);
         m_file = nullptr;
     }
     m_carryBytes = 0;

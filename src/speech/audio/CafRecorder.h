@@ -6,6 +6,7 @@
 #include <memory>
 
 struct sf_private_tag;
+struct SndfileLibrary;
 
 // Records the default input into a linear-PCM CAF file (16-bit samples).
 // prepareToRecord creates the file (an existing one is overwritten), record
@@ -32,6 +33,7 @@ private:
     QString m_path;
     PcmFormat m_format;
     AudioCaptureFactory m_factory;
+    const SndfileLibrary* m_sf = nullptr; // loaded with the file
     sf_private_tag* m_file = nullptr;
     std::unique_ptr<AudioCaptureBackend> m_capture;
     // Bytes of a sample frame cut off at the end of a chunk.

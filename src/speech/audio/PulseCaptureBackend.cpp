@@ -1,10 +1,10 @@
 #include "speech/audio/PulseCaptureBackend.h"
 
+#include "platform/core/PulseLibrary.h"
 #include "speech/audio/PulseStreamSteps.h"
 #include "speech/audio/PulseThreadedLoop.h"
 
 #include <algorithm>
-#include <pulse/pulseaudio.h>
 
 namespace {
 constexpr int kConnectTimeoutMs = 2000;
@@ -34,19 +34,20 @@ bool PulseCaptureBackend::start(const PcmFormat& format, uint32_t fragmentBytes,
         return false;
     }
 
+    const PulseLibrary& pa = m_loop->library();
     m_loop->lock();
     const pa_sample_spec spec { PA_SAMPLE_S16LE, uint32_t(format.sampleRate), uint8_t(format.channels) };
-    m_stream = pa_stream_new(m_loop->context(), "capture", &spec, nullptr);
+    m_stream = pa.streamNew(m_loop->context(), "capture", &spec, nullptr);
     if (!m_stream) {
-        failure = { Step::allocate, pa_context_errno(m_loop->context()), {} };
+        failure = { Step::allocate, pa.contextErrno(m_loop->context()), {} };
         m_loop->unlock();
         m_loop.reset();
         return false;
     }
-    pa_stream_set_read_callback(
+    pa.streamSetReadCallback(
         m_stream, [](pa_stream*, size_t, void* self) { static_cast<PulseCaptureBackend*>(self)->readAvailable(); },
         this);
-    pa_stream_set_overflow_callback(
+    pa.streamSetOverflowCallback(
         m_stream, [](pa_stream*, void* self) { static_cast<PulseCaptureBackend*>(self)->m_overflows.fetch_add(1); },
         this);
 
@@ -57,23 +58,23 @@ bool PulseCaptureBackend::start(const PcmFormat& format, uint32_t fragmentBytes,
     attr.minreq = uint32_t(-1);
     attr.fragsize = fragmentBytes;
     // No device name: the server's default source at this moment.
-    int code = pa_stream_connect_record(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY);
+    int code = pa.streamConnectRecord(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY);
     pa_stream_state_t state = PA_STREAM_UNCONNECTED;
     if (code == 0) {
         state = PulseStreamSteps::waitUntilSettled(*m_loop, m_stream, kStreamTimeoutMs);
         if (state != PA_STREAM_READY)
-            code = PA_STREAM_IS_GOOD(state) ? -PA_ERR_TIMEOUT : -pa_context_errno(m_loop->context());
+            code = PA_STREAM_IS_GOOD(state) ? -PA_ERR_TIMEOUT : -pa.contextErrno(m_loop->context());
     } else {
-        code = -pa_context_errno(m_loop->context());
+        code = -pa.contextErrno(m_loop->context());
     }
     if (state != PA_STREAM_READY) {
-        failure = { Step::start, -code, QString::fromUtf8(pa_strerror(-code)) };
-        PulseStreamSteps::release(m_stream);
+        failure = { Step::start, -code, QString::fromUtf8(pa.strerror(-code)) };
+        PulseStreamSteps::release(*m_loop, m_stream);
         m_loop->unlock();
         m_loop.reset();
         return false;
     }
-    const char* device = pa_stream_get_device_name(m_stream);
+    const char* device = pa.streamGetDeviceName(m_stream);
     m_sourceName = QString::fromUtf8(device ? device : "");
     m_loop->unlock();
     return true;
@@ -83,10 +84,11 @@ void PulseCaptureBackend::readAvailable()
 {
     // Runs on the loop's thread: hand over every fragment the server has.
     static const uint8_t silence[4096] = {};
-    while (pa_stream_readable_size(m_stream) > 0) {
+    const PulseLibrary& pa = m_loop->library();
+    while (pa.streamReadableSize(m_stream) > 0) {
         const void* data = nullptr;
         size_t size = 0;
-        if (pa_stream_peek(m_stream, &data, &size) < 0)
+        if (pa.streamPeek(m_stream, &data, &size) < 0)
             return;
         if (size == 0)
             return;
@@ -100,7 +102,7 @@ void PulseCaptureBackend::readAvailable()
                 left -= n;
             }
         }
-        pa_stream_drop(m_stream);
+        pa.streamDrop(m_stream);
     }
 }
 
@@ -109,7 +111,7 @@ void PulseCaptureBackend::stop()
     if (!m_loop)
         return;
     m_loop->lock();
-    PulseStreamSteps::release(m_stream);
+    PulseStreamSteps::release(*m_loop, m_stream);
     m_loop->unlock();
     // Joins the event thread, so no read callback is running or will run.
     m_loop->stop();

@@ -1,9 +1,9 @@
 #include "speech/audio/PulseDeviceBackend.h"
 
 #include "platform/core/PulseConnection.h"
+#include "platform/core/PulseLibrary.h"
 
 #include <QRegularExpression>
-#include <pulse/pulseaudio.h>
 #include <utility>
 
 namespace {
@@ -16,9 +16,9 @@ QString text(const char* s)
     return QString::fromUtf8(s ? s : "");
 }
 
-QString property(pa_proplist* list, const char* key)
+QString property(const PulseLibrary& pa, pa_proplist* list, const char* key)
 {
-    return list ? text(pa_proplist_gets(list, key)) : QString();
+    return list ? text(pa.proplistGets(list, key)) : QString();
 }
 
 // Runs one of the server's list calls (start, such as
@@ -56,7 +56,7 @@ template <typename Start> bool succeeds(PulseConnection* pulse, Start start)
     return pulse->wait(op, kCallMs) && ok;
 }
 
-AudioDevice sinkDevice(const pa_sink_info& info)
+AudioDevice sinkDevice(const PulseLibrary& pa, const pa_sink_info& info)
 {
     AudioDevice device;
     device.kind = AudioDevice::Kind::output;
@@ -64,11 +64,11 @@ AudioDevice sinkDevice(const pa_sink_info& info)
     device.uid = text(info.name);
     device.name = text(info.description);
     device.monitorUid = text(info.monitor_source_name);
-    device.formFactor = property(info.proplist, PA_PROP_DEVICE_FORM_FACTOR);
+    device.formFactor = property(pa, info.proplist, PA_PROP_DEVICE_FORM_FACTOR);
     return device;
 }
 
-AudioDevice sourceDevice(const pa_source_info& info)
+AudioDevice sourceDevice(const PulseLibrary& pa, const pa_source_info& info)
 {
     AudioDevice device;
     device.kind = AudioDevice::Kind::input;
@@ -76,7 +76,7 @@ AudioDevice sourceDevice(const pa_source_info& info)
     device.uid = text(info.name);
     device.name = text(info.description);
     device.isMonitor = info.monitor_of_sink != PA_INVALID_INDEX;
-    device.formFactor = property(info.proplist, PA_PROP_DEVICE_FORM_FACTOR);
+    device.formFactor = property(pa, info.proplist, PA_PROP_DEVICE_FORM_FACTOR);
     return device;
 }
 
@@ -100,7 +100,7 @@ AudioDeviceBackendFactory PulseDeviceBackend::factory()
 
 PulseConnection* PulseDeviceBackend::connection()
 {
-    if (m_pulse && m_pulse->connected() && pa_context_get_state(m_pulse->context()) == PA_CONTEXT_READY)
+    if (m_pulse && m_pulse->connected() && m_pulse->library().contextGetState(m_pulse->context()) == PA_CONTEXT_READY)
         return m_pulse.get();
     m_pulse = std::make_unique<PulseConnection>();
     if (!m_pulse->connect(kConnectMs)) {
@@ -120,7 +120,8 @@ QList<AudioDevice> PulseDeviceBackend::sinks()
     PulseConnection* pulse = connection();
     if (!pulse)
         return {};
-    return gather(pulse, pa_context_get_sink_info_list, sinkDevice);
+    const PulseLibrary& pa = pulse->library();
+    return gather(pulse, pa.contextGetSinkInfoList, [&pa](const pa_sink_info& info) { return sinkDevice(pa, info); });
 }
 
 QList<AudioDevice> PulseDeviceBackend::sources()
@@ -128,7 +129,9 @@ QList<AudioDevice> PulseDeviceBackend::sources()
     PulseConnection* pulse = connection();
     if (!pulse)
         return {};
-    return gather(pulse, pa_context_get_source_info_list, sourceDevice);
+    const PulseLibrary& pa = pulse->library();
+    return gather(
+        pulse, pa.contextGetSourceInfoList, [&pa](const pa_source_info& info) { return sourceDevice(pa, info); });
 }
 
 QList<PulseDeviceBackend::Module> PulseDeviceBackend::modules()
@@ -136,7 +139,7 @@ QList<PulseDeviceBackend::Module> PulseDeviceBackend::modules()
     PulseConnection* pulse = connection();
     if (!pulse)
         return {};
-    return gather(pulse, pa_context_get_module_info_list, [](const pa_module_info& info) {
+    return gather(pulse, pulse->library().contextGetModuleInfoList, [](const pa_module_info& info) {
         return Module { info.index, text(info.name), text(info.argument) };
     });
 }
@@ -230,7 +233,7 @@ bool PulseDeviceBackend::setDefaultOutput(const AudioDevice& device)
         return false;
     const QByteArray name = device.uid.toUtf8();
     return succeeds(pulse, [&](pa_context_success_cb_t done, void* result) {
-        return pa_context_set_default_sink(pulse->context(), name.constData(), done, result);
+        return pulse->library().contextSetDefaultSink(pulse->context(), name.constData(), done, result);
     });
 }
 
@@ -242,7 +245,7 @@ bool PulseDeviceBackend::setDefaultInput(const AudioDevice& device)
         return false;
     const QByteArray source = name.toUtf8();
     return succeeds(pulse, [&](pa_context_success_cb_t done, void* result) {
-        return pa_context_set_default_source(pulse->context(), source.constData(), done, result);
+        return pulse->library().contextSetDefaultSource(pulse->context(), source.constData(), done, result);
     });
 }
 
@@ -254,7 +257,7 @@ bool PulseDeviceBackend::loadModule(const QString& name, const QString& argument
     struct Result {
         uint32_t index = PA_INVALID_INDEX;
     } result;
-    pa_operation* op = pa_context_load_module(
+    pa_operation* op = pulse->library().contextLoadModule(
         pulse->context(), name.toUtf8().constData(), arguments.toUtf8().constData(),
         [](pa_context*, uint32_t index, void* userdata) { static_cast<Result*>(userdata)->index = index; }, &result);
     return pulse->wait(op, kCallMs) && result.index != PA_INVALID_INDEX;
@@ -289,6 +292,6 @@ bool PulseDeviceBackend::destroyAggregate(const AudioDevice& aggregate)
     if (!pulse || aggregate.moduleIndex == AudioDevice::kNone)
         return false;
     return succeeds(pulse, [&](pa_context_success_cb_t done, void* result) {
-        return pa_context_unload_module(pulse->context(), aggregate.moduleIndex, done, result);
+        return pulse->library().contextUnloadModule(pulse->context(), aggregate.moduleIndex, done, result);
     });
 }

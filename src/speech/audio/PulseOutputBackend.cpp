@@ -1,10 +1,10 @@
 #include "speech/audio/PulseOutputBackend.h"
 
+#include "platform/core/PulseLibrary.h"
 #include "speech/audio/PulseStreamSteps.h"
 #include "speech/audio/PulseThreadedLoop.h"
 
 #include <algorithm>
-#include <pulse/pulseaudio.h>
 
 namespace {
 constexpr int kConnectTimeoutMs = 2000;
@@ -38,24 +38,25 @@ bool PulseOutputBackend::start(int sampleRate, int channels, Pull pull, std::fun
         m_loop.reset();
         return false;
     }
+    const PulseLibrary& pa = m_loop->library();
     m_loop->lock();
     const pa_sample_spec spec { PA_SAMPLE_FLOAT32LE, uint32_t(sampleRate), uint8_t(channels) };
-    m_stream = pa_stream_new(m_loop->context(), "playback", &spec, nullptr);
+    m_stream = pa.streamNew(m_loop->context(), "playback", &spec, nullptr);
     bool ready = false;
     if (m_stream) {
-        pa_stream_set_write_callback(
+        pa.streamSetWriteCallback(
             m_stream,
             [](pa_stream*, size_t bytes, void* self) { static_cast<PulseOutputBackend*>(self)->writeRequested(bytes); },
             this);
         pa_buffer_attr attr;
         attr.maxlength = uint32_t(-1);
-        attr.tlength = uint32_t(pa_usec_to_bytes(100 * 1000, &spec));
+        attr.tlength = uint32_t(pa.usecToBytes(100 * 1000, &spec));
         attr.prebuf = uint32_t(-1);
         attr.minreq = uint32_t(-1);
         attr.fragsize = uint32_t(-1);
         const auto flags
             = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
-        if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) == 0)
+        if (pa.streamConnectPlayback(m_stream, nullptr, &attr, flags, nullptr, nullptr) == 0)
             ready = PulseStreamSteps::waitUntilSettled(*m_loop, m_stream, kStreamTimeoutMs) == PA_STREAM_READY;
     }
     m_loop->unlock();
@@ -71,32 +72,33 @@ void PulseOutputBackend::writeRequested(size_t bytes)
     // On the loop's thread.
     if (m_ended)
         return;
+    const PulseLibrary& pa = m_loop->library();
     const size_t frameBytes = sizeof(float) * size_t(m_channels);
     while (bytes >= frameBytes && !m_ended) {
         void* data = nullptr;
         size_t size = bytes;
-        if (pa_stream_begin_write(m_stream, &data, &size) < 0 || !data)
+        if (pa.streamBeginWrite(m_stream, &data, &size) < 0 || !data)
             return;
         size = std::min(size, bytes) / frameBytes * frameBytes;
         const size_t wanted = size / frameBytes;
         const size_t got = m_pull(static_cast<float*>(data), wanted);
         if (got > 0) {
-            pa_stream_write(m_stream, data, got * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+            pa.streamWrite(m_stream, data, got * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
             m_written += got;
         } else {
-            pa_stream_cancel_write(m_stream);
+            pa.streamCancelWrite(m_stream);
         }
         bytes -= std::min(bytes, got * frameBytes);
         if (got < wanted) {
             m_ended = true;
             // Start playing even when the sound was shorter than the
             // pre-buffer, then learn when the last frame has been played.
-            if (pa_operation* trigger = pa_stream_trigger(m_stream, nullptr, nullptr))
-                pa_operation_unref(trigger);
-            pa_operation* op = pa_stream_drain(
+            if (pa_operation* trigger = pa.streamTrigger(m_stream, nullptr, nullptr))
+                pa.operationUnref(trigger);
+            pa_operation* op = pa.streamDrain(
                 m_stream, [](pa_stream*, int, void* self) { static_cast<PulseOutputBackend*>(self)->drained(); }, this);
             if (op)
-                pa_operation_unref(op);
+                pa.operationUnref(op);
         }
     }
 }
@@ -119,7 +121,7 @@ uint64_t PulseOutputBackend::playedFrames()
     uint64_t frames = 0;
     if (m_finished)
         frames = m_written;
-    else if (pa_stream_get_time(m_stream, &usec) == 0)
+    else if (m_loop->library().streamGetTime(m_stream, &usec) == 0)
         frames = std::min<uint64_t>(m_written, usec * uint64_t(m_rate) / 1000000);
     m_loop->unlock();
     return frames;
@@ -130,7 +132,7 @@ void PulseOutputBackend::stop()
     if (!m_loop)
         return;
     m_loop->lock();
-    PulseStreamSteps::release(m_stream);
+    PulseStreamSteps::release(*m_loop, m_stream);
     m_loop->unlock();
     m_loop->stop();
     m_loop.reset();

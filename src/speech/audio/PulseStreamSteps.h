@@ -14,6 +14,6 @@ pa_stream_state_t waitUntilSettled(PulseThreadedLoop& loop, pa_stream* stream, i
 
 // Takes the callbacks off the stream, disconnects it, drops it and clears
 // the pointer; nothing when it is already clear.
-void release(pa_stream*& stream);
+void release(PulseThreadedLoop& loop, pa_stream*& stream);
 
 }

@@ -1,25 +1,28 @@
 #include "speech/audio/PulseThreadedLoop.h"
 
+#include "platform/core/PulseLibrary.h"
+
 #include <QElapsedTimer>
 #include <QThread>
-#include <pulse/pulseaudio.h>
 
 PulseThreadedLoop::PulseThreadedLoop(const char* clientName)
 {
-    m_loop = pa_threaded_mainloop_new();
+    m_pa = PulseLibrary::load(&m_missing);
+    if (m_pa)
+        m_loop = m_pa->threadedMainloopNew();
     if (m_loop)
-        m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), clientName);
+        m_context = m_pa->contextNew(m_pa->threadedMainloopGetApi(m_loop), clientName);
 }
 
 PulseThreadedLoop::~PulseThreadedLoop()
 {
     stop();
     if (m_context) {
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
+        m_pa->contextDisconnect(m_context);
+        m_pa->contextUnref(m_context);
     }
     if (m_loop)
-        pa_threaded_mainloop_free(m_loop);
+        m_pa->threadedMainloopFree(m_loop);
 }
 
 bool PulseThreadedLoop::connect(int timeoutMs)
@@ -28,15 +31,13 @@ bool PulseThreadedLoop::connect(int timeoutMs)
         m_error = PA_ERR_INTERNAL;
         return false;
     }
-    pa_context_set_state_callback(
-        m_context,
-        [](pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); },
-        m_loop);
-    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        m_error = pa_context_errno(m_context);
+    m_pa->contextSetStateCallback(
+        m_context, [](pa_context*, void* self) { static_cast<PulseThreadedLoop*>(self)->signal(); }, this);
+    if (m_pa->contextConnect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        m_error = m_pa->contextErrno(m_context);
         return false;
     }
-    if (pa_threaded_mainloop_start(m_loop) < 0) {
+    if (m_pa->threadedMainloopStart(m_loop) < 0) {
         m_error = PA_ERR_INTERNAL;
         return false;
     }
@@ -45,14 +46,14 @@ bool PulseThreadedLoop::connect(int timeoutMs)
     pa_context_state_t state = PA_CONTEXT_UNCONNECTED;
     waitUntil(
         [&] {
-            state = pa_context_get_state(m_context);
+            state = m_pa->contextGetState(m_context);
             return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
         },
         timeoutMs);
     const bool ready = state == PA_CONTEXT_READY;
     if (!ready)
-        m_error = PA_CONTEXT_IS_GOOD(state) ? PA_ERR_TIMEOUT : pa_context_errno(m_context);
-    pa_context_set_state_callback(m_context, nullptr, nullptr);
+        m_error = PA_CONTEXT_IS_GOOD(state) ? PA_ERR_TIMEOUT : m_pa->contextErrno(m_context);
+    m_pa->contextSetStateCallback(m_context, nullptr, nullptr);
     unlock();
     return ready;
 }
@@ -60,19 +61,19 @@ bool PulseThreadedLoop::connect(int timeoutMs)
 void PulseThreadedLoop::lock()
 {
     if (m_running)
-        pa_threaded_mainloop_lock(m_loop);
+        m_pa->threadedMainloopLock(m_loop);
 }
 
 void PulseThreadedLoop::unlock()
 {
     if (m_running)
-        pa_threaded_mainloop_unlock(m_loop);
+        m_pa->threadedMainloopUnlock(m_loop);
 }
 
 void PulseThreadedLoop::signal()
 {
     if (m_loop)
-        pa_threaded_mainloop_signal(m_loop, 0);
+        m_pa->threadedMainloopSignal(m_loop, 0);
 }
 
 void PulseThreadedLoop::waitUntil(const std::function<bool()>& done, int timeoutMs)
@@ -92,11 +93,13 @@ void PulseThreadedLoop::stop()
 {
     if (!m_running)
         return;
-    pa_threaded_mainloop_stop(m_loop);
+    m_pa->threadedMainloopStop(m_loop);
     m_running = false;
 }
 
 QString PulseThreadedLoop::errorText() const
 {
-    return QString::fromUtf8(pa_strerror(m_error));
+    if (!m_pa)
+        return m_missing;
+    return QString::fromUtf8(m_pa->strerror(m_error));
 }

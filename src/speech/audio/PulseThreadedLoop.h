@@ -5,11 +5,14 @@
 
 struct pa_threaded_mainloop;
 struct pa_context;
+struct PulseLibrary;
 
 // A PulseAudio context on its own event thread. Stream callbacks run on that
 // thread; everything else that touches the context or its streams takes the
 // loop's lock first. Connecting has a deadline, so a missing or stuck sound
-// server never holds the caller longer than asked.
+// server never holds the caller longer than asked. The client library is
+// loaded with the first loop; without it connect() fails as when no server
+// answers.
 class PulseThreadedLoop {
 public:
     explicit PulseThreadedLoop(const char* clientName = "corvel");
@@ -32,10 +35,14 @@ public:
     void stop();
 
     pa_context* context() const { return m_context; }
+    // The client library's entry points; only after a successful connect().
+    const PulseLibrary& library() const { return *m_pa; }
     int errorCode() const { return m_error; }
     QString errorText() const;
 
 private:
+    const PulseLibrary* m_pa = nullptr;
+    QString m_missing; // why the client library is missing
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     bool m_running = false;
