@@ -1,6 +1,7 @@
 #include "live/HeadphonesTranslateVC.h"
 
 #include "app/PXGlobalOptionManager.h"
+#include "kit/LanguagePopUp.h"
 #include "kit/LoadingView.h"
 #include "kit/MCGCDTimer.h"
 #include "kit/ProgressHUD.h"
@@ -89,12 +90,14 @@ void HeadphonesTranslateVC::handleLanguageList(FResponseStatus status, const Jso
     const QList<LanguageListModel> list = LanguageListRequest::languages(json);
     if (isOriginal == 1) {
         leftLanguages = list;
-        const int index = fillLanguages(languageLeftBtn(), leftLanguages, kSourceKey, QStringLiteral("英语（美国）"));
+        const int index
+            = LanguagePopUp::fill(languageLeftBtn(), leftLanguages, kSourceKey, QStringLiteral("英语（美国）"));
         if (index >= 0 && leftLanguages.size() >= 2)
             leftModel = leftLanguages[index];
     } else {
         rightLanguages = list;
-        const int index = fillLanguages(languageRightBtn(), rightLanguages, kTargetKey, QStringLiteral("简体中文"));
+        const int index
+            = LanguagePopUp::fill(languageRightBtn(), rightLanguages, kTargetKey, QStringLiteral("简体中文"));
         if (index >= 0 && !rightLanguages.isEmpty())
             rightModel = rightLanguages[index];
     }

@@ -337,21 +337,6 @@ void LiveToolVC::dismissLoadingLater()
     });
 }
 
-int LiveToolVC::fillLanguages(
-    OptionPopUpButton* button, const QList<LanguageListModel>& list, const QString& key, const QString& defaultTitle)
-{
-    button->blockSignals(true);
-    button->clear();
-    for (const LanguageListModel& language : list)
-        button->addItem(language.name);
-    const std::optional<LanguageListModel> saved = LanguageListModel::stored(key);
-    button->setCurrentIndex(button->findText(saved ? saved->name : defaultTitle, Qt::MatchExactly));
-    button->blockSignals(false);
-    button->update();
-    const int index = button->currentIndex();
-    return index >= 0 && index < list.size() ? index : -1;
-}
-
 void LiveToolVC::toSelct2()
 {
     const int index = sizeBtn()->currentIndex();

@@ -97,10 +97,6 @@ protected:
 
     void requestLanguageList(int isOriginal);
     virtual void handleLanguageList(FResponseStatus status, const Json& json, int isOriginal) = 0;
-    // Fills a pop-up with the languages' names and selects the stored (or
-    // default) title; the index selected, or -1.
-    int fillLanguages(OptionPopUpButton* button, const QList<LanguageListModel>& list, const QString& key,
-        const QString& defaultTitle);
     void dismissLoadingLater();
     // A notice of this window (a refused start, a failed engine or capture).
     void showNotice(const QString& text);

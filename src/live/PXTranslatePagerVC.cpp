@@ -5,6 +5,7 @@
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
+#include "kit/LanguagePopUp.h"
 #include "kit/LoadingView.h"
 #include "kit/MouseTracker.h"
 #include "kit/Palette.h"
@@ -402,19 +403,11 @@ void PXTranslatePagerVC::fillLanguages(bool source)
 {
     OptionPopUpButton* button = source ? optionView()->sourceBtn() : optionView()->targetBtn();
     const QList<LanguageListModel>& list = source ? leftLanguages : rightLanguages;
-    button->blockSignals(true);
-    button->clear();
-    for (const LanguageListModel& language : list)
-        button->addItem(language.name);
-    const std::optional<LanguageListModel> saved = LanguageListModel::stored(source ? sourceKey() : targetKey());
-    const QString title = saved ? saved->name : (source ? defaultSourceTitle() : defaultTargetTitle());
     // An unknown title or an empty list leaves no item selected and the
     // previous language in place.
-    button->setCurrentIndex(button->findText(title, Qt::MatchExactly));
-    button->blockSignals(false);
-    button->update();
-    const int index = button->currentIndex();
-    if (index < 0 || index >= list.size())
+    const int index = LanguagePopUp::fill(
+        button, list, source ? sourceKey() : targetKey(), source ? defaultSourceTitle() : defaultTargetTitle());
+    if (index < 0)
         return;
     if (source && list.size() >= 2)
         leftModel = list[index];

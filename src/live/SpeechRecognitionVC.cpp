@@ -1,6 +1,7 @@
 #include "live/SpeechRecognitionVC.h"
 
 #include "app/PXGlobalOptionManager.h"
+#include "kit/LanguagePopUp.h"
 #include "kit/LoadingView.h"
 #include "kit/ProgressHUD.h"
 #include "live/OptionPopUpButton.h"
@@ -74,7 +75,7 @@ void SpeechRecognitionVC::handleLanguageList(FResponseStatus status, const Json&
     if (status != FResponseStatus::success)
         return;
     leftLanguages = LanguageListRequest::languages(json);
-    const int index = fillLanguages(languageBtn(), leftLanguages, kLanguageKey, kDefaultLanguage);
+    const int index = LanguagePopUp::fill(languageBtn(), leftLanguages, kLanguageKey, kDefaultLanguage);
     if (index >= 0 && leftLanguages.size() >= 2)
         leftModel = leftLanguages[index];
 }

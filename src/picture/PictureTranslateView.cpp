@@ -5,6 +5,7 @@
 #include "home/HomeLayerView.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
+#include "kit/LanguagePopUp.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"
 #include "picture/PictrueTranslateResView.h"
@@ -87,27 +88,15 @@ void PictureTranslateView::loadLanguages()
 
 void PictureTranslateView::loadSourceLanguages()
 {
-    PopUpButton* popUp = m_topView->sourceBtn();
-    QStringList titles;
-    for (const LanguageListModel& language : std::as_const(leftLanguages))
-        titles << language.name;
-    popUp->setTitles(titles);
-    popUp->selectItemWithTitle(QStringLiteral("自动检测"));
-    const int index = popUp->currentIndex();
-    if (leftLanguages.size() > 1 && index >= 0 && index < leftLanguages.size())
+    const int index = LanguagePopUp::fill(m_topView->sourceBtn(), leftLanguages, QString(), QStringLiteral("自动检测"));
+    if (leftLanguages.size() > 1 && index >= 0)
         leftModel = leftLanguages.at(index);
 }
 
 void PictureTranslateView::loadTargetLanguages()
 {
-    PopUpButton* popUp = m_topView->targetBtn();
-    QStringList titles;
-    for (const LanguageListModel& language : std::as_const(rightLanguages))
-        titles << language.name;
-    popUp->setTitles(titles);
-    popUp->selectItemWithTitle(QStringLiteral("中文"));
-    const int index = popUp->currentIndex();
-    if (!rightLanguages.isEmpty() && index >= 0 && index < rightLanguages.size())
+    const int index = LanguagePopUp::fill(m_topView->targetBtn(), rightLanguages, QString(), QStringLiteral("中文"));
+    if (index >= 0)
         rightModel = rightLanguages.at(index);
 }
 

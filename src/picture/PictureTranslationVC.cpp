@@ -7,6 +7,7 @@
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
+#include "kit/LanguagePopUp.h"
 #include "kit/LoadingView.h"
 #include "kit/Style.h"
 #include "kit/TipTool.h"
@@ -199,31 +200,21 @@ void PictureTranslationVC::viewDidLoad()
     loadTargetLanguages();
 }
 
-void PictureTranslationVC::fill(PopUpButton* button, const QList<LanguageListModel>& languages, const QString& key,
-    const QString& fallback, std::optional<LanguageListModel>& chosen)
-{
-    QStringList titles;
-    for (const LanguageListModel& language : languages)
-        titles << language.name;
-    button->setTitles(titles);
-    const std::optional<LanguageListModel> stored = LanguageListModel::stored(key);
-    button->selectItemWithTitle(stored ? stored->name : fallback);
-    // A stored language this list does not hold falls back to the default.
-    if (button->currentIndex() < 0)
-        button->selectItemWithTitle(fallback);
-    const int index = button->currentIndex();
-    if (index >= 0 && index < languages.size())
-        chosen = languages.at(index);
-}
-
+// A stored language the list does not hold falls back to the default.
 void PictureTranslationVC::loadSourceLanguages()
 {
-    fill(sourceBtn(), leftLanguages, PersistKeys::LanguageKeys::leftTpModel, QStringLiteral("自动检测"), leftModel);
+    const int index = LanguagePopUp::fill(sourceBtn(), leftLanguages, PersistKeys::LanguageKeys::leftTpModel,
+        QStringLiteral("自动检测"), LanguagePopUp::Missing::selectDefault);
+    if (index >= 0)
+        leftModel = leftLanguages.at(index);
 }
 
 void PictureTranslationVC::loadTargetLanguages()
 {
-    fill(targetBtn(), rightLanguages, PersistKeys::LanguageKeys::rightTpModel, QStringLiteral("中文"), rightModel);
+    const int index = LanguagePopUp::fill(targetBtn(), rightLanguages, PersistKeys::LanguageKeys::rightTpModel,
+        QStringLiteral("中文"), LanguagePopUp::Missing::selectDefault);
+    if (index >= 0)
+        rightModel = rightLanguages.at(index);
 }
 
 void PictureTranslationVC::toSelct(int)

@@ -79,9 +79,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void fill(PopUpButton* button, const QList<LanguageListModel>& languages, const QString& key,
-        const QString& fallback, std::optional<LanguageListModel>& chosen);
-
     QPointer<PopUpButton> m_sourceBtn;
     QPointer<LoadingView> m_tipView;
     TimedTip* m_errorView = nullptr;

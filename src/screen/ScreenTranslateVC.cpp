@@ -3,6 +3,7 @@
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
+#include "kit/LanguagePopUp.h"
 #include "kit/MouseTracker.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"
@@ -173,16 +174,11 @@ void ScreenTranslateVC::viewWillAppear()
 
 void ScreenTranslateVC::fillSourceBtn()
 {
-    m_sourceBtn->clear();
-    for (const LanguageListModel& language : std::as_const(leftLanguages))
-        m_sourceBtn->addItem(language.name);
-    const std::optional<LanguageListModel> stored = LanguageListModel::stored(PersistKeys::LanguageKeys::leftModel);
     // A stored name the table does not have (written by another build)
     // falls back to the first entry.
-    if (!m_sourceBtn->selectItemWithTitle(stored ? stored->name : QStringLiteral("英文")))
-        m_sourceBtn->setCurrentIndex(leftLanguages.isEmpty() ? -1 : 0);
-    const int index = m_sourceBtn->currentIndex();
-    if (index < 0 || index >= leftLanguages.size())
+    const int index = LanguagePopUp::fill(m_sourceBtn, leftLanguages, PersistKeys::LanguageKeys::leftModel,
+        QStringLiteral("英文"), LanguagePopUp::Missing::selectFirst);
+    if (index < 0)
         return;
     leftModel = leftLanguages[index];
     ScreenTool::shared().setLeftModel(*leftModel);
@@ -190,14 +186,9 @@ void ScreenTranslateVC::fillSourceBtn()
 
 void ScreenTranslateVC::fillTargetBtn()
 {
-    m_targetBtn->clear();
-    for (const LanguageListModel& language : std::as_const(rightLanguages))
-        m_targetBtn->addItem(language.name);
-    const std::optional<LanguageListModel> stored = LanguageListModel::stored(PersistKeys::LanguageKeys::rightModel);
-    if (!m_targetBtn->selectItemWithTitle(stored ? stored->name : QStringLiteral("中文")))
-        m_targetBtn->setCurrentIndex(rightLanguages.isEmpty() ? -1 : 0);
-    const int index = m_targetBtn->currentIndex();
-    if (index < 0 || index >= rightLanguages.size())
+    const int index = LanguagePopUp::fill(m_targetBtn, rightLanguages, PersistKeys::LanguageKeys::rightModel,
+        QStringLiteral("中文"), LanguagePopUp::Missing::selectFirst);
+    if (index < 0)
         return;
     rightModel = rightLanguages[index];
     ScreenTool::shared().setRightModel(*rightModel);

@@ -1,0 +1,29 @@
+#include "kit/LanguagePopUp.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace LanguagePopUp {
+
+int fill(QComboBox* button, const QList<LanguageListModel>& languages, const QString& key, const QString& defaultTitle,
+    Missing missing)
+{
+    {
+        const QSignalBlocker block(button);
+        button->clear();
+        for (const LanguageListModel& language : languages)
+            button->addItem(language.name);
+        const std::optional<LanguageListModel> stored = key.isEmpty() ? std::nullopt : LanguageListModel::stored(key);
+        int index = button->findText(stored ? stored->name : defaultTitle, Qt::MatchExactly);
+        if (index < 0 && missing == Missing::selectDefault)
+            index = button->findText(defaultTitle, Qt::MatchExactly);
+        else if (index < 0 && missing == Missing::selectFirst && !languages.isEmpty())
+            index = 0;
+        button->setCurrentIndex(index);
+    }
+    button->update();
+    const int index = button->currentIndex();
+    return index >= 0 && index < languages.size() ? index : -1;
+}
+
+}
