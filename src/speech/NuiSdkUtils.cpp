@@ -2,13 +2,12 @@
 
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
+#include "platform/core/Queue.h"
 #include "speech/AccessToken.h"
 
 #include <QDir>
 #include <QHostInfo>
-#include <QPointer>
 #include <QStandardPaths>
-#include <QTimer>
 #include <memory>
 
 QString NuiSdkUtils::dirDoc()
@@ -65,17 +64,14 @@ QString NuiSdkUtils::gatewayUrl()
 
 void NuiSdkUtils::getDirectIp(QObject* context, std::function<void(std::optional<QString> address)> done)
 {
-    const bool hasContext = context != nullptr;
-    auto finish = [guard = QPointer<QObject>(context), hasContext, done = std::move(done)](
-                      const std::optional<QString>& address) {
+    auto finish = [deliver = Queue::completion(context, std::move(done))](const std::optional<QString>& address) {
         if (!address)
             Log::line(QStringLiteral("demo get host failed!"));
-        if (done && (!hasContext || guard))
-            done(address);
+        deliver(address);
     };
     const QString host = Endpoints::instance().gatewayHost;
     if (host.isEmpty()) {
-        QTimer::singleShot(0, [finish] { finish(std::nullopt); });
+        finish(std::nullopt);
         return;
     }
     // The lookup runs on Qt's resolver threads; the answer comes back here.

@@ -16,8 +16,8 @@ public:
     // Creates "voices" inside the documents folder and returns its path.
     static QString createDir();
     // Asks for a token for the access key without waiting; done gets it, or
-    // the empty text, on the calling thread. Dropped when context (when
-    // given) is destroyed first.
+    // the empty text, on the context's thread (the GUI thread without one).
+    // Dropped when context (when given) is destroyed first.
     static void generateToken(const QString& accessKeyId, const QString& accessSecret, QObject* context,
         std::function<void(const QString& token)> done);
     // Gives done the dictionary with "app_key" and "token" set when a token
@@ -27,8 +27,9 @@ public:
     // Sets "url", "app_key", "ak_id", "ak_secret" and "sdk_code".
     static void getAuthTicket(QVariantMap& dictionary);
     // Looks up the gateway host without waiting; done gets its first IPv4
-    // address in dotted form, or none, on the calling thread. Dropped when
-    // context (when given) is destroyed first.
+    // address in dotted form, or none, on the context's thread (the GUI
+    // thread without one). Dropped when context (when given) is destroyed
+    // first.
     static void getDirectIp(QObject* context, std::function<void(std::optional<QString> address)> done);
     // "wss://<gateway host>:443/ws/v1"
     static QString gatewayUrl();

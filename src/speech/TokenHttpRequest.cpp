@@ -1,6 +1,7 @@
 #include "speech/TokenHttpRequest.h"
 
 #include "platform/core/Endpoints.h"
+#include "platform/core/Queue.h"
 
 #include <QLocale>
 #include <QMessageAuthenticationCode>
@@ -8,9 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QStringList>
-#include <QTimer>
 
 namespace {
 QMutex& dateMutex()
@@ -79,16 +78,11 @@ void TokenHttpRequest::authorize(
 
 void TokenHttpRequest::httpPost(QObject* context, Completion done)
 {
-    // The completion runs only while its context lives (always without one).
-    const bool hasContext = context != nullptr;
-    auto finish
-        = [guard = QPointer<QObject>(context), hasContext, done = std::move(done)](const std::optional<QString>& body) {
-              if (done && (!hasContext || guard))
-                  done(body);
-          };
+    // The completion runs later, and only while its context lives (always
+    // without one): with nothing to ask the answer still comes as a reply would.
+    const Completion finish = Queue::completion(context, std::move(done));
     if (!httpRequest.isValid() || httpRequest.host().isEmpty()) {
-        // Nothing to ask: the answer still comes later, as a reply would.
-        QTimer::singleShot(0, [finish] { finish(std::nullopt); });
+        finish(std::nullopt);
         return;
     }
     // The manager lives as long as its one request.

@@ -30,9 +30,9 @@ public:
     // Aimed at the token service on the gateway host of the build settings.
     TokenHttpRequest();
 
-    // Signs and sends the request. done runs once, later, on the calling
-    // thread (which needs a running event loop); it is dropped when context
-    // (when given) is destroyed first.
+    // Signs and sends the request. done runs once, later, on the context's
+    // thread (the GUI thread without one; the calling thread needs a running
+    // event loop); it is dropped when context (when given) is destroyed first.
     void authorize(const QString& accessKeyId, const QString& accessKeySecret, QObject* context, Completion done);
     // Sends the request with every entry of headers; done gets the body as
     // text, or none without a reply, at the latest after the time-out. The

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 // Main-queue and global-queue helpers over the Qt event loop and thread pool.
@@ -8,6 +9,18 @@ namespace Queue {
 // Runs fn on the GUI thread, after the current event; with a context it is
 // dropped when the context is gone first.
 void main(std::function<void()> fn, QObject* context = nullptr);
+// The completion of work that answers later: calling it posts done(value)
+// to the context's thread (the GUI thread without one) by main(), so done
+// runs only while the context, when given, lives; a context gone before the
+// call drops it at once.
+template <typename T> std::function<void(T)> completion(QObject* context, std::function<void(T)> done)
+{
+    return [guard = QPointer<QObject>(context), hasContext = context != nullptr, done = std::move(done)](T value) {
+        if (!done || (hasContext && !guard))
+            return;
+        main([done, value = std::move(value)] { done(value); }, guard.data());
+    };
+}
 // Runs fn on the GUI thread after ms milliseconds, unless the context is gone.
 void after(int ms, QObject* context, std::function<void()> fn);
 // Runs fn on a pool thread.
