@@ -9,9 +9,19 @@
 #include <QJsonValue>
 #include <optional>
 #include <tuple>
+#include <type_traits>
 
 // Reads and writes any record from its field table (RecordField.h).
 namespace RecordCoder {
+
+// The codec of one field's value type.
+template <typename Field> using CodecOf = FieldCodec<typename std::remove_cvref_t<Field>::Value>;
+
+// Calls fn(field) for each field of the record's table, in table order.
+template <CodedRecord R, typename Fn> void forEachField(Fn&& fn)
+{
+    std::apply([&](const auto&... field) { (fn(field), ...); }, R::fields());
+}
 
 // The stored form: every field's key must be present with its kind (an
 // optional field may be missing or null), else there is no record. Keys the
@@ -21,14 +31,9 @@ template <CodedRecord R> std::optional<R> decode(const QJsonValue& value)
     StrictObject object(value);
     R record;
     bool nestedOk = true;
-    std::apply(
-        [&](const auto&... field) {
-            ((nestedOk = FieldCodec<typename std::decay_t<decltype(field)>::Value>::read(
-                             object, field.codingKey(), record.*field.member)
-                     && nestedOk),
-                ...);
-        },
-        R::fields());
+    forEachField<R>([&](const auto& field) {
+        nestedOk = CodecOf<decltype(field)>::read(object, field.codingKey(), record.*field.member) && nestedOk;
+    });
     if (!object.ok() || !nestedOk)
         return std::nullopt;
     return record;
@@ -39,13 +44,9 @@ template <CodedRecord R> std::optional<R> decode(const QJsonValue& value)
 template <CodedRecord R> R decodeLenient(const QJsonObject& object)
 {
     R record;
-    std::apply(
-        [&](const auto&... field) {
-            (FieldCodec<typename std::decay_t<decltype(field)>::Value>::readLenient(
-                 object.value(field.codingKey()), record.*field.member),
-                ...);
-        },
-        R::fields());
+    forEachField<R>([&](const auto& field) {
+        CodecOf<decltype(field)>::readLenient(object.value(field.codingKey()), record.*field.member);
+    });
     return record;
 }
 
@@ -54,13 +55,8 @@ template <CodedRecord R> R decodeLenient(const QJsonObject& object)
 template <CodedRecord R> R decodeReply(const Json& json)
 {
     R record;
-    std::apply(
-        [&](const auto&... field) {
-            (FieldCodec<typename std::decay_t<decltype(field)>::Value>::readReply(
-                 json[field.replyKey()], record.*field.member),
-                ...);
-        },
-        R::fields());
+    forEachField<R>(
+        [&](const auto& field) { CodecOf<decltype(field)>::readReply(json[field.replyKey()], record.*field.member); });
     return record;
 }
 
@@ -68,13 +64,8 @@ template <CodedRecord R> R decodeReply(const Json& json)
 template <CodedRecord R> QJsonObject encode(const R& record)
 {
     QJsonObject object;
-    std::apply(
-        [&](const auto&... field) {
-            (FieldCodec<typename std::decay_t<decltype(field)>::Value>::write(
-                 object, field.codingKey(), record.*field.member),
-                ...);
-        },
-        R::fields());
+    forEachField<R>(
+        [&](const auto& field) { CodecOf<decltype(field)>::write(object, field.codingKey(), record.*field.member); });
     return object;
 }
 
