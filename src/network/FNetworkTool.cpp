@@ -301,7 +301,7 @@ QString FNetworkTool::uploadedAddress(const Json& reply)
 
 void FNetworkTool::showMessage(const QString& text)
 {
-    runOnMain([text] { emit shared().notice(FReplyEnvelope::capped(text, FReplyEnvelope::maxNoticeChars)); });
+    runOnMain([text] { emit shared().notice(text); });
 }
 
 void FNetworkTool::showNetworkFailure()

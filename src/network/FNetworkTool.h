@@ -40,6 +40,7 @@ public:
         const QJsonObject& parameters, FCompletion completion);
 
     // Short notices (the notice signal; the program shows them in the HUD).
+    // A server's message arrives already capped by FReplyEnvelope.
     static void showMessage(const QString& text);
     static void showNetworkFailure();
 
