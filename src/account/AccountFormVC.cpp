@@ -95,6 +95,18 @@ void AccountFormVC::insertCountry(QJsonObject& parameters) const
         parameters.insert(QStringLiteral("country"), m_countryModel.code);
 }
 
+QString AccountFormVC::newPasswordTip(const QString& password, const QString& confirmation, bool canonical)
+{
+    if (password.isEmpty())
+        return QStringLiteral("请输入6-12位的数字字母组合");
+    if (confirmation.isEmpty())
+        return QStringLiteral("请输入确认密码");
+    const bool same = canonical
+        ? password.normalized(QString::NormalizationForm_C) == confirmation.normalized(QString::NormalizationForm_C)
+        : password == confirmation;
+    return same ? QString() : QStringLiteral("两次密码不一致");
+}
+
 void AccountFormVC::refuse(const QString& message)
 {
     m_isStartRigster = false;

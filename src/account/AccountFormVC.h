@@ -54,9 +54,28 @@ protected:
     void useCodeButton(QPushButton* button);
     void useCountryChooser(LoginButtonView* chooser) { m_countryChooser = chooser; }
     void useContactPanel(LoginLeftView* panel) { m_contactPanel = panel; }
+    // The phone-and-code form kept in slot, built on first call: titled
+    // title and wired to this screen's clicks, code button and country
+    // chooser.
+    template <typename Form> Form* phoneCodeForm(Form*& slot, const QString& title)
+    {
+        if (slot)
+            return slot;
+        slot = new Form(this);
+        slot->titleLab()->setText(title);
+        slot->didSelectItem = itemHandler();
+        useCodeButton(slot->codeBtn());
+        useCountryChooser(slot->countryBtn());
+        return slot;
+    }
 
     // The chooser's row at this moment; the last valid one otherwise.
     void takeChosenCountry();
+    // The tip for a new password typed twice: "请输入6-12位的数字字母组合"
+    // when it is empty, "请输入确认密码" without the confirmation, "两次密码不一致"
+    // when they differ (canonically equal texts agree when canonical is
+    // set); empty when they agree.
+    static QString newPasswordTip(const QString& password, const QString& confirmation, bool canonical = false);
     // Shows message as a tip and lets the next confirm click through.
     void refuse(const QString& message);
 

@@ -38,22 +38,8 @@ EmailMainView::EmailMainView(QWidget* parent)
     Anchors::make(m_userImg).left(card, 20).top(m_titltTipLab, 70, Anchors::Bottom).size(20, 20);
     Anchors::make(m_phoneText).left(m_userImg, 10, Anchors::Right).right(card, -20).centerY(m_userImg).height(25);
     Anchors::make(m_line2).left(card, 20).right(card, -20).top(m_userImg, 25, Anchors::Bottom).height(1);
-    Anchors::make(m_codeImg).left(card, 20).top(m_line2, 20, Anchors::Bottom).size(20, 20);
-    {
-        const QSize size = LoginStyle::codeButtonSize(m_codeBtn,
-            { QStringLiteral("获取验证码"), QStringLiteral("重新获取"), QStringLiteral("发送"),
-                QStringLiteral("59s") });
-        // The button ends where the row's lines end; the field stops short of it.
-        Anchors::make(m_codeBtn).right(card, -20).centerY(m_codeImg).size(size.width(), size.height());
-    }
-    Anchors::make(m_codeText)
-        .left(m_codeImg, 20, Anchors::Right)
-        .right(m_codeBtn, -10, Anchors::Left)
-        .centerY(m_codeImg)
-        .height(25);
-    Anchors::make(m_line3).left(card, 20).right(card, -20).top(m_codeImg, 20, Anchors::Bottom).height(1);
-    Anchors::make(m_loginBtn).left(card, 20).right(card, -20).top(m_line3, 60, Anchors::Bottom).height(40);
-    Anchors::make(m_cancleBtn).left(card, 20).right(card, -20).top(m_loginBtn, 10, Anchors::Bottom).height(40);
+    LoginStyle::layoutCodeRows(
+        card, m_line2, { m_codeImg, m_codeText, m_codeBtn, m_line3, m_loginBtn, m_cancleBtn }, 20, 60);
 
     reportClicks({ m_codeBtn, m_cancleBtn, m_loginBtn });
     // Enter in a field submits; the first empty field takes the focus.

@@ -16,14 +16,7 @@
 
 ForgetPwdView* ForgetPwdVC::mianView()
 {
-    if (m_mianView)
-        return m_mianView;
-    m_mianView = new ForgetPwdView(this);
-    m_mianView->titleLab()->setText(QStringLiteral("忘记密码"));
-    m_mianView->didSelectItem = itemHandler();
-    useCodeButton(m_mianView->codeBtn());
-    useCountryChooser(m_mianView->countryBtn());
-    return m_mianView;
+    return phoneCodeForm(m_mianView, QStringLiteral("忘记密码"));
 }
 
 QWidget* ForgetPwdVC::formView()
@@ -43,20 +36,15 @@ void ForgetPwdVC::resetPassword()
              form->pwdAText()->textFiled(), form->codeText()->textFiled() })
         field->clearFocus();
     const QString mobile = form->phoneText()->text();
-    QString message;
     const QString code = form->codeText()->text();
     const QString password = form->shownPassword();
-    const QString confirmation = form->shownConfirmation();
+    QString message;
     if (mobile.isEmpty())
         message = QStringLiteral("请输入手机号");
     else if (code.isEmpty())
         message = QStringLiteral("请输入验证码");
-    else if (password.isEmpty())
-        message = QStringLiteral("请输入6-12位的数字字母组合");
-    else if (confirmation.isEmpty())
-        message = QStringLiteral("请输入确认密码");
-    else if (password.normalized(QString::NormalizationForm_C) != confirmation.normalized(QString::NormalizationForm_C))
-        message = QStringLiteral("两次密码不一致");
+    else
+        message = newPasswordTip(password, form->shownConfirmation(), true);
     if (!message.isEmpty()) {
         TipAlertView::shared().showMessage(message, this);
         return;

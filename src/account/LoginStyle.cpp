@@ -4,6 +4,7 @@
 #include "account/LoginSecureFieldView.h"
 #include "account/LoginTextFieldView.h"
 #include "kit/Palette.h"
+#include "platform/ui/Anchors.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -79,6 +80,27 @@ QSize codeButtonSize(const QPushButton* button, const QStringList& titles)
     for (const QString& title : titles)
         width = std::max(width, metrics.horizontalAdvance(title));
     return QSize(width + 24, 30);
+}
+
+void layoutCodeRows(QWidget* card, QWidget* above, const CodeRows& rows, int lineGap, int confirmGap)
+{
+    Anchors::make(rows.codeImg).left(card, 20).top(above, 20, Anchors::Bottom).size(20, 20);
+    const QSize size = codeButtonSize(rows.codeBtn,
+        { QStringLiteral("获取验证码"), QStringLiteral("重新获取"), QStringLiteral("发送"), QStringLiteral("59s") });
+    // The button ends where the row's lines end; the field stops short of it.
+    Anchors::make(rows.codeBtn).right(card, -20).centerY(rows.codeImg).size(size.width(), size.height());
+    Anchors::make(rows.codeText)
+        .left(rows.codeImg, 20, Anchors::Right)
+        .right(rows.codeBtn, -10, Anchors::Left)
+        .centerY(rows.codeImg)
+        .height(25);
+    Anchors::make(rows.line).left(card, 20).right(card, -20).top(rows.codeImg, lineGap, Anchors::Bottom).height(1);
+    Anchors::make(rows.confirmBtn)
+        .left(card, 20)
+        .right(card, -20)
+        .top(rows.line, confirmGap, Anchors::Bottom)
+        .height(40);
+    Anchors::make(rows.backBtn).left(card, 20).right(card, -20).top(rows.confirmBtn, 10, Anchors::Bottom).height(40);
 }
 
 LoginTextFieldView* textField(const QString& placeholder, QWidget* parent)

@@ -30,6 +30,21 @@ QPushButton* codeButton(const QString& title, int tag, QWidget* parent, int pixe
 // A code button's size: 30 high, wide enough for the longest of its titles.
 QSize codeButtonSize(const QPushButton* button, const QStringList& titles);
 
+// The lower part of a code sign-in form, laid out on card under the line
+// above: the code row (its picture 20 points under that line, the code
+// button at the row's right end sized for its longest title, the field
+// between), the row's line lineGap under the picture, the confirm button
+// confirmGap under that line and the back button 10 under the confirm one.
+struct CodeRows {
+    QWidget* codeImg;
+    QWidget* codeText;
+    QPushButton* codeBtn;
+    QWidget* line;
+    QPushButton* confirmBtn;
+    QPushButton* backBtn;
+};
+void layoutCodeRows(QWidget* card, QWidget* above, const CodeRows& rows, int lineGap, int confirmGap);
+
 // Input widgets with their placeholder and the 16-pixel form font.
 LoginTextFieldView* textField(const QString& placeholder, QWidget* parent);
 LoginSecureFieldView* secureField(const QString& placeholder, QWidget* parent);

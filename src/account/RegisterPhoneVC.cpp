@@ -8,14 +8,7 @@
 
 RegisterPhoneMainView* RegisterPhoneVC::mianView()
 {
-    if (m_mianView)
-        return m_mianView;
-    m_mianView = new RegisterPhoneMainView(this);
-    m_mianView->titleLab()->setText(QStringLiteral("手机号注册"));
-    m_mianView->didSelectItem = itemHandler();
-    useCodeButton(m_mianView->codeBtn());
-    useCountryChooser(m_mianView->countryBtn());
-    return m_mianView;
+    return phoneCodeForm(m_mianView, QStringLiteral("手机号注册"));
 }
 
 QWidget* RegisterPhoneVC::formView()
@@ -34,18 +27,13 @@ void RegisterPhoneVC::registerAccount()
     const QString account = form->phoneText()->text();
     const QString code = form->codeText()->text();
     const QString password = form->shownPassword();
-    const QString confirmation = form->shownConfirmation();
     QString message;
     if (account.isEmpty())
         message = QStringLiteral("请输入账号");
     else if (code.isEmpty())
         message = QStringLiteral("请输入验证码");
-    else if (password.isEmpty())
-        message = QStringLiteral("请输入6-12位的数字字母组合");
-    else if (confirmation.isEmpty())
-        message = QStringLiteral("请输入确认密码");
-    else if (password != confirmation)
-        message = QStringLiteral("两次密码不一致");
+    else
+        message = newPasswordTip(password, form->shownConfirmation());
     if (!message.isEmpty()) {
         refuse(message);
         return;

@@ -76,18 +76,10 @@ void RegisterVC::registerAccount()
     RegisterMainView* form = mianView();
     const QString account = form->phoneText()->text();
     const QString password = form->shownPassword();
-    const QString confirmation = form->shownConfirmation();
     const QString code = form->codeText()->text();
-    QString message;
-    if (account.isEmpty())
-        message = QStringLiteral("请输入账号");
-    else if (password.isEmpty())
-        message = QStringLiteral("请输入6-12位的数字字母组合");
-    else if (confirmation.isEmpty())
-        message = QStringLiteral("请输入确认密码");
-    else if (password != confirmation)
-        message = QStringLiteral("两次密码不一致");
-    else if (code.isEmpty())
+    QString message
+        = account.isEmpty() ? QStringLiteral("请输入账号") : newPasswordTip(password, form->shownConfirmation());
+    if (message.isEmpty() && code.isEmpty())
         message = QStringLiteral("请输入验证码");
     if (!message.isEmpty()) {
         refuse(message);
