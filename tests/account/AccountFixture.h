@@ -26,7 +26,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 
 // A scripted account server on loopback, the main window on screen, and a
@@ -133,6 +135,31 @@ protected:
         return card->tipLab()->text();
     }
     static void closeAlert() { TipAlertView::shared().sureTip(); }
+
+    // What one confirm click of a form is given, and the tip it must show.
+    struct Typed {
+        const char* account;
+        const char* code;
+        const char* password;
+        const char* confirmation;
+        const char* message;
+    };
+    // Each case typed by fill(form, account, code, password, confirmation),
+    // then confirmed: the case's tip shows (check runs while it does) and is
+    // closed again.
+    template <class Form, class Fill>
+    static void expectTips(
+        Form* form, std::initializer_list<Typed> cases, Fill fill, const std::function<void()>& check = {})
+    {
+        for (const Typed& c : cases) {
+            fill(form, c.account, c.code, c.password, c.confirmation);
+            click(form->loginBtn());
+            EXPECT_EQ(alertMessage(), QString::fromUtf8(c.message)) << c.message;
+            if (check)
+                check();
+            closeAlert();
+        }
+    }
 
     static void type(QLineEdit* field, const QString& text) { TestInput::type(field, text); }
     static void click(QWidget* view) { TestInput::sendClick(view); }

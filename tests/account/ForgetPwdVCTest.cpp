@@ -92,26 +92,16 @@ TEST_F(ForgetPwdVCTest, WithoutAKeyringTheNewPasswordStillReachesTheSignInScreen
 
 TEST_F(ForgetPwdVCTest, ReportsTheFirstProblemOnly)
 {
-    struct Case {
-        const char* phone;
-        const char* code;
-        const char* password;
-        const char* confirmation;
-        const char* message;
-    } cases[] = {
-        { "", "", "", "", "请输入手机号" },
-        { "138", "", "a", "a", "请输入验证码" },
-        { "138", "1", "", "a", "请输入6-12位的数字字母组合" },
-        { "138", "1", "a", "", "请输入确认密码" },
-        { "138", "1", "abc", "abd", "两次密码不一致" },
-    };
     ForgetPwdView* form = openReset()->mianView();
-    for (const Case& c : cases) {
-        fill(form, c.phone, c.code, c.password, c.confirmation);
-        click(form->loginBtn());
-        EXPECT_EQ(alertMessage(), QString::fromUtf8(c.message)) << c.message;
-        closeAlert();
-    }
+    expectTips(form,
+        {
+            { "", "", "", "", "请输入手机号" },
+            { "138", "", "a", "a", "请输入验证码" },
+            { "138", "1", "", "a", "请输入6-12位的数字字母组合" },
+            { "138", "1", "a", "", "请输入确认密码" },
+            { "138", "1", "abc", "abd", "两次密码不一致" },
+        },
+        [this](auto... typed) { fill(typed...); });
     TestEnv::spin(50);
     EXPECT_EQ(peer.count("/api/Member/forgetpassword"), 0);
 }

@@ -59,31 +59,21 @@ TEST_F(RegisterTest, PhoneRegistrationSendsTheInvitationOnlyWhenFilled)
 
 TEST_F(RegisterTest, PhoneRegistrationChecksInItsOrder)
 {
-    struct Case {
-        const char* phone;
-        const char* code;
-        const char* password;
-        const char* confirmation;
-        const char* message;
-    } cases[] = {
-        { "", "", "", "", "请输入账号" },
-        { "138", "", "a", "a", "请输入验证码" },
-        { "138", "1", "", "", "请输入6-12位的数字字母组合" },
-        { "138", "1", "a", "", "请输入确认密码" },
-        { "138", "1", "a", "b", "两次密码不一致" },
-    };
     auto* screen = present(new RegisterPhoneVC());
     RegisterPhoneMainView* form = screen->mianView();
     click(form->codeBtn());
     EXPECT_EQ(alertMessage(), "请输入手机号") << "the code button names the phone";
     closeAlert();
-    for (const Case& c : cases) {
-        fill(form, c.phone, c.code, c.password, c.confirmation);
-        click(form->loginBtn());
-        EXPECT_EQ(alertMessage(), QString::fromUtf8(c.message));
-        EXPECT_FALSE(screen->isStartRigster());
-        closeAlert();
-    }
+    expectTips(
+        form,
+        {
+            { "", "", "", "", "请输入账号" },
+            { "138", "", "a", "a", "请输入验证码" },
+            { "138", "1", "", "", "请输入6-12位的数字字母组合" },
+            { "138", "1", "a", "", "请输入确认密码" },
+            { "138", "1", "a", "b", "两次密码不一致" },
+        },
+        [this](auto... typed) { fill(typed...); }, [screen] { EXPECT_FALSE(screen->isStartRigster()); });
     TestEnv::spin(50);
     EXPECT_EQ(peer.count("/api/Member/MobileRegiest"), 0);
 }
@@ -111,14 +101,9 @@ TEST_F(RegisterTest, AccountRegistrationShowsThePictureAndChecksTheCodeLast)
     EXPECT_TRUE(form->codeBtn()->isEnabled());
     EXPECT_TRUE(peer.requestsTo("/api/Member/GetNewCode").first().rawQuery.isEmpty()) << "no parameters";
 
-    fill(form, "newuser", "", "a", "b");
-    click(form->loginBtn());
-    EXPECT_EQ(alertMessage(), "两次密码不一致") << "the mismatch comes before the empty picture code";
-    closeAlert();
-    fill(form, "newuser", "", "a", "a");
-    click(form->loginBtn());
-    EXPECT_EQ(alertMessage(), "请输入验证码");
-    closeAlert();
+    // The mismatch comes before the empty picture code.
+    expectTips(form, { { "newuser", "", "a", "b", "两次密码不一致" }, { "newuser", "", "a", "a", "请输入验证码" } },
+        [this](auto... typed) { fill(typed...); });
 
     fill(form, "newuser", "XY12", "a", "a", "S1");
     click(form->loginBtn());

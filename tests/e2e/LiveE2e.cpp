@@ -1,14 +1,19 @@
 #include "LiveE2e.h"
 
 #include "DevServerProcess.h"
+#include "app/PXGlobalOptionManager.h"
+#include "kit/ProgressHUD.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
+#include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
+#include "speech/LiveSession.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonObject>
 #include <QtEndian>
 #include <algorithm>
@@ -87,6 +92,37 @@ bool signIn(const QString& fixedCode, QString* why)
         return false;
     }
     return UserSession::shared().isSignedIn();
+}
+
+void Fixture::SetUp()
+{
+    ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+    ASSERT_TRUE(dir.isValid());
+    saved = Endpoints::instance();
+    aimAtServer(server);
+    TestEnv::resetDefaults();
+    PXGlobalOptionManager::shared().reset();
+    ProgramWiring::wire();
+    wired();
+    QString why;
+    ASSERT_TRUE(signIn(QStringLiteral("2468"), &why)) << why.toStdString();
+}
+
+void Fixture::TearDown()
+{
+    LiveSession::shared().stop();
+    TestEnv::spin(200);
+    delete window.data();
+    QFile log(TestEnv::outputDir() + QLatin1Char('/') + m_logName);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        log.write(server.lines().join(u'\n').toUtf8() + '\n');
+    if (!recording.isEmpty())
+        QFile::remove(recording);
+    ProgressHUD::shared().hide(false);
+    PXGlobalOptionManager::shared().reset();
+    UserSession::shared().clearToken();
+    Endpoints::instance() = saved;
+    TestEnv::spin(50);
 }
 
 QStringList speak(const QString& folder, const QStringList& sentences)

@@ -5,15 +5,21 @@
 // the demo sign-in, spoken sentences from espeak-ng, playback into a sink,
 // a null sink of a test's own and a recorder of a sink's monitor.
 
+#include "DevServerProcess.h"
+#include "platform/core/Endpoints.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
+#include <QPointer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <memory>
-
-class DevServerProcess;
 
 namespace LiveE2e {
 
@@ -34,6 +40,34 @@ void aimAtServer(const DevServerProcess& server);
 // the token and the user in the session, as the sign-in screen does. False
 // (and why) when a call failed.
 bool signIn(const QString& fixedCode, QString* why);
+
+// The fixture of the tests that drive a live tool window: the development
+// server with the fixed code "2468" and a folder of the test's own; the
+// program wired against the server (wired() may change it further) with the
+// demo user signed in. Afterwards the live session is stopped, the window
+// deleted, the server's console kept as logName among the test output, the
+// recording (when one was kept) removed and the addresses restored.
+class Fixture : public ::testing::Test {
+protected:
+    explicit Fixture(QString logName)
+        : m_logName(std::move(logName))
+    {
+    }
+
+    void SetUp() override;
+    void TearDown() override;
+    // After the wiring, before the sign-in.
+    virtual void wired() { }
+
+    DevServerProcess server { QStringList { "--fixed-code", "2468" } };
+    QTemporaryDir dir;
+    Endpoints saved;
+    QPointer<WindowHost> window;
+    QString recording;
+
+private:
+    QString m_logName;
+};
 
 // espeak-ng says each sentence (American English) into a WAV file in the
 // folder; the files in order, or an empty list when espeak-ng failed.

@@ -40,41 +40,11 @@ namespace {
 const QString kLoopbackSink = QStringLiteral("CorvelOutput");
 }
 
-class Audio_LiveEndToEnd : public ::testing::Test {
+class Audio_LiveEndToEnd : public Fixture {
 protected:
-    void SetUp() override
+    Audio_LiveEndToEnd()
+        : Fixture(QStringLiteral("e2e-live-devserver.log"))
     {
-        ASSERT_TRUE(server.isListening()) << server.error().toStdString();
-        ASSERT_TRUE(dir.isValid());
-        saved = Endpoints::instance();
-        aimAtServer(server);
-        TestEnv::resetDefaults();
-        PXGlobalOptionManager::shared().reset();
-        ProgramWiring::wire();
-        signIn();
-    }
-
-    void TearDown() override
-    {
-        LiveSession::shared().stop();
-        TestEnv::spin(200);
-        delete window.data();
-        QFile log(TestEnv::outputDir() + QStringLiteral("/e2e-live-devserver.log"));
-        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            log.write(server.lines().join(u'\n').toUtf8() + '\n');
-        if (!recording.isEmpty())
-            QFile::remove(recording);
-        ProgressHUD::shared().hide(false);
-        PXGlobalOptionManager::shared().reset();
-        UserSession::shared().clearToken();
-        Endpoints::instance() = saved;
-        TestEnv::spin(50);
-    }
-
-    void signIn()
-    {
-        QString why;
-        ASSERT_TRUE(LiveE2e::signIn(QStringLiteral("2468"), &why)) << why.toStdString();
     }
 
     // Two English sentences as WAV files.
@@ -103,12 +73,7 @@ protected:
         return vc;
     }
 
-    DevServerProcess server { QStringList { "--fixed-code", "2468" } };
-    QTemporaryDir dir;
-    Endpoints saved;
-    QPointer<WindowHost> window;
     PXTranslatePagerVC* vc = nullptr;
-    QString recording;
 };
 
 // A signed-in user opens the interpreting window, chooses the computer's

@@ -4,6 +4,7 @@
 // home window, sign-out.
 
 #include "DevServerProcess.h"
+#include "ScreenInput.h"
 #include "account/LoginMianView.h"
 #include "account/LoginPwdView.h"
 #include "account/LoginSecureFieldView.h"
@@ -34,53 +35,14 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
-#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
 constexpr int kScreenMs = 10000;
-
-// Runs xdotool and waits for it; false when it fails or hangs.
-bool xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForStarted(3000))
-        return false;
-    if (!tool.waitForFinished(5000)) {
-        tool.kill();
-        tool.waitForFinished(1000);
-        return false;
-    }
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-// A press and release of the left button at the widget's centre on screen.
-bool clickOn(QWidget* view)
-{
-    if (!view || !view->isVisible())
-        return false;
-    const QPoint at = view->mapToGlobal(view->rect().center());
-    return xdotool({ "mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1" });
-}
-
-bool typeText(const QString& text)
-{
-    return xdotool({ "type", "--delay", "20", text });
-}
-
-// The window is mapped and drawn, and the view is on it.
-bool shownOnScreen(QWidget* view)
-{
-    if (!view || !view->isVisible())
-        return false;
-    QWindow* handle = view->window()->windowHandle();
-    return handle && handle->isExposed();
-}
+using namespace ScreenInput;
 
 class X11_EndToEnd : public ::testing::Test {
 protected:

@@ -34,6 +34,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace LiveE2e;
 
@@ -57,42 +58,32 @@ private:
 
 }
 
-class Audio_ToolWindowsEndToEnd : public ::testing::Test {
+class Audio_ToolWindowsEndToEnd : public Fixture {
 protected:
+    Audio_ToolWindowsEndToEnd()
+        : Fixture(QStringLiteral("e2e-tool-windows-devserver.log"))
+    {
+    }
+
     void SetUp() override
     {
-        ASSERT_TRUE(server.isListening()) << server.error().toStdString();
-        ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(microphone.ok());
-        saved = Endpoints::instance();
-        aimAtServer(server);
-        TestEnv::resetDefaults();
-        PXGlobalOptionManager::shared().reset();
-        ProgramWiring::wire();
+        Fixture::SetUp();
+    }
+
+    void wired() override
+    {
         savedParts = LiveSession::shared().parts();
-        LiveSession::Parts parts = savedParts;
+        LiveSession::Parts parts = *savedParts;
         parts.route = std::make_shared<OwnRoute>();
         LiveSession::shared().setParts(parts);
-        QString why;
-        ASSERT_TRUE(signIn(QStringLiteral("2468"), &why)) << why.toStdString();
     }
 
     void TearDown() override
     {
-        LiveSession::shared().stop();
-        TestEnv::spin(200);
-        delete window.data();
-        LiveSession::shared().setParts(savedParts);
-        QFile log(TestEnv::outputDir() + QStringLiteral("/e2e-tool-windows-devserver.log"));
-        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            log.write(server.lines().join(u'\n').toUtf8() + '\n');
-        if (!recording.isEmpty())
-            QFile::remove(recording);
-        ProgressHUD::shared().hide(false);
-        PXGlobalOptionManager::shared().reset();
-        UserSession::shared().clearToken();
-        Endpoints::instance() = saved;
-        TestEnv::spin(50);
+        Fixture::TearDown();
+        if (savedParts)
+            LiveSession::shared().setParts(*savedParts);
     }
 
     // The window as the home tools open it, on screen, its language lists
@@ -147,13 +138,8 @@ protected:
         return records.last();
     }
 
-    DevServerProcess server { QStringList { "--fixed-code", "2468" } };
     NullSink microphone { kMicrophone, true };
-    QTemporaryDir dir;
-    Endpoints saved;
-    LiveSession::Parts savedParts;
-    QPointer<WindowHost> window;
-    QString recording;
+    std::optional<LiveSession::Parts> savedParts;
 };
 
 // A signed-in user opens the speech-recognition window with the microphone

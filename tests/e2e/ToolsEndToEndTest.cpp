@@ -3,6 +3,7 @@
 // tool from the tools page and follows it to its result.
 
 #include "DevServerProcess.h"
+#include "ScreenInput.h"
 #include "app/AppDelegate.h"
 #include "document/DocTranslateAlertView.h"
 #include "document/DocTranslateResView.h"
@@ -49,46 +50,15 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
-#include <QProcess>
 #include <QStyleHints>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
 constexpr int kWaitMs = 15000;
-
-bool xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForStarted(3000))
-        return false;
-    if (!tool.waitForFinished(5000)) {
-        tool.kill();
-        tool.waitForFinished(1000);
-        return false;
-    }
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-bool clickOn(QWidget* view)
-{
-    if (!view || !view->isVisible())
-        return false;
-    const QPoint at = view->mapToGlobal(view->rect().center());
-    return xdotool({ "mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1" });
-}
-
-bool shownOnScreen(QWidget* view)
-{
-    if (!view || !view->isVisible())
-        return false;
-    QWindow* handle = view->window()->windowHandle();
-    return handle && handle->isExposed();
-}
+using namespace ScreenInput;
 
 class X11_ToolsEndToEnd : public ::testing::Test {
 protected:

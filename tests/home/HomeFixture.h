@@ -12,6 +12,7 @@
 #include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
+#include "support/CloseRecorder.h"
 #include "support/Input.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
@@ -69,28 +70,6 @@ class FakeLogin : public ViewController {
 public:
     FakeLogin() { setObjectName("login"); }
 };
-
-// Records the close of the window it watches.
-class CloseRecorder : public QObject {
-public:
-    CloseRecorder(QWidget* watched, std::function<void()> onClose)
-        : QObject(watched)
-        , m_onClose(std::move(onClose))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close)
-            m_onClose();
-        return false;
-    }
-
-private:
-    std::function<void()> m_onClose;
-};
 }
 
 // A main window against a scripted account server, with the program's
@@ -117,7 +96,7 @@ protected:
             [this] { events << "aboutToSignOut:" + tokenState(); });
         WindowHost* subtitles = PXGlobalOptionManager::shared().translateWindow();
         subtitles->show();
-        new HomeTest::CloseRecorder(subtitles, [this] { events << "closeSubtitles"; });
+        new CloseRecorder(subtitles, [this] { events << "closeSubtitles"; });
         HomeVC::setUrlOpener([this](const QUrl& url) {
             opened << url;
             return true;

@@ -16,6 +16,7 @@
 #include "speech/LiveFakes.h"
 #include "speech/LiveSession.h"
 #include "speech/SubtitleRows.h"
+#include "support/CloseRecorder.h"
 #include "support/Input.h"
 #include "support/LateSecretBackend.h"
 #include "support/ScriptedHttpPeer.h"
@@ -35,28 +36,6 @@ QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(), const QSt
         o.insert("result", result);
     return o;
 }
-
-// Reports the close of the window it watches.
-class CloseRecorder : public QObject {
-public:
-    CloseRecorder(QWidget* watched, std::function<void()> onClose)
-        : QObject(watched)
-        , m_onClose(std::move(onClose))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close)
-            m_onClose();
-        return false;
-    }
-
-private:
-    std::function<void()> m_onClose;
-};
 }
 
 // The whole program's wiring around a main window, against a scripted
