@@ -28,6 +28,18 @@ PictureHistoryTable::PictureHistoryTable(QWidget* parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutRows(); });
 }
 
+void PictureHistoryTable::loadStored()
+{
+    setDataArr(PictureHistoryStore::rows());
+    reloadData();
+}
+
+void PictureHistoryTable::removeStored(const PictureHistoryModel& record)
+{
+    PictureHistoryStore::remove(record);
+    loadStored();
+}
+
 void PictureHistoryTable::reloadData()
 {
     // Every row view is made again for the new list. (The action that asked

@@ -25,6 +25,12 @@ public:
     void setDataArr(const PictureHistoryRows& rows) { m_dataArr = rows; }
     // Rows again from dataArr.
     void reloadData();
+    // Rows again from the stored history.
+    void loadStored();
+    // Removes the record from the stored history, wherever it now stands
+    // there (a record a translation added meanwhile stays), and shows the
+    // rest.
+    void removeStored(const PictureHistoryModel& record);
     int numberOfRows() const { return m_dataArr.count(); }
     // The row views on screen now, by row.
     QList<PictureTanslateHistroyCell*> visibleCells() const;

@@ -84,8 +84,7 @@ void PictureHistoryVC::showEvent(QShowEvent* event)
 
 void PictureHistoryVC::loadHistory()
 {
-    scrollView()->setDataArr(PictureHistoryStore::rows());
-    scrollView()->reloadData();
+    scrollView()->loadStored();
 }
 
 void PictureHistoryVC::handleRowAction(int code, const PictureHistoryModel& record)
@@ -95,8 +94,5 @@ void PictureHistoryVC::handleRowAction(int code, const PictureHistoryModel& reco
         detailWindow()->deminiaturize();
         return;
     }
-    // The record itself goes, wherever it now stands in the stored list, so
-    // a record added meanwhile by a translation stays.
-    PictureHistoryStore::remove(record);
-    loadHistory();
+    scrollView()->removeStored(record);
 }

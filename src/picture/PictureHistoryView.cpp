@@ -94,9 +94,6 @@ void PictureHistoryView::handleRowAction(int code, const PictureHistoryModel& re
         detail->setModel(record);
         return;
     }
-    // The record itself goes, wherever it now stands in the stored list.
-    PictureHistoryStore::remove(record);
-    setDataArr(PictureHistoryStore::rows());
-    reloadData();
+    m_scrollView->removeStored(record);
     TipAlertView::shared().showMessage(this, QStringLiteral("删除成功"), QStringLiteral("确定"));
 }
