@@ -138,10 +138,7 @@ protected:
 
     // What one confirm click of a form is given, and the tip it must show.
     struct Typed {
-        const char* account;
-        const char* code;
-        const char* password;
-        const char* confirmation;
+        QString account, code, password, confirmation;
         const char* message;
     };
     // Each case typed by fill(form, account, code, password, confirmation),
