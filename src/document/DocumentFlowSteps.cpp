@@ -3,6 +3,7 @@
 #include "document/DocumentTranslationFlow.h"
 #include "document/PopUpButton.h"
 #include "document/TimedTip.h"
+#include "kit/LanguagePopUp.h"
 #include "platform/ui/FilePanel.h"
 #include "records/DocumentTranslationModel.h"
 
@@ -12,12 +13,7 @@ namespace DocumentFlowSteps {
 
 void fillLanguages(DocumentTranslationFlow& flow, int kind, PopUpButton* popUp)
 {
-    QStringList titles;
-    for (const LanguageListModel& language : flow.languages(kind))
-        titles << language.name;
-    popUp->setTitles(titles);
-    popUp->selectItemWithTitle(flow.titleToSelect(kind));
-    flow.filled(kind, popUp->currentIndex());
+    flow.filled(kind, LanguagePopUp::fill(popUp, flow.languages(kind), QString(), flow.titleToSelect(kind)));
 }
 
 void chooseDocument(
