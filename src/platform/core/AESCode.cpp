@@ -1,10 +1,10 @@
 #include "platform/core/AESCode.h"
 
+#include "platform/core/CryptoLibrary.h"
 #include "platform/core/Endpoints.h"
 
 #include <QStringDecoder>
 #include <memory>
-#include <openssl/evp.h>
 
 std::optional<QByteArray> AESCode::base64DecodeStrict(const QString& text)
 {
@@ -35,23 +35,26 @@ std::optional<QByteArray> AESCode::aes256CbcDecrypt(
 {
     if (key.size() != 32 || iv.size() != 16 || data.isEmpty() || data.size() % 16 != 0)
         return std::nullopt;
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    const CryptoLibrary* crypto = CryptoLibrary::load();
+    if (!crypto)
+        return std::nullopt;
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(crypto->contextFree)> ctx(crypto->contextNew(), crypto->contextFree);
     if (!ctx)
         return std::nullopt;
-    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+    if (crypto->decryptInit(ctx.get(), crypto->aes256Cbc(), nullptr,
             reinterpret_cast<const unsigned char*>(key.constData()),
             reinterpret_cast<const unsigned char*>(iv.constData()))
         != 1)
         return std::nullopt;
-    EVP_CIPHER_CTX_set_padding(ctx.get(), padding ? 1 : 0);
+    crypto->setPadding(ctx.get(), padding ? 1 : 0);
     QByteArray out(data.size() + 16, '\0');
     int written = 0;
     int finalWritten = 0;
-    if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
+    if (crypto->decryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
             reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()))
         != 1)
         return std::nullopt;
-    if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + written, &finalWritten) != 1)
+    if (crypto->decryptFinal(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + written, &finalWritten) != 1)
         return std::nullopt;
     out.resize(written + finalWritten);
     return out;
@@ -84,9 +87,12 @@ QString AESCode::encrypt(const QString& plainText, const QByteArray& key, const 
 {
     if (key.size() != 32 || iv.size() != 16)
         return QString();
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    const CryptoLibrary* crypto = CryptoLibrary::load();
+    if (!crypto)
+        return QString();
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(crypto->contextFree)> ctx(crypto->contextNew(), crypto->contextFree);
     if (!ctx
-        || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+        || crypto->encryptInit(ctx.get(), crypto->aes256Cbc(), nullptr,
                reinterpret_cast<const unsigned char*>(key.constData()),
                reinterpret_cast<const unsigned char*>(iv.constData()))
             != 1)
@@ -95,10 +101,10 @@ QString AESCode::encrypt(const QString& plainText, const QByteArray& key, const 
     QByteArray out(plain.size() + 32, '\0');
     int written = 0;
     int finalWritten = 0;
-    if (EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
+    if (crypto->encryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
             reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size()))
             != 1
-        || EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + written, &finalWritten) != 1)
+        || crypto->encryptFinal(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + written, &finalWritten) != 1)
         return QString();
     out.resize(written + finalWritten);
     return QString::fromLatin1(out.toBase64());

@@ -1,3 +1,4 @@
+#include "platform/core/CryptoLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/PulseLibrary.h"
 #include "platform/core/PulseSimpleLibrary.h"
@@ -34,10 +35,11 @@ const Library kLibraries[] = {
     { "pulse-simple", 0, resolver<PulseSimpleLibrary>(),
         [] { return static_cast<const void*>(PulseSimpleLibrary::load()); } },
     { "sndfile", 1, resolver<SndfileLibrary>(), [] { return static_cast<const void*>(SndfileLibrary::load()); } },
+    { "crypto", 3, resolver<CryptoLibrary>(), [] { return static_cast<const void*>(CryptoLibrary::load()); } },
 };
 }
 
-TEST(SoundLibraries, TheSystemLibrariesHaveEveryEntryPointAndLoadOnce)
+TEST(LibraryTables, TheSystemLibrariesHaveEveryEntryPointAndLoadOnce)
 {
     for (const Library& library : kLibraries) {
         const Outcome outcome = library.resolve(QString::fromLatin1(library.fileName), library.version);
@@ -50,8 +52,8 @@ TEST(SoundLibraries, TheSystemLibrariesHaveEveryEntryPointAndLoadOnce)
 
 // Where a library is missing its loader gives no table and says which
 // library, once in the log; the callers then fail as when the sound server
-// cannot be reached or the file cannot be opened.
-TEST(SoundLibraries, AMissingLibraryGivesNoTableAndALogLineNamingIt)
+// cannot be reached, the file cannot be opened or the key does not decrypt.
+TEST(LibraryTables, AMissingLibraryGivesNoTableAndALogLineNamingIt)
 {
     for (const Library& library : kLibraries) {
         const QString missing = QStringLiteral("corvel-missing-") + QString::fromLatin1(library.fileName);
