@@ -14,16 +14,14 @@ bool resolve(const QString& fileName, int version, std::initializer_list<Entry> 
             *error = reason;
         return false;
     };
-    // Never unloaded: callers keep the library's functions and objects.
-    auto* library = new QLibrary(fileName, version);
-    library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    if (!library->load()) {
-        const QString reason = fileName + QStringLiteral(": cannot load the library: ") + library->errorString();
-        delete library;
-        return fail(reason);
-    }
+    // Never unloaded (destroying the QLibrary object does not unload the
+    // library): callers keep the library's functions and objects.
+    QLibrary library(fileName, version);
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library.load())
+        return fail(fileName + QStringLiteral(": cannot load the library: ") + library.errorString());
     for (const Entry& entry : entries) {
-        const QFunctionPointer function = library->resolve(entry.name());
+        const QFunctionPointer function = library.resolve(entry.name());
         if (!function)
             return fail(fileName + QStringLiteral(": the library has no ") + QString::fromLatin1(entry.name()));
         entry.assign(function);
