@@ -1,28 +1,17 @@
 #include "platform/core/CryptoLibrary.h"
 
-SharedLibraryTable::Loaded<CryptoLibrary> CryptoLibrary::resolve(const QString& fileName, int version)
+std::vector<SharedLibraryTable::Entry> CryptoLibrary::entries(CryptoLibrary& table)
 {
-    SharedLibraryTable::Loaded<CryptoLibrary> out;
-    CryptoLibrary& e = out.table;
-    out.ok = SharedLibraryTable::resolve(fileName, version,
-        {
-            { "EVP_CIPHER_CTX_new", &e.contextNew },
-            { "EVP_CIPHER_CTX_free", &e.contextFree },
-            { "EVP_CIPHER_CTX_set_padding", &e.setPadding },
-            { "EVP_aes_256_cbc", &e.aes256Cbc },
-            { "EVP_DecryptInit_ex", &e.decryptInit },
-            { "EVP_DecryptUpdate", &e.decryptUpdate },
-            { "EVP_DecryptFinal_ex", &e.decryptFinal },
-            { "EVP_EncryptInit_ex", &e.encryptInit },
-            { "EVP_EncryptUpdate", &e.encryptUpdate },
-            { "EVP_EncryptFinal_ex", &e.encryptFinal },
-        },
-        &out.error);
-    return out;
-}
-
-const CryptoLibrary* CryptoLibrary::load(QString* reason)
-{
-    static const SharedLibraryTable::Loaded<CryptoLibrary> loaded = resolve(QStringLiteral("crypto"), 3);
-    return loaded.get(reason);
+    return {
+        { "EVP_CIPHER_CTX_new", &table.contextNew },
+        { "EVP_CIPHER_CTX_free", &table.contextFree },
+        { "EVP_CIPHER_CTX_set_padding", &table.setPadding },
+        { "EVP_aes_256_cbc", &table.aes256Cbc },
+        { "EVP_DecryptInit_ex", &table.decryptInit },
+        { "EVP_DecryptUpdate", &table.decryptUpdate },
+        { "EVP_DecryptFinal_ex", &table.decryptFinal },
+        { "EVP_EncryptInit_ex", &table.encryptInit },
+        { "EVP_EncryptUpdate", &table.encryptUpdate },
+        { "EVP_EncryptFinal_ex", &table.encryptFinal },
+    };
 }

@@ -21,10 +21,15 @@ struct CryptoLibrary {
     decltype(&EVP_EncryptUpdate) encryptUpdate = nullptr;
     decltype(&EVP_EncryptFinal_ex) encryptFinal = nullptr;
 
+    static constexpr const char* kFileName = "crypto";
+    static constexpr int kVersion = 3;
+    // Each entry point's exported name and slot.
+    static std::vector<SharedLibraryTable::Entry> entries(CryptoLibrary& table);
     // The entry points of the system's library, loaded once (thread-safe);
     // null when the library or one of them is missing, with the reason in
     // *reason.
-    static const CryptoLibrary* load(QString* reason = nullptr);
-    // Loads the library of that file name and major version, every time.
-    static SharedLibraryTable::Loaded<CryptoLibrary> resolve(const QString& fileName, int version);
+    static const CryptoLibrary* load(QString* reason = nullptr)
+    {
+        return SharedLibraryTable::loadOnce<CryptoLibrary>(reason);
+    }
 };

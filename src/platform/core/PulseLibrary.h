@@ -68,10 +68,15 @@ struct PulseLibrary {
     decltype(&pa_stream_disconnect) streamDisconnect = nullptr;
     decltype(&pa_stream_unref) streamUnref = nullptr;
 
+    static constexpr const char* kFileName = "pulse";
+    static constexpr int kVersion = 0;
+    // Each entry point's exported name and slot.
+    static std::vector<SharedLibraryTable::Entry> entries(PulseLibrary& table);
     // The entry points of the system's library, loaded once (thread-safe);
     // null when the library or one of them is missing, with the reason in
     // *error.
-    static const PulseLibrary* load(QString* error = nullptr);
-    // Loads the library of that file name and major version, every time.
-    static SharedLibraryTable::Loaded<PulseLibrary> resolve(const QString& fileName, int version);
+    static const PulseLibrary* load(QString* error = nullptr)
+    {
+        return SharedLibraryTable::loadOnce<PulseLibrary>(error);
+    }
 };

@@ -15,10 +15,15 @@ struct PulseSimpleLibrary {
     decltype(&pa_simple_flush) simpleFlush = nullptr;
     decltype(&pa_simple_free) simpleFree = nullptr;
 
+    static constexpr const char* kFileName = "pulse-simple";
+    static constexpr int kVersion = 0;
+    // Each entry point's exported name and slot.
+    static std::vector<SharedLibraryTable::Entry> entries(PulseSimpleLibrary& table);
     // The entry points of the system's library, loaded once (thread-safe);
     // null when the library or one of them is missing, with the reason in
     // *error.
-    static const PulseSimpleLibrary* load(QString* error = nullptr);
-    // Loads the library of that file name and major version, every time.
-    static SharedLibraryTable::Loaded<PulseSimpleLibrary> resolve(const QString& fileName, int version);
+    static const PulseSimpleLibrary* load(QString* error = nullptr)
+    {
+        return SharedLibraryTable::loadOnce<PulseSimpleLibrary>(error);
+    }
 };

@@ -6,7 +6,7 @@
 
 namespace SharedLibraryTable {
 
-bool resolve(const QString& fileName, int version, std::initializer_list<Entry> entries, QString* error)
+bool resolve(const QString& fileName, int version, const std::vector<Entry>& entries, QString* error)
 {
     auto fail = [&](const QString& reason) {
         Log::line(reason);

@@ -19,10 +19,15 @@ struct SndfileLibrary {
     decltype(&sf_write_short) writeShort = nullptr;
     decltype(&sf_writef_short) writefShort = nullptr;
 
+    static constexpr const char* kFileName = "sndfile";
+    static constexpr int kVersion = 1;
+    // Each entry point's exported name and slot.
+    static std::vector<SharedLibraryTable::Entry> entries(SndfileLibrary& table);
     // The entry points of the system's library, loaded once (thread-safe);
     // null when the library or one of them is missing, with the reason in
     // *reason.
-    static const SndfileLibrary* load(QString* reason = nullptr);
-    // Loads the library of that file name and major version, every time.
-    static SharedLibraryTable::Loaded<SndfileLibrary> resolve(const QString& fileName, int version);
+    static const SndfileLibrary* load(QString* reason = nullptr)
+    {
+        return SharedLibraryTable::loadOnce<SndfileLibrary>(reason);
+    }
 };

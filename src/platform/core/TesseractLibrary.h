@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/SharedLibraryTable.h"
+
 #include <QString>
 #include <tesseract/capi.h>
 
@@ -29,6 +31,8 @@ struct TesseractLibrary {
     // engine was built without OpenMP).
     void (*setDynamicThreads)(int) = nullptr;
 
+    // Each entry point's exported name and slot.
+    static std::vector<SharedLibraryTable::Entry> entries(TesseractLibrary& table);
     // The entry points, loaded once (thread-safe); null when the library or
     // one of them is missing, with the reason in *error.
     static const TesseractLibrary* load(QString* error);

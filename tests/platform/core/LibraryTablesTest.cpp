@@ -18,7 +18,7 @@ struct Outcome {
 template <class Table> std::function<Outcome(const QString&, int)> resolver()
 {
     return [](const QString& fileName, int version) {
-        const SharedLibraryTable::Loaded<Table> loaded = Table::resolve(fileName, version);
+        const SharedLibraryTable::Loaded<Table> loaded = SharedLibraryTable::load<Table>(fileName, version);
         return Outcome { loaded.ok, loaded.error };
     };
 }
