@@ -16,9 +16,11 @@ void main(std::function<void()> fn, QObject* context = nullptr);
 template <typename T> std::function<void(T)> completion(QObject* context, std::function<void(T)> done)
 {
     return [guard = QPointer<QObject>(context), hasContext = context != nullptr, done = std::move(done)](T value) {
-        if (!done || (hasContext && !guard))
+        // One read of the guard: the context checked is the one posted to.
+        QObject* target = guard.data();
+        if (!done || (hasContext && !target))
             return;
-        main([done, value = std::move(value)] { done(value); }, guard.data());
+        main([done, value = std::move(value)] { done(value); }, target);
     };
 }
 // Runs fn on the GUI thread after ms milliseconds, unless the context is gone.
