@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/NumberRange.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -36,14 +38,13 @@ public:
         const QVariant exact = v.toVariant();
         if (exact.typeId() == QMetaType::LongLong)
             return exact.toLongLong();
+        // Outside the 64-bit range (1e62, inf) or with a fraction it is not
+        // an integer.
         const double d = v.toDouble();
-        // The range is checked in floating point first: casting a number
-        // outside the 64-bit range (1e62, inf) to an integer is undefined.
-        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        const std::optional<qint64> whole = truncatedInt64(d);
+        if (!whole || d != static_cast<double>(*whole))
             return fail<qint64>();
-        if (d != static_cast<double>(static_cast<qint64>(d)))
-            return fail<qint64>();
-        return static_cast<qint64>(d);
+        return *whole;
     }
     double number(const QString& key)
     {
