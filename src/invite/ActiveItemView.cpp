@@ -8,15 +8,6 @@
 
 #include <QLabel>
 
-namespace {
-void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-}
-
 ActiveItemView::ActiveItemView(QWidget* parent)
     : PaintedLayerView(parent)
     , m_bgImg(new ImageView(QStringLiteral("active_xbk_bg"), this))
@@ -41,7 +32,7 @@ void ActiveItemView::configure(const QString& background, const QString& icon, c
     m_iconImg->setImageName(icon);
     m_btnImg->setImageName(button);
     m_titleLab->setText(title);
-    setTextColor(m_titleLab, titleColor);
+    Style::setTextColor(m_titleLab, titleColor);
     m_desLab->setText(description);
-    setTextColor(m_desLab, descriptionColor);
+    Style::setTextColor(m_desLab, descriptionColor);
 }

@@ -7,6 +7,7 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Pasteboard.h"
+#include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 
 #include <QFontMetrics>
@@ -36,9 +37,7 @@ InviteShareView::InviteShareView(QWidget* parent)
     m_codeImg->setScaling(ImageView::Scaling::ProportionallyDown);
     m_copyLab->titleLab()->setText(QStringLiteral("复制"));
     m_copyLab->titleLab()->setFont(systemFont11());
-    QPalette palette = m_copyLab->titleLab()->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    m_copyLab->titleLab()->setPalette(palette);
+    Style::setTextColor(m_copyLab->titleLab(), Qt::white);
     m_copyLab->setLayerColor(QColor(0, 0, 0, 230));
     m_copyLab->setCornerRadius(11);
     m_sureBtn->styleFilled(kGreen, 20, QStringLiteral("邀请好友"), systemFont14(), Qt::white);

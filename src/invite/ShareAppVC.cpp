@@ -23,9 +23,7 @@ ShareAppVC::ShareAppVC(QWidget* parent)
 {
     m_headerView->titleLab()->setText(QStringLiteral("分享"));
     m_sureBtn->titleLab()->setText(QStringLiteral("复制网站地址"));
-    QPalette palette = m_sureBtn->titleLab()->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    m_sureBtn->titleLab()->setPalette(palette);
+    Style::setTextColor(m_sureBtn->titleLab(), Qt::white);
     m_sureBtn->setLayerColor(Qt::black);
     m_sureBtn->setCornerRadius(5);
     ClickRecognizer::attach(m_sureBtn, [this](ClickRecognizer&) { didTap(); });

@@ -7,6 +7,7 @@
 #include "kit/LoadingView.h"
 #include "kit/Palette.h"
 #include "kit/ProgressHUD.h"
+#include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "live/OptionPopUpButton.h"
 #include "live/rows/SubtitleTableView.h"
@@ -89,11 +90,7 @@ LiveToolVC::~LiveToolVC()
 
 QLabel* LiveToolVC::makeLabel(const QString& text, const QFont& font, const QColor& color)
 {
-    auto* label = new QLabel(text, this);
-    label->setFont(font);
-    TranscriptCell::setTextColor(label, color);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    return label;
+    return Style::label(text, font, color, this);
 }
 
 OptionPopUpButton* LiveToolVC::makePopUp()
@@ -117,10 +114,7 @@ QWidget* LiveToolVC::bgView()
 QLabel* LiveToolVC::titleLab()
 {
     if (!m_titleLab) {
-        m_titleLab = new QLabel(m_texts.title, bgView());
-        m_titleLab->setFont(systemFont(20, QFont::Black));
-        TranscriptCell::setTextColor(m_titleLab, color333333());
-        m_titleLab->setAttribute(Qt::WA_TranslucentBackground);
+        m_titleLab = Style::label(m_texts.title, systemFont(20, QFont::Black), color333333(), bgView());
     }
     return m_titleLab;
 }

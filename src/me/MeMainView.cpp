@@ -77,9 +77,7 @@ HomeCustomView* MeMainView::cpoyLab()
         m_cpoyLab = new HomeCustomView(bgView());
         m_cpoyLab->titleLab()->setText(QStringLiteral("复制"));
         m_cpoyLab->titleLab()->setFont(systemFont12());
-        QPalette pal = m_cpoyLab->titleLab()->palette();
-        pal.setColor(QPalette::WindowText, Qt::white);
-        m_cpoyLab->titleLab()->setPalette(pal);
+        Style::setTextColor(m_cpoyLab->titleLab(), Qt::white);
         m_cpoyLab->titleLab()->setAlignment(Qt::AlignCenter);
         m_cpoyLab->setLayerColor(Qt::black);
         ViewExt::setCornerRadiusEx(m_cpoyLab, 10);

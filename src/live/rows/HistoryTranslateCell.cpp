@@ -1,6 +1,7 @@
 #include "live/rows/HistoryTranslateCell.h"
 
 #include "kit/Palette.h"
+#include "kit/Style.h"
 
 HistoryTranslateCell::HistoryTranslateCell(QWidget* parent)
     : TranscriptCell(true, 15, Qt::white, parent)
@@ -13,5 +14,5 @@ void HistoryTranslateCell::modelDidChange()
     // Both colour roles: inside a scroll area's viewport a label draws its
     // text with the Text role.
     for (QLabel* label : { sourceLab(), targetLab() })
-        setTextColor(label, color333333());
+        Style::setTextColor(label, color333333());
 }

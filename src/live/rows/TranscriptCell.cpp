@@ -1,6 +1,7 @@
 #include "live/rows/TranscriptCell.h"
 
 #include "kit/Palette.h"
+#include "kit/Style.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -31,21 +32,12 @@ QLabel* TranscriptCell::makeLabel(const QColor& color)
     label->setFont(systemFont14());
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setAutoFillBackground(false);
-    setTextColor(label, color);
+    Style::setTextColor(label, color);
     QSizePolicy policy = label->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     policy.setHorizontalPolicy(QSizePolicy::Ignored);
     label->setSizePolicy(policy);
     return label;
-}
-
-void TranscriptCell::setTextColor(QLabel* label, const QColor& color)
-{
-    // Inside a scroll area's viewport a label draws with the Text role.
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
 }
 
 QColor TranscriptCell::textColor(const QLabel* label)

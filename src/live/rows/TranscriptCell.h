@@ -28,8 +28,7 @@ public:
     // None in a single-label row.
     QLabel* targetLab() const { return m_targetLab; }
 
-    // A label's text colour, whatever role its host gives the text.
-    static void setTextColor(QLabel* label, const QColor& color);
+    // The colour a label's text is drawn in, whatever role its host gives it.
     static QColor textColor(const QLabel* label);
 
     // Both labels at a pixel size of the system font.

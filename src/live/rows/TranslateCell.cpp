@@ -2,6 +2,7 @@
 
 #include "app/PXGlobalOptionManager.h"
 #include "kit/Palette.h"
+#include "kit/Style.h"
 #include "records/SubtitleDisplay.h"
 
 namespace {
@@ -11,7 +12,7 @@ void applyHexColor(QLabel* label, const QString& hex)
     const std::optional<QColor> color = colorFromHex(hex, 1.0);
     if (!color)
         return;
-    TranscriptCell::setTextColor(label, *color);
+    Style::setTextColor(label, *color);
 }
 }
 
