@@ -55,7 +55,7 @@ template <> struct FieldCodec<qint64> {
     // another kind.
     static bool readLenient(const QJsonValue& v, qint64& out)
     {
-        const std::optional<qint64> value = v.isDouble() ? truncatedInt64(v.toDouble()) : std::nullopt;
+        const std::optional<qint64> value = truncatedInt64(v);
         if (!value)
             return false;
         out = *value;

@@ -50,6 +50,11 @@ TEST(SocketMessageNumbers, ResultTimesOutOfRangeReadAsZero)
     const spx::RecognitionResult interim = spx::SpeechConnection::readResult(message, false);
     EXPECT_EQ(interim.offset, 12345678);
     EXPECT_EQ(interim.duration, 500);
+    // Integers beyond 2^53 read exactly, not as their nearest double.
+    message.body = R"({"Text":"Hi","Offset":9007199254740993,"Duration":-9007199254740993})";
+    const spx::RecognitionResult large = spx::SpeechConnection::readResult(message, false);
+    EXPECT_EQ(large.offset, 9007199254740993LL);
+    EXPECT_EQ(large.duration, -9007199254740993LL);
 }
 
 // A RIFF chunk whose size runs past the end (sizes up to 4 GiB) ends the

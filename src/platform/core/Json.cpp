@@ -1,5 +1,7 @@
 #include "platform/core/Json.h"
 
+#include "platform/core/NumberRange.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <charconv>
@@ -69,12 +71,8 @@ QString Json::string() const
 qint64 Json::toInt() const
 {
     switch (m_value.type()) {
-    case QJsonValue::Double: {
-        const double d = m_value.toDouble();
-        if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-            return 0;
-        return static_cast<qint64>(d);
-    }
+    case QJsonValue::Double:
+        return truncatedInt64(m_value).value_or(0);
     case QJsonValue::String: {
         bool ok = false;
         const qint64 v = m_value.toString().trimmed().toLongLong(&ok);

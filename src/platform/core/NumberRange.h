@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonValue>
+#include <QVariant>
 #include <QtGlobal>
 #include <optional>
 
@@ -11,4 +13,17 @@ inline std::optional<qint64> truncatedInt64(double value)
     if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
         return std::nullopt;
     return static_cast<qint64>(value);
+}
+
+// A JSON value's number as a 64-bit integer: exact when the value holds an
+// integer (through a double, one beyond 2^53 would come back as a different
+// number), else truncated as above; none when it is no number.
+inline std::optional<qint64> truncatedInt64(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const QVariant exact = value.toVariant();
+    if (exact.typeId() == QMetaType::LongLong)
+        return exact.toLongLong();
+    return truncatedInt64(value.toDouble());
 }

@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
-#include <QVariant>
 
 // Strict reading of a stored record: every key must be present with the
 // expected kind, otherwise ok() turns false and the record is undecodable.
@@ -33,18 +32,12 @@ public:
         const QJsonValue v = m_object.value(key);
         if (!v.isDouble())
             return fail<qint64>();
-        // A value that holds an integer reads exactly: through a double, one
-        // beyond 2^53 would come back as a different number.
-        const QVariant exact = v.toVariant();
-        if (exact.typeId() == QMetaType::LongLong)
-            return exact.toLongLong();
-        // Outside the 64-bit range (1e62, inf) or with a fraction it is not
-        // an integer.
-        const double d = v.toDouble();
-        const std::optional<qint64> whole = truncatedInt64(d);
-        if (!whole || d != static_cast<double>(*whole))
+        // Exact when the value holds an integer; a fraction or a number
+        // outside the 64-bit range fails.
+        const std::optional<qint64> i = truncatedInt64(v);
+        if (!i || static_cast<double>(*i) != v.toDouble())
             return fail<qint64>();
-        return *whole;
+        return *i;
     }
     double number(const QString& key)
     {

@@ -272,8 +272,8 @@ RecognitionResult SpeechConnection::readResult(const SpeechMessage& message, boo
     RecognitionResult result;
     result.resultId = message.header(QStringLiteral("X-RequestId"));
     // Times outside the 64-bit range read as 0.
-    result.offset = truncatedInt64(body.value("Offset").toDouble()).value_or(0);
-    result.duration = truncatedInt64(body.value("Duration").toDouble()).value_or(0);
+    result.offset = truncatedInt64(body.value("Offset")).value_or(0);
+    result.duration = truncatedInt64(body.value("Duration")).value_or(0);
     const bool translation = message.path.startsWith(QLatin1String("translation."));
     if (final && !translation && body.contains("DisplayText"))
         result.text = body.value("DisplayText").toString();

@@ -50,6 +50,33 @@ TEST(Json, LenientAccessorsConvert)
     EXPECT_FALSE(json["missing"]["deeper"][3].exists());
 }
 
+// A reply's integer reads exactly, also beyond 2^53 where a double has gaps;
+// a fraction is cut off; a number outside the 64-bit range reads as 0.
+TEST(Json, IntegersReadExactlyAndOutOfRangeAsZero)
+{
+    const struct {
+        const char* text;
+        qint64 expected;
+    } cases[] = {
+        { "9007199254740993", 9007199254740993LL },
+        { "-9007199254740993", -9007199254740993LL },
+        { "9223372036854775807", 9223372036854775807LL },
+        { "-9223372036854775808", -9223372036854775807LL - 1 },
+        { "2.75", 2 },
+        { "-2.75", -2 },
+        { "9.21e18", 9210000000000000000LL },
+        { "1e19", 0 },
+        { "-1e300", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool ok = false;
+        const Json json = Json::parse(c.text, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(json.toInt(), c.expected);
+    }
+}
+
 TEST(Json, CompactTextOfAnyValue)
 {
     EXPECT_EQ(Json(QJsonValue(5)).compact(), "5");
