@@ -1,5 +1,6 @@
 #include "picture/PictureImageCodec.h"
 
+#include "platform/ui/ImageBytes.h"
 #include "records/PictureHistoryModel.h"
 
 #include <QBuffer>
@@ -34,7 +35,7 @@ QImage decode(const QString& text)
     const QByteArray bytes = PictureHistoryModel::decodeImage(text);
     if (bytes.isEmpty())
         return QImage();
-    return QImage::fromData(bytes);
+    return ImageBytes::decode(bytes);
 }
 
 std::optional<QImage> decodeStrict(const QString& text)
@@ -43,7 +44,7 @@ std::optional<QImage> decodeStrict(const QString& text)
         = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!result || result.decoded.isEmpty())
         return std::nullopt;
-    const QImage image = QImage::fromData(result.decoded);
+    const QImage image = ImageBytes::decode(result.decoded);
     if (image.isNull())
         return std::nullopt;
     return image;

@@ -17,6 +17,8 @@ QByteArray formatOf(const QByteArray& bytes)
         return "bmp";
     if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
         return "webp";
+    if (bytes.startsWith(QByteArrayView("II*\0", 4)) || bytes.startsWith(QByteArrayView("MM\0*", 4)))
+        return "tiff";
     return {};
 }
 

@@ -8,7 +8,7 @@
 // and read by their own decoder; only bytes of another kind make Qt ask
 // every image plugin, which loads them all with their codec libraries.
 namespace ImageBytes {
-// "png", "jpeg", "gif", "bmp" or "webp"; empty for anything else.
+// "png", "jpeg", "gif", "bmp", "webp" or "tiff"; empty for anything else.
 QByteArray formatOf(const QByteArray& bytes);
 // A null image when the bytes are no image.
 QImage decode(const QByteArray& bytes);

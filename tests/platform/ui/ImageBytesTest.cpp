@@ -27,6 +27,9 @@ TEST(ImageBytes, RecognisesTheCommonFormatsBySignature)
         { encoded("BMP"), "bmp" },
         { QByteArray("GIF89a") + QByteArray(20, '\0'), "gif" },
         { QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16), "webp" },
+        { encoded("TIFF"), "tiff" },
+        { QByteArray("MM\0*\0\0\0\x08", 8), "tiff" },
+        { QByteArray("II*"), "" },
         { QByteArray("RIFF\x10\0\0\0WAVEfmt ", 16), "" },
         { QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"/>"), "" },
         { QByteArray(), "" },
@@ -38,7 +41,7 @@ TEST(ImageBytes, RecognisesTheCommonFormatsBySignature)
 
 TEST(ImageBytes, DecodesPicturesAndRefusesOtherBytes)
 {
-    for (const char* format : { "PNG", "JPEG", "BMP" }) {
+    for (const char* format : { "PNG", "JPEG", "BMP", "TIFF" }) {
         const QImage image = ImageBytes::decode(encoded(format));
         ASSERT_FALSE(image.isNull()) << format;
         EXPECT_EQ(image.size(), QSize(7, 5)) << format;
