@@ -155,7 +155,11 @@ void ProgressHUD::attachTo(QWidget* c)
 
 void ProgressHUD::show(const QString& status, ProgressHUDMode mode)
 {
-    QWidget* c = container();
+    showIn(container(), status, mode);
+}
+
+void ProgressHUD::showIn(QWidget* c, const QString& status, ProgressHUDMode mode)
+{
     if (!c) {
         Log::line(QStringLiteral("ProgressHUD: no window to show \"%1\" in").arg(status));
         return;
@@ -343,7 +347,12 @@ int ProgressHUD::pendingDelayedHides() const
 
 void ProgressHUD::showNotice(const QString& text, ProgressHUDMode mode)
 {
-    show(text, mode);
+    showNotice(text, nullptr, mode);
+}
+
+void ProgressHUD::showNotice(const QString& text, QWidget* over, ProgressHUDMode mode)
+{
+    showIn(over ? over : container(), text, mode);
     if (!isShowing())
         return;
     performHideDelayed(noticeDuration(text), 1.0);

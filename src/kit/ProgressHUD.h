@@ -76,6 +76,9 @@ public:
 
     // A text (or error) notice that hides itself after noticeDuration(text).
     void showNotice(const QString& text, ProgressHUDMode mode = ProgressHUDMode::Text);
+    // The same notice over the given window for this once (a tool window on
+    // screen); null means the container as set.
+    void showNotice(const QString& text, QWidget* over, ProgressHUDMode mode = ProgressHUDMode::Text);
     // clamp(0.06 x characters + 0.5, 2, 5) seconds, counting user-perceived
     // characters.
     static double noticeDuration(const QString& text);
@@ -141,6 +144,7 @@ private:
     void fadeTo(qreal target, std::function<void()> done);
     void setAlpha(qreal alpha);
     void attachTo(QWidget* container);
+    void showIn(QWidget* container, const QString& status, ProgressHUDMode mode);
     QSizeF measureText(qreal width) const;
     void drawSymbol(QPainter& painter, const Layout& layout);
 

@@ -360,13 +360,8 @@ void LiveToolVC::showNotice(const QString& text)
     // The notice shows over this window while it is on screen (the user is
     // looking at it, and it may cover the main window), else over the main
     // window.
-    ProgressHUD& hud = ProgressHUD::shared();
-    const QPointer<QWidget> before = hud.containerView;
     QWidget* host = window();
-    if (host && host != this && host->isVisible())
-        hud.containerView = host;
-    hud.showNotice(text);
-    hud.containerView = before;
+    ProgressHUD::shared().showNotice(text, host && host != this && host->isVisible() ? host : nullptr);
 }
 
 // ---- session --------------------------------------------------------------

@@ -92,6 +92,23 @@ TEST_F(ProgressHUDTest, TextNoticeHidesAfterItsTime)
     EXPECT_GE(clock.elapsed(), 2000);
 }
 
+// A notice over another window covers that window for this once; the next
+// one goes back to the container as set.
+TEST_F(ProgressHUDTest, NoticeOverAnotherWindowLeavesTheContainerAsSet)
+{
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
+    hud->showNotice(QStringLiteral("已有翻译正在进行，请先结束"), &other);
+    EXPECT_EQ(hud->parentWidget(), &other);
+    EXPECT_EQ(hud->geometry(), other.rect());
+    EXPECT_EQ(hud->containerView, window);
+    hud->showNotice(QStringLiteral("网络连接失败"));
+    EXPECT_EQ(hud->parentWidget(), window);
+    EXPECT_EQ(hud->geometry(), window->rect());
+    hud->hide(false);
+}
+
 TEST_F(ProgressHUDTest, SecondNoticeGetsItsOwnFullTime)
 {
     hud->showNotice(QStringLiteral("first"));
