@@ -32,24 +32,21 @@ namespace Log {
 
 bool isSecretKey(const QString& key)
 {
-    static const QSet<QString> keys = {
+    // Names compare without case, "_" or "-": "login_token", "accessToken",
+    // "asr_key" and "newPassword" are secrets by their last word.
+    QString name = key.toLower();
+    name.remove(QLatin1Char('_'));
+    name.remove(QLatin1Char('-'));
+    static const QStringList endings = {
         QStringLiteral("password"),
         QStringLiteral("pwd"),
-        QStringLiteral("newPassword"),
-        QStringLiteral("confirmPassword"),
-        QStringLiteral("login_pwd"),
-        QStringLiteral("code"),
-        QStringLiteral("verificationCode"),
         QStringLiteral("token"),
-        QStringLiteral("login_token"),
         QStringLiteral("key"),
-        QStringLiteral("asr_key"),
-        QStringLiteral("Authorization"),
         QStringLiteral("authorization"),
-        QStringLiteral("subscriptionKey"),
-        QStringLiteral("accessToken"),
+        QStringLiteral("verificationcode"),
     };
-    return keys.contains(key);
+    return name == QStringLiteral("code")
+        || std::any_of(endings.begin(), endings.end(), [&](const QString& ending) { return name.endsWith(ending); });
 }
 
 QJsonValue redacted(const QJsonValue& value)

@@ -39,6 +39,9 @@ TEST(Log, MasksSecretQueryParametersInAnyLine)
         { "url: http://h/a?user%5Bpassword%5D=zz&lang=zh", "url: http://h/a?user%5Bpassword%5D=***&lang=zh" },
         { "url: http://h/a?code=9876", "url: http://h/a?code=***" },
         { "url: http://h/a?mobile=138&type=1", "url: http://h/a?mobile=138&type=1" },
+        { "url: http://h/a?refresh_token=r1&Access-Token=a2&x=1",
+            "url: http://h/a?refresh_token=***&Access-Token=***&x=1" },
+        { "url: http://h/a?countryCode=86&subscriptionKey=s3", "url: http://h/a?countryCode=86&subscriptionKey=***" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Log::redactText(c.line), QString::fromUtf8(c.expected)) << c.line;
