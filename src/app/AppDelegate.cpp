@@ -75,11 +75,12 @@ void AppDelegate::startApplication()
     configureMainWindow();
     StartupProbe::mark("content");
 
-    // The sound server's defaults are remembered once the window shows: its
-    // connection waits on the server and the first frame need not.
+    // The sound server's defaults are remembered once the window shows, on a
+    // pool thread: its connection waits on the server, and neither the first
+    // frame nor the window's input need to.
     FirstFrame::after(m_window, [] {
-        PXAudioDeviceManager::shared();
-        StartupProbe::mark("audio devices");
+        PXAudioDeviceManager::prepareShared();
+        StartupProbe::mark("audio devices requested");
     });
 
     m_captureHotkey = HotKeyRegistrar::instance().add(

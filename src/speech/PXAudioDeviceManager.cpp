@@ -1,6 +1,7 @@
 #include "speech/PXAudioDeviceManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Queue.h"
 #include "speech/audio/PulseDeviceBackend.h"
 #include "speech/audio/QuitGuard.h"
 
@@ -8,6 +9,13 @@ PXAudioDeviceManager& PXAudioDeviceManager::shared()
 {
     static PXAudioDeviceManager* manager = new PXAudioDeviceManager(std::make_unique<PulseDeviceBackend>());
     return *manager;
+}
+
+void PXAudioDeviceManager::prepareShared()
+{
+    // The making is a static's initialisation: a shared() on another thread
+    // meanwhile waits for it to finish, and it happens once.
+    Queue::global([] { shared(); });
 }
 
 PXAudioDeviceManager::PXAudioDeviceManager(std::unique_ptr<AudioDeviceBackend> backend)

@@ -10,8 +10,10 @@
 // output "CorvelOutput 2ch" becomes the default input (through its monitor)
 // and an aggregate output "PX Multi-Output" over the loopback and the user's
 // output becomes the default output, so the sound stays audible. A restore
-// removes the aggregate and puts the remembered defaults back. Main thread
-// only; every call is bounded in time when no sound server answers.
+// removes the aggregate and puts the remembered defaults back. Used from the
+// main thread (the shared one may be made on a pool thread by
+// prepareShared()); every call is bounded in time when no sound server
+// answers.
 class PXAudioDeviceManager {
 public:
     enum class RoutingResult { switched = 0, noSoundServer = 1, noLoopback = 2 };
@@ -21,7 +23,12 @@ public:
     static inline const QString kAggregateUid = QStringLiteral("PX-Multi-Output_UID");
     static inline const QString kBuiltInMicrophoneUid = QStringLiteral("BuiltInMicrophoneDevice");
 
+    // The shared manager over the sound server's devices, made on first use;
+    // waits for a making that prepareShared() started.
     static PXAudioDeviceManager& shared();
+    // Makes the shared manager on a pool thread, so that connecting to the
+    // sound server and reading its defaults does not hold the caller.
+    static void prepareShared();
     explicit PXAudioDeviceManager(std::unique_ptr<AudioDeviceBackend> backend);
     ~PXAudioDeviceManager();
 

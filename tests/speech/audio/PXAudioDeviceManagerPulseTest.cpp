@@ -76,6 +76,22 @@ TEST_F(Audio_Routing, SwitchAndRestoreOnTheSoundServer)
     EXPECT_EQ(ServerState::read(), before);
 }
 
+// The shared manager made on a pool thread holds the defaults of the moment
+// it was made, like one made on the caller's thread, and is made once.
+TEST_F(Audio_Routing, SharedManagerPreparedInTheBackgroundKeepsTheDefaults)
+{
+    const ServerState before = ServerState::read();
+    PXAudioDeviceManager::prepareShared();
+    PXAudioDeviceManager& m = PXAudioDeviceManager::shared();
+    EXPECT_TRUE(m.soundServerAnswered());
+    ASSERT_TRUE(m.currentOutputdevice());
+    ASSERT_TRUE(m.currentInputdevice());
+    EXPECT_EQ(m.currentOutputdevice()->uid, before.sink);
+    EXPECT_EQ(m.currentInputdevice()->uid, before.source);
+    PXAudioDeviceManager::prepareShared();
+    EXPECT_EQ(&PXAudioDeviceManager::shared(), &m);
+}
+
 TEST_F(Audio_Routing, RestoreWithNothingSwitchedChangesNothing)
 {
     const ServerState before = ServerState::read();
