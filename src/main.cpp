@@ -28,6 +28,7 @@ int main(int argc, char* argv[])
     if (instance.activateRunning())
         return 0;
     instance.listen([] { AppDelegate::shared().reopen(); });
+    InterfaceFont::warmFontDatabase();
 
     StartupProbe::mark("application");
     ProgramWiring::wire();

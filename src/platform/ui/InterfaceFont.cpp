@@ -1,9 +1,11 @@
 #include "platform/ui/InterfaceFont.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Queue.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <fontconfig/fontconfig.h>
 #include <future>
 #include <memory>
@@ -11,45 +13,62 @@
 namespace InterfaceFont {
 
 namespace {
-    // The reading started by prepare(); waited for before the configuration
-    // is used, and at exit when it never was.
-    std::future<void>& configuration()
+    // The family found by the reading prepare() started; waited for before
+    // it is used, and at exit when it never was.
+    std::shared_future<QString>& prepared()
     {
-        static std::future<void> reading;
-        return reading;
+        static std::shared_future<QString> family;
+        return family;
+    }
+
+    QString matchChineseSans()
+    {
+        const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
+            FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn")), FcPatternDestroy);
+        if (!pattern)
+            return {};
+        FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
+        FcResult result = FcResultNoMatch;
+        const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
+            FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
+        if (!match || result != FcResultMatch)
+            return {};
+        // The best match may still be a Latin font when nothing covers Chinese.
+        FcLangSet* languages = nullptr;
+        if (FcPatternGetLangSet(match.get(), FC_LANG, 0, &languages) != FcResultMatch
+            || FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("zh-cn")) == FcLangDifferentLang)
+            return {};
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch || !family)
+            return {};
+        return QString::fromUtf8(reinterpret_cast<const char*>(family));
     }
 }
 
 void prepare()
 {
-    if (!configuration().valid())
-        configuration() = std::async(std::launch::async, [] { FcInit(); });
+    if (!prepared().valid())
+        prepared() = std::async(std::launch::async, [] {
+            FcInit();
+            return matchChineseSans();
+        }).share();
 }
 
 QString chineseSansFamily()
 {
-    if (configuration().valid())
-        configuration().wait();
-    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
-        FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn")), FcPatternDestroy);
-    if (!pattern)
-        return {};
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
-        FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
-    if (!match || result != FcResultMatch)
-        return {};
-    // The best match may still be a Latin font when nothing covers Chinese.
-    FcLangSet* languages = nullptr;
-    if (FcPatternGetLangSet(match.get(), FC_LANG, 0, &languages) != FcResultMatch
-        || FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("zh-cn")) == FcLangDifferentLang)
-        return {};
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch || !family)
-        return {};
-    return QString::fromUtf8(reinterpret_cast<const char*>(family));
+    return prepared().valid() ? prepared().get() : matchChineseSans();
+}
+
+void warmFontDatabase()
+{
+    // The configuration is read once: the listing waits for prepare()'s
+    // reading rather than starting a second one.
+    Queue::global([] {
+        if (prepared().valid())
+            prepared().wait();
+        QFontDatabase::families();
+    });
 }
 
 void install()

@@ -20,6 +20,12 @@ QString chineseSansFamily();
 // long, mostly waiting for the display).
 void prepare();
 
+// Lists the installed fonts into the application's font database on a pool
+// thread (the database may be read from any thread), so that the first text
+// measured need not wait for the listing; call once the application object
+// exists, before the window is made.
+void warmFontDatabase();
+
 // Makes that family the application's font (its size unchanged); the
 // desktop's font stays when no font covers Chinese. Call once, after the
 // application object exists and before any widget.
