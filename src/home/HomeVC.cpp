@@ -279,6 +279,7 @@ void HomeVC::viewDidLoad()
         if (self)
             self->loadAvatar();
     });
+    SecretNodeList::expectStartupReply();
     get(QStringLiteral("/api/SecretKey/GetDefaultList"), {},
         [this](FResponseStatus s, const Json& j) { handleSecretList(s, j); });
     get(QStringLiteral("/api/banner/getlist"), {},

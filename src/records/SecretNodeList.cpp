@@ -1,5 +1,6 @@
 #include "records/SecretNodeList.h"
 
+#include "platform/core/AESCode.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
 #include "records/PersistKeys.h"
@@ -31,6 +32,11 @@ QList<SecretListModel> SecretNodeList::fromStartupReply(const Json& reply)
 void SecretNodeList::storeStartupReply(const Json& reply)
 {
     store(fromStartupReply(reply));
+}
+
+void SecretNodeList::expectStartupReply()
+{
+    AESCode::prepare();
 }
 
 QList<SecretListModel> SecretNodeList::withChosenNode(QList<SecretListModel> nodes, const SecretListModel& chosen)

@@ -21,6 +21,9 @@ public:
     static QList<SecretListModel> fromStartupReply(const Json& reply);
     // Stores the nodes of a start-up reply, replacing the whole list.
     static void storeStartupReply(const Json& reply);
+    // Readies the decryption of the nodes' keys off the calling thread; call
+    // when the start-up request is sent, so the reply is stored quickly.
+    static void expectStartupReply();
 
     // The user's choice in the settings: replaces the first node with the
     // same isHeight, else the first node; an empty list takes the node as

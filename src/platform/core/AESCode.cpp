@@ -2,6 +2,7 @@
 
 #include "platform/core/CryptoLibrary.h"
 #include "platform/core/Endpoints.h"
+#include "platform/core/Queue.h"
 
 #include <QStringDecoder>
 #include <memory>
@@ -28,6 +29,13 @@ std::optional<QByteArray> AESCode::base64DecodeStrict(const QString& text)
     if (!result)
         return std::nullopt;
     return *result;
+}
+
+void AESCode::prepare()
+{
+    // One block under a zero key: the library loads once and the cipher's
+    // implementation is looked up once, for every thread after.
+    Queue::global([] { aes256CbcDecrypt(QByteArray(16, '\0'), QByteArray(32, '\0'), QByteArray(16, '\0'), false); });
 }
 
 std::optional<QByteArray> AESCode::aes256CbcDecrypt(

@@ -13,6 +13,11 @@ public:
     static QString decrypt(const QString& base64Text);
     static QString decrypt(const QString& base64Text, const QByteArray& key, const QByteArray& iv);
 
+    // Loads the crypto library and readies the cipher on a pool thread, so
+    // that the first decryption does not pay for them on the caller's thread
+    // (loading and readying take about as long as a screen's first frame).
+    static void prepare();
+
     // Encryption under the same scheme (used by the development server and tests).
     static QString encrypt(const QString& plainText, const QByteArray& key, const QByteArray& iv);
 

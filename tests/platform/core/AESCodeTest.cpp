@@ -4,7 +4,10 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThreadPool>
+#include <future>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 // NIST SP 800-38A, F.2.5 CBC-AES256.Decrypt.
@@ -45,6 +48,21 @@ std::optional<QString> opensslEncrypt(
         return std::nullopt;
     return QString::fromLatin1(process.readAllStandardOutput().trimmed());
 }
+}
+
+// Readying the cipher on a pool thread while other threads decrypt (the
+// library may still be loading) leaves every decryption right.
+TEST(AESCode, DecryptsRightWhileTheCipherIsPreparedOnAPoolThread)
+{
+    AESCode::prepare();
+    std::vector<std::future<std::optional<QByteArray>>> others;
+    for (int i = 0; i < 4; ++i)
+        others.push_back(std::async(
+            std::launch::async, [] { return AESCode::aes256CbcDecrypt(kNistCipher, kNistKey, kNistIv, false); }));
+    EXPECT_EQ(AESCode::aes256CbcDecrypt(kNistCipher, kNistKey, kNistIv, false), kNistPlain);
+    for (auto& other : others)
+        EXPECT_EQ(other.get(), kNistPlain);
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 TEST(AESCode, NistVectorThroughTheRawCipher)
