@@ -266,10 +266,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the minimal window did not report\n");
         return 1;
     }
-    std::printf("%d runs each, medians. content: when the first frame with the window's content is painted, from\n"
-                "the start of the process (launch, with its range) and from the start of main; CPU: the process's\n"
-                "CPU time until then; RSS: resident memory once idle; x: ratio to the minimal window; blank: runs\n"
-                "whose first frame came without the content\n",
+    std::printf("%d runs each, medians. content: when the first frame with the window's content has been painted\n"
+                "and handed to the display, from the start of the process (launch, with its range) and from the start\n"
+                "of main; CPU: the process's CPU time until then; RSS: resident memory once idle; x: ratio to the\n"
+                "minimal window; blank: runs whose first frame came without the content\n",
         runs);
     std::printf("%-15s %8s %11s %8s %7s %8s | %7s %7s %7s %7s | %s\n", "window", "launch", "range", "main", "CPU",
         "RSS MB", "launch", "main", "CPU", "RSS", "blank");

@@ -26,21 +26,38 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Paint || m_content >= 0 || !watched->isWidgetType())
+        if (event->type() != QEvent::Paint || m_content >= 0 || m_marking || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->window() != m_window)
             return false;
-        const qint64 now = m_clock.elapsed();
         // Content shows when the window paints with a visible child that
         // fills it (the content controller): with the first frame when it is
         // there then, else when it or a widget inside it paints.
-        QWidget* content = contentOf(widget);
-        if (m_firstFrame < 0) {
+        const bool first = m_firstFrame < 0;
+        QWidget* content = first ? fullChild() : contentOf(widget);
+        const bool hasContent = content && content->isVisible() && content->size() == m_window->size();
+        if (!first && !hasContent)
+            return false;
+        // A frame is shown once its whole paint is done and handed to the
+        // display: the time is taken by an event posted now, which runs when
+        // the paint that this event starts has returned to the event loop.
+        m_marking = true;
+        m_markFirst = first;
+        m_markContent = hasContent;
+        QCoreApplication::postEvent(this, new QEvent(kPainted), Qt::HighEventPriority);
+        return false;
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kPainted)
+            return QObject::event(event);
+        m_marking = false;
+        const qint64 now = m_clock.elapsed();
+        if (m_markFirst)
             m_firstFrame = now;
-            content = fullChild();
-        }
-        if (content && content->isVisible() && content->size() == m_window->size()) {
+        if (m_markContent) {
             m_content = now;
             m_contentCpuMs = cpuMs();
             QElapsedTimer monotonic;
@@ -49,7 +66,7 @@ protected:
             QCoreApplication::instance()->removeEventFilter(this);
             QTimer::singleShot(m_idleMs, this, [this] { report(); });
         }
-        return false;
+        return true;
     }
 
 private:
@@ -99,6 +116,10 @@ private:
     qint64 m_content = -1;
     qint64 m_contentCpuMs = 0;
     qint64 m_contentClockMs = 0;
+    bool m_marking = false; // a painted frame's time is being taken
+    bool m_markFirst = false;
+    bool m_markContent = false;
+    static constexpr QEvent::Type kPainted = static_cast<QEvent::Type>(QEvent::User + 1);
 };
 }
 

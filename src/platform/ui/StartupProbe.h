@@ -5,9 +5,9 @@
 class QWidget;
 
 // Start-up measurement for the bench: with PX_STARTUP_REPORT set, the
-// program prints, once idle, the time from the start of main to its main
-// window's first frame and to the first frame that shows the window's
-// content, its resident memory, the CPU time it used until the content
+// program prints, once idle, the time from the start of main until its main
+// window's first frame and the first frame that shows the window's content
+// were painted and handed to the display, its resident memory, the CPU time it used until the content
 // showed and the monotonic clock (QElapsedTimer's reference) then, which
 // lets a launcher count the time from the start of the process, then quits:
 //   startup first_frame_ms=<n> content_ms=<n> rss_kb=<n> cpu_ms=<n> content_clock_ms=<n>
