@@ -52,13 +52,6 @@ void ImageView::setCornerRadius(qreal radius)
     update();
 }
 
-void ImageView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (!m_name.isEmpty())
-        Assets::prepare(m_name, size());
-}
-
 void ImageView::paintEvent(QPaintEvent*)
 {
     if (width() <= 0 || height() <= 0)

@@ -37,10 +37,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // A named image starts being drawn at the new size as soon as the view
-    // is laid out, on a pool thread, so that the views of a new screen are
-    // drawn side by side while the rest of the screen is laid out.
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString m_name;

@@ -1,7 +1,6 @@
 #include "platform/ui/Assets.h"
 
 #include <QImage>
-#include <QPixmapCache>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,29 +34,4 @@ TEST(Assets, AMissingImageOrAnEmptySizeGivesNothing)
     EXPECT_TRUE(Assets::pixmap("active_share_icon", QSize()).isNull());
     EXPECT_FALSE(Assets::exists("no_such_image"));
     EXPECT_TRUE(Assets::icon("no_such_image").isNull());
-}
-
-// An image drawn ahead on a pool thread is the one a paint then gets, with
-// the pixels, size and pixel ratio of one drawn at the paint.
-TEST(Assets, AnImageDrawnAheadIsTheOneThePaintGets)
-{
-    const QSize size(41, 29);
-    Assets::prepare("code", size);
-    Assets::prepare("code", size);
-    const QPixmap ahead = Assets::pixmap("code", size);
-    ASSERT_FALSE(ahead.isNull());
-    EXPECT_EQ(ahead.deviceIndependentSize(), QSizeF(size));
-    EXPECT_GT(opaquePixels(ahead), 0);
-    EXPECT_EQ(Assets::pixmap("code", size).cacheKey(), ahead.cacheKey());
-
-    QPixmapCache::clear();
-    const QPixmap atPaint = Assets::pixmap("code", size);
-    EXPECT_NE(atPaint.cacheKey(), ahead.cacheKey());
-    EXPECT_EQ(atPaint.devicePixelRatio(), ahead.devicePixelRatio());
-    EXPECT_EQ(atPaint.toImage(), ahead.toImage());
-
-    // Nothing is started for a missing image or an empty size.
-    Assets::prepare("no_such_image", size);
-    Assets::prepare("code", QSize());
-    EXPECT_TRUE(Assets::pixmap("no_such_image", size).isNull());
 }
