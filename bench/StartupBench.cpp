@@ -18,6 +18,8 @@
 //   --server PATH     the development server (default ../devserver/corvel-devserver)
 //   --port N          the program's server port (default 8765)
 //   --screens LIST    comma-separated subset of guide,sign-in,home
+//   --earlier PATH    another build of the program, measured on the same
+//                     screens in the same turns (rows marked "earlier")
 // It uses the platform of QT_QPA_PLATFORM (offscreen when unset).
 #include <QCoreApplication>
 #include <QDate>
@@ -204,21 +206,17 @@ double median(QList<double> values)
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
-std::optional<Summary> measure(
-    const QString& program, std::optional<Screen> screen, int runs, const QJsonObject& session = {})
+Summary summarize(const QList<Sample>& samples)
 {
     QList<double> first, content, rss, cpu, launch;
     Summary summary;
-    for (int i = 0; i < runs; ++i) {
-        const std::optional<Sample> s = runOnce(program, screen, session);
-        if (!s)
-            return std::nullopt;
-        first << s->firstFrame;
-        content << s->content;
-        rss << s->rssMb;
-        cpu << s->cpuMs;
-        launch << s->launch;
-        if (s->firstFrame < s->content)
+    for (const Sample& s : samples) {
+        first << s.firstFrame;
+        content << s.content;
+        rss << s.rssMb;
+        cpu << s.cpuMs;
+        launch << s.launch;
+        if (s.firstFrame < s.content)
             ++summary.blankFirstFrames;
     }
     summary.median = Sample { median(first), median(content), median(rss), median(cpu), median(launch) };
@@ -226,6 +224,28 @@ std::optional<Summary> measure(
     summary.launchMax = *std::max_element(launch.begin(), launch.end());
     return summary;
 }
+
+const char* earlierLabel(Screen screen)
+{
+    switch (screen) {
+    case Screen::Guide:
+        return "guide, earlier";
+    case Screen::SignIn:
+        return "sign-in, earlier";
+    case Screen::Home:
+        break;
+    }
+    return "home, earlier";
+}
+
+// One window of the comparison and the samples of its runs.
+struct Target {
+    const char* label;
+    QString program;
+    std::optional<Screen> screen;
+    QList<Sample> samples;
+    bool failed = false;
+};
 
 void printRow(const char* label, const Summary& s, const Summary& base, int runs)
 {
@@ -252,6 +272,7 @@ int main(int argc, char* argv[])
     const QString server = option("--server", dir + "/../devserver/corvel-devserver");
     const int port = option("--port", "8765").toInt();
     const QStringList screens = option("--screens", "guide,sign-in,home").split(',');
+    const QString earlier = option("--earlier", QString());
 
     DevServer devServer;
     const bool serving = devServer.start(server, port);
@@ -261,19 +282,9 @@ int main(int argc, char* argv[])
     if (serving && !session)
         std::fprintf(stderr, "the demo user could not sign in: the home screen is left out\n");
 
-    const std::optional<Summary> base = measure(minimal, std::nullopt, runs);
-    if (!base) {
-        std::fprintf(stderr, "the minimal window did not report\n");
-        return 1;
-    }
-    std::printf("%d runs each, medians. content: when the first frame with the window's content has been painted\n"
-                "and handed to the display, from the start of the process (launch, with its range) and from the start\n"
-                "of main; CPU: the process's CPU time until then; RSS: resident memory once idle; x: ratio to the\n"
-                "minimal window; blank: runs whose first frame came without the content\n",
-        runs);
-    std::printf("%-15s %8s %11s %8s %7s %8s | %7s %7s %7s %7s | %s\n", "window", "launch", "range", "main", "CPU",
-        "RSS MB", "launch", "main", "CPU", "RSS", "blank");
-    printRow("minimal QLabel", *base, *base, runs);
+    // The windows take turns, run after run, so that a slow spell of the
+    // machine falls on all of them alike instead of on one window's runs.
+    QList<Target> targets { { "minimal QLabel", minimal, std::nullopt, {} } };
     int status = 0;
     for (Screen screen : { Screen::Guide, Screen::SignIn, Screen::Home }) {
         if (!screens.contains(name(screen)))
@@ -283,13 +294,40 @@ int main(int argc, char* argv[])
             status = 1;
             continue;
         }
-        const std::optional<Summary> s = measure(program, screen, runs, session.value_or(QJsonObject {}));
-        if (!s) {
-            std::printf("%-16s did not report\n", name(screen));
+        targets.append({ name(screen), program, screen, {} });
+        if (!earlier.isEmpty())
+            targets.append({ earlierLabel(screen), earlier, screen, {} });
+    }
+    for (int i = 0; i < runs; ++i) {
+        for (Target& target : targets) {
+            if (target.failed)
+                continue;
+            const std::optional<Sample> s = runOnce(target.program, target.screen, session.value_or(QJsonObject {}));
+            if (s)
+                target.samples << *s;
+            else
+                target.failed = true;
+        }
+    }
+    if (targets.first().failed) {
+        std::fprintf(stderr, "the minimal window did not report\n");
+        return 1;
+    }
+    const Summary base = summarize(targets.first().samples);
+    std::printf("%d runs each, taking turns; medians. content: when the first frame with the window's content has\n"
+                "been painted and handed to the display, from the start of the process (launch, with its range) and\n"
+                "from the start of main; CPU: the process's CPU time until then; RSS: resident memory once idle; x:\n"
+                "ratio to the minimal window; blank: runs whose first frame came without the content\n",
+        runs);
+    std::printf("%-15s %8s %11s %8s %7s %8s | %7s %7s %7s %7s | %s\n", "window", "launch", "range", "main", "CPU",
+        "RSS MB", "launch", "main", "CPU", "RSS", "blank");
+    for (const Target& target : targets) {
+        if (target.failed) {
+            std::printf("%-16s did not report\n", target.label);
             status = 1;
             continue;
         }
-        printRow(name(screen), *s, *base, runs);
+        printRow(target.label, summarize(target.samples), base, runs);
     }
     return status;
 }
