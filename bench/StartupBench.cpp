@@ -225,22 +225,9 @@ Summary summarize(const QList<Sample>& samples)
     return summary;
 }
 
-const char* earlierLabel(Screen screen)
-{
-    switch (screen) {
-    case Screen::Guide:
-        return "guide, earlier";
-    case Screen::SignIn:
-        return "sign-in, earlier";
-    case Screen::Home:
-        break;
-    }
-    return "home, earlier";
-}
-
 // One window of the comparison and the samples of its runs.
 struct Target {
-    const char* label;
+    QByteArray label;
     QString program;
     std::optional<Screen> screen;
     QList<Sample> samples;
@@ -296,7 +283,7 @@ int main(int argc, char* argv[])
         }
         targets.append({ name(screen), program, screen, {} });
         if (!earlier.isEmpty())
-            targets.append({ earlierLabel(screen), earlier, screen, {} });
+            targets.append({ QByteArray(name(screen)) + ", earlier", earlier, screen, {} });
     }
     for (int i = 0; i < runs; ++i) {
         for (Target& target : targets) {
@@ -323,11 +310,11 @@ int main(int argc, char* argv[])
         "RSS MB", "launch", "main", "CPU", "RSS", "blank");
     for (const Target& target : targets) {
         if (target.failed) {
-            std::printf("%-16s did not report\n", target.label);
+            std::printf("%-16s did not report\n", target.label.constData());
             status = 1;
             continue;
         }
-        printRow(target.label, summarize(target.samples), base, runs);
+        printRow(target.label.constData(), summarize(target.samples), base, runs);
     }
     return status;
 }

@@ -42,6 +42,9 @@ protected:
         // A frame is shown once its whole paint is done and handed to the
         // display: the time is taken by an event posted now, which runs when
         // the paint that this event starts has returned to the event loop.
+        // It goes ahead of the events already posted (a zero timer, as
+        // FirstFrame uses, would wait behind replies queued meanwhile and
+        // count their handling as part of the frame).
         m_marking = true;
         m_markFirst = first;
         m_markContent = hasContent;
