@@ -43,7 +43,10 @@ bool ClickRecognizer::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_view || !m_enabled)
         return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
+    // The second press of a quick double click arrives as a double-click
+    // event: it starts a click of its own.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton)
             m_pressed = m_view->rect().contains(mouse->position().toPoint());

@@ -7,7 +7,8 @@
 
 // A single-click recogniser attached to a widget: it fires when the left
 // button is pressed and released inside the widget (or its children that
-// pass the click on). It watches the widget's events, so it also fires on
+// pass the click on), once for every click, so a quick double click fires
+// twice. It watches the widget's events, so it also fires on
 // widgets that swallow their mouse events. The recognised release is
 // consumed by the recogniser. It belongs to the widget.
 class ClickRecognizer : public QObject {

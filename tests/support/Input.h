@@ -45,6 +45,40 @@ inline void sendClick(QWidget* view)
     QApplication::sendEvent(view, &release);
 }
 
+// Two quick left clicks in the middle of the view, as the window system
+// delivers them: press, release, then the second press as a double-click
+// event, release. Each event goes to the deepest child there and travels
+// up while ignored.
+inline void doubleClick(QWidget* view)
+{
+    QWidget* top = view->window();
+    const QPoint pos = view->mapTo(top, view->rect().center());
+    QWidget* target = top->childAt(pos);
+    if (!target)
+        target = top;
+    const QPointF local = target->mapFrom(top, pos);
+    const QPointF global = target->mapToGlobal(local);
+    const QEvent::Type steps[] = { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+        QEvent::MouseButtonRelease };
+    for (const QEvent::Type type : steps) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+}
+
+// A key pressed and released where the keyboard goes in the view's window:
+// its focus widget, else the window itself.
+inline void pressKey(QWidget* view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* top = view->window();
+    QWidget* target = top->focusWidget() ? top->focusWidget() : top;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &release);
+}
+
 // Types the text key by key into an emptied field.
 inline void type(QLineEdit* field, const QString& text)
 {
