@@ -22,6 +22,9 @@ public:
     // dimmed background.
     void didTap1();
 
+    // It goes only through its copy action.
+    EscapeRole escapeRole() const override { return EscapeRole::stays; }
+
     // What a forced update does after the copy (tests replace it); the
     // default stops a running live session and quits the program.
     static void setTerminator(std::function<void()> terminate);

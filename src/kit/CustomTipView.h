@@ -13,6 +13,9 @@ public:
 
     QLabel* tipLab();
 
+    // A passing notice: Esc is for the overlay beneath it.
+    EscapeRole escapeRole() const override { return EscapeRole::passesThrough; }
+
 private:
     QLabel* m_tipLab = nullptr;
 };

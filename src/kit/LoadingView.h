@@ -27,6 +27,9 @@ public:
     // Stops the spinner and takes the overlay out of its host.
     void dismiss();
 
+    // The work it waits for cannot be cancelled: Esc closes nothing.
+    EscapeRole escapeRole() const override { return EscapeRole::stays; }
+
 private:
     QLabel* m_tipLab = nullptr;
     ProgressIndicatorLayer* m_progressLab = nullptr;

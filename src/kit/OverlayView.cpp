@@ -1,5 +1,6 @@
 #include "kit/OverlayView.h"
 
+#include "kit/OverlayEscape.h"
 #include "platform/core/Log.h"
 
 #include <QEvent>
@@ -8,6 +9,7 @@
 OverlayView::OverlayView(QWidget* parent)
     : QWidget(parent)
 {
+    OverlayEscape::install();
 }
 
 OverlayView::~OverlayView()

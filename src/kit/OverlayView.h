@@ -5,10 +5,18 @@
 
 // Base of the cards laid over a host view: attached as the host's topmost
 // child, it covers the host and follows its size, and it swallows every
-// mouse click that lands on it so nothing beneath receives it.
+// mouse click that lands on it so nothing beneath receives it. Esc in its
+// window closes the topmost overlay shown there (OverlayEscape).
 class OverlayView : public QWidget {
     Q_OBJECT
 public:
+    // What Esc does while the overlay is the topmost one of its window.
+    enum class EscapeRole {
+        closes, // it closes as its own close control closes it
+        stays, // nothing closes: the overlay cannot be dismissed that way
+        passesThrough, // it is ignored: Esc reaches the overlay beneath
+    };
+
     explicit OverlayView(QWidget* parent = nullptr);
     ~OverlayView() override;
 
@@ -19,6 +27,11 @@ public:
     void removeFromSuperview();
     bool isAttached() const { return parentWidget() != nullptr; }
     QWidget* host() const { return parentWidget(); }
+
+    virtual EscapeRole escapeRole() const { return EscapeRole::closes; }
+    // Closes the overlay for Esc; overlays whose close control does more
+    // than take them off their host do that here too.
+    virtual void closeByEscape() { removeFromSuperview(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,6 +13,8 @@ class SubtitleDetailAlertShareView : public OverlayView {
     Q_OBJECT
 public:
     enum Choice { Text = 1, Audio = 2 };
+    // Least room between the title and either side of the card.
+    static constexpr int kTitleMargin = 14;
 
     explicit SubtitleDetailAlertShareView(QWidget* parent = nullptr);
 
@@ -27,6 +29,7 @@ public:
     void didTap(); // "仅文本"
     void didTap2(); // "仅音频"
     void didTap1(); // the backdrop: removes the choice
+    void closeByEscape() override { didTap1(); }
 
 private:
     void report(int code);

@@ -19,8 +19,9 @@ class RowTableView;
 // Playback uses the program's one shared player: opening a detail silences
 // whatever played; play opens the recording the first time and then pauses
 // and resumes it; a one-second tick moves the bar and the elapsed time and
-// notices the natural end (the player back at 0); closing a detail that
-// played releases the player.
+// notices the natural end (the player back at 0), and while it plays the
+// elapsed time also follows the player's position within a tenth of a
+// second; closing a detail that played releases the player.
 class SubtitleDetailAlertView : public OverlayView {
     Q_OBJECT
 public:
@@ -37,6 +38,9 @@ public:
     ImageView* iconImg() const { return m_iconImg; }
     RowTableView* mTableView() const { return m_tableView; }
     QTimer* timer() const { return m_timer; }
+    // Moves the elapsed time with the player's position while it plays.
+    QTimer* elapsedClock();
+    static constexpr int kElapsedClockMs = 100;
 
     bool isEndPlaying() const { return m_isEndPlaying; }
     bool isPalying() const { return m_isPalying; }
@@ -47,8 +51,10 @@ public:
     void paly(); // the play/pause image was clicked
     void didTap(); // the share icon: reports 1
     void didTap1(); // the backdrop: closes the detail
+    void closeByEscape() override { didTap1(); }
     void updatePlayback(); // redraws and starts, resumes or pauses
     void onUpdate(); // the one-second tick
+    void showElapsed(); // the elapsed time from the player's position
 
 private:
     QWidget* m_shareView;
@@ -57,6 +63,7 @@ private:
     PalyView* m_playView;
     ImageView* m_iconImg;
     QTimer* m_timer = nullptr;
+    QTimer* m_elapsedClock = nullptr;
     bool m_isEndPlaying = false;
     bool m_isPalying = false;
 };

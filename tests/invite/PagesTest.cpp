@@ -115,6 +115,32 @@ TEST_F(InvitePages, InviteeCellAsksForPageOneOfAHundredAndShowsTheServersTotal)
     EXPECT_EQ(bring->numberLab()->text(), "0");
 }
 
+// Two quick clicks on the invitee cell ask twice; Esc closes the list on
+// top, then the card beneath it.
+TEST_F(InvitePages, InviteeCellTakesEachQuickClickAndEscClosesTheCardsInTurn)
+{
+    peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray())));
+    scriptCardInfo();
+    peer.script("/api/Member/GetStudentCodeUserList",
+        ScriptedReply::json(envelope(true, QJsonObject { { "items", invitees(2) }, { "totalCoues", 2 } })));
+    auto* page = showPage(new ActiveVC());
+    ASSERT_TRUE(peer.waitForRequests(2));
+    page->didTap();
+    TestInput::doubleClick(page->xbkAlertView()->bg3View());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Member/GetStudentCodeUserList") == 2; }));
+    InviteBringView* bring = page->bringView();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return bring->isAttached(); }));
+    TestEnv::spin(100);
+    EXPECT_EQ(peer.count("/api/Member/GetStudentCodeUserList"), 2);
+
+    ASSERT_TRUE(page->xbkAlertView()->isAttached());
+    TestInput::pressKey(host, Qt::Key_Escape);
+    EXPECT_FALSE(bring->isAttached());
+    EXPECT_TRUE(page->xbkAlertView()->isAttached());
+    TestInput::pressKey(host, Qt::Key_Escape);
+    EXPECT_FALSE(page->xbkAlertView()->isAttached());
+}
+
 TEST_F(InvitePages, InviteeReplyForAPageNoLongerShownIsDropped)
 {
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray())));
@@ -172,6 +198,44 @@ TEST_F(InvitePages, StudyCardPageRefusesAnEmptyNumberAndBindsExactlyWhatWasTyped
     EXPECT_EQ(page->errorView()->parentWidget(), page);
     EXPECT_EQ(page->inputText()->textFiled()->text(), "  X 1&2");
     ASSERT_TRUE(TestEnv::waitFor([&] { return !page->errorView()->isVisible(); }, 2500));
+}
+
+// Width of the light marks drawn over the field's blue background.
+static int lightMarksWidth(const QImage& image)
+{
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qRed(image.pixel(x, y)) > 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < left ? 0 : right - left + 1;
+}
+
+TEST_F(InvitePages, StudyCardNumberFieldShowsItsHintWhileFocusedAndEmpty)
+{
+    peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray())));
+    auto* page = showPage(new NewInviteVC());
+    host->activateWindow();
+    QApplication::setActiveWindow(host);
+    QLineEdit* field = page->inputText()->textFiled();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return field->hasFocus(); }));
+    EXPECT_EQ(field->placeholderText(), "请输入学霸卡卡号");
+    TestEnv::spin(50);
+    const QImage empty = page->inputText()->grab().toImage();
+    save(host, "invite-study-card-page-focused.png");
+    // The hint, not just the text cursor, is drawn across the field.
+    EXPECT_GT(lightMarksWidth(empty), 80);
+
+    // Typing replaces it; emptying the field brings it back.
+    field->setText("X");
+    TestEnv::spin(20);
+    EXPECT_LT(lightMarksWidth(page->inputText()->grab().toImage()), 30);
+    field->clear();
+    TestEnv::spin(20);
+    EXPECT_GT(lightMarksWidth(page->inputText()->grab().toImage()), 80);
 }
 
 TEST_F(InvitePages, ASecondBindingKeepsTheTipItsOwnFullTime)

@@ -9,6 +9,7 @@
 #include "me/BusinessCooperationItemView.h"
 #include "me/ContactCustomerAlertView.h"
 #include "me/FeekBackView.h"
+#include "me/FeekTextFieldView.h"
 #include "me/MeMainView.h"
 #include "records/UserBaseModel.h"
 #include "settings/HistoryView.h"
@@ -137,6 +138,54 @@ TEST_F(MePage, LocalItemsOpenAtOnceWithoutARequest)
     TestEnv::spin(100);
     for (int i = before; i < peer.requests().size(); ++i)
         EXPECT_EQ(peer.requests()[i].path, "/win_qrcode.jpg") << "only the service card's picture is fetched";
+}
+
+// Esc closes the card on top, whichever field of it has the keyboard, and
+// an alert over a card before the card.
+TEST_F(MePage, EscClosesTheCardOnTop)
+{
+    showPage();
+    peer.script(kConfig,
+        ScriptedReply::json(envelope(true,
+            QJsonArray { entry("官网", "http://site.test/app"), entry("b", "q"), entry("c", "t"), entry("d", "u") })));
+    const QList<QPair<int, OverlayView*>> cards { { 0, page->historyView() }, { 1, page->shareView() },
+        { 2, page->businessView() }, { 3, page->contactView() }, { 4, page->feekBackView() } };
+    for (const auto& [index, card] : cards) {
+        pick(index);
+        ASSERT_TRUE(TestEnv::waitFor([&] { return card->isAttached(); })) << index;
+        layout();
+        TestInput::pressKey(window, Qt::Key_Escape);
+        EXPECT_FALSE(card->isAttached()) << index;
+    }
+
+    // Typing in the feedback, then Esc.
+    pick(4);
+    QWidget* content = page->feekBackView()->inputText()->textFiled();
+    content->setFocus();
+    ASSERT_EQ(window->focusWidget(), content);
+    TestInput::pressKey(window, Qt::Key_Escape);
+    EXPECT_FALSE(page->feekBackView()->isAttached());
+
+    // An alert over the history: the alert goes first.
+    pick(0);
+    TipAlertView::shared().showMessage(host, QStringLiteral("复制成功"), QStringLiteral("确定"));
+    TestInput::pressKey(window, Qt::Key_Escape);
+    EXPECT_FALSE(TipAlertView::shared().tipView()->isAttached());
+    EXPECT_TRUE(page->historyView()->isAttached());
+    TestInput::pressKey(window, Qt::Key_Escape);
+    EXPECT_FALSE(page->historyView()->isAttached());
+}
+
+// Two quick clicks on "分享软件" are two clicks: two requests.
+TEST_F(MePage, AQuickDoubleClickOnAnItemAsksTwice)
+{
+    showPage();
+    peer.script(kConfig, ScriptedReply::json(envelope(true, QJsonArray {})));
+    ASSERT_EQ(page->meView()->moreView()->cells().at(1)->titleLab()->text(), "分享软件");
+    TestInput::doubleClick(page->meView()->moreView()->cells().at(1));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count(kConfig) == 2; }));
+    TestEnv::spin(100);
+    EXPECT_EQ(peer.count(kConfig), 2);
 }
 
 TEST_F(MePage, AReplyAfterThePageWasLeftShowsNoCard)

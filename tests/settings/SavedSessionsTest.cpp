@@ -5,6 +5,7 @@
 #include "settings/SubtitleDetailAlertView.h"
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
 
 using namespace SettingsTest;
 
@@ -56,6 +57,44 @@ TEST_F(SavedSessions, RowButtonsReportRowAndCode)
     EXPECT_EQ(cell->delBtn()->geometry().right() + 1, cell->width() - 20);
     EXPECT_EQ(cell->exportBtn()->geometry().right() + 1, cell->width() - 70);
     EXPECT_EQ(cell->lookBtn()->size(), QSize(45, 25));
+}
+
+// Where a label's text begins and ends, in the list's coordinates.
+static QPair<int, int> textSpan(QLabel* label, QWidget* list)
+{
+    const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    const QRect box = QRect(label->mapTo(list, QPoint(0, 0)), label->size());
+    const Qt::Alignment h = label->alignment() & Qt::AlignHorizontal_Mask;
+    const int left = h & Qt::AlignHCenter ? box.left() + (box.width() - width) / 2
+        : h & Qt::AlignRight              ? box.right() + 1 - width
+                                          : box.left();
+    return { left, left + width };
+}
+
+TEST_F(SavedSessions, TheColumnTitlesStandOverTheirColumns)
+{
+    struct Case {
+        const char* what;
+        int rows; // enough rows for the table's scroll bar, or not
+    };
+    for (const Case& c : { Case { "a few rows", 3 }, Case { "a scrolling list", 30 } }) {
+        SubtitleExportView list;
+        list.resize(570, 385);
+        for (int i = 0; i < c.rows; ++i)
+            list.dataArr.append(session(QString("2024-05-0%1 14:05:40").arg(i % 9 + 1), "同声传译", i, "f"));
+        list.mTableView()->reloadData();
+        list.show();
+        TestEnv::spin(30);
+        SubtitleExportCell* cell = list.cellAtRow(0);
+        ASSERT_NE(cell, nullptr) << c.what;
+        // The titles start where the texts of their columns start; "操作"
+        // is centred over the first button, as "查看" is.
+        EXPECT_EQ(textSpan(list.codeTitleView(), &list).first, textSpan(cell->codeLab(), &list).first) << c.what;
+        EXPECT_EQ(textSpan(list.nameTitleView(), &list).first, textSpan(cell->nametLab(), &list).first) << c.what;
+        const QRect look = QRect(cell->lookBtn()->mapTo(&list, QPoint(0, 0)), cell->lookBtn()->size());
+        const QPair<int, int> option = textSpan(list.optionTitleView(), &list);
+        EXPECT_NEAR((option.first + option.second) / 2.0, look.center().x() + 0.5, 1.0) << c.what;
+    }
 }
 
 TEST_F(SavedSessions, ALongTitleWrapsAndTheRowGrows)
@@ -387,7 +426,14 @@ TEST_F(SavedSessions, ViewAndExportBothOpenTheDetailAndItsShareIconOffersTheChoi
     auto* choice = page->parentWidget()->findChild<SubtitleDetailAlertShareView*>();
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(choice->titleLab()->text(), "选择导出项目");
-    EXPECT_EQ(choice->contentView()->width(), 120);
+    // At least 120 wide, and wide enough for the title to keep clear of
+    // both edges.
+    EXPECT_GE(choice->contentView()->width(), 120);
+    TestEnv::spin(10);
+    const QRect title = choice->titleLab()->geometry();
+    EXPECT_GE(title.left(), SubtitleDetailAlertShareView::kTitleMargin);
+    EXPECT_LE(title.right() + 1, choice->contentView()->width() - SubtitleDetailAlertShareView::kTitleMargin);
+    EXPECT_GE(title.width(), QFontMetrics(choice->titleLab()->font()).horizontalAdvance(choice->titleLab()->text()));
     EXPECT_GE(choice->contentView()->height(), 100);
     EXPECT_LE(choice->select1Lab()->geometry().bottom(), choice->contentView()->height());
     QPointer<QFileDialog> dialog;
@@ -408,6 +454,28 @@ TEST_F(SavedSessions, ViewAndExportBothOpenTheDetailAndItsShareIconOffersTheChoi
     TestEnv::spin(10);
     EXPECT_FALSE(page->parentWidget()->findChild<SubtitleDetailAlertShareView*>());
     EXPECT_TRUE(detail->isVisible());
+}
+
+// Esc closes the export choice over the detail, then the detail, as their
+// backdrops do.
+TEST_F(SavedSessions, EscClosesTheChoiceThenTheDetail)
+{
+    PersistKeys::historyListKey().write({ session("2024-01-01 10:00:00", "T", 5, "f", { line("t", "a", "b") }) });
+    showPage();
+    page->actions()->handleRowAction(0, 2);
+    QPointer<SubtitleDetailAlertView> detail = page->parentWidget()->findChild<SubtitleDetailAlertView*>();
+    ASSERT_TRUE(detail);
+    click(detail->iconImg());
+    QPointer<SubtitleDetailAlertShareView> choice = page->parentWidget()->findChild<SubtitleDetailAlertShareView*>();
+    ASSERT_TRUE(choice);
+    TestInput::pressKey(page, Qt::Key_Escape);
+    TestEnv::spin(10);
+    EXPECT_TRUE(choice.isNull() || !choice->isAttached());
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(detail->isAttached());
+    TestInput::pressKey(page, Qt::Key_Escape);
+    TestEnv::spin(10);
+    EXPECT_TRUE(detail.isNull() || !detail->isAttached());
 }
 
 TEST_F(SavedSessions, HistoryPopUpReloadsOnlyWhenAskedAndClosesFromItsCloseImageOrTheDimmedArea)
