@@ -134,6 +134,28 @@ void TranslateSettingVC::loadNodes(FResponseStatus status, const Json& json)
     fillGeneralNodes();
 }
 
+int TranslateSettingVC::indexOfNodeInUse(const QList<SecretListModel>& nodes, const SecretListModel& inUse)
+{
+    const QString title = titleOf(inUse);
+    for (int i = 0; i < nodes.size(); ++i)
+        if (titleOf(nodes.at(i)) == title)
+            return i;
+    if (inUse.isHeight == 1) {
+        // The general nodes differ only in the hosts they reach; the stored
+        // one keeps the server's English name, which the built-in items lack.
+        for (int i = 0; i < nodes.size(); ++i)
+            if (nodes.at(i).isHeight == 1 && (nodes.at(i).local != 0) == (inUse.local != 0))
+                return i;
+        return -1;
+    }
+    // A server node renamed since it was stored is still the same service.
+    if (!inUse.key.isEmpty())
+        for (int i = 0; i < nodes.size(); ++i)
+            if (nodes.at(i).key == inUse.key && nodes.at(i).area == inUse.area)
+                return i;
+    return -1;
+}
+
 void TranslateSettingVC::fill(SettingPopUpButton* popUp, const QList<SecretListModel>& nodes, qint64 isHeight)
 {
     popUp->clear();
@@ -141,7 +163,7 @@ void TranslateSettingVC::fill(SettingPopUpButton* popUp, const QList<SecretListM
         popUp->addItem(titleOf(node));
     if (const std::optional<SecretListModel> stored
         = SecretNodeList::firstWithIsHeight(SecretNodeList::stored(), isHeight))
-        popUp->selectItemWithTitle(titleOf(*stored));
+        popUp->setCurrentIndex(indexOfNodeInUse(nodes, *stored));
 }
 
 void TranslateSettingVC::fillServerNodes()

@@ -27,6 +27,10 @@ public:
     // The two general nodes built into the page: mainland (local 0) and
     // Hong Kong, Macao and Taiwan (local 1).
     static SecretListModel builtInGeneralNode(int local);
+    // The item showing the node in use: the one with its title; else, for a
+    // general node, the built-in node of the same hosts (mainland or not);
+    // else, for a server node, the one with its key and region. -1: none.
+    static int indexOfNodeInUse(const QList<SecretListModel>& nodes, const SecretListModel& inUse);
 
     QList<SecretListModel> dataArr; // super-precision nodes from the server
     QList<SecretListModel> data1Arr; // the general nodes

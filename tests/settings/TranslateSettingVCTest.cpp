@@ -79,6 +79,39 @@ TEST_F(NodePage, AStoredNodeMatchingNoTitleLeavesNothingSelected)
     EXPECT_EQ(page->device1Btn()->currentIndex(), 0);
 }
 
+// The list the home window stores at start-up keeps the server's English
+// names: the general node in use is "中国大陆通用节点" + "General" (or the Hong
+// Kong, Macao and Taiwan one), which no built-in item is titled.
+TEST_F(NodePage, ShowsTheNodesInUseStoredAtStartUp)
+{
+    struct Case {
+        const char* what;
+        int local; // top-level "local" of the start-up reply
+        QJsonObject superNode; // the super-precision node in the reply
+        int server; // item selected in the super-precision pop-up
+        int general; // item selected in the general pop-up
+    };
+    QJsonObject renamed = node(0, "东京(新)", "Tokyo");
+    renamed["key"] = encrypted("key-东京");
+    const QList<Case> cases = {
+        { "mainland hosts, a listed node", 0, node(0, "东京", "Tokyo"), 0, 0 },
+        { "alternative hosts, the second listed node", 1, node(0, "香港", ""), 1, 1 },
+        { "a listed node under a new name", 0, renamed, 0, 0 },
+        { "a node the list does not hold", 0, node(0, "首尔", "Seoul"), -1, 0 },
+    };
+    for (const Case& c : cases) {
+        SecretNodeList::storeStartupReply(Json(QJsonObject {
+            { "local", c.local }, { "result", QJsonArray { c.superNode, node(1, "通用节点", "General", c.local) } } }));
+        ASSERT_EQ(TranslateSettingVC::titleOf(SecretNodeList::stored().at(1)),
+            c.local ? QString("港澳台通用节点General") : QString("中国大陆通用节点General"));
+        serve({ node(0, "东京", "Tokyo"), node(0, "香港", "") });
+        auto page = loadPage();
+        EXPECT_EQ(page->deviceBtn()->currentIndex(), c.server) << c.what;
+        EXPECT_EQ(page->device1Btn()->currentIndex(), c.general) << c.what;
+        EXPECT_EQ(page->device1Btn()->currentText(), c.local ? "港澳台通用节点" : "中国大陆通用节点") << c.what;
+    }
+}
+
 TEST_F(NodePage, AChoiceReplacesTheFirstStoredEntryOfItsKindWhole)
 {
     const QList<SecretListModel> before
