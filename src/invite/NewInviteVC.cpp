@@ -4,6 +4,7 @@
 #include "account/LoginTextFieldView.h"
 #include "invite/BindSuccessTip.h"
 #include "invite/StudyCard.h"
+#include "kit/CentredPlaceholder.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/ContactTipView.h"
 #include "kit/CustomButton.h"
@@ -69,6 +70,8 @@ NewInviteVC::NewInviteVC(QWidget* parent)
     palette.setColor(QPalette::Text, Qt::white);
     palette.setColor(QPalette::PlaceholderText, QColor(255, 255, 255, 170));
     field->setPalette(palette);
+    // The field takes the focus when the page shows: keep its hint in sight.
+    CentredPlaceholder::keep(field);
     m_inputText->bgView()->setBackgroundColor(QColor(98, 131, 255));
 
     m_sureBtn->styleFilled(Qt::white, 5, QStringLiteral("确认"), systemFont14(), QColor(66, 106, 255));
