@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/ToolkitTranslations.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/ui/InterfaceFont.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(AppInfo::bundleName());
     QApplication::setApplicationVersion(AppInfo::shortVersion());
     QApplication::setQuitOnLastWindowClosed(false);
+    ToolkitTranslations::install();
 
     // A second start brings the running copy's window to the front.
     SingleInstance instance(AppInfo::bundleName() + QStringLiteral("-") + qEnvironmentVariable("USER"));
