@@ -9,7 +9,9 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Anchors.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QStringList>
 
 CustomSuccessTipView::CustomSuccessTipView(QWidget* parent)
     : TipCardView(Qt::white, parent)
@@ -20,7 +22,7 @@ CustomSuccessTipView::CustomSuccessTipView(QWidget* parent)
     Anchors::make(tipLab()).top(bgImg(), 5, Anchors::Bottom).centerX(box);
     Anchors::make(sureBtn()).bottom(box, -20).centerX(box).size(220, 40);
     ClickRecognizer::attach(sureBtn(), [this](ClickRecognizer&) { didTap1(); });
-    Anchors::make(tip1Lab()).top(tipLab(), 4, Anchors::Bottom).centerX(box).maxWidth(280);
+    Anchors::make(tip1Lab()).top(tipLab(), 4, Anchors::Bottom).centerX(box).maxWidth(kPathWidth);
     tip1Lab()->hide();
 }
 
@@ -38,8 +40,10 @@ QLabel* CustomSuccessTipView::tipLab()
 
 QLabel* CustomSuccessTipView::tip1Lab()
 {
-    if (!m_tip1Lab)
+    if (!m_tip1Lab) {
         m_tip1Lab = Style::label(QStringLiteral("路径:"), systemFont15(), Qt::black, bgView(), Qt::AlignCenter);
+        m_tip1Lab->setTextFormat(Qt::PlainText);
+    }
     return m_tip1Lab;
 }
 
@@ -59,10 +63,57 @@ CustomButton* CustomSuccessTipView::sureBtn()
     return m_sureBtn;
 }
 
+namespace {
+// The text in lines no wider than width, each broken after a "/" where one
+// fits, else where the width ends.
+QStringList wrapped(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    QString line;
+    qsizetype lastSlash = -1; // in line, the last "/" after which it may break
+    for (const QChar ch : text) {
+        line += ch;
+        if (ch == QLatin1Char('/'))
+            lastSlash = line.size();
+        if (metrics.horizontalAdvance(line) <= width || line.size() == 1)
+            continue;
+        const qsizetype cut = lastSlash > 0 && lastSlash < line.size() ? lastSlash : line.size() - 1;
+        lines << line.left(cut);
+        line = line.mid(cut);
+        lastSlash = line.lastIndexOf(QLatin1Char('/')) + 1;
+        if (lastSlash == 0)
+            lastSlash = -1;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+}
+
+QString CustomSuccessTipView::fitPath(const QString& text, const QFontMetrics& metrics, int width, int maxLines)
+{
+    QStringList lines = wrapped(text, metrics, width);
+    if (lines.size() <= maxLines)
+        return lines.join(QLatin1Char('\n'));
+    // Too long: the middle of the folder part gives way, the file name stays.
+    const qsizetype nameStart = text.lastIndexOf(QLatin1Char('/')) + 1;
+    const QString folder = text.left(nameStart);
+    const QString name = text.mid(nameStart);
+    const QChar ellipsis(0x2026);
+    for (qsizetype keep = folder.size() - 1; keep > 0; --keep) {
+        const qsizetype head = (keep + 1) / 2;
+        const QString shortened = folder.left(head) + ellipsis + folder.right(keep - head) + name;
+        lines = wrapped(shortened, metrics, width);
+        if (lines.size() <= maxLines)
+            return lines.join(QLatin1Char('\n'));
+    }
+    return wrapped(ellipsis + name, metrics, width).join(QLatin1Char('\n'));
+}
+
 void CustomSuccessTipView::showPath(const QString& text)
 {
     QLabel* label = tip1Lab();
-    label->setText(text);
+    label->setText(fitPath(text, label->fontMetrics(), kPathWidth, kPathLines));
     label->setVisible(!text.isEmpty());
     label->setToolTip(text);
     // The path takes a line of its own between the message and the button:

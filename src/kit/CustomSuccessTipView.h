@@ -6,6 +6,8 @@
 
 #include <QLabel>
 
+class QFontMetrics;
+
 // The success card: a dimmed area with a white 300 x 200 box holding the
 // "success" picture, a green message and a green "确定" button that closes
 // the card. The dimmed area does not close it.
@@ -21,7 +23,14 @@ public:
     ImageView* bgImg();
     CustomButton* sureBtn();
 
+    // Shows a saved file's path under the message, whole: broken into
+    // lines after its slashes; a path longer than kPathLines lines loses the
+    // middle of its folder part, never the file name (the tooltip holds it
+    // all).
     void showPath(const QString& text);
+    static QString fitPath(const QString& text, const QFontMetrics& metrics, int width, int maxLines);
+    static constexpr int kPathWidth = 280;
+    static constexpr int kPathLines = 4;
     void didTap1(); // closes the card
 
     static QColor green();

@@ -7,6 +7,7 @@
 #include "kit/HomeTipNoView.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QLayout>
 #include <gtest/gtest.h>
 
@@ -165,4 +166,58 @@ TEST_F(TipAlertViewTest, SuccessCardPathLiesBetweenTheMessageAndTheButton)
     settle(window);
     EXPECT_FALSE(card->tip1Lab()->isVisible());
     EXPECT_EQ(card->bgView()->size(), QSize(300, 200));
+}
+
+// A saved picture's path is shown whole: broken into lines that fit the
+// card, or, when too long even so, shortened in the middle of its folders;
+// the file name is never cut.
+TEST_F(TipAlertViewTest, SuccessCardShowsTheWholeSavedPath)
+{
+    struct Case {
+        const char* what;
+        QString path;
+        bool shortened;
+    };
+    const QString name = QStringLiteral("1797290324.443648.png");
+    const QString deep
+        = QStringLiteral("/home/someone/Pictures/") + QStringLiteral("very-long-folder-name/").repeated(12);
+    const QList<Case> cases = {
+        { "short", QStringLiteral("路径：file:///tmp/a.png"), false },
+        { "the picture folder", QStringLiteral("路径：file:///home/someone/Pictures/Screenshots/") + name, false },
+        { "a name without slashes wider than the card",
+            QStringLiteral("路径：file:///tmp/") + QStringLiteral("x").repeated(90) + QStringLiteral(".png"), false },
+        { "deep folders", QStringLiteral("路径：file://") + deep + name, true },
+    };
+    TipAlertView::shared().showSuccess(screen, QStringLiteral("保存成功"));
+    CustomSuccessTipView* card = TipAlertView::shared().suceessView();
+    for (const Case& c : cases) {
+        card->showPath(c.path);
+        settle(window);
+        QLabel* label = card->tip1Lab();
+        const QStringList lines = label->text().split('\n');
+        const QString shown = lines.join(QString());
+        EXPECT_LE(lines.size(), CustomSuccessTipView::kPathLines) << c.what;
+        EXPECT_EQ(label->toolTip(), c.path) << c.what;
+        if (c.shortened) {
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("/") + name)) << c.what;
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("路径：file:///home/"))) << c.what;
+            EXPECT_TRUE(shown.contains(QChar(0x2026))) << c.what;
+        } else {
+            EXPECT_EQ(shown, c.path) << c.what;
+        }
+        // Every line is drawn whole inside the label, the label inside the
+        // card, between the message and the button.
+        const QFontMetrics metrics(label->font());
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), label->width()) << c.what << ": " << line.toStdString();
+        EXPECT_GE(label->height(), lines.size() * metrics.lineSpacing()) << c.what;
+        const QRect path = label->geometry();
+        EXPECT_TRUE(card->bgView()->rect().contains(path)) << c.what;
+        EXPECT_GE(path.top(), card->tipLab()->geometry().bottom()) << c.what;
+        EXPECT_LE(path.bottom(), card->sureBtn()->geometry().top()) << c.what;
+    }
+    card->showPath(cases.at(1).path);
+    settle(window);
+    EXPECT_TRUE(window->grab().toImage().save(
+        QDir(TestEnv::outputDir()).filePath(QStringLiteral("kit-success-card-path.png"))));
 }
