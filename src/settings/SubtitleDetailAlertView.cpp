@@ -109,6 +109,7 @@ void SubtitleDetailAlertView::updatePlayback()
             connect(m_timer, &QTimer::timeout, this, &SubtitleDetailAlertView::onUpdate);
         }
         m_timer->start();
+        elapsedClock()->start();
         return;
     }
     const std::shared_ptr<AudioPlayer> player = tool.player();
@@ -118,6 +119,7 @@ void SubtitleDetailAlertView::updatePlayback()
     }
     if (m_timer)
         m_timer->stop();
+    elapsedClock()->stop();
     if (player->duration() > player->currentTime()) {
         Log::line(QStringLiteral("AudioServices - 暂停播放---"));
         player->pause();
@@ -141,14 +143,38 @@ void SubtitleDetailAlertView::onUpdate()
     if (position == 0) {
         if (m_timer)
             m_timer->stop();
+        elapsedClock()->stop();
         m_isEndPlaying = true;
         m_isPalying = false;
         updatePlayback();
     }
 }
 
+QTimer* SubtitleDetailAlertView::elapsedClock()
+{
+    if (!m_elapsedClock) {
+        m_elapsedClock = new QTimer(this);
+        m_elapsedClock->setInterval(kElapsedClockMs);
+        connect(m_elapsedClock, &QTimer::timeout, this, &SubtitleDetailAlertView::showElapsed);
+    }
+    return m_elapsedClock;
+}
+
+void SubtitleDetailAlertView::showElapsed()
+{
+    // The sound starts a moment after the click, so the one-second tick
+    // would show each second up to a second late: the label follows the
+    // player's own position.
+    const std::shared_ptr<AudioPlayer> player = RecordingTool::shared().player();
+    if (!player || !player->isPlaying())
+        return;
+    m_playView->timeLab()->setText(formatPlaybackTime(qint64(player->currentTime())));
+}
+
 void SubtitleDetailAlertView::didTap1()
 {
+    if (m_elapsedClock)
+        m_elapsedClock->stop();
     if (m_timer) {
         m_timer->stop();
         m_isEndPlaying = true;

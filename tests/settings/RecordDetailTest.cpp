@@ -5,8 +5,11 @@
 #include "settings/SubtitleDetailAlertView.h"
 #include "speech/RecordingTool.h"
 
+#include <QFontMetrics>
 #include <QProgressBar>
 #include <QTimer>
+#include <atomic>
+#include <memory>
 
 using namespace SettingsTest;
 
@@ -164,4 +167,79 @@ TEST_F(RecordDetailPlayback, Audio_OpeningAnotherDetailSilencesTheFirst)
     detail->onUpdate();
     EXPECT_EQ(detail->playView()->timeLab()->text(), elapsed);
     EXPECT_TRUE(detail->isPalying());
+}
+
+namespace {
+// An output whose played position the test sets, as a sound card that
+// starts late and then plays at its own pace.
+class SteeredOutput : public AudioOutputBackend {
+public:
+    explicit SteeredOutput(std::shared_ptr<std::atomic<uint64_t>> played)
+        : m_played(std::move(played))
+    {
+    }
+    bool start(int, int, Pull, std::function<void()>) override { return true; }
+    void stop() override { }
+    uint64_t playedFrames() override { return m_played->load(); }
+
+private:
+    std::shared_ptr<std::atomic<uint64_t>> m_played;
+};
+}
+
+TEST_F(RecordDetailPlayback, TheElapsedTimeFollowsThePlayersPosition)
+{
+    constexpr int rate = 16000;
+    ASSERT_TRUE(writeRecording(documents + "/1700000102.caf", rate, 1, rate * 5));
+    auto detail = openDetail("1700000102");
+    auto played = std::make_shared<std::atomic<uint64_t>>(0);
+    const std::shared_ptr<AudioPlayer> player = AudioPlayer::open(
+        documents + "/1700000102.caf", [played] { return std::make_unique<SteeredOutput>(played); });
+    ASSERT_NE(player, nullptr);
+    RecordingTool::shared().setPlayer(player);
+    click(detail->playView()->palyImg());
+    ASSERT_TRUE(player->isPlaying());
+
+    // The sound came 0.1 s after the click: at the first tick 0.9 s played.
+    played->store(uint64_t(rate * 0.9));
+    TestEnv::spin(1100);
+    EXPECT_EQ(detail->playView()->timeLab()->text(), "00:00");
+    // One second of sound: the label says so at once, not at the next tick.
+    played->store(uint64_t(rate * 1.02));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return detail->playView()->timeLab()->text() == "00:01"; }, 300));
+    played->store(uint64_t(rate * 2.01));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return detail->playView()->timeLab()->text() == "00:02"; }, 300));
+
+    // Paused, the label keeps the time it reached.
+    click(detail->playView()->palyImg());
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(detail->elapsedClock()->isActive());
+    TestEnv::spin(300);
+    EXPECT_EQ(detail->playView()->timeLab()->text(), "00:02");
+}
+
+// The bar between the two times keeps its place and length whatever the
+// times read, and every time fits its label.
+TEST_F(RecordDetailPlayback, TheProgressBarKeepsItsPlaceAsTheTimesChange)
+{
+    auto detail = openDetail("none");
+    PalyView* bar = detail->playView();
+    const QRect before = bar->progressView()->geometry();
+    EXPECT_GT(before.width(), 120);
+    const QStringList times = { "0:00", "00:01", "09:59", "59:59", "01:02:05", "10:01:01", "88:88:88" };
+    for (const QString& elapsed : times) {
+        for (const QString& total : times) {
+            bar->timeLab()->setText(elapsed);
+            bar->timeAllLab()->setText(total);
+            TestEnv::spin(0);
+            QApplication::sendPostedEvents();
+            EXPECT_EQ(bar->progressView()->geometry(), before) << elapsed.toStdString() << " " << total.toStdString();
+        }
+        const QFontMetrics metrics(bar->timeLab()->font());
+        EXPECT_LE(metrics.horizontalAdvance(elapsed), bar->timeLab()->width()) << elapsed.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(elapsed), bar->timeAllLab()->width()) << elapsed.toStdString();
+    }
+    // The elapsed time ends next to the bar, the total starts next to it.
+    EXPECT_EQ(bar->timeLab()->geometry().right() + 1 + 10, before.left());
+    EXPECT_EQ(before.right() + 1 + 10, bar->timeAllLab()->geometry().left());
 }
