@@ -208,6 +208,36 @@ TEST_F(HomeViews, ToolsPageGridsReportPositionsAndShowHelpOnHover)
     }
 }
 
+// Every tool card ends in its rounded corners, inside the page: nothing of
+// a card, its artwork included, is cut off square at its edge.
+TEST_F(HomeViews, ToolCardsKeepTheirRoundedCornersInsideThePage)
+{
+    auto* page = new HomeMainView(&top);
+    page->setGeometry(180, 50, 800, 550);
+    page->show();
+    TestEnv::spin(50);
+    const QImage shot = top.grab().toImage();
+    const QColor background = shot.pixelColor(page->mapTo(&top, QPoint(5, 240)));
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 6 && std::abs(a.green() - b.green()) <= 6
+            && std::abs(a.blue() - b.blue()) <= 6;
+    };
+    const QList<HomeItemCell*> cells = page->cyView()->cells();
+    ASSERT_EQ(cells.size(), 8);
+    for (HomeItemCell* cell : cells) {
+        const QRect card(cell->mapTo(&top, QPoint(0, 0)), cell->size());
+        const QString name = cell->titleLab()->text();
+        EXPECT_TRUE(page->geometry().contains(card)) << name.toStdString();
+        EXPECT_LE(card.right(), page->geometry().right() - 10) << name.toStdString();
+        // The outermost pixel of each corner shows the page behind the card.
+        for (const QPoint& corner : { card.topLeft(), card.topRight(), card.bottomLeft(), card.bottomRight() })
+            EXPECT_TRUE(near(shot.pixelColor(corner), background))
+                << name.toStdString() << " at " << corner.x() << "," << corner.y() << ": "
+                << shot.pixelColor(corner).name().toStdString() << " on " << background.name().toStdString();
+    }
+    EXPECT_TRUE(shot.save(QDir(TestEnv::outputDir()).filePath("home-tool-cards.png")));
+}
+
 TEST_F(HomeViews, HelpNeverShowsForAGridWithoutAnOwner)
 {
     HomeMainItemView grid;
