@@ -5,7 +5,7 @@
 #include <QLabel>
 
 DocTranslateUsrView::DocTranslateUsrView(QWidget* parent)
-    : UsageGuideView({ QStringLiteral("wd_user"), kPictureHeight, 500, Qt::ScrollBarAsNeeded, kOpenAtY }, parent)
+    : UsageGuideView({ QStringLiteral("wd_user"), kPictureHeight, 500, Qt::ScrollBarAsNeeded, kOpenAtY, true }, parent)
 {
     tip1Lab()->setWordWrap(true);
 }

@@ -3,7 +3,7 @@
 #include "kit/UsageGuideView.h"
 
 // The usage guide of the document panel: a 600 x 500 card holding the tall
-// picture "wd_user". The first showing opens on the upper part of the
+// picture "wd_user", scaled to the width it is shown at. The first showing opens on the upper part of the
 // picture; later showings keep the place the user scrolled to.
 class DocTranslateUsrView : public UsageGuideView {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,8 +41,16 @@ UsageGuideView::UsageGuideView(const Guide& guide, QWidget* parent)
     m_scrollView->setWidgetResizable(false);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setVerticalScrollBarPolicy(guide.verticalBar);
-    m_scrollView->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // A slim bar without arrow buttons, drawn over nothing but its handle.
+    m_scrollView->setStyleSheet(QStringLiteral(
+        "QScrollArea { background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; border: none; }"
+        "QScrollBar::handle:vertical { background: rgba(0, 0, 0, 60); border-radius: 4px; min-height: 30px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; background: none; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     m_scrollView->viewport()->setAutoFillBackground(false);
+    if (guide.fitWidth)
+        m_scrollView->viewport()->installEventFilter(this);
 
     Anchors::make(m_sharedView).edges(this);
     Anchors::make(m_bgView).center(this).size(kWidth, guide.cardHeight);
@@ -80,6 +89,30 @@ void UsageGuideView::showGuideImage()
         m_scrollView->setWidget(m_contentView);
 }
 
+QSize UsageGuideView::pictureSize() const
+{
+    return m_contentView->size();
+}
+
+void UsageGuideView::fitPicture()
+{
+    const int width = m_scrollView->viewport()->width();
+    if (!m_guide.fitWidth || width <= 0)
+        return;
+    const QSize size(width, int(qRound(qreal(m_guide.pictureHeight) * width / kWidth)));
+    if (m_contentView->size() == size)
+        return;
+    m_contentView->setFixedSize(size);
+    m_useImg->setGeometry(QRect(QPoint(0, 0), size));
+}
+
+bool UsageGuideView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scrollView->viewport() && event->type() == QEvent::Resize)
+        fitPicture();
+    return OverlayView::eventFilter(watched, event);
+}
+
 void UsageGuideView::showEvent(QShowEvent* event)
 {
     OverlayView::showEvent(event);
@@ -95,9 +128,12 @@ void UsageGuideView::showEvent(QShowEvent* event)
         if (m_placed)
             return;
         m_placed = true;
+        fitPicture();
         QScrollBar* bar = m_scrollView->verticalScrollBar();
         const int visible = m_scrollView->viewport()->height();
-        bar->setValue(qBound(bar->minimum(), m_guide.pictureHeight - *m_guide.openAtY - visible, bar->maximum()));
+        const qreal scale = qreal(pictureSize().height()) / m_guide.pictureHeight;
+        const int fromBottom = int(qRound(*m_guide.openAtY * scale));
+        bar->setValue(qBound(bar->minimum(), pictureSize().height() - fromBottom - visible, bar->maximum()));
     });
 }
 

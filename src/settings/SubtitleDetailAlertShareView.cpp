@@ -20,10 +20,12 @@ SubtitleDetailAlertShareView::SubtitleDetailAlertShareView(QWidget* parent)
     ViewExt::setLayerBackgroundColor(m_contentView, Qt::white);
     ViewExt::setCornerRadiusEx(m_contentView, 10);
     Anchors::make(m_shareView).edges(this);
-    // 120 x 100, taller only when the three lines need more room.
+    // 120 x 100, wider and taller only when the three lines need more room:
+    // the title keeps a margin from the card's edges.
     const int needed = 15 + m_titleLab->sizeHint().height() + 10 + m_selectLab->sizeHint().height() + 10
         + m_select1Lab->sizeHint().height() + 10;
-    Anchors::make(m_contentView).right(this, -80).centerY(this, -50).size(120, std::max(100, needed));
+    const int wide = m_titleLab->sizeHint().width() + 2 * kTitleMargin;
+    Anchors::make(m_contentView).right(this, -80).centerY(this, -50).size(std::max(120, wide), std::max(100, needed));
     Anchors::make(m_titleLab).centerX(m_contentView).top(m_contentView, 15);
     Anchors::make(m_selectLab).centerX(m_contentView).top(m_titleLab, 10, Anchors::Bottom);
     Anchors::make(m_select1Lab).centerX(m_contentView).top(m_selectLab, 10, Anchors::Bottom);

@@ -11,9 +11,9 @@
 
 namespace {
 constexpr int inset = 15;
-constexpr int codeWidth = 170;
-constexpr int nameWidth = 220;
-constexpr QSize buttonSize(45, 25);
+constexpr int codeWidth = SubtitleExportCell::kCodeWidth;
+constexpr int nameWidth = SubtitleExportCell::kNameWidth;
+constexpr QSize buttonSize(SubtitleExportCell::kButtonWidth, 25);
 }
 
 SubtitleExportCell::SubtitleExportCell(QWidget* parent)
@@ -72,7 +72,7 @@ void SubtitleExportCell::layoutViews()
     m_nametLab->setGeometry(codeWidth, inset, nameWidth, std::min(textHeight, m_nametLab->heightForWidth(nameWidth)));
     m_line->setGeometry(0, height() - 1, width(), 1);
     const int y = (height() - buttonSize.height()) / 2;
-    m_lookBtn->setGeometry(width() - 120 - buttonSize.width(), y, buttonSize.width(), buttonSize.height());
+    m_lookBtn->setGeometry(width() - kLookRight - buttonSize.width(), y, buttonSize.width(), buttonSize.height());
     m_exportBtn->setGeometry(width() - 70 - buttonSize.width(), y, buttonSize.width(), buttonSize.height());
     m_delBtn->setGeometry(width() - 20 - buttonSize.width(), y, buttonSize.width(), buttonSize.height());
 }

@@ -20,6 +20,14 @@ public:
 
     static QString reuseIdentifier() { return QStringLiteral("SubtitleExportCell"); }
 
+    // Columns of a row: the time from the left edge, then the title; the
+    // buttons, 45 x 25, have their right edges 120 ("查看"), 70 ("导出")
+    // and 20 ("删除") inside the row's right edge.
+    static constexpr int kCodeWidth = 170;
+    static constexpr int kNameWidth = 220;
+    static constexpr int kLookRight = 120;
+    static constexpr int kButtonWidth = 45;
+
     std::function<void(int)> didSelectItem;
 
     void setTexts(const QString& time, const QString& title);

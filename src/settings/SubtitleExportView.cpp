@@ -6,6 +6,7 @@
 #include "settings/RowTableView.h"
 #include "settings/SubtitleExportCell.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 
@@ -16,13 +17,41 @@ SubtitleExportView::SubtitleExportView(QWidget* parent)
     , m_optionTitleView(Style::label(QStringLiteral("操作"), systemFont(14, QFont::Black), Qt::black, this))
     , m_tableView(new RowTableView(this))
 {
-    Anchors::make(m_codeTitleView).top(this).left(this, 10).size(170, 25);
-    Anchors::make(m_nameTitleView).left(m_codeTitleView, 0, Anchors::Right).top(this).size(250, 25);
-    Anchors::make(m_optionTitleView).right(this).top(this).size(175, 25);
-    Anchors::make(m_tableView).left(this).right(this).top(m_codeTitleView, 0, Anchors::Bottom).bottom(this);
+    // Each title stands over its column: "编号" over the times, "名称" over
+    // the titles, "操作" over the first button of the rows.
+    Anchors::make(m_codeTitleView).top(this).left(this).size(SubtitleExportCell::kCodeWidth, kTitleHeight);
+    Anchors::make(m_nameTitleView)
+        .left(m_codeTitleView, 0, Anchors::Right)
+        .top(this)
+        .size(SubtitleExportCell::kNameWidth, kTitleHeight);
+    m_optionTitleView->setAlignment(Qt::AlignCenter);
+    Anchors::make(m_tableView).left(this).right(this).top(this, kTitleHeight).bottom(this);
+    // The rows narrow when the table's scroll bar shows.
+    m_tableView->viewport()->installEventFilter(this);
     m_tableView->setEstimatedRowHeight(50);
     m_tableView->setDataSource([this] { return int(dataArr.size()); },
         [this](int row, QWidget* reusable) { return viewForRow(row, reusable); });
+}
+
+void SubtitleExportView::placeOptionTitle()
+{
+    const QPoint rows = m_tableView->viewport()->mapTo(this, QPoint(0, 0));
+    const int rowRight = rows.x() + m_tableView->viewport()->width();
+    m_optionTitleView->setGeometry(rowRight - SubtitleExportCell::kLookRight - SubtitleExportCell::kButtonWidth, 0,
+        SubtitleExportCell::kButtonWidth, kTitleHeight);
+}
+
+void SubtitleExportView::resizeEvent(QResizeEvent* event)
+{
+    SwallowingView::resizeEvent(event);
+    placeOptionTitle();
+}
+
+bool SubtitleExportView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tableView->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeOptionTitle();
+    return SwallowingView::eventFilter(watched, event);
 }
 
 QWidget* SubtitleExportView::viewForRow(int row, QWidget* reusable)

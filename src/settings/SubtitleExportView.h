@@ -30,8 +30,15 @@ public:
     // The cell on screen for a row, else nullptr.
     SubtitleExportCell* cellAtRow(int row) const;
 
+    static constexpr int kTitleHeight = 25;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* viewForRow(int row, QWidget* reusable);
+    void placeOptionTitle();
 
     QLabel* m_codeTitleView;
     QLabel* m_nameTitleView;

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 using namespace DocTest;
 
@@ -71,8 +73,29 @@ TEST_F(DocumentViews, GuideOpensOnTheUpperPartAndKeepsTheUsersPlace)
     QScrollBar* bar = guide.scrollView()->verticalScrollBar();
     const int visible = guide.scrollView()->viewport()->height();
     EXPECT_GT(visible, 300);
-    EXPECT_EQ(bar->value(), 1000 - 550 - visible);
+    // The picture is as wide as the visible area, nothing of it under the
+    // bar, and keeps its shape.
+    const QSize picture = guide.pictureSize();
+    EXPECT_EQ(picture.width(), guide.scrollView()->viewport()->width());
+    EXPECT_NEAR(picture.height(), 1000.0 * picture.width() / 600, 1);
+    EXPECT_EQ(guide.useImg()->size(), picture);
+    EXPECT_LT(guide.scrollView()->viewport()->geometry().right(), bar->mapTo(guide.scrollView(), QPoint(0, 0)).x());
+    // The point 550 up from the picture's bottom (at its scale) ends the view.
+    EXPECT_NEAR(bar->value(), picture.height() - 550.0 * picture.height() / 1000 - visible, 1);
     EXPECT_EQ(guide.scrollView()->widget(), guide.contentView());
+    // A slim bar with no arrow buttons.
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_LE(bar->width(), 10);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->value();
+    option.pageStep = bar->pageStep();
+    option.rect = bar->rect();
+    for (QStyle::SubControl arrow : { QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine })
+        EXPECT_TRUE(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).isEmpty());
     saveShot(&host, "document-guide.png");
 
     // The card keeps its clicks; the dimmed area and the close icon close it.

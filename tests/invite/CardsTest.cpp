@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
+#include <cmath>
 
 using namespace InviteTest;
 
@@ -77,6 +78,64 @@ TEST_F(InviteCards, BackdropAndCloseControlsCloseBodyClicksGoNowhere)
         delete c.card;
     }
     EXPECT_EQ(beneath->presses, 0);
+}
+
+namespace {
+double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// How well the close cross stands out from what lies right around it, as
+// drawn on the screen: the stroke pixel that differs most from the mean
+// of four points between the cross's arms.
+double crossContrast(QWidget* window, QWidget* icon)
+{
+    const QImage shot = window->grab().toImage();
+    const QPoint origin = icon->mapTo(window, QPoint(0, 0));
+    const QSize size = icon->size();
+    const QPoint between[] = { { size.width() / 2, 3 }, { 3, size.height() / 2 },
+        { size.width() - 4, size.height() / 2 }, { size.width() / 2, size.height() - 4 } };
+    double around = 0;
+    for (const QPoint& p : between)
+        around += luminance(shot.pixel(origin + p)) / 4;
+    double best = 1;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            best = std::max(best, contrast(luminance(shot.pixel(origin + QPoint(x, y))), around));
+    return best;
+}
+}
+
+// Every card's close cross is as easy to see as on a white card.
+TEST_F(InviteCards, CloseCrossesStandOutFromWhatLiesBeneath)
+{
+    host->show();
+    auto* bring = new InviteBringView();
+    auto* xbk = new ActiveXbkView();
+    auto* video = new ActiveShareView();
+    auto* app = new ShareAppAlertView();
+    auto* rule = new InviteCodeRuleView();
+    auto* share = new InviteShareView();
+    const QList<QPair<InviteCardView*, QWidget*>> cases
+        = { { bring, bring->closeImg() }, { xbk, xbk->closeImg() }, { video, video->closeImg() },
+              { app, app->closeImg() }, { rule, rule->closeImg() }, { share, share->closeImg() } };
+    for (const auto& [card, cross] : cases) {
+        card->attachTo(host);
+        TestEnv::spin(40);
+        EXPECT_GE(crossContrast(host, cross), 2.5) << card->metaObject()->className();
+        card->removeFromSuperview();
+        delete card;
+    }
 }
 
 TEST_F(InviteCards, InputCardKeepsItsNumberAndLeavesConfirmToItsOwner)
