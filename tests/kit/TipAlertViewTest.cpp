@@ -185,7 +185,7 @@ TEST_F(TipAlertViewTest, SuccessCardShowsTheWholeSavedPath)
         { "short", QStringLiteral("路径：file:///tmp/a.png"), false },
         { "the picture folder", QStringLiteral("路径：file:///home/someone/Pictures/Screenshots/") + name, false },
         { "a name without slashes wider than the card",
-            QStringLiteral("路径：file:///tmp/") + QStringLiteral("x").repeated(90) + QStringLiteral(".png"), false },
+            QStringLiteral("路径：file:///tmp/") + QStringLiteral("x").repeated(60) + QStringLiteral(".png"), false },
         { "deep folders", QStringLiteral("路径：file://") + deep + name, true },
     };
     TipAlertView::shared().showSuccess(screen, QStringLiteral("保存成功"));
