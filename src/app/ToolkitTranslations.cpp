@@ -13,6 +13,29 @@ QPointer<QTranslator>& installed()
     static QPointer<QTranslator> translator;
     return translator;
 }
+
+// The file dialog's type names ("Folder", "%1 File") are asked for under a
+// context the catalogue does not hold; it has the same words under the
+// file dialog's own context.
+class FileTypeWords : public QTranslator {
+public:
+    FileTypeWords(const QTranslator* catalogue, QObject* parent)
+        : QTranslator(parent)
+        , m_catalogue(catalogue)
+    {
+    }
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        Q_UNUSED(disambiguation)
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 || !m_catalogue)
+            return QString();
+        return m_catalogue->translate("QFileDialog", source, nullptr, n);
+    }
+
+private:
+    QPointer<const QTranslator> m_catalogue;
+};
 }
 
 bool ToolkitTranslations::install()
@@ -29,12 +52,15 @@ bool ToolkitTranslations::install()
         return false;
     }
     installed() = translator;
+    QCoreApplication::installTranslator(new FileTypeWords(translator, translator));
     return true;
 }
 
 void ToolkitTranslations::uninstall()
 {
     if (QTranslator* translator = installed()) {
+        for (QTranslator* words : translator->findChildren<QTranslator*>())
+            QCoreApplication::removeTranslator(words);
         QCoreApplication::removeTranslator(translator);
         delete translator;
     }

@@ -66,6 +66,10 @@ TEST_F(ToolkitTranslationsTest, FileDialogsAndTextMenusSpeakChinese)
         dialog.hide();
     }
 
+    // The type column of the file list.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "文件夹");
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File").arg("png"), "png 文件");
+
     // The context menu of a text field.
     QLineEdit field(QStringLiteral("文字"));
     std::unique_ptr<QMenu> menu(field.createStandardContextMenu());

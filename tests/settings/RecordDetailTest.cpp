@@ -209,6 +209,7 @@ TEST_F(RecordDetailPlayback, TheElapsedTimeFollowsThePlayersPosition)
     EXPECT_TRUE(TestEnv::waitFor([&] { return detail->playView()->timeLab()->text() == "00:01"; }, 300));
     played->store(uint64_t(rate * 2.01));
     EXPECT_TRUE(TestEnv::waitFor([&] { return detail->playView()->timeLab()->text() == "00:02"; }, 300));
+    saveScreenshot(host.get(), "settings-record-detail-playing.png");
 
     // Paused, the label keeps the time it reached.
     click(detail->playView()->palyImg());

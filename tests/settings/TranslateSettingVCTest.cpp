@@ -109,6 +109,8 @@ TEST_F(NodePage, ShowsTheNodesInUseStoredAtStartUp)
         EXPECT_EQ(page->deviceBtn()->currentIndex(), c.server) << c.what;
         EXPECT_EQ(page->device1Btn()->currentIndex(), c.general) << c.what;
         EXPECT_EQ(page->device1Btn()->currentText(), c.local ? "港澳台通用节点" : "中国大陆通用节点") << c.what;
+        if (&c == &cases.first())
+            saveScreenshot(page.get(), "settings-node-in-use.png");
     }
 }
 
