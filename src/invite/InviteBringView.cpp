@@ -4,7 +4,6 @@
 #include "kit/ImageView.h"
 #include "kit/PaintedLayerView.h"
 #include "kit/Palette.h"
-#include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 
 #include <QLabel>
@@ -31,10 +30,7 @@ InviteBringView::InviteBringView(QWidget* parent)
     Anchors::make(m_bgView).size(600, 500).centerX(this).centerY(this, -10);
     Anchors::make(m_bgImg).left(m_bgView).right(m_bgView).top(m_bgView).height(130);
     Anchors::make(m_closeImg).size(20, 20).right(m_bgView, -15).top(m_bgView, 10);
-    // The grey cross sits on the coloured header: a white disc under it
-    // keeps it as plain as on the white cards.
-    ViewExt::setLayerBackgroundColor(m_closeImg, QColor(255, 255, 255, 235));
-    ViewExt::setCornerRadiusEx(m_closeImg, 10);
+    putOnDisc(m_closeImg);
     closesOnClick(m_closeImg);
     Anchors::make(m_bg1View).top(m_bgView, 100).left(m_bgView, 20).right(m_bgView, -20).height(70);
     Anchors::make(m_tipLab).top(m_bg1View, 10).centerX(m_bg1View);

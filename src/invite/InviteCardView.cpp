@@ -32,6 +32,12 @@ QLabel* InviteCardView::label(
     return l;
 }
 
+void InviteCardView::putOnDisc(QWidget* closeIcon)
+{
+    ViewExt::setLayerBackgroundColor(closeIcon, QColor(255, 255, 255, 235));
+    ViewExt::setCornerRadiusEx(closeIcon, 10);
+}
+
 void InviteCardView::closesOnClick(QWidget* view)
 {
     ClickRecognizer::attach(view, [this](ClickRecognizer&) { didTap1(); });

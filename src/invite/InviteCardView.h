@@ -28,6 +28,9 @@ protected:
         Qt::Alignment alignment = Qt::AlignHCenter);
     // Makes a view close the card when clicked.
     void closesOnClick(QWidget* view);
+    // A close cross over coloured artwork sits on a white disc, so it is as
+    // plain as on the white cards.
+    static void putOnDisc(QWidget* closeIcon);
 
 private:
     PaintedLayerView* m_sharedView;

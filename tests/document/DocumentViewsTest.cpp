@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <algorithm>
 
 using namespace DocTest;
 
@@ -80,8 +81,9 @@ TEST_F(DocumentViews, GuideOpensOnTheUpperPartAndKeepsTheUsersPlace)
     EXPECT_NEAR(picture.height(), 1000.0 * picture.width() / 600, 1);
     EXPECT_EQ(guide.useImg()->size(), picture);
     EXPECT_LT(guide.scrollView()->viewport()->geometry().right(), bar->mapTo(guide.scrollView(), QPoint(0, 0)).x());
-    // The point 550 up from the picture's bottom (at its scale) ends the view.
-    EXPECT_NEAR(bar->value(), picture.height() - 550.0 * picture.height() / 1000 - visible, 1);
+    // The point 550 up from the picture's bottom (at its scale) ends the
+    // view, or the view starts at the picture's top when that is lower.
+    EXPECT_NEAR(bar->value(), std::max(0.0, picture.height() - 550.0 * picture.height() / 1000 - visible), 1);
     EXPECT_EQ(guide.scrollView()->widget(), guide.contentView());
     // A slim bar with no arrow buttons.
     EXPECT_TRUE(bar->isVisible());

@@ -200,13 +200,14 @@ TEST_F(InvitePages, StudyCardPageRefusesAnEmptyNumberAndBindsExactlyWhatWasTyped
     ASSERT_TRUE(TestEnv::waitFor([&] { return !page->errorView()->isVisible(); }, 2500));
 }
 
-// Width of the light marks drawn over the field's blue background.
+// Width of the light marks drawn over the field's blue background, away
+// from its rounded ends.
 static int lightMarksWidth(const QImage& image)
 {
     int left = image.width();
     int right = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y)
+        for (int x = 8; x < image.width() - 8; ++x)
             if (qRed(image.pixel(x, y)) > 160) {
                 left = std::min(left, x);
                 right = std::max(right, x);
