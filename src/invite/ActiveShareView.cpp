@@ -32,7 +32,6 @@ ActiveShareView::ActiveShareView(QWidget* parent)
 
     Anchors::make(m_bgImg).center(this).size(572, 504);
     Anchors::make(m_closeImg).size(20, 20).right(m_bgImg, -10).top(m_bgImg, 20);
-    putOnDisc(m_closeImg);
     closesOnClick(m_closeImg);
     Anchors::make(m_titleLab).centerX(m_bgImg).top(m_bgImg, 40);
     Anchors::make(m_bgView).size(524, 229).top(m_titleLab, 20, Anchors::Bottom).centerX(m_bgImg);

@@ -80,7 +80,6 @@ ActiveXbkView::ActiveXbkView(QWidget* parent)
     Anchors::make(m_tip5Lab).centerX(m_bg3View).bottom(m_bg3View, -20);
     Anchors::make(m_coun1tLab).centerX(m_tip5Lab).bottom(m_tip5Lab, -10, Anchors::Top);
 
-    putOnDisc(m_closeImg);
     closesOnClick(m_closeImg);
     ClickRecognizer::attach(m_copyImg, [this](ClickRecognizer&) { copyTap(); });
     ClickRecognizer::attach(m_btnImg, [this](ClickRecognizer&) { shareTap(); });

@@ -57,7 +57,6 @@ InviteShareView::InviteShareView(QWidget* parent)
     Anchors::make(m_tip1Lab).left(m_logoImg, 5, Anchors::Right).top(m_appnameLab, 2, Anchors::Bottom);
     Anchors::make(m_sureBtn).size(200, 40).centerX(m_bgImg).top(m_bgImg1, 20, Anchors::Bottom);
 
-    putOnDisc(m_closeImg);
     closesOnClick(m_closeImg);
     ClickRecognizer::attach(m_sureBtn, [this](ClickRecognizer&) { shareTap(); });
 }

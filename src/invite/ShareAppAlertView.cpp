@@ -40,7 +40,6 @@ ShareAppAlertView::ShareAppAlertView(QWidget* parent)
     Anchors::make(m_tipLab).right(m_bgImg, -20).top(m_titleLab, 5, Anchors::Bottom);
     Anchors::make(m_sureBtn).size(200, 40).centerX(m_bgImg).top(m_headerImg, 40, Anchors::Bottom);
 
-    putOnDisc(m_closeImg);
     closesOnClick(m_closeImg);
     ClickRecognizer::attach(m_sureBtn, [this](ClickRecognizer&) { shareTap(); });
 }

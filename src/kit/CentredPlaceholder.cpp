@@ -67,9 +67,14 @@ void CentredPlaceholder::update()
     m_label->setGeometry(area);
     m_label->setFont(field->font());
     m_label->setAlignment(Qt::AlignCenter);
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, field->palette().color(QPalette::PlaceholderText));
-    m_label->setPalette(palette);
+    // A style sheet on the edit would override a palette: the colour goes
+    // in the label's own sheet.
+    const QColor colour = field->palette().color(QPalette::PlaceholderText);
+    m_label->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: rgba(%1, %2, %3, %4); }")
+                               .arg(colour.red())
+                               .arg(colour.green())
+                               .arg(colour.blue())
+                               .arg(colour.alpha()));
     m_label->setText(field->placeholderText());
     m_label->raise();
 }
