@@ -84,6 +84,7 @@ HttpResponse DevServer::handle(const HttpRequest& request)
                                                                                       : m_faults.match(request.path);
     const HttpResponse response
         = fault ? FaultSwitches::response(*fault) : m_router.dispatch(request, QStringLiteral("http://") + host);
-    Console::line(RequestLog::line(request, response) + (fault ? QStringLiteral(" [fault ") + fault->name + u']' : QString()));
+    Console::line(
+        RequestLog::line(request, response) + (fault ? QStringLiteral(" [fault ") + fault->name + u']' : QString()));
     return response;
 }

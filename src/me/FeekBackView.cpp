@@ -219,8 +219,7 @@ void FeekBackView::uploadPickedImage(const QString& path)
         return;
     }
     QPointer<FeekBackView> weak(this);
-    FNetworkTool::shared().uploadImage(
-        uploadPath(), image, QJsonObject(),
+    FNetworkTool::shared().uploadImage(uploadPath(), image, QJsonObject(),
         [weak, image](FResponseStatus status, const Json& json, const QString& message) {
             if (!weak)
                 return;
@@ -256,8 +255,7 @@ void FeekBackView::submitFeedback()
     if (!m_imgArr.isEmpty())
         body.insert(QStringLiteral("imageUrl"), m_imgArr.first());
     QPointer<FeekBackView> weak(this);
-    FNetworkTool::shared().request(
-        submitPath(), QStringLiteral("POST"), body,
+    FNetworkTool::shared().request(submitPath(), QStringLiteral("POST"), body,
         [weak](FResponseStatus status, const Json&, const QString& message) {
             if (!weak)
                 return;

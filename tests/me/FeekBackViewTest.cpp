@@ -206,7 +206,8 @@ TEST_F(Feedback, FailedSendingSaysSoAndKeepsWhatWasTyped)
     } cases[] = {
         { "HTTP 500", ScriptedReply::text("Internal Server Error", 500) },
         { "closed without an answer", ScriptedReply::dropped() },
-        { "refused without a message", ScriptedReply::json(QJsonObject { { "isSucceed", "false" }, { "message", "" } }) },
+        { "refused without a message",
+            ScriptedReply::json(QJsonObject { { "isSucceed", "false" }, { "message", "" } }) },
     };
     view->inputText()->setText("反馈内容");
     view->input1Text()->setText("13800000000");

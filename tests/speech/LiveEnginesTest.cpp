@@ -180,8 +180,7 @@ TEST_F(OperatorEngineTest, EachFailureSaysWhyBeforeTheSessionEnds)
             Step::key, OperatorRecognizerEngine::keyFailureText() },
         { "handshake refused", ScriptedReply::json(keyReply("key-h")), Step::handshake,
             OperatorRecognizerEngine::refusedText() },
-        { "connection lost", ScriptedReply::json(keyReply("key-l")), Step::open,
-            OperatorRecognizerEngine::lostText() },
+        { "connection lost", ScriptedReply::json(keyReply("key-l")), Step::open, OperatorRecognizerEngine::lostText() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -42,9 +42,9 @@ TEST(Log, MasksSecretsInsideJsonTexts)
             "dev-asr-77aa", "east" },
         { "text in an array", QJsonArray { R"([{"token": "tok-in-array"}, "plain"])" }, "tok-in-array", "plain" },
         { "text in a text",
-            QJsonObject { { "data", QString::fromUtf8(QJsonDocument(QJsonObject {
-                                                          { "inner", R"({"password": "pw-deep-1"})" } })
-                                                          .toJson(QJsonDocument::Compact)) } },
+            QJsonObject { { "data",
+                QString::fromUtf8(QJsonDocument(QJsonObject { { "inner", R"({"password": "pw-deep-1"})" } })
+                                      .toJson(QJsonDocument::Compact)) } },
             "pw-deep-1", "inner" },
         { "padded text", QJsonObject { { "result", "  {\"key\": \"k-padded-9\"}  " } }, "k-padded-9", "result" },
         { "not JSON", QJsonObject { { "result", "{not json, key: k-visible}" } }, nullptr, "k-visible" },
