@@ -84,7 +84,16 @@ HttpResponse DevServer::handle(const HttpRequest& request)
                                                                                       : m_faults.match(request.path);
     const HttpResponse response
         = fault ? FaultSwitches::response(*fault) : m_router.dispatch(request, QStringLiteral("http://") + host);
-    Console::line(
-        RequestLog::line(request, response) + (fault ? QStringLiteral(" [fault ") + fault->name + u']' : QString()));
+    QString line = RequestLog::line(request, response);
+    if (fault) {
+        // A reply that never goes out is logged as such (status 000).
+        if (response.delivery != HttpResponse::Delivery::Answer)
+            line = line.left(line.lastIndexOf(QStringLiteral(" -> ")))
+                + (response.delivery == HttpResponse::Delivery::Close
+                        ? QStringLiteral(" -> 000 closed without an answer")
+                        : QStringLiteral(" -> 000 left unanswered"));
+        line += QStringLiteral(" [fault ") + fault->name + u']';
+    }
+    Console::line(line);
     return response;
 }

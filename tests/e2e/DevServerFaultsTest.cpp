@@ -77,12 +77,14 @@ TEST(DevServerFaults, EachKindAnswersAsItSays)
         const Outcome o = get(network, base + c.path);
         ASSERT_TRUE(o.finished);
         EXPECT_EQ(o.status, c.status);
-        if (c.answered)
+        if (c.answered) {
             EXPECT_TRUE(o.body.contains(c.body)) << o.body.toStdString();
-        else
+        } else {
             EXPECT_NE(o.error, QNetworkReply::NoError);
+        }
     }
-    EXPECT_TRUE(server.waitForLine(QRegularExpression("GET /api/banner/getlist .*\\[fault close\\]"), 1000));
+    EXPECT_TRUE(server.waitForLine(
+        QRegularExpression("GET /api/banner/getlist -> 000 closed without an answer \\[fault close\\]"), 1000));
 
     ASSERT_EQ(control("/api/LinkUs", "none").status, 200);
     EXPECT_EQ(get(network, base + "/api/LinkUs").status, 200);

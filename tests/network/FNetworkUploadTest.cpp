@@ -275,7 +275,8 @@ TEST_F(FNetworkUploadTest, AnUploadIsSentOnceWhenTheConnectionClosesWithoutAnAns
         const QList<RecordedPart> parts = peer.requestsTo(path).first().parts();
         ASSERT_EQ(parts.size(), 1);
         EXPECT_EQ(parts[0].name, "file");
-        if (!image)
+        if (!image) {
             EXPECT_EQ(parts[0].data, data);
+        }
     }
 }
