@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QWebSocket>
 
 namespace {
 SecretListModel node(int target, int local)

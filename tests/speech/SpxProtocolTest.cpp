@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QThread>
+#include <QWebSocket>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
