@@ -6,6 +6,8 @@
 #include "me/FeekTextFieldView.h"
 #include "platform/core/Json.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTemporaryDir>
 
 using namespace MeTest;
@@ -213,7 +215,8 @@ TEST_F(Feedback, FailedSendingSaysSoAndKeepsWhatWasTyped)
     view->input1Text()->setText("13800000000");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgressHUD::shared().hide();
+        ProgressHUD::shared().hide(false);
+        TestEnv::spin(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
         const int uploads = peer.count("/api/Upload/UploadFileForAsset");
         peer.script("/api/Upload/UploadFileForAsset", c.reply);
         nextFile = picture("p.png", Qt::red);
@@ -222,7 +225,9 @@ TEST_F(Feedback, FailedSendingSaysSoAndKeepsWhatWasTyped)
         EXPECT_EQ(peer.count("/api/Upload/UploadFileForAsset"), uploads + 1);
         EXPECT_TRUE(view->imgArr().isEmpty());
 
-        ProgressHUD::shared().hide();
+        ProgressHUD::shared().hide(false);
+        // A pause, so that the next click is not taken for a double click.
+        TestEnv::spin(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
         peer.script("/api/message/AddMessage", c.reply);
         click(view->sureBtn());
         ASSERT_TRUE(TestEnv::waitFor([&] { return hud() == "反馈发送失败，请稍后重试"; }));

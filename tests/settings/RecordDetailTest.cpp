@@ -111,7 +111,9 @@ TEST_F(RecordDetailPlayback, AMissingRecordingPlaysNothingAndCanBeTriedAgain)
     EXPECT_EQ(image(*detail), "paly");
     EXPECT_EQ(player(), nullptr);
     EXPECT_EQ(detail->playView()->timeAllLab()->text(), "0:00");
-    // Closing a detail whose playback never started only removes it.
+    // Closing a detail whose playback never started only removes it (once
+    // the notice of the missing recording, which covers the window, is gone).
+    ProgressHUD::shared().hide(false);
     QPointer<SubtitleDetailAlertView> gone(detail.release());
     clickAt(gone, QPoint(5, 5));
     TestEnv::spin(20);
