@@ -326,8 +326,8 @@ TEST_F(PXTranslatePagerVCTest, TheEnginesReasonIsShownAsTheWindowGoesIdle)
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->isPlaying; }));
     ASSERT_TRUE(ProgressHUD::shared().isShowing());
     EXPECT_EQ(ProgressHUD::shared().status(), "语音识别服务连接已断开，翻译已结束");
-    ASSERT_NE(ProgressHUD::shared().container(), nullptr);
-    EXPECT_EQ(ProgressHUD::shared().container()->window(), window.data()) << "over the live window";
+    ASSERT_NE(ProgressHUD::shared().parentWidget(), nullptr);
+    EXPECT_EQ(ProgressHUD::shared().parentWidget()->window(), window.data()) << "over the live window";
     EXPECT_EQ(vc->optionView()->startBtn()->titleLab()->text(), "开始");
 
     ProgressHUD::shared().hide(false);
