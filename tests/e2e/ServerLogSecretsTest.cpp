@@ -100,7 +100,7 @@ TEST(ServerLogSecrets, NoSecretTheServerHandsOutReachesTheLog)
     };
     for (const auto& c : calls)
         call(c.method, c.path, c.params);
-    UserSession::shared().signOut();
+    UserSession::shared().signOut(SignOutReason::userChoice);
     TestEnv::spin(300);
     Log::setCapture(nullptr);
     Endpoints::instance() = saved;
