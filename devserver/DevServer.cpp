@@ -28,7 +28,17 @@ DevServer::DevServer(DevState& state, const DevCrypto& crypto, QObject* parent)
     StaticRoutes::install(m_router);
     SupportRoutes::install(m_router, m_state);
     SpeechRoutes::install(m_router);
-    m_upgrade = [this](QTcpSocket* socket, const HttpRequest& request) { return m_sockets.take(socket, request); };
+    m_upgrade = [this](QTcpSocket* socket, const HttpRequest& request) {
+        const std::optional<FaultSwitches::Fault> fault = m_faults.match(request.path);
+        if (fault && FaultSwitches::takeUpgrade(socket, *fault))
+            return true;
+        const bool taken = m_sockets.take(socket, request);
+        if (taken && fault)
+            FaultSwitches::dropLater(socket);
+        return taken;
+    };
+    m_router.add("GET", QStringLiteral("/dev/fault"), Router::Access::Public,
+        [this](RequestContext& c) { return m_faults.control(c.request); });
     TranslationRoutes::install(m_router);
     DocumentRoutes::install(m_router);
     PictureRoutes::install(m_router);
@@ -69,7 +79,21 @@ HttpResponse DevServer::handle(const HttpRequest& request)
     QString host = QString::fromLatin1(request.header("host"));
     if (host.isEmpty())
         host = QStringLiteral("127.0.0.1:%1").arg(port());
-    const HttpResponse response = m_router.dispatch(request, QStringLiteral("http://") + host);
-    Console::line(RequestLog::line(request, response));
+    const std::optional<FaultSwitches::Fault> fault
+        = request.path.compare(QLatin1String("/dev/fault"), Qt::CaseInsensitive) == 0 ? std::nullopt
+                                                                                      : m_faults.match(request.path);
+    const HttpResponse response
+        = fault ? FaultSwitches::response(*fault) : m_router.dispatch(request, QStringLiteral("http://") + host);
+    QString line = RequestLog::line(request, response);
+    if (fault) {
+        // A reply that never goes out is logged as such (status 000).
+        if (response.delivery != HttpResponse::Delivery::Answer)
+            line = line.left(line.lastIndexOf(QStringLiteral(" -> ")))
+                + (response.delivery == HttpResponse::Delivery::Close
+                        ? QStringLiteral(" -> 000 closed without an answer")
+                        : QStringLiteral(" -> 000 left unanswered"));
+        line += QStringLiteral(" [fault ") + fault->name + u']';
+    }
+    Console::line(line);
     return response;
 }

@@ -2,6 +2,7 @@
 
 #include "DevCrypto.h"
 #include "DevState.h"
+#include "FaultSwitches.h"
 #include "HttpConnection.h"
 #include "Router.h"
 #include "WebSocketHub.h"
@@ -23,6 +24,8 @@ public:
     quint16 port() const { return m_server.serverPort(); }
 
     Router& router() { return m_router; }
+    // The fault switches (--fault and GET /dev/fault).
+    FaultSwitches& faults() { return m_faults; }
     // Takes websocket upgrade requests (the handshake is still unread).
     void setUpgradeHandler(HttpConnection::UpgradeHandler handler) { m_upgrade = std::move(handler); }
 
@@ -37,4 +40,5 @@ private:
     QTcpServer m_server;
     HttpConnection::UpgradeHandler m_upgrade;
     WebSocketHub m_sockets;
+    FaultSwitches m_faults;
 };

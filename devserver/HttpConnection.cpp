@@ -125,6 +125,15 @@ void HttpConnection::finishRequest()
     const HttpResponse response = m_onRequest(request);
     if (!m_socket)
         return;
+    if (response.delivery == HttpResponse::Delivery::Close) {
+        m_socket->abort();
+        return;
+    }
+    if (response.delivery == HttpResponse::Delivery::Never) {
+        // Nothing more is read or answered on this connection.
+        disconnect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
+        return;
+    }
     m_socket->write(response.serialize(m_keepAlive));
     if (!m_keepAlive)
         m_socket->disconnectFromHost();

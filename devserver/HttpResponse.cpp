@@ -62,6 +62,8 @@ QByteArray HttpResponse::reasonPhrase(int status)
         return "Bad Request";
     case 401:
         return "Unauthorized";
+    case 403:
+        return "Forbidden";
     case 404:
         return "Not Found";
     case 405:
@@ -70,6 +72,10 @@ QByteArray HttpResponse::reasonPhrase(int status)
         return "Payload Too Large";
     case 500:
         return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
     default:
         return "Status";
     }

@@ -8,7 +8,12 @@
 // One HTTP reply. The account server's calls answer with the envelope
 // {"isSucceed", "message", "result"} as JSON.
 struct HttpResponse {
+    // How the reply goes out: answered, the connection closed without an
+    // answer, or never answered (the development server's fault switches).
+    enum class Delivery { Answer, Close, Never };
+
     int status = 200;
+    Delivery delivery = Delivery::Answer;
     QByteArray contentType = "application/json; charset=utf-8";
     QByteArray body;
 

@@ -36,6 +36,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption fixedCodeOption(QStringLiteral("fixed-code"),
         QStringLiteral("Issue and accept this text as every verification code."), QStringLiteral("digits"));
     parser.addOptions({ portOption, seedOption, keyOption, ivOption, fixedCodeOption });
+    // Fault switches for trying the client's failure handling.
+    const QCommandLineOption faultOption(QStringLiteral("fault"),
+        QStringLiteral("Inject a fault on a path prefix: PATH=KIND, KIND one of close, stall, refuse, fail or an "
+                       "HTTP status (repeatable)."),
+        QStringLiteral("path=kind"));
+    parser.addOption(faultOption);
     parser.process(app);
 
     bool portOk = false;
@@ -56,6 +62,12 @@ int main(int argc, char* argv[])
         return 1;
     }
     DevServer server(state, crypto);
+    for (const QString& spec : parser.values(faultOption)) {
+        if (!server.faults().add(spec, &error)) {
+            Console::error(error);
+            return 2;
+        }
+    }
     if (!server.listen(quint16(port), &error)) {
         Console::error(QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(error));
         return 1;
@@ -64,5 +76,6 @@ int main(int argc, char* argv[])
     Console::line(QStringLiteral("development server (not part of the product), %1 accounts seeded from %2")
                       .arg(state.userCount())
                       .arg(parser.value(seedOption)));
+    server.faults().print();
     return app.exec();
 }

@@ -114,6 +114,39 @@ QString DocumentTranslationFlow::mimeTypeForExtension(const QString& extension)
     return type.name();
 }
 
+QString DocumentTranslationFlow::sizeProblem(const QString& extension, qint64 bytes)
+{
+    constexpr qint64 mb = 1024 * 1024;
+    struct Limit {
+        QStringList extensions; // empty: every file
+        qint64 bytes;
+        const char* words;
+    };
+    static const QList<Limit> limits {
+        { { QStringLiteral("txt") }, 1 * mb, "txt最大为1M" },
+        { { QStringLiteral("html"), QStringLiteral("htm") }, 5 * mb, "html最大为5M" },
+        { { QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("ppt"), QStringLiteral("pptx"),
+              QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("pdf"), QStringLiteral("xliff"),
+              QStringLiteral("xlf") },
+            10 * mb, "word、ppt、excel、pdf、xliff单个文件最大为10M" },
+        { {}, 40 * mb, "文件大小限制40M以内" },
+    };
+    const QString lower = extension.toLower();
+    for (const Limit& limit : limits) {
+        if (!limit.extensions.isEmpty() && !limit.extensions.contains(lower))
+            continue;
+        if (bytes > limit.bytes)
+            return QStringLiteral("文件过大，") + QString::fromUtf8(limit.words);
+    }
+    return QString();
+}
+
+QString DocumentTranslationFlow::pollEndText(bool answered)
+{
+    return answered ? QStringLiteral("文件仍在翻译中，请稍后点击刷新查看")
+                    : QStringLiteral("未能获取翻译状态，请稍后点击刷新重试");
+}
+
 void DocumentTranslationFlow::uploadDocument(const QString& path)
 {
     if (!hasLanguagePair()) {
@@ -121,6 +154,12 @@ void DocumentTranslationFlow::uploadDocument(const QString& path)
         return;
     }
     const QFileInfo info(path);
+    // The panel's limits are checked before anything is read or sent.
+    const QString tooLarge = sizeProblem(info.suffix(), info.size());
+    if (!tooLarge.isEmpty()) {
+        tell(tooLarge, kErrorMs);
+        return;
+    }
     fileName = info.fileName();
     const QString mimeType = mimeTypeForExtension(info.suffix());
     const QString name = fileName;
@@ -171,7 +210,9 @@ void DocumentTranslationFlow::uploadFinished(FResponseStatus status, const Json&
     setUploading(false);
     const QString jobId = FNetworkTool::uploadedAddress(json);
     if (status != FResponseStatus::success || jobId.isEmpty()) {
-        QString text = message;
+        // A transport failure's own text (English, with the address in it)
+        // is for the log; the user reads the product's message.
+        QString text = status == FResponseStatus::failure ? QStringLiteral("上传失败，请稍后重试") : message;
         if (text.isEmpty())
             text = json[QStringLiteral("data")].string();
         if (text.isEmpty())
@@ -213,13 +254,19 @@ void DocumentTranslationFlow::saveDocumentRecord()
 
 void DocumentTranslationFlow::startPoll()
 {
+    startPollClock();
+    pollTick();
+}
+
+void DocumentTranslationFlow::startPollClock()
+{
+    m_pollAnswered = false;
     m_clock = DocumentPollClock::make();
     QPointer<DocumentTranslationFlow> self(this);
     m_clock->start(kPollIntervalMs, [self] {
         if (self)
             self->pollTick();
     });
-    pollTick();
 }
 
 void DocumentTranslationFlow::endPoll()
@@ -238,7 +285,11 @@ void DocumentTranslationFlow::endPoll()
 void DocumentTranslationFlow::pollTick()
 {
     if (realaodCount >= kPollRequests) {
+        // No final status came: the card keeps "文件翻译中", and the user
+        // learns whether the job is still running or could not be asked.
+        const bool answered = m_pollAnswered;
         endPoll();
+        tell(pollEndText(answered), kPollEndMs);
         return;
     }
     ++realaodCount;
@@ -263,6 +314,8 @@ void DocumentTranslationFlow::statusReceived(
 {
     if (replyStatus != FResponseStatus::success)
         return;
+    if (jobId == filePath)
+        m_pollAnswered = true;
     const Json result = json[QStringLiteral("result")];
     status = result[QStringLiteral("status")].string();
     translatePath = result[QStringLiteral("url")].string();
@@ -293,6 +346,11 @@ void DocumentTranslationFlow::refresh()
     if (!record)
         return;
     filePath = record->orginPath;
+    if (!m_clock) {
+        // A new poll whose first request is this one.
+        startPollClock();
+        realaodCount = 1;
+    }
     requestStatus();
 }
 

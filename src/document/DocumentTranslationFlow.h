@@ -38,6 +38,7 @@ public:
     static constexpr int kPollRequests = 3;
     static constexpr int kErrorMs = 1500;
     static constexpr int kCopiedMs = 1000;
+    static constexpr int kPollEndMs = 3000;
 
     explicit DocumentTranslationFlow(Settings settings, QObject* parent = nullptr);
     ~DocumentTranslationFlow() override;
@@ -91,7 +92,8 @@ public:
     // Writes the last reply's status and address into the stored record when
     // that record is still the job's and the user is still the one asked for.
     bool updateStoredRecord(const QString& jobId, const QString& recordKey);
-    // One status request for the stored record (no poll).
+    // Polls the stored record's job again (three requests, as after an
+    // upload); while a poll runs, one more request.
     void refresh();
     // The stored record's download address to the clipboard, and the notice.
     void copyLink();
@@ -99,11 +101,18 @@ public:
     static std::optional<DocumentTranslationModel> storedRecord();
     static QString uploadPath(const LanguageListModel& left, const LanguageListModel& right);
     static QString mimeTypeForExtension(const QString& extension);
+    // Why a file of this extension and size may not be sent, in the panel's
+    // own words ("txt最大为1M", ...); empty when it is within the limits.
+    static QString sizeProblem(const QString& extension, qint64 bytes);
+    // What the user is told when a poll ends without a final status: the
+    // job still running (a reply said so) or no reply at all.
+    static QString pollEndText(bool answered);
     static QString statusPath() { return QStringLiteral("/api/Translation/DocumentStatus"); }
 
 private:
     void sendUpload(const QByteArray& data, const QString& name, const QString& mimeType);
     void startPoll();
+    void startPollClock();
     void endPoll();
     void setUploading(bool on);
     void tell(const QString& text, int ms);
@@ -111,4 +120,5 @@ private:
     Settings m_settings;
     std::unique_ptr<DocumentPollClock> m_clock;
     bool m_uploading = false;
+    bool m_pollAnswered = false; // a status reply came during the running poll
 };

@@ -295,6 +295,13 @@ void PXTranslatePagerVC::viewDidLoad()
         if (LiveSession::shared().sessionId() == m_sessionId && isPlaying)
             tickElapsedTime(seconds);
     });
+    connect(&session, &LiveSession::failed, this, [this](const QString& message) {
+        // Why the engine ended, over this window while it is on screen.
+        if (LiveSession::shared().sessionId() != m_sessionId || !isPlaying)
+            return;
+        QWidget* host = window();
+        ProgressHUD::shared().showNotice(message, host && host != this && host->isVisible() ? host : nullptr);
+    });
     connect(&session, &LiveSession::interrupted, this, [this] {
         // The engine's connection was lost: the window goes back to idle
         // through the usual transition, which stops and saves the session.

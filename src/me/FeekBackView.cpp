@@ -199,6 +199,16 @@ void FeekBackView::pickImage()
     dialog->show();
 }
 
+namespace {
+// A refusal with the server's own message is shown by the REST client;
+// every other failure (an HTTP error, a closed connection, an empty
+// refusal) is told by the card.
+bool serverSaysWhy(FResponseStatus status, const QString& message)
+{
+    return status == FResponseStatus::unusual && !message.isEmpty();
+}
+}
+
 void FeekBackView::uploadPickedImage(const QString& path)
 {
     QImageReader reader(path);
@@ -209,10 +219,15 @@ void FeekBackView::uploadPickedImage(const QString& path)
         return;
     }
     QPointer<FeekBackView> weak(this);
-    FNetworkTool::shared().uploadImage(
-        uploadPath(), image, QJsonObject(), [weak, image](FResponseStatus status, const Json& json, const QString&) {
-            if (!weak || status != FResponseStatus::success)
+    FNetworkTool::shared().uploadImage(uploadPath(), image, QJsonObject(),
+        [weak, image](FResponseStatus status, const Json& json, const QString& message) {
+            if (!weak)
                 return;
+            if (status != FResponseStatus::success) {
+                if (!serverSaysWhy(status, message))
+                    ProgressHUD::shared().showNotice(QStringLiteral("图片上传失败"));
+                return;
+            }
             const QString address = FNetworkTool::uploadedAddress(json);
             if (address.isEmpty()) {
                 ProgressHUD::shared().showNotice(QStringLiteral("图片上传失败"));
@@ -240,10 +255,16 @@ void FeekBackView::submitFeedback()
     if (!m_imgArr.isEmpty())
         body.insert(QStringLiteral("imageUrl"), m_imgArr.first());
     QPointer<FeekBackView> weak(this);
-    FNetworkTool::shared().request(
-        submitPath(), QStringLiteral("POST"), body, [weak](FResponseStatus status, const Json&, const QString&) {
-            if (!weak || status != FResponseStatus::success)
+    FNetworkTool::shared().request(submitPath(), QStringLiteral("POST"), body,
+        [weak](FResponseStatus status, const Json&, const QString& message) {
+            if (!weak)
                 return;
+            // The typed text stays for another try.
+            if (status != FResponseStatus::success) {
+                if (!serverSaysWhy(status, message))
+                    ProgressHUD::shared().showNotice(QStringLiteral("反馈发送失败，请稍后重试"));
+                return;
+            }
             ProgressHUD::shared().showNotice(QStringLiteral("反馈成功"));
             weak->removeFromSuperview();
         });

@@ -2,8 +2,8 @@
 
 #include "platform/core/Json.h"
 
-#include <QHttpMultiPart>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 
 QByteArray FMultipartForm::escapeQuoted(const QString& text)
 {
@@ -38,24 +38,39 @@ QString FMultipartForm::valueText(const QJsonValue& value)
     return Json(value).string();
 }
 
-QHttpMultiPart* FMultipartForm::build(const QJsonObject& parameters, const QByteArray& fileData,
-    const QString& fileName, const QString& mimeType, QObject* parent)
+QByteArray FMultipartForm::newBoundary()
 {
-    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType, parent);
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray boundary("boundary_");
+    for (int i = 0; i < 32; ++i)
+        boundary += digits[QRandomGenerator::global()->bounded(int(sizeof(digits) - 1))];
+    return boundary;
+}
+
+QByteArray FMultipartForm::contentType(const QByteArray& boundary)
+{
+    return "multipart/form-data; boundary=" + boundary;
+}
+
+QByteArray FMultipartForm::encode(const QJsonObject& parameters, const QByteArray& fileData, const QString& fileName,
+    const QString& mimeType, const QByteArray& boundary)
+{
+    const QByteArray delimiter = "--" + boundary + "\r\n";
+    QByteArray body;
     for (auto it = parameters.begin(); it != parameters.end(); ++it) {
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition", "form-data; name=\"" + escapeQuoted(it.key()) + '"');
-        part.setBody(valueText(it.value()).toUtf8());
-        form->append(part);
+        body += delimiter;
+        body += "Content-Disposition: form-data; name=\"" + escapeQuoted(it.key()) + "\"\r\n\r\n";
+        body += valueText(it.value()).toUtf8();
+        body += "\r\n";
     }
     QByteArray type = mimeType.toUtf8();
     type.replace('\r', "").replace('\n', "");
     if (type.trimmed().isEmpty())
         type = "application/octet-stream";
-    QHttpPart file;
-    file.setRawHeader("Content-Disposition", "form-data; name=\"file\"; filename=\"" + escapeQuoted(fileName) + '"');
-    file.setRawHeader("Content-Type", type);
-    file.setBody(fileData);
-    form->append(file);
-    return form;
+    body += delimiter;
+    body += "Content-Disposition: form-data; name=\"file\"; filename=\"" + escapeQuoted(fileName) + "\"\r\n";
+    body += "Content-Type: " + type + "\r\n\r\n";
+    body += fileData;
+    body += "\r\n--" + boundary + "--\r\n";
+    return body;
 }

@@ -4,13 +4,13 @@
 #include "network/FMultipartForm.h"
 #include "network/FReplyEnvelope.h"
 #include "network/FRequestEncoding.h"
+#include "network/FUploadBody.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
 #include "records/UserSession.h"
 
 #include <QCoreApplication>
-#include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -125,6 +125,13 @@ QNetworkAccessManager* FNetworkTool::manager()
     if (!m_manager)
         m_manager = new QNetworkAccessManager(this);
     return m_manager;
+}
+
+QNetworkAccessManager* FNetworkTool::uploadManager()
+{
+    if (!m_uploadManager)
+        m_uploadManager = new QNetworkAccessManager(this);
+    return m_uploadManager;
 }
 
 void FNetworkTool::request(
@@ -256,9 +263,22 @@ void FNetworkTool::sendUpload(bool image, const QString& path, const QByteArray&
         request.setRawHeader(name, value);
     request.setTransferTimeout(m_uploadTimeoutMs);
 
-    QHttpMultiPart* form = FMultipartForm::build(parameters, data, fileName, mimeType, nullptr);
-    QNetworkReply* reply = manager()->post(request, form);
-    form->setParent(reply);
+    // An upload is sent once: its body cannot be rewound, so the transport
+    // does not resend it when the connection closes before the answer (the
+    // server may have taken it already); that ends it as a failure. Uploads
+    // use connections of their own that close after the answer, so no
+    // upload starts on an idle connection the server has meanwhile dropped.
+    const QByteArray boundary = FMultipartForm::newBoundary();
+    QByteArray body = FMultipartForm::encode(parameters, data, fileName, mimeType, boundary);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, FMultipartForm::contentType(boundary));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setRawHeader("MIME-Version", "1.0");
+    request.setRawHeader("Connection", "close");
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* device = new FUploadBody(std::move(body));
+    device->open(QIODevice::ReadOnly);
+    QNetworkReply* reply = uploadManager()->post(request, device);
+    device->setParent(reply);
     capReply(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, image, path, headers, parameters, completion] {
         reply->deleteLater();

@@ -63,6 +63,7 @@ signals:
 private:
     FNetworkTool();
     QNetworkAccessManager* manager();
+    QNetworkAccessManager* uploadManager();
     void send(const QString& path, const QString& method, const QJsonObject& parameters, const FCompletion& completion);
     void sendUpload(bool image, const QString& path, const QByteArray& data, const QString& fileName,
         const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion);
@@ -75,6 +76,7 @@ private:
     void act(const FReplyEnvelope& envelope, const FCompletion& completion);
 
     QNetworkAccessManager* m_manager = nullptr;
+    QNetworkAccessManager* m_uploadManager = nullptr;
     int m_requestTimeoutMs = 20000;
     int m_uploadTimeoutMs = 60000;
 };

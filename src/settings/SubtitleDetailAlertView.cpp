@@ -2,6 +2,7 @@
 
 #include "kit/ClickRecognizer.h"
 #include "kit/ImageView.h"
+#include "kit/ProgressHUD.h"
 #include "kit/ViewExtensions.h"
 #include "live/rows/HistoryTranslateCell.h"
 #include "platform/core/Log.h"
@@ -92,13 +93,17 @@ void SubtitleDetailAlertView::updatePlayback()
             Log::line(QStringLiteral("AudioServices - 继续播放---"));
             player->play();
         } else {
-            tool.play(model ? model->fileName : QString(), QStringLiteral("caf"));
+            const QString name = model ? model->fileName : QString();
+            tool.play(name, QStringLiteral("caf"));
             const std::shared_ptr<AudioPlayer> opened = tool.player();
             if (!opened) {
-                // Missing or unreadable recording: nothing plays; a later
-                // click tries again.
+                // Missing or unreadable recording: nothing plays, the user
+                // is told which, and a later click tries again.
                 m_isPalying = false;
                 m_playView->palyImg()->setImageName(QStringLiteral("paly"));
+                const bool exists = !tool.recordingPath(name).isEmpty();
+                ProgressHUD::shared().showNotice(
+                    exists ? QStringLiteral("录音文件无法播放") : QStringLiteral("录音文件不存在"), window());
                 return;
             }
             m_playView->timeAllLab()->setText(formatPlaybackTime(qint64(opened->duration())));

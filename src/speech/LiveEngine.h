@@ -27,6 +27,9 @@ public:
     virtual void engineLost() = 0;
     // The engine could not start (its key was refused).
     virtual void engineRefused() = 0;
+    // Why the engine is about to report engineLost or engineRefused, in
+    // words for the user. Engines that say nothing leave it out.
+    virtual void engineFailed(const QString& message) { (void)message; }
 };
 
 // One engine path behind the session driver. start and end run on the GUI

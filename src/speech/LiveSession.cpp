@@ -11,6 +11,8 @@
 #include "speech/SubtitleRows.h"
 
 #include <QDateTime>
+#include <QJsonObject>
+#include <utility>
 
 // Carries one session's id with the engine's reports and moves them to the
 // GUI thread, where the session drops those of an ended start.
@@ -40,6 +42,10 @@ public:
     void engineRefused() override
     {
         post([](LiveSession* s, quint64 id) { s->onLost(id); });
+    }
+    void engineFailed(const QString& message) override
+    {
+        post([message](LiveSession* s, quint64 id) { s->onFailed(id, message); });
     }
 
 private:
@@ -119,6 +125,7 @@ bool LiveSession::start(const LiveSessionConfig& config, SubtitleRows* rows)
     m_fileName.clear();
     m_recordingStarted = false;
     m_timeStr = 0;
+    m_unansweredFinals.clear();
     setState(LiveSessionState::starting);
     if (m_rows)
         m_rows->clear();
@@ -188,14 +195,55 @@ void LiveSession::onText(quint64 id, const QString& text, bool isFinal)
     emit textReceived(text, isFinal);
     if (!m_config.applyRowRules || !m_parts.translator || text.isEmpty())
         return;
+    auto pending = std::make_shared<PendingText>(PendingText { text });
+    if (isFinal)
+        m_unansweredFinals.append(pending);
     QPointer<LiveSession> self = this;
     m_parts.translator->translate(
-        text, isFinal, m_config.source, m_config.target, [self, id, isFinal](const Json& reply) {
+        text, isFinal, m_config.source, m_config.target, [self, id, isFinal, pending](const Json& reply) {
+            // A text is answered once.
+            if (pending->answered)
+                return;
+            pending->answered = true;
             // Replies that come after the stop, or for an earlier session, change nothing.
             if (!self || id != self->m_sessionId || self->m_state != LiveSessionState::running || !self->m_rows)
                 return;
-            self->m_rows->applyTranslation(reply, isFinal);
+            self->m_unansweredFinals.removeOne(pending);
+            self->applyTextReply(reply, pending->text, isFinal);
         });
+}
+
+void LiveSession::applyTextReply(const Json& reply, const QString& text, bool isFinal)
+{
+    if (m_rows->applyTranslation(reply, isFinal))
+        return;
+    // No translation came: the recognised text is kept as the row's
+    // original, so the sentence (and the session with its recording) is
+    // not lost.
+    Log::line(QStringLiteral("translation failed, keeping the recognised text"));
+    m_rows->applyTranslation(
+        Json(QJsonObject { { QStringLiteral("text"), text }, { QStringLiteral("translated_text"), QString() } }),
+        isFinal);
+}
+
+void LiveSession::flushUnansweredTexts()
+{
+    const QList<std::shared_ptr<PendingText>> pending = std::exchange(m_unansweredFinals, {});
+    if (!m_rows)
+        return;
+    for (const std::shared_ptr<PendingText>& p : pending) {
+        if (p->answered)
+            continue;
+        p->answered = true;
+        applyTextReply(Json(), p->text, true);
+    }
+}
+
+void LiveSession::onFailed(quint64 id, const QString& message)
+{
+    if (id != m_sessionId || (m_state != LiveSessionState::starting && m_state != LiveSessionState::running))
+        return;
+    emit failed(message);
 }
 
 void LiveSession::onLost(quint64 id)
@@ -212,7 +260,11 @@ void LiveSession::stop()
 {
     if (m_state == LiveSessionState::idle || m_state == LiveSessionState::stopping)
         return;
+    const bool wasRunning = m_state == LiveSessionState::running;
     setState(LiveSessionState::stopping);
+    if (wasRunning)
+        flushUnansweredTexts();
+    m_unansweredFinals.clear();
     if (m_parts.route)
         m_parts.route->restoreAudioDevices();
     m_clock.stop();

@@ -4,6 +4,7 @@
 #include "speech/LiveEngine.h"
 #include "speech/SubtitleRows.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,6 +16,7 @@ class LiveAudioRoute;
 class LiveFrameSource;
 class LiveRecorder;
 class LiveTextTranslator;
+class Json;
 
 enum class LiveSessionState { idle = 0, starting = 1, running = 2, stopping = 3 };
 
@@ -93,6 +95,9 @@ signals:
     // stopped and saved right after this signal (once); a window runs its
     // usual stop on it.
     void interrupted();
+    // Why the engine ended or could not start, for the user; it comes just
+    // before interrupted when the engine said why.
+    void failed(const QString& message);
     // After the stop: the record saved (true) or none (false).
     void ended(quint64 sessionId, bool saved);
 
@@ -103,6 +108,14 @@ private:
     void onResult(quint64 id, const QString& text, const QString& translation, bool isFinal);
     void onText(quint64 id, const QString& text, bool isFinal);
     void onLost(quint64 id);
+    void onFailed(quint64 id, const QString& message);
+    // A translation reply for a recognised text: the reply's row, or the
+    // text itself with an empty translation when the reply is unusable (the
+    // call failed or timed out).
+    void applyTextReply(const Json& reply, const QString& text, bool isFinal);
+    // Final texts whose translation has not answered yet become rows of
+    // their own before the session is saved.
+    void flushUnansweredTexts();
     void startInterpreting();
     void setState(LiveSessionState state);
     void saveHistory();
@@ -117,5 +130,10 @@ private:
     QPointer<SubtitleRows> m_rows;
     std::shared_ptr<LiveEngine> m_engine;
     std::shared_ptr<Sink> m_sink;
+    struct PendingText {
+        QString text;
+        bool answered = false;
+    };
+    QList<std::shared_ptr<PendingText>> m_unansweredFinals;
     QTimer m_clock;
 };

@@ -23,6 +23,21 @@ QString OperatorRecognizerEngine::asrKey(const QString& resultText)
     return result["asr_key"].string();
 }
 
+QString OperatorRecognizerEngine::keyFailureText()
+{
+    return QStringLiteral("无法获取语音识别授权，请稍后重试");
+}
+
+QString OperatorRecognizerEngine::refusedText()
+{
+    return QStringLiteral("无法连接语音识别服务，请稍后重试");
+}
+
+QString OperatorRecognizerEngine::lostText()
+{
+    return QStringLiteral("语音识别服务连接已断开，翻译已结束");
+}
+
 std::optional<OperatorRecognizerEngine::Frame> OperatorRecognizerEngine::readFrame(const QString& frame)
 {
     if (frame.isEmpty())
@@ -51,6 +66,7 @@ void OperatorRecognizerEngine::start(
                 return;
             const QString key = status == FResponseStatus::success ? asrKey(json["result"].string()) : QString();
             if (key.isEmpty()) {
+                d->engineFailed(keyFailureText());
                 d->engineRefused();
                 return;
             }
@@ -65,11 +81,18 @@ void OperatorRecognizerEngine::connectOrv(const QString& key, const QString& lan
     orv.connect(key, language);
     m_state->connected = true;
     std::weak_ptr<LiveEngineDelegate> weak = m_delegate;
-    orv.socketisConnectedRelay = [weak](bool connected) {
-        if (connected)
+    // Whether the handshake went through: a connection that never opened
+    // was refused, one that opened was lost.
+    auto opened = std::make_shared<bool>(false);
+    orv.socketisConnectedRelay = [weak, opened](bool connected) {
+        if (connected) {
+            *opened = true;
             return;
-        if (auto d = weak.lock())
+        }
+        if (auto d = weak.lock()) {
+            d->engineFailed(*opened ? lostText() : refusedText());
             d->engineLost();
+        }
     };
     orv.translateSubject = [weak](const QString& text) {
         const std::optional<Frame> frame = readFrame(text);

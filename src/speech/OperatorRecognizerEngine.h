@@ -10,7 +10,8 @@
 // "asr_key"), then the recogniser's websocket is opened with the key and
 // the source language, and audio flows at once. Each text frame
 // {"text", "type"} is a text to translate, interim when "type" is 1. A
-// refused key ends the start; a lost connection is reported once.
+// refused key ends the start; a refused handshake or a lost connection is
+// reported once; each says why first (engineFailed).
 class OperatorRecognizerEngine : public LiveEngine {
 public:
     OperatorRecognizerEngine();
@@ -21,6 +22,12 @@ public:
         std::shared_ptr<LiveEngineDelegate> delegate) override;
     void write(const QByteArray& frame) override;
     void end() override;
+
+    // What the user is told when the key cannot be had, when the
+    // recogniser refuses the connection, and when an open connection is lost.
+    static QString keyFailureText();
+    static QString refusedText();
+    static QString lostText();
 
     // The key in a key reply's "result" text; empty when there is none.
     static QString asrKey(const QString& resultText);

@@ -1,5 +1,7 @@
 #include "speech/WsClient.h"
 
+#include "speech/WebSocketLimits.h"
+
 #include <QWebSocket>
 
 std::shared_ptr<WsClient> WsClient::create()
@@ -34,6 +36,7 @@ void WsClient::open(const QNetworkRequest& request)
     if (m_socket)
         return;
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    WebSocketLimits::apply(socket);
     m_socket = socket;
     connect(socket, &QWebSocket::connected, this, &WsClient::onConnected);
     connect(socket, &QWebSocket::disconnected, this, &WsClient::onDisconnected);

@@ -490,3 +490,128 @@ TEST_F(DocumentPanel, ThePanelGoingEndsItsPoll)
     TestEnv::spin(50);
     EXPECT_EQ(statusRequests(), 1);
 }
+
+// The panel states its limits ("txt最大为1M", "html最大为5M", word and the
+// other office formats 10M, every file 40M); a file beyond them is refused
+// in those words before anything is read or sent.
+TEST(DocumentSizeLimits, ThePanelsStatedLimitsInItsOwnWords)
+{
+    constexpr qint64 mb = 1024 * 1024;
+    const struct {
+        const char* extension;
+        qint64 bytes;
+        const char* text; // empty: within the limits
+    } cases[] = {
+        { "txt", 1 * mb, "" },
+        { "txt", 1 * mb + 1, "文件过大，txt最大为1M" },
+        { "TXT", 45 * mb, "文件过大，txt最大为1M" },
+        { "html", 5 * mb, "" },
+        { "htm", 5 * mb + 1, "文件过大，html最大为5M" },
+        { "docx", 10 * mb, "" },
+        { "pdf", 10 * mb + 1, "文件过大，word、ppt、excel、pdf、xliff单个文件最大为10M" },
+        { "xlsx", 12 * mb, "文件过大，word、ppt、excel、pdf、xliff单个文件最大为10M" },
+        { "xml", 40 * mb, "" },
+        { "xml", 40 * mb + 1, "文件过大，文件大小限制40M以内" },
+        { "", 41 * mb, "文件过大，文件大小限制40M以内" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + " " + std::to_string(c.bytes));
+        EXPECT_EQ(DocumentTranslationFlow::sizeProblem(c.extension, c.bytes), QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(DocumentPanel, AFileBeyondTheStatedLimitsIsRefusedBeforeSending)
+{
+    peer.script("/api/Translation/DocumentUpload", ScriptedReply::json(envelope(true, "job-L")));
+    openPanel();
+    // A sparse 45 MB text file: nothing of it is read.
+    const QString big = dir.filePath("big.txt");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(45 * 1024 * 1024));
+    }
+    panelAnswer = { big };
+    click(panel->resView()->uploadBtn());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !tipText().isEmpty(); }));
+    EXPECT_EQ(tipText(), "文件过大，txt最大为1M");
+    EXPECT_FALSE(overlayUp());
+    TestEnv::spin(200);
+    EXPECT_EQ(peer.count("/api/Translation/DocumentUpload"), 0);
+    EXPECT_FALSE(record().has_value());
+}
+
+// An upload that fails in transport (an HTTP error without the server's
+// envelope, or a connection closed without an answer) says so in the
+// product's words, never with the transport's English text or the address;
+// the closed connection got the upload once.
+TEST_F(DocumentPanel, TransportFailuresOfTheUploadShowTheProductsMessage)
+{
+    const struct {
+        const char* name;
+        ScriptedReply reply;
+    } cases[] = {
+        { "HTTP 500", ScriptedReply::text("Internal Server Error", 500) },
+        { "closed without an answer", ScriptedReply::dropped() },
+    };
+    openPanel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.clear();
+        peer.script("/api/Translation/DocumentUpload", c.reply);
+        upload(writeFile("x.txt", "x"));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return !overlayUp() && !tipText().isEmpty(); }));
+        EXPECT_EQ(tipText(), "上传失败，请稍后重试");
+        TestEnv::spin(300);
+        EXPECT_EQ(peer.count("/api/Translation/DocumentUpload"), 1);
+        EXPECT_FALSE(record().has_value());
+        TestEnv::spin(1500);
+    }
+}
+
+// A poll that ends without a final status tells the user whether the job
+// is still running or no answer came; the refresh icon then polls again
+// (three requests, ten seconds apart) and ends with the same words.
+TEST_F(DocumentPanel, APollWithoutAFinalStatusSaysWhyAndRefreshPollsAgain)
+{
+    const struct {
+        const char* name;
+        ScriptedReply reply;
+        const char* text;
+    } cases[] = {
+        { "still running", ScriptedReply::json(status("0")), "文件仍在翻译中，请稍后点击刷新查看" },
+        { "HTTP 500", ScriptedReply::text("Internal Server Error", 500), "未能获取翻译状态，请稍后点击刷新重试" },
+        { "no answer", ScriptedReply::neverAnswered(), "未能获取翻译状态，请稍后点击刷新重试" },
+    };
+    FNetworkTool::shared().setTimeouts(300, 60000);
+    openPanel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.clear();
+        peer.script("/api/Translation/DocumentUpload", ScriptedReply::json(envelope(true, "job-P")));
+        peer.script("/api/Translation/DocumentStatus", c.reply);
+        upload(writeFile("p.txt", "p"));
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(TestEnv::waitFor([&] { return statusRequests() == 3 * round + 1; }));
+            panel->errorView()->hide();
+            time.advance(10000);
+            ASSERT_TRUE(TestEnv::waitFor([&] { return statusRequests() == 3 * round + 2; }));
+            time.advance(10000);
+            ASSERT_TRUE(TestEnv::waitFor([&] { return statusRequests() == 3 * round + 3; }));
+            TestEnv::spin(100);
+            panel->errorView()->hide();
+            time.advance(10000);
+            ASSERT_TRUE(TestEnv::waitFor([&] { return !panel->flow()->isPolling(); }));
+            EXPECT_EQ(tipText(), c.text);
+            EXPECT_EQ(panel->resView()->resLab()->text(), "文件翻译中");
+            EXPECT_TRUE(panel->resView()->reflshImg()->isVisible());
+            panel->errorView()->hide();
+            if (round == 0)
+                click(panel->resView()->reflshImg());
+        }
+        EXPECT_EQ(statusRequests(), 6);
+        for (const RecordedRequest& r : peer.requestsTo("/api/Translation/DocumentStatus"))
+            EXPECT_EQ(r.query.queryItemValue("id"), "job-P");
+    }
+}

@@ -310,6 +310,32 @@ TEST_F(PXTranslatePagerVCTest, LostConnectionReturnsTheWindowToIdleAndSavesOnce)
     EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
 }
 
+// When the engine says why it ended, the window shows it (over itself) as
+// it goes back to idle; a later engine message of no running session shows
+// nothing.
+TEST_F(PXTranslatePagerVCTest, TheEnginesReasonIsShownAsTheWindowGoesIdle)
+{
+    scriptLanguages(peer, sources(), targets());
+    open();
+    vc->handleOptionMenu(TranslateOptionView::start);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    ProgressHUD::shared().hide(false);
+    auto delegate = engine->delegate;
+    delegate->engineFailed("语音识别服务连接已断开，翻译已结束");
+    delegate->engineLost();
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->isPlaying; }));
+    ASSERT_TRUE(ProgressHUD::shared().isShowing());
+    EXPECT_EQ(ProgressHUD::shared().status(), "语音识别服务连接已断开，翻译已结束");
+    ASSERT_NE(ProgressHUD::shared().parentWidget(), nullptr);
+    EXPECT_EQ(ProgressHUD::shared().parentWidget()->window(), window.data()) << "over the live window";
+    EXPECT_EQ(vc->optionView()->startBtn()->titleLab()->text(), "开始");
+
+    ProgressHUD::shared().hide(false);
+    delegate->engineFailed("late");
+    TestEnv::spin(100);
+    EXPECT_FALSE(ProgressHUD::shared().isShowing() && ProgressHUD::shared().status() == "late");
+}
+
 TEST_F(PXTranslatePagerVCTest, ClosingTheWindowStopsAndSavesTheSession)
 {
     scriptLanguages(peer, sources(), targets());

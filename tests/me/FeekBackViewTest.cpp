@@ -6,6 +6,8 @@
 #include "me/FeekTextFieldView.h"
 #include "platform/core/Json.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTemporaryDir>
 
 using namespace MeTest;
@@ -193,4 +195,45 @@ TEST_F(Feedback, BackdropAndCloseIconCloseTheCardAndHeaderDoNot)
     layout();
     click(view->closeImg());
     EXPECT_FALSE(view->isAttached());
+}
+
+// A picture upload or a submission that fails without the server's own
+// message (an HTTP error, a connection closed without an answer, an empty
+// refusal) says that sending failed; the typed text and the card stay.
+TEST_F(Feedback, FailedSendingSaysSoAndKeepsWhatWasTyped)
+{
+    const struct {
+        const char* name;
+        ScriptedReply reply;
+    } cases[] = {
+        { "HTTP 500", ScriptedReply::text("Internal Server Error", 500) },
+        { "closed without an answer", ScriptedReply::dropped() },
+        { "refused without a message",
+            ScriptedReply::json(QJsonObject { { "isSucceed", "false" }, { "message", "" } }) },
+    };
+    view->inputText()->setText("反馈内容");
+    view->input1Text()->setText("13800000000");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressHUD::shared().hide(false);
+        TestEnv::spin(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+        const int uploads = peer.count("/api/Upload/UploadFileForAsset");
+        peer.script("/api/Upload/UploadFileForAsset", c.reply);
+        nextFile = picture("p.png", Qt::red);
+        click(view->cells().last()->iconImg());
+        ASSERT_TRUE(TestEnv::waitFor([&] { return hud() == "图片上传失败"; }));
+        EXPECT_EQ(peer.count("/api/Upload/UploadFileForAsset"), uploads + 1);
+        EXPECT_TRUE(view->imgArr().isEmpty());
+
+        ProgressHUD::shared().hide(false);
+        // A pause, so that the next click is not taken for a double click.
+        TestEnv::spin(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+        peer.script("/api/message/AddMessage", c.reply);
+        click(view->sureBtn());
+        ASSERT_TRUE(TestEnv::waitFor([&] { return hud() == "反馈发送失败，请稍后重试"; }));
+        TestEnv::spin(100);
+        EXPECT_TRUE(view->isAttached());
+        EXPECT_EQ(view->inputText()->text(), "反馈内容");
+        EXPECT_EQ(view->input1Text()->text(), "13800000000");
+    }
 }

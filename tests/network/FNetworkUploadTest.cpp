@@ -251,3 +251,32 @@ TEST_F(FNetworkUploadTest, StalledUploadEndsAtItsTransferTimeout)
     EXPECT_EQ(r.status, FResponseStatus::failure);
     EXPECT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 2000));
 }
+
+// A server that takes an upload and closes the connection without an
+// answer may already hold the file: the upload is not sent again, and the
+// caller hears of a failure (the file upload also shows the network notice).
+// The body arrives whole and still parses as the form.
+TEST_F(FNetworkUploadTest, AnUploadIsSentOnceWhenTheConnectionClosesWithoutAnAnswer)
+{
+    for (const bool image : { true, false }) {
+        SCOPED_TRACE(image ? "image" : "file");
+        peer.clear();
+        events.clear();
+        const QString path = image ? "/img" : "/doc";
+        peer.script(path, ScriptedReply::dropped());
+        const QByteArray data(300 * 1024, 'd');
+        const CallResult r
+            = image ? uploadImage(path, picture(64, 64)) : uploadFile(path, data, "big.txt", "text/plain");
+        ASSERT_EQ(r.calls, 1);
+        EXPECT_EQ(r.status, FResponseStatus::failure);
+        TestEnv::spin(500);
+        EXPECT_EQ(peer.count(path), 1);
+        ASSERT_FALSE(peer.requestsTo(path).isEmpty());
+        const QList<RecordedPart> parts = peer.requestsTo(path).first().parts();
+        ASSERT_EQ(parts.size(), 1);
+        EXPECT_EQ(parts[0].name, "file");
+        if (!image) {
+            EXPECT_EQ(parts[0].data, data);
+        }
+    }
+}

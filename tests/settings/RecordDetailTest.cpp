@@ -1,10 +1,13 @@
 #include "SavedSessionsFixture.h"
 #include "kit/ImageView.h"
+#include "kit/ProgressHUD.h"
 #include "live/rows/HistoryTranslateCell.h"
 #include "settings/PalyView.h"
 #include "settings/SubtitleDetailAlertView.h"
 #include "speech/RecordingTool.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QProgressBar>
 #include <QTimer>
@@ -78,6 +81,31 @@ TEST_F(RecordDetailPlayback, ShowsTheTranscriptInGreyRowsAndStartsFresh)
     EXPECT_EQ(detail->timer(), nullptr);
 }
 
+// A recording that is missing or cannot be read plays nothing and says so,
+// in the words the export uses for a missing recording.
+TEST_F(RecordDetailPlayback, AMissingOrBrokenRecordingSaysSoOnPlay)
+{
+    QFile broken(QDir(RecordingTool::shared().basePath()).filePath("1600000011.caf"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a recording at all, only some text");
+    broken.close();
+    const struct {
+        const char* fileName;
+        const char* notice;
+    } cases[] = { { "1600000010", "录音文件不存在" }, { "1600000011", "录音文件无法播放" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        ProgressHUD::shared().hide();
+        auto detail = openDetail(c.fileName);
+        click(detail->playView()->palyImg());
+        EXPECT_FALSE(detail->isPalying());
+        EXPECT_EQ(player(), nullptr);
+        ASSERT_TRUE(ProgressHUD::shared().isShowing());
+        EXPECT_EQ(ProgressHUD::shared().status(), c.notice);
+    }
+    broken.remove();
+}
+
 TEST_F(RecordDetailPlayback, AMissingRecordingPlaysNothingAndCanBeTriedAgain)
 {
     auto detail = openDetail("1600000009");
@@ -86,7 +114,9 @@ TEST_F(RecordDetailPlayback, AMissingRecordingPlaysNothingAndCanBeTriedAgain)
     EXPECT_EQ(image(*detail), "paly");
     EXPECT_EQ(player(), nullptr);
     EXPECT_EQ(detail->playView()->timeAllLab()->text(), "0:00");
-    // Closing a detail whose playback never started only removes it.
+    // Closing a detail whose playback never started only removes it (once
+    // the notice of the missing recording, which covers the window, is gone).
+    ProgressHUD::shared().hide(false);
     QPointer<SubtitleDetailAlertView> gone(detail.release());
     clickAt(gone, QPoint(5, 5));
     TestEnv::spin(20);

@@ -157,3 +157,54 @@ TEST_F(OperatorEngineTest, LostConnectionStopsTheSessionOnce)
     EXPECT_EQ(session.state(), LiveSessionState::idle);
     EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
 }
+
+// Each way the operator's recogniser can fail says why, once, before the
+// session goes back to idle: the key cannot be had (an HTTP error, a refusal
+// without a message, a reply without a key), the recogniser refuses the
+// handshake, or an open connection is lost.
+TEST_F(OperatorEngineTest, EachFailureSaysWhyBeforeTheSessionEnds)
+{
+    enum class Step { key, handshake, open };
+    const struct {
+        const char* name;
+        ScriptedReply keyReply;
+        Step failAt;
+        QString message;
+    } cases[] = {
+        { "key: HTTP 500", ScriptedReply::text("Internal Server Error", 500), Step::key,
+            OperatorRecognizerEngine::keyFailureText() },
+        { "key: refused without a message",
+            ScriptedReply::json(QJsonObject { { "isSucceed", "false" }, { "message", "" } }), Step::key,
+            OperatorRecognizerEngine::keyFailureText() },
+        { "key: no asr_key", ScriptedReply::json(QJsonObject { { "isSucceed", "true" }, { "result", "{}" } }),
+            Step::key, OperatorRecognizerEngine::keyFailureText() },
+        { "handshake refused", ScriptedReply::json(keyReply("key-h")), Step::handshake,
+            OperatorRecognizerEngine::refusedText() },
+        { "connection lost", ScriptedReply::json(keyReply("key-l")), Step::open, OperatorRecognizerEngine::lostText() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        http.script("/api/Member/GetORVToken", c.keyReply);
+        orv.setRefuseStatus(c.failAt == Step::handshake ? 403 : 0);
+        const int connections = int(orv.connections().size());
+        SignalLog failed(&session, &LiveSession::failed);
+        QStringList order;
+        QObject context;
+        QObject::connect(&session, &LiveSession::failed, &context, [&] { order << "failed"; });
+        QObject::connect(&session, &LiveSession::interrupted, &context, [&] { order << "interrupted"; });
+        ASSERT_TRUE(session.start(config, &rows));
+        if (c.failAt == Step::open) {
+            ASSERT_TRUE(orv.waitForConnections(connections + 1));
+            ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+            TestEnv::spin(100);
+            orv.abort(connections);
+        }
+        ASSERT_TRUE(TestEnv::waitFor([&] { return order.contains("interrupted"); }, 8000));
+        TestEnv::spin(100);
+        EXPECT_EQ(order, (QStringList { "failed", "interrupted" }));
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_EQ(failed[0][0].toString(), c.message);
+        EXPECT_EQ(session.state(), LiveSessionState::idle);
+        OrvTool::shared().closeSocket();
+    }
+}

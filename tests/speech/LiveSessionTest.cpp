@@ -235,6 +235,49 @@ TEST_F(LiveSessionTest, TextEnginesTranslateEachTextAndDropLateOrEmptyReplies)
     EXPECT_EQ(saved()[0].models.size(), 1);
 }
 
+// A translation that fails (no reply, an unusable reply) or never answers
+// keeps the recognised text as the row's original with an empty
+// translation, so the session and its recording are saved.
+TEST_F(LiveSessionTest, RecognisedTextsStayWhenTheirTranslationFailsOrStalls)
+{
+    ASSERT_TRUE(session.start(config(LiveEngineKind::operatorRecognizer), &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+    engine->delegate->engineText("first sentence", true);
+    engine->delegate->engineText("second", false);
+    engine->delegate->engineText("second sentence", true);
+    engine->delegate->engineText("third sentence", true);
+    engine->delegate->engineText("fourth sentence", true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return translator->requests.size() == 5; }));
+
+    translator->requests[0].reply(Json()); // the call failed: no reply
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.rows()[0].sourceText, "first sentence");
+    EXPECT_EQ(rows.rows()[0].resultText, "");
+    translator->requests[1].reply(Json(QJsonObject { { "isSucceed", "false" } })); // unusable
+    ASSERT_EQ(rows.count(), 2);
+    EXPECT_EQ(rows.rows()[1].sourceText, "second");
+    translator->requests[2].reply(Json(QJsonObject { { "text", "second sentence" }, { "translated_text", "第二句" } }));
+    ASSERT_EQ(rows.count(), 2) << "the final reply replaces the interim row of its sentence";
+    EXPECT_EQ(rows.rows()[1].resultText, "第二句");
+    translator->requests[2].reply(Json()); // a second answer to one text changes nothing
+    EXPECT_EQ(rows.rows()[1].resultText, "第二句");
+
+    // The third and fourth never answer: the stop keeps them, in order.
+    session.stop();
+    ASSERT_EQ(rows.count(), 4);
+    EXPECT_EQ(rows.rows()[2].sourceText, "third sentence");
+    EXPECT_EQ(rows.rows()[3].sourceText, "fourth sentence");
+    EXPECT_EQ(rows.rows()[3].resultText, "");
+    translator->requests[3].reply(Json(QJsonObject { { "text", "third sentence" }, { "translated_text", "晚" } }));
+    EXPECT_EQ(rows.count(), 4) << "a reply after the stop changes no row";
+    ASSERT_EQ(saved().size(), 1);
+    ASSERT_EQ(saved()[0].models.size(), 4);
+    EXPECT_EQ(saved()[0].models[0].sourceText, "first sentence");
+    EXPECT_EQ(saved()[0].models[3].sourceText, "fourth sentence");
+    EXPECT_EQ(log.calls.filter("rec.start").size(), 1);
+    EXPECT_TRUE(log.calls.filter("rec.delete").isEmpty()) << "the recording is kept";
+}
+
 TEST_F(LiveSessionTest, OneSessionAtATime)
 {
     ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));

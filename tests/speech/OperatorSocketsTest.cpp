@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QWebSocket>
 
 namespace {
 SecretListModel node(int target, int local)
@@ -138,6 +139,59 @@ TEST_F(OperatorSocketsTest, LostConnectionIsReportedOnceAndNotReopened)
         if (!abort) {
             EXPECT_TRUE(logs.contains("websocket is disconnected: bye with code: 1001"));
             EXPECT_LT(logs.indexOf("长连接断开"), logs.indexOf("websocket is disconnected: bye with code: 1001"));
+        }
+        orv.closeSocket();
+    }
+}
+
+// A peer that sends more than the recognisers and the share relay ever need
+// (one frame or one message over 1 MiB) gets a close with 1009 at once, and
+// the owner hears of a lost connection; anything within the limit arrives.
+TEST_F(OperatorSocketsTest, OversizedFramesAndMessagesCloseWith1009)
+{
+    constexpr int kMiB = 1024 * 1024;
+    struct Case {
+        const char* name;
+        bool share;
+        bool binary;
+        int bytes;
+        int peerFrameBytes; // the peer's outgoing frame size
+        bool kept;
+    } cases[] = {
+        { "recogniser: one 2 MiB binary frame", false, true, 2 * kMiB, 4 * kMiB, false },
+        { "recogniser: a 3 MiB text in small frames", false, false, 3 * kMiB, 256 * 1024, false },
+        { "recogniser: 900 KiB text", false, false, 900 * 1024, 4 * kMiB, true },
+        { "share: one 2 MiB text frame", true, false, 2 * kMiB, 4 * kMiB, false },
+        { "share: a 1.5 MiB binary message in small frames", true, true, 3 * kMiB / 2, 256 * 1024, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        SubtitleTool share;
+        share.socketisConnectedRelay = [&](bool up) { events << (up ? "up" : "down"); };
+        const int index = int(ws.connections().size());
+        if (c.share)
+            share.connect();
+        else
+            orv.connect("key", "en");
+        ASSERT_TRUE(ws.waitForConnections(index + 1));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return events.contains("up"); }));
+        ws.connections()[index].socket->setOutgoingFrameSize(c.peerFrameBytes);
+        const QByteArray payload(c.bytes, 'x');
+        if (c.binary)
+            ws.sendBinary(index, payload);
+        else
+            ws.sendText(index, QString::fromLatin1(payload));
+        if (c.kept) {
+            ASSERT_TRUE(TestEnv::waitFor([&] { return events.size() == 2; }));
+            EXPECT_EQ(events.last().size(), 5 + c.bytes);
+            EXPECT_FALSE(ws.connections()[index].closed);
+        } else {
+            ASSERT_TRUE(ws.waitForClose(index));
+            EXPECT_EQ(ws.connections()[index].closeCode, 1009);
+            ASSERT_TRUE(TestEnv::waitFor([&] { return events.contains("down"); }));
+            EXPECT_EQ(events.count("down"), 1);
+            EXPECT_EQ(events.filter("text:").size(), 0);
         }
         orv.closeSocket();
     }

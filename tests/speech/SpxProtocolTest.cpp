@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QThread>
+#include <QWebSocket>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -318,6 +319,20 @@ TEST_F(SpxProtocolTest, DroppedConnectionIsCanceledOnce)
     EXPECT_EQ(seen.cancels[0].errorCode, CancellationErrorCode::ConnectionFailure);
     EXPECT_TRUE(seen.cancels[0].errorDetails.startsWith(QStringLiteral("connection lost")));
     EXPECT_EQ(peer.handshakes(), 1);
+}
+
+// The service's messages are short texts: one frame over 1 MiB closes the
+// connection with 1009 before it is buffered.
+TEST_F(SpxProtocolTest, OversizedFrameClosesWith1009)
+{
+    auto r = makeRecognition();
+    watch(*r, seen);
+    ASSERT_TRUE(r->startContinuousRecognition());
+    ASSERT_TRUE(peer.waitForFrames(0, 1));
+    peer.connections()[0].socket->setOutgoingFrameSize(4 * 1024 * 1024);
+    peer.sendText(0, QString(2 * 1024 * 1024, QLatin1Char('x')));
+    ASSERT_TRUE(peer.waitForClose(0));
+    EXPECT_EQ(peer.connections()[0].closeCode, 1009);
 }
 
 TEST_F(SpxProtocolTest, ServiceClosingTheConnectionReconnectsWithTheLatestToken)

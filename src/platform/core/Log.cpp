@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
 #include <QRegularExpression>
@@ -26,6 +27,56 @@ std::function<void(const QString&)>& capture()
     return c;
 }
 const QString kMask = QStringLiteral("***");
+
+// How deep JSON texts inside JSON texts are opened; deeper ones stay as they are.
+constexpr int kMaxNestedTexts = 4;
+
+QJsonValue redactedValue(const QJsonValue& value, int textDepth);
+
+// A string that is itself a JSON object or array (a reply's "result" that
+// carries {"asr_key": ...} as text) is opened, masked and written back
+// compact; any other string stays as it is.
+QJsonValue redactedText(const QJsonValue& value, int textDepth)
+{
+    const QString text = value.toString();
+    const QString trimmed = text.trimmed();
+    if (textDepth >= kMaxNestedTexts || trimmed.size() < 2
+        || !(trimmed.startsWith(QLatin1Char('{')) || trimmed.startsWith(QLatin1Char('['))))
+        return value;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(trimmed.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || doc.isNull())
+        return value;
+    const QJsonValue inner = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+    const QJsonValue masked = redactedValue(inner, textDepth + 1);
+    if (masked == inner)
+        return value;
+    const QJsonDocument out = masked.isObject() ? QJsonDocument(masked.toObject()) : QJsonDocument(masked.toArray());
+    return QString::fromUtf8(out.toJson(QJsonDocument::Compact));
+}
+
+QJsonValue redactedValue(const QJsonValue& value, int textDepth)
+{
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (Log::isSecretKey(it.key()) && !it.value().isNull() && !it.value().isUndefined())
+                it.value() = kMask;
+            else
+                it.value() = redactedValue(it.value(), textDepth);
+        }
+        return object;
+    }
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (int i = 0; i < array.size(); ++i)
+            array[i] = redactedValue(array.at(i), textDepth);
+        return array;
+    }
+    if (value.isString())
+        return redactedText(value, textDepth);
+    return value;
+}
 }
 
 namespace Log {
@@ -51,23 +102,7 @@ bool isSecretKey(const QString& key)
 
 QJsonValue redacted(const QJsonValue& value)
 {
-    if (value.isObject()) {
-        QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            if (isSecretKey(it.key()) && !it.value().isNull() && !it.value().isUndefined())
-                it.value() = kMask;
-            else
-                it.value() = redacted(it.value());
-        }
-        return object;
-    }
-    if (value.isArray()) {
-        QJsonArray array = value.toArray();
-        for (int i = 0; i < array.size(); ++i)
-            array[i] = redacted(array.at(i));
-        return array;
-    }
-    return value;
+    return redactedValue(value, 0);
 }
 
 void addSecret(const QString& value)

@@ -11,7 +11,8 @@ namespace Log {
 void line(const QString& text);
 
 // Masks the values of secret keys ("password", "code", "token", "key", ...)
-// anywhere in a JSON value, nested objects and arrays included.
+// anywhere in a JSON value, nested objects and arrays included, and inside
+// strings that hold a JSON object or array text of their own.
 QJsonValue redacted(const QJsonValue& value);
 bool isSecretKey(const QString& key);
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/NumberRange.h"
+#include "speech/WebSocketLimits.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -120,6 +121,7 @@ void SpeechConnection::openSocket()
     m_lastError.clear();
     m_socketError = false;
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    WebSocketLimits::apply(socket);
     m_socket = socket;
     connect(socket, &QWebSocket::connected, this, &SpeechConnection::onConnected);
     connect(socket, &QWebSocket::disconnected, this, &SpeechConnection::onDisconnected);

@@ -27,6 +27,44 @@ TEST(Log, RedactsSecretFieldsAndRegisteredValues)
     EXPECT_TRUE(all.contains("Bearer ***"));
 }
 
+// A reply may carry JSON as text ("result": "{\"asr_key\": ...}"): secrets
+// inside such texts are masked too, at any depth, and texts that are not JSON
+// or hold no secret stay as they were.
+TEST(Log, MasksSecretsInsideJsonTexts)
+{
+    struct Case {
+        const char* name;
+        QJsonValue value;
+        const char* secret; // must be gone; null when nothing is secret
+        const char* kept; // must still show
+    } cases[] = {
+        { "result text", QJsonObject { { "result", R"({"asr_key": "dev-asr-77aa", "region": "east"})" } },
+            "dev-asr-77aa", "east" },
+        { "text in an array", QJsonArray { R"([{"token": "tok-in-array"}, "plain"])" }, "tok-in-array", "plain" },
+        { "text in a text",
+            QJsonObject { { "data",
+                QString::fromUtf8(QJsonDocument(QJsonObject { { "inner", R"({"password": "pw-deep-1"})" } })
+                                      .toJson(QJsonDocument::Compact)) } },
+            "pw-deep-1", "inner" },
+        { "padded text", QJsonObject { { "result", "  {\"key\": \"k-padded-9\"}  " } }, "k-padded-9", "result" },
+        { "not JSON", QJsonObject { { "result", "{not json, key: k-visible}" } }, nullptr, "k-visible" },
+        { "no secret", QJsonObject { { "result", R"({"status": "1", "url": "http://h/f"})" } }, nullptr, "http://h/f" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonValue safe = Log::redacted(c.value);
+        const QJsonDocument doc = safe.isObject() ? QJsonDocument(safe.toObject()) : QJsonDocument(safe.toArray());
+        const QString text = QString::fromUtf8(doc.toJson(QJsonDocument::Compact));
+        if (c.secret) {
+            EXPECT_FALSE(text.contains(c.secret)) << text.toStdString();
+            EXPECT_TRUE(text.contains("***")) << text.toStdString();
+        } else {
+            EXPECT_EQ(safe, c.value) << "unchanged";
+        }
+        EXPECT_TRUE(text.contains(c.kept)) << text.toStdString();
+    }
+}
+
 TEST(Log, MasksSecretQueryParametersInAnyLine)
 {
     struct Case {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "HttpRequest.h"
+#include "HttpResponse.h"
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+class QTcpSocket;
+
+// Faults the server injects on chosen paths, so that a client's failure
+// handling can be tried: each switch names a path prefix (matched without
+// regard to case) and a kind:
+//   close   HTTP: the request is read and the connection closed without an
+//           answer. Websocket: the handshake is accepted and the connection
+//           dropped (no close frame) one second later.
+//   stall   HTTP: the request is read and never answered. Websocket: the
+//           handshake is never answered.
+//   refuse  answered with 403 and a plain-text body; a websocket handshake
+//           is refused with it.
+//   NNN     answered with that HTTP status (e.g. 500) and a plain-text
+//           body; a websocket handshake is refused with it.
+//   fail    answered 200 with the envelope {"isSucceed": false, "message": ""}.
+// Switches come from --fault PATH=KIND and from the control call
+// GET /dev/fault?path=PATH&kind=KIND (kind "none" clears the path).
+class FaultSwitches {
+public:
+    enum class Kind { Close, Stall, Status, Fail };
+    struct Fault {
+        Kind kind = Kind::Status;
+        int status = 0;
+        QString name;
+    };
+
+    // Reads one switch "PATH=KIND" (silently); false (and why) when it is not one.
+    bool add(const QString& spec, QString* error);
+    // Sets or clears (kind "none") one switch, printing it when announce
+    // is set; false when the kind is unknown.
+    bool set(const QString& path, const QString& kind, QString* error, bool announce = true);
+    // Prints every switch, one line each.
+    void print() const;
+    void clear() { m_faults.clear(); }
+
+    static std::optional<Fault> parseKind(const QString& kind);
+
+    // The fault for a path: the longest matching prefix.
+    std::optional<Fault> match(const QString& path) const;
+
+    // The answer of an HTTP fault; its delivery says close or stall.
+    static HttpResponse response(const Fault& fault);
+    // Handles a websocket upgrade on a path with a fault; true when it took
+    // the socket (every kind but close, which the caller accepts and hands
+    // on, dropping it later through dropLater).
+    static bool takeUpgrade(QTcpSocket* socket, const Fault& fault);
+    static void dropLater(QTcpSocket* socket);
+
+    // The control call's reply.
+    HttpResponse control(const HttpRequest& request);
+
+private:
+    QHash<QString, Fault> m_faults; // by lower-case path prefix
+};

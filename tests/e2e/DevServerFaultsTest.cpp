@@ -1,0 +1,113 @@
+// The development server's fault switches: set on the command line or by
+// the control call, each path prefix answers with the fault it was given.
+
+#include "DevServerProcess.h"
+#include "support/TestEnv.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrlQuery>
+#include <QWebSocket>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Outcome {
+    bool finished = false;
+    int status = 0; // 0: no HTTP answer
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QByteArray body;
+};
+
+Outcome get(QNetworkAccessManager& network, const QString& url, int timeoutMs = 1500)
+{
+    QNetworkRequest request { QUrl(url) };
+    request.setTransferTimeout(timeoutMs);
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    QNetworkReply* raw = reply.get();
+    Outcome out;
+    out.finished = TestEnv::waitFor([raw] { return raw->isFinished(); }, timeoutMs + 3000);
+    out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    out.error = reply->error();
+    out.body = reply->readAll();
+    return out;
+}
+
+}
+
+TEST(DevServerFaults, EachKindAnswersAsItSays)
+{
+    DevServerProcess server({ "--fault", "/api/LinkUs=500", "--fault", "/api/banner=close" });
+    ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+    EXPECT_TRUE(server.lines().first().startsWith("listening on"));
+    QNetworkAccessManager network;
+    const QString base = server.baseUrl();
+
+    // The control call sets more switches; "none" clears one.
+    const auto control = [&](const QString& path, const QString& kind) {
+        QUrlQuery query;
+        query.addQueryItem("path", path);
+        query.addQueryItem("kind", kind);
+        return get(network, base + "/dev/fault?" + query.toString(QUrl::FullyEncoded));
+    };
+    ASSERT_EQ(control("/api/sysversion", "stall").status, 200);
+    ASSERT_EQ(control("/api/SysConfig", "fail").status, 200);
+    ASSERT_EQ(control("/api/language", "refuse").status, 200);
+    EXPECT_EQ(control("/api/language", "sometimes").status, 400);
+
+    const struct {
+        const char* path;
+        int status;
+        bool answered;
+        const char* body; // part of the body, when answered
+    } cases[] = {
+        { "/api/LinkUs", 500, true, "Internal Server Error" },
+        { "/api/banner/getlist", 0, false, "" },
+        { "/api/sysversion/getversion", 0, false, "" },
+        { "/api/SysConfig/GetSysSwitch", 200, true, R"("isSucceed":false)" },
+        { "/api/language/getlist", 403, true, "Forbidden" },
+        { "/api/Member/GetNewCode?num=1", 200, true, R"("isSucceed":true)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Outcome o = get(network, base + c.path);
+        ASSERT_TRUE(o.finished);
+        EXPECT_EQ(o.status, c.status);
+        if (c.answered) {
+            EXPECT_TRUE(o.body.contains(c.body)) << o.body.toStdString();
+        } else {
+            EXPECT_NE(o.error, QNetworkReply::NoError);
+        }
+    }
+    EXPECT_TRUE(server.waitForLine(
+        QRegularExpression("GET /api/banner/getlist -> 000 closed without an answer \\[fault close\\]"), 1000));
+
+    ASSERT_EQ(control("/api/LinkUs", "none").status, 200);
+    EXPECT_EQ(get(network, base + "/api/LinkUs").status, 200);
+
+    // A websocket path: the handshake refused with the status, or left
+    // unanswered.
+    for (const auto& [kind, refused] : { std::pair { "503", true }, std::pair { "stall", false } }) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(control("/share", kind).status, 200);
+        QWebSocket socket;
+        bool connected = false;
+        bool failed = false;
+        QObject::connect(&socket, &QWebSocket::connected, [&] { connected = true; });
+        QObject::connect(&socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error),
+            [&](QAbstractSocket::SocketError) { failed = true; });
+        socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/share").arg(server.port())));
+        if (refused) {
+            EXPECT_TRUE(TestEnv::waitFor([&] { return failed; }, 3000));
+        } else {
+            TestEnv::spin(800);
+            EXPECT_FALSE(failed);
+        }
+        EXPECT_FALSE(connected);
+        socket.abort();
+    }
+}
