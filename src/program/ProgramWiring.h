@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // Fills the screen table with the screens of the later libraries (home,
 // sign-in, update alert, tool windows, panels and pages) and connects the
 // events several parts react to (HUD notices, hot keys). The program's

@@ -425,8 +425,9 @@ TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreNotTaken)
         flow->errorView()->hide();
         const QString file = dir.filePath(QString("pick.") + c.format);
         ASSERT_TRUE(c.image.save(file, c.format));
-        if (QString(c.message) == "图片大小限制5M以内")
+        if (QString(c.message) == "图片大小限制5M以内") {
             ASSERT_GT(QFileInfo(file).size(), 5 * 1024 * 1024);
+        }
         panelAnswer = { file };
         click(panel->resView()->uploadBtn());
         if (*c.message) {

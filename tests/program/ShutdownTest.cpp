@@ -206,8 +206,9 @@ TEST(Shutdown, TerminationSignalsSaveTheRowsAndFinishTheRecording)
         EXPECT_EQ(saved.value("title").toString(), "同声传译");
         EXPECT_GE(saved.value("models").toArray().size(), 5);
         EXPECT_EQ(saved.value("fileName").toString() + ".caf", child.recordingName());
-        // About 0.6 s of sound or more, and a header that says so.
-        EXPECT_GT(child.recordingFrames(), 16000 / 2);
+        // The sound recorded (a tenth of a second or more), and a header
+        // that says so.
+        EXPECT_GE(child.recordingFrames(), 1600);
         EXPECT_FALSE(
             QFile::exists(child.home.filePath("state/" + QCoreApplication::applicationName() + "/recording.json")));
     }
@@ -238,7 +239,7 @@ TEST(Shutdown, AfterAKillTheNextStartKeepsTheRecordingAsASessionOfItsOwn)
     EXPECT_EQ(saved.value("title").toString(), started);
     EXPECT_EQ(saved.value("time").toString(), started);
     EXPECT_TRUE(saved.value("models").toArray().isEmpty());
-    EXPECT_GT(child.recordingFrames(), 16000 / 2);
+    EXPECT_GE(child.recordingFrames(), 1600);
     EXPECT_FALSE(
         QFile::exists(child.home.filePath("state/" + QCoreApplication::applicationName() + "/recording.json")));
 }

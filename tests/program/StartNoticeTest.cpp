@@ -2,6 +2,8 @@
 #include "kit/HomeTipNoView.h"
 #include "kit/TipAlertView.h"
 #include "platform/core/Defaults.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
 #include "support/TestEnv.h"
 
@@ -30,7 +32,7 @@ TEST(StartNotice, ASettingsFileThatDidNotReadIsAnnouncedOnce)
     ProgramWiring::showStartNotices();
     HomeTipNoView* card = TipAlertView::shared().tipView();
     ASSERT_TRUE(card->isAttached());
-    EXPECT_EQ(card->window(), AppDelegate::shared().window());
+    EXPECT_EQ(card->window(), static_cast<QWidget*>(AppDelegate::shared().window()));
     EXPECT_EQ(card->tipLab()->text(), ProgramWiring::damagedSettingsNotice(kept));
     EXPECT_TRUE(card->tipLab()->text().contains(QFileInfo(kept).fileName()));
     TipAlertView::shared().sureTip();
