@@ -47,6 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Defaults& defaults = Defaults::instance();
     defaults.reload();
     FUZZ_CHECK(!defaults.contains(PersistKeys::loginPwd));
+    // A file that did not read was moved aside, byte for byte; the copy goes
+    // so that the folder does not fill up.
+    if (!defaults.keptAsidePath().isEmpty()) {
+        QFile kept(defaults.keptAsidePath());
+        FUZZ_CHECK(kept.open(QIODevice::ReadOnly));
+        FUZZ_CHECK(kept.readAll() == QByteArray(reinterpret_cast<const char*>(data), qint64(size)));
+        kept.close();
+        QFile::remove(defaults.keptAsidePath());
+    }
 
     (void)defaults.string(PersistKeys::loginToken);
     (void)defaults.string(PersistKeys::loginUser);

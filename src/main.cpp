@@ -6,6 +6,7 @@
 #include "platform/ui/StartupProbe.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "program/BenchProbe.h"
 #include "program/ProgramWiring.h"
 
 #include <QApplication>
@@ -34,11 +35,14 @@ int main(int argc, char* argv[])
 
     StartupProbe::mark("application");
     ProgramWiring::wire();
+    ProgramWiring::installShutdownHandling();
     StartupProbe::mark("wired");
     AppDelegate::shared().startApplication();
+    ProgramWiring::showStartNotices();
     StartupProbe::mark("started");
     if (StartupProbe::requested())
         StartupProbe::watch(AppDelegate::shared().window(), sinceMain);
     ProgramWiring::installQuitShortcut();
+    BenchProbe::runIfAsked();
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "kit/Palette.h"
 #include "kit/Style.h"
 #include "kit/TipTool.h"
+#include "picture/PictureHistoryStore.h"
 #include "picture/PictureImageCodec.h"
 #include "picture/PictureSaver.h"
 #include "platform/ui/Anchors.h"
@@ -220,7 +221,7 @@ void PictureDetailVC::applyModel()
 {
     if (!m_model)
         return;
-    imageImg()->setImage(PictureImageCodec::decode(m_model->newImgage));
+    imageImg()->setImage(PictureHistoryStore::newPicture(*m_model));
     langueLab()->setText(m_model->form + QStringLiteral(" => ") + m_model->to);
     langueLab()->adjustSize();
     setText(shebieJieguoLab(), contentView(), m_model->sourceText);
@@ -237,14 +238,14 @@ void PictureDetailVC::setText(QLabel* label, QWidget* content, const QString& te
 
 void PictureDetailVC::showTranslatedImage()
 {
-    imageImg()->setImage(PictureImageCodec::decode(m_model ? m_model->newImgage : QString()));
+    imageImg()->setImage(m_model ? PictureHistoryStore::newPicture(*m_model) : QImage());
     newLab()->setLayerColor(chosenTabColor());
     oldLab()->setLayerColor(tabColor());
 }
 
 void PictureDetailVC::showSentImage()
 {
-    imageImg()->setImage(PictureImageCodec::decode(m_model ? m_model->oldImgage : QString()));
+    imageImg()->setImage(m_model ? PictureHistoryStore::oldPicture(*m_model) : QImage());
     newLab()->setLayerColor(tabColor());
     oldLab()->setLayerColor(chosenTabColor());
 }
@@ -255,7 +256,7 @@ void PictureDetailVC::saveTranslatedImage()
         return;
     // The bytes come from the record now, before the panel opens; a record
     // without a readable picture has nothing to save.
-    const QImage picture = PictureImageCodec::decode(m_model->newImgage);
+    const QImage picture = PictureHistoryStore::newPicture(*m_model);
     if (picture.isNull()) {
         TipTool::shared().showTip(this, QStringLiteral("保存失败"));
         return;

@@ -2,13 +2,14 @@
 
 #include "records/PictureHistoryModel.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QList>
+#include <QSize>
 
 // The signed-in user's picture history ("imageHistorys" + user id), oldest
 // first. The list is read as its stored form and each record is decoded
-// only when asked for, so that a long history of large pictures opens at
-// once.
+// only when asked for, so that a long history opens at once.
 class PictureHistoryRows {
 public:
     PictureHistoryRows() = default;
@@ -19,21 +20,39 @@ public:
     // The record at a row (an empty record outside the list).
     PictureHistoryModel at(int row) const;
     QString titleAt(int row) const;
-    // The stored Base64 text of the row's translated picture.
-    QString newImageAt(int row) const;
     const QJsonArray& stored() const { return m_rows; }
 
 private:
     QJsonArray m_rows;
 };
 
+// The pictures are files in the program's data folder
+// (<XDG_DATA_HOME>/<program>/pictures), PNG, named after the record's title;
+// the record holds their names. A picture larger than the screen it is shown
+// on is stored at the screen's size. Records of the earlier form, with the
+// pictures inside, are moved to files the first time the list is read.
 namespace PictureHistoryStore {
-// The stored list; a list with an element that is not a record reads empty.
+// The stored records that read, oldest first; an element that does not read
+// is left out here and kept in the store (append and remove keep it).
 PictureHistoryRows rows();
 QList<PictureHistoryModel> read();
-void append(const PictureHistoryModel& record);
+// Stores the two pictures as files and appends the record naming them; the
+// record as stored. A picture that cannot be written stores no record
+// (none).
+std::optional<PictureHistoryModel> append(PictureHistoryModel record, const QImage& sent, const QImage& translated);
 // Removes the stored record equal to the given one (same time and title),
-// re-reading the list first; false when it is no longer stored.
+// and its picture files, re-reading the list first; false when it is no
+// longer stored.
 bool remove(const PictureHistoryModel& record);
 QString key();
+
+// The record's pictures: from its files, or from the earlier form.
+QImage oldPicture(const PictureHistoryModel& record);
+QImage newPicture(const PictureHistoryModel& record);
+// The translated picture of a stored element (on any thread).
+QImage newPictureOf(const QJsonValue& stored);
+
+QString folder();
+// The largest picture kept: the primary screen in device pixels.
+QSize largestPicture();
 }

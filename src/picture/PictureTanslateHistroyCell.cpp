@@ -6,7 +6,7 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"
-#include "picture/PictureImageCodec.h"
+#include "picture/PictureHistoryStore.h"
 #include "platform/core/Queue.h"
 #include "platform/ui/Anchors.h"
 
@@ -45,8 +45,7 @@ void PictureTanslateHistroyCell::setModel(const PictureHistoryModel& model)
     m_row = -1;
     m_titleLab->setText(model.title);
     m_titleLab->adjustSize();
-    const QString encoded = model.newImgage;
-    decodeThumbnail([encoded] { return encoded; });
+    decodeThumbnail([model] { return PictureHistoryStore::newPicture(model); });
 }
 
 void PictureTanslateHistroyCell::setRow(const PictureHistoryRows& rows, int row)
@@ -56,10 +55,10 @@ void PictureTanslateHistroyCell::setRow(const PictureHistoryRows& rows, int row)
     m_row = row;
     m_titleLab->setText(rows.titleAt(row));
     m_titleLab->adjustSize();
-    // The stored text is read on the pool thread too (a shared copy of the
+    // The stored record is read on the pool thread too (a shared copy of the
     // stored list, never changed in place).
     const QJsonValue element = rows.stored().at(row);
-    decodeThumbnail([element] { return element.toObject().value(QStringLiteral("newImgage")).toString(); });
+    decodeThumbnail([element] { return PictureHistoryStore::newPictureOf(element); });
 }
 
 PictureHistoryModel PictureTanslateHistroyCell::record() const
@@ -69,15 +68,15 @@ PictureHistoryModel PictureTanslateHistroyCell::record() const
     return m_rows.at(m_row);
 }
 
-void PictureTanslateHistroyCell::decodeThumbnail(std::function<QString()> text)
+void PictureTanslateHistroyCell::decodeThumbnail(std::function<QImage()> load)
 {
     m_iconView->clear();
     // The picture is decoded off the GUI thread; a later model wins.
     const quint64 generation = ++m_generation;
     m_pending = true;
     QPointer<PictureTanslateHistroyCell> self(this);
-    Queue::global([self, generation, text] {
-        QImage picture = PictureImageCodec::decode(text());
+    Queue::global([self, generation, load] {
+        QImage picture = load();
         if (!picture.isNull())
             picture = picture.scaled(QSize(160, 120), Qt::KeepAspectRatio, Qt::SmoothTransformation);
         Queue::main(

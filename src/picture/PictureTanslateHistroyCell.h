@@ -38,7 +38,7 @@ public:
     bool thumbnailPending() const { return m_pending; }
 
 private:
-    void decodeThumbnail(std::function<QString()> text);
+    void decodeThumbnail(std::function<QImage()> load);
 
     std::optional<PictureHistoryModel> m_model;
     PictureHistoryRows m_rows;

@@ -11,6 +11,7 @@
 #include "kit/TipAlertView.h"
 #include "kit/ViewExtensions.h"
 #include "picture/LookPictrueAlertView.h"
+#include "picture/PictureHistoryStore.h"
 #include "picture/PictureImageCodec.h"
 #include "picture/PictureSaver.h"
 #include "platform/ui/Anchors.h"
@@ -187,26 +188,26 @@ void PictureTranslateDetailView::copyToPasteboard(const QString& text)
     TipAlertView::shared().showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
 }
 
-void PictureTranslateDetailView::enlarge(const QString& encoded)
+void PictureTranslateDetailView::enlarge(const QImage& picture)
 {
     LookPictrueAlertView* alert = lookImgView();
     alert->attachTo(this);
-    alert->iconImg()->setImage(PictureImageCodec::decode(encoded));
+    alert->iconImg()->setImage(picture);
 }
 
 void PictureTranslateDetailView::lookTap()
 {
-    enlarge(m_model ? m_model->oldImgage : QString());
+    enlarge(m_model ? PictureHistoryStore::oldPicture(*m_model) : QImage());
 }
 
 void PictureTranslateDetailView::look1Tap()
 {
-    enlarge(m_model ? m_model->newImgage : QString());
+    enlarge(m_model ? PictureHistoryStore::newPicture(*m_model) : QImage());
 }
 
 void PictureTranslateDetailView::saveTap()
 {
-    const QImage picture = PictureImageCodec::decode(m_model ? m_model->newImgage : QString());
+    const QImage picture = m_model ? PictureHistoryStore::newPicture(*m_model) : QImage();
     const QString name = (m_model ? m_model->title : QString()) + QStringLiteral(".png");
     QPointer<PictureTranslateDetailView> self(this);
     PictureSaver::savePng(this, picture, name, [self](bool written, const QString& path) {

@@ -3,6 +3,7 @@
 #include "kit/OverlayView.h"
 #include "records/PictureHistoryModel.h"
 
+#include <QImage>
 #include <QPointer>
 #include <optional>
 
@@ -50,7 +51,7 @@ public:
     void copyToPasteboard(const QString& text);
 
 private:
-    void enlarge(const QString& encoded);
+    void enlarge(const QImage& picture);
 
     std::optional<PictureHistoryModel> m_model;
     HomeLayerView* m_sharedView;

@@ -12,6 +12,7 @@
 #include "picture/PictureTranslateDetailView.h"
 #include "picture/PictureTranslateView.h"
 #include "picture/PictureTranslator.h"
+#include "picture/PictureUploadLimits.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/ui/FilePanel.h"
@@ -116,6 +117,13 @@ void PictureTranslateFlow::imgtap2()
 
 void PictureTranslateFlow::loadPickedPicture(const QStringList& paths)
 {
+    // A picture beyond the panel's limits is not taken.
+    const QString beyond = paths.isEmpty() ? QString() : PictureUploadLimits::problemOfFile(paths.first());
+    if (!beyond.isEmpty()) {
+        if (m_home)
+            m_errorView->show(m_home, beyond, kErrorMs);
+        return;
+    }
     const std::optional<QImage> picture = pickedPicture(paths);
     if (!picture || !m_panel)
         return;
@@ -149,6 +157,11 @@ void PictureTranslateFlow::translatePicture(const QImage& picture)
 {
     if (!m_home || !m_panel)
         return;
+    const QString beyond = PictureUploadLimits::problem(0, picture.size());
+    if (!beyond.isEmpty()) {
+        m_errorView->show(m_home, beyond, kErrorMs);
+        return;
+    }
     loadingView()->showOver(m_home, QStringLiteral("识别中..."));
     QPointer<PictureTranslateFlow> self(this);
     PictureTranslator::translate(picture, *m_panel->leftModel, *m_panel->rightModel, this,
@@ -177,10 +190,11 @@ void PictureTranslateFlow::handlePictureTranslation(FResponseStatus status, cons
     case PictureTranslator::Outcome::record:
         break;
     }
-    PictureHistoryStore::append(result.record);
+    const std::optional<PictureHistoryModel> stored
+        = PictureHistoryStore::append(result.record, result.sent, result.translated);
     PictureTranslateDetailView* detail = pictureDetailView();
     detail->attachTo(m_home);
-    detail->setModel(result.record);
+    detail->setModel(stored.value_or(result.record));
 }
 
 void PictureTranslateFlow::imgtap11()

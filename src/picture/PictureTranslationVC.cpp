@@ -18,6 +18,7 @@
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
 #include "picture/PictureTranslator.h"
+#include "picture/PictureUploadLimits.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Anchors.h"
@@ -247,6 +248,12 @@ void PictureTranslationVC::pickPicture()
 
 void PictureTranslationVC::loadPickedPicture(const QStringList& paths)
 {
+    // A picture beyond the screen's limits is not taken.
+    const QString beyond = paths.isEmpty() ? QString() : PictureUploadLimits::problemOfFile(paths.first());
+    if (!beyond.isEmpty()) {
+        TipTool::shared().showTip(this, beyond);
+        return;
+    }
     const std::optional<QImage> picture = PictureTranslateFlow::pickedPicture(paths);
     if (!picture)
         return;
@@ -279,6 +286,11 @@ void PictureTranslationVC::translatePicture(const QImage& picture)
 {
     if (!leftModel || !rightModel)
         return;
+    const QString beyond = PictureUploadLimits::problem(0, picture.size());
+    if (!beyond.isEmpty()) {
+        TipTool::shared().showTip(this, beyond);
+        return;
+    }
     tipView()->showOver(this, QStringLiteral("识别中..."));
     QPointer<PictureTranslationVC> self(this);
     PictureTranslator::translate(
@@ -310,8 +322,9 @@ void PictureTranslationVC::handlePictureTranslation(FResponseStatus status, cons
     case PictureTranslator::Outcome::record:
         break;
     }
-    PictureHistoryStore::append(result.record);
-    vc()->setModel(result.record);
+    const std::optional<PictureHistoryModel> stored
+        = PictureHistoryStore::append(result.record, result.sent, result.translated);
+    vc()->setModel(stored.value_or(result.record));
     detailWindow()->deminiaturize();
 }
 

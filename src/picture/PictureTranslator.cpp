@@ -45,12 +45,12 @@ Result handle(
     }
     const ScreenTranslationModel model(result[QStringLiteral("data")]);
     const std::optional<QImage> translated = PictureImageCodec::decodeStrict(model.pasteImg);
-    const std::optional<QString> oldImage = PictureImageCodec::encode(sent);
-    const std::optional<QString> newImage = translated ? PictureImageCodec::encode(*translated) : std::nullopt;
-    if (!oldImage || !newImage) {
+    if (sent.isNull() || !translated) {
         out.outcome = Outcome::badPicture;
         return out;
     }
+    out.sent = sent;
+    out.translated = *translated;
     PictureHistoryModel& record = out.record;
     record.time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     record.timeStr = double(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -58,8 +58,6 @@ Result handle(
                                 .count())
         / 1e6;
     record.title = PictureHistoryModel::titleForTime(record.timeStr);
-    record.oldImgage = *oldImage;
-    record.newImgage = *newImage;
     record.sourceText = model.sumSrc;
     record.resultText = model.sumDst;
     record.form = fromName;

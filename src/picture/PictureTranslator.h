@@ -25,7 +25,10 @@ enum class Outcome {
 struct Result {
     Outcome outcome = Outcome::failed;
     QString errorMessage;
+    // The record's texts; its pictures are stored by PictureHistoryStore.
     PictureHistoryModel record;
+    QImage sent;
+    QImage translated;
 };
 
 QString path(const LanguageListModel& from, const LanguageListModel& to);

@@ -13,6 +13,7 @@
 #include "invite/NewInviteVC.h"
 #include "kit/CustomButton.h"
 #include "kit/ProgressHUD.h"
+#include "kit/TipAlertView.h"
 #include "live/HeadphonesTranslateVC.h"
 #include "live/PXTranslatePagerVC.h"
 #include "live/SpeechRecognitionVC.h"
@@ -21,18 +22,25 @@
 #include "network/FNetworkTool.h"
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/TerminationSignals.h"
 #include "platform/ui/WindowHost.h"
 #include "program/LiveWiring.h"
+#include "program/UnfinishedRecording.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTranslateVC.h"
 #include "screen/SnipManager.h"
 #include "settings/SettingMainVC.h"
 #include "settings/SystemSettingVC.h"
+#include "speech/LiveSession.h"
+#include "speech/RecordingTool.h"
 #include "speech/SubtitleTool.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QPointer>
+#include <QSessionManager>
 #include <QShortcut>
 
 namespace ProgramWiring {
@@ -94,6 +102,38 @@ void wire()
         [] { SnipManager::shared().startCapture(); });
     QObject::connect(&AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated,
         &ScreenTanslateTool::shared(), [] { ScreenTanslateTool::shared().start(); });
+}
+
+void installShutdownHandling()
+{
+    UnfinishedRecording::recover();
+    UnfinishedRecording::watch(LiveSession::shared(), RecordingTool::documentsPath());
+    TerminationSignals::instance().install();
+    QObject::connect(
+        &TerminationSignals::instance(), &TerminationSignals::received, qApp, [] { AppDelegate::shared().quit(); });
+    // The desktop session ends: the session is saved before the session
+    // manager may end the process; a quit by any other path stops it too.
+    QObject::connect(
+        qApp, &QGuiApplication::commitDataRequest, &LiveSession::shared(),
+        [](QSessionManager&) { LiveSession::shared().stop(); }, Qt::DirectConnection);
+    QObject::connect(
+        qApp, &QCoreApplication::aboutToQuit, &LiveSession::shared(), [] { LiveSession::shared().stop(); });
+}
+
+QString damagedSettingsNotice(const QString& path)
+{
+    return QStringLiteral("设置文件已损坏，无法读取。原文件已保留为“%1”，程序已使用默认设置启动。")
+        .arg(QFileInfo(path).fileName());
+}
+
+void showStartNotices()
+{
+    const QString kept = Defaults::instance().keptAsidePath();
+    WindowHost* window = AppDelegate::shared().window();
+    if (kept.isEmpty() || !window)
+        return;
+    TipAlertView::shared().showMessage(
+        window->contentController(), damagedSettingsNotice(kept), QStringLiteral("确定"));
 }
 
 void installQuitShortcut()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // Fills the screen table with the screens of the later libraries (home,
 // sign-in, update alert, tool windows, panels and pages) and connects the
 // events several parts react to (HUD notices, hot keys). The program's
@@ -8,4 +10,13 @@ namespace ProgramWiring {
 void wire();
 // Ctrl+Q ends the program (closing the main window only hides it).
 void installQuitShortcut();
+// SIGTERM, SIGINT and the end of the desktop session run the program's quit
+// (the live session stops: its rows saved, its recording finished), and a
+// recording an earlier process left unfinished is dealt with.
+void installShutdownHandling();
+// Once the main window shows: tells the user when the settings file did not
+// read and was kept aside.
+void showStartNotices();
+// The notice for a settings file kept aside at `path`.
+QString damagedSettingsNotice(const QString& path);
 }

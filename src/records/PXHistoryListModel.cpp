@@ -34,9 +34,6 @@ bool PXHistoryListModel::appendToStoredList(const PXHistoryListModel& session)
 {
     if (session.models.isEmpty())
         return false;
-    const ListKey<PXHistoryListModel> key = PersistKeys::historyListKey();
-    QList<PXHistoryListModel> sessions = key.read();
-    sessions.append(session);
-    key.write(sessions);
+    PersistKeys::historyListKey().append(session);
     return true;
 }

@@ -13,14 +13,20 @@ struct PictureHistoryModel {
     double timeStr = 0; // seconds since 1970 (UTC) at the result
     QString title; // timeStr as decimal text, always with a point
     QString time; // local "yyyy-MM-dd HH:mm:ss"
-    QString oldImgage; // submitted picture: TIFF data, base64 in 64-character CRLF lines
-    QString newImgage; // translated picture, same encoding
+    // An earlier form kept the pictures in the record: TIFF data, base64 in
+    // 64-character CRLF lines. Records now hold them empty and name files.
+    QString oldImgage; // submitted picture
+    QString newImgage; // translated picture
     QString sourceText; // recognised text
     QString resultText; // translated text
     QString form; // source language's display name
     QString to; // target language's display name
+    // The pictures' file names in the picture folder (written when present).
+    std::optional<QString> oldImageFile = std::nullopt;
+    std::optional<QString> newImageFile = std::nullopt;
 
-    // Stored form: all nine keys required.
+    // Stored form: the nine keys of the earlier form required, the two file
+    // names optional.
     static constexpr auto fields()
     {
         using M = PictureHistoryModel;
@@ -34,6 +40,8 @@ struct PictureHistoryModel {
             recordField("resultText", &M::resultText),
             recordField("form", &M::form),
             recordField("to", &M::to),
+            recordField("oldImageFile", &M::oldImageFile),
+            recordField("newImageFile", &M::newImageFile),
         };
     }
 

@@ -8,6 +8,7 @@ enum class SignOutReason {
     accountDeleted = 1, // the account was deleted from the home window
     rejected = 2, // the account server answered 401
     signedInElsewhere = 3, // the server said "其他设备登录"
+    noStoredToken = 4, // at start-up a user is stored but no token was found
 };
 
 inline QString signOutReasonName(SignOutReason reason)
@@ -21,6 +22,8 @@ inline QString signOutReasonName(SignOutReason reason)
         return QStringLiteral("rejected by the server");
     case SignOutReason::signedInElsewhere:
         return QStringLiteral("signed in elsewhere");
+    case SignOutReason::noStoredToken:
+        return QStringLiteral("no stored token");
     }
     return QString();
 }

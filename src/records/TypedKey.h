@@ -15,11 +15,14 @@ template <class T> struct RecordKey {
     void write(const std::optional<T>& record) const { Defaults::instance().setRecord<T>(key, record); }
 };
 
-// A key that holds a list of records (default: the empty list). The list is
-// one coded array: one undecodable element makes the whole list read empty.
+// A key that holds a list of records (default: the empty list). Reading
+// gives the elements that decode; one that does not is left out of what is
+// read and kept in what is stored, so add new records with append (write
+// replaces the whole stored list).
 template <class T> struct ListKey {
     QString key;
 
     QList<T> read() const { return Defaults::instance().list<T>(key); }
+    void append(const T& item) const { Defaults::instance().appendToList<T>(key, item); }
     void write(const QList<T>& items) const { Defaults::instance().setList<T>(key, items); }
 };

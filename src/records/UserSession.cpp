@@ -61,9 +61,17 @@ void UserSession::restore()
     SecretStore::instance().load(PersistKeys::loginToken, this, [this, generation](std::optional<QString> stored) {
         if (generation != m_tokenGeneration)
             return;
-        if (!stored)
-            Log::line(QStringLiteral("session: no stored token"));
-        setToken(stored);
+        if (stored) {
+            setToken(stored);
+            return;
+        }
+        // Requests without a token would all be refused: the user signs in
+        // again instead of seeing home.
+        Log::line(QStringLiteral("session: no stored token"));
+        if (isSignedIn())
+            signOut(SignOutReason::noStoredToken);
+        else
+            setToken(std::nullopt);
     });
 }
 

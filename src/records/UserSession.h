@@ -26,7 +26,9 @@ public:
     static UserSession& shared();
 
     // Start-up: takes the stored token (the defaults file at once, the keyring
-    // asynchronously) when a user is stored.
+    // asynchronously) when a user is stored. When the keyring holds none, or
+    // does not answer in time, the stored user is signed out
+    // (SignOutReason::noStoredToken), so that the sign-in screen shows.
     void restore();
 
     // The token in memory; none while signed out or still loading.
@@ -41,7 +43,8 @@ public:
     bool isSignedIn() const { return user().has_value(); }
 
     // A sign-in the server accepted: the token is used at once and written
-    // to the keyring in the background.
+    // to the keyring in the background; when the keyring refuses it or does
+    // not answer in time, it is kept in the owner-only defaults file.
     void signIn(const QString& token);
     // The user record from the user-info reply.
     void setUser(const UserBaseModel& user);

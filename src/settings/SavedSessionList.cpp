@@ -11,10 +11,13 @@
 namespace SavedSessionList {
 
 namespace {
-    // The stored array and its sessions without lines, element by element.
+    // The stored array and its sessions that read, without lines, element by
+    // element; at[i] is the stored position of heads[i]. An element that does
+    // not read is not among the heads and stays in raw as it is.
     struct Stored {
         QJsonArray raw;
         QList<PXHistoryListModel> heads;
+        QList<int> at;
     };
 
     // A session's fields read by the record's own reader, its lines left out:
@@ -28,6 +31,19 @@ namespace {
         return PXHistoryListModel::fromJson(object);
     }
 
+    // The whole session: its fields, and each of its lines that reads.
+    std::optional<PXHistoryListModel> wholeOf(const QJsonValue& value)
+    {
+        std::optional<PXHistoryListModel> session = headOf(value);
+        if (!session)
+            return std::nullopt;
+        for (const QJsonValue& line : value.toObject().value(QStringLiteral("models")).toArray()) {
+            if (std::optional<PXTranslationHistoryDetailsModel> read = PXTranslationHistoryDetailsModel::fromJson(line))
+                session->models.append(std::move(*read));
+        }
+        return session;
+    }
+
     Stored readStored()
     {
         Stored s;
@@ -36,11 +52,12 @@ namespace {
             return s;
         s.raw = value.toArray();
         s.heads.reserve(s.raw.size());
-        for (const QJsonValue& element : s.raw) {
-            std::optional<PXHistoryListModel> head = headOf(element);
-            if (!head)
-                return {};
-            s.heads.append(std::move(*head));
+        s.at.reserve(s.raw.size());
+        for (int i = 0; i < s.raw.size(); ++i) {
+            if (std::optional<PXHistoryListModel> head = headOf(s.raw.at(i))) {
+                s.heads.append(std::move(*head));
+                s.at.append(i);
+            }
         }
         return s;
     }
@@ -127,11 +144,18 @@ bool removeShown(const QList<PXHistoryListModel>& shown, int row)
     const auto [stored, order, at] = placeOfShown(shown, row);
     if (!at)
         return false;
-    // The others are stored back as they were stored, in display order.
+    // The others are stored back as they were stored, in display order, and
+    // after them the elements that do not read, as they were.
     QJsonArray rest;
     for (int i = 0; i < order.size(); ++i) {
         if (i != *at)
-            rest.append(stored.raw.at(order.at(i)));
+            rest.append(stored.raw.at(stored.at.at(order.at(i))));
+    }
+    for (int i = 0, next = 0; i < stored.raw.size(); ++i) {
+        if (next < stored.at.size() && stored.at.at(next) == i)
+            ++next;
+        else
+            rest.append(stored.raw.at(i));
     }
     Defaults::instance().setValue(PersistKeys::historyListKey().key, rest);
     return true;
@@ -142,6 +166,6 @@ std::optional<PXHistoryListModel> findShown(const QList<PXHistoryListModel>& sho
     const auto [stored, order, at] = placeOfShown(shown, row);
     if (!at)
         return std::nullopt;
-    return PXHistoryListModel::fromJson(stored.raw.at(order.at(*at)));
+    return wholeOf(stored.raw.at(stored.at.at(order.at(*at))));
 }
 }

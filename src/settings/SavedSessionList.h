@@ -16,8 +16,8 @@ namespace SavedSessionList {
 // Sorted by the time text, larger first; equal times keep their order.
 QList<PXHistoryListModel> sortedByTime(QList<PXHistoryListModel> list);
 
-// The stored sessions in stored order, without their lines; the empty list
-// when nothing is stored or any session does not decode.
+// The stored sessions that read, in stored order, without their lines; a
+// stored element that does not read is left out here and kept in the store.
 QList<PXHistoryListModel> readStoredHeads();
 // The same, sorted for display.
 QList<PXHistoryListModel> load();
@@ -32,10 +32,11 @@ std::optional<int> positionOf(const QList<PXHistoryListModel>& list, const QList
 
 // Deletes the record shown at `row` of `shown` from the stored list, which
 // is read afresh, sorted, and saved back in that order, every other session
-// unchanged (an empty list is stored as an empty list). False, with nothing
-// saved, when the record is no longer stored.
+// unchanged and the elements that do not read kept after them (an empty list
+// is stored as an empty list). False, with nothing saved, when the record is
+// no longer stored.
 bool removeShown(const QList<PXHistoryListModel>& shown, int row);
-// The stored record shown at `row` of `shown`, read afresh and whole (with
-// its lines); none when it is no longer stored or does not decode.
+// The stored record shown at `row` of `shown`, read afresh with each of its
+// lines that reads; none when it is no longer stored.
 std::optional<PXHistoryListModel> findShown(const QList<PXHistoryListModel>& shown, int row);
 }

@@ -4,9 +4,12 @@
 #include "app/ScreenTable.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/HotKeyRegistrar.h"
+#include "platform/core/SecretStore.h"
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
+#include "records/UserSession.h"
+#include "support/LateSecretBackend.h"
 #include "support/TestEnv.h"
 
 #include <QDate>
@@ -89,6 +92,8 @@ TEST_F(StartUp, SignedInUserGetsHomeOnGreenWhite)
 {
     Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
     UserBaseModel::store(sampleUser());
+    SecretStore::instance().write(PersistKeys::loginToken, "tok");
+    SecretStore::instance().clearCache();
     AppDelegate::shared().startApplication();
     EXPECT_EQ(contentName(), "home");
     EXPECT_EQ(AppDelegate::shared().window()->backgroundColor(), QColor(240, 248, 246));
@@ -96,6 +101,43 @@ TEST_F(StartUp, SignedInUserGetsHomeOnGreenWhite)
     AppDelegate::shared().showMainContent();
     EXPECT_EQ(contentName(), "login");
     EXPECT_EQ(AppDelegate::shared().window()->backgroundColor(), QColor(Qt::white));
+}
+
+// A stored user whose token is in neither the keyring nor the file (a
+// keyring that never answered) gets the sign-in screen, not home; a token
+// the file kept brings home back.
+TEST_F(StartUp, AStoredUserWithoutATokenGetsTheSignInScreen)
+{
+    Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
+    LateSecretBackend::State stalled; // nobody answers it
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<SecretBackend>()> keyring;
+        const char* fileToken;
+        const char* shown;
+    } cases[] = {
+        { "empty keyring", [] { return SecretStore::makeMemoryBackend(); }, nullptr, "login" },
+        { "keyring fails", [] { return SecretStore::makeUnavailableBackend(); }, nullptr, "login" },
+        { "keyring never answers", [&] { return std::make_unique<LateSecretBackend>(&stalled); }, nullptr, "login" },
+        { "token kept in the file", [] { return SecretStore::makeUnavailableBackend(); }, "tok", "home" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SecretStore::instance().setBackend(c.keyring());
+        SecretStore::instance().setAnswerTimeout(200);
+        UserBaseModel::store(sampleUser());
+        if (c.fileToken)
+            Defaults::instance().setString(PersistKeys::loginToken, c.fileToken);
+        AppDelegate::shared().startApplication();
+        EXPECT_TRUE(TestEnv::waitFor([&] { return contentName() == c.shown; }, 3000)) << contentName().toStdString();
+        TestEnv::spin(300);
+        EXPECT_EQ(contentName(), c.shown);
+        EXPECT_EQ(UserBaseModel::stored().has_value(), QString(c.shown) == "home");
+        EXPECT_EQ(UserSession::shared().token().has_value(), QString(c.shown) == "home");
+        UserSession::shared().clearToken();
+    }
+    SecretStore::instance().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
+    SecretStore::instance().setBackend(SecretStore::makeMemoryBackend());
 }
 
 TEST_F(StartUp, AgreementLinksOpenOneWindowEach)

@@ -280,7 +280,7 @@ TEST_F(X11_ToolsEndToEnd, PictureTranslatedThenFoundInTheHistory)
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].form, "自动检测");
     EXPECT_EQ(stored[0].to, "中文");
-    EXPECT_EQ(PictureImageCodec::decode(stored[0].oldImgage).size(), photo.size());
+    EXPECT_EQ(PictureHistoryStore::oldPicture(stored[0]).size(), photo.size());
     screenshot("picture-result");
 
     // The translated picture, enlarged: the server painted its text over the

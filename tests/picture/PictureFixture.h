@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picture/PictureHistoryStore.h"
 #include "picture/PictureImageCodec.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
@@ -10,6 +11,7 @@
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QJsonObject>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -66,6 +68,13 @@ inline PictureHistoryModel record(double time, const QString& title)
     r.to = "中文";
     return r;
 }
+
+// Stores a record with its two pictures, as a translation does.
+inline PictureHistoryModel appendRecord(const PictureHistoryModel& r)
+{
+    return PictureHistoryStore::append(r, PictureHistoryStore::oldPicture(r), PictureHistoryStore::newPicture(r))
+        .value_or(PictureHistoryModel());
+}
 }
 
 class PictureFixture : public ::testing::Test {
@@ -73,6 +82,7 @@ protected:
     void SetUp() override
     {
         TestEnv::resetDefaults();
+        QDir(PictureHistoryStore::folder()).removeRecursively();
         ASSERT_TRUE(peer.start());
         saved = TestEnv::aimAccountServerAt(peer.origin());
         UserBaseModel user;

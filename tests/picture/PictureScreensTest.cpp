@@ -198,7 +198,7 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
     window->close();
 
     for (int i = 1; i <= 3; ++i)
-        PictureHistoryStore::append(record(i, QString::number(i) + ".0"));
+        appendRecord(record(i, QString::number(i) + ".0"));
     // Shown again: the list is read again.
     window->deminiaturize();
     ASSERT_EQ(list->dataArr().count(), 3);
@@ -228,7 +228,7 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
 
     // A record arrives from a translation meanwhile; "删除" on the first row
     // removes that record and keeps the new one, without a message.
-    PictureHistoryStore::append(record(4, "4.0"));
+    appendRecord(record(4, "4.0"));
     click(cells[0]->delLab());
     TestEnv::spin(20);
     QList<PictureHistoryModel> stored = PictureHistoryStore::read();
@@ -356,7 +356,7 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
 
     // A good reply: one record at the end of the user's list, the result
     // window with the translated picture and the language line.
-    PictureHistoryStore::append(record(5, "5.0"));
+    appendRecord(record(5, "5.0"));
     click(vc->sureLab());
     EXPECT_TRUE(vc->tipView()->isAttached());
     EXPECT_EQ(vc->tipView()->tipLab()->text(), "识别中...");

@@ -45,8 +45,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -96,7 +98,7 @@ TEST(PictureTranslatorTest, PathCarriesThePairAndThePasteQuery)
         PictureTranslator::path(from, to), "/api/Translation/BaiduTanslation?from=auto&to=z%20h%26x&paste=1&type=5");
 }
 
-TEST(PictureTranslatorTest, AGoodReplyBecomesARecordWithTiffPicturesInLines)
+TEST(PictureTranslatorTest, AGoodReplyBecomesARecordAndItsTwoPictures)
 {
     const QImage sent = picture(64, 48, Qt::red);
     const QImage translated = picture(64, 48, Qt::yellow);
@@ -113,15 +115,10 @@ TEST(PictureTranslatorTest, AGoodReplyBecomesARecordWithTiffPicturesInLines)
     EXPECT_EQ(m.resultText, "你好");
     EXPECT_EQ(m.form, "自动检测");
     EXPECT_EQ(m.to, "中文");
-    // Base64 of TIFF data, CR LF after every 64 characters.
-    const QStringList lines = m.newImgage.split("\r\n");
-    ASSERT_GT(lines.size(), 2);
-    EXPECT_EQ(lines[0].size(), 64);
-    EXPECT_LE(lines.last().size(), 64);
-    const QByteArray tiff = PictureHistoryModel::decodeImage(m.oldImgage);
-    EXPECT_TRUE(tiff.startsWith("II*") || tiff.startsWith("MM"));
-    EXPECT_EQ(PictureImageCodec::decode(m.oldImgage).pixelColor(2, 2), QColor(Qt::red));
-    EXPECT_EQ(PictureImageCodec::decode(m.newImgage).pixelColor(2, 2), QColor(Qt::yellow));
+    // The pictures travel beside the record, not inside it.
+    EXPECT_TRUE(m.oldImgage.isEmpty() && m.newImgage.isEmpty());
+    EXPECT_EQ(r.sent.pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(r.translated.pixelColor(2, 2), QColor(Qt::yellow));
 }
 
 TEST(PictureTranslatorTest, ErrorRepliesGiveNoRecord)
@@ -155,8 +152,8 @@ TEST(PictureTranslatorTest, ErrorRepliesGiveNoRecord)
 
 TEST_F(PictureFixture, HistoryStoreAppendsAndDeletesTheRecordItself)
 {
-    PictureHistoryStore::append(record(1, "1.0"));
-    PictureHistoryStore::append(record(2, "2.0"));
+    appendRecord(record(1, "1.0"));
+    appendRecord(record(2, "2.0"));
     EXPECT_TRUE(Defaults::instance().contains("imageHistorys61"));
     ASSERT_EQ(PictureHistoryStore::rows().count(), 2);
     EXPECT_EQ(PictureHistoryStore::rows().titleAt(0), "1.0");
@@ -176,7 +173,7 @@ TEST_F(PictureFixture, HistoryStoreAppendsAndDeletesTheRecordItself)
 
     // A record arrives meanwhile (another screen): deleting row 0 removes
     // exactly the shown record and keeps the new one.
-    PictureHistoryStore::append(record(3, "3.0"));
+    appendRecord(record(3, "3.0"));
     click(list.cellForRow(0)->delLab());
     TestEnv::spin(20);
     const QList<PictureHistoryModel> left = PictureHistoryStore::read();
@@ -188,6 +185,37 @@ TEST_F(PictureFixture, HistoryStoreAppendsAndDeletesTheRecordItself)
     list.handleRowAction(1, record(3, "3.0"));
     EXPECT_TRUE(Defaults::instance().value("imageHistorys61").isArray());
     EXPECT_EQ(PictureHistoryStore::rows().count(), 0);
+}
+
+// Entries that do not read are left out of the list and kept, untouched and
+// in place, by an append and by a delete.
+TEST_F(PictureFixture, HistoryEntriesThatDoNotReadAreSkippedAndKept)
+{
+    QJsonObject wrongType = record(5, "5.0").toJson().toObject();
+    wrongType.insert("timeStr", "five");
+    QJsonObject missing = record(6, "6.0").toJson().toObject();
+    missing.remove("to");
+    const QJsonValue bad[] = { wrongType, missing, QJsonValue(3), QJsonValue(QJsonValue::Null), QJsonArray {} };
+    for (const QJsonValue& entry : bad) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray { entry }).toJson(QJsonDocument::Compact).toStdString());
+        Defaults::instance().setValue(
+            "imageHistorys61", QJsonArray { record(1, "1.0").toJson(), entry, record(2, "2.0").toJson() });
+        Defaults::instance().reload();
+        ASSERT_EQ(PictureHistoryStore::rows().count(), 2);
+        EXPECT_EQ(PictureHistoryStore::rows().titleAt(1), "2.0");
+        EXPECT_EQ(PictureHistoryStore::read().size(), 2);
+
+        appendRecord(record(3, "3.0"));
+        QJsonArray stored = Defaults::instance().value("imageHistorys61").toArray();
+        ASSERT_EQ(stored.size(), 4);
+        EXPECT_EQ(stored.at(1), entry);
+        EXPECT_TRUE(PictureHistoryStore::remove(record(2, "2.0")));
+        EXPECT_FALSE(PictureHistoryStore::remove(record(9, "9.0")));
+        stored = Defaults::instance().value("imageHistorys61").toArray();
+        ASSERT_EQ(stored.size(), 3);
+        EXPECT_EQ(stored.at(1), entry);
+        EXPECT_EQ(PictureHistoryStore::rows().count(), 2);
+    }
 }
 
 TEST_F(PictureFixture, SavingWritesPngOnlyWhenTheWriteSucceeds)
@@ -357,7 +385,7 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
     flow->errorView()->hide();
 
     // The history lists the stored record.
-    PictureHistoryStore::append(record(9, "9.0"));
+    appendRecord(record(9, "9.0"));
     click(panel->resView()->useBtn());
     ASSERT_TRUE(flow->historyView()->isAttached());
     EXPECT_EQ(flow->historyView()->numberOfRows(), 2);
@@ -365,4 +393,150 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
     TestEnv::spin(50);
     home.grab().save(QDir(TestEnv::outputDir()).filePath("picture-history.png"));
     delete panel;
+}
+
+namespace {
+// A PNG of noise (it hardly compresses), about width * height * 3 bytes.
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB888);
+    QRandomGenerator random(4);
+    for (int y = 0; y < height; ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < width * 3; ++x)
+            line[x] = uchar(random.bounded(256));
+    }
+    return image;
+}
+}
+
+// The home panel takes no picture beyond what it states ("5M以内,
+// 4000*4000"): it says so in its own words and uploads nothing; pictures
+// right at the limits are taken.
+TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreNotTaken)
+{
+    peer.script("/api/Translation/BaiduTanslation", ScriptedReply::json(goodReply(picture(20, 20, Qt::yellow))));
+    HomeVC home;
+    home.resize(980, 600);
+    home.show();
+    auto* panel = new PictureTranslateView();
+    PictureTranslateFlow* flow = new PictureTranslateFlow(&home, panel);
+    panel->attachTo(&home);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightModel.has_value(); }));
+
+    struct Case {
+        const char* name;
+        QImage image;
+        const char* format;
+        const char* message; // empty: taken
+    };
+    const Case cases[] = {
+        { "4100 x 4100", picture(4100, 4100, Qt::red), "png", "图片宽高不超过4000*4000" },
+        { "4001 x 300", picture(4001, 300, Qt::red), "png", "图片宽高不超过4000*4000" },
+        { "300 x 4001", picture(300, 4001, Qt::red), "jpg", "图片宽高不超过4000*4000" },
+        { "more than 5 MiB", noise(1400, 1300), "png", "图片大小限制5M以内" },
+        { "4000 x 4000", picture(4000, 4000, Qt::green), "png", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->resView()->resImg()->clear();
+        flow->errorView()->hide();
+        const QString file = dir.filePath(QString("pick.") + c.format);
+        ASSERT_TRUE(c.image.save(file, c.format));
+        if (QString(c.message) == "图片大小限制5M以内") {
+            ASSERT_GT(QFileInfo(file).size(), 5 * 1024 * 1024);
+        }
+        panelAnswer = { file };
+        click(panel->resView()->uploadBtn());
+        if (*c.message) {
+            ASSERT_TRUE(TestEnv::waitFor([&] { return flow->errorView()->isShown(); }));
+            EXPECT_EQ(flow->errorView()->view()->tipLab()->text(), c.message);
+            EXPECT_TRUE(panel->resView()->resImg()->image().isNull());
+            click(panel->resView()->startBtn());
+            TestEnv::spin(50);
+            EXPECT_EQ(peer.count("/api/Translation/BaiduTanslation"), 0);
+        } else {
+            ASSERT_TRUE(TestEnv::waitFor([&] { return !panel->resView()->resImg()->image().isNull(); }));
+            EXPECT_FALSE(flow->errorView()->isShown());
+        }
+    }
+}
+
+// Each picture is a file in the data folder named after the record; the
+// settings file holds only the names. A picture larger than the screen is
+// kept at the screen's size, and a delete removes the files.
+TEST_F(PictureFixture, PicturesAreFilesNamedByTheRecordAndBoundedByTheScreen)
+{
+    const QSize screen = PictureHistoryStore::largestPicture();
+    PictureHistoryModel r = record(7, "1702540800.25");
+    r.oldImgage.clear();
+    r.newImgage.clear();
+    const QImage big = picture(screen.width() * 2, screen.height() + 10, Qt::red);
+    const std::optional<PictureHistoryModel> stored = PictureHistoryStore::append(r, big, picture(50, 40, Qt::green));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->oldImageFile, "1702540800.25-old.png");
+    EXPECT_EQ(stored->newImageFile, "1702540800.25-new.png");
+    const QString folder = PictureHistoryStore::folder();
+    EXPECT_TRUE(folder.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+    const QImage kept(folder + "/1702540800.25-old.png");
+    EXPECT_LE(kept.width(), screen.width());
+    EXPECT_LE(kept.height(), screen.height());
+    EXPECT_EQ(kept.width(), screen.width());
+    EXPECT_EQ(QImage(folder + "/1702540800.25-new.png").size(), QSize(50, 40));
+
+    // The settings file names the files and holds no picture.
+    QFile settings(Defaults::instance().filePath());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray text = settings.readAll();
+    EXPECT_LT(text.size(), 2000);
+    EXPECT_TRUE(text.contains("1702540800.25-new.png"));
+    const PictureHistoryModel read = PictureHistoryStore::rows().at(0);
+    EXPECT_EQ(PictureHistoryStore::newPicture(read).pixelColor(2, 2), QColor(Qt::green));
+
+    // A record with the same title gets files of its own.
+    const std::optional<PictureHistoryModel> twin = PictureHistoryStore::append(r, big, big);
+    ASSERT_TRUE(twin.has_value());
+    EXPECT_NE(twin->oldImageFile, stored->oldImageFile);
+    EXPECT_TRUE(PictureHistoryStore::remove(*stored));
+    EXPECT_FALSE(QFile::exists(folder + "/1702540800.25-old.png"));
+    EXPECT_FALSE(QFile::exists(folder + "/1702540800.25-new.png"));
+    EXPECT_TRUE(QFile::exists(folder + "/" + *twin->oldImageFile));
+
+    // A stored name that is a path is never followed.
+    PictureHistoryModel escaping = read;
+    escaping.newImageFile = "../../outside.png";
+    EXPECT_TRUE(PictureHistoryStore::newPicture(escaping).isNull());
+}
+
+// Records of the earlier form, pictures inside the settings file, are moved
+// to files the first time the list is read, and read the same.
+TEST_F(PictureFixture, PicturesKeptInsideAreMovedToFilesOnce)
+{
+    QJsonArray earlier;
+    for (int i = 1; i <= 3; ++i)
+        earlier.append(record(i, QString::number(i) + ".0").toJson());
+    Defaults::instance().setValue("imageHistorys61", earlier);
+    Defaults::instance().reload();
+    const qint64 before = QFileInfo(Defaults::instance().filePath()).size();
+
+    const PictureHistoryRows rows = PictureHistoryStore::rows();
+    ASSERT_EQ(rows.count(), 3);
+    EXPECT_LT(QFileInfo(Defaults::instance().filePath()).size(), before / 3);
+    Defaults::instance().reload();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const PictureHistoryModel m = PictureHistoryStore::rows().at(i);
+        EXPECT_TRUE(m.oldImgage.isEmpty());
+        EXPECT_TRUE(m.newImgage.isEmpty());
+        ASSERT_TRUE(m.newImageFile.has_value());
+        EXPECT_EQ(*m.newImageFile, QString::number(i + 1) + ".0-new.png");
+        EXPECT_EQ(PictureHistoryStore::oldPicture(m).pixelColor(1, 1), QColor(Qt::blue));
+        EXPECT_EQ(PictureHistoryStore::newPicture(m).pixelColor(1, 1), QColor(Qt::green));
+        EXPECT_EQ(m.resultText, "dst " + QString::number(i + 1) + ".0");
+    }
+    // A second read moves nothing again.
+    const QStringList files = QDir(PictureHistoryStore::folder()).entryList(QDir::Files);
+    EXPECT_EQ(files.size(), 6);
+    (void)PictureHistoryStore::rows();
+    EXPECT_EQ(QDir(PictureHistoryStore::folder()).entryList(QDir::Files), files);
 }

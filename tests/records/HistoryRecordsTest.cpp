@@ -59,7 +59,7 @@ TEST_F(HistoryRecords, SegIdMayBeMissingOrNullButNotOfAnotherKind)
     EXPECT_FALSE(PXTranslationHistoryDetailsModel::fromJson(json).has_value());
 }
 
-TEST_F(HistoryRecords, OneBadLineOrCommentEmptiesTheWholeList)
+TEST_F(HistoryRecords, ASessionWithABadLineOrCommentIsLeftOutOfTheReadList)
 {
     PXHistoryListModel good = PXHistoryListModel::makeNow("同声传译", "rec", 0, { line("a") });
     PersistKeys::historyListKey().write({ good, good });
@@ -74,7 +74,7 @@ TEST_F(HistoryRecords, OneBadLineOrCommentEmptiesTheWholeList)
     second["models"] = lines;
     stored[1] = second;
     Defaults::instance().setValue("historys", stored);
-    EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
+    EXPECT_EQ(PersistKeys::historyListKey().read(), QList<PXHistoryListModel> { good });
 
     QJsonObject commented = good.toJson().toObject();
     QJsonArray commentedLines = commented["models"].toArray();
@@ -82,8 +82,8 @@ TEST_F(HistoryRecords, OneBadLineOrCommentEmptiesTheWholeList)
     withComment["commentList"] = QJsonArray { QJsonObject { { "commentText", "c" }, { "timeText", "t" } } };
     commentedLines[0] = withComment;
     commented["models"] = commentedLines;
-    Defaults::instance().setValue("historys", QJsonArray { commented });
-    EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
+    Defaults::instance().setValue("historys", QJsonArray { commented, good.toJson() });
+    EXPECT_EQ(PersistKeys::historyListKey().read(), QList<PXHistoryListModel> { good });
 }
 
 TEST_F(HistoryRecords, SessionWithEmptyModelsDecodesButNotWithoutTheKey)

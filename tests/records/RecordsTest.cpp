@@ -104,6 +104,15 @@ TEST(Records, PictureRecordRoundTrips)
         "英语" };
     expectStrictRecord(
         m, { "timeStr", "title", "time", "oldImgage", "newImgage", "sourceText", "resultText", "form", "to" });
+    // The pictures' file names, when present.
+    m.oldImgage.clear();
+    m.newImgage.clear();
+    m.oldImageFile = "1702540800.5-old.png";
+    m.newImageFile = "1702540800.5-new.png";
+    expectStrictRecord(m,
+        { "timeStr", "title", "time", "oldImgage", "newImgage", "sourceText", "resultText", "form", "to",
+            "oldImageFile", "newImageFile" },
+        { "oldImageFile", "newImageFile" });
 }
 
 TEST(Records, PictureTitleIsTheShortestDecimalWithAPoint)

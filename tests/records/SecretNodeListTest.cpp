@@ -87,11 +87,12 @@ TEST_F(SecretNodes, StoredListKeepsTheEncryptedKeyAndDecryptsOnRead)
     SecretNodeList::store(read);
     EXPECT_EQ(Defaults::instance().value("secretList").toArray().at(0).toObject().value("key").toString(), secret);
 
-    // One undecodable node empties the list.
+    // A node that does not decode is left out; the others read.
     QJsonObject broken = stored;
     broken.remove("platform");
-    Defaults::instance().setValue("secretList", QJsonArray { stored, broken });
-    EXPECT_TRUE(SecretNodeList::stored().isEmpty());
+    Defaults::instance().setValue("secretList", QJsonArray { broken, stored });
+    ASSERT_EQ(SecretNodeList::stored().size(), 1);
+    EXPECT_EQ(SecretNodeList::stored().at(0).key, "plain-key");
 }
 
 TEST_F(SecretNodes, StartupReplyRenamesGeneralNodesAndSpreadsTheTopLevelLocal)

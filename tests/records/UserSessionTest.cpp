@@ -91,6 +91,64 @@ TEST_F(UserSessionTest, ARefusedKeyringKeepsTheTokenInTheFileAndDropsTheEarlierO
     EXPECT_FALSE(UserSession::shared().tokenPending());
 }
 
+// A keyring whose write never answers (a password prompt nobody types): once
+// the answer time passed, the token is kept in the file, later keyring
+// calls no longer wait, and the next start finds the token.
+TEST_F(UserSessionTest, AKeyringWriteThatNeverAnswersFallsBackToTheFile)
+{
+    SecretStore::instance().setAnswerTimeout(150);
+    storeUser();
+    QElapsedTimer clock;
+    clock.start();
+    UserSession::shared().signIn("tok-stalled");
+    EXPECT_EQ(UserSession::shared().token(), "tok-stalled");
+    EXPECT_FALSE(fileText().contains("tok-stalled"));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return fileText().contains("tok-stalled"); }, 3000));
+    EXPECT_GE(clock.elapsed(), 140);
+    EXPECT_TRUE(SecretStore::instance().unresponsive());
+    EXPECT_EQ(keyring.calls, QStringList { "write:login_token" });
+    EXPECT_TRUE(TestEnv::waitFor([] { return !SecretStore::instance().busy(); }, 1000));
+
+    // A late answer changes nothing.
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_TRUE(fileText().contains("tok-stalled"));
+
+    // The next start: the token comes from the file, with the user still
+    // stored and nothing waiting on the keyring.
+    SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
+    SecretStore::instance().setAnswerTimeout(150);
+    UserSession::shared().restore();
+    EXPECT_EQ(UserSession::shared().token(), "tok-stalled");
+    EXPECT_FALSE(UserSession::shared().tokenPending());
+    EXPECT_TRUE(events.isEmpty());
+    SecretStore::instance().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
+}
+
+// A stored user whose token the keyring does not have, or does not give in
+// time, is signed out once, so that nothing goes out without the token.
+TEST_F(UserSessionTest, RestoreWithoutAStoredTokenSignsTheUserOut)
+{
+    SecretStore::instance().setAnswerTimeout(150);
+    for (const bool answers : { true, false }) {
+        SCOPED_TRACE(answers ? "no token in the keyring" : "keyring never answers");
+        events.clear();
+        storeUser();
+        SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
+        SecretStore::instance().setAnswerTimeout(150);
+        keyring = {};
+        UserSession::shared().restore();
+        bool ran = false;
+        UserSession::shared().whenTokenKnown(nullptr, [&] { ran = true; });
+        if (answers)
+            LateSecretBackend::answerAll(&keyring);
+        ASSERT_TRUE(TestEnv::waitFor([&] { return ran; }, 3000));
+        EXPECT_FALSE(UserSession::shared().isSignedIn());
+        EXPECT_FALSE(UserSession::shared().token().has_value());
+        EXPECT_EQ(events, QStringList({ "about:4:user", "out:4:nouser" }));
+    }
+    SecretStore::instance().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
+}
+
 TEST_F(UserSessionTest, TheSignInScreenAsksTheKeyringOnlyWhenSomethingCanBeThere)
 {
     struct Case {

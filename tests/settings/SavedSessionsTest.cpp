@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QJsonDocument>
 
 using namespace SettingsTest;
 
@@ -529,4 +530,84 @@ TEST_F(SavedSessions, HistoryPopUpTextExportUsesItsOwnMessage)
     ASSERT_TRUE(TestEnv::waitFor([] { return !alertText(true).isEmpty(); }));
     EXPECT_EQ(alertText(true), "导出成功，地址已复制，粘贴即可查看");
     dismissAlerts();
+}
+
+namespace {
+// The settings file as it is on disk, with the stored list replaced.
+void writeFileWithSessions(const QJsonArray& sessions)
+{
+    QFile file(Defaults::instance().filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    all.insert(PersistKeys::historyListKey().key, sessions);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(all).toJson());
+    file.close();
+    Defaults::instance().reload();
+}
+}
+
+// One entry that does not read among 18 good ones: the list shows the 18,
+// the next saved session is added to the list as stored (20 entries, the bad
+// one untouched at its place), and a delete keeps it too.
+TEST_F(SavedSessions, AnEntryThatDoesNotReadIsSkippedAndKeptInTheStoredList)
+{
+    PersistKeys::historyListKey().write({ session("2024-01-01 10:00:00", "seed", 1, "seed") });
+    QJsonObject wrongType = session("2024-02-01 10:00:00", "bad", 5, "bad").toJson().toObject();
+    wrongType.insert("timeStr", "yesterday");
+    QJsonObject noModels = session("2024-02-01 10:00:00", "bad", 5, "bad").toJson().toObject();
+    noModels.remove("models");
+    const QJsonValue bad[]
+        = { wrongType, noModels, QJsonValue(42), QJsonValue(QJsonValue::Null), QJsonValue("text"), QJsonArray {} };
+    for (const QJsonValue& entry : bad) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray { entry }).toJson(QJsonDocument::Compact).toStdString());
+        QJsonArray stored;
+        for (int i = 0; i < 18; ++i) {
+            if (i == 9)
+                stored.append(entry);
+            stored.append(session(QString("2024-01-%1 10:00:00").arg(i + 1, 2, 10, QChar('0')), QString("S%1").arg(i),
+                i, QString("f%1").arg(i), { line("10:00:01", "源", "译") })
+                              .toJson());
+        }
+        writeFileWithSessions(stored);
+        showPage();
+        EXPECT_EQ(shownTitles().size(), 18);
+        EXPECT_EQ(shownTitles().first(), "S17");
+        EXPECT_EQ(PersistKeys::historyListKey().read().size(), 18);
+
+        PXHistoryListModel later = session("2024-03-01 10:00:00", "new", 100, "new", { line("t", "s", "r") });
+        EXPECT_TRUE(PXHistoryListModel::appendToStoredList(later));
+        QJsonArray after = Defaults::instance().value(PersistKeys::historyListKey().key).toArray();
+        ASSERT_EQ(after.size(), 20);
+        EXPECT_EQ(after.at(9), entry);
+        EXPECT_EQ(after.last().toObject().value("title").toString(), "new");
+
+        page->beginAppearance();
+        ASSERT_EQ(shownTitles().first(), "new");
+        page->actions()->deleteRecord(0);
+        after = Defaults::instance().value(PersistKeys::historyListKey().key).toArray();
+        ASSERT_EQ(after.size(), 19);
+        EXPECT_TRUE(after.contains(entry));
+        EXPECT_EQ(shownTitles().size(), 18);
+    }
+}
+
+// A session one of whose lines does not read opens with the lines that do.
+TEST_F(SavedSessions, ASessionOpensWithTheLinesThatRead)
+{
+    QJsonObject stored
+        = session("2024-01-03 10:00:00", "C", 3, "c", { line("10:00:01", "一", "1"), line("10:00:02", "二", "2") })
+              .toJson()
+              .toObject();
+    QJsonArray lines = stored.value("models").toArray();
+    lines.insert(1, QJsonValue(QJsonValue::Null));
+    stored.insert("models", lines);
+    writeFileWithSessions({ stored });
+    showPage();
+    ASSERT_EQ(shownTitles(), QList<QString>({ "C" }));
+    const std::optional<PXHistoryListModel> whole = SavedSessionList::findShown(page->contentView()->dataArr, 0);
+    ASSERT_TRUE(whole.has_value());
+    ASSERT_EQ(whole->models.size(), 2);
+    EXPECT_EQ(whole->models.at(1).sourceText, "二");
 }

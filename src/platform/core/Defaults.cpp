@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,11 +54,22 @@ void Defaults::load()
             Log::line(QStringLiteral("defaults: cannot move ") + legacy + QStringLiteral(" to ") + m_path);
     }
     m_data = QJsonObject();
+    m_keptAside.clear();
+    m_writable = true;
     QFile file(m_path);
     if (file.open(QIODevice::ReadOnly)) {
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-        if (doc.isObject())
+        QJsonParseError error {};
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        file.close();
+        if (error.error == QJsonParseError::NoError && doc.isObject())
             m_data = doc.object();
+        else
+            keepAside();
+    } else if (file.exists()) {
+        // There but not readable: leave it, and write nothing over it.
+        Log::line(QStringLiteral("defaults: cannot read ") + m_path + QStringLiteral("; running on defaults"));
+        m_keptAside = m_path;
+        m_writable = false;
     }
     if (m_data.contains(kLegacyPassword)) {
         m_data.remove(kLegacyPassword);
@@ -65,8 +77,38 @@ void Defaults::load()
     }
 }
 
+void Defaults::keepAside()
+{
+    // A name of its own: the moment, and a number when that is taken. A
+    // rename never replaces an existing file.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = m_path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 1; n <= 100; ++n) {
+        const QString target = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        if (QFileInfo::exists(target))
+            continue;
+        if (QFile::rename(m_path, target)) {
+            Log::line(QStringLiteral("defaults: ") + m_path + QStringLiteral(" does not read; kept as ") + target);
+            m_keptAside = target;
+            return;
+        }
+        break;
+    }
+    Log::line(
+        QStringLiteral("defaults: ") + m_path + QStringLiteral(" does not read and cannot be moved; left as it is"));
+    m_keptAside = m_path;
+    m_writable = false;
+}
+
+QStringList Defaults::keys() const
+{
+    return m_data.keys();
+}
+
 void Defaults::save()
 {
+    if (!m_writable)
+        return;
     const QFileInfo info(m_path);
     QDir dir;
     if (!dir.mkpath(info.absolutePath())) {
@@ -96,8 +138,7 @@ std::optional<QString> Defaults::string(const QString& key)
 
 void Defaults::setString(const QString& key, const QString& value)
 {
-    m_data.insert(key, value);
-    save();
+    setValue(key, value);
 }
 
 void Defaults::remove(const QString& key)
@@ -127,6 +168,11 @@ void Defaults::setValue(const QString& key, const QJsonValue& value)
         remove(key);
         return;
     }
+    // The same value again writes nothing: a file of many saved sessions is
+    // not rewritten for a setting that did not change.
+    const auto it = m_data.constFind(key);
+    if (it != m_data.constEnd() && it.value() == value)
+        return;
     m_data.insert(key, value);
     save();
 }

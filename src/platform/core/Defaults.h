@@ -5,13 +5,21 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The user defaults: one JSON document in the user's config folder, written
-// atomically, readable by the owner only. Plain keys hold strings; records
-// and lists are stored as JSON objects and arrays under their keys.
-// Secrets are not kept here but in SecretStore (the signed-in session's
-// owner decides what falls back to this file).
+// atomically (a temporary file renamed over the old one), readable by the
+// owner only. Plain keys hold strings; records and lists are stored as JSON
+// objects and arrays under their keys. Secrets are not kept here but in
+// SecretStore (the signed-in session's owner decides what falls back to this
+// file).
+//
+// A file that is not a JSON object is never overwritten: it is renamed aside
+// with the moment it was found ("defaults.json.damaged-20240501-101500"),
+// and the program runs on defaults; keptAsidePath() tells the start-up where
+// it went. When it cannot be renamed, it stays where it is and nothing is
+// written over it for the rest of the run.
 class Defaults {
 public:
     static Defaults& instance();
@@ -42,7 +50,8 @@ public:
         else
             setValue(key, record->toJson());
     }
-    // A list that does not decode as a whole reads as the empty list.
+    // The elements of a stored list that decode, in stored order; an element
+    // that does not decode is left out (and stays stored as it is).
     template <class T> QList<T> list(const QString& key) const
     {
         QList<T> out;
@@ -50,12 +59,19 @@ public:
         if (!stored.isArray())
             return out;
         for (const QJsonValue& element : stored.toArray()) {
-            std::optional<T> item = T::fromJson(element);
-            if (!item)
-                return {};
-            out.append(std::move(*item));
+            if (std::optional<T> item = T::fromJson(element))
+                out.append(std::move(*item));
         }
         return out;
+    }
+    // Adds one record at the end of the stored list, every element already
+    // stored kept as it is (a stored value that is not a list is replaced).
+    template <class T> void appendToList(const QString& key, const T& item)
+    {
+        const QJsonValue stored = value(key);
+        QJsonArray array = stored.isArray() ? stored.toArray() : QJsonArray();
+        array.append(item.toJson());
+        setValue(key, array);
     }
     template <class T> void setList(const QString& key, const QList<T>& items)
     {
@@ -65,15 +81,25 @@ public:
         setValue(key, array);
     }
 
+    // Every stored key.
+    QStringList keys() const;
+
     // Re-reads the file (tests change XDG_CONFIG_HOME between cases).
     void reload();
     QString filePath() const;
+    // Where the file that did not read at the last load now is (its new
+    // name, or its own when it could not be moved); empty when it read.
+    QString keptAsidePath() const { return m_keptAside; }
 
 private:
     Defaults();
     void save();
     void load();
+    void keepAside();
 
     QJsonObject m_data;
     QString m_path;
+    QString m_keptAside;
+    // False once a file that did not read could not be moved aside.
+    bool m_writable = true;
 };

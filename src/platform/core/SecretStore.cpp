@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <QTimer>
 #include <qt6keychain/keychain.h>
 
 namespace {
@@ -105,6 +106,19 @@ void SecretStore::setBackend(std::unique_ptr<SecretBackend> backend)
     m_queue.clear();
     m_running = false;
     m_reportedFailure = false;
+    m_unresponsive = false;
+}
+
+void SecretStore::armTimeout(const std::shared_ptr<bool>& answered, std::function<void()> onTimeout)
+{
+    QTimer::singleShot(m_answerTimeoutMs, this, [this, answered, epoch = m_epoch, onTimeout = std::move(onTimeout)] {
+        if (*answered || epoch != m_epoch)
+            return;
+        if (!m_unresponsive)
+            Log::line(QStringLiteral("keyring did not answer within %1 ms; not asked again").arg(m_answerTimeoutMs));
+        m_unresponsive = true;
+        onTimeout();
+    });
 }
 
 SecretBackend* SecretStore::backend()
@@ -173,28 +187,35 @@ void SecretStore::load(const QString& key, QObject* context, std::function<void(
     const bool hasContext = context != nullptr;
     enqueue([this, key, generation, guard, hasContext, done = std::move(done)](std::function<void()> finished) {
         const quint64 epoch = m_epoch;
-        backend()->read(key,
-            [this, key, generation, guard, hasContext, done, finished, epoch](
-                SecretBackend::ReadResult result, const QString& value) {
-                if (epoch != m_epoch)
-                    return;
-                // A write or removal made meanwhile holds the newer value.
-                if (m_generation.value(key) == generation && !m_cache.contains(key)) {
-                    if (result == SecretBackend::ReadResult::found) {
-                        Log::addSecret(value);
-                        m_cache.insert(key, value);
-                    } else if (result == SecretBackend::ReadResult::notFound) {
-                        m_cache.insert(key, std::nullopt);
-                    } else if (!m_reportedFailure) {
-                        m_reportedFailure = true;
-                        Log::line(QStringLiteral("keyring did not answer; secrets are kept for this session only"));
-                    }
+        auto answered = std::make_shared<bool>(false);
+        auto conclude = [this, key, generation, guard, hasContext, done, finished, epoch, answered](
+                            SecretBackend::ReadResult result, const QString& value) {
+            if (*answered || epoch != m_epoch)
+                return;
+            *answered = true;
+            // A write or removal made meanwhile holds the newer value.
+            if (m_generation.value(key) == generation && !m_cache.contains(key)) {
+                if (result == SecretBackend::ReadResult::found) {
+                    Log::addSecret(value);
+                    m_cache.insert(key, value);
+                } else if (result == SecretBackend::ReadResult::notFound) {
+                    m_cache.insert(key, std::nullopt);
+                } else if (!m_reportedFailure) {
+                    m_reportedFailure = true;
+                    Log::line(QStringLiteral("keyring did not answer; secrets are kept for this session only"));
                 }
-                const std::optional<QString> known = m_cache.value(key);
-                finished();
-                if (done && (!hasContext || guard))
-                    done(known);
-            });
+            }
+            const std::optional<QString> known = m_cache.value(key);
+            finished();
+            if (done && (!hasContext || guard))
+                done(known);
+        };
+        if (m_unresponsive) {
+            conclude(SecretBackend::ReadResult::failed, QString());
+            return;
+        }
+        armTimeout(answered, [conclude] { conclude(SecretBackend::ReadResult::failed, QString()); });
+        backend()->read(key, conclude);
     });
 }
 
@@ -207,9 +228,11 @@ void SecretStore::write(const QString& key, const QString& value, QObject* conte
     const bool hasContext = context != nullptr;
     enqueue([this, key, value, guard, hasContext, done = std::move(done)](std::function<void()> finished) {
         const quint64 epoch = m_epoch;
-        backend()->write(key, value, [this, guard, hasContext, done, finished, epoch](bool stored) {
-            if (epoch != m_epoch)
+        auto answered = std::make_shared<bool>(false);
+        auto conclude = [this, guard, hasContext, done, finished, epoch, answered](bool stored) {
+            if (*answered || epoch != m_epoch)
                 return;
+            *answered = true;
             if (!stored && !m_reportedFailure) {
                 m_reportedFailure = true;
                 Log::line(QStringLiteral("keyring did not take a secret; it is kept for this session only"));
@@ -217,7 +240,13 @@ void SecretStore::write(const QString& key, const QString& value, QObject* conte
             finished();
             if (done && (!hasContext || guard))
                 done(stored);
-        });
+        };
+        if (m_unresponsive) {
+            conclude(false);
+            return;
+        }
+        armTimeout(answered, [conclude] { conclude(false); });
+        backend()->write(key, value, conclude);
     });
 }
 
@@ -227,10 +256,19 @@ void SecretStore::remove(const QString& key)
     m_generation[key] += 1;
     enqueue([this, key](std::function<void()> finished) {
         const quint64 epoch = m_epoch;
-        backend()->remove(key, [this, finished, epoch] {
-            if (epoch == m_epoch)
-                finished();
-        });
+        auto answered = std::make_shared<bool>(false);
+        auto conclude = [this, finished, epoch, answered] {
+            if (*answered || epoch != m_epoch)
+                return;
+            *answered = true;
+            finished();
+        };
+        if (m_unresponsive) {
+            conclude();
+            return;
+        }
+        armTimeout(answered, conclude);
+        backend()->remove(key, conclude);
     });
 }
 

@@ -16,6 +16,12 @@
 // at once and reaches the keyring in the background; a value not yet in
 // memory is loaded asynchronously. Keyring calls run one at a time in the
 // order they were made, so a removal never overtakes the write before it.
+//
+// A keyring call that gets no answer within the answer time (a keyring that
+// asks for a password nobody types) counts as failed: a read finds nothing, a
+// write is not taken, and the keyring is not asked again until the backend is
+// replaced (every later call fails at once), so that the caller can fall back
+// without waiting again. A late answer of such a call is dropped.
 class SecretStore : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +52,11 @@ public:
     void clearCache();
     // True while a keyring call is queued or in flight.
     bool busy() const;
+    // How long a keyring call may take (tests shorten it).
+    void setAnswerTimeout(int ms) { m_answerTimeoutMs = ms; }
+    // True once a call went unanswered.
+    bool unresponsive() const { return m_unresponsive; }
+    static constexpr int kDefaultAnswerTimeoutMs = 10000;
 
     static std::unique_ptr<SecretBackend> makeKeychainBackend();
     static std::unique_ptr<SecretBackend> makeMemoryBackend();
@@ -56,6 +67,9 @@ private:
     SecretBackend* backend();
     void enqueue(std::function<void(std::function<void()> finished)> operation);
     void runNext();
+    // Runs onTimeout once the answer time passed unless *answered was set by
+    // then (the keyring is then marked unresponsive).
+    void armTimeout(const std::shared_ptr<bool>& answered, std::function<void()> onTimeout);
 
     std::unique_ptr<SecretBackend> m_backend;
     // Values in memory; a key with none is known to hold nothing.
@@ -67,4 +81,6 @@ private:
     bool m_running = false;
     quint64 m_epoch = 0;
     bool m_reportedFailure = false;
+    bool m_unresponsive = false;
+    int m_answerTimeoutMs = kDefaultAnswerTimeoutMs;
 };

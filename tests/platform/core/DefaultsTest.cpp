@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -82,16 +83,185 @@ TEST_F(DefaultsTest, RecordsDecodeStrictly)
     EXPECT_FALSE(fileContents().contains("pair"));
 }
 
-TEST_F(DefaultsTest, ListThatDoesNotDecodeReadsEmpty)
+// An element that does not decode is left out of what is read, and an
+// append keeps it in the stored list as it was.
+TEST_F(DefaultsTest, ListElementsThatDoNotDecodeAreSkippedAndKept)
 {
     Defaults& d = Defaults::instance();
-    d.setList<Pair>("list", { Pair { "a", 1 }, Pair { "b", 2 } });
-    EXPECT_EQ(d.list<Pair>("list").size(), 2);
-    QJsonArray array = d.value("list").toArray();
-    array.append(QJsonObject { { "name", "c" } });
-    d.setValue("list", array);
-    EXPECT_TRUE(d.list<Pair>("list").isEmpty());
+    const QJsonValue bad[] = {
+        QJsonObject { { "name", "c" } },
+        QJsonObject { { "name", "c" }, { "count", "3" } },
+        QJsonValue(7),
+        QJsonValue(QJsonValue::Null),
+        QJsonArray { 1, 2 },
+    };
+    for (const QJsonValue& element : bad) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray { element }).toJson(QJsonDocument::Compact).toStdString());
+        d.setValue("list", QJsonArray { Pair { "a", 1 }.toJson(), element, Pair { "b", 2 }.toJson() });
+        const QList<Pair> read = d.list<Pair>("list");
+        ASSERT_EQ(read.size(), 2);
+        EXPECT_EQ(read[0].name, "a");
+        EXPECT_EQ(read[1].name, "b");
+
+        d.appendToList("list", Pair { "new", 3 });
+        d.reload();
+        const QJsonArray stored = d.value("list").toArray();
+        ASSERT_EQ(stored.size(), 4);
+        EXPECT_EQ(stored[1], element);
+        EXPECT_EQ(d.list<Pair>("list").size(), 3);
+        EXPECT_EQ(d.list<Pair>("list").last().name, "new");
+    }
     EXPECT_TRUE(d.list<Pair>("nothing").isEmpty());
+    d.appendToList("nothing", Pair { "first", 1 });
+    EXPECT_EQ(d.list<Pair>("nothing").size(), 1);
+}
+
+namespace {
+QByteArray goodFile()
+{
+    QJsonArray sessions;
+    for (int i = 0; i < 18; ++i)
+        sessions.append(QJsonObject { { "title", "同声传译" }, { "fileName", QString::number(1700000000 + i) },
+            { "models", QJsonArray { QJsonObject { { "sourceText", "你好" }, { "resultText", "hello" } } } } });
+    return QJsonDocument(QJsonObject { { "login_user", "alice" }, { "userInfo", QJsonObject { { "userId", "7" } } },
+                             { "historys7", sessions }, { "toDayTime", "2024-05-01" } })
+        .toJson(QJsonDocument::Indented);
+}
+
+QByteArray randomBytesInTheMiddle(QByteArray bytes)
+{
+    QRandomGenerator random(36);
+    for (int i = 0; i < 64; ++i)
+        bytes[bytes.size() / 2 + i] = char(random.bounded(256));
+    return bytes;
+}
+
+QByteArray binary()
+{
+    QByteArray bytes;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 4096; ++i)
+        bytes.append(char(random.bounded(256)));
+    return bytes;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QStringList keptCopies()
+{
+    const QFileInfo info(Defaults::instance().filePath());
+    return QDir(info.absolutePath()).entryList({ info.fileName() + ".damaged-*" }, QDir::Files);
+}
+
+void removeKeptCopies()
+{
+    const QString folder = QFileInfo(Defaults::instance().filePath()).absolutePath();
+    for (const QString& name : keptCopies())
+        QFile::remove(folder + "/" + name);
+}
+}
+
+// A file that does not read is renamed aside untouched; the program runs on
+// defaults, its next write makes a new file and never touches the copy.
+TEST_F(DefaultsTest, DamagedFileIsKeptAsideAndNeverOverwritten)
+{
+    const QByteArray good = goodFile();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        { "64 random bytes in the middle", randomBytesInTheMiddle(good) },
+        { "cut at 60 %", good.left(good.size() * 6 / 10) },
+        { "empty", QByteArray() },
+        { "binary", binary() },
+        { "a list, not an object", "[1, 2, 3]" },
+        { "only spaces", "   \n" },
+    };
+    Defaults& d = Defaults::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeKeptCopies();
+        writeFile(d.filePath(), c.bytes);
+        d.reload();
+
+        ASSERT_FALSE(d.keptAsidePath().isEmpty());
+        EXPECT_NE(d.keptAsidePath(), d.filePath());
+        EXPECT_EQ(keptCopies().size(), 1);
+        EXPECT_EQ(readAll(d.keptAsidePath()), c.bytes);
+        EXPECT_FALSE(QFileInfo::exists(d.filePath()));
+        EXPECT_FALSE(d.string("login_user").has_value());
+        EXPECT_TRUE(d.keys().isEmpty());
+
+        const QString kept = d.keptAsidePath();
+        d.setString("toDayTime", "2024-05-02");
+        EXPECT_EQ(readAll(kept), c.bytes);
+        EXPECT_EQ(fileContents().value("toDayTime").toString(), "2024-05-02");
+        d.reload();
+        EXPECT_TRUE(d.keptAsidePath().isEmpty());
+        EXPECT_EQ(d.string("toDayTime"), "2024-05-02");
+    }
+
+    // The good file itself reads, and is not moved.
+    removeKeptCopies();
+    writeFile(d.filePath(), good);
+    d.reload();
+    EXPECT_TRUE(d.keptAsidePath().isEmpty());
+    EXPECT_EQ(d.string("login_user"), "alice");
+    EXPECT_TRUE(keptCopies().isEmpty());
+}
+
+// Damaged twice within the same second: the second copy gets a name of its
+// own, the first stays as it was.
+TEST_F(DefaultsTest, SecondDamagedFileDoesNotReplaceTheFirstCopy)
+{
+    Defaults& d = Defaults::instance();
+    removeKeptCopies();
+    writeFile(d.filePath(), "{\"first\":");
+    d.reload();
+    const QString first = d.keptAsidePath();
+    writeFile(d.filePath(), "{\"second\":");
+    d.reload();
+    const QString second = d.keptAsidePath();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(readAll(first), "{\"first\":");
+    EXPECT_EQ(readAll(second), "{\"second\":");
+    EXPECT_EQ(keptCopies().size(), 2);
+    removeKeptCopies();
+}
+
+// Every write makes a new file and renames it over the old one: the old
+// file is never opened for writing (a reader holding it sees it whole), and
+// no temporary file stays behind.
+TEST_F(DefaultsTest, WritesReplaceTheFileByRename)
+{
+    Defaults& d = Defaults::instance();
+    d.setString("a", "1");
+    const QString path = d.filePath();
+    QFile held(path);
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    const QByteArray before = readAll(path);
+    for (int i = 0; i < 3; ++i) {
+        d.setString("a", QString(5000, QChar('x' + i)));
+        held.seek(0);
+        EXPECT_EQ(held.readAll(), before);
+        EXPECT_NE(readAll(path), before);
+    }
+    EXPECT_EQ(
+        QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList { "defaults.json" });
+    d.reload();
+    EXPECT_EQ(d.string("a"), QString(5000, QChar('z')));
 }
 
 TEST_F(DefaultsTest, LegacyPasswordInFileIsRemovedAtLoad)

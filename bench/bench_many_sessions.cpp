@@ -1,0 +1,184 @@
+// The program itself started with many saved sessions: the time until the
+// interpreting window is painted, then until the saved-session page of the
+// settings is painted (each with the GUI thread's CPU time), and the
+// resident memory once idle, against the same program with 18 sessions.
+//
+//   build/bench/bench_many_sessions [--program PATH] [--benchmark_filter=...]
+//
+// Each run writes a settings file with a signed-in user, a token and the
+// sessions (three transcript lines each) into fresh folders and starts the
+// program on Qt's offscreen platform with PX_BENCH_PROBE=live-and-history;
+// the program measures itself and quits. No server is needed.
+
+#include "platform/core/Defaults.h"
+#include "records/PXHistoryListModel.h"
+#include "records/PersistKeys.h"
+#include "records/UserBaseModel.h"
+#include "records/UserKeys.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+QString& programPath()
+{
+    static QString path;
+    return path;
+}
+
+// The settings file of a signed-in user with `count` saved sessions, written
+// through the program's own store into `home`/config.
+void writeSettings(const QString& home, int count)
+{
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
+    Defaults::instance().reload();
+    UserBaseModel user;
+    user.userId = QStringLiteral("bench");
+    user.account = QStringLiteral("bench");
+    UserBaseModel::store(user);
+    Defaults::instance().setString(PersistKeys::loginToken, QStringLiteral("bench-token"));
+    Defaults::instance().setString(PersistKeys::toDayTime, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    QList<PXHistoryListModel> list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        QList<PXTranslationHistoryDetailsModel> lines;
+        for (int j = 0; j < 3; ++j) {
+            PXTranslationHistoryDetailsModel l;
+            l.time = QStringLiteral("2024-05-01 10:%1:%2")
+                         .arg(j, 2, 10, QLatin1Char('0'))
+                         .arg(i % 60, 2, 10, QLatin1Char('0'));
+            l.sourceText = QStringLiteral("大家好，欢迎参加今天的会议，这是第%1句。").arg(j);
+            l.resultText = QStringLiteral("Hello everyone, welcome to today's meeting, sentence %1.").arg(j);
+            lines.append(l);
+        }
+        PXHistoryListModel m
+            = PXHistoryListModel::makeNow(i % 3 == 0 ? QStringLiteral("同声传译") : QStringLiteral("耳机翻译"),
+                QString::number(1700000000 + i), 0, lines);
+        m.time = QStringLiteral("2024-%1-%2 %3:00:00")
+                     .arg(1 + (i * 7) % 12, 2, 10, QLatin1Char('0'))
+                     .arg(1 + (i * 13) % 28, 2, 10, QLatin1Char('0'))
+                     .arg((i * 17) % 24, 2, 10, QLatin1Char('0'));
+        list.append(m);
+    }
+    PersistKeys::historyListKey().write(list);
+}
+
+struct Figures {
+    double windowMs = 0, windowCpuMs = 0, historyMs = 0, historyCpuMs = 0, rows = 0;
+    double idleKiB = 0, windowKiB = 0, historyKiB = 0;
+};
+
+std::optional<Figures> runProgram(int sessions)
+{
+    QTemporaryDir home;
+    writeSettings(home.path(), sessions);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+    env.insert(QStringLiteral("USER"), QStringLiteral("bench-%1").arg(QCoreApplication::applicationPid()));
+    env.insert(QStringLiteral("PX_BENCH_PROBE"), QStringLiteral("live-and-history"));
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(programPath(), {});
+    if (!program.waitForFinished(120000)) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    const QString out = QString::fromUtf8(program.readAll());
+    static const QRegularExpression line(QStringLiteral(
+        "bench window_ms=(\\d+) window_cpu_ms=([\\d.]+) history_ms=(\\d+) history_cpu_ms=([\\d.]+) rows=(\\d+) "
+        "rss_idle_kb=(\\d+) rss_window_kb=(\\d+) rss_history_kb=(\\d+)"));
+    const QRegularExpressionMatch m = line.match(out);
+    if (!m.hasMatch()) {
+        std::fprintf(stderr, "%s\n", qPrintable(out.right(2000)));
+        return std::nullopt;
+    }
+    Figures f;
+    f.windowMs = m.captured(1).toDouble();
+    f.windowCpuMs = m.captured(2).toDouble();
+    f.historyMs = m.captured(3).toDouble();
+    f.historyCpuMs = m.captured(4).toDouble();
+    f.rows = m.captured(5).toDouble();
+    f.idleKiB = m.captured(6).toDouble();
+    f.windowKiB = m.captured(7).toDouble();
+    f.historyKiB = m.captured(8).toDouble();
+    return f;
+}
+
+void report(benchmark::State& state, const Figures& f, double baselineIdleKiB)
+{
+    state.counters["window_ms"] = f.windowMs;
+    state.counters["window_cpu_ms"] = f.windowCpuMs;
+    state.counters["history_ms"] = f.historyMs;
+    state.counters["history_cpu_ms"] = f.historyCpuMs;
+    state.counters["rows"] = f.rows;
+    state.counters["idle_MB"] = f.idleKiB / 1024.0;
+    state.counters["after_history_MB"] = f.historyKiB / 1024.0;
+    if (baselineIdleKiB > 0)
+        state.counters["idle_extra_MB"] = (f.idleKiB - baselineIdleKiB) / 1024.0;
+}
+
+double& baselineIdle()
+{
+    static double kib = 0;
+    return kib;
+}
+
+// Manual time: the interpreting window's opening.
+void BM_ProgramWithSavedSessions(benchmark::State& state)
+{
+    const int sessions = int(state.range(0));
+    Figures last;
+    for (auto _ : state) {
+        const std::optional<Figures> f = runProgram(sessions);
+        if (!f) {
+            state.SkipWithError("the program gave no figures");
+            return;
+        }
+        state.SetIterationTime(f->windowMs / 1000.0);
+        last = *f;
+    }
+    if (last.rows != sessions)
+        state.SkipWithError("the saved-session page does not show every session");
+    if (sessions <= 18)
+        baselineIdle() = last.idleKiB;
+    report(state, last, sessions > 18 ? baselineIdle() : 0);
+}
+BENCHMARK(BM_ProgramWithSavedSessions)
+    ->Arg(18)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("corvel"));
+    programPath() = QCoreApplication::applicationDirPath() + QStringLiteral("/../corvel");
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--program" && i + 1 < argc)
+            programPath() = QString::fromLocal8Bit(argv[++i]);
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,95 @@
+#include "program/BenchProbe.h"
+
+#include "app/AppDelegate.h"
+#include "app/PXGlobalOptionManager.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
+#include "settings/RowTableView.h"
+#include "settings/SubtitleExportVC.h"
+#include "settings/SubtitleExportView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// CPU time of the GUI thread, in milliseconds.
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+void measure()
+{
+    const long idle = residentKiB();
+
+    QElapsedTimer clock;
+    clock.start();
+    double cpu = threadCpuMs();
+    PXGlobalOptionManager::shared().openTranslateWindow();
+    WindowHost* live = PXGlobalOptionManager::shared().translateWindow();
+    live->repaint();
+    QCoreApplication::processEvents();
+    const qint64 windowMs = clock.elapsed();
+    const double windowCpu = threadCpuMs() - cpu;
+    const long afterWindow = residentKiB();
+
+    clock.restart();
+    cpu = threadCpuMs();
+    auto* host = new WindowHost();
+    auto* main = new ViewController();
+    main->setPreferredContentSize(QSize(900, 500));
+    host->setContentController(main);
+    auto* page = new SubtitleExportVC(main);
+    page->setGeometry(200, 40, 700, 460);
+    page->loadViewIfNeeded();
+    page->show();
+    host->show();
+    page->beginAppearance();
+    page->contentView()->mTableView()->viewport()->repaint();
+    QCoreApplication::processEvents();
+    const qint64 historyMs = clock.elapsed();
+    const double historyCpu = threadCpuMs() - cpu;
+    const int rows = page->contentView()->mTableView()->numberOfRows();
+    const long afterHistory = residentKiB();
+
+    std::printf("bench window_ms=%lld window_cpu_ms=%.1f history_ms=%lld history_cpu_ms=%.1f rows=%d "
+                "rss_idle_kb=%ld rss_window_kb=%ld rss_history_kb=%ld\n",
+        static_cast<long long>(windowMs), windowCpu, static_cast<long long>(historyMs), historyCpu, rows, idle,
+        afterWindow, afterHistory);
+    std::fflush(stdout);
+    delete host;
+    AppDelegate::shared().quit();
+}
+
+}
+
+namespace BenchProbe {
+
+void runIfAsked()
+{
+    if (qEnvironmentVariable("PX_BENCH_PROBE") != QStringLiteral("live-and-history"))
+        return;
+    // The start settles first (home's first requests, the fonts).
+    QTimer::singleShot(2000, qApp, measure);
+}
+
+}
