@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -70,17 +71,28 @@ TEST(Audio_NlsVoiceRecorder, FramesCarryTheSignalPlayedToTheDefaultInput)
         ASSERT_EQ(size, 640);
     const auto* captured = reinterpret_cast<const int16_t*>(got.stream.constData());
     const qsizetype count = got.stream.size() / 2;
-    // The server may drop the very start of a stream before its first
-    // fragment; from the first ramp sample on, every sample must follow.
-    qsizetype start = 0;
-    while (start < count && (captured[start] < 1000 || captured[start] >= 1000 + kSamples))
-        ++start;
-    ASSERT_LT(start, count) << "the signal never arrived";
-    const int first = captured[start] - 1000;
-    EXPECT_LT(first, kSamples / 10) << "too much of the signal is missing";
-    ASSERT_GE(count - start, kSamples - first) << "the signal was cut short";
-    for (int i = first; i < kSamples; ++i)
-        ASSERT_EQ(captured[start + i - first], int16_t(1000 + i)) << "at sample " << i;
+    // The server may resample on the way (PipeWire runs its graph at 48 kHz),
+    // so the ramp comes back close rather than bit for bit, and rings for a
+    // moment where it starts and ends. Where the ramp's sample 0 sits follows
+    // from the samples well inside it; from there every sample must follow
+    // within a small tolerance, so a lost or repeated fragment shows as a
+    // jump.
+    constexpr int kEdge = 200;
+    constexpr int kTolerance = 24;
+    std::vector<qsizetype> origins;
+    for (qsizetype k = 0; k < count; ++k) {
+        const int value = captured[k] - 1000;
+        if (value >= kEdge && value < kSamples - kEdge)
+            origins.push_back(k - value);
+    }
+    ASSERT_FALSE(origins.empty()) << "the signal never arrived";
+    std::nth_element(origins.begin(), origins.begin() + qsizetype(origins.size() / 2), origins.end());
+    const qsizetype origin = origins[origins.size() / 2];
+    const qsizetype missing = std::max<qsizetype>(0, -origin);
+    EXPECT_LT(missing, kSamples / 10) << "too much of the signal is missing";
+    ASSERT_GE(count, origin + kSamples - kEdge) << "the signal was cut short";
+    for (qsizetype i = std::max<qsizetype>(kEdge, missing + kEdge); i < kSamples - kEdge; ++i)
+        ASSERT_NEAR(captured[origin + i], 1000 + i, kTolerance) << "at sample " << i;
 }
 
 TEST(Audio_NlsVoiceRecorder, NoFrameAfterStopReturns)
