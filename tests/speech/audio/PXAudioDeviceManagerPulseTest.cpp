@@ -351,8 +351,9 @@ TEST_F(Audio_Routing, AStartAfterAKillRestoresTheDefaults)
 
     Child next(QStringLiteral("Audio_RoutingChild.Start"), stateHome.path());
     ASSERT_TRUE(next.process.waitForFinished(kDeadlineMs));
-    EXPECT_EQ(next.process.exitCode(), 0) << next.process.readAllStandardOutput().toStdString();
-    EXPECT_EQ(ServerState::read(), before);
+    const QByteArray said = next.process.readAllStandardOutput() + next.process.readAllStandardError();
+    EXPECT_EQ(next.process.exitCode(), 0) << said.toStdString();
+    EXPECT_EQ(ServerState::read(), before) << said.toStdString();
     EXPECT_FALSE(QFileInfo::exists(stateFile));
     unloadModule(headset);
 }

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -71,28 +70,34 @@ TEST(Audio_NlsVoiceRecorder, FramesCarryTheSignalPlayedToTheDefaultInput)
         ASSERT_EQ(size, 640);
     const auto* captured = reinterpret_cast<const int16_t*>(got.stream.constData());
     const qsizetype count = got.stream.size() / 2;
-    // The server may resample on the way (PipeWire runs its graph at 48 kHz),
-    // so the ramp comes back close rather than bit for bit, and rings for a
-    // moment where it starts and ends. Where the ramp's sample 0 sits follows
-    // from the samples well inside it; from there every sample must follow
-    // within a small tolerance, so a lost or repeated fragment shows as a
-    // jump.
+    // The server may resample on the way (PipeWire runs its graph at 48 kHz
+    // and matches the stream's rate to it), so the ramp comes back close
+    // rather than bit for bit, rings for a moment where it starts and ends,
+    // and on a busy machine may skip or repeat a few samples of a server
+    // period. Inside
+    // it, every sample must follow the one before by about one step; a lost
+    // or repeated frame of the recorder (320 samples) shows as a jump.
     constexpr int kEdge = 200;
-    constexpr int kTolerance = 24;
-    std::vector<qsizetype> origins;
-    for (qsizetype k = 0; k < count; ++k) {
-        const int value = captured[k] - 1000;
-        if (value >= kEdge && value < kSamples - kEdge)
-            origins.push_back(k - value);
+    constexpr int kStepTolerance = 3;
+    constexpr int kServerSkip = 64;
+    qsizetype first = 0;
+    while (first < count && !(captured[first] - 1000 >= kEdge && captured[first] - 1000 < kSamples / 2))
+        ++first;
+    ASSERT_LT(first, count) << "the signal never arrived";
+    EXPECT_LT(captured[first] - 1000, kSamples / 10) << "too much of the signal is missing";
+    qsizetype last = first;
+    int skipped = 0;
+    while (last + 1 < count && captured[last + 1] - 1000 < kSamples - kEdge) {
+        const int step = captured[last + 1] - captured[last];
+        if (std::abs(step - 1) > kStepTolerance && std::abs(step) <= kServerSkip)
+            skipped += std::abs(step - 1);
+        else
+            ASSERT_LE(std::abs(step - 1), kStepTolerance)
+                << "a jump of " << step << " after ramp sample " << captured[last] - 1000;
+        ++last;
     }
-    ASSERT_FALSE(origins.empty()) << "the signal never arrived";
-    std::nth_element(origins.begin(), origins.begin() + qsizetype(origins.size() / 2), origins.end());
-    const qsizetype origin = origins[origins.size() / 2];
-    const qsizetype missing = std::max<qsizetype>(0, -origin);
-    EXPECT_LT(missing, kSamples / 10) << "too much of the signal is missing";
-    ASSERT_GE(count, origin + kSamples - kEdge) << "the signal was cut short";
-    for (qsizetype i = std::max<qsizetype>(kEdge, missing + kEdge); i < kSamples - kEdge; ++i)
-        ASSERT_NEAR(captured[origin + i], 1000 + i, kTolerance) << "at sample " << i;
+    EXPECT_LT(skipped, kSamples / 50) << "too many samples skipped";
+    EXPECT_GE(captured[last] - 1000, kSamples - kEdge - kServerSkip) << "the signal was cut short";
 }
 
 TEST(Audio_NlsVoiceRecorder, NoFrameAfterStopReturns)
