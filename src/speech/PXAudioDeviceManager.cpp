@@ -5,9 +5,38 @@
 #include "speech/audio/PulseDeviceBackend.h"
 #include "speech/audio/QuitGuard.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+// How long a sound server (or its session manager, which may apply a new
+// default a moment later) gets to report the defaults asked for.
+constexpr int kSettleMs = 3000;
+constexpr int kPollMs = 10;
+
+QString uidOf(const std::optional<AudioDevice>& device)
+{
+    return device ? device->uid : QString();
+}
+
+// Polls until there is true or the settling time is over.
+bool settles(const std::function<bool()>& there)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!there()) {
+        if (timer.elapsed() >= kSettleMs)
+            return false;
+        QThread::msleep(kPollMs);
+    }
+    return true;
+}
+}
+
 PXAudioDeviceManager& PXAudioDeviceManager::shared()
 {
-    static PXAudioDeviceManager* manager = new PXAudioDeviceManager(std::make_unique<PulseDeviceBackend>());
+    static PXAudioDeviceManager* manager
+        = new PXAudioDeviceManager(std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath());
     return *manager;
 }
 
@@ -18,19 +47,20 @@ void PXAudioDeviceManager::prepareShared()
     Queue::global([] { shared(); });
 }
 
-PXAudioDeviceManager::PXAudioDeviceManager(std::unique_ptr<AudioDeviceBackend> backend)
+PXAudioDeviceManager::PXAudioDeviceManager(std::unique_ptr<AudioDeviceBackend> backend, const QString& stateFile)
     : m_backend(std::move(backend))
+    , m_state(stateFile)
 {
     m_answered = m_backend->available();
     if (!m_answered) {
         Log::line(QStringLiteral("no sound server answered; audio devices are not recorded"));
         return;
     }
-    m_currentOutputdevice = m_backend->defaultOutput();
-    m_currentInputdevice = m_backend->defaultInput();
+    if (m_state.exists())
+        recoverInterruptedRouting();
+    rememberDefaults();
     Log::line(QStringLiteral("default output: %1, default input: %2")
-                  .arg(m_currentOutputdevice ? m_currentOutputdevice->uid : QString(),
-                      m_currentInputdevice ? m_currentInputdevice->uid : QString()));
+                  .arg(uidOf(m_currentOutputdevice), uidOf(m_currentInputdevice)));
 }
 
 PXAudioDeviceManager::~PXAudioDeviceManager() = default;
@@ -41,10 +71,17 @@ bool PXAudioDeviceManager::isOurRouting(const std::optional<AudioDevice>& device
         return false;
     if (device->uid == kAggregateUid)
         return true;
+    if (device->kind == AudioDevice::Kind::output)
+        return device->madeByProgram && device->name == kLoopbackName;
     // The loopback's monitor (or the aggregate's) as an input is our routing.
-    return device->kind == AudioDevice::Kind::input && device->isMonitor
-        && ((m_blackHole && device->uid == m_blackHole->monitorUid)
-            || device->uid == kAggregateUid + QStringLiteral(".monitor"));
+    if (!device->isMonitor)
+        return false;
+    if (device->uid == kAggregateUid + QStringLiteral(".monitor"))
+        return true;
+    if (m_blackHole && device->uid == m_blackHole->monitorUid)
+        return true;
+    const std::optional<AudioDevice> loopback = findLoopback();
+    return loopback && device->uid == loopback->monitorUid;
 }
 
 std::optional<AudioDevice> PXAudioDeviceManager::findAggregate(const QList<AudioDevice>& aggregates) const
@@ -56,24 +93,85 @@ std::optional<AudioDevice> PXAudioDeviceManager::findAggregate(const QList<Audio
     return std::nullopt;
 }
 
-void PXAudioDeviceManager::prepareAudioDevices()
+std::optional<AudioDevice> PXAudioDeviceManager::findLoopback() const
 {
-    m_blackHole.reset();
     for (const AudioDevice& device : m_backend->outputDevices()) {
-        if (device.name == kLoopbackName) {
-            m_blackHole = device;
-            break;
-        }
+        if (device.name == kLoopbackName)
+            return device;
     }
+    return std::nullopt;
+}
+
+std::optional<AudioDevice> PXAudioDeviceManager::current(const std::optional<AudioDevice>& device) const
+{
+    if (!device || device->uid.isEmpty())
+        return std::nullopt;
+    for (const AudioDevice& now : m_backend->allDevices()) {
+        if (now.kind == device->kind && now.uid == device->uid)
+            return now;
+    }
+    return std::nullopt;
+}
+
+std::optional<AudioDevice> PXAudioDeviceManager::someOutput() const
+{
+    for (const AudioDevice& device : m_backend->outputDevices()) {
+        if (!isOurRouting(device) && device.name != kLoopbackName)
+            return device;
+    }
+    return std::nullopt;
+}
+
+std::optional<AudioDevice> PXAudioDeviceManager::someInput() const
+{
+    // A built-in one first.
+    std::optional<AudioDevice> choice;
+    for (const AudioDevice& device : m_backend->allDevices()) {
+        if (device.kind != AudioDevice::Kind::input || device.isMonitor)
+            continue;
+        if (!choice || (device.formFactor == QStringLiteral("internal") && choice->formFactor != device.formFactor))
+            choice = device;
+    }
+    return choice;
+}
+
+void PXAudioDeviceManager::rememberDefaults()
+{
     // Defaults that are our own routing (a second switch without a restore in
-    // between) are not remembered: the restore must give back the user's.
+    // between, or a run that ended while switched) are not remembered: the
+    // restore must give back the user's.
     const std::optional<AudioDevice> output = m_backend->defaultOutput();
     const std::optional<AudioDevice> input = m_backend->defaultInput();
     if (!isOurRouting(output))
         m_currentOutputdevice = output;
     if (!isOurRouting(input))
         m_currentInputdevice = input;
+}
 
+void PXAudioDeviceManager::recoverInterruptedRouting()
+{
+    Log::line(QStringLiteral("audio routing of an earlier run was not restored; restoring it"));
+    if (const std::optional<RoutingStateFile::Saved> saved = m_state.load()) {
+        for (const AudioDevice& device : m_backend->allDevices()) {
+            if (isOurRouting(device))
+                continue;
+            if (device.kind == AudioDevice::Kind::output && device.uid == saved->output)
+                m_currentOutputdevice = device;
+            if (device.kind == AudioDevice::Kind::input && device.uid == saved->input)
+                m_currentInputdevice = device;
+        }
+    }
+    std::optional<AudioDevice> input = m_currentInputdevice;
+    if (!input && isOurRouting(m_backend->defaultInput()))
+        input = someInput();
+    undoRouting(m_currentOutputdevice, input);
+    m_state.remove();
+}
+
+void PXAudioDeviceManager::prepareAudioDevices()
+{
+    m_blackHole = findLoopback();
+    rememberDefaults();
     const std::optional<AudioDevice> aggregate = findAggregate(m_backend->aggregateDevices());
     if (m_currentOutputdevice && !m_currentOutputdevice->uid.isEmpty() && m_blackHole && !m_blackHole->uid.isEmpty()
         && !aggregate)
@@ -89,7 +187,9 @@ void PXAudioDeviceManager::createMultiOutputDevice(
     description.subdeviceUids = { loopbackUid, outputUid };
     description.masterUid = loopbackUid;
     description.stacked = true;
-    m_backend->createAggregate(description);
+    // A server may list a new device a moment after it loaded its module.
+    if (m_backend->createAggregate(description))
+        settles([this] { return findAggregate(m_backend->aggregateDevices()).has_value(); });
 }
 
 PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture()
@@ -98,19 +198,35 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture(
         Log::line(QStringLiteral("system sound: no sound server answered"));
         return RoutingResult::noSoundServer;
     }
+    // The user's defaults go to the state file before anything changes, so
+    // that whatever happens next a later start can put them back.
+    rememberDefaults();
+    m_state.save({ uidOf(m_currentOutputdevice), uidOf(m_currentInputdevice) });
+    if (!findLoopback()) {
+        Log::line(QStringLiteral("system sound: making the output device ") + kLoopbackName);
+        if (m_backend->createLoopback(kLoopbackUid, kLoopbackName))
+            settles([this] { return findLoopback().has_value(); });
+    }
     prepareAudioDevices();
     if (!m_blackHole) {
         Log::line(QStringLiteral("system sound: no output device named ") + kLoopbackName);
+        if (!m_switched)
+            m_state.remove();
         return RoutingResult::noLoopback;
     }
     const QList<AudioDevice> aggregates = m_backend->aggregateDevices();
-    m_backend->setDefaultInput(*m_blackHole);
+    std::optional<AudioDevice> output;
     for (const AudioDevice& device : aggregates) {
         if (device.uid.isEmpty() || device.uid != kAggregateUid)
             continue;
         Log::line(QStringLiteral("default output"));
-        m_backend->setDefaultOutput(device);
+        output = device;
     }
+    std::optional<AudioDevice> input = *m_blackHole;
+    input->kind = AudioDevice::Kind::input;
+    input->uid = m_blackHole->monitorUid;
+    input->isMonitor = true;
+    assertDefaults(output, input);
     m_switched = true;
     restoreOnQuit();
     return RoutingResult::switched;
@@ -120,11 +236,65 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::systemCaptureAvailabil
 {
     if (!m_backend->available())
         return RoutingResult::noSoundServer;
-    for (const AudioDevice& device : m_backend->outputDevices()) {
-        if (device.name == kLoopbackName)
-            return RoutingResult::switched;
+    return RoutingResult::switched;
+}
+
+void PXAudioDeviceManager::assertDefaults(
+    const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input)
+{
+    const std::optional<AudioDevice> out = current(output);
+    const std::optional<AudioDevice> in = current(input);
+    bool awaitOutput = false;
+    bool awaitInput = false;
+    if (out && uidOf(m_backend->defaultOutput()) != out->uid)
+        awaitOutput = m_backend->setDefaultOutput(*out);
+    if (in && uidOf(m_backend->defaultInput()) != in->uid)
+        awaitInput = m_backend->setDefaultInput(*in);
+    if (!awaitOutput && !awaitInput)
+        return;
+    // A server may take a moment to apply a new default (a session manager
+    // decides it): wait until it is reported.
+    const bool there = settles([&] {
+        return (!awaitOutput || uidOf(m_backend->defaultOutput()) == out->uid)
+            && (!awaitInput || uidOf(m_backend->defaultInput()) == in->uid);
+    });
+    if (!there)
+        Log::line(QStringLiteral("audio routing: the sound server did not report the defaults %1, %2")
+                      .arg(uidOf(out), uidOf(in)));
+}
+
+void PXAudioDeviceManager::undoRouting(
+    const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input)
+{
+    // Removing an output that is still the default or still carries streams
+    // can take the sound server down, and a session manager that sees the
+    // default vanish stores its own fallback. So: the defaults first, then
+    // the streams, and only then the devices.
+    std::optional<AudioDevice> target = current(output);
+    if (target && isOurRouting(target))
+        target.reset();
+    // Nothing of the user's remembered while the routing is the default:
+    // another real output takes over.
+    if (!target && isOurRouting(m_backend->defaultOutput()))
+        target = someOutput();
+    assertDefaults(target, input);
+    std::optional<AudioDevice> destination = target;
+    if (!destination && !isOurRouting(m_backend->defaultOutput()))
+        destination = m_backend->defaultOutput();
+    if (const std::optional<AudioDevice> aggregate = findAggregate(m_backend->aggregateDevices())) {
+        if (destination)
+            m_backend->moveStreams(*aggregate, *destination);
+        m_backend->destroyAggregate(*aggregate);
     }
-    return RoutingResult::noLoopback;
+    const std::optional<AudioDevice> loopback = findLoopback();
+    if (loopback && loopback->madeByProgram) {
+        if (destination)
+            m_backend->moveStreams(*loopback, *destination);
+        m_backend->destroyLoopback(*loopback);
+    }
+    // The server (or its session manager) may have chosen other defaults as
+    // the devices went.
+    assertDefaults(target, input);
 }
 
 void PXAudioDeviceManager::restoreAudioDevices()
@@ -132,24 +302,15 @@ void PXAudioDeviceManager::restoreAudioDevices()
     m_switched = false;
     if (!m_backend->available())
         return;
-    if (const std::optional<AudioDevice> aggregate = findAggregate(m_backend->aggregateDevices()))
-        m_backend->destroyAggregate(*aggregate);
-
-    if (m_currentOutputdevice) {
-        const std::optional<AudioDevice> now = m_backend->defaultOutput();
-        if (!now || !(*now == *m_currentOutputdevice))
-            m_backend->setDefaultOutput(*m_currentOutputdevice);
-    }
-    if (m_currentInputdevice) {
-        const std::optional<AudioDevice> now = m_backend->defaultInput();
-        if (!now || !(*now == *m_currentInputdevice))
-            m_backend->setDefaultInput(*m_currentInputdevice);
-    }
+    std::optional<AudioDevice> input = m_currentInputdevice;
+    // The built-in microphone ends as the input whenever it exists.
     for (const AudioDevice& device : m_backend->allDevices()) {
         if (device.kind == AudioDevice::Kind::input && device.uid == kBuiltInMicrophoneUid)
-            m_backend->setDefaultInput(device);
+            input = device;
     }
+    undoRouting(m_currentOutputdevice, input);
     avoidMonitorInput();
+    m_state.remove();
 }
 
 void PXAudioDeviceManager::avoidMonitorInput()
@@ -161,23 +322,14 @@ void PXAudioDeviceManager::avoidMonitorInput()
     const std::optional<AudioDevice> input = m_backend->defaultInput();
     if (!input || !input->isMonitor)
         return;
-    const QList<AudioDevice> devices = m_backend->allDevices();
     bool routed = false;
-    for (const AudioDevice& device : devices) {
-        if (device.kind == AudioDevice::Kind::output && device.monitorUid == input->uid
-            && (device.name == kLoopbackName || device.uid == kAggregateUid))
+    for (const AudioDevice& device : m_backend->outputDevices()) {
+        if (device.monitorUid == input->uid && (device.name == kLoopbackName || device.uid == kAggregateUid))
             routed = true;
     }
     if (!routed)
         return;
-    std::optional<AudioDevice> choice;
-    for (const AudioDevice& device : devices) {
-        if (device.kind != AudioDevice::Kind::input || device.isMonitor)
-            continue;
-        if (!choice || (device.formFactor == QStringLiteral("internal") && choice->formFactor != device.formFactor))
-            choice = device;
-    }
-    if (choice)
+    if (const std::optional<AudioDevice> choice = someInput())
         m_backend->setDefaultInput(*choice);
 }
 
@@ -197,7 +349,7 @@ QString PXAudioDeviceManager::messageFor(RoutingResult result)
     case RoutingResult::noSoundServer:
         return QStringLiteral("未检测到声音服务，无法使用系统声音");
     case RoutingResult::noLoopback:
-        return QStringLiteral("未找到系统声音设备“CorvelOutput 2ch”，请按说明创建后重试");
+        return QStringLiteral("无法创建系统声音设备“CorvelOutput 2ch”，请检查声音服务后重试");
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "speech/audio/AudioDeviceBackend.h"
+#include "speech/audio/RoutingStateFile.h"
 
 #include <QString>
 #include <memory>
@@ -9,9 +10,13 @@
 // Routes the computer's own sound for a system-sound session: the loopback
 // output "CorvelOutput 2ch" becomes the default input (through its monitor)
 // and an aggregate output "PX Multi-Output" over the loopback and the user's
-// output becomes the default output, so the sound stays audible. A restore
-// removes the aggregate and puts the remembered defaults back. Used from the
-// main thread (the shared one may be made on a pool thread by
+// output becomes the default output, so the sound stays audible. When no
+// loopback exists, the switch makes one and the restore removes it again; a
+// loopback the user made is never removed. A restore puts the remembered
+// defaults back and moves the streams off the aggregate before it removes
+// it. The user's defaults are saved to a state file before a switch, so that
+// a start after the program was killed mid-session repairs the routing. Used
+// from the main thread (the shared one may be made on a pool thread by
 // prepareShared()); every call is bounded in time when no sound server
 // answers.
 class PXAudioDeviceManager {
@@ -19,6 +24,8 @@ public:
     enum class RoutingResult { switched = 0, noSoundServer = 1, noLoopback = 2 };
 
     static inline const QString kLoopbackName = QStringLiteral("CorvelOutput 2ch");
+    // The server's name for a loopback this program makes.
+    static inline const QString kLoopbackUid = QStringLiteral("CorvelOutput");
     static inline const QString kAggregateName = QStringLiteral("PX Multi-Output");
     static inline const QString kAggregateUid = QStringLiteral("PX-Multi-Output_UID");
     static inline const QString kBuiltInMicrophoneUid = QStringLiteral("BuiltInMicrophoneDevice");
@@ -29,20 +36,27 @@ public:
     // Makes the shared manager on a pool thread, so that connecting to the
     // sound server and reading its defaults does not hold the caller.
     static void prepareShared();
-    explicit PXAudioDeviceManager(std::unique_ptr<AudioDeviceBackend> backend);
+    // stateFile is where the user's defaults are saved during a switch (none
+    // when empty); a file left there by a run that did not restore is
+    // acted on first: its defaults are put back and the program's leftover
+    // aggregate and loopback removed.
+    explicit PXAudioDeviceManager(std::unique_ptr<AudioDeviceBackend> backend, const QString& stateFile = {});
     ~PXAudioDeviceManager();
 
     // Remembers the current defaults, finds the loopback and creates the
     // aggregate when it is missing.
     void prepareAudioDevices();
     // Makes the loopback the default input and the aggregate the default
-    // output. Without a sound server or a loopback nothing changes, and the
+    // output, making the loopback first when there is none. Without a sound
+    // server, or when no loopback can be made, nothing changes, and the
     // result says why (messageFor gives the text for the user).
     RoutingResult switchToSystemCapture();
-    // Whether a switch could be made now (a sound server answers and the
-    // loopback is installed), changing nothing.
+    // Whether a switch could be made now (a sound server answers; the
+    // loopback is there or is made by the switch), changing nothing.
     RoutingResult systemCaptureAvailability();
-    // Removes the aggregate and puts the remembered defaults back.
+    // Puts the remembered defaults back, waits until the server reports
+    // them, moves the streams off the aggregate and removes it, and removes
+    // the loopback when this program made it.
     void restoreAudioDevices();
     void createMultiOutputDevice(const QString& loopbackUid, const QString& outputUid, const QString& uid);
     // With flag and system sound chosen (isMicRelay false): switch; else restore.
@@ -63,9 +77,23 @@ public:
 private:
     bool isOurRouting(const std::optional<AudioDevice>& device) const;
     std::optional<AudioDevice> findAggregate(const QList<AudioDevice>& aggregates) const;
+    std::optional<AudioDevice> findLoopback() const;
+    // The device of this uid and kind as the server has it now.
+    std::optional<AudioDevice> current(const std::optional<AudioDevice>& device) const;
+    // A real output or input (neither the routing nor a monitor of it).
+    std::optional<AudioDevice> someOutput() const;
+    std::optional<AudioDevice> someInput() const;
+    void rememberDefaults();
+    void recoverInterruptedRouting();
+    // Makes output and input the defaults where they are not, and waits
+    // until the server reports them.
+    void assertDefaults(const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input);
+    // Defaults first, then the aggregate and this program's loopback go.
+    void undoRouting(const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input);
     void avoidMonitorInput();
 
     std::unique_ptr<AudioDeviceBackend> m_backend;
+    RoutingStateFile m_state;
     std::optional<AudioDevice> m_blackHole;
     std::optional<AudioDevice> m_currentOutputdevice;
     std::optional<AudioDevice> m_currentInputdevice;

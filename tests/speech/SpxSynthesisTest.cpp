@@ -232,27 +232,29 @@ TEST_F(SpxSynthesisTest, Audio_SpeechIsPlayedOnTheDefaultSink)
     auto config = SpeechConfig::fromSubscription("key", "eastasia");
     auto synthesizer = SpeechSynthesizer::create(config, AudioConfig::fromDefaultSpeakerOutput());
 
+    // The monitor is read until the tone has come through: a server may hand
+    // it over in larger pieces, some time after the synthesis reported done.
     std::atomic<bool> stop { false };
-    QByteArray captured;
+    std::atomic<int> peak { 0 };
+    std::atomic<qsizetype> bytes { 0 };
     QThread* capture = QThread::create([&] {
         char buffer[640];
         while (!stop) {
             if (pa_simple_read(reader, buffer, sizeof buffer, nullptr) < 0)
                 break;
-            captured.append(buffer, sizeof buffer);
+            for (qsizetype i = 0; i + 1 < qsizetype(sizeof buffer); i += 2)
+                peak = std::max(peak.load(), std::abs(int(qFromLittleEndian<qint16>(buffer + i))));
+            bytes += sizeof buffer;
         }
     });
     capture->start();
     const SpeechSynthesisResult result = speakOnWorker(*synthesizer, QStringLiteral("tone"));
-    QThread::msleep(300);
+    TestEnv::waitFor([&] { return peak.load() > 4000; }, 15000);
     stop = true;
     capture->wait();
     delete capture;
     pa_simple_free(reader);
 
     EXPECT_EQ(result.reason, ResultReason::SynthesizingAudioCompleted);
-    double peak = 0;
-    for (qsizetype i = 0; i + 1 < captured.size(); i += 2)
-        peak = std::max(peak, std::abs(double(qFromLittleEndian<qint16>(captured.constData() + i))));
-    EXPECT_GT(peak, 4000) << "captured " << captured.size() << " bytes";
+    EXPECT_GT(peak.load(), 4000) << "captured " << bytes.load() << " bytes";
 }

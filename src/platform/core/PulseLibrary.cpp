@@ -33,6 +33,8 @@ std::vector<SharedLibraryTable::Entry> PulseLibrary::entries(PulseLibrary& table
         { "pa_context_set_default_source", &table.contextSetDefaultSource },
         { "pa_context_load_module", &table.contextLoadModule },
         { "pa_context_unload_module", &table.contextUnloadModule },
+        { "pa_context_get_sink_input_info_list", &table.contextGetSinkInputInfoList },
+        { "pa_context_move_sink_input_by_index", &table.contextMoveSinkInputByIndex },
         { "pa_operation_get_state", &table.operationGetState },
         { "pa_operation_cancel", &table.operationCancel },
         { "pa_operation_unref", &table.operationUnref },

@@ -43,6 +43,8 @@ struct PulseLibrary {
     decltype(&pa_context_set_default_source) contextSetDefaultSource = nullptr;
     decltype(&pa_context_load_module) contextLoadModule = nullptr;
     decltype(&pa_context_unload_module) contextUnloadModule = nullptr;
+    decltype(&pa_context_get_sink_input_info_list) contextGetSinkInputInfoList = nullptr;
+    decltype(&pa_context_move_sink_input_by_index) contextMoveSinkInputByIndex = nullptr;
 
     decltype(&pa_operation_get_state) operationGetState = nullptr;
     decltype(&pa_operation_cancel) operationCancel = nullptr;

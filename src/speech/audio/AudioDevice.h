@@ -24,6 +24,9 @@ struct AudioDevice {
     QString formFactor;
     // For an aggregate output: the server module that provides it.
     uint32_t moduleIndex = kNone;
+    // An output this program made (its loopback), as opposed to one the user
+    // or the system made.
+    bool madeByProgram = false;
 
     bool operator==(const AudioDevice& other) const { return kind == other.kind && objectId == other.objectId; }
 };

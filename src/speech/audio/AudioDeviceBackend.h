@@ -31,6 +31,14 @@ public:
 
     virtual bool createAggregate(const AggregateDescription& description) = 0;
     virtual bool destroyAggregate(const AudioDevice& aggregate) = 0;
+
+    // Makes an output that plays nowhere, whose monitor reads back what is
+    // played to it; it is marked as made by this program (madeByProgram).
+    virtual bool createLoopback(const QString& uid, const QString& name) = 0;
+    // Removes a loopback output; refuses one this program did not make.
+    virtual bool destroyLoopback(const AudioDevice& loopback) = 0;
+    // Moves every stream playing to one output over to another.
+    virtual bool moveStreams(const AudioDevice& from, const AudioDevice& to) = 0;
 };
 
 using AudioDeviceBackendFactory = std::function<std::unique_ptr<AudioDeviceBackend>()>;

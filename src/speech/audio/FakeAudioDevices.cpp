@@ -88,12 +88,47 @@ public:
             return false;
         for (const auto& entry : m->m_devices) {
             if (entry.aggregate && entry.device == aggregate) {
-                m->removeDevice(entry.device.uid);
+                m->removeOutput(entry.device.uid);
                 ++m->aggregatesDestroyed;
                 return true;
             }
         }
         return false;
+    }
+
+    bool createLoopback(const QString& uid, const QString& name) override
+    {
+        m->calls.append(QStringLiteral("createLoopback:") + uid);
+        if (!m->serverAnswers || m->loopbackCreationFails || m->find(uid))
+            return false;
+        m->addOutput(uid, name);
+        for (auto& entry : m->m_devices) {
+            if (entry.device.uid == uid)
+                entry.device.madeByProgram = true;
+        }
+        return true;
+    }
+
+    bool destroyLoopback(const AudioDevice& loopback) override
+    {
+        m->calls.append(QStringLiteral("destroyLoopback:") + loopback.uid);
+        const auto* entry = m->serverAnswers ? m->find(loopback.uid) : nullptr;
+        if (!entry || !entry->device.madeByProgram || entry->aggregate)
+            return false;
+        m->removeOutput(loopback.uid);
+        return true;
+    }
+
+    bool moveStreams(const AudioDevice& from, const AudioDevice& to) override
+    {
+        m->calls.append(QStringLiteral("move:") + from.uid + QLatin1Char('>') + to.uid);
+        if (!m->serverAnswers || !m->find(from.uid) || !m->find(to.uid))
+            return false;
+        for (QString& stream : m->m_streams) {
+            if (stream == from.uid)
+                stream = to.uid;
+        }
+        return true;
     }
 
 private:
@@ -156,6 +191,18 @@ AudioDevice FakeAudioDevices::addInput(const QString& uid, const QString& name, 
     return input;
 }
 
+void FakeAudioDevices::addStream(const QString& outputUid)
+{
+    m_streams.append(outputUid);
+}
+
+void FakeAudioDevices::removeOutput(const QString& uid)
+{
+    if (m_defaultOutput == uid || m_streams.contains(uid))
+        removedABusyOutput = true;
+    removeDevice(uid);
+}
+
 void FakeAudioDevices::removeDevice(const QString& uid)
 {
     const QString monitor = uid + QStringLiteral(".monitor");
@@ -175,6 +222,10 @@ void FakeAudioDevices::removeDevice(const QString& uid)
     };
     fallback(m_defaultOutput, AudioDevice::Kind::output);
     fallback(m_defaultInput, AudioDevice::Kind::input);
+    for (QString& stream : m_streams) {
+        if (stream == uid)
+            stream = m_defaultOutput;
+    }
 }
 
 void FakeAudioDevices::setDefaultOutputUid(const QString& uid)

@@ -25,6 +25,11 @@ public:
     QString defaultOutputUid() const { return m_defaultOutput; }
     QString defaultInputUid() const { return m_defaultInput; }
 
+    // A playing stream (another program's sound) on an output; it moves with
+    // moveStreams and falls back like a default when its output goes away.
+    void addStream(const QString& outputUid);
+    QStringList streamOutputs() const { return m_streams; }
+
     // uids of the aggregates, in creation order, and what each combines.
     QStringList aggregateUids() const;
     QStringList subdevicesOf(const QString& aggregateUid) const;
@@ -32,9 +37,15 @@ public:
     bool serverAnswers = true;
     bool aggregateCreationFails = false;
     bool defaultChangesFail = false;
+    bool loopbackCreationFails = false;
+    // Like a server that aborts when an output is removed while it is the
+    // default or still carries streams: set when that happens.
+    bool removedABusyOutput = false;
     int aggregatesCreated = 0;
     int aggregatesDestroyed = 0;
-    QStringList calls; // "setDefaultOutput:<uid>", "setDefaultInput:<uid>", "create:<uid>", "destroy:<uid>"
+    // "setDefaultOutput:<uid>", "setDefaultInput:<uid>", "create:<uid>", "destroy:<uid>",
+    // "createLoopback:<uid>", "destroyLoopback:<uid>", "move:<from>><to>"
+    QStringList calls;
 
 private:
     friend class FakeDeviceBackend;
@@ -45,11 +56,14 @@ private:
         QStringList subdevices;
     };
     const Entry* find(const QString& uid) const;
+    // Removes an output the way the backend does, noting a busy removal.
+    void removeOutput(const QString& uid);
     AudioDevice make(AudioDevice::Kind kind, const QString& uid, const QString& name);
 
     QList<Entry> m_devices;
     QString m_defaultOutput;
     QString m_defaultInput;
+    QStringList m_streams;
     uint32_t m_nextId = 1;
     uint32_t m_nextModule = 100;
 };

@@ -10,6 +10,7 @@ namespace {
 constexpr int kConnectMs = 500;
 constexpr int kCallMs = 1000;
 const QString kCombineModule = QStringLiteral("module-combine-sink");
+const QString kNullSinkModule = QStringLiteral("module-null-sink");
 
 QString text(const char* s)
 {
@@ -65,6 +66,8 @@ AudioDevice sinkDevice(const PulseLibrary& pa, const pa_sink_info& info)
     device.name = text(info.description);
     device.monitorUid = text(info.monitor_source_name);
     device.formFactor = property(pa, info.proplist, PA_PROP_DEVICE_FORM_FACTOR);
+    device.madeByProgram = property(pa, info.proplist, PulseDeviceBackend::kMadeByProperty)
+        == QLatin1String(PulseDeviceBackend::kMadeByValue);
     return device;
 }
 
@@ -263,6 +266,16 @@ bool PulseDeviceBackend::loadModule(const QString& name, const QString& argument
     return pulse->wait(op, kCallMs) && result.index != PA_INVALID_INDEX;
 }
 
+bool PulseDeviceBackend::unloadModule(uint32_t index)
+{
+    PulseConnection* pulse = connection();
+    if (!pulse || index == AudioDevice::kNone)
+        return false;
+    return succeeds(pulse, [&](pa_context_success_cb_t done, void* result) {
+        return pulse->library().contextUnloadModule(pulse->context(), index, done, result);
+    });
+}
+
 bool PulseDeviceBackend::createAggregate(const AggregateDescription& description)
 {
     // Only plain names go into the module's argument text, so that no device
@@ -288,10 +301,56 @@ bool PulseDeviceBackend::createAggregate(const AggregateDescription& description
 
 bool PulseDeviceBackend::destroyAggregate(const AudioDevice& aggregate)
 {
-    PulseConnection* pulse = connection();
-    if (!pulse || aggregate.moduleIndex == AudioDevice::kNone)
+    return unloadModule(aggregate.moduleIndex);
+}
+
+bool PulseDeviceBackend::createLoopback(const QString& uid, const QString& name)
+{
+    if (!isPlainName(uid))
         return false;
-    return succeeds(pulse, [&](pa_context_success_cb_t done, void* result) {
-        return pulse->library().contextUnloadModule(pulse->context(), aggregate.moduleIndex, done, result);
+    QString label = name;
+    label.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char('\\'));
+    return loadModule(kNullSinkModule,
+        QStringLiteral("sink_name=%1 sink_properties='device.description=\"%2\" %3=%4'")
+            .arg(uid, label, QLatin1String(kMadeByProperty), QLatin1String(kMadeByValue)));
+}
+
+bool PulseDeviceBackend::destroyLoopback(const AudioDevice& loopback)
+{
+    if (!loopback.madeByProgram || loopback.uid.isEmpty())
+        return false;
+    // The null-sink module that made this sink, and that carries the mark.
+    const QString mark = QLatin1String(kMadeByProperty) + QLatin1Char('=') + QLatin1String(kMadeByValue);
+    for (const Module& module : modules()) {
+        if (module.name == kNullSinkModule
+            && moduleArgument(module.argument, QStringLiteral("sink_name")) == loopback.uid
+            && moduleArgument(module.argument, QStringLiteral("sink_properties")).contains(mark))
+            return unloadModule(module.index);
+    }
+    return false;
+}
+
+bool PulseDeviceBackend::moveStreams(const AudioDevice& from, const AudioDevice& to)
+{
+    PulseConnection* pulse = connection();
+    if (!pulse || from.kind != AudioDevice::Kind::output || to.kind != AudioDevice::Kind::output
+        || from.objectId == AudioDevice::kNone || to.objectId == AudioDevice::kNone)
+        return false;
+    const PulseLibrary& pa = pulse->library();
+    struct Stream {
+        uint32_t index;
+        uint32_t sink;
+    };
+    const QList<Stream> streams = gather(pulse, pa.contextGetSinkInputInfoList, [](const pa_sink_input_info& info) {
+        return Stream { info.index, info.sink };
     });
+    bool all = true;
+    for (const Stream& stream : streams) {
+        if (stream.sink != from.objectId)
+            continue;
+        all = succeeds(pulse, [&](pa_context_success_cb_t done, void* result) {
+            return pa.contextMoveSinkInputByIndex(pulse->context(), stream.index, to.objectId, done, result);
+        }) && all;
+    }
+    return all;
 }

@@ -24,6 +24,13 @@ public:
     bool setDefaultInput(const AudioDevice& device) override;
     bool createAggregate(const AggregateDescription& description) override;
     bool destroyAggregate(const AudioDevice& aggregate) override;
+    bool createLoopback(const QString& uid, const QString& name) override;
+    bool destroyLoopback(const AudioDevice& loopback) override;
+    bool moveStreams(const AudioDevice& from, const AudioDevice& to) override;
+
+    // The sink property that marks a loopback made by this program.
+    static constexpr const char* kMadeByProperty = "corvel.role";
+    static constexpr const char* kMadeByValue = "loopback";
 
     static AudioDeviceBackendFactory factory();
 
@@ -44,6 +51,7 @@ private:
     QList<Module> modules();
     bool defaults(QString& sink, QString& source);
     bool loadModule(const QString& name, const QString& arguments);
+    bool unloadModule(uint32_t index);
 
     std::unique_ptr<PulseConnection> m_pulse;
 };

@@ -2,6 +2,8 @@
 #include "speech/PXAudioDeviceManager.h"
 #include "speech/audio/FakeAudioDevices.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,14 +84,15 @@ TEST_F(Routing, RestoreWithoutASwitchResetsTheRememberedDefaults)
     EXPECT_EQ(devices->calls, QStringList { QStringLiteral("setDefaultOutput:speakers") });
 }
 
-TEST_F(Routing, WithoutTheLoopbackNothingChangesAndTheUserIsTold)
+TEST_F(Routing, WhenNoLoopbackCanBeMadeNothingChangesAndTheUserIsTold)
 {
     devices->removeDevice(QStringLiteral("CorvelOutput"));
+    devices->loopbackCreationFails = true;
     auto m = manager();
     devices->calls.clear();
     const auto result = m->switchToSystemCapture();
     EXPECT_EQ(result, PXAudioDeviceManager::RoutingResult::noLoopback);
-    EXPECT_TRUE(devices->calls.isEmpty());
+    EXPECT_EQ(devices->calls, QStringList { QStringLiteral("createLoopback:CorvelOutput") });
     EXPECT_TRUE(devices->aggregateUids().isEmpty());
     EXPECT_EQ(devices->defaultOutputUid(), QStringLiteral("speakers"));
     EXPECT_EQ(devices->defaultInputUid(), QStringLiteral("mic"));
@@ -97,13 +100,68 @@ TEST_F(Routing, WithoutTheLoopbackNothingChangesAndTheUserIsTold)
     EXPECT_TRUE(PXAudioDeviceManager::messageFor(result).contains(QStringLiteral("CorvelOutput 2ch")));
 }
 
+// Without a loopback the switch makes one, and the restore removes it; a
+// loopback the user made (the fixture's) stays.
+TEST_F(Routing, TheLoopbackIsMadeOnDemandAndOnlyThatOneIsRemoved)
+{
+    struct Case {
+        const char* name;
+        bool usersOwn;
+    };
+    for (const Case& c : { Case { "made by the program", false }, Case { "made by the user", true } }) {
+        SCOPED_TRACE(c.name);
+        auto fresh = FakeAudioDevices::create();
+        fresh->addOutput(QStringLiteral("speakers"), QStringLiteral("Speakers"));
+        fresh->addInput(QStringLiteral("mic"), QStringLiteral("Microphone"));
+        if (c.usersOwn)
+            fresh->addOutput(QStringLiteral("my-loopback"), QStringLiteral("CorvelOutput 2ch"));
+        PXAudioDeviceManager m(fresh->backend());
+        ASSERT_EQ(m.switchToSystemCapture(), PXAudioDeviceManager::RoutingResult::switched);
+        EXPECT_EQ(fresh->calls.contains(QStringLiteral("createLoopback:CorvelOutput")), !c.usersOwn);
+        const QString loopback = c.usersOwn ? QStringLiteral("my-loopback") : QStringLiteral("CorvelOutput");
+        EXPECT_EQ(fresh->defaultInputUid(), loopback + QStringLiteral(".monitor"));
+        EXPECT_EQ(fresh->subdevicesOf(QStringLiteral("PX-Multi-Output_UID")),
+            (QStringList { loopback, QStringLiteral("speakers") }));
+        m.restoreAudioDevices();
+        QStringList outputs;
+        for (const AudioDevice& device : fresh->backend()->outputDevices())
+            outputs << device.uid;
+        EXPECT_EQ(outputs, c.usersOwn ? (QStringList { "speakers", "my-loopback" }) : QStringList { "speakers" });
+        EXPECT_EQ(fresh->defaultOutputUid(), QStringLiteral("speakers"));
+        EXPECT_EQ(fresh->defaultInputUid(), QStringLiteral("mic"));
+        EXPECT_FALSE(fresh->removedABusyOutput);
+    }
+}
+
+// Another program plays into the aggregate while the session stops: the
+// defaults go back and its sound moves to the user's output before the
+// aggregate is removed, so the server never loses a busy output.
+TEST_F(Routing, TheRestoreMovesTheDefaultsAndStreamsBeforeRemovingTheAggregate)
+{
+    auto m = manager();
+    m->switchToSystemCapture();
+    devices->addStream(QStringLiteral("PX-Multi-Output_UID"));
+    devices->calls.clear();
+    m->restoreAudioDevices();
+    EXPECT_FALSE(devices->removedABusyOutput);
+    EXPECT_EQ(devices->streamOutputs(), QStringList { QStringLiteral("speakers") });
+    const qsizetype setOutput = devices->calls.indexOf(QStringLiteral("setDefaultOutput:speakers"));
+    const qsizetype moved = devices->calls.indexOf(QStringLiteral("move:PX-Multi-Output_UID>speakers"));
+    const qsizetype destroyed = devices->calls.indexOf(QStringLiteral("destroy:PX-Multi-Output_UID"));
+    ASSERT_GE(setOutput, 0) << devices->calls.join(u' ').toStdString();
+    EXPECT_LT(setOutput, destroyed);
+    EXPECT_LT(moved, destroyed);
+    EXPECT_GE(moved, 0);
+}
+
 TEST_F(Routing, AvailabilityIsToldWithoutChangingAnything)
 {
     auto m = manager();
     devices->calls.clear();
     EXPECT_EQ(m->systemCaptureAvailability(), PXAudioDeviceManager::RoutingResult::switched);
+    // A missing loopback is made by the switch.
     devices->removeDevice(QStringLiteral("CorvelOutput"));
-    EXPECT_EQ(m->systemCaptureAvailability(), PXAudioDeviceManager::RoutingResult::noLoopback);
+    EXPECT_EQ(m->systemCaptureAvailability(), PXAudioDeviceManager::RoutingResult::switched);
     devices->serverAnswers = false;
     EXPECT_EQ(m->systemCaptureAvailability(), PXAudioDeviceManager::RoutingResult::noSoundServer);
     EXPECT_TRUE(devices->calls.isEmpty());
@@ -176,4 +234,111 @@ TEST_F(Routing, ToSettingAudioSwitchesOnlyForSystemSound)
     }
 }
 
+// A machine with no loopback of the user's, and a state file: the program
+// is killed while switched, and the next start repairs the routing.
+class Recovery : public ::testing::Test {
+protected:
+    Recovery()
+    {
+        devices->addOutput(QStringLiteral("speakers"), QStringLiteral("Speakers"));
+        devices->addOutput(QStringLiteral("headset"), QStringLiteral("Headset"));
+        devices->addInput(QStringLiteral("mic"), QStringLiteral("Microphone"));
+        devices->addInput(QStringLiteral("usb-mic"), QStringLiteral("USB microphone"));
+        devices->setDefaultOutputUid(QStringLiteral("headset"));
+        devices->setDefaultInputUid(QStringLiteral("usb-mic"));
+    }
+    std::unique_ptr<PXAudioDeviceManager> start()
+    {
+        return std::make_unique<PXAudioDeviceManager>(devices->backend(), path);
+    }
+    // A run that switched and then died: nothing restored.
+    void killedWhileSwitched()
+    {
+        auto m = start();
+        ASSERT_EQ(m->switchToSystemCapture(), PXAudioDeviceManager::RoutingResult::switched);
+        devices->addStream(QStringLiteral("PX-Multi-Output_UID"));
+        ASSERT_TRUE(QFile::exists(path));
+    }
+    QStringList outputs()
+    {
+        QStringList list;
+        for (const AudioDevice& device : devices->backend()->outputDevices())
+            list << device.uid;
+        return list;
+    }
+    std::shared_ptr<FakeAudioDevices> devices = FakeAudioDevices::create();
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("state/corvel/audio-routing.json"));
+    LogLines log;
+};
+
+TEST_F(Recovery, TheNextStartPutsTheDefaultsBackAndRemovesWhatTheProgramMade)
+{
+    killedWhileSwitched();
+    ASSERT_EQ(devices->defaultOutputUid(), QStringLiteral("PX-Multi-Output_UID"));
+    auto m = start();
+    EXPECT_EQ(devices->defaultOutputUid(), QStringLiteral("headset"));
+    EXPECT_EQ(devices->defaultInputUid(), QStringLiteral("usb-mic"));
+    EXPECT_EQ(outputs(), (QStringList { QStringLiteral("speakers"), QStringLiteral("headset") }));
+    EXPECT_EQ(devices->streamOutputs(), QStringList { QStringLiteral("headset") });
+    EXPECT_FALSE(devices->removedABusyOutput);
+    EXPECT_FALSE(QFile::exists(path));
+    // What it remembers is the user's, so its own sessions restore right.
+    ASSERT_TRUE(m->currentOutputdevice());
+    EXPECT_EQ(m->currentOutputdevice()->uid, QStringLiteral("headset"));
+    ASSERT_TRUE(m->currentInputdevice());
+    EXPECT_EQ(m->currentInputdevice()->uid, QStringLiteral("usb-mic"));
+}
+
+// Without the file (removed, or never written by an older build) the start
+// still never takes the leftover routing for the user's choice.
+TEST_F(Recovery, TheProgramsOwnRoutingIsNeverRememberedAsTheUsers)
+{
+    killedWhileSwitched();
+    QFile::remove(path);
+    auto m = start();
+    EXPECT_FALSE(m->currentOutputdevice());
+    EXPECT_FALSE(m->currentInputdevice());
+    m->restoreAudioDevices();
+    EXPECT_FALSE(outputs().contains(QStringLiteral("PX-Multi-Output_UID")));
+    EXPECT_NE(devices->defaultInputUid(), QStringLiteral("CorvelOutput.monitor"));
+    EXPECT_FALSE(devices->removedABusyOutput);
+}
+
+// A damaged file, or one naming devices that are gone, still leads to the
+// leftovers being removed and the file going away.
+TEST_F(Recovery, ADamagedOrStaleFileStillRemovesTheLeftovers)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    for (const Case& c :
+        { Case { "not json", "\x01\x02 nothing" }, Case { "wrong types", R"({"output":3,"input":[]})" },
+            Case { "gone devices", R"({"output":"unplugged","input":"unplugged-mic"})" }, Case { "empty", "" } }) {
+        SCOPED_TRACE(c.name);
+        killedWhileSwitched();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        auto m = start();
+        EXPECT_EQ(outputs(), (QStringList { QStringLiteral("speakers"), QStringLiteral("headset") }));
+        EXPECT_FALSE(devices->removedABusyOutput);
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_NE(devices->defaultInputUid(), QStringLiteral("CorvelOutput.monitor"));
+        devices->setDefaultOutputUid(QStringLiteral("headset"));
+        devices->setDefaultInputUid(QStringLiteral("usb-mic"));
+    }
+}
+
+TEST_F(Recovery, ANormalStopLeavesNoFileAndTheFileIsTheOwnersAlone)
+{
+    auto m = start();
+    m->switchToSystemCapture();
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    m->restoreAudioDevices();
+    EXPECT_FALSE(QFile::exists(path));
+}
 }

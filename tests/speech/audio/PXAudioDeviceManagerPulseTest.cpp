@@ -4,7 +4,9 @@
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -30,6 +32,37 @@ std::ostream& operator<<(std::ostream& out, const ServerState& state)
                << state.modules.join(QStringLiteral(" | ")).toStdString();
 }
 
+// The null-sink modules whose sink has this name.
+QStringList nullSinkModules(const QStringList& modules, const QString& sinkName)
+{
+    QStringList found;
+    for (const QString& module : modules) {
+        if (module.startsWith(QStringLiteral("module-null-sink\t"))
+            && PulseDeviceBackend::moduleArgument(module.section(QLatin1Char('\t'), 1), QStringLiteral("sink_name"))
+                == sinkName)
+            found << module;
+    }
+    return found;
+}
+
+// How many playback streams play to the sink of this name.
+int streamsOn(const QString& sinkName)
+{
+    QString index;
+    for (const QString& line : pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks") })
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.section(QLatin1Char('\t'), 1, 1) == sinkName)
+            index = line.section(QLatin1Char('\t'), 0, 0);
+    }
+    int count = 0;
+    for (const QString& line : pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs") })
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!index.isEmpty() && line.section(QLatin1Char('\t'), 1, 1) == index)
+            ++count;
+    }
+    return count;
+}
+
 int combineModulesNamed(const QStringList& modules, const QString& sinkName)
 {
     int count = 0;
@@ -51,29 +84,86 @@ protected:
     }
 };
 
+// The test server has no loopback: the switch makes it, and the restore
+// removes it with the aggregate.
 TEST_F(Audio_Routing, SwitchAndRestoreOnTheSoundServer)
 {
     const ServerState before = ServerState::read();
     ASSERT_EQ(before.sink, QStringLiteral("speakers"));
+    ASSERT_EQ(nullSinkModules(before.modules, QStringLiteral("CorvelOutput")), QStringList())
+        << "the test server is expected without a loopback";
     auto m = manager();
     ASSERT_EQ(m->switchToSystemCapture(), PXAudioDeviceManager::RoutingResult::switched);
 
     const ServerState during = ServerState::read();
     EXPECT_EQ(during.sink, QStringLiteral("PX-Multi-Output_UID"));
     EXPECT_EQ(during.source, QStringLiteral("CorvelOutput.monitor"));
-    ASSERT_EQ(during.modules.size(), before.modules.size() + 1);
-    const QString combine = during.modules.last();
-    EXPECT_TRUE(combine.startsWith(QStringLiteral("module-combine-sink\t"))) << combine.toStdString();
-    const QString args = combine.section(QLatin1Char('\t'), 1);
+    EXPECT_EQ(during.modules.size(), before.modules.size() + 2);
+    const QStringList loopback = nullSinkModules(during.modules, QStringLiteral("CorvelOutput"));
+    ASSERT_EQ(loopback.size(), 1);
+    EXPECT_TRUE(loopback.first().contains(QStringLiteral("device.description=\"CorvelOutput 2ch\"")))
+        << loopback.first().toStdString();
+    QString args;
+    for (const QString& module : during.modules) {
+        if (module.startsWith(QStringLiteral("module-combine-sink\t")))
+            args = module.section(QLatin1Char('\t'), 1);
+    }
     EXPECT_EQ(
         PulseDeviceBackend::moduleArgument(args, QStringLiteral("sink_name")), QStringLiteral("PX-Multi-Output_UID"));
     const QString subdevices = PulseDeviceBackend::moduleArgument(args, QStringLiteral("slaves"))
         + PulseDeviceBackend::moduleArgument(args, QStringLiteral("sinks"));
     EXPECT_EQ(subdevices, QStringLiteral("CorvelOutput,speakers"));
-    EXPECT_TRUE(pactl({ QStringLiteral("list"), QStringLiteral("sinks") }).contains(QStringLiteral("PX Multi-Output")));
+    const QString sinks = pactl({ QStringLiteral("list"), QStringLiteral("sinks") });
+    EXPECT_TRUE(sinks.contains(QStringLiteral("PX Multi-Output")));
+    EXPECT_TRUE(sinks.contains(QStringLiteral("CorvelOutput 2ch")));
 
     m->restoreAudioDevices();
     EXPECT_EQ(ServerState::read(), before);
+}
+
+// A loopback the user made stays through a session, and is the one used.
+TEST_F(Audio_Routing, TheUsersOwnLoopbackIsUsedAndKept)
+{
+    const int mine = loadModule(QStringLiteral("module-null-sink"),
+        { QStringLiteral("sink_name=users_loopback"),
+            QStringLiteral("sink_properties='device.description=\"CorvelOutput 2ch\"'") });
+    ASSERT_GE(mine, 0);
+    const ServerState before = ServerState::read();
+    auto m = manager();
+    ASSERT_EQ(m->switchToSystemCapture(), PXAudioDeviceManager::RoutingResult::switched);
+    EXPECT_EQ(defaultSource(), QStringLiteral("users_loopback.monitor"));
+    EXPECT_EQ(ServerState::read().modules.size(), before.modules.size() + 1);
+    m->restoreAudioDevices();
+    EXPECT_EQ(ServerState::read(), before);
+    unloadModule(mine);
+}
+
+// Another program plays into the aggregate when the session stops: the
+// server stays up, the program's sound goes on on the user's output, and
+// the defaults and modules are as before.
+TEST_F(Audio_Routing, StoppingWhileAnotherProgramPlaysKeepsTheServerUp)
+{
+    const ServerState before = ServerState::read();
+    auto m = manager();
+    ASSERT_EQ(m->switchToSystemCapture(), PXAudioDeviceManager::RoutingResult::switched);
+    QProcess player;
+    player.setStandardInputFile(QStringLiteral("/dev/zero"));
+    player.start(QStringLiteral("pacat"),
+        { QStringLiteral("--playback"), QStringLiteral("--device=PX-Multi-Output_UID"),
+            QStringLiteral("--format=s16le"), QStringLiteral("--rate=16000"), QStringLiteral("--channels=1"),
+            QStringLiteral("--raw") });
+    ASSERT_TRUE(player.waitForStarted(5000));
+    ASSERT_TRUE(TestEnv::waitFor([] { return streamsOn(QStringLiteral("PX-Multi-Output_UID")) == 1; }, kDeadlineMs));
+
+    m->restoreAudioDevices();
+    bool answers = false;
+    pactl({ QStringLiteral("info") }, &answers);
+    EXPECT_TRUE(answers) << "the sound server went down";
+    EXPECT_EQ(ServerState::read(), before);
+    EXPECT_TRUE(TestEnv::waitFor([] { return streamsOn(QStringLiteral("speakers")) == 1; }, kDeadlineMs));
+    EXPECT_EQ(player.state(), QProcess::Running) << "the other program's stream died";
+    player.kill();
+    player.waitForFinished(5000);
 }
 
 // The shared manager made on a pool thread holds the defaults of the moment
@@ -136,8 +226,9 @@ TEST_F(Audio_Routing, TheUsersOwnCombineSinkSurvivesARestore)
 
 TEST_F(Audio_Routing, TheBuiltInMicrophoneBecomesTheInput)
 {
-    const int mic
-        = loadModule(QStringLiteral("module-null-source"), { QStringLiteral("source_name=BuiltInMicrophoneDevice") });
+    // A virtual source (not a monitor) under the built-in microphone's name.
+    const int mic = loadModule(QStringLiteral("module-remap-source"),
+        { QStringLiteral("master=speakers.monitor"), QStringLiteral("source_name=BuiltInMicrophoneDevice") });
     ASSERT_GE(mic, 0);
     auto m = manager();
     m->switchToSystemCapture();
@@ -147,11 +238,11 @@ TEST_F(Audio_Routing, TheBuiltInMicrophoneBecomesTheInput)
     unloadModule(mic);
 }
 
-// Run in a child process by the test below: switch, then wait for a signal.
+// Run in a child process by the tests below: switch, then wait for a signal.
 TEST(Audio_RoutingChild, SwitchAndWait)
 {
     if (qEnvironmentVariableIsEmpty("PX_ROUTING_CHILD"))
-        GTEST_SKIP() << "runs only as the child of Audio_Routing.SignalRestoresTheRouting";
+        GTEST_SKIP() << "runs only as the child of the routing tests";
     PXAudioDeviceManager& m = PXAudioDeviceManager::shared();
     ASSERT_EQ(m.switchToSystemCapture(), PXAudioDeviceManager::RoutingResult::switched);
     std::printf("switched\n");
@@ -159,6 +250,54 @@ TEST(Audio_RoutingChild, SwitchAndWait)
     QTimer::singleShot(kDeadlineMs * 2, [] { QCoreApplication::exit(3); });
     QCoreApplication::exec();
 }
+
+// The program's start as far as the audio devices go.
+TEST(Audio_RoutingChild, Start)
+{
+    if (qEnvironmentVariableIsEmpty("PX_ROUTING_CHILD"))
+        GTEST_SKIP() << "runs only as the child of the routing tests";
+    PXAudioDeviceManager::prepareShared();
+    EXPECT_TRUE(PXAudioDeviceManager::shared().soundServerAnswered());
+}
+
+// This test binary again, running one of the children above.
+class Child {
+public:
+    explicit Child(const QString& test, const QString& stateHome = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PX_ROUTING_CHILD"), QStringLiteral("1"));
+        if (!stateHome.isEmpty())
+            env.insert(QStringLiteral("XDG_STATE_HOME"), stateHome);
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + test });
+    }
+    ~Child()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    // Waits until the child printed "switched" (or ended).
+    bool switched()
+    {
+        if (!process.waitForStarted(5000))
+            return false;
+        // A loaded machine may take long to start the child and reach the
+        // server: wait for what is awaited, not for a fixed time.
+        TestEnv::waitFor(
+            [&] {
+                process.waitForReadyRead(20);
+                out += process.readAllStandardOutput();
+                return out.contains("switched\n") || process.state() == QProcess::NotRunning;
+            },
+            kDeadlineMs);
+        return out.contains("switched\n");
+    }
+    QProcess process;
+    QByteArray out;
+};
 
 struct SignalCase {
     const char* name;
@@ -171,27 +310,12 @@ class Audio_RoutingSignal : public Audio_Routing, public ::testing::WithParamInt
 TEST_P(Audio_RoutingSignal, SignalRestoresTheRouting)
 {
     const ServerState before = ServerState::read();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PX_ROUTING_CHILD"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=Audio_RoutingChild.*") });
-    ASSERT_TRUE(child.waitForStarted(5000));
-    QByteArray out;
-    // A loaded machine may take long to start the child and reach the
-    // server: wait for what is awaited, not for a fixed time.
-    ASSERT_TRUE(TestEnv::waitFor(
-        [&] {
-            child.waitForReadyRead(20);
-            out += child.readAllStandardOutput();
-            return out.contains("switched\n") || child.state() == QProcess::NotRunning;
-        },
-        kDeadlineMs));
-    ASSERT_TRUE(out.contains("switched\n")) << out.toStdString();
+    Child child(QStringLiteral("Audio_RoutingChild.SwitchAndWait"));
+    ASSERT_TRUE(child.switched()) << child.out.toStdString();
     EXPECT_EQ(defaultSink(), QStringLiteral("PX-Multi-Output_UID"));
-    ::kill(pid_t(child.processId()), GetParam().signo);
-    ASSERT_TRUE(child.waitForFinished(kDeadlineMs));
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the signal killed the child before it restored";
+    ::kill(pid_t(child.process.processId()), GetParam().signo);
+    ASSERT_TRUE(child.process.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(child.process.exitStatus(), QProcess::NormalExit) << "the signal killed the child before it restored";
     TestEnv::waitFor([&] { return ServerState::read() == before; }, kDeadlineMs);
     EXPECT_EQ(ServerState::read(), before);
 }
@@ -199,5 +323,39 @@ TEST_P(Audio_RoutingSignal, SignalRestoresTheRouting)
 INSTANTIATE_TEST_SUITE_P(Audio_Signals, Audio_RoutingSignal,
     ::testing::Values(SignalCase { "interrupt", SIGINT }, SignalCase { "terminate", SIGTERM }),
     [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+// A program killed mid-session (no chance to restore) leaves the routing;
+// its next start puts the user's defaults back and removes the aggregate
+// and the loopback it made.
+TEST_F(Audio_Routing, AStartAfterAKillRestoresTheDefaults)
+{
+    // Defaults of the user's that are not the server's first choice.
+    const int headset = loadModule(QStringLiteral("module-null-sink"),
+        { QStringLiteral("sink_name=headset"), QStringLiteral("sink_properties=device.description=Headset") });
+    ASSERT_GE(headset, 0);
+    setDefaultSink(QStringLiteral("headset"));
+    setDefaultSource(QStringLiteral("speakers.monitor"));
+    ASSERT_TRUE(TestEnv::waitFor([] { return defaultSink() == QStringLiteral("headset"); }, kDeadlineMs));
+    const ServerState before = ServerState::read();
+    QTemporaryDir stateHome;
+    {
+        Child child(QStringLiteral("Audio_RoutingChild.SwitchAndWait"), stateHome.path());
+        ASSERT_TRUE(child.switched()) << child.out.toStdString();
+        ::kill(pid_t(child.process.processId()), SIGKILL);
+        ASSERT_TRUE(child.process.waitForFinished(kDeadlineMs));
+    }
+    const QString stateFile = stateHome.filePath(QStringLiteral("corvel/audio-routing.json"));
+    EXPECT_TRUE(QFileInfo::exists(stateFile));
+    EXPECT_EQ(defaultSink(), QStringLiteral("PX-Multi-Output_UID"));
+    EXPECT_EQ(defaultSource(), QStringLiteral("CorvelOutput.monitor"));
+
+    Child next(QStringLiteral("Audio_RoutingChild.Start"), stateHome.path());
+    ASSERT_TRUE(next.process.waitForFinished(kDeadlineMs));
+    const QByteArray said = next.process.readAllStandardOutput() + next.process.readAllStandardError();
+    EXPECT_EQ(next.process.exitCode(), 0) << said.toStdString();
+    EXPECT_EQ(ServerState::read(), before) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(stateFile));
+    unloadModule(headset);
+}
 
 }

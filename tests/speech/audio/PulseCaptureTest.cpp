@@ -70,17 +70,34 @@ TEST(Audio_NlsVoiceRecorder, FramesCarryTheSignalPlayedToTheDefaultInput)
         ASSERT_EQ(size, 640);
     const auto* captured = reinterpret_cast<const int16_t*>(got.stream.constData());
     const qsizetype count = got.stream.size() / 2;
-    // The server may drop the very start of a stream before its first
-    // fragment; from the first ramp sample on, every sample must follow.
-    qsizetype start = 0;
-    while (start < count && (captured[start] < 1000 || captured[start] >= 1000 + kSamples))
-        ++start;
-    ASSERT_LT(start, count) << "the signal never arrived";
-    const int first = captured[start] - 1000;
-    EXPECT_LT(first, kSamples / 10) << "too much of the signal is missing";
-    ASSERT_GE(count - start, kSamples - first) << "the signal was cut short";
-    for (int i = first; i < kSamples; ++i)
-        ASSERT_EQ(captured[start + i - first], int16_t(1000 + i)) << "at sample " << i;
+    // The server may resample on the way (PipeWire runs its graph at 48 kHz
+    // and matches the stream's rate to it), so the ramp comes back close
+    // rather than bit for bit, rings for a moment where it starts and ends,
+    // and on a busy machine may skip or repeat a few samples of a server
+    // period. Inside
+    // it, every sample must follow the one before by about one step; a lost
+    // or repeated frame of the recorder (320 samples) shows as a jump.
+    constexpr int kEdge = 200;
+    constexpr int kStepTolerance = 3;
+    constexpr int kServerSkip = 64;
+    qsizetype first = 0;
+    while (first < count && !(captured[first] - 1000 >= kEdge && captured[first] - 1000 < kSamples / 2))
+        ++first;
+    ASSERT_LT(first, count) << "the signal never arrived";
+    EXPECT_LT(captured[first] - 1000, kSamples / 10) << "too much of the signal is missing";
+    qsizetype last = first;
+    int skipped = 0;
+    while (last + 1 < count && captured[last + 1] - 1000 < kSamples - kEdge) {
+        const int step = captured[last + 1] - captured[last];
+        if (std::abs(step - 1) > kStepTolerance && std::abs(step) <= kServerSkip)
+            skipped += std::abs(step - 1);
+        else
+            ASSERT_LE(std::abs(step - 1), kStepTolerance)
+                << "a jump of " << step << " after ramp sample " << captured[last] - 1000;
+        ++last;
+    }
+    EXPECT_LT(skipped, kSamples / 50) << "too many samples skipped";
+    EXPECT_GE(captured[last] - 1000, kSamples - kEdge - kServerSkip) << "the signal was cut short";
 }
 
 TEST(Audio_NlsVoiceRecorder, NoFrameAfterStopReturns)

@@ -1,0 +1,83 @@
+#include "speech/audio/RoutingStateFile.h"
+
+#include "platform/core/AppInfo.h"
+#include "platform/core/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace {
+// Far more than two device names; a bigger file is not ours.
+constexpr qint64 kMaxBytes = 16 * 1024;
+}
+
+RoutingStateFile::RoutingStateFile(QString path)
+    : m_path(std::move(path))
+{
+}
+
+QString RoutingStateFile::defaultPath()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QLatin1Char('/') + AppInfo::bundleName() + QStringLiteral("/audio-routing.json");
+}
+
+bool RoutingStateFile::exists() const
+{
+    return !m_path.isEmpty() && QFileInfo::exists(m_path);
+}
+
+bool RoutingStateFile::save(const Saved& saved) const
+{
+    if (m_path.isEmpty())
+        return false;
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        Log::line(QStringLiteral("audio routing: cannot create ") + folder);
+        return false;
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Log::line(QStringLiteral("audio routing: cannot write ") + m_path);
+        return false;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QJsonObject object { { QStringLiteral("output"), saved.output }, { QStringLiteral("input"), saved.input } };
+    file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    if (!file.commit()) {
+        Log::line(QStringLiteral("audio routing: saving failed: ") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+std::optional<RoutingStateFile::Saved> RoutingStateFile::load() const
+{
+    if (m_path.isEmpty())
+        return std::nullopt;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes)
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    if (!doc.isObject())
+        return std::nullopt;
+    const QJsonObject object = doc.object();
+    const QJsonValue output = object.value(QStringLiteral("output"));
+    const QJsonValue input = object.value(QStringLiteral("input"));
+    if (!output.isString() || !input.isString())
+        return std::nullopt;
+    return Saved { output.toString(), input.toString() };
+}
+
+void RoutingStateFile::remove() const
+{
+    if (!m_path.isEmpty())
+        QFile::remove(m_path);
+}
