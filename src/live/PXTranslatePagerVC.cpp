@@ -302,6 +302,9 @@ void PXTranslatePagerVC::viewDidLoad()
             return;
         isPlaying = false;
         toggleSession();
+        const QString why = LiveSession::shared().interruptionMessage();
+        if (!why.isEmpty())
+            ProgressHUD::shared().showNotice(why);
     });
     connect(&session, &LiveSession::ended, this, [this](quint64 id, bool) {
         // Stopped from elsewhere (sign-out, quit): the control returns to idle.

@@ -27,6 +27,8 @@ public:
     virtual void engineLost() = 0;
     // The engine could not start (its key was refused).
     virtual void engineRefused() = 0;
+    // The engine's service ended the recognition; the message tells the user why.
+    virtual void engineFailed(const QString&) { engineLost(); }
 };
 
 // One engine path behind the session driver. start and end run on the GUI

@@ -41,6 +41,10 @@ public:
     {
         post([](LiveSession* s, quint64 id) { s->onLost(id); });
     }
+    void engineFailed(const QString& message) override
+    {
+        post([message](LiveSession* s, quint64 id) { s->onLost(id, message); });
+    }
 
 private:
     void post(std::function<void(LiveSession*, quint64)> fn)
@@ -114,6 +118,7 @@ bool LiveSession::start(const LiveSessionConfig& config, SubtitleRows* rows)
         return false;
     }
     ++m_sessionId;
+    m_interruption.clear();
     m_config = config;
     m_rows = rows;
     m_fileName.clear();
@@ -198,10 +203,11 @@ void LiveSession::onText(quint64 id, const QString& text, bool isFinal)
         });
 }
 
-void LiveSession::onLost(quint64 id)
+void LiveSession::onLost(quint64 id, const QString& message)
 {
     if (id != m_sessionId || (m_state != LiveSessionState::starting && m_state != LiveSessionState::running))
         return;
+    m_interruption = message;
     // The window returns to idle through its usual stop; without one the
     // session stops here.
     emit interrupted();

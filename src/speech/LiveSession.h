@@ -75,6 +75,8 @@ public:
     // Recording name of the session; empty until the engine was ready.
     QString fileName() const { return m_fileName; }
     int timeStr() const { return m_timeStr; }
+    // Why the engine ended the session, for the user; empty when it gave no reason.
+    QString interruptionMessage() const { return m_interruption; }
     SubtitleRows* rows() const { return m_rows.data(); }
 
     // "00:MM:SS" below an hour, "HH:MM:SS" from then on.
@@ -102,7 +104,7 @@ private:
     void onReady(quint64 id);
     void onResult(quint64 id, const QString& text, const QString& translation, bool isFinal);
     void onText(quint64 id, const QString& text, bool isFinal);
-    void onLost(quint64 id);
+    void onLost(quint64 id, const QString& message = QString());
     void startInterpreting();
     void setState(LiveSessionState state);
     void saveHistory();
@@ -112,6 +114,7 @@ private:
     LiveSessionState m_state = LiveSessionState::idle;
     quint64 m_sessionId = 0;
     QString m_fileName;
+    QString m_interruption;
     bool m_recordingStarted = false;
     int m_timeStr = 0;
     QPointer<SubtitleRows> m_rows;
