@@ -214,8 +214,11 @@ void SpeechConnection::onDisconnected()
     case State::Connected:
         break;
     }
-    QString details = reason.isEmpty() ? m_lastError : reason;
-    details = QStringLiteral("%1 websocket error code: %2").arg(details).arg(code);
+    QString details = QStringLiteral("websocket error code: %1").arg(code);
+    if (!reason.isEmpty())
+        details = reason + QLatin1Char(' ') + details;
+    else if (m_socketError && !m_lastError.isEmpty())
+        details = m_lastError + QLatin1Char(' ') + details;
     const bool normal = !m_socketError
         && (code == QWebSocketProtocol::CloseCodeNormal || code == QWebSocketProtocol::CloseCodeGoingAway);
     if (normal && m_endSent) {
