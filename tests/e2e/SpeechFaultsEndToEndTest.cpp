@@ -164,9 +164,9 @@ TEST_F(Audio_SpeechFaultsEndToEnd, QuotaErrorShowsItsMessageAndSavesTheSession)
     ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
-    EXPECT_TRUE(server.waitForLine(QRegularExpression(R"(^\[speech\] fault: answering utterance 2 with Forbidden)"),
-        kWaitMs)
-                    .has_value());
+    EXPECT_TRUE(
+        server.waitForLine(QRegularExpression(R"(^\[speech\] fault: answering utterance 2 with Forbidden)"), kWaitMs)
+            .has_value());
 
     const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
     ASSERT_EQ(records.size(), 1);

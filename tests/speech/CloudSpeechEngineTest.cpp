@@ -1,8 +1,9 @@
+#include "speech/CloudSpeechEngine.h"
+
 #include "LiveFakes.h"
 #include "records/PXHistoryListModel.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
-#include "speech/CloudSpeechEngine.h"
 #include "speech/LiveSession.h"
 #include "speech/LiveSessionParts.h"
 #include "speech/SpeechManagerFixture.h"
@@ -135,8 +136,8 @@ TEST_F(CloudSpeechEngineTest, ServiceErrorEndsTheSessionWithItsMessageAndKeepsTh
             speech.close(conn, close);
         else
             speech.sendText(conn,
-                PeerFrame::message("translation.phrase", id,
-                    QJsonObject { { "RecognitionStatus", QString::fromLatin1(c.fault) } }));
+                PeerFrame::message(
+                    "translation.phrase", id, QJsonObject { { "RecognitionStatus", QString::fromLatin1(c.fault) } }));
         ASSERT_TRUE(TestEnv::waitFor([&] { return seen.ended == 1; }));
         EXPECT_EQ(seen.interrupted, 1);
         EXPECT_TRUE(session.interruptionMessage().contains(QString::fromUtf8(c.words)))
