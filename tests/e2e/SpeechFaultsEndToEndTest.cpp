@@ -13,6 +13,7 @@
 #include "platform/ui/WindowHost.h"
 #include "records/PXHistoryListModel.h"
 #include "records/PersistKeys.h"
+#include "records/UserKeys.h"
 #include "speech/LiveSession.h"
 #include "speech/RecordingTool.h"
 #include "support/TestEnv.h"
@@ -103,12 +104,12 @@ protected:
 // the row it had and adds the later sentences; the stop saves them all.
 TEST_F(Audio_SpeechFaultsEndToEnd, SessionSurvivesADroppedConnectionAndKeepsItsRows)
 {
-    for (const QString fault : { QStringLiteral("drop-1006@2"), QStringLiteral("drop-1011@2") }) {
+    for (const QString& fault : { QStringLiteral("drop-1006@2"), QStringLiteral("drop-1011@2") }) {
         SCOPED_TRACE(fault.toStdString());
         const QStringList files = sentences();
         ASSERT_EQ(files.size(), 3);
         ASSERT_TRUE(arm(fault));
-        const int before = PersistKeys::historyListKey().read().size();
+        const int before = int(PersistKeys::historyListKey().read().size());
         startInterpreting();
 
         ASSERT_TRUE(play(files[0], kLoopbackSink));
