@@ -234,7 +234,8 @@ TEST_F(SpxProtocolTest, ScriptedTranslationTurnGivesEventsInOrder)
     ASSERT_TRUE(r->startContinuousRecognition());
     ASSERT_TRUE(peer.waitForConnections(1));
     stream->write(QByteArray(640, '\0'));
-    ASSERT_TRUE(peer.waitForFrames(0, 2));
+    // The configuration, the context, the wave header and the audio.
+    ASSERT_TRUE(peer.waitForFrames(0, 4));
     const QString id = PeerFrame::read(peer.connections()[0].frames[1]).header("X-RequestId");
     auto translation = [](const QString& text) {
         return QJsonObject { { "Translations",
