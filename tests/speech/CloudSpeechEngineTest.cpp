@@ -195,3 +195,23 @@ TEST_F(CloudSpeechEngineTest, NoSpeechTokenEndsTheStartWithAMessage)
         EXPECT_FALSE(WRSDKManager::shared().azTokenManager.isRunning());
     }
 }
+
+TEST_F(CloudSpeechEngineTest, RefusedHandshakeEndsTheSessionWithItsMessage)
+{
+    struct Case {
+        int status;
+        const char* words;
+    };
+    for (const Case& c : { Case { 401, "密钥被拒绝" }, Case { 500, "连接已断开" } }) {
+        SCOPED_TRACE(c.status);
+        speech.setRefuseStatus(c.status);
+        peer.script(kTokenPath, tokenReply("token-one"));
+        SessionSignals seen(session);
+        ASSERT_TRUE(session.start(config, &rows));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return seen.ended == 1; }));
+        EXPECT_EQ(seen.interrupted, 1);
+        EXPECT_TRUE(session.interruptionMessage().contains(QString::fromUtf8(c.words)))
+            << session.interruptionMessage().toStdString();
+        EXPECT_FALSE(seen.saved);
+    }
+}
