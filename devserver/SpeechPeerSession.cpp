@@ -2,6 +2,8 @@
 
 #include "Console.h"
 #include "DevSpeechText.h"
+#include "SpeechFaults.h"
+#include "SpeechMessageLog.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -11,32 +13,20 @@
 #include <QtEndian>
 
 namespace {
-struct Message {
-    QString path;
-    QString requestId;
-    QByteArray body;
-};
-
-bool readBinary(const QByteArray& frame, Message& out)
+bool readHeaders(const QByteArray& block, QString& path, QList<QPair<QString, QString>>& headers)
 {
-    if (frame.size() < 2)
-        return false;
-    const int length = qFromBigEndian<quint16>(frame.constData());
-    if (2 + length > frame.size())
-        return false;
-    for (const QByteArray& line : frame.mid(2, length).split('\n')) {
+    for (const QByteArray& line : block.split('\n')) {
         const int colon = line.indexOf(':');
         if (colon <= 0)
             continue;
-        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QString name = QString::fromLatin1(line.left(colon).trimmed());
         const QString value = QString::fromLatin1(line.mid(colon + 1).trimmed());
-        if (name == "path")
-            out.path = value;
-        else if (name == "x-requestid")
-            out.requestId = value;
+        if (name.compare(QLatin1String("path"), Qt::CaseInsensitive) == 0)
+            path = value;
+        else
+            headers.append({ name, value });
     }
-    out.body = frame.mid(2 + length);
-    return true;
+    return !path.isEmpty();
 }
 
 // Where the samples start when the body opens with a RIFF/WAVE header.
@@ -44,51 +34,148 @@ int pcmOffset(const QByteArray& body)
 {
     if (body.size() < 12 || !body.startsWith("RIFF") || body.mid(8, 4) != "WAVE")
         return 0;
-    int pos = 12;
+    qint64 pos = 12;
     while (pos + 8 <= body.size()) {
         const quint32 size = qFromLittleEndian<quint32>(body.constData() + pos + 4);
         if (body.mid(pos, 4) == "data")
-            return pos + 8;
-        pos += 8 + int(size);
+            return int(pos + 8);
+        pos += 8 + qint64(size);
     }
     return int(body.size());
 }
 
 constexpr qint64 kTicksPerMs = 10000;
+
+int nextSession()
+{
+    static int n = 0;
+    return ++n;
+}
 }
 
-SpeechPeerSession::SpeechPeerSession(QWebSocket* socket, bool translation, const QStringList& targets, QObject* parent)
+QString SpeechPeerSession::Message::header(const QString& name) const
+{
+    for (const auto& [n, v] : headers) {
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return v;
+    }
+    return QString();
+}
+
+SpeechPeerSession::SpeechPeerSession(QWebSocket* socket, bool translation, const QStringList& targets,
+    const QString& path, const QStringList& handshakeHeaders, QObject* parent)
     : QObject(parent)
     , m_socket(socket)
+    , m_session(nextSession())
     , m_translation(translation)
     , m_targets(targets)
 {
     socket->setParent(this);
+    SpeechMessageLog::write(QJsonObject {
+        { "session", m_session }, { "handshake", path }, { "headers", QJsonArray::fromStringList(handshakeHeaders) } });
     connect(socket, &QWebSocket::binaryMessageReceived, this, &SpeechPeerSession::onBinary);
     connect(socket, &QWebSocket::textMessageReceived, this, &SpeechPeerSession::onText);
     connect(socket, &QWebSocket::disconnected, this, [this] {
+        if (m_awaitingTelemetry)
+            noteTelemetry(false);
         Console::line(QStringLiteral("[speech] connection closed after %1 s of audio, %2 utterances")
                           .arg(m_audioBytes / 32000.0, 0, 'f', 1)
                           .arg(m_cutter.utterances()));
+        SpeechMessageLog::write(QJsonObject { { "session", m_session }, { "closed", true } });
         deleteLater();
     });
 }
 
+void SpeechPeerSession::refuse(const QString& reason)
+{
+    Console::line(QStringLiteral("[speech] refused: ") + reason);
+    SpeechMessageLog::write(QJsonObject { { "session", m_session }, { "refused", reason } });
+    if (m_socket)
+        m_socket->close(QWebSocketProtocol::CloseCodeWrongDatatype, reason);
+}
+
+void SpeechPeerSession::noteTelemetry(bool followed)
+{
+    m_awaitingTelemetry = false;
+    Console::line(followed ? QStringLiteral("[speech] telemetry followed turn.end")
+                           : QStringLiteral("[speech] no telemetry after turn.end"));
+    SpeechMessageLog::write(QJsonObject { { "session", m_session }, { "telemetryAfterTurnEnd", followed } });
+}
+
+void SpeechPeerSession::logMessage(const Message& message, bool binary)
+{
+    if (!SpeechMessageLog::enabled())
+        return;
+    QJsonObject headers;
+    QJsonArray names;
+    for (const auto& [name, value] : message.headers) {
+        names.append(name);
+        const QString lower = name.toLower();
+        if (lower != QLatin1String("x-requestid") && lower != QLatin1String("x-timestamp"))
+            headers.insert(name, value);
+    }
+    QJsonObject line { { "session", m_session }, { "path", message.path }, { "binary", binary },
+        { "headerNames", names }, { "headers", headers } };
+    const QString requestId = message.header(QStringLiteral("X-RequestId"));
+    if (!requestId.isEmpty()) {
+        if (!m_requestIds.contains(requestId))
+            m_requestIds.insert(requestId, int(m_requestIds.size()) + 1);
+        line.insert("request", m_requestIds.value(requestId));
+    }
+    if (binary) {
+        line.insert("bytes", int(message.body.size()));
+        line.insert("riff", message.body.startsWith("RIFF"));
+        line.insert("end", message.body.isEmpty());
+    }
+    SpeechMessageLog::write(line);
+}
+
 void SpeechPeerSession::onText(const QString& frame)
 {
-    const QString path = frame.section(QStringLiteral("Path:"), 1).section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (!path.isEmpty())
-        Console::line(QStringLiteral("[speech] ") + path);
+    const QByteArray bytes = frame.toUtf8();
+    const int split = bytes.indexOf("\r\n\r\n");
+    Message message;
+    if (!readHeaders(split < 0 ? bytes : bytes.left(split), message.path, message.headers))
+        return;
+    message.body = split < 0 ? QByteArray() : bytes.mid(split + 4);
+    logMessage(message, false);
+    const QString path = message.path.toLower();
+    Console::line(QStringLiteral("[speech] ") + message.path);
+    if (path == QLatin1String("telemetry")) {
+        if (m_awaitingTelemetry)
+            noteTelemetry(true);
+        return;
+    }
+    if (m_awaitingTelemetry)
+        noteTelemetry(false);
+    if (path == QLatin1String("speech.config") && message.header(QStringLiteral("X-RequestId")).isEmpty())
+        refuse(QStringLiteral("speech.config without X-RequestId"));
 }
 
 void SpeechPeerSession::onBinary(const QByteArray& frame)
 {
-    Message message;
-    if (!readBinary(frame, message) || message.path.compare(QLatin1String("audio"), Qt::CaseInsensitive) != 0)
+    if (frame.size() < 2)
         return;
+    const int length = qFromBigEndian<quint16>(frame.constData());
+    if (2 + length > frame.size())
+        return;
+    Message message;
+    if (!readHeaders(frame.mid(2, length), message.path, message.headers))
+        return;
+    message.body = frame.mid(2 + length);
+    logMessage(message, true);
+    if (message.path.compare(QLatin1String("audio"), Qt::CaseInsensitive) != 0)
+        return;
+    if (m_awaitingTelemetry)
+        noteTelemetry(false);
+    const QString requestId = message.header(QStringLiteral("X-RequestId"));
+    if (requestId.isEmpty()) {
+        refuse(QStringLiteral("audio without X-RequestId"));
+        return;
+    }
     if (!m_turnOpen) {
         m_turnOpen = true;
-        m_requestId = message.requestId;
+        m_requestId = requestId;
         send(QStringLiteral("turn.start"),
             QJsonObject { { "context", QJsonObject { { "serviceTag", "development" } } } });
     }
@@ -102,10 +189,37 @@ void SpeechPeerSession::onBinary(const QByteArray& frame)
     handle(m_cutter.feed(pcm));
 }
 
+bool SpeechPeerSession::dropFor(const UtteranceCutter::Event& event)
+{
+    if (event.kind != UtteranceCutter::Event::Kind::Progress)
+        return false;
+    const SpeechFaults::Fault fault = SpeechFaults::take(event.utterance, false);
+    if (fault.kind != SpeechFaults::Kind::Drop1006 && fault.kind != SpeechFaults::Kind::Drop1011)
+        return false;
+    const bool abrupt = fault.kind == SpeechFaults::Kind::Drop1006;
+    Console::line(QStringLiteral("[speech] fault: dropping the connection in utterance %1 (%2)")
+                      .arg(event.utterance)
+                      .arg(abrupt ? 1006 : 1011));
+    SpeechMessageLog::write(QJsonObject { { "session", m_session }, { "fault", abrupt ? 1006 : 1011 } });
+    if (abrupt)
+        m_socket->abort();
+    else
+        m_socket->close(QWebSocketProtocol::CloseCodeBadOperation, QStringLiteral("development fault"));
+    return true;
+}
+
 void SpeechPeerSession::handle(const QList<UtteranceCutter::Event>& events)
 {
     for (const UtteranceCutter::Event& e : events) {
+        if (!m_socket)
+            return;
+        if (dropFor(e))
+            return;
         const bool final = e.kind == UtteranceCutter::Event::Kind::End;
+        if (m_startedUtterance != e.utterance) {
+            m_startedUtterance = e.utterance;
+            send(QStringLiteral("speech.startDetected"), QJsonObject { { "Offset", double(e.startMs) * kTicksPerMs } });
+        }
         const QString text
             = final ? DevSpeechText::final(e.utterance, e.lengthMs) : DevSpeechText::interim(e.utterance, e.lengthMs);
         QJsonObject body { { "Offset", double(e.startMs) * kTicksPerMs },
@@ -113,9 +227,18 @@ void SpeechPeerSession::handle(const QList<UtteranceCutter::Event>& events)
         if (final) {
             send(QStringLiteral("speech.endDetected"),
                 QJsonObject { { "Offset", double(e.startMs + e.lengthMs) * kTicksPerMs } });
+            const SpeechFaults::Fault fault = SpeechFaults::take(e.utterance, true);
+            if (fault.kind == SpeechFaults::Kind::PhraseStatus) {
+                Console::line(QStringLiteral("[speech] fault: answering utterance %1 with %2")
+                                  .arg(e.utterance)
+                                  .arg(fault.status));
+                SpeechMessageLog::write(QJsonObject { { "session", m_session }, { "fault", fault.status } });
+                send(m_translation ? QStringLiteral("translation.phrase") : QStringLiteral("speech.phrase"),
+                    QJsonObject {
+                        { "RecognitionStatus", fault.status }, { "Offset", body.value("Offset") }, { "Duration", 0 } });
+                continue;
+            }
             body.insert("RecognitionStatus", "Success");
-        } else if (e.lengthMs <= 500) {
-            send(QStringLiteral("speech.startDetected"), QJsonObject { { "Offset", double(e.startMs) * kTicksPerMs } });
         }
         if (!m_translation) {
             body.insert(final ? "DisplayText" : "Text", text);
@@ -141,6 +264,7 @@ void SpeechPeerSession::endTurn()
 {
     send(QStringLiteral("turn.end"), QJsonObject());
     m_turnOpen = false;
+    m_awaitingTelemetry = true;
 }
 
 void SpeechPeerSession::send(const QString& path, const QJsonObject& body)

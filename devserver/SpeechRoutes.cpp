@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "DevSynthesizer.h"
 #include "Router.h"
+#include "SpeechFaults.h"
 #include "WebSocketHub.h"
 
 #include <QJsonDocument>
@@ -14,6 +15,14 @@ void SpeechRoutes::install(Router& router)
         // "result" is a JSON text that holds the key.
         const QJsonObject key { { "asr_key", WebSocketHub::newOrvKey() } };
         return HttpResponse::ok(QString::fromUtf8(QJsonDocument(key).toJson(QJsonDocument::Compact)));
+    });
+    // Arms a fault of the cloud speech peer: "kind" as --speech-fault takes it.
+    router.add("POST", QStringLiteral("/dev/speech/fault"), Router::Access::Public, [](RequestContext& c) {
+        QString error;
+        if (!SpeechFaults::arm(c.request.param(QStringLiteral("kind")), &error))
+            return HttpResponse::bytes(error.toUtf8(), "text/plain", 400);
+        Console::line(QStringLiteral("[speech] fault armed: ") + c.request.param(QStringLiteral("kind")));
+        return HttpResponse::bytes("armed", "text/plain");
     });
     router.add("POST", QStringLiteral("/speech/synthesis/cognitiveservices/v1"), Router::Access::Public,
         [](RequestContext& c) {

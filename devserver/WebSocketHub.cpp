@@ -35,10 +35,21 @@ QString WebSocketHub::newOrvKey()
 
 bool WebSocketHub::speechCredentialValid(const HttpRequest& request)
 {
-    const QString token = request.bearerToken();
+    // Browser-style clients cannot set headers on a websocket and send the
+    // credential in the query instead (the same names).
+    QString token = request.bearerToken();
+    QString key = QString::fromUtf8(request.header("ocp-apim-subscription-key"));
+    if (token.isEmpty() && key.isEmpty()) {
+        for (const auto& [name, value] : request.query.queryItems(QUrl::FullyDecoded)) {
+            if (name.compare(QLatin1String("Authorization"), Qt::CaseInsensitive) == 0
+                && value.startsWith(QLatin1String("Bearer ")))
+                token = value.mid(7).trimmed();
+            else if (name.compare(QLatin1String("Ocp-Apim-Subscription-Key"), Qt::CaseInsensitive) == 0)
+                key = value;
+        }
+    }
     if (!token.isEmpty())
         return token.startsWith(QLatin1String("dev-speech-token-"));
-    const QString key = QString::fromUtf8(request.header("ocp-apim-subscription-key"));
     return key.startsWith(QLatin1String("dev-speech-key-"));
 }
 
@@ -92,17 +103,21 @@ void WebSocketHub::onConnection()
         }
         const Pending p = m_pending.takeFirst();
         const QUrlQuery& q = p.request.query;
+        QStringList headerNames;
+        for (auto it = p.request.headers.cbegin(); it != p.request.headers.cend(); ++it)
+            headerNames.append(QString::fromLatin1(it.key()));
+        headerNames.sort();
         switch (p.kind) {
         case Kind::Recognition:
             Console::line(QStringLiteral("[speech] recognition, language %1").arg(q.queryItemValue("language")));
-            new SpeechPeerSession(socket, false, {}, this);
+            new SpeechPeerSession(socket, false, {}, p.request.path, headerNames, this);
             break;
         case Kind::Translation: {
             const QStringList targets
                 = q.queryItemValue("to", QUrl::FullyDecoded).split(QLatin1Char(','), Qt::SkipEmptyParts);
             Console::line(QStringLiteral("[speech] translation %1 -> %2")
                               .arg(q.queryItemValue("from"), targets.join(QLatin1Char(','))));
-            new SpeechPeerSession(socket, true, targets, this);
+            new SpeechPeerSession(socket, true, targets, p.request.path, headerNames, this);
             break;
         }
         case Kind::Orv:

@@ -5,6 +5,8 @@
 #include "DevCrypto.h"
 #include "DevServer.h"
 #include "DevState.h"
+#include "SpeechFaults.h"
+#include "SpeechMessageLog.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -42,7 +44,26 @@ int main(int argc, char* argv[])
                        "HTTP status (repeatable)."),
         QStringLiteral("path=kind"));
     parser.addOption(faultOption);
+
+    // Cloud speech peer: faults to play and the record of what clients sent.
+    const QCommandLineOption speechFaultOption(QStringLiteral("speech-fault"),
+        QStringLiteral("Arm a speech peer fault: drop-1006, drop-1011, TooManyRequests, BadRequest, Forbidden or "
+                       "Error, optionally @N for the Nth utterance."),
+        QStringLiteral("fault"));
+    const QCommandLineOption speechLogOption(QStringLiteral("speech-log"),
+        QStringLiteral("Append every speech message clients send to this file (JSON lines)."), QStringLiteral("file"));
+    parser.addOptions({ speechFaultOption, speechLogOption });
+
     parser.process(app);
+    if (parser.isSet(speechFaultOption)) {
+        QString faultError;
+        if (!SpeechFaults::arm(parser.value(speechFaultOption), &faultError)) {
+            Console::error(faultError);
+            return 2;
+        }
+    }
+    if (parser.isSet(speechLogOption))
+        SpeechMessageLog::open(parser.value(speechLogOption));
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);

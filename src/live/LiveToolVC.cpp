@@ -289,6 +289,9 @@ void LiveToolVC::viewDidLoad()
         PXGlobalOptionManager::shared().setIsTranslate(false);
         sessionInterrupted();
         sessionEnded();
+        const QString why = LiveSession::shared().interruptionMessage();
+        if (!why.isEmpty())
+            showNotice(why);
     });
     // A capture that cannot start is told to the user of the running session.
     connect(&PXRecorderManager::shared(), &PXRecorderManager::captureFailed, this, [this](const QString& message) {

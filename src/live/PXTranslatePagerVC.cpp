@@ -295,13 +295,6 @@ void PXTranslatePagerVC::viewDidLoad()
         if (LiveSession::shared().sessionId() == m_sessionId && isPlaying)
             tickElapsedTime(seconds);
     });
-    connect(&session, &LiveSession::failed, this, [this](const QString& message) {
-        // Why the engine ended, over this window while it is on screen.
-        if (LiveSession::shared().sessionId() != m_sessionId || !isPlaying)
-            return;
-        QWidget* host = window();
-        ProgressHUD::shared().showNotice(message, host && host != this && host->isVisible() ? host : nullptr);
-    });
     connect(&session, &LiveSession::interrupted, this, [this] {
         // The engine's connection was lost: the window goes back to idle
         // through the usual transition, which stops and saves the session.
@@ -309,6 +302,11 @@ void PXTranslatePagerVC::viewDidLoad()
             return;
         isPlaying = false;
         toggleSession();
+        // Said in this window, which may stand alone on the screen.
+        const QString why = LiveSession::shared().interruptionMessage();
+        QWidget* host = window();
+        if (!why.isEmpty())
+            ProgressHUD::shared().showNotice(why, host && host->isVisible() ? host : nullptr);
     });
     connect(&session, &LiveSession::ended, this, [this](quint64 id, bool) {
         // Stopped from elsewhere (sign-out, quit): the control returns to idle.

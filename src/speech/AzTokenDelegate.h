@@ -13,4 +13,7 @@ public:
     // The running recogniser (of either mode) whose token a refresh
     // replaces; null when there is none (the refreshed token is then dropped).
     virtual ITranslationRecognizer* currentTranslationRecognizer() = 0;
+    // The fetch of a session's first token failed or was refused (a retry
+    // may still bring it).
+    virtual void didFailFirstToken() { }
 };

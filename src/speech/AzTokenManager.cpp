@@ -117,8 +117,17 @@ void AzTokenManager::handleTokenReply(FResponseStatus status, const Json& json, 
     case FResponseStatus::unusual:
         retry = 0;
         cancelTimer();
+        if (delegate && action == AzTokenAction::firstToken)
+            delegate->didFailFirstToken();
         return;
     case FResponseStatus::failure:
+        if (delegate && action == AzTokenAction::firstToken) {
+            // The receiver may end its session (and stop this manager) as it is told.
+            QPointer<AzTokenManager> self(this);
+            delegate->didFailFirstToken();
+            if (!self || generation != m_generation)
+                return;
+        }
         if (retry >= kMaxRetries) {
             Log::line(QStringLiteral("暂停"));
             cancelTimer();

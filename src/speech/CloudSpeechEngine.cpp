@@ -55,10 +55,48 @@ void CloudSpeechEngine::start(
         };
     }
     manager.didSelectError = [](const QString& message) { Log::line(QStringLiteral("识别错误：") + message); };
+    manager.didCancel = [weak](spx::CancellationErrorCode code, const QString&) {
+        if (auto d = weak.lock()) {
+            d->engineFailed(cancellationMessage(code));
+            d->engineLost();
+        }
+    };
+    manager.didFailToken = [weak] {
+        if (auto d = weak.lock()) {
+            d->engineFailed(tokenFailureMessage());
+            d->engineLost();
+        }
+    };
     if (m_translation)
         manager.startTranslation(source, target);
     else
         manager.startRecognition(source);
+}
+
+QString CloudSpeechEngine::cancellationMessage(spx::CancellationErrorCode code)
+{
+    switch (code) {
+    case spx::CancellationErrorCode::Forbidden:
+        return QStringLiteral("语音服务额度已用完，识别已停止");
+    case spx::CancellationErrorCode::AuthenticationFailure:
+        return QStringLiteral("语音服务密钥被拒绝，识别已停止");
+    case spx::CancellationErrorCode::TooManyRequests:
+        return QStringLiteral("语音服务请求过多，识别已停止，请稍后再试");
+    case spx::CancellationErrorCode::BadRequestParameters:
+        return QStringLiteral("语音服务不接受当前的识别设置，识别已停止");
+    case spx::CancellationErrorCode::ServiceError:
+    case spx::CancellationErrorCode::ServiceUnavailable:
+    case spx::CancellationErrorCode::ServiceTimeout:
+        return QStringLiteral("语音服务出错，识别已停止");
+    default:
+        break;
+    }
+    return QStringLiteral("与语音服务的连接已断开，识别已停止");
+}
+
+QString CloudSpeechEngine::tokenFailureMessage()
+{
+    return QStringLiteral("未能取得语音服务授权，请检查网络后重试");
 }
 
 void CloudSpeechEngine::didWRSDKInit()
@@ -87,6 +125,8 @@ void CloudSpeechEngine::end()
         manager.didSelectItem = nullptr;
         manager.didSelectItemReslut = nullptr;
     }
+    manager.didCancel = nullptr;
+    manager.didFailToken = nullptr;
     if (manager.delegate == this)
         manager.delegate = nullptr;
     m_delegate.reset();

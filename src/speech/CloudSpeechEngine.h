@@ -2,6 +2,7 @@
 
 #include "speech/LiveEngine.h"
 #include "speech/WRSDKDelegate.h"
+#include "speech/spx/SpxTypes.h"
 
 #include <memory>
 
@@ -9,7 +10,8 @@
 // manager: recognition with translation (results carry their translation)
 // or recognition alone (texts go on to the operator's text translation).
 // The session is ready when the manager has built its recogniser from a
-// fresh token; its errors are only logged, the session keeps running.
+// fresh token. A cancellation that ends the recognition ends the session
+// with a message for the user (the session's usual stop saves what it has).
 class CloudSpeechEngine : public LiveEngine, public WRSDKDelegate {
 public:
     explicit CloudSpeechEngine(bool translation);
@@ -22,6 +24,11 @@ public:
     void end() override;
 
     void didWRSDKInit() override;
+
+    // What the user is told when the service ended the recognition.
+    static QString cancellationMessage(spx::CancellationErrorCode code);
+    // What the user is told when the account server gave no speech token.
+    static QString tokenFailureMessage();
 
 private:
     bool m_translation;

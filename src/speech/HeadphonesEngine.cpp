@@ -1,5 +1,6 @@
 #include "speech/HeadphonesEngine.h"
 
+#include "speech/CloudSpeechEngine.h"
 #include "speech/WRSDKEJManager.h"
 
 HeadphonesEngine::HeadphonesEngine(WRSDKEJManager* manager)
@@ -32,6 +33,12 @@ void HeadphonesEngine::start(
                 d->engineRefused();
         }
     };
+    m_manager->didCancel = [weak](spx::CancellationErrorCode code, const QString&) {
+        if (auto d = weak.lock()) {
+            d->engineFailed(CloudSpeechEngine::cancellationMessage(code));
+            d->engineLost();
+        }
+    };
     m_running = true;
     m_manager->start(source, target, QString());
     if (auto d = weak.lock())
@@ -52,5 +59,6 @@ void HeadphonesEngine::end()
     m_manager->didSelectItemTran = nullptr;
     m_manager->didSelectItemTranReslut = nullptr;
     m_manager->didSelectError = nullptr;
+    m_manager->didCancel = nullptr;
     m_manager->end();
 }

@@ -120,6 +120,7 @@ bool LiveSession::start(const LiveSessionConfig& config, SubtitleRows* rows)
         return false;
     }
     ++m_sessionId;
+    m_interruption.clear();
     m_config = config;
     m_rows = rows;
     m_fileName.clear();
@@ -243,6 +244,7 @@ void LiveSession::onFailed(quint64 id, const QString& message)
 {
     if (id != m_sessionId || (m_state != LiveSessionState::starting && m_state != LiveSessionState::running))
         return;
+    m_interruption = message;
     emit failed(message);
 }
 

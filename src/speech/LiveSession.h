@@ -77,6 +77,8 @@ public:
     // Recording name of the session; empty until the engine was ready.
     QString fileName() const { return m_fileName; }
     int timeStr() const { return m_timeStr; }
+    // Why the engine ended the session, for the user; empty when it gave no reason.
+    QString interruptionMessage() const { return m_interruption; }
     SubtitleRows* rows() const { return m_rows.data(); }
 
     // "00:MM:SS" below an hour, "HH:MM:SS" from then on.
@@ -96,7 +98,8 @@ signals:
     // usual stop on it.
     void interrupted();
     // Why the engine ended or could not start, for the user; it comes just
-    // before interrupted when the engine said why.
+    // before interrupted when the engine said why (interruptionMessage() then
+    // holds it too).
     void failed(const QString& message);
     // After the stop: the record saved (true) or none (false).
     void ended(quint64 sessionId, bool saved);
@@ -125,6 +128,7 @@ private:
     LiveSessionState m_state = LiveSessionState::idle;
     quint64 m_sessionId = 0;
     QString m_fileName;
+    QString m_interruption;
     bool m_recordingStarted = false;
     int m_timeStr = 0;
     QPointer<SubtitleRows> m_rows;

@@ -147,6 +147,8 @@ void WRSDKEJManager::attachHandlers(spx::TranslationRecognizer& recognizer)
         didSelectError(QString(QLatin1String("")));
         Log::line(QStringLiteral("tran=") + source.description());
         Log::line(QStringLiteral("微软翻译取消: ") + orNoResult(event.errorDetails));
+        if (event.reason == spx::CancellationReason::Error)
+            didCancel(event.errorCode, event.errorDetails);
     });
     recognizer.addRecognizedHandler([this](spx::Recognizer&, const spx::RecognitionEventArgs& event) {
         const bool translated = !event.result.translations.isEmpty();

@@ -35,6 +35,9 @@ public:
     SharedClosure<const QString&, const QString&> didSelectItemTran;
     SharedClosure<const QString&, const QString&> didSelectItemTranReslut;
     SharedClosure<const QString&> didSelectError;
+    // A cancellation that ended the recognition (not the end of the audio):
+    // its error code and the service's description.
+    SharedClosure<spx::CancellationErrorCode, const QString&> didCancel;
 
     std::shared_ptr<spx::SpeechSynthesizer> synthesizer() const;
     std::shared_ptr<spx::TranslationRecognizer> translation() const;

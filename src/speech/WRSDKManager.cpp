@@ -78,6 +78,12 @@ void WRSDKManager::didReceiveToken(const AzTokenModel& model)
         delegate->didWRSDKInit();
 }
 
+void WRSDKManager::didFailFirstToken()
+{
+    Log::line(QStringLiteral("获取语音服务授权失败"));
+    didFailToken();
+}
+
 void WRSDKManager::buildRecognition(const AzTokenModel& model)
 {
     Log::line(QStringLiteral("微软识别"));
@@ -142,6 +148,8 @@ void WRSDKManager::attachRecognitionHandlers(spx::SpeechRecognizer& recognizer)
     recognizer.addCanceledHandler([this](spx::Recognizer&, const spx::CanceledEventArgs& event) {
         didSelectError(event.errorDetails.isNull() ? QString(QLatin1String("")) : event.errorDetails);
         Log::line(QStringLiteral("微软识别取消: ") + detailsOrNoResult(event.errorDetails));
+        if (event.reason == spx::CancellationReason::Error)
+            didCancel(event.errorCode, event.errorDetails);
     });
     recognizer.addRecognizedHandler([this](spx::Recognizer&, const spx::RecognitionEventArgs& event) {
         didSelectItemReslut(event.result.text);
@@ -160,6 +168,8 @@ void WRSDKManager::attachTranslationHandlers(spx::TranslationRecognizer& recogni
         didSelectError(QString(QLatin1String("")));
         Log::line(QStringLiteral("tran=") + source.description());
         Log::line(QStringLiteral("微软翻译取消: ") + detailsOrNoResult(event.errorDetails));
+        if (event.reason == spx::CancellationReason::Error)
+            didCancel(event.errorCode, event.errorDetails);
     });
     recognizer.addRecognizedHandler([this](spx::Recognizer&, const spx::RecognitionEventArgs& event) {
         if (event.result.translations.isEmpty())

@@ -49,6 +49,11 @@ public:
     SharedClosure<const QString&> didSelectError;
     SharedClosure<const QString&, const QString&> didSelectItemTran;
     SharedClosure<const QString&, const QString&> didSelectItemTranReslut;
+    // A cancellation that ended the recognition (not the end of the audio):
+    // its error code and the service's description.
+    SharedClosure<spx::CancellationErrorCode, const QString&> didCancel;
+    // The account server gave no speech token for the start.
+    SharedClosure<> didFailToken;
 
     AzTokenManager azTokenManager;
 
@@ -64,6 +69,7 @@ public:
     void endRecognition();
 
     void didReceiveToken(const AzTokenModel& model) override;
+    void didFailFirstToken() override;
     ITranslationRecognizer* currentTranslationRecognizer() override;
 
 private:

@@ -20,9 +20,11 @@
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWebSocket>
 #include <QtEndian>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -373,4 +375,103 @@ TEST(SpeechDevServer, ShareSocketRelaysMessages)
     EXPECT_EQ(QJsonDocument::fromJson(received[0].toUtf8()).object().value("originalText"), QStringLiteral("Hello."));
     EXPECT_TRUE(server.waitForLine(QRegularExpression(R"(^\[share\] \{)"), 2000).has_value());
     Endpoints::instance() = saved;
+}
+
+namespace {
+// One raw websocket to the development server's speech peer: what it
+// received (text messages by path) and how it closed.
+struct RawSpeechSocket {
+    QWebSocket socket;
+    QStringList paths;
+    int closeCode = -1;
+    bool connected = false;
+
+    explicit RawSpeechSocket(const QString& url, const QByteArray& key = QByteArray())
+    {
+        QObject::connect(&socket, &QWebSocket::connected, [this] { connected = true; });
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
+            paths << text.section(QStringLiteral("Path:"), 1).section(QLatin1Char('\r'), 0, 0).trimmed();
+        });
+        QObject::connect(&socket, &QWebSocket::disconnected, [this] { closeCode = socket.closeCode(); });
+        QNetworkRequest request { QUrl(url) };
+        if (!key.isEmpty())
+            request.setRawHeader("Ocp-Apim-Subscription-Key", key);
+        socket.open(request);
+    }
+    static QString text(const QString& path, const QString& requestId)
+    {
+        QString head = QStringLiteral("Path: %1\r\n").arg(path);
+        if (!requestId.isEmpty())
+            head += QStringLiteral("X-RequestId: %1\r\n").arg(requestId);
+        return head
+            + QStringLiteral("X-Timestamp: 2026-01-01T00:00:00.000Z\r\nContent-Type: application/json\r\n\r\n{}");
+    }
+    static QByteArray audio(const QByteArray& body, const QString& requestId)
+    {
+        QByteArray head = "Path: audio\r\n";
+        if (!requestId.isEmpty())
+            head += "X-RequestId: " + requestId.toLatin1() + "\r\n";
+        head += "X-Timestamp: 2026-01-01T00:00:00.000Z\r\n";
+        QByteArray frame(2, '\0');
+        qToBigEndian(quint16(head.size()), frame.data());
+        return frame + head + body;
+    }
+};
+}
+
+// The speech peer holds its clients to the protocol as the service does: a
+// configuration or audio without a request id closes the connection with
+// 1007; a credential in the query is as good as one in a header; each
+// utterance is framed by speech.startDetected and speech.endDetected; and
+// the console says whether telemetry followed each turn.end.
+TEST(SpeechDevServer, PeerHoldsClientsToTheProtocol)
+{
+    DevServerProcess server;
+    ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+    const QString url
+        = server.baseUrl().replace("http:", "ws:") + "/speech/recognition/conversation/cognitiveservices/v1";
+
+    // No request id on the configuration, then on the audio.
+    for (const bool onAudio : { false, true }) {
+        SCOPED_TRACE(onAudio);
+        RawSpeechSocket s(url, "dev-speech-key-0000");
+        ASSERT_TRUE(TestEnv::waitFor([&] { return s.connected; }));
+        if (onAudio) {
+            s.socket.sendTextMessage(RawSpeechSocket::text("speech.config", "AB12"));
+            s.socket.sendBinaryMessage(RawSpeechSocket::audio(QByteArray(640, '\0'), QString()));
+        } else {
+            s.socket.sendTextMessage(RawSpeechSocket::text("speech.config", QString()));
+        }
+        ASSERT_TRUE(TestEnv::waitFor([&] { return s.closeCode >= 0; }));
+        EXPECT_EQ(s.closeCode, 1007);
+    }
+
+    // The key in the query; a whole turn, with and without telemetry after it.
+    for (const bool telemetry : { true, false }) {
+        SCOPED_TRACE(telemetry);
+        const int from = server.lineCount();
+        RawSpeechSocket s(url + "?Ocp-Apim-Subscription-Key=dev-speech-key-0000");
+        ASSERT_TRUE(TestEnv::waitFor([&] { return s.connected; }));
+        s.socket.sendTextMessage(RawSpeechSocket::text("speech.config", "CD34"));
+        const QByteArray pcm = toneThenQuiet(1500, 1000);
+        for (qsizetype pos = 0; pos < pcm.size(); pos += 3200)
+            s.socket.sendBinaryMessage(RawSpeechSocket::audio(pcm.mid(pos, 3200), "CD34"));
+        s.socket.sendBinaryMessage(RawSpeechSocket::audio(QByteArray(), "CD34"));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return s.paths.contains("turn.end"); }));
+        const QStringList expected { "turn.start", "speech.startDetected", "speech.hypothesis", "speech.endDetected",
+            "speech.phrase", "turn.end" };
+        QStringList seen = s.paths;
+        seen.removeDuplicates();
+        EXPECT_EQ(seen, expected) << s.paths.join(' ').toStdString();
+        EXPECT_EQ(s.paths.count("speech.startDetected"), 1);
+        if (telemetry)
+            s.socket.sendTextMessage(RawSpeechSocket::text("telemetry", "CD34"));
+        TestEnv::spin(100);
+        s.socket.close();
+        const QString line
+            = telemetry ? QStringLiteral("telemetry followed turn.end") : QStringLiteral("no telemetry after turn.end");
+        EXPECT_TRUE(
+            server.waitForLine(QRegularExpression("^\\[speech\\] " + QRegularExpression::escape(line)), 5000, from)
+                .has_value());
+    }
 }

@@ -164,7 +164,7 @@ TEST_F(SpxProtocolTest, HandshakeCarriesTheCredentialAndAConnectionId)
     EXPECT_NE(peer.connections()[0].header("x-connectionid"), peer.connections()[1].header("x-connectionid"));
 }
 
-TEST_F(SpxProtocolTest, ConfigFirstThenAudioWithTheWaveHeaderOnTheFirstChunkAndAnEmptyEnd)
+TEST_F(SpxProtocolTest, ConfigContextAndWaveHeaderShareTheTurnsRequestIdThenAudioAndAnEmptyEnd)
 {
     auto r = makeRecognition();
     const QByteArray pcm = QByteArray(640 * 5, '\x11');
@@ -182,30 +182,36 @@ TEST_F(SpxProtocolTest, ConfigFirstThenAudioWithTheWaveHeaderOnTheFirstChunkAndA
     }));
 
     const QList<PeerFrame> f = frames(0);
-    ASSERT_GE(f.size(), 3);
-    EXPECT_FALSE(f[0].binary);
-    EXPECT_EQ(f[0].path, QStringLiteral("speech.config"));
-    EXPECT_FALSE(f[0].header("X-Timestamp").isEmpty());
-    EXPECT_TRUE(f[0].header("Content-Type").startsWith(QStringLiteral("application/json")));
+    ASSERT_GE(f.size(), 5);
+    // The request id exists before the configuration goes out.
+    const QString requestId = f[0].header("X-RequestId");
+    EXPECT_TRUE(kHex32.match(requestId).hasMatch());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(f[i].binary);
+        EXPECT_EQ(f[i].path, i == 0 ? QStringLiteral("speech.config") : QStringLiteral("speech.context"));
+        EXPECT_EQ(f[i].header("X-RequestId"), requestId);
+        EXPECT_FALSE(f[i].header("X-Timestamp").isEmpty());
+        EXPECT_TRUE(f[i].header("Content-Type").startsWith(QStringLiteral("application/json")));
+    }
     EXPECT_TRUE(QJsonDocument::fromJson(f[0].body).object().contains("context"));
+    EXPECT_EQ(QJsonDocument::fromJson(f[1].body).object(), QJsonObject());
 
     QByteArray received;
-    QString requestId;
-    for (int i = 1; i < f.size(); ++i) {
+    for (int i = 2; i < f.size(); ++i) {
         SCOPED_TRACE(i);
         const PeerFrame& a = f[i];
         ASSERT_TRUE(a.binary);
         const QByteArray raw = peer.connections()[0].frames[i].data;
         EXPECT_EQ(a.headerLength, raw.size() - 2 - a.body.size());
         EXPECT_EQ(a.path, QStringLiteral("audio"));
-        EXPECT_EQ(a.header("Content-Type"), QStringLiteral("audio/x-wav"));
+        // Only the wave header names its content type.
+        EXPECT_EQ(a.header("Content-Type"), i == 2 ? QStringLiteral("audio/x-wav") : QString());
         EXPECT_FALSE(a.header("X-Timestamp").isEmpty());
-        EXPECT_TRUE(kHex32.match(a.header("X-RequestId")).hasMatch());
-        if (requestId.isEmpty())
-            requestId = a.header("X-RequestId");
         EXPECT_EQ(a.header("X-RequestId"), requestId);
-        if (i > 1) {
-            EXPECT_FALSE(a.body.startsWith("RIFF"));
+        EXPECT_EQ(a.body.startsWith("RIFF"), i == 2);
+        if (i == 2) {
+            EXPECT_EQ(a.body.size(), 44);
         }
         received += a.body;
     }
@@ -229,7 +235,8 @@ TEST_F(SpxProtocolTest, ScriptedTranslationTurnGivesEventsInOrder)
     ASSERT_TRUE(r->startContinuousRecognition());
     ASSERT_TRUE(peer.waitForConnections(1));
     stream->write(QByteArray(640, '\0'));
-    ASSERT_TRUE(peer.waitForFrames(0, 2));
+    // The configuration, the context, the wave header and the audio.
+    ASSERT_TRUE(peer.waitForFrames(0, 4));
     const QString id = PeerFrame::read(peer.connections()[0].frames[1]).header("X-RequestId");
     auto translation = [](const QString& text) {
         return QJsonObject { { "Translations",
@@ -262,14 +269,26 @@ TEST_F(SpxProtocolTest, ScriptedTranslationTurnGivesEventsInOrder)
     EXPECT_EQ(seen.results[3].result.reason, ResultReason::NoMatch);
     EXPECT_TRUE(seen.offMainThread);
 
-    // The service ended the turn on its own: the next audio opens a new
-    // turn with a new request id and a new wave header.
-    const int before = int(peer.connections()[0].frames.size());
+    // The service ended the turn on its own: the turn's telemetry goes out,
+    // then the next turn opens with a new request id, its context and a new
+    // wave header.
+    ASSERT_TRUE(TestEnv::waitFor([&] {
+        const auto f = frames(0);
+        return !f.isEmpty() && f.last().binary && f.last().body.startsWith("RIFF")
+            && f.last().header("X-RequestId") != id;
+    }));
+    const QList<PeerFrame> f = frames(0);
+    const int n = int(f.size());
+    EXPECT_EQ(f[n - 3].path, QStringLiteral("telemetry"));
+    EXPECT_EQ(f[n - 3].header("X-RequestId"), id);
+    EXPECT_EQ(f[n - 2].path, QStringLiteral("speech.context"));
+    const QString next = f[n - 1].header("X-RequestId");
+    EXPECT_TRUE(kHex32.match(next).hasMatch());
+    EXPECT_EQ(f[n - 2].header("X-RequestId"), next);
+    EXPECT_EQ(f[n - 1].header("Content-Type"), QStringLiteral("audio/x-wav"));
     stream->write(QByteArray(640, '\0'));
-    ASSERT_TRUE(peer.waitForFrames(0, before + 1));
-    const PeerFrame next = PeerFrame::read(peer.connections()[0].frames[before]);
-    EXPECT_NE(next.header("X-RequestId"), id);
-    EXPECT_TRUE(next.body.startsWith("RIFF"));
+    ASSERT_TRUE(peer.waitForFrames(0, n + 1));
+    EXPECT_EQ(PeerFrame::read(peer.connections()[0].frames[n]).header("X-RequestId"), next);
 }
 
 TEST_F(SpxProtocolTest, ScriptedRecognitionTurnReadsDisplayText)
@@ -306,19 +325,226 @@ TEST_F(SpxProtocolTest, RefusedHandshakeIsCanceledOnce)
     EXPECT_EQ(peer.handshakes(), 1); // no retry on a refusal
 }
 
-TEST_F(SpxProtocolTest, DroppedConnectionIsCanceledOnce)
+TEST_F(SpxProtocolTest, DroppedConnectionOpensAgainOnTheNextAudioWithOffsetsCarriedOn)
+{
+    // -1: the connection drops without a close frame (the client sees 1006).
+    for (const int code : { -1, 1011, 1000, 1001, 1008 }) {
+        SCOPED_TRACE(code);
+        FakeWebSocketPeer fresh;
+        ASSERT_TRUE(fresh.start());
+        Endpoints::instance().speechRecognitionURL
+            = fresh.origin() + QStringLiteral("/stt/{region}?language={language}");
+        Seen local;
+        auto r = makeRecognition();
+        watch(*r, local);
+        ASSERT_TRUE(r->startContinuousRecognition());
+        const QByteArray second(32000, '\2'); // one second of audio
+        stream->write(second);
+        ASSERT_TRUE(TestEnv::waitFor([&] {
+            qint64 bytes = 0;
+            for (const auto& frame : fresh.connections().value(0).frames) {
+                const PeerFrame p = PeerFrame::read(frame);
+                if (p.binary && !p.body.startsWith("RIFF"))
+                    bytes += p.body.size();
+            }
+            return bytes == second.size();
+        }));
+        const QString firstId = PeerFrame::read(fresh.connections()[0].frames[0]).header("X-RequestId");
+        if (code < 0)
+            fresh.abort(0);
+        else
+            fresh.close(0, code);
+        TestEnv::spin(200);
+        EXPECT_EQ(fresh.handshakes(), 1); // nothing until there is audio to send
+        EXPECT_EQ(local.count(), 0);
+
+        stream->write(QByteArray(640, '\3'));
+        ASSERT_TRUE(fresh.waitForConnections(2));
+        ASSERT_TRUE(fresh.waitForFrames(1, 4));
+        QList<PeerFrame> f;
+        for (const auto& frame : fresh.connections()[1].frames)
+            f << PeerFrame::read(frame);
+        EXPECT_EQ(f[0].path, QStringLiteral("speech.config"));
+        EXPECT_EQ(f[1].path, QStringLiteral("speech.context"));
+        EXPECT_TRUE(f[2].body.startsWith("RIFF"));
+        EXPECT_EQ(f[3].body, QByteArray(640, '\3'));
+        const QString secondId = f[0].header("X-RequestId");
+        EXPECT_NE(secondId, firstId);
+        for (const PeerFrame& p : f)
+            EXPECT_EQ(p.header("X-RequestId"), secondId);
+
+        // The new connection's times start at 0; the session's go on after
+        // the second already heard.
+        fresh.sendText(1,
+            PeerFrame::message("speech.phrase", secondId,
+                QJsonObject { { "RecognitionStatus", "Success" }, { "DisplayText", "after" }, { "Offset", 100000 },
+                    { "Duration", 200000 } }));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return local.count() >= 1; }));
+        EXPECT_EQ(local.list(), QStringList { "recognized:after" });
+        EXPECT_EQ(local.results[0].result.offset, 10000000 + 100000);
+        recognizer.reset();
+    }
+}
+
+TEST_F(SpxProtocolTest, CloseCodesThatWouldRecurEndTheRecognitionAtOnce)
+{
+    struct Case {
+        int code;
+        CancellationErrorCode expected;
+    };
+    const QList<Case> cases { { 1002, CancellationErrorCode::ConnectionFailure },
+        { 1003, CancellationErrorCode::ConnectionFailure }, { 1007, CancellationErrorCode::BadRequestParameters },
+        { 4000, CancellationErrorCode::ConnectionFailure } };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Seen local;
+        auto r = makeRecognition();
+        watch(*r, local);
+        ASSERT_TRUE(r->startContinuousRecognition());
+        ASSERT_TRUE(peer.waitForFrames(index, 3));
+        peer.close(index, c.code, QStringLiteral("refused"));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return local.count() >= 1; }));
+        stream->write(QByteArray(640, '\1'));
+        TestEnv::spin(200);
+        ASSERT_EQ(local.list(), QStringList { "canceled:1" });
+        EXPECT_EQ(local.cancels[0].errorCode, c.expected);
+        EXPECT_TRUE(local.cancels[0].errorDetails.contains(QString::number(c.code)));
+        EXPECT_EQ(peer.handshakes(), index + 1);
+        recognizer.reset();
+        ++index;
+    }
+}
+
+TEST_F(SpxProtocolTest, ReconnectionGivesUpAfterFourFailedAttempts)
 {
     auto r = makeRecognition();
     watch(*r, seen);
     ASSERT_TRUE(r->startContinuousRecognition());
-    ASSERT_TRUE(peer.waitForFrames(0, 1));
+    ASSERT_TRUE(peer.waitForFrames(0, 3));
+    peer.setRefuseStatus(503);
     peer.abort(0);
+    // Audio keeps coming while the service refuses every new connection.
+    for (int i = 0; i < 40 && seen.count() == 0; ++i) {
+        stream->write(QByteArray(640, '\1'));
+        TestEnv::spin(50);
+    }
     ASSERT_TRUE(TestEnv::waitFor([&] { return seen.count() >= 1; }));
     TestEnv::spin(200);
     ASSERT_EQ(seen.list(), QStringList { "canceled:1" });
     EXPECT_EQ(seen.cancels[0].errorCode, CancellationErrorCode::ConnectionFailure);
-    EXPECT_TRUE(seen.cancels[0].errorDetails.startsWith(QStringLiteral("connection lost")));
-    EXPECT_EQ(peer.handshakes(), 1);
+    EXPECT_EQ(peer.handshakes(), 1 + 4);
+}
+
+TEST_F(SpxProtocolTest, ErrorStatusOfAPhraseCancelsWithItsCodeAndClosesTheConnection)
+{
+    struct Case {
+        QString status;
+        CancellationErrorCode expected;
+    };
+    const QList<Case> cases { { "TooManyRequests", CancellationErrorCode::TooManyRequests },
+        { "BadRequest", CancellationErrorCode::BadRequestParameters },
+        { "Forbidden", CancellationErrorCode::Forbidden }, { "Error", CancellationErrorCode::ServiceError } };
+    int index = 0;
+    for (const bool translation : { false, true }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.status.toStdString() + (translation ? " translation" : " recognition"));
+            Seen local;
+            auto r = translation ? std::shared_ptr<Recognizer>(
+                         makeTranslation(SpeechTranslationConfig::fromAuthorizationToken("tok", "eastasia")))
+                                 : std::shared_ptr<Recognizer>(makeRecognition());
+            watch(*r, local);
+            ASSERT_TRUE(r->startContinuousRecognition());
+            ASSERT_TRUE(peer.waitForFrames(index, 3));
+            const QString id = PeerFrame::read(peer.connections()[index].frames[0]).header("X-RequestId");
+            peer.sendText(index,
+                PeerFrame::message(translation ? "translation.phrase" : "speech.phrase", id,
+                    QJsonObject { { "RecognitionStatus", c.status }, { "Offset", 0 }, { "Duration", 0 } }));
+            ASSERT_TRUE(TestEnv::waitFor([&] { return local.count() >= 1; }));
+            ASSERT_TRUE(peer.waitForClose(index));
+            stream->write(QByteArray(640, '\1'));
+            TestEnv::spin(100);
+            // No empty "no match" result: the recognition ends with the error.
+            ASSERT_EQ(local.list(), QStringList { "canceled:1" });
+            EXPECT_EQ(local.cancels[0].reason, CancellationReason::Error);
+            EXPECT_EQ(local.cancels[0].errorCode, c.expected);
+            EXPECT_FALSE(local.cancels[0].errorDetails.isEmpty());
+            EXPECT_EQ(peer.handshakes(), index + 1);
+            recognizer.reset();
+            ++index;
+        }
+    }
+}
+
+TEST_F(SpxProtocolTest, TranslatedOnlyWhenTheTranslationSucceededAndTextsFallBackToDisplayText)
+{
+    auto r = makeTranslation(SpeechTranslationConfig::fromAuthorizationToken("tok", "eastasia"));
+    watch(*r, seen);
+    ASSERT_TRUE(r->startContinuousRecognition());
+    ASSERT_TRUE(peer.waitForFrames(0, 3));
+    const QString id = PeerFrame::read(peer.connections()[0].frames[0]).header("X-RequestId");
+    const QJsonArray display { QJsonObject { { "Language", "zh-Hans" }, { "DisplayText", "早上好。" } } };
+    peer.sendText(0,
+        PeerFrame::message("translation.phrase", id,
+            QJsonObject { { "RecognitionStatus", "Success" }, { "DisplayText", "Good morning." },
+                { "Translation", QJsonObject { { "TranslationStatus", "Success" }, { "Translations", display } } } }));
+    peer.sendText(0,
+        PeerFrame::message("translation.phrase", id,
+            QJsonObject { { "RecognitionStatus", "Success" }, { "Text", "Untranslated." },
+                { "Translation",
+                    QJsonObject { { "TranslationStatus", "Error" }, { "FailureReason", "no translator" },
+                        { "Translations", QJsonArray() } } } }));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return seen.count() >= 2; }));
+    EXPECT_EQ(seen.list(), (QStringList { "recognized:Good morning.|zh-Hans=早上好。", "recognized:Untranslated." }));
+    EXPECT_EQ(seen.results[0].result.reason, ResultReason::TranslatedSpeech);
+    EXPECT_EQ(seen.results[1].result.reason, ResultReason::RecognizedSpeech);
+    EXPECT_EQ(seen.results[1].result.translationFailure, QStringLiteral("no translator"));
+}
+
+TEST_F(SpxProtocolTest, TelemetryReportsEachTurnWithItsRequestId)
+{
+    auto r = makeRecognition();
+    watch(*r, seen);
+    ASSERT_TRUE(r->startContinuousRecognition());
+    stream->write(QByteArray(6400, '\1'));
+    ASSERT_TRUE(peer.waitForFrames(0, 4));
+    const QString id = PeerFrame::read(peer.connections()[0].frames[0]).header("X-RequestId");
+    peer.sendText(0, PeerFrame::message("turn.start", id));
+    peer.sendText(
+        0, PeerFrame::message("speech.hypothesis", id, QJsonObject { { "Text", "a" }, { "Duration", 1000 } }));
+    peer.sendText(0,
+        PeerFrame::message("speech.phrase", id,
+            QJsonObject { { "RecognitionStatus", "Success" }, { "DisplayText", "A." }, { "Duration", 2000 } }));
+    stream->close();
+    r->stopContinuousRecognition();
+    ASSERT_TRUE(TestEnv::waitFor([&] {
+        const auto f = frames(0);
+        return f.last().binary && f.last().body.isEmpty();
+    }));
+    peer.sendText(0, PeerFrame::message("turn.end", id));
+    ASSERT_TRUE(peer.waitForClose(0));
+    const QList<PeerFrame> f = frames(0);
+    ASSERT_EQ(f.last().path, QStringLiteral("telemetry"));
+    EXPECT_EQ(f.last().header("X-RequestId"), id);
+    EXPECT_TRUE(f.last().header("Content-Type").startsWith(QStringLiteral("application/json")));
+    const QJsonObject body = QJsonDocument::fromJson(f.last().body).object();
+    const QJsonArray metrics = body.value("Metrics").toArray();
+    ASSERT_FALSE(metrics.isEmpty());
+    const QJsonObject connection = metrics[0].toObject();
+    EXPECT_EQ(connection.value("Name").toString(), QStringLiteral("Connection"));
+    EXPECT_EQ(connection.value("Id").toString(), QString::fromLatin1(peer.connections()[0].header("x-connectionid")));
+    EXPECT_FALSE(connection.value("Start").toString().isEmpty());
+    bool phraseLatency = false;
+    bool hypothesisLatency = false;
+    for (const QJsonValue& m : metrics) {
+        phraseLatency |= m.toObject().contains("PhraseLatencyMs");
+        hypothesisLatency |= m.toObject().contains("FirstHypothesisLatencyMs");
+    }
+    EXPECT_TRUE(phraseLatency);
+    EXPECT_TRUE(hypothesisLatency);
+    const QJsonObject received = body.value("ReceivedMessages").toObject();
+    for (const char* path : { "turn.start", "speech.hypothesis", "speech.phrase", "turn.end" })
+        EXPECT_EQ(received.value(path).toArray().size(), 1) << path;
 }
 
 // The service's messages are short texts: one frame over 1 MiB closes the
@@ -341,21 +567,19 @@ TEST_F(SpxProtocolTest, ServiceClosingTheConnectionReconnectsWithTheLatestToken)
     watch(*r, seen);
     ASSERT_TRUE(r->startContinuousRecognition());
     stream->write(QByteArray(640, '\1'));
-    ASSERT_TRUE(peer.waitForFrames(0, 2));
+    ASSERT_TRUE(peer.waitForFrames(0, 4));
     EXPECT_EQ(peer.connections()[0].header("authorization"), QByteArray("Bearer token-A"));
 
     r->setAuthorizationToken(QStringLiteral("token-B"));
     EXPECT_EQ(r->authorizationToken(), QStringLiteral("token-B"));
     peer.close(0, 1000, QStringLiteral("connection lifetime reached"));
+    stream->write(QByteArray(640, '\2'));
     ASSERT_TRUE(peer.waitForConnections(2));
     EXPECT_EQ(peer.connections()[1].header("authorization"), QByteArray("Bearer token-B"));
-    ASSERT_TRUE(peer.waitForFrames(1, 1));
+    ASSERT_TRUE(peer.waitForFrames(1, 4));
     EXPECT_EQ(PeerFrame::read(peer.connections()[1].frames[0]).path, QStringLiteral("speech.config"));
-    stream->write(QByteArray(640, '\2'));
-    ASSERT_TRUE(peer.waitForFrames(1, 2));
-    const PeerFrame audio = PeerFrame::read(peer.connections()[1].frames[1]);
-    EXPECT_TRUE(audio.body.startsWith("RIFF"));
-    EXPECT_EQ(audio.body.mid(44), QByteArray(640, '\2'));
+    EXPECT_TRUE(PeerFrame::read(peer.connections()[1].frames[2]).body.startsWith("RIFF"));
+    EXPECT_EQ(PeerFrame::read(peer.connections()[1].frames[3]).body, QByteArray(640, '\2'));
     EXPECT_EQ(seen.count(), 0);
 }
 

@@ -27,6 +27,9 @@ protected:
         manager->didSelectItem = [this](const QString& t) { calls.add("item:" + t); };
         manager->didSelectItemReslut = [this](const QString& t) { calls.add("result:" + t); };
         manager->didSelectError = [this](const QString& t) { calls.add("error:" + t); };
+        manager->didCancel = [this](spx::CancellationErrorCode code, const QString&) {
+            calls.add(QStringLiteral("cancel:%1").arg(int(code)));
+        };
         manager->didSelectItemTran = [this](const QString& t, const QString& r) { calls.add("tran:" + t + "=" + r); };
         manager->didSelectItemTranReslut
             = [this](const QString& t, const QString& r) { calls.add("tranResult:" + t + "=" + r); };
@@ -49,7 +52,7 @@ protected:
         ASSERT_TRUE(TestEnv::waitFor([&] { return delegate.inits == 1; }));
         ASSERT_TRUE(speech.waitForConnections(connection + 1));
         manager->write(QByteArray(640, '\1'));
-        ASSERT_TRUE(speech.waitForFrames(connection, 2));
+        ASSERT_TRUE(speech.waitForFrames(connection, 4));
     }
 
     Delegate delegate;
@@ -90,9 +93,13 @@ TEST_F(WRSDKManagerTest, TranslationSessionIsBuiltFromTheTokenAndReportsResults)
     EXPECT_TRUE(lines.contains("开始识别"));
     EXPECT_FALSE(lines.contains("开始初始化识别"));
 
-    speech.abort(0);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return calls.count("error:") == 1; }));
-    EXPECT_EQ(calls.list().last(), QStringLiteral("error:"));
+    // A close code after which a new connection would fail the same way.
+    speech.close(0, 4000);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return calls.count("cancel:") == 1; }));
+    EXPECT_EQ(calls.count("error:"), 1);
+    EXPECT_TRUE(calls.list().contains(QStringLiteral("error:")));
+    EXPECT_TRUE(
+        calls.list().contains(QStringLiteral("cancel:%1").arg(int(spx::CancellationErrorCode::ConnectionFailure))));
     ASSERT_TRUE(TestEnv::waitFor([&] { return logs.count("微软翻译取消: connection lost") == 1; }));
     EXPECT_EQ(logs.count("tran=TranslationRecognizer("), 1);
 }
@@ -116,8 +123,10 @@ TEST_F(WRSDKManagerTest, RecognitionSessionReportsTextAndLogsEachResult)
     EXPECT_TRUE(lines.contains("微软识别结果: Good morning."));
     EXPECT_LT(lines.indexOf("开始初始化识别"), lines.indexOf("微软识别"));
 
-    speech.abort(0);
+    // A close code after which a new connection would fail the same way.
+    speech.close(0, 4000);
     ASSERT_TRUE(TestEnv::waitFor([&] { return calls.count("error:connection lost") == 1; }));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return calls.count("cancel:") == 1; }));
     EXPECT_EQ(logs.count("微软识别取消: connection lost"), 1);
 }
 
@@ -137,8 +146,10 @@ TEST_F(WRSDKManagerTest, RefreshEvery480SecondsGoesToTheRunningRecognizerOfEithe
         EXPECT_EQ(delegate.inits, 1);
         EXPECT_EQ(timers.pending(), 1);
 
-        // The service ends the connection: it is opened again with the new token.
+        // The service ends the connection: the next audio opens it again with the new token.
         speech.close(first, 1000);
+        TestEnv::spin(100);
+        manager->write(QByteArray(640, '\1'));
         ASSERT_TRUE(speech.waitForConnections(first + 2));
         EXPECT_EQ(speech.connections()[first + 1].header("authorization"), QByteArray("Bearer token-two"));
 

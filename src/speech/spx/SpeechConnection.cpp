@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/NumberRange.h"
 #include "speech/WebSocketLimits.h"
+#include "speech/spx/PhraseStatus.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -24,7 +25,7 @@ namespace {
         if (error.contains(QLatin1String("429")))
             return CancellationErrorCode::TooManyRequests;
         if (error.contains(QLatin1String("400")))
-            return CancellationErrorCode::BadRequest;
+            return CancellationErrorCode::BadRequestParameters;
         return CancellationErrorCode::ConnectionFailure;
     }
 
@@ -40,6 +41,12 @@ namespace {
             { "samplerate", PushAudioInputStream::sampleRate }, { "type", "Stream" } };
         QJsonObject context { { "system", system }, { "os", os }, { "audio", QJsonObject { { "source", source } } } };
         return QJsonDocument(QJsonObject { { "context", context } }).toJson(QJsonDocument::Compact);
+    }
+
+    // Close codes after which a new connection would be refused the same way.
+    bool closeIsFinal(int code)
+    {
+        return code == 1002 || code == 1003 || code == 1007 || code == 4000;
     }
 }
 
@@ -58,8 +65,10 @@ SpeechConnection::SpeechConnection(
     m_handshakeTimer.setSingleShot(true);
     m_handshakeTimer.setInterval(handshakeTimeoutMs);
     connect(&m_handshakeTimer, &QTimer::timeout, this, [this] {
-        if (m_state == State::Connecting)
-            cancel(CancellationErrorCode::ConnectionFailure, QStringLiteral("connection timed out"));
+        if (m_state != State::Connecting)
+            return;
+        m_lastError = QStringLiteral("connection timed out");
+        handshakeFailed();
     });
     m_stopTimer.setSingleShot(true);
     m_stopTimer.setInterval(stopGraceMs);
@@ -73,11 +82,13 @@ SpeechConnection::~SpeechConnection()
 
 void SpeechConnection::start()
 {
-    if (m_state == State::Connecting || m_state == State::Connected)
+    if (m_state == State::Connecting || m_state == State::Connected || m_state == State::Dropped)
         return;
     m_reconnects = 0;
+    m_reconnecting = false;
     m_endSent = false;
-    m_turnOpen = false;
+    m_connectionBytes = 0;
+    m_sessionBytes = 0;
     m_state = State::Connecting;
     openSocket();
 }
@@ -90,6 +101,7 @@ void SpeechConnection::stop()
     case State::Stopping:
         return;
     case State::Connecting:
+    case State::Dropped:
         finish();
         return;
     case State::Connected:
@@ -117,9 +129,9 @@ void SpeechConnection::openSocket()
 {
     dropSocket();
     m_connectionId = SpeechMessage::newId();
-    m_turnOpen = false;
     m_lastError.clear();
     m_socketError = false;
+    m_telemetry.connectionStarted(m_connectionId);
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     WebSocketLimits::apply(socket);
     m_socket = socket;
@@ -133,6 +145,7 @@ void SpeechConnection::openSocket()
     if (!name.isEmpty())
         request.setRawHeader(name, value);
     request.setRawHeader("X-ConnectionId", m_connectionId.toLatin1());
+    request.setRawHeader("connectionId", m_connectionId.toLatin1());
     m_handshakeTimer.start();
     socket->open(request);
 }
@@ -157,7 +170,14 @@ void SpeechConnection::onConnected()
     if (m_state != State::Connecting)
         return;
     m_state = State::Connected;
+    m_telemetry.connectionEstablished();
+    m_sessionBytes += m_connectionBytes;
+    m_connectionBytes = 0;
+    // The turn's request id exists before the configuration goes out, and
+    // the configuration and the first turn share it.
+    m_requestId = SpeechMessage::newId();
     sendConfig();
+    openTurn();
     m_pump.start();
     pump();
 }
@@ -181,53 +201,113 @@ void SpeechConnection::onDisconnected()
     if (m_lastError.isEmpty())
         m_lastError = m_socket->errorString();
     m_handshakeTimer.stop();
-    m_pump.stop();
 
     switch (m_state) {
     case State::Connecting:
-        cancel(codeForHandshake(m_lastError), QStringLiteral("connection failed: ") + m_lastError);
+        handshakeFailed();
         return;
     case State::Stopping:
         finish();
         return;
     case State::Idle:
     case State::Ended:
+    case State::Dropped:
         return;
     case State::Connected:
         break;
     }
-    // A close frame from the service (no socket error): a normal end of the
-    // connection. A dropped connection reports an error first.
+    QString details = QStringLiteral("websocket error code: %1").arg(code);
+    if (!reason.isEmpty())
+        details = reason + QLatin1Char(' ') + details;
+    else if (m_socketError && !m_lastError.isEmpty())
+        details = m_lastError + QLatin1Char(' ') + details;
     const bool normal = !m_socketError
         && (code == QWebSocketProtocol::CloseCodeNormal || code == QWebSocketProtocol::CloseCodeGoingAway);
     if (normal && m_endSent) {
         finish();
         return;
     }
-    if (normal && m_reconnects < maxReconnects) {
-        ++m_reconnects;
-        Log::line(QStringLiteral("speech connection closed by the service (code %1), connecting again").arg(code));
-        m_state = State::Connecting;
-        openSocket();
+    dropped(code, details);
+}
+
+void SpeechConnection::handshakeFailed()
+{
+    dropSocket();
+    // A new connection after a drop is tried again on the next audio.
+    if (m_reconnecting && m_reconnects < maxReconnects) {
+        m_state = State::Dropped;
+        m_pump.start();
+        Log::line(QStringLiteral("speech connection failed again: ") + m_lastError);
         return;
     }
-    QString details = QStringLiteral("connection lost: code %1").arg(code);
-    if (!reason.isEmpty())
-        details += QStringLiteral(", ") + reason;
-    else if (!m_lastError.isEmpty())
-        details += QStringLiteral(", ") + m_lastError;
-    cancel(CancellationErrorCode::ConnectionFailure, details);
+    cancel(m_lastError == QLatin1String("connection timed out") ? CancellationErrorCode::ConnectionFailure
+                                                                : codeForHandshake(m_lastError),
+        QStringLiteral("connection failed: ") + m_lastError);
+}
+
+void SpeechConnection::dropped(int code, const QString& details)
+{
+    dropSocket();
+    if (closeIsFinal(code)) {
+        cancel(code == 1007 ? CancellationErrorCode::BadRequestParameters : CancellationErrorCode::ConnectionFailure,
+            QStringLiteral("connection lost: ") + details);
+        return;
+    }
+    if (m_endSent || m_reconnects >= maxReconnects) {
+        cancel(CancellationErrorCode::ConnectionFailure, QStringLiteral("connection lost: ") + details);
+        return;
+    }
+    Log::line(QStringLiteral("speech connection lost (%1), connecting again on the next audio").arg(details));
+    m_state = State::Dropped;
+    m_pump.start();
+}
+
+void SpeechConnection::reconnect()
+{
+    ++m_reconnects;
+    m_reconnecting = true;
+    m_state = State::Connecting;
+    m_pump.stop();
+    openSocket();
+}
+
+void SpeechConnection::sendText(const QString& path, const QByteArray& body)
+{
+    if (!m_socket)
+        return;
+    const SpeechMessage::Headers headers { { QStringLiteral("X-RequestId"), m_requestId },
+        { QStringLiteral("X-Timestamp"), SpeechMessage::timestamp() },
+        { QStringLiteral("Content-Type"), QStringLiteral("application/json") } };
+    m_socket->sendTextMessage(SpeechMessage::textFrame(path, headers, body));
 }
 
 void SpeechConnection::sendConfig()
 {
-    const SpeechMessage::Headers headers { { QStringLiteral("X-Timestamp"), SpeechMessage::timestamp() },
-        { QStringLiteral("Content-Type"), QStringLiteral("application/json") } };
-    m_socket->sendTextMessage(SpeechMessage::textFrame(QStringLiteral("speech.config"), headers, configBody()));
+    sendText(QStringLiteral("speech.config"), configBody());
+}
+
+void SpeechConnection::openTurn()
+{
+    // The v1 paths take the language and the targets in the query; the
+    // context adds nothing to them.
+    sendText(QStringLiteral("speech.context"), QByteArrayLiteral("{}"));
+    if (!m_socket)
+        return;
+    const SpeechMessage::Headers headers { { QStringLiteral("X-RequestId"), m_requestId },
+        { QStringLiteral("X-Timestamp"), SpeechMessage::timestamp() },
+        { QStringLiteral("Content-Type"), QStringLiteral("audio/x-wav") } };
+    m_socket->sendBinaryMessage(SpeechMessage::binaryFrame(QStringLiteral("audio"), headers,
+        SpeechMessage::wavHeader(
+            PushAudioInputStream::sampleRate, PushAudioInputStream::bitsPerSample, PushAudioInputStream::channels)));
 }
 
 void SpeechConnection::pump()
 {
+    if (m_state == State::Dropped) {
+        if (m_stream && (m_stream->available() > 0 || m_stream->isClosed()))
+            reconnect();
+        return;
+    }
     if (!m_socket || (m_state != State::Connected && m_state != State::Stopping) || m_endSent)
         return;
     while (m_stream && m_stream->available() > 0) {
@@ -244,19 +324,12 @@ void SpeechConnection::sendAudio(const QByteArray& pcm)
 {
     if (!m_socket)
         return;
-    QByteArray body;
-    if (!m_turnOpen) {
-        m_turnOpen = true;
-        m_requestId = SpeechMessage::newId();
-        if (!pcm.isEmpty())
-            body = SpeechMessage::wavHeader(
-                PushAudioInputStream::sampleRate, PushAudioInputStream::bitsPerSample, PushAudioInputStream::channels);
-    }
-    body += pcm;
     const SpeechMessage::Headers headers { { QStringLiteral("X-RequestId"), m_requestId },
-        { QStringLiteral("X-Timestamp"), SpeechMessage::timestamp() },
-        { QStringLiteral("Content-Type"), QStringLiteral("audio/x-wav") } };
-    m_socket->sendBinaryMessage(SpeechMessage::binaryFrame(QStringLiteral("audio"), headers, body));
+        { QStringLiteral("X-Timestamp"), SpeechMessage::timestamp() } };
+    m_socket->sendBinaryMessage(SpeechMessage::binaryFrame(QStringLiteral("audio"), headers, pcm));
+    m_connectionBytes += pcm.size();
+    if (!pcm.isEmpty())
+        m_telemetry.audioSent(m_connectionBytes);
 }
 
 void SpeechConnection::onText(const QString& text)
@@ -265,6 +338,7 @@ void SpeechConnection::onText(const QString& text)
     if (!message)
         return;
     m_reconnects = 0;
+    m_telemetry.messageReceived(message->path);
     handleMessage(*message);
 }
 
@@ -277,21 +351,28 @@ RecognitionResult SpeechConnection::readResult(const SpeechMessage& message, boo
     result.offset = truncatedInt64(body.value("Offset")).value_or(0);
     result.duration = truncatedInt64(body.value("Duration")).value_or(0);
     const bool translation = message.path.startsWith(QLatin1String("translation."));
-    if (final && !translation && body.contains("DisplayText"))
-        result.text = body.value("DisplayText").toString();
+    const QString text = body.value("Text").toString();
+    const QString display = body.value("DisplayText").toString();
+    if (final && !translation)
+        result.text = body.contains("DisplayText") ? display : text;
     else
-        result.text = body.value("Text").toString();
+        result.text = body.contains("Text") ? text : display;
+    bool translated = false;
     if (translation) {
-        const QJsonArray list = body.value("Translation").toObject().value("Translations").toArray();
-        for (const QJsonValue& item : list) {
+        const QJsonObject block = body.value("Translation").toObject();
+        translated = block.value("TranslationStatus").toString() == QLatin1String("Success");
+        for (const QJsonValue& item : block.value("Translations").toArray()) {
             const QJsonObject t = item.toObject();
-            result.translations.append({ t.value("Language").toString(), t.value("Text").toString() });
+            const QString value = t.value("Text").toString();
+            result.translations.append(
+                { t.value("Language").toString(), value.isEmpty() ? t.value("DisplayText").toString() : value });
         }
+        if (final && !translated)
+            result.translationFailure = block.value("FailureReason").toString();
     }
     if (final) {
-        const QString status = body.value("RecognitionStatus").toString();
-        if (status == QLatin1String("Success"))
-            result.reason = translation ? ResultReason::TranslatedSpeech : ResultReason::RecognizedSpeech;
+        if (PhraseStatus::read(body.value("RecognitionStatus").toString()).outcome == PhraseStatus::Outcome::Recognized)
+            result.reason = translated ? ResultReason::TranslatedSpeech : ResultReason::RecognizedSpeech;
         else
             result.reason = ResultReason::NoMatch;
         if (result.reason == ResultReason::NoMatch) {
@@ -321,22 +402,23 @@ void SpeechConnection::handleMessage(const SpeechMessage& message)
 
     if (phrase) {
         const QJsonObject body = QJsonDocument::fromJson(message.body).object();
-        const QString status = body.value("RecognitionStatus").toString();
-        if (status == QLatin1String("EndOfDictation"))
+        const PhraseStatus status = PhraseStatus::read(body.value("RecognitionStatus").toString());
+        if (status.outcome == PhraseStatus::Outcome::Ignored)
             return;
-        if (status == QLatin1String("Error")) {
-            CanceledEventArgs args;
-            args.sessionId = m_connectionId;
-            args.reason = CancellationReason::Error;
-            args.errorCode = CancellationErrorCode::ServiceError;
-            args.errorDetails = QStringLiteral("the service reported an error");
-            m_core->deliverCanceled(args);
+        if (status.outcome == PhraseStatus::Outcome::Canceled) {
+            // The recognition ends here; the connection with it.
+            cancel(status.errorCode, status.errorDetails);
             return;
         }
     }
     RecognitionEventArgs args;
     args.sessionId = m_connectionId;
     args.result = readResult(message, phrase);
+    // The service counts from the start of the connection's audio; the
+    // session's audio began earlier when this is not its first connection.
+    const qint64 base = qint64(double(m_sessionBytes) * ticksPerByte);
+    m_telemetry.resultReceived(phrase, qint64(double(args.result.offset + args.result.duration) / ticksPerByte));
+    args.result.offset += base;
     if (phrase)
         m_core->deliverRecognized(args);
     else
@@ -345,9 +427,13 @@ void SpeechConnection::handleMessage(const SpeechMessage& message)
 
 void SpeechConnection::handleTurnEnd()
 {
-    m_turnOpen = false;
-    if (!m_endSent)
-        return; // the service closed a turn on its own; the next audio opens a new one
+    sendText(QStringLiteral("telemetry"), m_telemetry.takeTurn());
+    if (!m_endSent) {
+        // The service closed a turn on its own: the next one gets its own id.
+        m_requestId = SpeechMessage::newId();
+        openTurn();
+        return;
+    }
     if (m_state == State::Stopping) {
         finish();
         return;

@@ -34,7 +34,7 @@ enum class CancellationReason {
 enum class CancellationErrorCode {
     NoError = 0,
     AuthenticationFailure = 1,
-    BadRequest = 2,
+    BadRequestParameters = 2,
     TooManyRequests = 3,
     Forbidden = 4,
     ConnectionFailure = 5,
@@ -59,6 +59,8 @@ struct RecognitionResult {
     qint64 duration = 0; // in the same ticks
     // Translations by target language code, in the order the service sent them.
     QList<QPair<QString, QString>> translations;
+    // Why a recognised phrase carries no translation (the service's reason).
+    QString translationFailure;
 };
 
 struct RecognitionEventArgs {

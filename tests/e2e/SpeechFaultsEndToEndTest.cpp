@@ -1,0 +1,179 @@
+// The interpreting window against the development server's speech peer when
+// the service misbehaves: the peer's fault switches drop the connection in
+// the middle of a sentence or answer a sentence with an error status.
+// espeak-ng speaks into the loopback output, as in the plain run.
+
+#include "DevServerProcess.h"
+#include "LiveE2e.h"
+#include "app/PXGlobalOptionManager.h"
+#include "kit/LoadingView.h"
+#include "kit/ProgressHUD.h"
+#include "live/PXTranslatePagerVC.h"
+#include "live/TranslateOptionView.h"
+#include "platform/ui/WindowHost.h"
+#include "records/PXHistoryListModel.h"
+#include "records/PersistKeys.h"
+#include "records/UserKeys.h"
+#include "speech/LiveSession.h"
+#include "speech/RecordingTool.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <gtest/gtest.h>
+
+using namespace LiveE2e;
+
+namespace {
+const QString kLoopbackSink = QStringLiteral("CorvelOutput");
+}
+
+class Audio_SpeechFaultsEndToEnd : public Fixture {
+protected:
+    Audio_SpeechFaultsEndToEnd()
+        : Fixture(QStringLiteral("e2e-speech-faults-devserver.log"))
+    {
+    }
+
+    // Arms a fault of the server's speech peer, as a developer would.
+    bool arm(const QString& kind)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(server.baseUrl() + "/dev/speech/fault?kind=" + QUrl::toPercentEncoding(kind)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply* reply = network.post(request, QByteArray("{}"));
+        TestEnv::waitFor([reply] { return reply->isFinished(); });
+        const bool ok = reply->error() == QNetworkReply::NoError;
+        reply->deleteLater();
+        return ok;
+    }
+
+    // The interpreting window on the computer's own sound, started and running.
+    void startInterpreting()
+    {
+        PXGlobalOptionManager::shared().setIsMicRelay(false);
+        window = new WindowHost();
+        window->setStyleMask(15);
+        vc = new PXTranslatePagerVC();
+        window->setContentController(vc);
+        window->resize(900, 300);
+        window->show();
+        ASSERT_TRUE(TestEnv::waitFor(
+            [this] { return vc->leftLanguages.size() > 0 && vc->rightLanguages.size() > 0; }, kWaitMs));
+        ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, kWaitMs));
+        vc->handleOptionMenu(TranslateOptionView::start);
+        ASSERT_TRUE(vc->isPlaying);
+        ASSERT_TRUE(
+            TestEnv::waitFor([] { return LiveSession::shared().state() == LiveSessionState::running; }, kWaitMs));
+        TestEnv::spin(1000);
+    }
+
+    QStringList sentences()
+    {
+        const QStringList files = speak(dir.path(),
+            { QStringLiteral("Good morning everybody, this is the first sentence."),
+                QStringLiteral("And here comes the second sentence, a little later."),
+                QStringLiteral("The third sentence closes the test.") });
+        EXPECT_EQ(files.size(), 3) << "espeak-ng missing?";
+        return files;
+    }
+
+    int finalRows() const
+    {
+        int n = 0;
+        for (const auto& row : vc->dataArr())
+            n += row.sourceText.contains(QStringLiteral("时长"));
+        return n;
+    }
+
+    QString shownRows() const
+    {
+        QStringList shown;
+        for (const auto& row : vc->dataArr())
+            shown << row.sourceText + " | " + row.resultText;
+        return shown.join(u'\n');
+    }
+
+    PXTranslatePagerVC* vc = nullptr;
+};
+
+// The connection drops in the middle of the second sentence (no close frame,
+// or a close with 1011): the session goes on over a new connection, keeps
+// the row it had and adds the later sentences; the stop saves them all.
+TEST_F(Audio_SpeechFaultsEndToEnd, SessionSurvivesADroppedConnectionAndKeepsItsRows)
+{
+    for (const QString& fault : { QStringLiteral("drop-1006@2"), QStringLiteral("drop-1011@2") }) {
+        SCOPED_TRACE(fault.toStdString());
+        const QStringList files = sentences();
+        ASSERT_EQ(files.size(), 3);
+        ASSERT_TRUE(arm(fault));
+        const int before = int(PersistKeys::historyListKey().read().size());
+        startInterpreting();
+
+        ASSERT_TRUE(play(files[0], kLoopbackSink));
+        TestEnv::spin(2500);
+        ASSERT_TRUE(TestEnv::waitFor([this] { return finalRows() == 1; }, kWaitMs)) << shownRows().toStdString();
+        const QString first = vc->dataArr()[0].sourceText;
+
+        ASSERT_TRUE(play(files[1], kLoopbackSink));
+        ASSERT_TRUE(server.waitForLine(QRegularExpression(R"(^\[speech\] fault: dropping the connection)"), kWaitMs)
+                        .has_value());
+        TestEnv::spin(2500);
+        ASSERT_TRUE(play(files[2], kLoopbackSink));
+        TestEnv::spin(2500);
+        ASSERT_TRUE(TestEnv::waitFor([this] { return finalRows() >= 2; }, kWaitMs)) << shownRows().toStdString();
+        SCOPED_TRACE(shownRows().toStdString());
+        // Still running, nothing said, the first row as it was.
+        EXPECT_TRUE(vc->isPlaying);
+        EXPECT_EQ(LiveSession::shared().state(), LiveSessionState::running);
+        EXPECT_TRUE(LiveSession::shared().interruptionMessage().isEmpty());
+        EXPECT_EQ(vc->dataArr()[0].sourceText, first);
+        EXPECT_GE(server.lines().filter(QRegularExpression(R"(^\[speech\] (recognition|translation) )")).size(), 2);
+
+        const int rows = int(vc->dataArr().size());
+        vc->handleOptionMenu(TranslateOptionView::start);
+        ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
+        const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+        ASSERT_EQ(records.size(), before + 1);
+        EXPECT_EQ(records.last().models.size(), rows);
+        EXPECT_EQ(records.last().models[0].sourceText, first);
+        QFile::remove(QDir(RecordingTool::documentsPath()).filePath(records.last().recordingFileName()));
+        window->close();
+        delete window;
+    }
+}
+
+// The service answers the second sentence with "Forbidden" (the key's quota
+// is used up): the window says so, returns to idle through its usual stop,
+// and the record of the first sentence is saved with its recording.
+TEST_F(Audio_SpeechFaultsEndToEnd, QuotaErrorShowsItsMessageAndSavesTheSession)
+{
+    const QStringList files = sentences();
+    ASSERT_EQ(files.size(), 3);
+    ASSERT_TRUE(arm(QStringLiteral("Forbidden@2")));
+    startInterpreting();
+    ASSERT_TRUE(play(files[0], kLoopbackSink));
+    TestEnv::spin(2500);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return finalRows() == 1; }, kWaitMs)) << shownRows().toStdString();
+
+    ASSERT_TRUE(play(files[1], kLoopbackSink));
+    const bool told = TestEnv::waitFor(
+        [] { return ProgressHUD::shared().status().contains(QStringLiteral("额度已用完")); }, kWaitMs);
+    EXPECT_TRUE(told) << ProgressHUD::shared().status().toStdString();
+    ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
+    EXPECT_FALSE(vc->isPlaying);
+    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_TRUE(
+        server.waitForLine(QRegularExpression(R"(^\[speech\] fault: answering utterance 2 with Forbidden)"), kWaitMs)
+            .has_value());
+
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    ASSERT_EQ(records.size(), 1);
+    ASSERT_GE(records[0].models.size(), 1);
+    EXPECT_TRUE(records[0].models[0].sourceText.contains(QStringLiteral("第1句")));
+    recording = QDir(RecordingTool::documentsPath()).filePath(records[0].recordingFileName());
+    EXPECT_TRUE(TestEnv::waitFor([this] { return QFileInfo(recording).size() > 0; }, kWaitMs))
+        << recording.toStdString();
+}

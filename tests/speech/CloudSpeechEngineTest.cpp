@@ -1,0 +1,217 @@
+#include "speech/CloudSpeechEngine.h"
+
+#include "LiveFakes.h"
+#include "records/PXHistoryListModel.h"
+#include "records/UserBaseModel.h"
+#include "records/UserKeys.h"
+#include "speech/LiveSession.h"
+#include "speech/LiveSessionParts.h"
+#include "speech/SpeechManagerFixture.h"
+#include "speech/SubtitleRows.h"
+#include "speech/WRSDKManager.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+using namespace LiveFakes;
+
+namespace {
+
+// Counts a session's interrupted and ended signals, and whether the end saved a record.
+struct SessionSignals {
+    explicit SessionSignals(LiveSession& session)
+    {
+        QObject::connect(&session, &LiveSession::interrupted, &context, [this] { ++interrupted; });
+        QObject::connect(&session, &LiveSession::ended, &context, [this](quint64, bool s) {
+            ++ended;
+            saved = s;
+        });
+    }
+    QObject context;
+    int interrupted = 0;
+    int ended = 0;
+    bool saved = false;
+};
+
+// A live session on the real cloud engine and the shared cloud manager,
+// against a scripted account server and a fake speech service; capture,
+// routing and recording are test doubles.
+class CloudSpeechEngineTest : public SpeechManagerFixture {
+protected:
+    void SetUp() override
+    {
+        SpeechManagerFixture::SetUp();
+        UserBaseModel user;
+        user.userId = QStringLiteral("u7");
+        UserBaseModel::store(user);
+        ASSERT_TRUE(dir.isValid());
+        LiveSession::Parts parts = LiveSessionParts::real();
+        parts.route = std::make_shared<Route>(&fakeLog);
+        parts.frames = std::make_shared<Frames>(&fakeLog);
+        parts.recorder = std::make_shared<Recorder>(&fakeLog, dir.path());
+        parts.translator = std::make_shared<Translator>();
+        session.setParts(parts);
+        config.engine = LiveEngineKind::cloudTranslation;
+        config.source = language("en-US", "en");
+        config.target = language("zh-CN", "zh-Hans");
+        config.historyTitle = QStringLiteral("同声传译");
+    }
+    void TearDown() override
+    {
+        session.stop();
+        WRSDKManager::shared().azTokenManager.stop();
+        SpeechManagerFixture::TearDown();
+    }
+
+    // Starts the session and waits until audio reaches the service.
+    void startRunning()
+    {
+        peer.script(kTokenPath, tokenReply("token-one"));
+        conn = int(speech.connections().size());
+        ASSERT_TRUE(session.start(config, &rows));
+        ASSERT_TRUE(speech.waitForConnections(conn + 1));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+        ASSERT_TRUE(speech.waitForFrames(conn, 5));
+        id = PeerFrame::read(speech.connections()[conn].frames[0]).header("X-RequestId");
+    }
+
+    void sayPhrase(const QString& text)
+    {
+        const QJsonArray list { QJsonObject { { "Language", "zh-Hans" }, { "Text", "译" + text } } };
+        speech.sendText(conn,
+            PeerFrame::message("translation.phrase", id,
+                QJsonObject { { "RecognitionStatus", "Success" }, { "Text", text },
+                    { "Translation", QJsonObject { { "TranslationStatus", "Success" }, { "Translations", list } } } }));
+    }
+
+    QTemporaryDir dir;
+    LiveFakes::Log fakeLog;
+    LiveSession session;
+    LiveSessionConfig config;
+    SubtitleRows rows;
+    QString id;
+    int conn = 0;
+};
+
+}
+
+TEST(CloudSpeechEngineMessages, EachCancellationTellsTheUserWhy)
+{
+    struct Case {
+        spx::CancellationErrorCode code;
+        const char* words;
+    };
+    const QList<Case> cases { { spx::CancellationErrorCode::Forbidden, "额度已用完" },
+        { spx::CancellationErrorCode::AuthenticationFailure, "密钥被拒绝" },
+        { spx::CancellationErrorCode::TooManyRequests, "请求过多" },
+        { spx::CancellationErrorCode::BadRequestParameters, "识别设置" },
+        { spx::CancellationErrorCode::ServiceError, "服务出错" },
+        { spx::CancellationErrorCode::ConnectionFailure, "连接已断开" } };
+    for (const Case& c : cases) {
+        const QString text = CloudSpeechEngine::cancellationMessage(c.code);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.words))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("识别已停止"))) << text.toStdString();
+    }
+}
+
+TEST_F(CloudSpeechEngineTest, ServiceErrorEndsTheSessionWithItsMessageAndKeepsTheRows)
+{
+    struct Case {
+        const char* fault; // a phrase status, or a close code
+        const char* words;
+    };
+    const QList<Case> cases { { "Forbidden", "额度已用完" }, { "TooManyRequests", "请求过多" },
+        { "4000", "连接已断开" } };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        startRunning();
+        SessionSignals seen(session);
+        sayPhrase(QStringLiteral("Hello."));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 1; }));
+
+        bool code = false;
+        const int close = QString::fromLatin1(c.fault).toInt(&code);
+        if (code)
+            speech.close(conn, close);
+        else
+            speech.sendText(conn,
+                PeerFrame::message(
+                    "translation.phrase", id, QJsonObject { { "RecognitionStatus", QString::fromLatin1(c.fault) } }));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return seen.ended == 1; }));
+        EXPECT_EQ(seen.interrupted, 1);
+        EXPECT_TRUE(session.interruptionMessage().contains(QString::fromUtf8(c.words)))
+            << session.interruptionMessage().toStdString();
+        EXPECT_EQ(session.state(), LiveSessionState::idle);
+        EXPECT_TRUE(seen.saved); // the record of the rows so far is saved
+        const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+        ASSERT_EQ(records.size(), index + 1);
+        ASSERT_EQ(records.last().models.size(), 1);
+        EXPECT_EQ(records.last().models[0].resultText, QStringLiteral("译Hello."));
+        ++index;
+    }
+}
+
+TEST_F(CloudSpeechEngineTest, DroppedConnectionKeepsTheSessionRunning)
+{
+    startRunning();
+    SessionSignals seen(session);
+    sayPhrase(QStringLiteral("One."));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 1; }));
+    speech.abort(0);
+    // The capture keeps writing: the next audio opens a new connection.
+    ASSERT_TRUE(speech.waitForConnections(2));
+    ASSERT_TRUE(speech.waitForFrames(1, 4));
+    id = PeerFrame::read(speech.connections()[1].frames[0]).header("X-RequestId");
+    const QJsonArray list { QJsonObject { { "Language", "zh-Hans" }, { "Text", "译Two." } } };
+    speech.sendText(1,
+        PeerFrame::message("translation.phrase", id,
+            QJsonObject { { "RecognitionStatus", "Success" }, { "Text", "Two." },
+                { "Translation", QJsonObject { { "TranslationStatus", "Success" }, { "Translations", list } } } }));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 2; }));
+    EXPECT_EQ(session.state(), LiveSessionState::running);
+    EXPECT_EQ(seen.interrupted, 0);
+    EXPECT_TRUE(session.interruptionMessage().isEmpty());
+}
+
+TEST_F(CloudSpeechEngineTest, NoSpeechTokenEndsTheStartWithAMessage)
+{
+    struct Case {
+        const char* name;
+        ScriptedReply reply;
+    };
+    const QList<Case> cases { { "dropped", ScriptedReply::dropped() },
+        { "refused", ScriptedReply::json(QJsonObject { { "isSucceed", false }, { "message", "no" } }) } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.script(kTokenPath, c.reply);
+        SessionSignals seen(session);
+        ASSERT_TRUE(session.start(config, &rows));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return seen.ended == 1; }));
+        EXPECT_EQ(seen.interrupted, 1);
+        EXPECT_EQ(session.interruptionMessage(), CloudSpeechEngine::tokenFailureMessage());
+        EXPECT_FALSE(seen.saved); // no rows, nothing saved
+        EXPECT_EQ(speech.handshakes(), 0);
+        EXPECT_FALSE(WRSDKManager::shared().azTokenManager.isRunning());
+    }
+}
+
+TEST_F(CloudSpeechEngineTest, RefusedHandshakeEndsTheSessionWithItsMessage)
+{
+    struct Case {
+        int status;
+        const char* words;
+    };
+    for (const Case& c : { Case { 401, "密钥被拒绝" }, Case { 500, "连接已断开" } }) {
+        SCOPED_TRACE(c.status);
+        speech.setRefuseStatus(c.status);
+        peer.script(kTokenPath, tokenReply("token-one"));
+        SessionSignals seen(session);
+        ASSERT_TRUE(session.start(config, &rows));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return seen.ended == 1; }));
+        EXPECT_EQ(seen.interrupted, 1);
+        EXPECT_TRUE(session.interruptionMessage().contains(QString::fromUtf8(c.words)))
+            << session.interruptionMessage().toStdString();
+        EXPECT_FALSE(seen.saved);
+    }
+}
