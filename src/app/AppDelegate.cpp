@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QGuiApplication>
 
 AppDelegate& AppDelegate::shared()
 {
@@ -29,6 +30,9 @@ AppDelegate& AppDelegate::shared()
 AppDelegate::AppDelegate()
 {
     UserSession* session = &UserSession::shared();
+    // The screen-translation key lives exactly while a user is signed in.
+    connect(session, &UserSession::signedIn, this, &AppDelegate::registerScreenTranslateHotKey);
+    connect(session, &UserSession::signedOut, this, [this] { m_captureHotkey1.reset(); });
     connect(session, &UserSession::signedOut, this, &AppDelegate::showSignIn);
 }
 
@@ -87,6 +91,17 @@ void AppDelegate::startApplication()
         QStringLiteral("J"), HotKeyRegistrar::Command, [this] { emit snipHotKeyActivated(); });
 
     registerScreenTranslateHotKey();
+    announceMissingHotKeys(QGuiApplication::platformName());
+}
+
+void AppDelegate::announceMissingHotKeys(const QString& platformName)
+{
+    // Global keys need X11; a Wayland session has no way to take them.
+    if (m_missingKeysAnnounced || !platformName.startsWith(QLatin1String("wayland")))
+        return;
+    m_missingKeysAnnounced = true;
+    Log::line(QStringLiteral("global keys need an X11 session; platform ") + platformName);
+    emit hotKeysUnavailable();
 }
 
 void AppDelegate::configureMainWindow()
@@ -138,8 +153,11 @@ void AppDelegate::registerScreenTranslateHotKey()
     Defaults& defaults = Defaults::instance();
     const KeyChoice choice
         = screenTranslateKey(defaults.string(PersistKeys::screenKeyOne), defaults.string(PersistKeys::screenKeyTwo));
-    if (!UserSession::shared().isSignedIn())
+    if (!UserSession::shared().isSignedIn()) {
+        // Nobody to translate for: no key is held.
+        m_captureHotkey1.reset();
         return;
+    }
     std::unique_ptr<HotKey> registration = HotKeyRegistrar::instance().add(
         choice.key, choice.modifier, [this] { emit screenTranslateHotKeyActivated(); });
     if (!registration) {

@@ -12,7 +12,9 @@ class HotKey;
 
 // Start-up and the main window: chooses the first content (the daily
 // agreement guide, the home screen or the sign-in screen) and registers the
-// two global hot keys, whose presses it reports as signals.
+// two global hot keys, whose presses it reports as signals. The
+// screen-translation key is held while a user is signed in: taken at start-up
+// or sign-in, released at sign-out.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +43,10 @@ public:
 
     static QString todayText();
 
+    // On a platform where global keys cannot work (a Wayland session: they
+    // need X11), sends hotKeysUnavailable, once a run.
+    void announceMissingHotKeys(const QString& platformName);
+
     // Ends the program: a running live session stops (and saves) first.
     void quit();
 
@@ -49,10 +55,13 @@ signals:
     void snipHotKeyActivated();
     // The screen-translation key of the stored choice was pressed.
     void screenTranslateHotKeyActivated();
+    // The keys cannot work in this session; sent once a run, at start-up.
+    void hotKeysUnavailable();
 
 private:
     AppDelegate();
     WindowHost* m_window = nullptr;
     std::unique_ptr<HotKey> m_captureHotkey;
     std::unique_ptr<HotKey> m_captureHotkey1;
+    bool m_missingKeysAnnounced = false;
 };

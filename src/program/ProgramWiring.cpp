@@ -98,6 +98,8 @@ void wire()
     QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, &ProgressHUD::shared(), showNotice);
     QObject::connect(&SnipManager::shared(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
     QObject::connect(&ScreenTanslateTool::shared(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
+    QObject::connect(&AppDelegate::shared(), &AppDelegate::hotKeysUnavailable, &ProgressHUD::shared(),
+        [] { ProgressHUD::shared().showNotice(SnipSession::waylandMessage()); });
     QObject::connect(&AppDelegate::shared(), &AppDelegate::snipHotKeyActivated, &SnipManager::shared(),
         [] { SnipManager::shared().startCapture(); });
     QObject::connect(&AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated,

@@ -95,7 +95,10 @@ void UserSession::signIn(const QString& token)
 
 void UserSession::setUser(const UserBaseModel& user)
 {
+    const bool wasSignedIn = isSignedIn();
     UserBaseModel::store(user);
+    if (!wasSignedIn)
+        emit signedIn();
 }
 
 void UserSession::clearToken()

@@ -64,6 +64,8 @@ public:
     bool isSigningOut() const { return m_signingOut; }
 
 signals:
+    // A user record was stored where none was: a sign-in has completed.
+    void signedIn();
     void aboutToSignOut(SignOutReason reason);
     void signedOut(SignOutReason reason);
 

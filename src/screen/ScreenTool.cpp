@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextOption>
+#include <exception>
 
 // One run: its image, callbacks, the lines it sent and the replies so far.
 // Touched on the GUI thread only once the lines are sent.
@@ -192,7 +193,18 @@ int ScreenTool::recognizeText(const QImage& image, ImageBlock onImage, MessageBl
 
     TextRecognitionRequest request;
     request.language = run->left.originalKey;
-    const TextRecognitionResult result = recognizer->recognize(image, request);
+    TextRecognitionResult result;
+    // A recogniser that throws ends the run like one that reports an error:
+    // the caller waits for a message or a picture, never for nothing.
+    try {
+        result = recognizer->recognize(image, request);
+    } catch (const std::exception& e) {
+        result.failure = TextRecognitionResult::RequestError;
+        result.description = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        result.failure = TextRecognitionResult::RequestError;
+        result.description = QStringLiteral("unknown failure");
+    }
     switch (result.failure) {
     case TextRecognitionResult::NoBitmap:
         message(QStringLiteral("图片转换失败"));
@@ -227,6 +239,10 @@ int ScreenTool::recognizeText(const QImage& image, ImageBlock onImage, MessageBl
         lines.append({ *observation.text, b });
     }
     run->expected = int(lines.size());
+    if (result.observations.isEmpty()) {
+        message(QStringLiteral("未识别到文字"));
+        return 0;
+    }
     if (lines.isEmpty())
         return 0;
     // The requests go out from the GUI thread, in line order.

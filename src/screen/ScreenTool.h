@@ -24,7 +24,10 @@ class TextRecognizer;
 // and callbacks, so replies of one run never reach another. The image
 // callback runs on the GUI thread, once, when every sent line has been
 // answered; the message callback runs on the thread that called
-// recognizeText.
+// recognizeText. A run that sends nothing always says why through the
+// message callback (an unreadable picture, the recogniser's failure, or
+// "未识别到文字" when it found no text), so a caller waiting on a run is never
+// left without an answer.
 class ScreenTool : public QObject {
     Q_OBJECT
 public:

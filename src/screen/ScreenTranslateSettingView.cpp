@@ -13,6 +13,7 @@
 #include "platform/core/Queue.h"
 #include "platform/ui/Anchors.h"
 #include "records/PersistKeys.h"
+#include "screen/ScreenKeyNames.h"
 #include "screen/ScreenPopUpButton.h"
 
 #include <QLabel>
@@ -37,7 +38,7 @@ ImageView* arrow(QWidget* parent)
 
 ScreenTranslateSettingView::ScreenTranslateSettingView(QWidget* parent)
     : OverlayView(parent)
-    , arr { QStringLiteral("control"), QStringLiteral("option"), QStringLiteral("command") }
+    , arr(ScreenKeyNames::names())
     , arr1(letters())
     , m_sharedView(new QWidget(this))
     , m_bgView(new QWidget(this))
@@ -102,7 +103,7 @@ void ScreenTranslateSettingView::refreshKeys()
 void ScreenTranslateSettingView::fillKeyButtons()
 {
     Defaults& defaults = Defaults::instance();
-    const QString modifier = defaults.string(PersistKeys::screenKeyOne).value_or(QStringLiteral("command"));
+    const QString modifier = ScreenKeyNames::name(defaults.string(PersistKeys::screenKeyOne));
     const QString letter = defaults.string(PersistKeys::screenKeyTwo).value_or(QStringLiteral("T"));
     auto* left = static_cast<ScreenPopUpButton*>(m_leftBtn);
     auto* right = static_cast<ScreenPopUpButton*>(m_rightBtn);
@@ -131,7 +132,7 @@ void ScreenTranslateSettingView::saveTap()
     // registration without a key.
     if (!arr.contains(modifier) || !arr1.contains(letter))
         return;
-    applyKey(modifier, letter);
+    applyKey(ScreenKeyNames::storedWord(modifier), letter);
     showSuccessTip();
 }
 

@@ -11,9 +11,10 @@ class ImageView;
 class QComboBox;
 class QLabel;
 
-// The shortcut panel of screen translation: one modifier ("control",
-// "option", "command") and one letter (A-Z) for the key that translates the
-// remembered region. Saving or restoring the default stores the two words,
+// The shortcut panel of screen translation: one modifier (shown "Ctrl",
+// "Alt", "Super"; stored "control", "option", "command") and one letter (A-Z)
+// for the key that translates the remembered region. Saving or restoring the
+// default stores the two words,
 // registers the key again at once and tells the launcher page. A save
 // without a chosen modifier and letter stores nothing.
 class ScreenTranslateSettingView : public OverlayView {
@@ -21,7 +22,7 @@ class ScreenTranslateSettingView : public OverlayView {
 public:
     explicit ScreenTranslateSettingView(QWidget* parent = nullptr);
 
-    const QStringList arr; // modifier words
+    const QStringList arr; // modifier names
     const QStringList arr1; // letters
 
     QLabel* tip1Lab() const { return m_tip1Lab; }

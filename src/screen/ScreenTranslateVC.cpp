@@ -13,6 +13,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Anchors.h"
 #include "records/PersistKeys.h"
+#include "screen/ScreenKeyNames.h"
 #include "screen/ScreenPopUpButton.h"
 #include "screen/ScreenTool.h"
 #include "screen/ScreenTranslateSettingView.h"
@@ -88,9 +89,10 @@ QList<LanguageListModel> ScreenTranslateVC::buildScreenLanguageList(int kind)
 QString ScreenTranslateVC::shortcutTip()
 {
     Defaults& defaults = Defaults::instance();
-    return QStringLiteral("翻译前请先设置好屏幕翻译区域，设置快捷键为:command+J\n\n实时翻译选中区域快捷键为: ")
-        + defaults.string(PersistKeys::screenKeyOne).value_or(QStringLiteral("command")) + QStringLiteral("+")
-        + defaults.string(PersistKeys::screenKeyTwo).value_or(QStringLiteral("T"));
+    return QStringLiteral("翻译前请先设置好屏幕翻译区域，设置快捷键为:") + ScreenKeyNames::snipKey()
+        + QStringLiteral("\n\n实时翻译选中区域快捷键为: ")
+        + ScreenKeyNames::combination(defaults.string(PersistKeys::screenKeyOne),
+            defaults.string(PersistKeys::screenKeyTwo).value_or(QStringLiteral("T")));
 }
 
 ScreenTranslateUsrView* ScreenTranslateVC::useView()

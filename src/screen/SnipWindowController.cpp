@@ -81,7 +81,7 @@ bool SnipWindowController::takeScreenshot(QScreen* screen)
     originImage = ScreenPicture::grab(
         QRect(frame.topLeft() * screen->devicePixelRatio(), frame.size() * screen->devicePixelRatio()));
     if (originImage.isNull())
-        originImage = screen->grabWindow(0).toImage();
+        originImage = ScreenPicture::opaque(screen->grabWindow(0).toImage());
     if (originImage.isNull())
         return false;
     if (frame.width() > 0)
@@ -381,9 +381,12 @@ void SnipWindowController::startTranslation(bool endOnMessage)
     if (!m_session || !snipDrawView)
         return;
     const QRect crop = SnipGeometry::cropRect(QRectF(0, 0, snipDrawView->width(), snipDrawView->height()));
-    const QImage image = snipDrawView->grab(crop).toImage();
+    // An opaque picture of its own for the pool thread: nothing the panel
+    // does later (closing, another grab) reaches its pixels.
+    QImage image = snipDrawView->grab(crop).toImage().convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
         return;
+    image.detach();
     if (remembered())
         Log::line(QStringLiteral("crop=(%1, %2, %3, %4) bytes=%5")
                       .arg(crop.x())

@@ -11,6 +11,7 @@
 #include "records/UserSession.h"
 #include "support/LateSecretBackend.h"
 #include "support/TestEnv.h"
+#include "support/X11GrabProbe.h"
 
 #include <QDate>
 #include <QGuiApplication>
@@ -187,7 +188,7 @@ TEST(ScreenTranslateKey, ModifierWordsAndKeys)
     }
 }
 
-TEST_F(StartUp, ScreenTranslateKeyOnlyWhileSignedInAndEarlierStaysWhenSignedOut)
+TEST_F(StartUp, ScreenTranslateKeyOnlyWhileSignedIn)
 {
     int started = 0;
     QObject counter;
@@ -204,18 +205,76 @@ TEST_F(StartUp, ScreenTranslateKeyOnlyWhileSignedInAndEarlierStaysWhenSignedOut)
     EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
     EXPECT_EQ(started, 1);
 
-    // Signed out: a new call changes nothing, the earlier key keeps working.
-    UserBaseModel::store(std::nullopt);
-    Defaults::instance().setString(PersistKeys::screenKeyTwo, "m");
-    AppDelegate::shared().registerScreenTranslateHotKey();
-    EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
-    EXPECT_FALSE(HotKeyRegistrar::instance().trigger("M", HotKeyRegistrar::Option));
-
     // A stored key that names no key keeps the earlier one.
-    UserBaseModel::store(sampleUser());
     Defaults::instance().setString(PersistKeys::screenKeyTwo, "??");
     AppDelegate::shared().registerScreenTranslateHotKey();
     EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+
+    // Signed out: a new call takes no key and lets the earlier one go.
+    UserBaseModel::store(std::nullopt);
+    Defaults::instance().setString(PersistKeys::screenKeyTwo, "m");
+    AppDelegate::shared().registerScreenTranslateHotKey();
+    EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+    EXPECT_FALSE(HotKeyRegistrar::instance().trigger("M", HotKeyRegistrar::Option));
+}
+
+TEST_F(StartUp, ScreenTranslateKeyIsTakenAtSignInAndReleasedAtSignOut)
+{
+    int started = 0;
+    QObject counter;
+    QObject::connect(
+        &AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated, &counter, [&] { ++started; });
+    Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
+    Defaults::instance().setString(PersistKeys::screenKeyOne, "option");
+    Defaults::instance().setString(PersistKeys::screenKeyTwo, "k");
+    AppDelegate::shared().startApplication(); // the usual first run: nobody signed in
+    EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+    // Super+J does not wait for a sign-in.
+    EXPECT_TRUE(HotKeyRegistrar::instance().trigger("J", HotKeyRegistrar::Command));
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        UserSession::shared().signIn("token-" + QString::number(round));
+        EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option)); // no user record yet
+        UserSession::shared().setUser(sampleUser());
+        started = 0;
+        EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+        // A later user-info refresh keeps one registration.
+        UserSession::shared().setUser(sampleUser());
+        EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+        EXPECT_EQ(started, 2);
+
+        UserSession::shared().signOut(round == 0 ? SignOutReason::userChoice : SignOutReason::rejected);
+        EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+        EXPECT_TRUE(HotKeyRegistrar::instance().trigger("J", HotKeyRegistrar::Command));
+    }
+}
+
+TEST_F(StartUp, X11_ScreenTranslateKeyIsGrabbedOnlyWhileSignedIn)
+{
+    Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
+    AppDelegate::shared().startApplication();
+    EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("t", 64)); // Super+T
+    UserSession::shared().signIn("token");
+    UserSession::shared().setUser(sampleUser());
+    EXPECT_TRUE(X11GrabProbe::isGrabbedElsewhere("t", 64));
+    UserSession::shared().signOut(SignOutReason::userChoice);
+    EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("t", 64));
+    EXPECT_TRUE(X11GrabProbe::isGrabbedElsewhere("j", 64)); // Super+J stays
+}
+
+TEST(HotKeysUnderWayland, AWaylandSessionIsToldOnceThatTheKeysNeedX11)
+{
+    int told = 0;
+    QObject counter;
+    QObject::connect(&AppDelegate::shared(), &AppDelegate::hotKeysUnavailable, &counter, [&] { ++told; });
+    for (const char* platform : { "xcb", "offscreen", "minimal" })
+        AppDelegate::shared().announceMissingHotKeys(platform);
+    EXPECT_EQ(told, 0);
+    AppDelegate::shared().announceMissingHotKeys("wayland");
+    AppDelegate::shared().announceMissingHotKeys("wayland-egl");
+    AppDelegate::shared().announceMissingHotKeys("wayland");
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(StartUp, CommandJStartsTheSnip)

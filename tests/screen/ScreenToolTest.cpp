@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -254,13 +255,24 @@ TEST_F(ScreenToolRun, RecognitionFailuresGiveTheirMessagesAndSendNothing)
     Outcome none;
     run(QImage(), none);
     EXPECT_EQ(none.messages, QStringList { "图片转换失败" });
-    // No text at all: nothing is sent and neither callback runs.
+    // No text at all: nothing is sent, and the run says so.
     recognizer->setResult(lines({}));
     Outcome quiet;
     run(filled(QSize(50, 50), Qt::blue), quiet);
     TestEnv::spin(200);
-    EXPECT_TRUE(quiet.messages.isEmpty());
+    EXPECT_EQ(quiet.messages, QStringList { "未识别到文字" });
     EXPECT_TRUE(quiet.images.isEmpty());
+    // A recogniser that throws reports its failure like an engine error.
+    struct Throwing : TextRecognizer {
+        TextRecognitionResult recognize(const QImage&, const TextRecognitionRequest&) override
+        {
+            throw std::runtime_error("engine crashed");
+        }
+    };
+    tool().setRecognizer(std::make_shared<Throwing>());
+    Outcome thrown;
+    EXPECT_EQ(run(filled(QSize(50, 50), Qt::blue), thrown), 0);
+    EXPECT_EQ(thrown.messages, QStringList { "文本识别请求发生错误engine crashed" });
     EXPECT_EQ(peer.requests().size(), 0);
 }
 

@@ -143,7 +143,7 @@ TEST_F(ScreenPage, ShortcutTipFollowsTheStoredKeys)
 {
     ScreenTranslateVC* page = open();
     EXPECT_EQ(page->tipLab()->text(),
-        "翻译前请先设置好屏幕翻译区域，设置快捷键为:command+J\n\n实时翻译选中区域快捷键为: command+T");
+        "翻译前请先设置好屏幕翻译区域，设置快捷键为:Super+J\n\n实时翻译选中区域快捷键为: Super+T");
     EXPECT_EQ(page->tip1Lab()->text(), "温馨提示:截图大小限制在5M以内，截图区域大小最大为4000*4000");
     save("screen-translate-page.png");
 
@@ -151,12 +151,59 @@ TEST_F(ScreenPage, ShortcutTipFollowsTheStoredKeys)
     page->settingTap();
     ScreenTranslateSettingView* panel = page->settingView();
     ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightBtn()->count() == 26; }, 1000));
-    panel->leftBtn()->setCurrentIndex(panel->leftBtn()->findText("option"));
+    panel->leftBtn()->setCurrentIndex(panel->leftBtn()->findText("Alt"));
     panel->rightBtn()->setCurrentIndex(panel->rightBtn()->findText("K"));
     panel->saveTap();
-    EXPECT_TRUE(page->tipLab()->text().endsWith("option+K"));
+    EXPECT_TRUE(page->tipLab()->text().endsWith("Alt+K"));
     EXPECT_EQ(Defaults::instance().string(PersistKeys::screenKeyOne), "option");
     EXPECT_EQ(Defaults::instance().string(PersistKeys::screenKeyTwo), "K");
+}
+
+TEST_F(ScreenPage, KeysAreNamedAsOnAPcKeyboardAndStoredAsBefore)
+{
+    // What a stored word shows on the page and selects in the panel.
+    const QList<std::pair<std::optional<QString>, QString>> shown = {
+        { std::nullopt, "Super" },
+        { QString("command"), "Super" },
+        { QString("control"), "Ctrl" },
+        { QString("contorl"), "Ctrl" },
+        { QString("option"), "Alt" },
+        { QString("Option"), "Super" }, // any other word is the Super key
+        { QString("hyper"), "Super" },
+    };
+    for (const auto& [word, name] : shown) {
+        SCOPED_TRACE(word.value_or("(none)").toStdString());
+        TestEnv::resetDefaults();
+        if (word)
+            Defaults::instance().setString(PersistKeys::screenKeyOne, *word);
+        Defaults::instance().setString(PersistKeys::screenKeyTwo, "K");
+        ScreenTranslateVC* page = open();
+        EXPECT_EQ(page->tipLab()->text(),
+            "翻译前请先设置好屏幕翻译区域，设置快捷键为:Super+J\n\n实时翻译选中区域快捷键为: " + name + "+K");
+        page->settingTap();
+        ScreenTranslateSettingView* panel = page->settingView();
+        ASSERT_TRUE(TestEnv::waitFor([&] { return panel->leftBtn()->count() == 3; }, 1000));
+        EXPECT_EQ(panel->leftBtn()->currentText(), name);
+    }
+
+    // What a saved name stores: the words stored settings have always held.
+    const QList<std::pair<QString, QString>> stored
+        = { { "Ctrl", "control" }, { "Alt", "option" }, { "Super", "command" } };
+    ScreenTranslateVC* page = open();
+    page->settingTap();
+    ScreenTranslateSettingView* panel = page->settingView();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->leftBtn()->count() == 3; }, 1000));
+    QStringList offered;
+    for (int i = 0; i < panel->leftBtn()->count(); ++i)
+        offered.append(panel->leftBtn()->itemText(i));
+    EXPECT_EQ(offered, QStringList({ "Ctrl", "Alt", "Super" }));
+    for (const auto& [name, word] : stored) {
+        panel->leftBtn()->setCurrentIndex(panel->leftBtn()->findText(name));
+        panel->rightBtn()->setCurrentIndex(panel->rightBtn()->findText("Q"));
+        panel->saveTap();
+        EXPECT_EQ(Defaults::instance().string(PersistKeys::screenKeyOne), word);
+        EXPECT_TRUE(page->tipLab()->text().endsWith(name + "+Q"));
+    }
 }
 
 TEST_F(ScreenPage, HoverTipsSitTwoPointsAboveTheirIcon)
@@ -225,7 +272,7 @@ TEST_F(ScreenPage, ShortcutPanelFillsLateAndNeverStoresAnEmptyLetter)
     TestEnv::spin(100);
     EXPECT_EQ(panel->rightBtn()->count(), 0); // 0.25 s have not passed
     ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightBtn()->count() == 26; }, 1000));
-    EXPECT_EQ(panel->leftBtn()->currentText(), "command");
+    EXPECT_EQ(panel->leftBtn()->currentText(), "Super");
     EXPECT_EQ(panel->rightBtn()->currentText(), "T");
     save("screen-translate-shortcut.png");
 
@@ -256,7 +303,7 @@ TEST_F(ScreenPage, ShortcutPanelFillsLateAndNeverStoresAnEmptyLetter)
     ASSERT_TRUE(TestEnv::waitFor([&] { return panel->errorView()->parentWidget() == nullptr; }, 2500));
 
     // The card keeps the panel; the backdrop closes it without storing.
-    panel->leftBtn()->setCurrentIndex(panel->leftBtn()->findText("option"));
+    panel->leftBtn()->setCurrentIndex(panel->leftBtn()->findText("Alt"));
     click(panel->bgView(), QPoint(200, 20));
     EXPECT_EQ(panel->parentWidget(), page);
     click(panel->sharedView(), QPoint(5, 5));
@@ -283,7 +330,7 @@ TEST_F(X11_ScreenPage, SavedKeyIsGrabbedAtOnceAndTheOldOneReleased)
     page->settingTap();
     ScreenTranslateSettingView* panel = page->settingView();
     ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightBtn()->count() == 26; }, 1000));
-    panel->leftBtn()->setCurrentIndex(panel->leftBtn()->findText("control"));
+    panel->leftBtn()->setCurrentIndex(panel->leftBtn()->findText("Ctrl"));
     panel->rightBtn()->setCurrentIndex(panel->rightBtn()->findText("K"));
     panel->saveTap();
     EXPECT_TRUE(X11GrabProbe::isGrabbedElsewhere("k", 4)); // Control+K

@@ -1,6 +1,7 @@
 #include "kit/ImageView.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/HotKeyRegistrar.h"
+#include "platform/core/ScreenPicture.h"
 #include "platform/core/TesseractRecognizer.h"
 #include "platform/core/TextRecognizer.h"
 #include "records/UserBaseModel.h"
@@ -12,6 +13,7 @@
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 #include "screen/ToolContainer.h"
+#include "support/CoreDrawnWindow.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 #include "support/X11GrabProbe.h"
@@ -21,10 +23,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -65,7 +70,8 @@ int redPixels(const QImage& image)
     return red;
 }
 
-class X11_Snip : public ::testing::Test {
+// A signed-in user, the real recogniser and a translation peer.
+class SnipFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -82,6 +88,25 @@ protected:
         ScreenTool::shared().setRecognizer(std::make_shared<TesseractRecognizer>());
         ScreenTool::shared().setLeftModel(ScreenTool::defaultLeftModel());
         ScreenTool::shared().setRightModel(ScreenTool::defaultRightModel());
+    }
+    void TearDown() override
+    {
+        SnipManager::shared().endCapture();
+        ScreenTanslateTool::shared().end();
+        ScreenTool::shared().setRecognizer(nullptr);
+        Endpoints::instance() = saved;
+        TestEnv::spin(100);
+    }
+
+    ScriptedHttpPeer peer;
+    Endpoints saved;
+};
+
+class X11_Snip : public SnipFixture {
+protected:
+    void SetUp() override
+    {
+        SnipFixture::SetUp();
         label = textWindow(QStringLiteral("Hello world"), QRect(200, 200, 400, 120));
         other = textWindow(QString(), QRect(700, 200, 200, 100));
         ASSERT_TRUE(TestEnv::waitFor([&] {
@@ -91,17 +116,11 @@ protected:
     }
     void TearDown() override
     {
-        SnipManager::shared().endCapture();
-        ScreenTanslateTool::shared().end();
+        SnipFixture::TearDown();
         delete label;
         delete other;
-        ScreenTool::shared().setRecognizer(nullptr);
-        Endpoints::instance() = saved;
-        TestEnv::spin(100);
     }
 
-    ScriptedHttpPeer peer;
-    Endpoints saved;
     QLabel* label = nullptr;
     QLabel* other = nullptr;
 };
@@ -127,7 +146,8 @@ TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
     ASSERT_TRUE(TestEnv::waitFor([] { return SnipManager::shared().isWorking; }, 3000));
     SnipWindowController* controller = firstController(SnipManager::shared());
     ASSERT_NE(controller, nullptr);
-    SnipWindow* panel = controller->window();
+    // Esc deletes the panel with its controller.
+    QPointer<SnipWindow> panel = controller->window();
     ASSERT_TRUE(TestEnv::waitFor([&] { return panel->windowHandle() && panel->windowHandle()->isExposed(); }, 3000));
     EXPECT_EQ(panel->geometry(), QGuiApplication::primaryScreen()->geometry());
     EXPECT_EQ(SnipManager::shared().captureState, CaptureState::hilight);
@@ -183,7 +203,8 @@ TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
 
     xdotool({ "key", "Escape" });
     ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
-    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(!panel || !panel->isVisible());
+    EXPECT_TRUE(TestEnv::waitFor([&] { return panel.isNull(); }, 1000));
     EXPECT_EQ(SnipManager::shared().captureState, CaptureState::idle);
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
 }
@@ -261,4 +282,238 @@ TEST_F(X11_Snip, AFailedTranslationShowsItsMessageThenEndsAndCancelEnds)
     firstController(SnipManager::shared())->snipView->toolContainer->click1();
     EXPECT_FALSE(SnipManager::shared().isWorking);
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
+}
+
+namespace {
+
+int redPixelsIn(const QImage& image, const QRect& area)
+{
+    return redPixels(image.copy(area));
+}
+
+// A recogniser whose engine fails by throwing.
+class ThrowingRecognizer : public TextRecognizer {
+public:
+    TextRecognitionResult recognize(const QImage&, const TextRecognitionRequest&) override
+    {
+        throw std::runtime_error("model file unreadable");
+    }
+};
+
+// A window no toolkit drew, with two lines of black text on white.
+class X11_CoreDrawnSnip : public SnipFixture {
+protected:
+    // The stored region that covers the window exactly.
+    static void rememberRegion(const QRect& area)
+    {
+        const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+        SnipWindowController::storeRegion(SnipRegion { double(area.x()),
+            double(screenHeight - area.y() - area.height()), double(area.width()), double(area.height()), 0 });
+    }
+
+    // The translation requests must be one per line, in reading order, and
+    // the overlay must hold a red label over each line.
+    void expectEveryLineTranslatedInPlace(
+        SnipWindowController* controller, const CoreDrawnWindow& window, const QStringList& lines, const QString& name)
+    {
+        ASSERT_EQ(peer.count("/translation_en_zh"), lines.size());
+        const QList<RecordedRequest> sent = peer.requestsTo("/translation_en_zh");
+        for (int i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(QJsonDocument::fromJson(sent[i].body).object().value("text").toString(), lines[i]);
+        const QRect selection = controller->snipDrawView->geometry();
+        const QImage overlay = controller->translatImgV->grab().toImage();
+        overlay.save(QDir(TestEnv::outputDir()).filePath(name));
+        for (const QRect& line : window.lineRects()) {
+            const QRect inOverlay = line.translated(-selection.topLeft() - controller->translatImgV->pos());
+            EXPECT_GT(redPixelsIn(overlay, inOverlay.intersected(overlay.rect())), 15) << line.y();
+        }
+        EXPECT_FALSE(controller->tipLab()->isVisible());
+    }
+
+    const QRect area { 200, 200, 600, 200 };
+    const QStringList lines { QStringLiteral("Hello world"), QStringLiteral("Good morning") };
+};
+
+}
+
+TEST_F(X11_CoreDrawnSnip, HotKeyDragAndTranslateReadEveryLine)
+{
+    CoreDrawnWindow window(area, lines);
+    ASSERT_TRUE(window.isValid());
+    ASSERT_TRUE(window.waitUntilShown());
+    auto hotKey
+        = HotKeyRegistrar::instance().add("J", HotKeyRegistrar::Command, [] { SnipManager::shared().startCapture(); });
+    moveTo(area.center());
+    TestEnv::spin(100);
+    xdotool({ "key", "super+j" });
+    ASSERT_TRUE(TestEnv::waitFor([] { return SnipManager::shared().isWorking; }, 3000));
+    SnipWindowController* controller = firstController(SnipManager::shared());
+    ASSERT_NE(controller, nullptr);
+    QPointer<SnipWindow> panel = controller->window();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->windowHandle() && panel->windowHandle()->isExposed(); }, 3000));
+    // The frozen picture is the window's own pixels, opaque.
+    const QPoint paper = area.topLeft() + QPoint(4, 4);
+    const QImage& frozen = controller->originImage;
+    ASSERT_EQ(frozen.format(), QImage::Format_RGB32);
+    EXPECT_EQ(reinterpret_cast<const QRgb*>(frozen.constScanLine(paper.y()))[paper.x()], qRgb(255, 255, 255));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 2000));
+
+    // Drag over both lines.
+    xdotool({ "mousemove", QString::number(area.left() + 10), QString::number(area.top() + 10), "mousedown", "1" });
+    TestEnv::spin(50);
+    xdotool({ "mousemove", QString::number(area.center().x()), QString::number(area.center().y()) });
+    TestEnv::spin(50);
+    xdotool({ "mousemove", QString::number(area.right() - 10), QString::number(area.bottom() - 10), "mouseup", "1" });
+    ToolContainer* toolbar = nullptr;
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            toolbar = controller->snipView->toolContainer;
+            const QRect selection = controller->snipDrawView->geometry();
+            return toolbar && selection.width() < area.width() && selection.contains(window.lineRects().first())
+                && selection.contains(window.lineRects().last()) && toolbar->geometry().top() == selection.bottom() + 1;
+        },
+        2000));
+
+    moveTo(toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center()));
+    TestEnv::spin(50);
+    xdotool({ "click", "1" });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->isVisible(); }, 2000));
+    EXPECT_EQ(controller->tipLab()->text(), "翻译中。。。");
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 15000))
+        << controller->tipLab()->text().toStdString();
+    expectEveryLineTranslatedInPlace(controller, window, lines, "core-drawn-snip.png");
+
+    xdotool({ "key", "Escape" });
+    ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return panel.isNull(); }, 1000));
+    EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
+}
+
+TEST_F(X11_CoreDrawnSnip, RememberedRegionKeyTranslatesEveryLine)
+{
+    CoreDrawnWindow window(area, lines);
+    ASSERT_TRUE(window.isValid());
+    ASSERT_TRUE(window.waitUntilShown());
+    rememberRegion(area);
+    auto hotKey
+        = HotKeyRegistrar::instance().add("T", HotKeyRegistrar::Command, [] { ScreenTanslateTool::shared().start(); });
+    xdotool({ "key", "super+t" });
+    ASSERT_TRUE(TestEnv::waitFor([] { return ScreenTanslateTool::shared().isWorking; }, 3000));
+    SnipWindowController* controller = firstController(ScreenTanslateTool::shared());
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 15000))
+        << controller->tipLab()->text().toStdString();
+    expectEveryLineTranslatedInPlace(controller, window, lines, "core-drawn-remembered.png");
+
+    // The key again closes.
+    xdotool({ "key", "super+t" });
+    ASSERT_TRUE(TestEnv::waitFor([] { return !ScreenTanslateTool::shared().isWorking; }, 3000));
+}
+
+TEST_F(X11_CoreDrawnSnip, EveryRecognitionFailureEndsTheStatusWithItsMessage)
+{
+    auto scripted = [](TextRecognitionResult result) { return std::make_shared<ScriptedTextRecognizer>(result); };
+    struct Case {
+        const char* name;
+        std::shared_ptr<TextRecognizer> recognizer;
+        QStringList lines;
+        QString message;
+    };
+    const QList<Case> cases = {
+        { "blank window, real engine", std::make_shared<TesseractRecognizer>(), {}, "未识别到文字" },
+        { "no lines", scripted({}), lines, "未识别到文字" },
+        { "engine error", scripted({ TextRecognitionResult::RequestError, "no model", {} }), lines,
+            "文本识别请求发生错误no model" },
+        { "engine throws", std::make_shared<ThrowingRecognizer>(), lines, "文本识别请求发生错误model file unreadable" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenTool::shared().setRecognizer(c.recognizer);
+        CoreDrawnWindow window(area, c.lines);
+        ASSERT_TRUE(window.waitUntilShown());
+
+        // The snip: the message replaces the status, then the capture ends.
+        moveTo(area.center());
+        TestEnv::spin(50);
+        SnipManager::shared().startCapture();
+        SnipWindowController* controller = firstController(SnipManager::shared());
+        ASSERT_NE(controller, nullptr);
+        ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 2000));
+        xdotool({ "click", "1" });
+        ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 2000));
+        controller->snipView->toolContainer->click2();
+        EXPECT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == c.message; }, 15000))
+            << controller->tipLab()->text().toStdString();
+        EXPECT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 2000));
+        EXPECT_EQ(peer.count("/translation_en_zh"), 0);
+
+        // The remembered region: the message stays on the frozen region
+        // until Esc ends it.
+        rememberRegion(area);
+        ScreenTanslateTool::shared().start();
+        ASSERT_TRUE(ScreenTanslateTool::shared().isWorking);
+        SnipWindowController* remembered = firstController(ScreenTanslateTool::shared());
+        EXPECT_TRUE(TestEnv::waitFor([&] { return remembered->tipLab()->text() == c.message; }, 15000))
+            << remembered->tipLab()->text().toStdString();
+        EXPECT_TRUE(remembered->tipLab()->isVisible());
+        EXPECT_FALSE(remembered->translatImgV->isVisible());
+        TestEnv::spin(600);
+        EXPECT_TRUE(ScreenTanslateTool::shared().isWorking);
+        xdotool({ "key", "Escape" });
+        EXPECT_TRUE(TestEnv::waitFor([] { return !ScreenTanslateTool::shared().isWorking; }, 3000));
+        TestEnv::spin(100);
+    }
+}
+
+TEST_F(X11_CoreDrawnSnip, AnXtermsLinesAreTranslatedInTheRememberedRegion)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xterm")).isEmpty())
+        GTEST_SKIP() << "no xterm";
+    const QString title = QStringLiteral("snip-test-terminal");
+    QProcess terminal;
+    terminal.start(QStringLiteral("xterm"),
+        { "-T", title, "-geometry", "28x3+200+200", "-b", "16", "-fa", "DejaVu Sans Mono", "-fs", "22", "-bg", "white",
+            "-fg", "black", "-e", "sh", "-c", "printf '\\033[?25lHello world\\nGood morning'; sleep 600" });
+    ASSERT_TRUE(terminal.waitForStarted());
+    QProcess where;
+    where.start(QStringLiteral("xdotool"), { "search", "--sync", "--name", title, "getwindowgeometry", "--shell" });
+    ASSERT_TRUE(where.waitForFinished(10000));
+    QHash<QString, int> values;
+    for (const QByteArray& line : where.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() == 2)
+            values.insert(QString::fromLatin1(pair[0]), pair[1].toInt());
+    }
+    const QRect terminalArea(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+    ASSERT_FALSE(terminalArea.isEmpty());
+    // The text is on screen once some of the window is dark.
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            const QImage shown = ScreenPicture::grab(terminalArea);
+            int dark = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    dark += qGray(shown.pixel(x, y)) < 100 ? 1 : 0;
+            return dark > 100;
+        },
+        5000));
+    TestEnv::spin(500);
+
+    rememberRegion(terminalArea);
+    ScreenTanslateTool::shared().start();
+    ASSERT_TRUE(ScreenTanslateTool::shared().isWorking);
+    SnipWindowController* controller = firstController(ScreenTanslateTool::shared());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 15000))
+        << controller->tipLab()->text().toStdString();
+    const QList<RecordedRequest> sent = peer.requestsTo("/translation_en_zh");
+    QStringList texts;
+    for (const RecordedRequest& r : sent)
+        texts.append(QJsonDocument::fromJson(r.body).object().value("text").toString());
+    EXPECT_EQ(texts.join(" | ").toStdString(), "Hello world | Good morning");
+    EXPECT_GT(redPixels(controller->translatImgV->grab().toImage()), 30);
+    controller->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath("xterm-remembered.png"));
+    ScreenTanslateTool::shared().end();
+    terminal.kill();
+    terminal.waitForFinished();
 }

@@ -9,22 +9,16 @@
 
 namespace {
 
-// Copies a 24- or 32-bit true-colour image into a QImage of its own.
-QImage toQImage(XImage* image)
-{
-    if (!image || image->bits_per_pixel != 32 || (image->depth != 24 && image->depth != 32))
-        return QImage();
-    QImage view(reinterpret_cast<const uchar*>(image->data), image->width, image->height, image->bytes_per_line,
-        QImage::Format_RGB32);
-    return view.copy();
-}
-
 // One shared-memory image kept attached between pictures, so that neither
 // side maps fresh pages for every capture. Grows when a larger area is asked.
 struct SharedImage {
     Display* dpy = nullptr;
     XShmSegmentInfo info {};
     XImage* image = nullptr;
+
+    SharedImage() = default;
+    SharedImage(const SharedImage&) = delete;
+    SharedImage& operator=(const SharedImage&) = delete;
 
     void release()
     {
@@ -73,22 +67,58 @@ struct SharedImage {
     }
 };
 
-QImage grabShared(Display* dpy, const QRect& area)
+// The colours of a colour-mapped root visual, by pixel value; empty for
+// visuals whose pixels carry their colour in masks.
+QList<QRgb> colourTable(Display* dpy)
 {
-    static SharedImage shared;
+    const int screen = DefaultScreen(dpy);
+    const Visual* visual = DefaultVisual(dpy, screen);
+    const int depth = DefaultDepth(dpy, screen);
+    if (visual->c_class == TrueColor || visual->c_class == DirectColor || depth > 8)
+        return {};
+    QList<XColor> cells(1 << depth);
+    for (int i = 0; i < cells.size(); ++i)
+        cells[i].pixel = static_cast<unsigned long>(i);
+    XQueryColors(dpy, DefaultColormap(dpy, screen), cells.data(), int(cells.size()));
+    QList<QRgb> table;
+    table.reserve(cells.size());
+    for (const XColor& c : std::as_const(cells))
+        table.append(qRgb(c.red >> 8, c.green >> 8, c.blue >> 8));
+    return table;
+}
+
+QImage grabShared(Display* dpy, const QRect& area, SharedImage& shared)
+{
     if (!XShmQueryExtension(dpy) || !shared.ensure(dpy, area.size()))
         return QImage();
-    // The segment may be larger than the area: read the area into its top left.
+    // The segment may be larger than the area: the server writes the area's
+    // rows one after the other from its start, padded to the image's
+    // scanline unit, so the rows are read with the area's own stride.
     XImage* image = shared.image;
     const int fullWidth = image->width;
     const int fullHeight = image->height;
+    const int fullStride = image->bytes_per_line;
     image->width = area.width();
     image->height = area.height();
+    const int pad = image->bitmap_pad > 0 ? image->bitmap_pad : 32;
+    image->bytes_per_line = (area.width() * image->bits_per_pixel + pad - 1) / pad * (pad / 8);
     QImage out;
     if (XShmGetImage(dpy, DefaultRootWindow(dpy), image, area.x(), area.y(), AllPlanes))
-        out = toQImage(image);
+        out = ScreenPicture::fromXImage(image, colourTable(dpy));
     image->width = fullWidth;
     image->height = fullHeight;
+    image->bytes_per_line = fullStride;
+    return out;
+}
+
+QImage grabPlain(Display* dpy, const QRect& area)
+{
+    XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), area.x(), area.y(), unsigned(area.width()),
+        unsigned(area.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return QImage();
+    QImage out = ScreenPicture::fromXImage(image, colourTable(dpy));
+    XDestroyImage(image);
     return out;
 }
 
@@ -105,17 +135,27 @@ QImage grab(const QRect& area)
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* dpy = x11 ? x11->display() : nullptr;
+    return dpy ? grab(dpy, area) : QImage();
+}
+
+QImage grab(Display* dpy, const QRect& area, Transport transport)
+{
     if (!dpy || area.isEmpty())
         return QImage();
+    // The program's own connection keeps its segment between pictures;
+    // another connection gets one for this picture only.
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    static SharedImage programShared;
+    SharedImage once;
+    SharedImage& shared = x11 && x11->display() == dpy ? programShared : once;
+
     auto previous = XSetErrorHandler(ignoreErrors);
-    QImage out = grabShared(dpy, area);
-    if (out.isNull()) {
-        XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), area.x(), area.y(), unsigned(area.width()),
-            unsigned(area.height()), AllPlanes, ZPixmap);
-        out = toQImage(image);
-        if (image)
-            XDestroyImage(image);
-    }
+    QImage out;
+    if (transport != Transport::imageRequest)
+        out = grabShared(dpy, area, shared);
+    if (out.isNull() && transport != Transport::sharedMemory)
+        out = grabPlain(dpy, area);
+    once.release();
     XSync(dpy, False);
     XSetErrorHandler(previous);
     return out;

@@ -1,12 +1,43 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QRect>
+#include <QRgb>
+
+struct _XDisplay;
+struct _XImage;
 
 // A picture of what the X server shows in a rectangle of the root window
 // (Qt global pixels): through shared memory when the server offers it, else
 // by a plain image request. A null image when the program does not run on
 // X11 or the server refuses.
+//
+// The picture is always opaque 0xffRRGGBB with memory of its own: whatever
+// the server leaves in the bits outside the colour masks (the padding byte
+// of a 24-bit visual, the alpha of a 32-bit one) never reaches it.
 namespace ScreenPicture {
 QImage grab(const QRect& area);
+
+// How the pixels travel from the server.
+enum class Transport {
+    any, // shared memory when offered, else an image request
+    sharedMemory,
+    imageRequest,
+};
+
+// The same through a given X connection (a second server, for instance).
+QImage grab(_XDisplay* display, const QRect& area, Transport transport = Transport::any);
+
+// The pixels of an X image as an opaque picture with memory of its own. The
+// layout is read from the image: bits per pixel (8, 16, 24 or 32), byte
+// order and the red, green and blue masks. An image without masks (a
+// colour-mapped visual) takes its colours from the table, indexed by pixel
+// value. A null image for a layout it cannot read.
+QImage fromXImage(const _XImage* image, const QList<QRgb>& colourTable = {});
+
+// The image with every pixel made opaque when its format has no alpha
+// channel of its own but keeps a byte for it (Format_RGB32, whose fourth
+// byte Qt reads as alpha in some conversions).
+QImage opaque(QImage image);
 }

@@ -30,12 +30,59 @@ bool hasLetterOrDigit(const QString& text)
     return false;
 }
 
+// Grey levels of a picture laid over white paper. The fourth byte of an
+// opaque format is never read (screen pictures may leave it at zero). A
+// premultiplied pixel whose colour exceeds its alpha cannot be one: its
+// fourth byte is such a leftover, and the pixel is read as opaque. No pixel
+// value is divided by, so none can make the conversion misbehave.
+QImage greyOnWhite(const QImage& source)
+{
+    if (source.format() == QImage::Format_Grayscale8)
+        return source;
+    QImage image = source;
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+        && format != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const bool opaque = image.format() == QImage::Format_RGB32;
+    const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
+    QImage grey(image.size(), QImage::Format_Grayscale8);
+    if (grey.isNull())
+        return grey;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* out = grey.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = row[x];
+            int r = qRed(p);
+            int g = qGreen(p);
+            int b = qBlue(p);
+            if (!opaque) {
+                const int a = qAlpha(p);
+                if (premultiplied) {
+                    if (qMax(r, qMax(g, b)) <= a) {
+                        r += 255 - a;
+                        g += 255 - a;
+                        b += 255 - a;
+                    }
+                } else {
+                    r = (r * a + 255 * (255 - a) + 127) / 255;
+                    g = (g * a + 255 * (255 - a) + 127) / 255;
+                    b = (b * a + 255 * (255 - a) + 127) / 255;
+                }
+            }
+            out[x] = uchar((r * 11 + g * 16 + b * 5) / 32);
+        }
+    }
+    return grey;
+}
+
 // Grey copy of the image ready for the engine: the outer band (where the
 // selection's frame line and handles are drawn) filled with the colour just
 // inside it, and very large images reduced.
 QImage prepared(const QImage& source, double* scale)
 {
-    QImage grey = source.convertToFormat(QImage::Format_Grayscale8);
+    QImage grey = greyOnWhite(source);
     grey.setDevicePixelRatio(1);
     const int band = 8;
     if (grey.width() > 6 * band && grey.height() > 4 * band) {
@@ -191,6 +238,10 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
 
     double scale = 1;
     const QImage grey = prepared(image, &scale);
+    if (grey.isNull()) {
+        result.failure = TextRecognitionResult::NoBitmap;
+        return result;
+    }
     const int width = grey.width();
     const int height = grey.height();
     const bool cjk = set.contains(QLatin1String("chi_")) || set.contains(QLatin1String("jpn"));

@@ -87,3 +87,45 @@ TEST(TesseractRecognizer, FailuresOfTheThreeKinds)
     EXPECT_EQ(empty.failure, TextRecognitionResult::None);
     EXPECT_TRUE(empty.observations.isEmpty());
 }
+
+TEST(TesseractRecognizer, ReadsTheSameTextWhateverTheFourthByteHolds)
+{
+    const QImage paper = rendered({ "Hello world" }, QSize(300, 80), 28);
+    // The pixels of a screen picture whose server leaves the fourth byte at
+    // zero, as Qt formats that read it differently.
+    QImage zeroed = paper.copy();
+    for (int y = 0; y < zeroed.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(zeroed.scanLine(y));
+        for (int x = 0; x < zeroed.width(); ++x)
+            row[x] &= 0x00ffffffu;
+    }
+    const QImage zeroAlphaPremultiplied = QImage(
+        zeroed.constBits(), zeroed.width(), zeroed.height(), zeroed.bytesPerLine(), QImage::Format_ARGB32_Premultiplied)
+                                              .copy();
+    // Text on transparent paper, black where nothing is drawn.
+    QImage transparent(paper.size(), QImage::Format_ARGB32);
+    transparent.fill(Qt::transparent);
+    {
+        QPainter p(&transparent);
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(28);
+        p.setFont(font);
+        p.setPen(QColor(30, 30, 30));
+        p.drawText(QPointF(20, 48), QStringLiteral("Hello world"));
+    }
+    const QList<std::pair<const char*, QImage>> cases = {
+        { "opaque", paper },
+        { "fourth byte zero", zeroed },
+        { "premultiplied, alpha zero", zeroAlphaPremultiplied },
+        { "transparent paper", transparent },
+        { "grey", paper.convertToFormat(QImage::Format_Grayscale8) },
+        { "24-bit", paper.convertToFormat(QImage::Format_RGB888) },
+    };
+    TesseractRecognizer recognizer;
+    for (const auto& [name, image] : cases) {
+        const TextRecognitionResult result = recognizer.recognize(image, { "en-US" });
+        EXPECT_EQ(result.failure, TextRecognitionResult::None) << name;
+        ASSERT_EQ(result.observations.size(), 1) << name;
+        EXPECT_EQ(result.observations[0].text.value_or(""), "Hello world") << name;
+    }
+}

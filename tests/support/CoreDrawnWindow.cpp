@@ -1,0 +1,119 @@
+#include "support/CoreDrawnWindow.h"
+
+#include <QDeadlineTimer>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// The text as a one-bit mask in the X bitmap layout: rows of whole bytes,
+// the leftmost pixel in the lowest bit. Also gives each line's ink.
+QByteArray textMask(const QSize& size, const QStringList& lines, int pixelSize, QList<QRect>* inks)
+{
+    QImage canvas(size, QImage::Format_Grayscale8);
+    canvas.fill(255);
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(pixelSize);
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics metrics(font);
+    const int lineHeight = metrics.height();
+    const int top = (size.height() - lineHeight * int(lines.size())) / 2;
+    QPainter painter(&canvas);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRect box(0, top + i * lineHeight, size.width(), lineHeight);
+        painter.drawText(box, Qt::AlignCenter, lines[i]);
+        inks->append(metrics.boundingRect(box, Qt::AlignCenter, lines[i]));
+    }
+    painter.end();
+    const int stride = (size.width() + 7) / 8;
+    QByteArray bits(stride * size.height(), '\0');
+    for (int y = 0; y < size.height(); ++y) {
+        const uchar* row = canvas.constScanLine(y);
+        for (int x = 0; x < size.width(); ++x)
+            if (row[x] < 128)
+                bits[y * stride + x / 8] = char(uchar(bits[y * stride + x / 8]) | (1u << (x % 8)));
+    }
+    return bits;
+}
+
+}
+
+CoreDrawnWindow::CoreDrawnWindow(const QRect& geometry, const QStringList& lines, int pixelSize, const char* display)
+    : m_geometry(geometry)
+{
+    m_display = XOpenDisplay(display);
+    if (!m_display)
+        return;
+    Display* dpy = m_display;
+    const int screen = DefaultScreen(dpy);
+    const Window root = RootWindow(dpy, screen);
+    const auto width = unsigned(geometry.width());
+    const auto height = unsigned(geometry.height());
+
+    QList<QRect> inks;
+    QByteArray mask = textMask(geometry.size(), lines, pixelSize, &inks);
+    for (const QRect& ink : std::as_const(inks))
+        m_lineRects.append(ink.translated(geometry.topLeft()));
+
+    m_pixmap = XCreatePixmap(dpy, root, width, height, unsigned(DefaultDepth(dpy, screen)));
+    GC gc = XCreateGC(dpy, m_pixmap, 0, nullptr);
+    XSetForeground(dpy, gc, WhitePixel(dpy, screen));
+    XFillRectangle(dpy, m_pixmap, gc, 0, 0, width, height);
+    const Pixmap stipple = XCreateBitmapFromData(dpy, m_pixmap, mask.data(), width, height);
+    XSetForeground(dpy, gc, BlackPixel(dpy, screen));
+    XSetStipple(dpy, gc, stipple);
+    XSetFillStyle(dpy, gc, FillStippled);
+    XFillRectangle(dpy, m_pixmap, gc, 0, 0, width, height);
+    XFreeGC(dpy, gc);
+    XFreePixmap(dpy, stipple);
+
+    XSetWindowAttributes attributes {};
+    attributes.background_pixmap = m_pixmap;
+    m_window = XCreateWindow(dpy, root, geometry.x(), geometry.y(), width, height, 0, CopyFromParent, InputOutput,
+        CopyFromParent, CWBackPixmap, &attributes);
+    XStoreName(dpy, m_window, "core-drawn text");
+    // Placed where asked, also under a window manager.
+    XSizeHints hints {};
+    hints.flags = USPosition | USSize;
+    hints.x = geometry.x();
+    hints.y = geometry.y();
+    hints.width = int(width);
+    hints.height = int(height);
+    XSetWMNormalHints(dpy, m_window, &hints);
+    XMapRaised(dpy, m_window);
+    XSync(dpy, False);
+}
+
+CoreDrawnWindow::~CoreDrawnWindow()
+{
+    if (!m_display)
+        return;
+    if (m_window)
+        XDestroyWindow(m_display, m_window);
+    if (m_pixmap)
+        XFreePixmap(m_display, m_pixmap);
+    XCloseDisplay(m_display);
+}
+
+bool CoreDrawnWindow::waitUntilShown(int timeoutMs) const
+{
+    if (!m_window)
+        return false;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(m_display, m_window, &attributes) && attributes.map_state == IsViewable) {
+            XSync(m_display, False);
+            return true;
+        }
+        QThread::msleep(10);
+    }
+    return false;
+}
