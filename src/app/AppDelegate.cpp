@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/GuideVC.h"
+#include "app/MainWindowCloser.h"
 #include "app/PXGlobalOptionManager.h"
 #include "app/ScreenTable.h"
 #include "platform/core/AppInfo.h"
@@ -36,7 +37,13 @@ AppDelegate::AppDelegate()
     connect(session, &UserSession::signedOut, this, &AppDelegate::showSignIn);
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    // After the application object is gone its widgets can no longer be
+    // destroyed; the process is ending anyway.
+    if (!QCoreApplication::instance())
+        (void)m_closer.release();
+}
 
 void AppDelegate::showSignIn(SignOutReason reason)
 {
@@ -62,6 +69,7 @@ QString AppDelegate::todayText()
 void AppDelegate::startApplication()
 {
     InterfaceFont::install();
+    m_closer.reset();
     delete m_window;
     m_window = new WindowHost();
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -71,6 +79,9 @@ void AppDelegate::startApplication()
     m_window->setStyleMask(2);
     m_window->resize(1000, 500);
     WindowHost::setMainWindow(m_window);
+    m_closer = std::make_unique<MainWindowCloser>(
+        m_window, [this] { reopen(); }, [this] { quit(); });
+    m_closer->showTrayIcon();
     m_window->makeKeyAndOrderFront();
 
     // The stored token comes from the keyring in the background; calls made

@@ -9,6 +9,7 @@
 
 class WindowHost;
 class HotKey;
+class MainWindowCloser;
 
 // Start-up and the main window: chooses the first content (the daily
 // agreement guide, the home screen or the sign-in screen) and registers the
@@ -32,6 +33,8 @@ public:
     void showSignIn(SignOutReason reason);
 
     WindowHost* window() const { return m_window; }
+    // What closing the main window does (tray icon or quit).
+    MainWindowCloser* closer() const { return m_closer.get(); }
 
     // The screen-translation combination for the stored words.
     struct KeyChoice {
@@ -61,6 +64,7 @@ signals:
 private:
     AppDelegate();
     WindowHost* m_window = nullptr;
+    std::unique_ptr<MainWindowCloser> m_closer;
     std::unique_ptr<HotKey> m_captureHotkey;
     std::unique_ptr<HotKey> m_captureHotkey1;
     bool m_missingKeysAnnounced = false;

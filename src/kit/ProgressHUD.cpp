@@ -7,6 +7,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -111,6 +112,11 @@ QWidget* ProgressHUD::container() const
 {
     if (containerView)
         return containerView.data();
+    // The window the user is acting in, which may lie over the main window
+    // (a tool window kept on top); else the main window.
+    auto* active = qobject_cast<WindowHost*>(QApplication::activeWindow());
+    if (active && active->isVisible() && !active->isMinimized())
+        return active;
     return WindowHost::mainWindow();
 }
 
@@ -155,7 +161,14 @@ void ProgressHUD::attachTo(QWidget* c)
 
 void ProgressHUD::show(const QString& status, ProgressHUDMode mode)
 {
+    setPassesInput(false);
     showIn(container(), status, mode);
+}
+
+void ProgressHUD::setPassesInput(bool passes)
+{
+    m_passesInput = passes;
+    setAttribute(Qt::WA_TransparentForMouseEvents, passes);
 }
 
 void ProgressHUD::showIn(QWidget* c, const QString& status, ProgressHUDMode mode)
@@ -352,6 +365,9 @@ void ProgressHUD::showNotice(const QString& text, ProgressHUDMode mode)
 
 void ProgressHUD::showNotice(const QString& text, QWidget* over, ProgressHUDMode mode)
 {
+    // A notice only tells: clicks go on to the views beneath it while it
+    // shows, so the user can act on it at once.
+    setPassesInput(true);
     showIn(over ? over : container(), text, mode);
     if (!isShowing())
         return;

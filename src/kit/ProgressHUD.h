@@ -21,11 +21,12 @@ enum class ProgressHUDPosition { Top, Center, Bottom };
 enum class ProgressHUDMaskType { Custom, None, Clear, Black };
 enum class ProgressHUDStyle { Custom, Light, Dark };
 
-// The application's heads-up display: a view laid over the whole main
-// window content (or a given container) drawing a rounded translucent panel
-// with a status text and, by mode, a spinner or a drawn symbol above it.
-// While shown it covers its container, so clicks never reach the views
-// beneath it.
+// The application's heads-up display: a view laid over the whole content of
+// the window the user is acting in (the main window when no window of the
+// program is active, or a given container), drawing a rounded translucent
+// panel with a status text and, by mode, a spinner or a drawn symbol above
+// it. While a loading panel shows, it covers its container, so clicks never
+// reach the views beneath it; a notice lets clicks through.
 //
 //   ProgressHUD::shared().show("登录中...");            // loading
 //   ProgressHUD::shared().hide();                       // when done
@@ -45,7 +46,7 @@ public:
     ProgressHUDMaskType maskType = ProgressHUDMaskType::None;
     QColor customMaskColor; // used with ProgressHUDMaskType::Custom
     ProgressHUDPosition position = ProgressHUDPosition::Bottom;
-    QPointer<QWidget> containerView; // none: the main window
+    QPointer<QWidget> containerView; // none: the active window, else the main window
     QFont font;
     qreal opacity = 0.9;
     qreal spinnerSize = 60;
@@ -75,6 +76,7 @@ public:
     int pendingDelayedHides() const;
 
     // A text (or error) notice that hides itself after noticeDuration(text).
+    // It takes no input: clicks go on to the views beneath it.
     void showNotice(const QString& text, ProgressHUDMode mode = ProgressHUDMode::Text);
     // The same notice over the given window for this once (a tool window on
     // screen); null means the container as set.
@@ -90,6 +92,8 @@ public:
     QWidget* container() const;
     bool isShowing() const;
     bool isFadingOut() const { return m_fadingOut; }
+    // True while a notice shows: the HUD lets clicks through.
+    bool passesInput() const { return m_passesInput; }
     ProgressHUDMode mode() const { return m_mode; }
     QString status() const;
     QLabel* statusLabel() const { return m_statusLabel; }
@@ -137,6 +141,7 @@ protected:
 
 private:
     void setStatus(const QString& status);
+    void setPassesInput(bool passes);
     void updateIndicator();
     void removeIndicator();
     void showAnimated(bool animated);
@@ -160,5 +165,6 @@ private:
     qreal m_alpha = 0;
     bool m_useAnimation = true;
     bool m_fadingOut = false;
+    bool m_passesInput = false;
     QSizeF m_size;
 };

@@ -31,6 +31,9 @@
 
 #include <QHideEvent>
 #include <QLabel>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSignalBlocker>
 
 namespace {
 std::function<void()>& microphoneCheck()
@@ -50,6 +53,7 @@ std::function<void(const QString&)>& shareWriter()
 }
 
 const QString kServiceWeChat = QStringLiteral("corvel_kf01");
+constexpr qint64 kMaxSubtitleLines = 3;
 constexpr int kTransitionMs = 1500;
 }
 
@@ -134,10 +138,9 @@ WindowHost* PXTranslatePagerVC::tip1Window()
         window->setStyleMask(15);
         window->setBackgroundColor(Qt::white);
         window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        ViewController* content = ScreenTable::make(ScreenTable::shared().shareTip);
-        content->setPreferredContentSize(QSize(200, 200));
-        window->setContentController(content);
-        window->resize(200, 200);
+        // The window takes the size of the sheet it holds, so its message
+        // and button show whole.
+        window->setContentController(ScreenTable::make(ScreenTable::shared().shareTip));
         window->center();
         connect(this, &QObject::destroyed, window, [window] { delete window; });
         m_tip1Window = window;
@@ -222,6 +225,9 @@ SubtitleTableView* PXTranslatePagerVC::mTableView()
     if (!m_tableView) {
         m_tableView = new SubtitleTableView(this);
         m_tableView->setObjectName(QStringLiteral("mTableView"));
+        // A row cut by the bar or the version label would read as broken:
+        // only whole rows show.
+        m_tableView->setShowsWholeRowsOnly(true);
         m_tableView->setDataSource([this] { return m_rows->count(); },
             [this](int row, QWidget* reusable) -> QWidget* {
                 auto* cell = qobject_cast<TranslateCell*>(reusable);
@@ -244,13 +250,13 @@ void PXTranslatePagerVC::viewDidLoad()
     new AnchorLayout(this);
     ImageView* open = openImg();
     TranslateOptionView* bar = optionView();
-    SubtitleTableView* table = mTableView();
+    mTableView(); // made in the stacking order: below the labels
     QLabel* version = versionLab();
     QLabel* hint = tipStrLab();
     Anchors::make(open).top(this, 20).left(this, 15).size(25, 25);
     Anchors::make(bar).centerY(open).left(open, 0, Anchors::Right).size(900, 40);
-    Anchors::make(table).top(bar, 10, Anchors::Bottom).left(this, 40).right(this).bottom(this, -10);
     Anchors::make(version).bottom(this, -10).right(this, -15);
+    layoutScrollView(false);
     Anchors::make(hint).centerX(this).centerY(this, 20);
 
     QPointer<PXTranslatePagerVC> self = this;
@@ -316,6 +322,14 @@ void PXTranslatePagerVC::viewDidLoad()
         PXGlobalOptionManager::shared().setIsTranslate(false);
         drawStartButton();
     });
+}
+
+void PXTranslatePagerVC::showEvent(QShowEvent* event)
+{
+    ViewController::showEvent(event);
+    // Settings stored before the window was built set its height too.
+    if (isViewLoaded())
+        fitWindowToLines();
 }
 
 void PXTranslatePagerVC::hideEvent(QHideEvent* event)
@@ -404,14 +418,41 @@ void PXTranslatePagerVC::fillTargetLanguages()
     fillLanguages(false);
 }
 
+int PXTranslatePagerVC::defaultLanguageIndex(const QList<LanguageListModel>& list, bool source) const
+{
+    // The engine type's own default, then the default of the list that was
+    // asked for (the cloud list serves both types when the operator's
+    // recogniser is off), then the first language.
+    const bool cloudList = languageListType() == 4;
+    const QStringList titles = source
+        ? QStringList { defaultSourceTitle(), cloudList ? QStringLiteral("英语（美国）") : QStringLiteral("英语") }
+        : QStringList { defaultTargetTitle(), cloudList ? QStringLiteral("简体中文") : QStringLiteral("中文") };
+    for (const QString& title : titles) {
+        for (int i = 0; i < list.size(); ++i) {
+            if (list[i].name == title)
+                return i;
+        }
+    }
+    return list.isEmpty() ? -1 : 0;
+}
+
 void PXTranslatePagerVC::fillLanguages(bool source)
 {
     OptionPopUpButton* button = source ? optionView()->sourceBtn() : optionView()->targetBtn();
     const QList<LanguageListModel>& list = source ? leftLanguages : rightLanguages;
-    // An unknown title or an empty list leaves no item selected and the
-    // previous language in place.
-    const int index = LanguagePopUp::fill(
-        button, list, source ? sourceKey() : targetKey(), source ? defaultSourceTitle() : defaultTargetTitle());
+    const QString key = source ? sourceKey() : targetKey();
+    int index = LanguagePopUp::fill(button, list, key, source ? defaultSourceTitle() : defaultTargetTitle());
+    if (index < 0 && !list.isEmpty()) {
+        // The stored language is not in this list (it was chosen from the
+        // list of the other engine): the list's default is selected and
+        // stored, so the pop-up shows the language the next session uses.
+        index = defaultLanguageIndex(list, source);
+        const QSignalBlocker block(button);
+        button->setCurrentIndex(index);
+        LanguageListModel::store(key, list[index]);
+    }
+    // An empty list leaves no item selected and the previous language in
+    // place.
     if (index < 0)
         return;
     if (source && list.size() >= 2)
@@ -453,29 +494,62 @@ void PXTranslatePagerVC::toChangeMic()
         PXGlobalOptionManager::shared().isMicRelay() ? QStringLiteral("麦克风声音") : QStringLiteral("系统声音"));
 }
 
-void PXTranslatePagerVC::layoutScrollView(bool optionBarHidden, std::optional<int> height)
+int PXTranslatePagerVC::windowHeightForLines(qint64 lines)
+{
+    // 100 points of rows per subtitle line, below the bar and above the
+    // version label: one line gives the window's first 200 points.
+    return 100 * (int(std::clamp<qint64>(lines, 1, kMaxSubtitleLines)) + 1);
+}
+
+int PXTranslatePagerVC::tableBottomInset()
+{
+    // The version label's line and its margin stay clear of the rows.
+    return 10 + versionLab()->sizeHint().height() + 4;
+}
+
+void PXTranslatePagerVC::layoutScrollView(bool optionBarHidden)
 {
     SubtitleTableView* table = mTableView();
-    if (optionBarHidden) {
-        Anchors::remake(table).top(this).left(this, 50).right(this).bottom(this, -10);
-    } else if (height) {
-        Anchors::remake(table).top(optionView(), 10, Anchors::Bottom).left(this).right(this).height(*height);
-    } else {
-        Anchors::remake(table).top(optionView(), 10, Anchors::Bottom).left(this).right(this).bottom(this, -10);
-    }
+    Anchors::Maker rows = Anchors::remake(table);
+    if (optionBarHidden)
+        rows.top(this);
+    else
+        rows.top(optionView(), 10, Anchors::Bottom);
+    rows.left(this, m_tableLeft).right(this).bottom(this, -tableBottomInset());
     if (layout())
         layout()->activate();
+}
+
+void PXTranslatePagerVC::fitWindowToLines()
+{
+    const int height = windowHeightForLines(PXGlobalOptionManager::shared().subtitleLines());
+    setPreferredContentSize(QSize(preferredContentSize().width(), height));
+    QWidget* top = window();
+    if (!top || top == this || top->height() == height)
+        return;
+    // The window grows or shrinks upwards: its bottom edge, where the
+    // newest row is, stays put.
+    const int rise = height - top->height();
+    if (top->minimumHeight() == top->maximumHeight())
+        top->setFixedHeight(height);
+    else
+        top->resize(top->width(), height);
+    if (top->isVisible()) {
+        QPoint position = top->pos() - QPoint(0, rise);
+        if (const QScreen* screen = top->screen())
+            position.setY(std::max(position.y(), screen->availableGeometry().top()));
+        top->move(position);
+    }
 }
 
 void PXTranslatePagerVC::toChangeFontsize()
 {
     reloadRows();
-    layoutScrollView(false, int(PXGlobalOptionManager::shared().subtitleLines()) * 100);
-    QPointer<PXTranslatePagerVC> self = this;
-    Queue::after(250, this, [self] {
-        if (self)
-            self->layoutScrollView(false, std::nullopt);
-    });
+    // The rows take the height of the chosen number of lines, below the
+    // bar again, with the indent they had.
+    fitWindowToLines();
+    layoutScrollView(false);
+    mTableView()->scrollToEnd();
 }
 
 void PXTranslatePagerVC::didTap()
@@ -490,12 +564,9 @@ void PXTranslatePagerVC::toggleOptionBar()
     const bool hidden = bar->isHidden();
     tipLab()->setText(hidden ? QStringLiteral("展开") : QStringLiteral("收起"));
     openImg()->setImageName(hidden ? QStringLiteral("translate_right") : QStringLiteral("translate_left"));
-    if (hidden)
-        layoutScrollView(true, std::nullopt);
-    else
-        Anchors::remake(mTableView()).top(bar, 10, Anchors::Bottom).left(this, 50).right(this).bottom(this, -10);
-    if (layout())
-        layout()->activate();
+    m_tableLeft = kTableLeftAfterToggle;
+    layoutScrollView(hidden);
+    mTableView()->scrollToEnd();
 }
 
 // ---- option bar -----------------------------------------------------------
@@ -535,7 +606,8 @@ void PXTranslatePagerVC::handleOptionMenu(int code)
         toggleSession();
         break;
     case TranslateOptionView::setting:
-        PXGlobalOptionManager::shared().settingWindow()->deminiaturize();
+        // Above this window, which is kept on top of the others.
+        PXGlobalOptionManager::shared().settingWindow()->deminiaturizeAbove(this);
         break;
     case TranslateOptionView::top:
         setWindowLevel(m_windowLevel != normalLevel ? normalLevel : overlayLevel);
@@ -545,12 +617,20 @@ void PXTranslatePagerVC::handleOptionMenu(int code)
             openLiveShare();
             tip1Window()->deminiaturize();
         } else {
-            ProgressHUD::shared().showNotice(QStringLiteral("请先开始翻译功能"));
+            showNotice(QStringLiteral("请先开始翻译功能"));
         }
         break;
     default:
         break;
     }
+}
+
+void PXTranslatePagerVC::showNotice(const QString& text)
+{
+    // Over this window while it is on screen: it is kept above the others
+    // and may cover the main window.
+    QWidget* host = window();
+    ProgressHUD::shared().showNotice(text, host && host != this && host->isVisible() ? host : nullptr);
 }
 
 void PXTranslatePagerVC::openLiveShare()
@@ -579,7 +659,7 @@ void PXTranslatePagerVC::showIconTip(QWidget* icon, const QString& caption, bool
 bool PXTranslatePagerVC::refuseStart()
 {
     if (PXGlobalOptionManager::shared().isTranslate() || LiveSession::shared().isActive()) {
-        ProgressHUD::shared().showNotice(QStringLiteral("已有翻译正在进行，请先结束"));
+        showNotice(QStringLiteral("已有翻译正在进行，请先结束"));
         return true;
     }
     const int source = optionView()->sourceBtn()->currentIndex();
@@ -587,7 +667,7 @@ bool PXTranslatePagerVC::refuseStart()
     const bool hasSource = (source >= 0 && source < leftLanguages.size()) || leftModel.has_value();
     const bool hasTarget = (target >= 0 && target < rightLanguages.size()) || rightModel.has_value();
     if (!hasSource || !hasTarget) {
-        ProgressHUD::shared().showNotice(QStringLiteral("语言列表加载失败，请稍后重试"));
+        showNotice(QStringLiteral("语言列表加载失败，请稍后重试"));
         return true;
     }
     return false;
@@ -675,7 +755,7 @@ void PXTranslatePagerVC::beginSession()
     if (!session.start(config, m_rows)) {
         // Another window's session holds the audio, or no engine: back to idle.
         PXGlobalOptionManager::shared().setIsTranslate(session.isActive());
-        ProgressHUD::shared().showNotice(
+        showNotice(
             session.isActive() ? QStringLiteral("已有翻译正在进行，请先结束") : QStringLiteral("翻译引擎不可用"));
         isPlaying = false;
         drawStartButton();

@@ -111,18 +111,36 @@ public:
     void tickElapsedTime(int seconds);
     void reloadRows();
     void shareSubtitle(const QString& text, const QString& translation, bool isSentence);
+    // The window's height for a number of subtitle lines (1 to 3).
+    static int windowHeightForLines(qint64 lines);
+    // The rows' left indent: 40 points, 50 once the bar has been toggled.
+    static constexpr int kTableLeft = 40;
+    static constexpr int kTableLeftAfterToggle = 50;
+    int tableLeft() const { return m_tableLeft; }
+
     // "超精", "高精" or "精准" for an engine type.
     static QString historyLabel(int type);
     QString historyTitle() const;
 
 protected:
     void viewDidLoad() override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void layoutScrollView(bool optionBarHidden, std::optional<int> height);
+    // The table below the bar (or at the top while the bar is hidden), with
+    // the current indent, above the version label.
+    void layoutScrollView(bool optionBarHidden);
+    // The window's height for the number of subtitle lines.
+    void fitWindowToLines();
+    int tableBottomInset();
     void drawStartButton();
     void fillLanguages(bool source);
+    // Where the list's default language lies in it (-1 for an empty list).
+    int defaultLanguageIndex(const QList<LanguageListModel>& list, bool source) const;
+    // A notice over this window while it is on screen, else over the main
+    // window.
+    void showNotice(const QString& text);
     bool refuseStart();
 
     SubtitleRows* m_rows = nullptr;
@@ -135,6 +153,7 @@ private:
     TranslateOptionView* m_optionView = nullptr;
     SubtitleTableView* m_tableView = nullptr;
     int m_windowLevel = normalLevel;
+    int m_tableLeft = kTableLeft;
     quint64 m_sessionId = 0;
     bool m_transitioning = false;
     bool m_changingLevel = false;

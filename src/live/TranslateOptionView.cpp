@@ -9,8 +9,10 @@
 #include "live/OptionPopUpButton.h"
 #include "platform/ui/Anchors.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace {
 const char* const kTag = "optionTag";
@@ -25,6 +27,9 @@ TranslateOptionView::TranslateOptionView(QWidget* parent)
     m_headerImg = makeIcon(QStringLiteral("translate_user"), header, true);
     ViewExt::setCornerRadiusEx(m_headerImg, 10);
     m_timeLab = makeLabel(QStringLiteral("0s"));
+    // The clock changes text while shown ("0s", then "00:00:03"): a width
+    // that holds the longest reading keeps the controls after it in place.
+    m_timeLab->setFixedWidth(clockWidth(m_timeLab->font()));
     m_equipmentLab = makeLabel(QStringLiteral("系统声音"));
 
     m_bgView = makeBackground(this);
@@ -84,6 +89,15 @@ TranslateOptionView::TranslateOptionView(QWidget* parent)
     Anchors::make(m_headerImg).left(m_shareImg, 10, Anchors::Right).centerY(this).size(26, 26);
     Anchors::make(m_settingImg).left(m_headerImg, 10, Anchors::Right).centerY(this).size(26, 26);
     Anchors::make(m_topImg).left(m_settingImg, 10, Anchors::Right).centerY(this).size(26, 26);
+}
+
+int TranslateOptionView::clockWidth(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& reading : { QStringLiteral("0s"), QStringLiteral("00:00:00"), QStringLiteral("88:88:88") })
+        widest = std::max(widest, metrics.horizontalAdvance(reading));
+    return widest + 8;
 }
 
 int TranslateOptionView::tagOf(const QWidget* view)

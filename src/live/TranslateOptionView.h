@@ -50,6 +50,9 @@ public:
     void didTap(QWidget* icon);
     void didTap1(CustomButton* button);
     static int tagOf(const QWidget* view);
+    // The fixed width of the clock: its longest reading in the font, with a
+    // small margin.
+    static int clockWidth(const QFont& font);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -8,7 +8,8 @@
 // entry and the end-to-end tests call it before starting the application.
 namespace ProgramWiring {
 void wire();
-// Ctrl+Q ends the program (closing the main window only hides it).
+// Ctrl+Q ends the program (as closing the main window does where the
+// desktop has no tray).
 void installQuitShortcut();
 // SIGTERM, SIGINT and the end of the desktop session run the program's quit
 // (the live session stops: its rows saved, its recording finished), and a

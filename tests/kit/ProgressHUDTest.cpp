@@ -3,9 +3,14 @@
 #include "KitTestUtil.h"
 #include "kit/ProgressIndicatorLayer.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 // Each test uses its own HUD over its own window, as the shared one would
@@ -194,13 +199,15 @@ TEST_F(ProgressHUDTest, ClicksNeverReachTheViewsBeneath)
 TEST_F(ProgressHUDTest, StaysAboveViewsAddedToItsContainerWhileShown)
 {
     // A screen switch adds the next screen to the window while a notice is
-    // still up: the notice stays on top and keeps taking the clicks.
+    // still up: the notice stays on top, and the clicks reach the new screen.
     hud->showNotice(QStringLiteral("网络连接失败"));
     auto* next = new KitTest::PressCounter(window);
     next->setGeometry(window->rect());
     next->show();
+    EXPECT_EQ(window->children().last(), hud.data());
     KitTest::click(window, QPoint(500, 250));
-    EXPECT_EQ(next->presses, 0);
+    EXPECT_EQ(next->presses, 1);
+    next->presses = 0;
 
     // A show while visible brings the HUD back above anything raised since.
     next->raise();
@@ -208,6 +215,93 @@ TEST_F(ProgressHUDTest, StaysAboveViewsAddedToItsContainerWhileShown)
     KitTest::click(window, QPoint(500, 250));
     EXPECT_EQ(next->presses, 0);
     EXPECT_EQ(below->presses, 0);
+}
+
+// A notice tells and takes nothing: clicks and typing made while it shows
+// reach the window, in every mode a notice is shown in; the loading panel
+// shown after it takes the clicks again. Input goes in through the window,
+// as the window system delivers it.
+TEST_F(ProgressHUDTest, NoticeLetsClicksAndTypingThrough)
+{
+    auto* field = new QLineEdit(window);
+    field->setGeometry(100, 200, 800, 200);
+    field->show();
+    window->activateWindow();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == window; }, 2000));
+    QWindow* handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    auto send = [&](QEvent* event) { QApplication::sendEvent(handle, event); };
+    auto clickAt = [&](const QPointF& at) {
+        QMouseEvent press(
+            QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        send(&press);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        send(&release);
+    };
+    for (const ProgressHUDMode mode : { ProgressHUDMode::Text, ProgressHUDMode::Error }) {
+        field->clear();
+        field->clearFocus();
+        below->presses = 0;
+        hud->showNotice(QStringLiteral("请输入反馈内容"), mode);
+        ASSERT_TRUE(hud->isShowing());
+        EXPECT_TRUE(hud->passesInput());
+        // A click on the panel, which lies over the field.
+        const QRectF panel = hud->layoutHUD().panel;
+        ASSERT_TRUE(QRectF(field->geometry()).contains(panel.center()));
+        clickAt(panel.center());
+        ASSERT_TRUE(field->hasFocus());
+        for (const QChar c : QStringLiteral("ok")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            send(&press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            send(&release);
+        }
+        EXPECT_EQ(field->text(), QStringLiteral("ok"));
+        clickAt(QPointF(10, 10));
+        EXPECT_EQ(below->presses, 1);
+        EXPECT_TRUE(hud->isShowing());
+    }
+    hud->show(QStringLiteral("登录中..."));
+    EXPECT_FALSE(hud->passesInput());
+    clickAt(QPointF(10, 10));
+    EXPECT_EQ(below->presses, 1);
+    hud->hide(false);
+}
+
+// Without a container set, the HUD goes over the window the user is acting
+// in (a tool window that may lie over the main window), and over the main
+// window when no window of the program is active.
+TEST_F(ProgressHUDTest, WithoutAContainerTheActiveWindowHoldsTheHud)
+{
+    WindowHost main;
+    main.resize(1000, 500);
+    WindowHost tool;
+    tool.resize(900, 200);
+    QPointer<WindowHost> previous = WindowHost::mainWindow();
+    WindowHost::setMainWindow(&main);
+    hud->containerView = nullptr;
+    main.show();
+    tool.show();
+    tool.activateWindow();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &tool; }, 2000));
+    hud->showNotice(QStringLiteral("请先开始翻译功能"));
+    EXPECT_EQ(hud->parentWidget(), &tool);
+    EXPECT_EQ(hud->geometry(), tool.rect());
+
+    main.activateWindow();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &main; }, 2000));
+    hud->showNotice(QStringLiteral("网络连接失败"));
+    EXPECT_EQ(hud->parentWidget(), &main);
+
+    // A window that is not a window of the program (a plain top-level such
+    // as a dialog of the toolkit) leaves the HUD to the main window.
+    window->activateWindow();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == window; }, 2000));
+    hud->show(QStringLiteral("登录中..."));
+    EXPECT_EQ(hud->parentWidget(), &main);
+    hud->hide(false);
+    WindowHost::setMainWindow(previous);
 }
 
 TEST_F(ProgressHUDTest, DismissibleHudHidesOnClick)

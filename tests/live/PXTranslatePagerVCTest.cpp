@@ -4,6 +4,9 @@
 #include "records/SystemSysSwitchModel.h"
 #include "records/UserKeys.h"
 
+#include <QApplication>
+#include <QLayout>
+
 using namespace LiveTest;
 
 using PXTranslatePagerVCTest = LiveFixture;
@@ -52,8 +55,8 @@ TEST_F(PXTranslatePagerVCTest, FillRulesOfTheTwoLists)
         { "one source language leaves the source unset", { lang("英语（美国）", "en-US", "en") },
             { lang("简体中文", "zh-CN", "zh-Hans") }, std::nullopt, "英语（美国）", false, true },
         { "saved pair selected", sources(), targets(), QString("日语"), "日语", true, true },
-        { "unknown saved title selects nothing and keeps no model", sources(), targets(), QString("火星语"), "", false,
-            true },
+        { "unknown saved title selects the list's default", sources(), targets(), QString("火星语"), "英语（美国）",
+            true, true },
         { "empty lists", {}, {}, std::nullopt, "", false, false },
     };
     for (const Case& c : cases) {
@@ -390,4 +393,210 @@ TEST_F(PXTranslatePagerVCTest, OptionBarToggleAndHoverCaptions)
     EXPECT_NEAR(vc->tipLab()->geometry().center().x(), icon.center().x(), 1);
     vc->showIconTip(vc->optionView()->settingImg(), "翻译设置", false, 2);
     EXPECT_FALSE(vc->tipLab()->isVisible());
+}
+
+// A stored language missing from the list asked for (a pair chosen under the
+// other engine type, or one the server no longer offers) gives way to the
+// list's default, which is shown, stored and used by the next session.
+TEST_F(PXTranslatePagerVCTest, AStoredLanguageMissingFromTheListGivesWayToTheListsDefault)
+{
+    struct Case {
+        const char* name;
+        int type;
+        QJsonArray source;
+        QJsonArray target;
+        QString expectedSource;
+        QString expectedTarget;
+    };
+    const QJsonArray cloudSources
+        = { lang("中文(简体)", "zh-CN", "zh-Hans"), lang("英语（美国）", "en-US", "en"), lang("日语", "ja-JP", "ja") };
+    const QJsonArray cloudTargets
+        = { lang("日语", "ja-JP", "ja"), lang("简体中文", "zh-CN", "zh-Hans"), lang("英语", "en-US", "en") };
+    const QList<Case> cases = {
+        { "super precision: its own defaults", 0, cloudSources, cloudTargets, "英语（美国）", "简体中文" },
+        { "high precision on the cloud list: the cloud list's defaults", 1, cloudSources, cloudTargets, "英语（美国）",
+            "简体中文" },
+        { "high precision: its own defaults where the list has them", 1, sources(), targets(), "英语", "中文" },
+        { "no default in the list: the first language", 1, { lang("德语", "de-DE", "de"), lang("法语", "fr-FR", "fr") },
+            { lang("韩语", "ko-KR", "ko") }, "德语", "韩语" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnv::resetDefaults();
+        LanguageListModel gone;
+        gone.name = "火星语";
+        for (const QString& key : { PersistKeys::LanguageKeys::leftTcSModel, PersistKeys::LanguageKeys::rightTcSModel,
+                 PersistKeys::LanguageKeys::leftTcHModel, PersistKeys::LanguageKeys::rightTcHModel })
+            LanguageListModel::store(key, gone);
+        peer.clear();
+        scriptLanguages(peer, c.source, c.target);
+        open();
+        if (c.type != 0) {
+            vc->optionView()->typeBtn()->setCurrentIndex(c.type);
+            vc->toSelct();
+            ASSERT_TRUE(peer.waitForRequests(4));
+        }
+        ASSERT_TRUE(TestEnv::waitFor([&] {
+            const std::optional<LanguageListModel> source = LanguageListModel::stored(vc->sourceKey());
+            const std::optional<LanguageListModel> target = LanguageListModel::stored(vc->targetKey());
+            return source && source->name == c.expectedSource && target && target->name == c.expectedTarget;
+        }));
+        EXPECT_EQ(vc->optionView()->sourceBtn()->currentText(), c.expectedSource);
+        EXPECT_EQ(vc->optionView()->targetBtn()->currentText(), c.expectedTarget);
+        EXPECT_EQ(LanguageListModel::stored(vc->sourceKey())->name, c.expectedSource);
+        EXPECT_EQ(LanguageListModel::stored(vc->targetKey())->name, c.expectedTarget);
+        ASSERT_TRUE(vc->leftModel && vc->rightModel);
+        EXPECT_EQ(vc->leftModel->name, c.expectedSource);
+        EXPECT_EQ(vc->rightModel->name, c.expectedTarget);
+
+        // The session runs with the pair on show.
+        vc->handleOptionMenu(TranslateOptionView::start);
+        ASSERT_TRUE(vc->isPlaying);
+        EXPECT_EQ(vc->leftModel->name, c.expectedSource);
+        EXPECT_EQ(vc->rightModel->name, c.expectedTarget);
+        TestEnv::spin(1600);
+        vc->handleOptionMenu(TranslateOptionView::start);
+        delete window.data();
+    }
+}
+
+// A notice of the interpreting window shows over it (it is kept above the
+// main window, which would hide a notice shown there), whichever window is
+// active.
+TEST_F(PXTranslatePagerVCTest, NoticesShowOverTheInterpretingWindow)
+{
+    scriptLanguages(peer, sources(), targets());
+    mainWindow->show();
+    open();
+    mainWindow->activateWindow();
+    TestEnv::waitFor([this] { return QApplication::activeWindow() == mainWindow.data(); }, 1000);
+    vc->optionView()->didTap(vc->optionView()->shareImg());
+    EXPECT_EQ(ProgressHUD::shared().status(), "请先开始翻译功能");
+    EXPECT_TRUE(ProgressHUD::shared().isShowing());
+    EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
+    EXPECT_EQ(ProgressHUD::shared().geometry(), window->rect());
+    ProgressHUD::shared().hide(false);
+
+    PXGlobalOptionManager::shared().setIsTranslate(true);
+    vc->handleOptionMenu(TranslateOptionView::start);
+    EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
+    EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
+    PXGlobalOptionManager::shared().setIsTranslate(false);
+}
+
+// The settings window opened from the interpreting window comes up above
+// it: kept on top while the interpreting window is, a plain window when the
+// interpreting window is not.
+TEST_F(PXTranslatePagerVCTest, SettingsWindowComesUpAboveTheWindowItIsOpenedFrom)
+{
+    scriptLanguages(peer, sources(), targets());
+    open();
+    ASSERT_TRUE(TestEnv::waitFor([this] { return vc->windowLevel() == PXTranslatePagerVC::overlayLevel; }));
+    WindowHost* settings = PXGlobalOptionManager::shared().settingWindow();
+    const QList<QPair<int, bool>> cases = { { PXTranslatePagerVC::overlayLevel, true },
+        { PXTranslatePagerVC::normalLevel, false }, { PXTranslatePagerVC::overlayLevel, true } };
+    for (const auto& [level, above] : cases) {
+        SCOPED_TRACE(level);
+        vc->setWindowLevel(level);
+        settings->close();
+        vc->optionView()->didTap(vc->optionView()->settingImg());
+        EXPECT_TRUE(settings->isVisible());
+        EXPECT_EQ(settings->windowFlags().testFlag(Qt::WindowStaysOnTopHint), above);
+        EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), above);
+        EXPECT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == settings; }, 1000));
+    }
+}
+
+// The clock's readings change its text while the bar shows; the controls
+// after it keep their place.
+TEST_F(PXTranslatePagerVCTest, ClockReadingsLeaveTheBarInPlace)
+{
+    scriptLanguages(peer, sources(), targets());
+    open();
+    TranslateOptionView* bar = vc->optionView();
+    QList<int> lefts;
+    for (const QString reading : { "0s", "00:00:03", "00:59:59", "01:00:00", "23:59:59" }) {
+        SCOPED_TRACE(reading.toStdString());
+        bar->timeLab()->setText(reading);
+        bar->layout()->activate();
+        lefts << bar->bgView()->geometry().left();
+        EXPECT_GE(bar->timeLab()->width(), bar->timeLab()->fontMetrics().horizontalAdvance(reading));
+        EXPECT_LE(bar->timeLab()->geometry().right(), bar->bgView()->geometry().left());
+        EXPECT_GT(bar->equipmentLab()->width(), bar->equipmentLab()->fontMetrics().horizontalAdvance("系统声音") - 1);
+    }
+    EXPECT_EQ(lefts.count(lefts.first()), lefts.size()) << "the pop-ups moved as the clock changed";
+}
+
+// Rows keep their indent through settings changes and show whole between
+// the bar and the version label, whatever font size, line count and display
+// mode is chosen; the window's height follows the line count.
+TEST_F(PXTranslatePagerVCTest, RowsKeepTheirIndentAndFitBelowTheBar)
+{
+    scriptLanguages(peer, sources(), targets());
+    open();
+    vc->tipStrLab()->hide();
+    const QList<QPair<QString, QString>> sentences = {
+        { "Good morning everyone.", "大家早上好。" },
+        { "Welcome to today's lecture on machine learning.", "欢迎来到今天的机器学习讲座。" },
+        { "Let's start with a short review.", "让我们先简短回顾一下。" },
+        { "Any questions so far?", "到目前为止有问题吗？" },
+        { "Then we go on with linear models and their training.", "那么我们继续讲线性模型及其训练。" },
+    };
+    for (const auto& [text, translation] : sentences)
+        vc->rows()->handleTranslationFinal(text, translation);
+    vc->rows()->handleTranslationPartial("And now the next part", "现在是下一部分");
+    TestEnv::spin(50);
+    EXPECT_EQ(vc->mTableView()->geometry().left(), PXTranslatePagerVC::kTableLeft);
+
+    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    const QRect bar(vc->optionView()->mapTo(window, QPoint(0, 0)), vc->optionView()->size());
+    for (const qint64 mode : { 2, 0, 1 }) {
+        for (const qint64 size : { 12, 16, 20, 24 }) {
+            for (const qint64 lines : { 1, 2, 3 }) {
+                SCOPED_TRACE(QString("mode %1, %2 px, %3 lines").arg(mode).arg(size).arg(lines).toStdString());
+                options.setIsShowBilingual(mode);
+                options.setFontSize(size);
+                options.setSubtitleLines(lines);
+                TestEnv::spin(10);
+                EXPECT_EQ(window->height(), 100 * (lines + 1));
+                SubtitleTableView* table = vc->mTableView();
+                EXPECT_EQ(table->geometry().left(), PXTranslatePagerVC::kTableLeft);
+                const QRect version(vc->versionLab()->mapTo(window, QPoint(0, 0)), vc->versionLab()->size());
+                const QList<int> shown = table->visibleRows();
+                ASSERT_FALSE(shown.isEmpty());
+                EXPECT_EQ(shown.last(), vc->rows()->count() - 1) << "the newest row shows";
+                EXPECT_GE(table->geometry().height(), 100 * int(lines));
+                for (int row : shown) {
+                    QWidget* view = table->viewAtRow(row);
+                    ASSERT_NE(view, nullptr);
+                    const QRect frame(view->mapTo(window, QPoint(0, 0)), view->size());
+                    EXPECT_GE(frame.top(), bar.bottom()) << "row " << row << " under the bar";
+                    EXPECT_LT(frame.bottom(), version.top()) << "row " << row << " over the version label";
+                    EXPECT_LE(frame.bottom(), window->height()) << "row " << row << " cut at the bottom";
+                    EXPECT_GE(frame.left(), PXTranslatePagerVC::kTableLeft);
+                }
+                if (mode == 2 && (size == 24 || size == 20) && lines == 1)
+                    window->grab().save(QDir(TestEnv::outputDir()).filePath(QString("live-rows-%1px.png").arg(size)));
+            }
+        }
+    }
+    options.setIsShowBilingual(2);
+    options.setSubtitleLines(2);
+    window->grab().save(QDir(TestEnv::outputDir()).filePath("live-rows-24px-2-lines.png"));
+
+    // Once the bar has been toggled the rows sit 50 from the edge, and a
+    // settings change keeps them there.
+    vc->didTap();
+    vc->didTap();
+    EXPECT_EQ(vc->mTableView()->geometry().left(), PXTranslatePagerVC::kTableLeftAfterToggle);
+    options.setFontSize(16);
+    EXPECT_EQ(vc->mTableView()->geometry().left(), PXTranslatePagerVC::kTableLeftAfterToggle);
+
+    // The window grows and shrinks upwards: its bottom edge stays put.
+    const int bottom = window->geometry().bottom();
+    options.setSubtitleLines(3);
+    EXPECT_EQ(window->geometry().bottom(), bottom);
+    options.setSubtitleLines(1);
+    EXPECT_EQ(window->geometry().bottom(), bottom);
+    EXPECT_EQ(window->height(), 200);
 }

@@ -12,7 +12,9 @@ void save(QWidget* window, const QString& name)
     TestEnv::spin(150);
     const QImage image = window->grab().toImage();
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(900, 200));
+    // The window's height follows the number of subtitle lines.
+    EXPECT_EQ(image.size(),
+        QSize(900, PXTranslatePagerVC::windowHeightForLines(PXGlobalOptionManager::shared().subtitleLines())));
     EXPECT_TRUE(image.save(QDir(TestEnv::outputDir()).filePath(name)));
 }
 }

@@ -180,11 +180,22 @@ void SubtitleTableView::layoutRows()
     for (int row = first; row < n && m_tops[row] < bottom; ++row)
         last = row;
 
+    // Rows cut by an edge are left out when whole rows are asked for, as
+    // long as at least one row shows whole.
+    auto isWhole = [&](int row) { return m_tops[row] >= top && m_tops[row + 1] <= bottom; };
+    bool anyWhole = false;
+    for (int row = first; row <= last && !anyWhole; ++row)
+        anyWhole = isWhole(row);
+    auto shows
+        = [&](int row) { return row >= first && row <= last && (!m_wholeRowsOnly || !anyWhole || isWhole(row)); };
+
     for (int row : m_visible.keys()) {
-        if (row < first || row > last)
+        if (!shows(row))
             recycle(row);
     }
     for (int row = first; row <= last; ++row) {
+        if (!shows(row))
+            continue;
         QWidget* view = m_visible.value(row);
         if (!view && m_viewForRow) {
             QWidget* reusable = takeReusable();
@@ -204,14 +215,22 @@ void SubtitleTableView::layoutRows()
 void SubtitleTableView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    if (viewport()->width() != m_measuredWidth) {
-        const bool atEnd = verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+    // A table showing its last row keeps showing it at the bottom edge when
+    // its size changes, rather than its first rows.
+    const bool atEnd = verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+    if (viewport()->width() != m_measuredWidth)
         reloadData();
-        if (atEnd)
-            scrollToEnd();
+    if (atEnd) {
+        scrollToEnd();
         return;
     }
     updateScrollRange();
+    layoutRows();
+}
+
+void SubtitleTableView::setShowsWholeRowsOnly(bool wholeRowsOnly)
+{
+    m_wholeRowsOnly = wholeRowsOnly;
     layoutRows();
 }
 

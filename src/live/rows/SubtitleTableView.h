@@ -33,6 +33,10 @@ public:
     void insertRows(int first, int count);
     // Shows the last row at the bottom of the view.
     void scrollToEnd();
+    // Rows cut by the top or bottom edge are not drawn (a row taller than
+    // the whole view still is, when no row fits whole). Off by default.
+    void setShowsWholeRowsOnly(bool wholeRowsOnly);
+    bool showsWholeRowsOnly() const { return m_wholeRowsOnly; }
 
     int numberOfRows() const { return int(m_heights.size()); }
     int rowHeight(int row) const;
@@ -64,4 +68,5 @@ private:
     QList<QWidget*> m_reusable;
     QPointer<QWidget> m_sizingView;
     int m_measuredWidth = -1;
+    bool m_wholeRowsOnly = false;
 };

@@ -141,6 +141,16 @@ void WindowHost::deminiaturize()
     activateWindow();
 }
 
+void WindowHost::deminiaturizeAbove(QWidget* opener)
+{
+    QWidget* top = opener ? opener->window() : nullptr;
+    const bool above = top && top != this && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    // New flags take the window off the screen; it comes back below.
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != above)
+        setWindowFlag(Qt::WindowStaysOnTopHint, above);
+    deminiaturize();
+}
+
 void WindowHost::makeKeyAndOrderFront()
 {
     show();

@@ -50,6 +50,11 @@ public:
 
     // Brings the window back from hidden or minimised and raises it.
     void deminiaturize();
+    // The same for a window opened from another one: when the opener's
+    // window is kept above the others, this one is kept above too (a window
+    // manager keeps such windows in a layer of their own, so a plain window
+    // would come up beneath the opener); otherwise it is a plain window.
+    void deminiaturizeAbove(QWidget* opener);
     void makeKeyAndOrderFront();
     void center();
     // Frame given with the origin at the screen's lower-left corner.

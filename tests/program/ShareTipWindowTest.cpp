@@ -1,0 +1,41 @@
+#include "home/TipVC.h"
+#include "kit/CustomButton.h"
+#include "live/PXTranslatePagerVC.h"
+#include "platform/ui/WindowHost.h"
+#include "program/ProgramWiring.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+// The window the interpreting window shows once live sharing starts holds
+// the share sheet whole: its message wraps inside the window, clear of the
+// button below it.
+TEST(ShareTipWindow, TheMessageShowsWholeAboveTheButton)
+{
+    TestEnv::resetDefaults();
+    ProgramWiring::wire();
+    auto* pager = new PXTranslatePagerVC();
+    WindowHost* window = pager->tip1Window();
+    window->show();
+    TestEnv::spin(50);
+    auto* tip = qobject_cast<TipVC*>(window->contentController());
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(window->size(), tip->preferredContentSize());
+    EXPECT_EQ(tip->geometry(), window->rect());
+
+    QLabel* message = tip->tipLab();
+    EXPECT_EQ(message->text(), "分享弹幕成功，点击复制链接，粘贴分享给好友可以同步查看弹幕");
+    const QRect frame(message->mapTo(window, QPoint(0, 0)), message->size());
+    EXPECT_TRUE(window->rect().contains(frame)) << "the message runs off the window";
+    EXPECT_GE(frame.height(), message->heightForWidth(frame.width())) << "the wrapped message is cut";
+    EXPECT_GT(frame.height(), message->fontMetrics().height()) << "the message does not wrap";
+    CustomButton* button = tip->sureBtn();
+    EXPECT_TRUE(button->isVisible());
+    const QRect buttonFrame(button->mapTo(window, QPoint(0, 0)), button->size());
+    EXPECT_TRUE(window->rect().contains(buttonFrame));
+    EXPECT_LE(frame.bottom(), buttonFrame.top()) << "the button covers the message";
+    window->grab().save(QDir(TestEnv::outputDir()).filePath("live-share-tip.png"));
+    delete pager;
+}
