@@ -310,9 +310,8 @@ void PXTranslatePagerVC::viewDidLoad()
         toggleSession();
         // Said in this window, which may stand alone on the screen.
         const QString why = LiveSession::shared().interruptionMessage();
-        QWidget* host = window();
         if (!why.isEmpty())
-            ProgressHUD::shared().showNotice(why, host && host->isVisible() ? host : nullptr);
+            showNotice(why);
     });
     connect(&session, &LiveSession::ended, this, [this](quint64 id, bool) {
         // Stopped from elsewhere (sign-out, quit): the control returns to idle.
