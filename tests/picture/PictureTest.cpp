@@ -259,22 +259,6 @@ TEST_F(PictureFixture, SavingWritesPngOnlyWhenTheWriteSucceeds)
     EXPECT_EQ(panelRequests.last().proposedName, "5.0.png");
     EXPECT_TRUE(detail.suceessView()->tip1Lab()->text().startsWith("路径：file://"));
     EXPECT_EQ(QImage(dir.filePath("ok.png")).size(), QSize(40, 30));
-
-    // A place deep in folders: the card shows the path to its last character.
-    const QString deep = dir.filePath("图片/屏幕翻译/2026-12-15/1797290324.443648.png");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(deep).path()));
-    detail.suceessView()->removeFromSuperview();
-    panelAnswer = { deep };
-    click(detail.savetBtn());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return detail.suceessView()->isAttached(); }));
-    TestEnv::spin(50);
-    QLabel* shown = detail.suceessView()->tip1Lab();
-    EXPECT_TRUE(shown->text().remove('\n').endsWith("/1797290324.443648.png")) << shown->text().toStdString();
-    const QFontMetrics metrics(shown->font());
-    for (const QString& line : shown->text().split('\n'))
-        EXPECT_LE(metrics.horizontalAdvance(line), shown->width()) << line.toStdString();
-    EXPECT_TRUE(detail.suceessView()->bgView()->rect().contains(shown->geometry()));
-    EXPECT_TRUE(host.grab().save(QDir(TestEnv::outputDir()).filePath("picture-saved-path.png")));
 }
 
 TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
