@@ -137,9 +137,9 @@ TEST_F(RecordDetailPlayback, Audio_PlaysPausesResumesAndNoticesTheEnd)
     EXPECT_TRUE(detail->timer()->isActive());
     EXPECT_EQ(detail->timer()->interval(), 1000);
 
-    // The one-second tick moves the elapsed time and the bar.
+    // The elapsed time follows the player; the one-second tick moves the bar.
     ASSERT_TRUE(TestEnv::waitFor([&] { return detail->playView()->timeLab()->text() == "00:01"; }, 4000));
-    EXPECT_GT(detail->playView()->progress(), 0.3);
+    EXPECT_TRUE(TestEnv::waitFor([&] { return detail->playView()->progress() > 0.3; }, 1500));
 
     // Pause keeps the position; play goes on from there on the same player.
     click(detail->playView()->palyImg());
