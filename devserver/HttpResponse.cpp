@@ -39,6 +39,12 @@ HttpResponse HttpResponse::bytes(const QByteArray& data, const QByteArray& type,
     return r;
 }
 
+bool HttpResponse::isEnvelope() const
+{
+    return contentType.startsWith("application/json")
+        && QJsonDocument::fromJson(body).object().contains(QStringLiteral("isSucceed"));
+}
+
 bool HttpResponse::envelopeSucceeded() const
 {
     if (!contentType.startsWith("application/json"))

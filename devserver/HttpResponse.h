@@ -27,6 +27,7 @@ struct HttpResponse {
     static HttpResponse bytes(const QByteArray& data, const QByteArray& contentType, int status = 200);
 
     // Reads back the envelope's flag and message (for the request log).
+    bool isEnvelope() const;
     bool envelopeSucceeded() const;
     QString envelopeMessage() const;
 

@@ -63,7 +63,9 @@ QString RequestLog::line(const HttpRequest& request, const HttpResponse& respons
         }
     }
     text += QStringLiteral(" -> %1").arg(response.status);
-    if (response.contentType.startsWith("application/json")) {
+    if (response.contentType.startsWith("application/json") && !response.isEnvelope()) {
+        text += QStringLiteral(" json %1 bytes").arg(response.body.size());
+    } else if (response.contentType.startsWith("application/json")) {
         if (response.envelopeSucceeded())
             text += QStringLiteral(" ok");
         else

@@ -127,11 +127,36 @@ QNetworkAccessManager* FNetworkTool::manager()
     return m_manager;
 }
 
-QNetworkAccessManager* FNetworkTool::uploadManager()
+QNetworkAccessManager* FNetworkTool::onceManager()
 {
-    if (!m_uploadManager)
-        m_uploadManager = new QNetworkAccessManager(this);
-    return m_uploadManager;
+    if (!m_onceManager)
+        m_onceManager = new QNetworkAccessManager(this);
+    return m_onceManager;
+}
+
+QNetworkReply* FNetworkTool::sendOnce(QNetworkRequest request, const QByteArray& verb, QByteArray body)
+{
+    // A call with a body (an upload, a feedback, a sign-up) may change
+    // something on the server, so it is sent once: its body cannot be
+    // rewound, so the transport does not resend it when the connection
+    // closes before the answer (the server may have acted on it already);
+    // that ends it as a failure. These calls use connections of their own
+    // that close after the answer, so none starts on an idle connection the
+    // server has meanwhile dropped.
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setRawHeader("Connection", "close");
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* device = new FUploadBody(std::move(body));
+    device->open(QIODevice::ReadOnly);
+    QNetworkReply* reply = nullptr;
+    if (verb == "POST")
+        reply = onceManager()->post(request, device);
+    else if (verb == "PUT")
+        reply = onceManager()->put(request, device);
+    else
+        reply = onceManager()->sendCustomRequest(request, verb, device);
+    device->setParent(reply);
+    return reply;
 }
 
 void FNetworkTool::request(
@@ -171,16 +196,8 @@ void FNetworkTool::send(
         request.setRawHeader(name, value);
     request.setTransferTimeout(m_requestTimeoutMs);
 
-    QNetworkReply* reply = nullptr;
     const QByteArray verb = method.toUpper().toLatin1();
-    if (get)
-        reply = manager()->get(request);
-    else if (verb == "POST")
-        reply = manager()->post(request, body);
-    else if (verb == "PUT")
-        reply = manager()->put(request, body);
-    else
-        reply = manager()->sendCustomRequest(request, verb, body);
+    QNetworkReply* reply = get ? manager()->get(request) : sendOnce(request, verb, std::move(body));
 
     capReply(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, method, parameters, completion] {
@@ -263,22 +280,11 @@ void FNetworkTool::sendUpload(bool image, const QString& path, const QByteArray&
         request.setRawHeader(name, value);
     request.setTransferTimeout(m_uploadTimeoutMs);
 
-    // An upload is sent once: its body cannot be rewound, so the transport
-    // does not resend it when the connection closes before the answer (the
-    // server may have taken it already); that ends it as a failure. Uploads
-    // use connections of their own that close after the answer, so no
-    // upload starts on an idle connection the server has meanwhile dropped.
     const QByteArray boundary = FMultipartForm::newBoundary();
     QByteArray body = FMultipartForm::encode(parameters, data, fileName, mimeType, boundary);
     request.setHeader(QNetworkRequest::ContentTypeHeader, FMultipartForm::contentType(boundary));
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     request.setRawHeader("MIME-Version", "1.0");
-    request.setRawHeader("Connection", "close");
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    auto* device = new FUploadBody(std::move(body));
-    device->open(QIODevice::ReadOnly);
-    QNetworkReply* reply = uploadManager()->post(request, device);
-    device->setParent(reply);
+    QNetworkReply* reply = sendOnce(request, "POST", std::move(body));
     capReply(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, image, path, headers, parameters, completion] {
         reply->deleteLater();

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QNetworkAccessManager;
+class QNetworkRequest;
 class QNetworkReply;
 struct FReplyEnvelope;
 
@@ -63,7 +64,10 @@ signals:
 private:
     FNetworkTool();
     QNetworkAccessManager* manager();
-    QNetworkAccessManager* uploadManager();
+    // Connections for the calls sent once; each closes after its answer.
+    QNetworkAccessManager* onceManager();
+    // Sends a call with a body exactly once (see the definition).
+    QNetworkReply* sendOnce(QNetworkRequest request, const QByteArray& verb, QByteArray body);
     void send(const QString& path, const QString& method, const QJsonObject& parameters, const FCompletion& completion);
     void sendUpload(bool image, const QString& path, const QByteArray& data, const QString& fileName,
         const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion);
@@ -76,7 +80,7 @@ private:
     void act(const FReplyEnvelope& envelope, const FCompletion& completion);
 
     QNetworkAccessManager* m_manager = nullptr;
-    QNetworkAccessManager* m_uploadManager = nullptr;
+    QNetworkAccessManager* m_onceManager = nullptr;
     int m_requestTimeoutMs = 20000;
     int m_uploadTimeoutMs = 60000;
 };

@@ -234,6 +234,29 @@ TEST_F(FNetworkToolTest, TimeoutIsAFailureWithTheNetworkNotice)
     EXPECT_EQ(notices(), QStringList { "notice:网络连接失败" });
 }
 
+// A server that takes a call that changes something (a feedback, a sign-up)
+// and closes the connection without an answer may have acted on it: the call
+// is not sent again, the caller hears of a failure and the user of the
+// network notice. Calls that follow still go through.
+TEST_F(FNetworkToolTest, ACallWithABodyIsSentOnceWhenTheConnectionClosesWithoutAnAnswer)
+{
+    for (const char* method : { "POST", "PUT", "DELETE" }) {
+        SCOPED_TRACE(method);
+        peer.clear();
+        events.clear();
+        peer.script("/api/message/AddMessage", ScriptedReply::dropped());
+        const CallResult r = call("/api/message/AddMessage", method, QJsonObject { { "content", "hello" } });
+        EXPECT_EQ(r.status, FResponseStatus::failure);
+        EXPECT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 2000));
+        TestEnv::spin(500);
+        EXPECT_EQ(peer.count("/api/message/AddMessage"), 1);
+
+        peer.script("/api/message/AddMessage", ScriptedReply::json(kOk));
+        EXPECT_EQ(call("/api/message/AddMessage", method, QJsonObject { { "content", "again" } }).status,
+            FResponseStatus::success);
+    }
+}
+
 TEST_F(FNetworkToolTest, SignedInElsewhereSignsOutAfterTheCompletion)
 {
     UserSession::shared().signIn("tok-elsewhere-1");
