@@ -2,7 +2,9 @@
 
 #include "DevServerProcess.h"
 #include "app/PXGlobalOptionManager.h"
+#include "kit/LoadingView.h"
 #include "kit/ProgressHUD.h"
+#include "live/PXTranslatePagerVC.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
@@ -106,6 +108,20 @@ void Fixture::SetUp()
     wired();
     QString why;
     ASSERT_TRUE(signIn(QStringLiteral("2468"), &why)) << why.toStdString();
+}
+
+PXTranslatePagerVC* Fixture::openInterpretingWindow()
+{
+    window = new WindowHost();
+    window->setStyleMask(15);
+    auto* vc = new PXTranslatePagerVC();
+    window->setContentController(vc);
+    window->resize(900, 300);
+    window->show();
+    EXPECT_TRUE(
+        TestEnv::waitFor([vc] { return vc->leftLanguages.size() > 0 && vc->rightLanguages.size() > 0; }, kWaitMs));
+    EXPECT_TRUE(TestEnv::waitFor([vc] { return !vc->tipView()->isAttached(); }, kWaitMs));
+    return vc;
 }
 
 void Fixture::TearDown()

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class PXTranslatePagerVC;
+
 namespace LiveE2e {
 
 constexpr int kWaitMs = 30000;
@@ -58,6 +60,9 @@ protected:
     void TearDown() override;
     // After the wiring, before the sign-in.
     virtual void wired() { }
+    // The interpreting window as the options object opens it, on screen
+    // (held by window) and with both language lists loaded.
+    PXTranslatePagerVC* openInterpretingWindow();
 
     DevServerProcess server { QStringList { "--fixed-code", "2468" } };
     QTemporaryDir dir;

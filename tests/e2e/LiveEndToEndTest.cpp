@@ -57,21 +57,7 @@ protected:
         return files;
     }
 
-    // The interpreting window as the options object opens it, on screen and
-    // with both language lists loaded.
-    PXTranslatePagerVC* open()
-    {
-        window = new WindowHost();
-        window->setStyleMask(15);
-        vc = new PXTranslatePagerVC();
-        window->setContentController(vc);
-        window->resize(900, 300);
-        window->show();
-        EXPECT_TRUE(TestEnv::waitFor(
-            [this] { return vc->leftLanguages.size() > 0 && vc->rightLanguages.size() > 0; }, kWaitMs));
-        EXPECT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, kWaitMs));
-        return vc;
-    }
+    PXTranslatePagerVC* open() { return vc = openInterpretingWindow(); }
 
     PXTranslatePagerVC* vc = nullptr;
 };

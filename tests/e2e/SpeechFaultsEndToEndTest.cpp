@@ -54,15 +54,8 @@ protected:
     void startInterpreting()
     {
         PXGlobalOptionManager::shared().setIsMicRelay(false);
-        window = new WindowHost();
-        window->setStyleMask(15);
-        vc = new PXTranslatePagerVC();
-        window->setContentController(vc);
-        window->resize(900, 300);
-        window->show();
-        ASSERT_TRUE(TestEnv::waitFor(
-            [this] { return vc->leftLanguages.size() > 0 && vc->rightLanguages.size() > 0; }, kWaitMs));
-        ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, kWaitMs));
+        vc = openInterpretingWindow();
+        ASSERT_FALSE(HasFailure());
         vc->handleOptionMenu(TranslateOptionView::start);
         ASSERT_TRUE(vc->isPlaying);
         ASSERT_TRUE(
