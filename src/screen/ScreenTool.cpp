@@ -32,6 +32,8 @@ ScreenTool::ScreenTool()
     : m_leftModel(defaultLeftModel())
     , m_rightModel(defaultRightModel())
 {
+    m_recognition.setMaxThreadCount(1);
+    m_recognition.setExpiryTimeout(-1);
 }
 
 ScreenTool& ScreenTool::shared()
@@ -166,6 +168,13 @@ QImage ScreenTool::renderViewImage(const QImage& image, const QList<Label>& labe
 void ScreenTool::recognizeText(const QImage& image)
 {
     recognizeText(image, reslutBlock, reslutBlock1);
+}
+
+void ScreenTool::recognizeTextInBackground(const QImage& image, ImageBlock onImage, MessageBlock onMessage)
+{
+    m_recognition.start([this, image, onImage = std::move(onImage), onMessage = std::move(onMessage)] {
+        recognizeText(image, onImage, onMessage);
+    });
 }
 
 int ScreenTool::recognizeText(const QImage& image, ImageBlock onImage, MessageBlock onMessage)

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QRectF>
 #include <QString>
+#include <QThreadPool>
 #include <functional>
 #include <memory>
 
@@ -54,6 +55,9 @@ public:
     // once every line request has been queued. Returns the number of lines
     // sent.
     int recognizeText(const QImage& image, ImageBlock onImage, MessageBlock onMessage);
+    // The same run, started on the tool's own recognition thread (the
+    // message callback then runs there).
+    void recognizeTextInBackground(const QImage& image, ImageBlock onImage, MessageBlock onMessage);
 
     // The recogniser (the program's shared one unless a test set another).
     void setRecognizer(std::shared_ptr<TextRecognizer> recognizer);
@@ -93,6 +97,10 @@ private:
     static void handleTranslationReply(
         const std::shared_ptr<Run>& run, const Json& reply, bool hasJson, const QRectF& box);
 
+    // One long-lived thread runs every background recognition: the engine
+    // keeps its worker threads per calling thread, and a new caller each
+    // time leaves more of them behind, each spinning while it waits.
+    QThreadPool m_recognition;
     mutable QMutex m_mutex;
     LanguageListModel m_leftModel;
     LanguageListModel m_rightModel;

@@ -424,7 +424,7 @@ void SnipWindowController::startTranslation(bool endOnMessage)
             });
         });
     };
-    Queue::global([image, onImage, onMessage] { ScreenTool::shared().recognizeText(image, onImage, onMessage); });
+    ScreenTool::shared().recognizeTextInBackground(image, onImage, onMessage);
 }
 
 void SnipWindowController::takeKeyboard(int attempts)

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QPainter>
 #include <QThread>
 #include <QThreadPool>
@@ -317,6 +318,38 @@ TEST_F(ScreenToolRun, CallbacksSetOnTheToolServeTheNextRunOnAPoolThread)
     ASSERT_TRUE(TestEnv::waitFor([&] { return !images.isEmpty(); }));
     EXPECT_TRUE(onMain);
     tool().reslutBlock = nullptr;
+}
+
+// The recognition engine keeps worker threads for each thread that calls it,
+// spinning while they wait; background runs therefore all go to one
+// long-lived thread of the tool's own, never the GUI thread or a new one.
+TEST_F(ScreenToolRun, BackgroundRunsShareOneRecognitionThread)
+{
+    struct ThreadRecorder : TextRecognizer {
+        TextRecognitionResult recognize(const QImage&, const TextRecognitionRequest&) override
+        {
+            QMutexLocker lock(&mutex);
+            threads.append(QThread::currentThread());
+            return lines({ line("x", QRectF(0, 0, 1, 1)) });
+        }
+        QMutex mutex;
+        QList<QThread*> threads;
+    };
+    auto recorder = std::make_shared<ThreadRecorder>();
+    tool().setRecognizer(recorder);
+    peer.script(path, ScriptedReply::json(QJsonObject { { "translated_text", "叉" } }));
+    int delivered = 0;
+    for (int i = 0; i < 4; ++i) {
+        tool().recognizeTextInBackground(
+            filled(QSize(60, 20), Qt::blue), [&delivered](const QImage&) { ++delivered; }, nullptr);
+        ASSERT_TRUE(TestEnv::waitFor([&] { return delivered == i + 1; }));
+    }
+    QMutexLocker lock(&recorder->mutex);
+    ASSERT_EQ(recorder->threads.size(), 4);
+    for (QThread* thread : recorder->threads) {
+        EXPECT_EQ(thread, recorder->threads.first());
+        EXPECT_NE(thread, qApp->thread());
+    }
 }
 
 TEST_F(ScreenToolRun, RealRecognitionPostsTheRenderedText)

@@ -33,7 +33,7 @@ const TesseractLibrary* TesseractLibrary::load(QString* error)
         // The engine links the OpenMP runtime; it is loaded with it.
         QLibrary openMp(QStringLiteral("gomp"), 1);
         if (out.ok && openMp.load())
-            out.table.setDynamicThreads = reinterpret_cast<void (*)(int)>(openMp.resolve("omp_set_dynamic"));
+            out.table.setThreadCount = reinterpret_cast<void (*)(int)>(openMp.resolve("omp_set_num_threads"));
         return out;
     }();
     return loaded.get(error);

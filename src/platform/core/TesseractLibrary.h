@@ -27,9 +27,9 @@ struct TesseractLibrary {
     decltype(&TessResultIteratorNext) next = nullptr;
     decltype(&TessPageIteratorBoundingBox) boundingBox = nullptr;
     decltype(&TessDeleteText) deleteText = nullptr;
-    // The OpenMP runtime's switch for team sizes by free cores (none when the
-    // engine was built without OpenMP).
-    void (*setDynamicThreads)(int) = nullptr;
+    // The OpenMP runtime's team size for parallel regions started by the
+    // calling thread (none when the engine was built without OpenMP).
+    void (*setThreadCount)(int) = nullptr;
 
     // Each entry point's exported name and slot.
     static std::vector<SharedLibraryTable::Entry> entries(TesseractLibrary& table);

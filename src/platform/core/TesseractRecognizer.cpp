@@ -246,11 +246,13 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     const int height = grey.height();
     const bool cjk = set.contains(QLatin1String("chi_")) || set.contains(QLatin1String("jpn"));
 
-    // The engine's parallel loops spin while they wait; on a busy machine
-    // that costs seconds. Let the runtime size each team by the free cores.
+    // The engine's parallel loops gain nothing on a region of the screen and
+    // their threads spin while they wait: on a machine busy with anything
+    // else (the program's own GUI thread included) a recognition then takes
+    // several times as long. Each recognition runs on its calling thread.
     const TesseractLibrary& tess = *engine->tess;
-    if (tess.setDynamicThreads)
-        tess.setDynamicThreads(1);
+    if (tess.setThreadCount)
+        tess.setThreadCount(1);
     QMutexLocker lock(&engine->mutex);
     TessBaseAPI* api = engine->api;
     tess.setImage(api, grey.constBits(), width, height, 1, int(grey.bytesPerLine()));
