@@ -1,14 +1,18 @@
 // The program itself started with many saved sessions: the time until the
 // interpreting window is painted, then until the saved-session page of the
 // settings is painted (each with the GUI thread's CPU time), and the
-// resident memory once idle, against the same program with 18 sessions.
+// resident memory once idle, against the same program with 18 sessions,
+// and the time the program takes to end after it printed its figures.
 //
 //   build/bench/bench_many_sessions [--program PATH] [--benchmark_filter=...]
 //
 // Each run writes a settings file with a signed-in user, a token and the
 // sessions (three transcript lines each) into fresh folders and starts the
 // program on Qt's offscreen platform with PX_BENCH_PROBE=live-and-history;
-// the program measures itself and quits. No server is needed.
+// the program measures itself and quits. No server is needed, and none may
+// answer on the built-in server address (the user-info refresh would sign
+// in another user): with a development server running, start it apart,
+//   unshare -rn sh -c 'ip link set lo up; scripts/test-env build/bench/bench_many_sessions'
 
 #include "platform/core/Defaults.h"
 #include "records/PXHistoryListModel.h"
@@ -18,11 +22,14 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -73,6 +80,7 @@ void writeSettings(const QString& home, int count)
 struct Figures {
     double windowMs = 0, windowCpuMs = 0, historyMs = 0, historyCpuMs = 0, rows = 0;
     double idleKiB = 0, windowKiB = 0, historyKiB = 0;
+    double exitMs = 0; // from the figures to the program's end
 };
 
 std::optional<Figures> runProgram(int sessions)
@@ -92,11 +100,23 @@ std::optional<Figures> runProgram(int sessions)
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(programPath(), {});
-    if (!program.waitForFinished(120000)) {
+    // The figures, then the time the program takes to end once it printed
+    // them (it quits right after).
+    QByteArray out8;
+    QDeadlineTimer deadline(120000);
+    while (!out8.contains("bench window_ms=") && program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        program.waitForReadyRead(200);
+        out8 += program.readAll();
+    }
+    QElapsedTimer exiting;
+    exiting.start();
+    if (!program.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1000)))) {
         program.kill();
         program.waitForFinished(5000);
     }
-    const QString out = QString::fromUtf8(program.readAll());
+    const double exitMs = double(exiting.elapsed());
+    out8 += program.readAll();
+    const QString out = QString::fromUtf8(out8);
     static const QRegularExpression line(QStringLiteral(
         "bench window_ms=(\\d+) window_cpu_ms=([\\d.]+) history_ms=(\\d+) history_cpu_ms=([\\d.]+) rows=(\\d+) "
         "rss_idle_kb=(\\d+) rss_window_kb=(\\d+) rss_history_kb=(\\d+)"));
@@ -114,6 +134,7 @@ std::optional<Figures> runProgram(int sessions)
     f.idleKiB = m.captured(6).toDouble();
     f.windowKiB = m.captured(7).toDouble();
     f.historyKiB = m.captured(8).toDouble();
+    f.exitMs = exitMs;
     return f;
 }
 
@@ -126,6 +147,7 @@ void report(benchmark::State& state, const Figures& f, double baselineIdleKiB)
     state.counters["rows"] = f.rows;
     state.counters["idle_MB"] = f.idleKiB / 1024.0;
     state.counters["after_history_MB"] = f.historyKiB / 1024.0;
+    state.counters["exit_ms"] = f.exitMs;
     if (baselineIdleKiB > 0)
         state.counters["idle_extra_MB"] = (f.idleKiB - baselineIdleKiB) / 1024.0;
 }
