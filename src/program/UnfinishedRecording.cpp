@@ -1,8 +1,8 @@
 #include "program/UnfinishedRecording.h"
 
-#include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "records/PXHistoryListModel.h"
+#include "records/SavedSessionStore.h"
 #include "records/UserKeys.h"
 #include "speech/LiveSession.h"
 
@@ -39,10 +39,11 @@ bool isPlainName(const QString& name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-bool listNames(const QString& key, const QString& fileName)
+// Whether a saved session of the list names the recording (heads only).
+bool listNames(SavedSessionStore& store, const QString& fileName)
 {
-    for (const QJsonValue& element : Defaults::instance().value(key).toArray()) {
-        if (element.toObject().value(QStringLiteral("fileName")).toString() == fileName)
+    for (const SavedSessionStore::Entry& entry : store.entries()) {
+        if (entry.head.value(QStringLiteral("fileName")).toString() == fileName)
             return true;
     }
     return false;
@@ -86,13 +87,14 @@ UnfinishedRecording::Outcome UnfinishedRecording::recover()
     const QString fileName = note.value(QStringLiteral("fileName")).toString();
     const QString path = note.value(QStringLiteral("path")).toString();
     const QString list = note.value(QStringLiteral("list")).toString();
+    SavedSessionStore store(list);
     Outcome outcome = Outcome::none;
     // Only the file the note names, by its own name, in an absolute folder.
     const bool sound = isPlainName(fileName) && QDir::isAbsolutePath(path)
         && QFileInfo(path).fileName() == fileName + QStringLiteral(".caf") && QFileInfo(path).isFile();
     if (!sound || list.isEmpty()) {
         outcome = Outcome::none;
-    } else if (listNames(list, fileName)) {
+    } else if (listNames(store, fileName)) {
         outcome = Outcome::alreadySaved;
     } else if (mendCaf(path) > 0) {
         bool isNumber = false;
@@ -106,7 +108,11 @@ UnfinishedRecording::Outcome UnfinishedRecording::recover()
         session.time = text;
         session.fileName = fileName;
         session.type = note.value(QStringLiteral("type")).toInteger();
-        Defaults::instance().appendToList(list, session);
+        if (!store.append(session.toJson())) {
+            // The note stays: the next start tries again.
+            Log::line(QStringLiteral("an unfinished recording could not be saved as a session: ") + fileName);
+            return Outcome::none;
+        }
         Log::line(QStringLiteral("an unfinished recording was saved as a session: ") + fileName);
         outcome = Outcome::saved;
     } else {

@@ -34,6 +34,5 @@ bool PXHistoryListModel::appendToStoredList(const PXHistoryListModel& session)
 {
     if (session.models.isEmpty())
         return false;
-    PersistKeys::historyListKey().append(session);
-    return true;
+    return PersistKeys::historyListKey().append(session);
 }

@@ -9,8 +9,8 @@
 #include <optional>
 #include <tuple>
 
-// One saved live session; the list of a user's sessions is stored under
-// PersistKeys::historyListKey().
+// One saved live session; the list of a user's sessions is kept in the
+// store of PersistKeys::historyListKey().
 struct PXHistoryListModel {
     double timeStr = 0; // seconds since 1970 (UTC) when the session was saved
     QString title; // the saving window's name
@@ -43,7 +43,7 @@ struct PXHistoryListModel {
     static PXHistoryListModel makeNow(const QString& title, const QString& fileName, qint64 type,
         const QList<PXTranslationHistoryDetailsModel>& lines);
     // Appends a finished session to the signed-in user's list. A session
-    // without lines stores nothing and gives false.
+    // without lines, or one that could not be written, gives false.
     static bool appendToStoredList(const PXHistoryListModel& session);
 
     // The recording's file names: played as ".caf", exported as ".wav".

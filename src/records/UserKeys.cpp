@@ -6,7 +6,7 @@ RecordKey<TranslateSettingModel> translateSettingKey()
     return { perUserKey(translateSetting) };
 }
 
-ListKey<PXHistoryListModel> historyListKey()
+SavedSessionKey historyListKey()
 {
     return { perUserKey(historys) };
 }

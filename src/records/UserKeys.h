@@ -4,6 +4,7 @@
 #include "records/PXHistoryListModel.h"
 #include "records/PersistKeys.h"
 #include "records/PictureHistoryModel.h"
+#include "records/SavedSessionKey.h"
 #include "records/TranslateSettingModel.h"
 #include "records/TypedKey.h"
 
@@ -11,7 +12,8 @@
 // the moment it is called: ask again for every read or write.
 namespace PersistKeys {
 RecordKey<TranslateSettingModel> translateSettingKey();
-ListKey<PXHistoryListModel> historyListKey();
+// The saved live sessions, kept in their own files (SavedSessionStore).
+SavedSessionKey historyListKey();
 ListKey<PictureHistoryModel> pictureHistoryKey();
 RecordKey<DocumentTranslationModel> documentHistoryKey();
 }

@@ -1,6 +1,5 @@
 #include "settings/SavedSessionList.h"
 
-#include "platform/core/Defaults.h"
 #include "records/UserKeys.h"
 
 #include <QJsonArray>
@@ -11,22 +10,21 @@
 namespace SavedSessionList {
 
 namespace {
-    // The stored array and its sessions that read, without lines, element by
-    // element; at[i] is the stored position of heads[i]. An element that does
-    // not read is not among the heads and stays in raw as it is.
+    // The stored list's index and its sessions that read, without lines,
+    // entry by entry; at[i] is the index position of heads[i]. An entry that
+    // does not read is not among the heads and stays in the store as it is.
     struct Stored {
-        QJsonArray raw;
+        QList<SavedSessionStore::Entry> entries;
         QList<PXHistoryListModel> heads;
         QList<int> at;
     };
 
-    // A session's fields read by the record's own reader, its lines left out:
-    // "models" must be an array, but its elements are not decoded here.
-    std::optional<PXHistoryListModel> headOf(const QJsonValue& value)
+    // A session's fields read by the record's own reader, its lines left out.
+    std::optional<PXHistoryListModel> headOf(const SavedSessionStore::Entry& entry)
     {
-        QJsonObject object = value.toObject();
-        if (!value.isObject() || !object.value(QStringLiteral("models")).isArray())
+        if (!entry.readable)
             return std::nullopt;
+        QJsonObject object = entry.head;
         object.insert(QStringLiteral("models"), QJsonArray());
         return PXHistoryListModel::fromJson(object);
     }
@@ -34,10 +32,15 @@ namespace {
     // The whole session: its fields, and each of its lines that reads.
     std::optional<PXHistoryListModel> wholeOf(const QJsonValue& value)
     {
-        std::optional<PXHistoryListModel> session = headOf(value);
+        QJsonObject object = value.toObject();
+        if (!value.isObject() || !object.value(QStringLiteral("models")).isArray())
+            return std::nullopt;
+        const QJsonArray lines = object.value(QStringLiteral("models")).toArray();
+        object.insert(QStringLiteral("models"), QJsonArray());
+        std::optional<PXHistoryListModel> session = PXHistoryListModel::fromJson(object);
         if (!session)
             return std::nullopt;
-        for (const QJsonValue& line : value.toObject().value(QStringLiteral("models")).toArray()) {
+        for (const QJsonValue& line : lines) {
             if (std::optional<PXTranslationHistoryDetailsModel> read = PXTranslationHistoryDetailsModel::fromJson(line))
                 session->models.append(std::move(*read));
         }
@@ -47,14 +50,11 @@ namespace {
     Stored readStored()
     {
         Stored s;
-        const QJsonValue value = Defaults::instance().value(PersistKeys::historyListKey().key);
-        if (!value.isArray())
-            return s;
-        s.raw = value.toArray();
-        s.heads.reserve(s.raw.size());
-        s.at.reserve(s.raw.size());
-        for (int i = 0; i < s.raw.size(); ++i) {
-            if (std::optional<PXHistoryListModel> head = headOf(s.raw.at(i))) {
+        s.entries = PersistKeys::historyListKey().store().entries();
+        s.heads.reserve(s.entries.size());
+        s.at.reserve(s.entries.size());
+        for (int i = 0; i < s.entries.size(); ++i) {
+            if (std::optional<PXHistoryListModel> head = headOf(s.entries.at(i))) {
                 s.heads.append(std::move(*head));
                 s.at.append(i);
             }
@@ -146,19 +146,19 @@ bool removeShown(const QList<PXHistoryListModel>& shown, int row)
         return false;
     // The others are stored back as they were stored, in display order, and
     // after them the elements that do not read, as they were.
-    QJsonArray rest;
+    QList<SavedSessionStore::Entry> rest;
+    rest.reserve(stored.entries.size());
     for (int i = 0; i < order.size(); ++i) {
         if (i != *at)
-            rest.append(stored.raw.at(stored.at.at(order.at(i))));
+            rest.append(stored.entries.at(stored.at.at(order.at(i))));
     }
-    for (int i = 0, next = 0; i < stored.raw.size(); ++i) {
+    for (int i = 0, next = 0; i < stored.entries.size(); ++i) {
         if (next < stored.at.size() && stored.at.at(next) == i)
             ++next;
         else
-            rest.append(stored.raw.at(i));
+            rest.append(stored.entries.at(i));
     }
-    Defaults::instance().setValue(PersistKeys::historyListKey().key, rest);
-    return true;
+    return PersistKeys::historyListKey().store().keepOnly(rest);
 }
 
 std::optional<PXHistoryListModel> findShown(const QList<PXHistoryListModel>& shown, int row)
@@ -166,6 +166,10 @@ std::optional<PXHistoryListModel> findShown(const QList<PXHistoryListModel>& sho
     const auto [stored, order, at] = placeOfShown(shown, row);
     if (!at)
         return std::nullopt;
-    return wholeOf(stored.raw.at(stored.at.at(order.at(*at))));
+    const std::optional<QJsonValue> element
+        = PersistKeys::historyListKey().store().element(stored.entries.at(stored.at.at(order.at(*at))).file);
+    if (!element)
+        return std::nullopt;
+    return wholeOf(*element);
 }
 }

@@ -34,7 +34,7 @@ std::optional<int> positionOf(const QList<PXHistoryListModel>& list, const QList
 // is read afresh, sorted, and saved back in that order, every other session
 // unchanged and the elements that do not read kept after them (an empty list
 // is stored as an empty list). False, with nothing saved, when the record is
-// no longer stored.
+// no longer stored or the list could not be written.
 bool removeShown(const QList<PXHistoryListModel>& shown, int row);
 // The stored record shown at `row` of `shown`, read afresh with each of its
 // lines that reads; none when it is no longer stored.

@@ -8,6 +8,7 @@
 #include "platform/core/SndfileLibrary.h"
 #include "program/ProgramWiring.h"
 #include "program/UnfinishedRecording.h"
+#include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
 #include "speech/LiveEngine.h"
 #include "speech/LiveRecorder.h"
@@ -95,6 +96,7 @@ void useChildHome()
     const QString home = qEnvironmentVariable("PX_CHILD_HOME");
     qputenv("XDG_CONFIG_HOME", (home + "/config").toUtf8());
     qputenv("XDG_STATE_HOME", (home + "/state").toUtf8());
+    qputenv("XDG_DATA_HOME", (home + "/data").toUtf8());
     Defaults::instance().reload();
     SecretStore::instance().setBackend(SecretStore::makeMemoryBackend());
 }
@@ -124,12 +126,21 @@ struct Child {
             },
             ms);
     }
+    // The user's saved sessions as the child left them on disk: the files
+    // the index of the user's session folder names, in its order.
     QJsonArray sessions() const
     {
-        QFile file(home.filePath("config/" + QCoreApplication::applicationName() + "/defaults.json"));
-        if (!file.open(QIODevice::ReadOnly))
+        const QString folder = home.filePath("data/" + QCoreApplication::applicationName() + "/sessions/historysu7");
+        QFile index(folder + "/index.json");
+        if (!index.open(QIODevice::ReadOnly))
             return {};
-        return QJsonDocument::fromJson(file.readAll()).object().value("historysu7").toArray();
+        QJsonArray out;
+        for (const QJsonValue& entry : QJsonDocument::fromJson(index.readAll()).array()) {
+            QFile session(folder + "/" + entry.toObject().value("sessionFile").toString());
+            if (session.open(QIODevice::ReadOnly))
+                out.append(QJsonDocument::fromJson(session.readAll()).object());
+        }
+        return out;
     }
     QString recordingName() const
     {
@@ -296,13 +307,14 @@ TEST(Shutdown, AnUnfinishedRecordingWithoutSoundIsRemoved)
             QJsonObject { { "fileName", "1700000000" }, { "path", path }, { "list", "historys" }, { "type", 2 } })
                        .toJson());
         note.close();
-        Defaults::instance().remove("historys");
+        SavedSessionStore("historys").writeAll({});
 
         EXPECT_EQ(UnfinishedRecording::recover(), c.outcome);
         EXPECT_FALSE(QFile::exists(UnfinishedRecording::notePath()));
+        const QJsonArray stored = SavedSessionStore("historys").elements();
         if (c.outcome == UnfinishedRecording::Outcome::saved) {
-            ASSERT_EQ(Defaults::instance().value("historys").toArray().size(), 1);
-            EXPECT_EQ(Defaults::instance().value("historys").toArray().at(0).toObject().value("type").toInt(), 2);
+            ASSERT_EQ(stored.size(), 1);
+            EXPECT_EQ(stored.at(0).toObject().value("type").toInt(), 2);
             const SndfileLibrary* sf = SndfileLibrary::load();
             ASSERT_NE(sf, nullptr);
             SF_INFO info {};
@@ -312,7 +324,7 @@ TEST(Shutdown, AnUnfinishedRecordingWithoutSoundIsRemoved)
             sf->close(read);
         } else {
             EXPECT_FALSE(QFile::exists(path));
-            EXPECT_TRUE(Defaults::instance().value("historys").isUndefined());
+            EXPECT_TRUE(stored.isEmpty());
         }
     }
     // A second start with no note does nothing.

@@ -1,5 +1,6 @@
 #include "platform/core/Defaults.h"
 #include "records/PXHistoryListModel.h"
+#include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
 #include "support/TestEnv.h"
@@ -65,7 +66,8 @@ TEST_F(HistoryRecords, ASessionWithABadLineOrCommentIsLeftOutOfTheReadList)
     PersistKeys::historyListKey().write({ good, good });
     ASSERT_EQ(PersistKeys::historyListKey().read().size(), 2);
 
-    QJsonArray stored = Defaults::instance().value("historys").toArray();
+    QJsonArray stored = PersistKeys::historyListKey().store().elements();
+    ASSERT_EQ(stored.size(), 2);
     QJsonObject second = stored[1].toObject();
     QJsonArray lines = second["models"].toArray();
     QJsonObject badLine = lines[0].toObject();
@@ -73,7 +75,7 @@ TEST_F(HistoryRecords, ASessionWithABadLineOrCommentIsLeftOutOfTheReadList)
     lines[0] = badLine;
     second["models"] = lines;
     stored[1] = second;
-    Defaults::instance().setValue("historys", stored);
+    PersistKeys::historyListKey().store().writeAll(stored);
     EXPECT_EQ(PersistKeys::historyListKey().read(), QList<PXHistoryListModel> { good });
 
     QJsonObject commented = good.toJson().toObject();
@@ -82,7 +84,7 @@ TEST_F(HistoryRecords, ASessionWithABadLineOrCommentIsLeftOutOfTheReadList)
     withComment["commentList"] = QJsonArray { QJsonObject { { "commentText", "c" }, { "timeText", "t" } } };
     commentedLines[0] = withComment;
     commented["models"] = commentedLines;
-    Defaults::instance().setValue("historys", QJsonArray { commented, good.toJson() });
+    PersistKeys::historyListKey().store().writeAll({ commented, good.toJson() });
     EXPECT_EQ(PersistKeys::historyListKey().read(), QList<PXHistoryListModel> { good });
 }
 
@@ -101,7 +103,7 @@ TEST_F(HistoryRecords, AppendingGoesToTheSignedInUsersListAndSkipsEmptySessions)
     UserBaseModel::store(user);
 
     EXPECT_FALSE(PXHistoryListModel::appendToStoredList(PXHistoryListModel::makeNow("t", "empty", 0, {})));
-    EXPECT_FALSE(Defaults::instance().contains("historys1024"));
+    EXPECT_TRUE(SavedSessionStore("historys1024").entries().isEmpty());
 
     const PXHistoryListModel first = PXHistoryListModel::makeNow("耳机翻译", "rec-a", 2, { line("a") });
     const PXHistoryListModel second = PXHistoryListModel::makeNow("耳机翻译", "rec-b", 2, { line("b"), line("c") });
@@ -114,7 +116,7 @@ TEST_F(HistoryRecords, AppendingGoesToTheSignedInUsersListAndSkipsEmptySessions)
     EXPECT_EQ(stored[0], first);
     EXPECT_EQ(stored[2], second);
     EXPECT_EQ(stored[1].index, 0);
-    EXPECT_TRUE(Defaults::instance().value("historys").isUndefined());
+    EXPECT_TRUE(SavedSessionStore("historys").entries().isEmpty());
 
     UserBaseModel::store(std::nullopt);
     EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());

@@ -150,13 +150,13 @@ TEST_F(SavedSessions, DeleteKeepsTheOtherSessionsAsStoredWithTheirLinesAndUnknow
         = session("2024-01-03 10:00:00", "C", 3, "c", { line("10:00:01", "源", "译") }).toJson().toObject();
     extra.insert("comment", "kept");
     QJsonArray stored = { session("2024-01-01 10:00:00", "A", 1, "a").toJson(), extra };
-    Defaults::instance().setValue(PersistKeys::historyListKey().key, stored);
+    PersistKeys::historyListKey().store().writeAll(stored);
     showPage();
     ASSERT_EQ(shownTitles(), QList<QString>({ "C", "A" }));
     // Rows carry no lines; the detail reads them.
     EXPECT_TRUE(page->contentView()->dataArr.at(0).models.isEmpty());
     page->actions()->deleteRecord(1);
-    const QJsonArray after = Defaults::instance().value(PersistKeys::historyListKey().key).toArray();
+    const QJsonArray after = PersistKeys::historyListKey().store().elements();
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after.at(0).toObject(), extra);
     EXPECT_EQ(PersistKeys::historyListKey().read().at(0).models.at(0).sourceText, "源");
@@ -168,9 +168,10 @@ TEST_F(SavedSessions, DeletingTheOnlyRecordStoresAnEmptyList)
     showPage();
     page->actions()->deleteRecord(0);
     EXPECT_TRUE(shownTitles().isEmpty());
-    const QJsonValue raw = Defaults::instance().value(PersistKeys::historyListKey().key);
-    ASSERT_TRUE(raw.isArray());
-    EXPECT_TRUE(raw.toArray().isEmpty());
+    QFile index(PersistKeys::historyListKey().store().indexPath());
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(index.readAll()), QJsonDocument(QJsonArray()));
+    EXPECT_TRUE(QDir(PersistKeys::historyListKey().store().folder()).entryList({ "s-*" }).isEmpty());
     EXPECT_EQ(alertText(false), "删除成功");
 }
 
@@ -533,9 +534,11 @@ TEST_F(SavedSessions, HistoryPopUpTextExportUsesItsOwnMessage)
 }
 
 namespace {
-// The settings file as it is on disk, with the stored list replaced.
+// The settings file as an earlier version wrote it, with the list inside,
+// and no sessions in the store.
 void writeFileWithSessions(const QJsonArray& sessions)
 {
+    PersistKeys::historyListKey().store().writeAll({});
     QFile file(Defaults::instance().filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
@@ -578,7 +581,7 @@ TEST_F(SavedSessions, AnEntryThatDoesNotReadIsSkippedAndKeptInTheStoredList)
 
         PXHistoryListModel later = session("2024-03-01 10:00:00", "new", 100, "new", { line("t", "s", "r") });
         EXPECT_TRUE(PXHistoryListModel::appendToStoredList(later));
-        QJsonArray after = Defaults::instance().value(PersistKeys::historyListKey().key).toArray();
+        QJsonArray after = PersistKeys::historyListKey().store().elements();
         ASSERT_EQ(after.size(), 20);
         EXPECT_EQ(after.at(9), entry);
         EXPECT_EQ(after.last().toObject().value("title").toString(), "new");
@@ -586,7 +589,7 @@ TEST_F(SavedSessions, AnEntryThatDoesNotReadIsSkippedAndKeptInTheStoredList)
         page->beginAppearance();
         ASSERT_EQ(shownTitles().first(), "new");
         page->actions()->deleteRecord(0);
-        after = Defaults::instance().value(PersistKeys::historyListKey().key).toArray();
+        after = PersistKeys::historyListKey().store().elements();
         ASSERT_EQ(after.size(), 19);
         EXPECT_TRUE(after.contains(entry));
         EXPECT_EQ(shownTitles().size(), 18);

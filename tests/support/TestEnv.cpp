@@ -2,6 +2,7 @@
 
 #include "platform/core/Defaults.h"
 #include "platform/core/SecretStore.h"
+#include "records/SavedSessionStore.h"
 #include "records/UserSession.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,8 @@ void resetDefaults()
     Defaults::instance().reload();
     QFile::remove(Defaults::instance().filePath());
     Defaults::instance().reload();
+    // No saved sessions of an earlier test.
+    QDir(SavedSessionStore::rootFolder()).removeRecursively();
     // No token in memory from an earlier test.
     UserSession::shared().clearToken();
 }

@@ -12,8 +12,8 @@ namespace TestEnv {
 // run of the X11_ tests alone uses the X server of $DISPLAY).
 void prepareProcess(int argc, char** argv);
 
-// A fresh, empty user-defaults file, an in-memory keyring and no token in
-// memory, for one test.
+// A fresh, empty user-defaults file, no saved sessions, an in-memory keyring
+// and no token in memory, for one test.
 void resetDefaults();
 
 // Points the account server at a fake (its origin) with no test instance,
