@@ -68,8 +68,8 @@ QByteArray encoded(const QJsonValue& element)
 // added while that is taken); it is never written over.
 void keepAside(const QString& path)
 {
-    const QString base = path + QStringLiteral(".damaged-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base
+        = path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1; n <= 100; ++n) {
         const QString target = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
         if (QFileInfo::exists(target))
