@@ -40,11 +40,12 @@ QString& programPath()
     return path;
 }
 
-// The settings file of a signed-in user with `count` saved sessions, written
-// through the program's own store into `home`/config.
+// The settings file of a signed-in user into `home`/config, and `count`
+// saved sessions written through the program's own store into `home`/data.
 void writeSettings(const QString& home, int count)
 {
     qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
     Defaults::instance().reload();
     UserBaseModel user;
     user.userId = QStringLiteral("bench");

@@ -1,0 +1,317 @@
+#include "records/SavedSessionStore.h"
+
+#include "platform/core/Defaults.h"
+#include "records/PXHistoryListModel.h"
+#include "records/UserKeys.h"
+#include "support/TestEnv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject sessionJson(const QString& title, double timeStr, const QString& fileName)
+{
+    PXTranslationHistoryDetailsModel line = PXTranslationHistoryDetailsModel::initWithCurrentTime();
+    line.sourceText = QStringLiteral("源") + title;
+    PXHistoryListModel m = PXHistoryListModel::makeNow(title, fileName, 0, { line });
+    m.timeStr = timeStr;
+    m.time = QStringLiteral("2024-01-01 10:00:0%1").arg(int(timeStr) % 10);
+    return m.toJson().toObject();
+}
+
+QStringList titlesOf(const QList<SavedSessionStore::Entry>& entries)
+{
+    QStringList out;
+    for (const SavedSessionStore::Entry& e : entries)
+        out << e.head.value("title").toString();
+    return out;
+}
+
+QStringList titlesOf(const QJsonArray& elements)
+{
+    QStringList out;
+    for (const QJsonValue& v : elements)
+        out << v.toObject().value("title").toString();
+    return out;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList damagedIn(const QString& folder)
+{
+    return QDir(folder).entryList({ "*.damaged-*" }, QDir::Files, QDir::Name);
+}
+
+}
+
+class SavedSessionStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { TestEnv::resetDefaults(); }
+
+    // The settings file as an earlier version wrote it: a signed-out user's
+    // list under "historys", beside other settings.
+    static void writeOldSettings(const QJsonArray& list)
+    {
+        const QString path = Defaults::instance().filePath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeFile(path,
+            QJsonDocument(QJsonObject { { "historys", list }, { "toDayTime", "2024-05-01" }, { "screen_x", "12" } })
+                .toJson());
+        Defaults::instance().reload();
+    }
+
+    static QJsonObject settingsOnDisk()
+    {
+        return QJsonDocument::fromJson(readFile(Defaults::instance().filePath())).object();
+    }
+
+    SavedSessionStore store { QStringLiteral("historys") };
+};
+
+TEST_F(SavedSessionStoreTest, OneFilePerSessionAsStoredAndAnIndexOfHeadsInStoredOrder)
+{
+    QJsonObject unknownField = sessionJson("B", 2, "b");
+    unknownField.insert("comment", "kept");
+    const QJsonArray list = { sessionJson("A", 1, "a"), unknownField, QJsonValue(42), QJsonValue("text") };
+    ASSERT_TRUE(store.writeAll(list));
+
+    // Folders 0700, files 0600.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString& folder : { store.folder(), SavedSessionStore::rootFolder() }) {
+        EXPECT_EQ(QFileInfo(folder).permissions() & others, 0) << folder.toStdString();
+        EXPECT_TRUE(QFileInfo(folder).permissions() & QFileDevice::ExeOwner);
+    }
+    EXPECT_EQ(QFileInfo(store.indexPath()).permissions() & (others | QFileDevice::ExeOwner), 0);
+    EXPECT_EQ(store.folder(),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/"
+            + QCoreApplication::applicationName() + "/sessions/historys");
+
+    // The index: heads without lines, each naming its file.
+    const QJsonArray index = QJsonDocument::fromJson(readFile(store.indexPath())).array();
+    ASSERT_EQ(index.size(), 4);
+    QJsonObject head = unknownField;
+    head.remove("models");
+    const QString bFile = index.at(1).toObject().value("sessionFile").toString();
+    head.insert("sessionFile", bFile);
+    EXPECT_EQ(index.at(1).toObject(), head);
+    EXPECT_EQ(index.at(2).toObject().keys(), QStringList { "sessionFile" });
+    // Each file holds its element as it is.
+    EXPECT_EQ(QJsonDocument::fromJson(readFile(store.folder() + "/" + bFile)).object(), unknownField);
+    const QString fortyTwo = store.folder() + "/" + index.at(2).toObject().value("sessionFile").toString();
+    EXPECT_EQ(QJsonDocument::fromJson(readFile(fortyTwo)).array(), QJsonArray { 42 });
+    EXPECT_EQ(QFileInfo(fortyTwo).permissions() & (others | QFileDevice::ExeOwner), 0);
+
+    const QList<SavedSessionStore::Entry> entries = store.entries();
+    EXPECT_EQ(titlesOf(entries), QStringList({ "A", "B", "", "" }));
+    EXPECT_TRUE(entries.at(0).readable);
+    EXPECT_FALSE(entries.at(2).readable);
+    EXPECT_EQ(store.elements(), list);
+    EXPECT_EQ(store.element(entries.at(1).file), QJsonValue(unknownField));
+
+    // A new list replaces the files of the old one.
+    ASSERT_TRUE(store.writeAll({ sessionJson("C", 3, "c") }));
+    EXPECT_EQ(QDir(store.folder()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(titlesOf(store.elements()), QStringList { "C" });
+}
+
+TEST_F(SavedSessionStoreTest, AppendAndKeepOnlyTouchOnlyTheirSessions)
+{
+    ASSERT_TRUE(store.writeAll({ sessionJson("A", 1, "a"), QJsonValue(7), sessionJson("B", 2, "b") }));
+    ASSERT_TRUE(store.append(sessionJson("C", 3, "c")));
+    QList<SavedSessionStore::Entry> entries = store.entries();
+    ASSERT_EQ(titlesOf(entries), QStringList({ "A", "", "B", "C" }));
+    const QString aFile = store.folder() + "/" + entries.at(0).file;
+
+    // B first, C, then the one that does not read; A goes with its file.
+    // An entry the index does not hold is not followed.
+    SavedSessionStore::Entry foreign;
+    foreign.file = "../../defaults.json";
+    ASSERT_TRUE(store.keepOnly({ entries.at(2), foreign, entries.at(3), entries.at(1) }));
+    EXPECT_FALSE(QFile::exists(aFile));
+    EXPECT_EQ(titlesOf(store.entries()), QStringList({ "B", "C", "" }));
+    EXPECT_EQ(store.elements().last(), QJsonValue(7));
+    EXPECT_EQ(QDir(store.folder()).entryList(QDir::Files).size(), 4);
+}
+
+// The store's answers when its files were damaged or lost, each case from a
+// store of A, B and C saved in that order (B the newest by its time).
+TEST_F(SavedSessionStoreTest, DamagedOrMissingFilesLoseNoOtherSessionAndAreKeptAside)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const SavedSessionStore&, const QStringList& files)> damage;
+        QStringList listed; // the heads entries() gives
+        QStringList whole; // the sessions elements() gives
+        int keptAside;
+    };
+    const Case cases[] = {
+        { "index missing: made again from the files by time",
+            [](const SavedSessionStore& s, const QStringList&) { QFile::remove(s.indexPath()); }, { "A", "C", "B" },
+            { "A", "C", "B" }, 0 },
+        { "index cut short",
+            [](const SavedSessionStore& s, const QStringList&) {
+                writeFile(s.indexPath(), readFile(s.indexPath()).left(40));
+            },
+            { "A", "C", "B" }, { "A", "C", "B" }, 1 },
+        { "index not a list", [](const SavedSessionStore& s, const QStringList&) { writeFile(s.indexPath(), "{}"); },
+            { "A", "C", "B" }, { "A", "C", "B" }, 1 },
+        { "index naming a path outside the folder",
+            [](const SavedSessionStore& s, const QStringList&) {
+                writeFile(s.indexPath(), R"([{"title":"X","sessionFile":"../outside.json"}])");
+            },
+            { "A", "C", "B" }, { "A", "C", "B" }, 1 },
+        { "index naming one file twice",
+            [](const SavedSessionStore& s, const QStringList& files) {
+                writeFile(s.indexPath(),
+                    QJsonDocument(QJsonArray { QJsonObject { { "sessionFile", files.at(0) } },
+                                      QJsonObject { { "sessionFile", files.at(0) } } })
+                        .toJson());
+            },
+            { "A", "C", "B" }, { "A", "C", "B" }, 1 },
+        { "a session file that does not read: listed, not opened, kept aside",
+            [](const SavedSessionStore& s, const QStringList& files) {
+                writeFile(s.folder() + "/" + files.at(1), "{\"title\":");
+            },
+            { "A", "B", "C" }, { "A", "C" }, 1 },
+        { "a session file lost: listed, not opened",
+            [](const SavedSessionStore& s, const QStringList& files) { QFile::remove(s.folder() + "/" + files.at(1)); },
+            { "A", "B", "C" }, { "A", "C" }, 0 },
+        { "index missing and a session file that does not read",
+            [](const SavedSessionStore& s, const QStringList& files) {
+                QFile::remove(s.indexPath());
+                writeFile(s.folder() + "/" + files.at(0), "[1,2]");
+            },
+            { "C", "B" }, { "C", "B" }, 1 },
+        { "index missing, files of other names beside the sessions",
+            [](const SavedSessionStore& s, const QStringList&) {
+                QFile::remove(s.indexPath());
+                writeFile(s.folder() + "/notes.json", QJsonDocument(sessionJson("N", 0, "n")).toJson());
+                writeFile(s.folder() + "/s-x.json", QJsonDocument(sessionJson("N", 0, "n")).toJson());
+            },
+            { "A", "C", "B" }, { "A", "C", "B" }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnv::resetDefaults();
+        ASSERT_TRUE(store.append(sessionJson("A", 1, "a")));
+        ASSERT_TRUE(store.append(sessionJson("B", 3, "b")));
+        ASSERT_TRUE(store.append(sessionJson("C", 2, "c")));
+        QStringList files;
+        for (const SavedSessionStore::Entry& e : store.entries())
+            files << e.file;
+        const QString outside = SavedSessionStore::rootFolder() + "/outside.json";
+        writeFile(outside, "outside");
+        c.damage(store, files);
+
+        EXPECT_EQ(titlesOf(store.entries()), c.listed);
+        EXPECT_EQ(titlesOf(store.elements()), c.whole);
+        EXPECT_EQ(damagedIn(store.folder()).size(), c.keptAside) << damagedIn(store.folder()).join(' ').toStdString();
+        // Nothing outside the folder was removed or written.
+        EXPECT_EQ(readFile(outside), "outside");
+        // The store goes on: a new session is added after the others.
+        ASSERT_TRUE(store.append(sessionJson("D", 4, "d")));
+        EXPECT_EQ(titlesOf(store.entries()), c.listed + QStringList { "D" });
+        EXPECT_EQ(damagedIn(store.folder()).size(), c.keptAside);
+    }
+}
+
+TEST_F(SavedSessionStoreTest, AListKeyThatIsNotAPlainNameStaysInsideTheSessionsFolder)
+{
+    for (const QString& key : { QStringLiteral("historys../../x"), QStringLiteral("historys/.."),
+             QStringLiteral("historys用户"), QStringLiteral("..") }) {
+        SCOPED_TRACE(key.toStdString());
+        SavedSessionStore odd(key);
+        EXPECT_EQ(QFileInfo(odd.folder()).absolutePath(), SavedSessionStore::rootFolder());
+        EXPECT_FALSE(QFileInfo(odd.folder()).fileName().contains('/'));
+        EXPECT_NE(QFileInfo(odd.folder()).fileName(), "..");
+        ASSERT_TRUE(odd.append(sessionJson("A", 1, "a")));
+        EXPECT_EQ(titlesOf(odd.elements()), QStringList { "A" });
+    }
+    EXPECT_EQ(QDir(SavedSessionStore::rootFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 4);
+}
+
+// A settings file written by an earlier version: its list moves into the
+// store on first use, exactly as stored, and leaves the settings file.
+TEST_F(SavedSessionStoreTest, AListInAnOldSettingsFileMovesIntoTheStore)
+{
+    QJsonObject badLine = sessionJson("bad line", 5, "e");
+    badLine.insert("models", QJsonArray { QJsonValue::Null });
+    const QJsonArray old = { sessionJson("A", 1, "a"), QJsonValue(42), sessionJson("A", 1, "a"), badLine,
+        sessionJson("B", 2, "b") };
+    writeOldSettings(old);
+    ASSERT_TRUE(Defaults::instance().contains("historys"));
+
+    EXPECT_EQ(titlesOf(store.entries()), QStringList({ "A", "", "A", "bad line", "B" }));
+    EXPECT_EQ(store.elements(), old);
+    EXPECT_FALSE(Defaults::instance().contains("historys"));
+    const QJsonObject onDisk = settingsOnDisk();
+    EXPECT_FALSE(onDisk.contains("historys"));
+    EXPECT_EQ(onDisk.value("screen_x").toString(), "12");
+    // Through the list key: the sessions that read whole, in stored order.
+    const QList<PXHistoryListModel> read = PersistKeys::historyListKey().read();
+    ASSERT_EQ(read.size(), 3);
+    EXPECT_EQ(read.at(2).title, "B");
+}
+
+// A move cut short at any step and done again at the next start: every
+// session once, in its order, sessions saved after the move kept after them.
+TEST_F(SavedSessionStoreTest, AMoveCutShortIsFinishedWithoutLossOrRepeat)
+{
+    const QJsonArray old = { sessionJson("A", 1, "a"), sessionJson("B", 2, "b"), sessionJson("A", 1, "a"),
+        QJsonValue("text") };
+    struct Case {
+        const char* what;
+        std::function<void(SavedSessionStore&)> crash; // after a whole move
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "session files written, index not", [](SavedSessionStore& s) { QFile::remove(s.indexPath()); },
+            { "A", "B", "A", "" } },
+        { "some session files written",
+            [](SavedSessionStore& s) {
+                QFile::remove(s.folder() + "/" + s.entries().at(1).file);
+                QFile::remove(s.indexPath());
+            },
+            { "A", "B", "A", "" } },
+        { "index written, key not removed", [](SavedSessionStore&) {}, { "A", "B", "A", "" } },
+        { "index written, key not removed, a session saved since",
+            [](SavedSessionStore& s) { ASSERT_TRUE(s.append(sessionJson("N", 9, "n"))); },
+            { "A", "B", "A", "", "N" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnv::resetDefaults();
+        writeOldSettings(old);
+        ASSERT_EQ(store.entries().size(), 4);
+        c.crash(store);
+        // The settings file as it was before the move.
+        writeOldSettings(old);
+
+        EXPECT_EQ(titlesOf(store.entries()), c.expected);
+        const QJsonArray whole = store.elements();
+        ASSERT_EQ(whole.size(), c.expected.size());
+        for (int i = 0; i < old.size(); ++i)
+            EXPECT_EQ(whole.at(i), old.at(i)) << i;
+        EXPECT_FALSE(settingsOnDisk().contains("historys"));
+        EXPECT_EQ(QDir(store.folder()).entryList({ "*.json" }, QDir::Files).size(), c.expected.size() + 1);
+    }
+}
