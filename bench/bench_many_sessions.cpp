@@ -118,6 +118,8 @@ std::optional<Figures> runProgram(int sessions)
     const double exitMs = double(exiting.elapsed());
     out8 += program.readAll();
     const QString out = QString::fromUtf8(out8);
+    if (qEnvironmentVariableIsSet("PX_BENCH_SHOW_OUTPUT"))
+        std::fprintf(stderr, "%s\n", qPrintable(out.right(4000)));
     static const QRegularExpression line(QStringLiteral(
         "bench window_ms=(\\d+) window_cpu_ms=([\\d.]+) history_ms=(\\d+) history_cpu_ms=([\\d.]+) rows=(\\d+) "
         "rss_idle_kb=(\\d+) rss_window_kb=(\\d+) rss_history_kb=(\\d+)"));

@@ -50,10 +50,10 @@ SavedSessionStore::Entry entryOf(const QJsonValue& element, const QString& file)
     const QJsonObject object = element.toObject();
     if (element.isObject() && object.value(kModels).isArray()) {
         entry.head = object;
-        entry.head.remove(kModels);
-        entry.head.remove(kFileKey);
-        entry.readable = !entry.head.isEmpty();
+        entry.head.insert(kModels, QJsonArray());
+        entry.readable = true;
     }
+    entry.head.insert(kFileKey, file);
     return entry;
 }
 
@@ -179,18 +179,15 @@ std::optional<QList<SavedSessionStore::Entry>> SavedSessionStore::readIndex()
         entries.reserve(array.size());
         QSet<QString> seen;
         for (const QJsonValue& value : array) {
-            QJsonObject head = value.toObject();
-            const QString file = head.value(kFileKey).toString();
-            if (!value.isObject() || !isSessionName(file) || seen.contains(file)) {
+            Entry entry;
+            entry.head = value.toObject();
+            entry.file = entry.head.value(kFileKey).toString();
+            if (!value.isObject() || !isSessionName(entry.file) || seen.contains(entry.file)) {
                 sound = false;
                 break;
             }
-            seen.insert(file);
-            head.remove(kFileKey);
-            Entry entry;
-            entry.file = file;
-            entry.readable = !head.isEmpty();
-            entry.head = std::move(head);
+            seen.insert(entry.file);
+            entry.readable = entry.head.value(kModels).isArray();
             entries.append(std::move(entry));
         }
     }
@@ -235,11 +232,8 @@ bool SavedSessionStore::writeIndex(const QList<Entry>& entries)
     if (!ensureFolder())
         return false;
     QJsonArray array;
-    for (const Entry& entry : entries) {
-        QJsonObject head = entry.readable ? entry.head : QJsonObject();
-        head.insert(kFileKey, entry.file);
-        array.append(head);
-    }
+    for (const Entry& entry : entries)
+        array.append(entry.head);
     return writeWhole(indexPath(), QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 

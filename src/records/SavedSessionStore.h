@@ -12,8 +12,9 @@
 // holding its stored element as it is (a record, with its lines under
 // "models"; an element that is not a record is held as a one-element
 // array), and "index.json", the sessions' heads in stored order: each
-// element without its lines, with the name of its file under "sessionFile"
-// (an element that does not read as a session keeps only the name).
+// element with an empty "models" and the name of its file under
+// "sessionFile" (an element that is not a record with lines keeps only the
+// name).
 //
 // Files are written whole and renamed into place (readable by the owner
 // only), a session's file before the index that names it. Only names the
@@ -37,7 +38,7 @@ public:
 
     struct Entry {
         QString file; // the session's file name in the folder
-        QJsonObject head; // the element without "models", without the name
+        QJsonObject head; // the index entry: the element, "models" empty, and the name
         bool readable = false; // whether the element was a record with lines
     };
 

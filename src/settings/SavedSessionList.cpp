@@ -19,14 +19,13 @@ namespace {
         QList<int> at;
     };
 
-    // A session's fields read by the record's own reader, its lines left out.
+    // A session's fields read by the record's own reader (the index holds
+    // them with no lines).
     std::optional<PXHistoryListModel> headOf(const SavedSessionStore::Entry& entry)
     {
         if (!entry.readable)
             return std::nullopt;
-        QJsonObject object = entry.head;
-        object.insert(QStringLiteral("models"), QJsonArray());
-        return PXHistoryListModel::fromJson(object);
+        return PXHistoryListModel::fromJson(entry.head);
     }
 
     // The whole session: its fields, and each of its lines that reads.

@@ -109,7 +109,7 @@ TEST_F(SavedSessionStoreTest, OneFilePerSessionAsStoredAndAnIndexOfHeadsInStored
     const QJsonArray index = QJsonDocument::fromJson(readFile(store.indexPath())).array();
     ASSERT_EQ(index.size(), 4);
     QJsonObject head = unknownField;
-    head.remove("models");
+    head.insert("models", QJsonArray());
     const QString bFile = index.at(1).toObject().value("sessionFile").toString();
     head.insert("sessionFile", bFile);
     EXPECT_EQ(index.at(1).toObject(), head);
@@ -255,8 +255,8 @@ TEST_F(SavedSessionStoreTest, AListInAnOldSettingsFileMovesIntoTheStore)
 {
     QJsonObject badLine = sessionJson("bad line", 5, "e");
     badLine.insert("models", QJsonArray { QJsonValue::Null });
-    const QJsonArray old = { sessionJson("A", 1, "a"), QJsonValue(42), sessionJson("A", 1, "a"), badLine,
-        sessionJson("B", 2, "b") };
+    const QJsonArray old
+        = { sessionJson("A", 1, "a"), QJsonValue(42), sessionJson("A", 1, "a"), badLine, sessionJson("B", 2, "b") };
     writeOldSettings(old);
     ASSERT_TRUE(Defaults::instance().contains("historys"));
 
@@ -276,8 +276,8 @@ TEST_F(SavedSessionStoreTest, AListInAnOldSettingsFileMovesIntoTheStore)
 // session once, in its order, sessions saved after the move kept after them.
 TEST_F(SavedSessionStoreTest, AMoveCutShortIsFinishedWithoutLossOrRepeat)
 {
-    const QJsonArray old = { sessionJson("A", 1, "a"), sessionJson("B", 2, "b"), sessionJson("A", 1, "a"),
-        QJsonValue("text") };
+    const QJsonArray old
+        = { sessionJson("A", 1, "a"), sessionJson("B", 2, "b"), sessionJson("A", 1, "a"), QJsonValue("text") };
     struct Case {
         const char* what;
         std::function<void(SavedSessionStore&)> crash; // after a whole move
@@ -294,8 +294,7 @@ TEST_F(SavedSessionStoreTest, AMoveCutShortIsFinishedWithoutLossOrRepeat)
             { "A", "B", "A", "" } },
         { "index written, key not removed", [](SavedSessionStore&) {}, { "A", "B", "A", "" } },
         { "index written, key not removed, a session saved since",
-            [](SavedSessionStore& s) { ASSERT_TRUE(s.append(sessionJson("N", 9, "n"))); },
-            { "A", "B", "A", "", "N" } },
+            [](SavedSessionStore& s) { ASSERT_TRUE(s.append(sessionJson("N", 9, "n"))); }, { "A", "B", "A", "", "N" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
