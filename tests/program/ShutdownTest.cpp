@@ -8,6 +8,7 @@
 #include "platform/core/SndfileLibrary.h"
 #include "program/ProgramWiring.h"
 #include "program/UnfinishedRecording.h"
+#include "records/PXHistoryListModel.h"
 #include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
 #include "speech/LiveEngine.h"
@@ -329,5 +330,43 @@ TEST(Shutdown, AnUnfinishedRecordingWithoutSoundIsRemoved)
     }
     // A second start with no note does nothing.
     EXPECT_EQ(UnfinishedRecording::recover(), UnfinishedRecording::Outcome::none);
+    qputenv("XDG_STATE_HOME", savedState);
+}
+
+// A recording a saved session already names is left as it is: the check
+// reads the index of the note's list only (the session's own file may be
+// gone), and a list key that is not a plain name stays inside the store.
+TEST(Shutdown, ARecordingAlreadySavedIsFoundByTheListsHeads)
+{
+    QTemporaryDir dir;
+    const QByteArray savedState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", dir.filePath("state").toUtf8());
+    TestEnv::resetDefaults();
+    const QString path = dir.filePath("1700000000.caf");
+    QFile recording(path);
+    ASSERT_TRUE(recording.open(QIODevice::WriteOnly));
+    recording.write("caff");
+    recording.close();
+    for (const char* list : { "historys", "historys/../../x" }) {
+        SCOPED_TRACE(list);
+        SavedSessionStore store(QString::fromUtf8(list));
+        ASSERT_TRUE(store.writeAll({ PXHistoryListModel::makeNow("早先", "1600000000", 0, {}).toJson(),
+            PXHistoryListModel::makeNow("同声传译", "1700000000", 2, {}).toJson() }));
+        const QList<SavedSessionStore::Entry> before = store.entries();
+        QFile::remove(store.folder() + "/" + before.at(1).file);
+        QDir().mkpath(QFileInfo(UnfinishedRecording::notePath()).absolutePath());
+        QFile note(UnfinishedRecording::notePath());
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        note.write(QJsonDocument(
+            QJsonObject { { "fileName", "1700000000" }, { "path", path }, { "list", list }, { "type", 2 } })
+                       .toJson());
+        note.close();
+
+        EXPECT_EQ(UnfinishedRecording::recover(), UnfinishedRecording::Outcome::alreadySaved);
+        EXPECT_FALSE(QFile::exists(UnfinishedRecording::notePath()));
+        EXPECT_EQ(store.entries().size(), 2);
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_EQ(QFileInfo(store.folder()).absolutePath(), SavedSessionStore::rootFolder());
+    }
     qputenv("XDG_STATE_HOME", savedState);
 }
