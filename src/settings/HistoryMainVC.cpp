@@ -55,3 +55,10 @@ void HistoryMainVC::viewWillAppear()
 {
     reloadList();
 }
+
+void HistoryMainVC::viewWillDisappear()
+{
+    dataArr.clear();
+    dataArr.squeeze();
+    mTableView()->reloadData();
+}

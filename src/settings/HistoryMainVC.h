@@ -28,6 +28,8 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
+    // A page out of sight keeps no rows: they are read again when it shows.
+    void viewWillDisappear() override;
 
 private:
     RowTableView* m_tableView = nullptr;

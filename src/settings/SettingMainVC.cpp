@@ -175,6 +175,16 @@ void SettingMainVC::hidePage(ViewController* p)
     p->hide();
 }
 
+void SettingMainVC::hideEvent(QHideEvent* event)
+{
+    ViewController::hideEvent(event);
+    // The window was closed: the page on show lets go of what it read.
+    if (!event->spontaneous() && isViewLoaded()) {
+        if (ViewController* p = shownPage())
+            p->beginDisappearance();
+    }
+}
+
 void SettingMainVC::showEvent(QShowEvent* event)
 {
     ViewController::showEvent(event);

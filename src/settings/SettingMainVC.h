@@ -41,6 +41,7 @@ public:
 protected:
     void viewDidLoad() override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void showPage(ViewController* page);

@@ -54,3 +54,10 @@ void SubtitleExportVC::viewWillAppear()
 {
     reloadList();
 }
+
+void SubtitleExportVC::viewWillDisappear()
+{
+    contentView()->dataArr.clear();
+    contentView()->dataArr.squeeze();
+    m_contentView->mTableView()->reloadData();
+}

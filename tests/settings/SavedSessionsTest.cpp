@@ -614,3 +614,18 @@ TEST_F(SavedSessions, ASessionOpensWithTheLinesThatRead)
     ASSERT_EQ(whole->models.size(), 2);
     EXPECT_EQ(whole->models.at(1).sourceText, "二");
 }
+
+// The list page holds its rows only while it shows: out of sight it lets
+// them go, and it reads them again when it shows again.
+TEST_F(SavedSessions, APageOutOfSightHoldsNoRows)
+{
+    PersistKeys::historyListKey().write(
+        { session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 10:00:00", "C", 3, "c") });
+    showPage();
+    ASSERT_EQ(shownTitles(), QList<QString>({ "C", "B" }));
+    page->beginDisappearance();
+    EXPECT_TRUE(page->contentView()->dataArr.isEmpty());
+    EXPECT_EQ(page->contentView()->mTableView()->numberOfRows(), 0);
+    page->beginAppearance();
+    EXPECT_EQ(shownTitles(), QList<QString>({ "C", "B" }));
+}
