@@ -58,7 +58,10 @@ void AppDelegate::showSignIn(SignOutReason reason)
 void AppDelegate::quit()
 {
     LiveSession::shared().stop();
-    QApplication::quit();
+    // Ends the event loop outright: a quit that asks the windows to close
+    // first is refused while one of them only hides on close (the main
+    // window with a tray, the tool windows), and the program would run on.
+    QCoreApplication::exit(0);
 }
 
 QString AppDelegate::todayText()

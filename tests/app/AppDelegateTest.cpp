@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -292,4 +293,29 @@ TEST_F(StartUp, MainWindowCarriesTheProductName)
 {
     AppDelegate::shared().startApplication();
     EXPECT_EQ(AppDelegate::shared().window()->windowTitle(), QStringLiteral("珂沃翻译官"));
+}
+
+// A quit (the tray's "退出", Ctrl+Q, a termination signal) ends the program
+// even when windows that only hide on close are open: none of them can hold
+// the program open.
+TEST(Quit, EndsTheEventLoopWhateverWindowsAreOpen)
+{
+    std::vector<std::unique_ptr<WindowHost>> windows;
+    for (int i = 0; i < 3; ++i) {
+        auto window = std::make_unique<WindowHost>();
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->setHidesOnClose(i < 2);
+        window->resize(200, 100);
+        window->show();
+        windows.push_back(std::move(window));
+    }
+    bool stillRunning = false;
+    QTimer::singleShot(0, qApp, [] { AppDelegate::shared().quit(); });
+    QTimer::singleShot(3000, qApp, [&] {
+        stillRunning = true;
+        QCoreApplication::exit(1);
+    });
+    const int code = QCoreApplication::exec();
+    EXPECT_FALSE(stillRunning);
+    EXPECT_EQ(code, 0);
 }
