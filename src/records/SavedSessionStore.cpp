@@ -25,12 +25,36 @@ const QString kModels = QStringLiteral("models");
 constexpr QFileDevice::Permissions kOwnerFolder
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+bool isHex(QChar c)
+{
+    return isDigit(c) || (c >= u'a' && c <= u'f');
+}
+bool isHexOrDash(QChar c)
+{
+    return isHex(c) || c == u'-';
+}
+bool allOf(QStringView text, bool (*ok)(QChar))
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), ok);
+}
+
 // The names the store gives session files: "s-<uuid>.json" for a session
-// saved here, "m-<digest>-<n>.json" for one moved from the settings.
+// saved here, "m-<sha1>-<n>.json" for one moved from the settings. Checked
+// by hand, not by a pattern: the index names every session.
 bool isSessionName(const QString& name)
 {
-    static const QRegularExpression shape(QStringLiteral("^(s-[0-9a-f-]{36}|m-[0-9a-f]{40}-[0-9]{1,9})\\.json$"));
-    return shape.match(name).hasMatch();
+    if (!name.endsWith(QLatin1String(".json")))
+        return false;
+    const QStringView stem = QStringView(name).chopped(5);
+    if (stem.size() == 38 && stem.startsWith(u"s-"))
+        return allOf(stem.mid(2), isHexOrDash);
+    if (stem.size() >= 44 && stem.size() <= 52 && stem.startsWith(u"m-") && stem.at(42) == u'-')
+        return allOf(stem.mid(2, 40), isHex) && allOf(stem.mid(43), isDigit);
+    return false;
 }
 
 // A list key as a folder name: itself when it is letters, digits, '_' and
