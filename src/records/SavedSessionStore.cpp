@@ -286,8 +286,19 @@ void SavedSessionStore::moveFromSettings()
         moved.append(entryOf(element, name));
         movedNames.insert(name);
     }
+    // Sessions the store already held come after the moved ones. Without a
+    // readable index they are found in their files; when the folder holds
+    // only the files just written there is nothing to read back.
     const std::optional<QList<Entry>> index = readIndex();
-    const QList<Entry> before = index ? *index : rebuildIndex();
+    QList<Entry> before;
+    if (index) {
+        before = *index;
+    } else {
+        const QStringList names = QDir(m_folder).entryList({ QStringLiteral("*.json") }, QDir::Files);
+        if (std::any_of(names.cbegin(), names.cend(),
+                [&](const QString& name) { return name != kIndex && !movedNames.contains(name); }))
+            before = rebuildIndex();
+    }
     for (const Entry& entry : before) {
         if (!movedNames.contains(entry.file))
             moved.append(entry);

@@ -295,6 +295,12 @@ TEST_F(SavedSessionStoreTest, AMoveCutShortIsFinishedWithoutLossOrRepeat)
         { "index written, key not removed", [](SavedSessionStore&) {}, { "A", "B", "A", "" } },
         { "index written, key not removed, a session saved since",
             [](SavedSessionStore& s) { ASSERT_TRUE(s.append(sessionJson("N", 9, "n"))); }, { "A", "B", "A", "", "N" } },
+        { "key not removed, a session saved since, the index lost",
+            [](SavedSessionStore& s) {
+                ASSERT_TRUE(s.append(sessionJson("N", 9, "n")));
+                QFile::remove(s.indexPath());
+            },
+            { "A", "B", "A", "", "N" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
