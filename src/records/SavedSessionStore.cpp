@@ -1,11 +1,11 @@
 #include "records/SavedSessionStore.h"
 
+#include "platform/core/DamagedFile.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,25 +88,6 @@ QByteArray encoded(const QJsonValue& element)
     return QJsonDocument(QJsonArray { element }).toJson(QJsonDocument::Compact);
 }
 
-// Renames a file that does not read to "<name>.damaged-<time>" (a number
-// added while that is taken); it is never written over.
-void keepAside(const QString& path)
-{
-    const QString base
-        = path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int n = 1; n <= 100; ++n) {
-        const QString target = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
-        if (QFileInfo::exists(target))
-            continue;
-        if (QFile::rename(path, target)) {
-            Log::line(QStringLiteral("saved sessions: ") + path + QStringLiteral(" does not read; kept as ") + target);
-            return;
-        }
-        break;
-    }
-    Log::line(QStringLiteral("saved sessions: ") + path + QStringLiteral(" does not read and cannot be moved"));
-}
-
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
@@ -184,7 +165,7 @@ std::optional<QJsonValue> SavedSessionStore::readSession(const QString& file)
         return QJsonValue(doc.object());
     if (error.error == QJsonParseError::NoError && doc.isArray() && doc.array().size() == 1)
         return doc.array().at(0);
-    keepAside(path);
+    DamagedFile::keepAside(path, QStringLiteral("saved sessions"));
     return std::nullopt;
 }
 
@@ -216,7 +197,7 @@ std::optional<QList<SavedSessionStore::Entry>> SavedSessionStore::readIndex()
         }
     }
     if (!sound) {
-        keepAside(indexPath());
+        DamagedFile::keepAside(indexPath(), QStringLiteral("saved sessions"));
         return std::nullopt;
     }
     return entries;

@@ -1,5 +1,6 @@
 #include "platform/core/Defaults.h"
 
+#include "platform/core/DamagedFile.h"
 #include "platform/core/Log.h"
 
 #include <QCoreApplication>
@@ -79,23 +80,10 @@ void Defaults::load()
 
 void Defaults::keepAside()
 {
-    // A name of its own: the moment, and a number when that is taken. A
-    // rename never replaces an existing file.
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base = m_path + QStringLiteral(".damaged-") + stamp;
-    for (int n = 1; n <= 100; ++n) {
-        const QString target = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
-        if (QFileInfo::exists(target))
-            continue;
-        if (QFile::rename(m_path, target)) {
-            Log::line(QStringLiteral("defaults: ") + m_path + QStringLiteral(" does not read; kept as ") + target);
-            m_keptAside = target;
-            return;
-        }
-        break;
+    if (const std::optional<QString> target = DamagedFile::keepAside(m_path, QStringLiteral("defaults"))) {
+        m_keptAside = *target;
+        return;
     }
-    Log::line(
-        QStringLiteral("defaults: ") + m_path + QStringLiteral(" does not read and cannot be moved; left as it is"));
     m_keptAside = m_path;
     m_writable = false;
 }
