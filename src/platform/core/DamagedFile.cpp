@@ -22,7 +22,8 @@ std::optional<QString> keepAside(const QString& path, const QString& owner)
         }
         break;
     }
-    Log::line(owner + QStringLiteral(": ") + path + QStringLiteral(" does not read and cannot be moved; left as it is"));
+    Log::line(
+        owner + QStringLiteral(": ") + path + QStringLiteral(" does not read and cannot be moved; left as it is"));
     return std::nullopt;
 }
 
