@@ -1,6 +1,7 @@
 #include "program/UnfinishedRecording.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StoredFile.h"
 #include "records/PXHistoryListModel.h"
 #include "records/SavedSessionStore.h"
 #include "records/UserKeys.h"
@@ -14,23 +15,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
 
 void writeNote(const QJsonObject& note)
 {
-    const QString path = UnfinishedRecording::notePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Log::line(QStringLiteral("recording note: cannot write ") + path);
-        return;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(note).toJson(QJsonDocument::Compact));
-    file.commit();
+    StoredFile::write(UnfinishedRecording::notePath(), QJsonDocument(note).toJson(QJsonDocument::Compact),
+        QStringLiteral("recording note"));
 }
 
 bool isPlainName(const QString& name)

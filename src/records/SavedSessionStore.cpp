@@ -1,8 +1,8 @@
 #include "records/SavedSessionStore.h"
 
-#include "platform/core/DamagedFile.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
+#include "platform/core/StoredFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QUuid>
@@ -90,18 +89,7 @@ QByteArray encoded(const QJsonValue& element)
 
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Log::line(QStringLiteral("saved sessions: cannot write ") + path);
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(bytes);
-    if (!file.commit()) {
-        Log::line(QStringLiteral("saved sessions: cannot write ") + path + QStringLiteral(": ") + file.errorString());
-        return false;
-    }
-    return true;
+    return StoredFile::write(path, bytes, QStringLiteral("saved sessions"));
 }
 }
 
@@ -165,7 +153,7 @@ std::optional<QJsonValue> SavedSessionStore::readSession(const QString& file)
         return QJsonValue(doc.object());
     if (error.error == QJsonParseError::NoError && doc.isArray() && doc.array().size() == 1)
         return doc.array().at(0);
-    DamagedFile::keepAside(path, QStringLiteral("saved sessions"));
+    StoredFile::keepAside(path, QStringLiteral("saved sessions"));
     return std::nullopt;
 }
 
@@ -197,7 +185,7 @@ std::optional<QList<SavedSessionStore::Entry>> SavedSessionStore::readIndex()
         }
     }
     if (!sound) {
-        DamagedFile::keepAside(indexPath(), QStringLiteral("saved sessions"));
+        StoredFile::keepAside(indexPath(), QStringLiteral("saved sessions"));
         return std::nullopt;
     }
     return entries;

@@ -1,7 +1,7 @@
 #include "platform/core/Defaults.h"
 
-#include "platform/core/DamagedFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/StoredFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -80,7 +79,7 @@ void Defaults::load()
 
 void Defaults::keepAside()
 {
-    if (const std::optional<QString> target = DamagedFile::keepAside(m_path, QStringLiteral("defaults"))) {
+    if (const std::optional<QString> target = StoredFile::keepAside(m_path, QStringLiteral("defaults"))) {
         m_keptAside = *target;
         return;
     }
@@ -97,23 +96,7 @@ void Defaults::save()
 {
     if (!m_writable)
         return;
-    const QFileInfo info(m_path);
-    QDir dir;
-    if (!dir.mkpath(info.absolutePath())) {
-        Log::line(QStringLiteral("defaults: cannot create ") + info.absolutePath());
-        return;
-    }
-    QFile::setPermissions(
-        info.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Log::line(QStringLiteral("defaults: cannot write ") + m_path);
-        return;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(m_data).toJson(QJsonDocument::Indented));
-    if (!file.commit())
-        Log::line(QStringLiteral("defaults: saving failed: ") + file.errorString());
+    StoredFile::write(m_path, QJsonDocument(m_data).toJson(QJsonDocument::Indented), QStringLiteral("defaults"));
 }
 
 std::optional<QString> Defaults::string(const QString& key)

@@ -2,13 +2,13 @@
 
 #include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
+#include "platform/core/StoredFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 // Far more than two device names; a bigger file is not ours.
@@ -37,25 +37,9 @@ bool RoutingStateFile::save(const Saved& saved) const
 {
     if (m_path.isEmpty())
         return false;
-    const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        Log::line(QStringLiteral("audio routing: cannot create ") + folder);
-        return false;
-    }
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Log::line(QStringLiteral("audio routing: cannot write ") + m_path);
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QJsonObject object { { QStringLiteral("output"), saved.output }, { QStringLiteral("input"), saved.input } };
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    if (!file.commit()) {
-        Log::line(QStringLiteral("audio routing: saving failed: ") + file.errorString());
-        return false;
-    }
-    return true;
+    return StoredFile::write(
+        m_path, QJsonDocument(object).toJson(QJsonDocument::Compact), QStringLiteral("audio routing"));
 }
 
 std::optional<RoutingStateFile::Saved> RoutingStateFile::load() const
