@@ -14,6 +14,7 @@
 // in another user): with a development server running, start it apart,
 //   unshare -rn sh -c 'ip link set lo up; scripts/test-env build/bench/bench_many_sessions'
 
+#include "BenchSessions.h"
 #include "platform/core/Defaults.h"
 #include "records/PXHistoryListModel.h"
 #include "records/PersistKeys.h"
@@ -53,29 +54,7 @@ void writeSettings(const QString& home, int count)
     UserBaseModel::store(user);
     Defaults::instance().setString(PersistKeys::loginToken, QStringLiteral("bench-token"));
     Defaults::instance().setString(PersistKeys::toDayTime, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    QList<PXHistoryListModel> list;
-    list.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        QList<PXTranslationHistoryDetailsModel> lines;
-        for (int j = 0; j < 3; ++j) {
-            PXTranslationHistoryDetailsModel l;
-            l.time = QStringLiteral("2024-05-01 10:%1:%2")
-                         .arg(j, 2, 10, QLatin1Char('0'))
-                         .arg(i % 60, 2, 10, QLatin1Char('0'));
-            l.sourceText = QStringLiteral("大家好，欢迎参加今天的会议，这是第%1句。").arg(j);
-            l.resultText = QStringLiteral("Hello everyone, welcome to today's meeting, sentence %1.").arg(j);
-            lines.append(l);
-        }
-        PXHistoryListModel m
-            = PXHistoryListModel::makeNow(i % 3 == 0 ? QStringLiteral("同声传译") : QStringLiteral("耳机翻译"),
-                QString::number(1700000000 + i), 0, lines);
-        m.time = QStringLiteral("2024-%1-%2 %3:00:00")
-                     .arg(1 + (i * 7) % 12, 2, 10, QLatin1Char('0'))
-                     .arg(1 + (i * 13) % 28, 2, 10, QLatin1Char('0'))
-                     .arg((i * 17) % 24, 2, 10, QLatin1Char('0'));
-        list.append(m);
-    }
-    PersistKeys::historyListKey().write(list);
+    PersistKeys::historyListKey().write(benchSessions(count));
 }
 
 struct Figures {
