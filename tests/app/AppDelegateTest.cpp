@@ -52,6 +52,24 @@ protected:
         auto* c = AppDelegate::shared().window()->contentController();
         return c ? c->objectName() : QString();
     }
+    // Option+K as the stored screen-translation key, the day's guide seen.
+    static void storeScreenKeyOptionK()
+    {
+        Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
+        Defaults::instance().setString(PersistKeys::screenKeyOne, "option");
+        Defaults::instance().setString(PersistKeys::screenKeyTwo, "k");
+    }
+    // How often the screen-translation key has started the tool in this test.
+    int& startsOfScreenTranslation()
+    {
+        QObject::connect(
+            &AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated, &m_counter, [this] { ++m_starts; });
+        return m_starts;
+    }
+
+private:
+    QObject m_counter;
+    int m_starts = 0;
 };
 
 TEST_F(StartUp, FirstLaunchOfTheDayShowsBorderlessGuideAndRecordsTheDay)
@@ -191,13 +209,8 @@ TEST(ScreenTranslateKey, ModifierWordsAndKeys)
 
 TEST_F(StartUp, ScreenTranslateKeyOnlyWhileSignedIn)
 {
-    int started = 0;
-    QObject counter;
-    QObject::connect(
-        &AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated, &counter, [&] { ++started; });
-    Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
-    Defaults::instance().setString(PersistKeys::screenKeyOne, "option");
-    Defaults::instance().setString(PersistKeys::screenKeyTwo, "k");
+    int& started = startsOfScreenTranslation();
+    storeScreenKeyOptionK();
     AppDelegate::shared().startApplication();
     EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
 
@@ -221,13 +234,8 @@ TEST_F(StartUp, ScreenTranslateKeyOnlyWhileSignedIn)
 
 TEST_F(StartUp, ScreenTranslateKeyIsTakenAtSignInAndReleasedAtSignOut)
 {
-    int started = 0;
-    QObject counter;
-    QObject::connect(
-        &AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated, &counter, [&] { ++started; });
-    Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
-    Defaults::instance().setString(PersistKeys::screenKeyOne, "option");
-    Defaults::instance().setString(PersistKeys::screenKeyTwo, "k");
+    int& started = startsOfScreenTranslation();
+    storeScreenKeyOptionK();
     AppDelegate::shared().startApplication(); // the usual first run: nobody signed in
     EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
     // Super+J does not wait for a sign-in.
