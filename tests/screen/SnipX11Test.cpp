@@ -130,6 +130,29 @@ SnipWindowController* firstController(SnipSession& session)
     return session.controllers.isEmpty() ? nullptr : session.controllers.first();
 }
 
+// Rests the pointer at `at`, presses Super+J as a user does and waits until
+// the capture's panel is on screen; its controller, or none (with the
+// test's failure) when no panel came.
+SnipWindowController* pressSnipKeyAt(QPoint at)
+{
+    moveTo(at);
+    TestEnv::spin(100);
+    xdotool({ "key", "super+j" });
+    if (!TestEnv::waitFor([] { return SnipManager::shared().isWorking; }, 3000)) {
+        ADD_FAILURE() << "no capture started";
+        return nullptr;
+    }
+    SnipWindowController* controller = firstController(SnipManager::shared());
+    QPointer<SnipWindow> panel = controller ? controller->window() : nullptr;
+    if (!panel
+        || !TestEnv::waitFor(
+            [&] { return panel && panel->windowHandle() && panel->windowHandle()->isExposed(); }, 3000)) {
+        ADD_FAILURE() << "no panel on screen";
+        return nullptr;
+    }
+    return controller;
+}
+
 }
 
 TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
@@ -140,15 +163,10 @@ TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
 
     // The pointer rests on the text window: its frame is highlighted.
-    moveTo(QPoint(400, 260));
-    TestEnv::spin(100);
-    xdotool({ "key", "super+j" });
-    ASSERT_TRUE(TestEnv::waitFor([] { return SnipManager::shared().isWorking; }, 3000));
-    SnipWindowController* controller = firstController(SnipManager::shared());
+    SnipWindowController* controller = pressSnipKeyAt(QPoint(400, 260));
     ASSERT_NE(controller, nullptr);
     // Esc deletes the panel with its controller.
     QPointer<SnipWindow> panel = controller->window();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->windowHandle() && panel->windowHandle()->isExposed(); }, 3000));
     EXPECT_EQ(panel->geometry(), QGuiApplication::primaryScreen()->geometry());
     EXPECT_EQ(SnipManager::shared().captureState, CaptureState::hilight);
     ASSERT_TRUE(
@@ -343,14 +361,9 @@ TEST_F(X11_CoreDrawnSnip, HotKeyDragAndTranslateReadEveryLine)
     ASSERT_TRUE(window.waitUntilShown());
     auto hotKey
         = HotKeyRegistrar::instance().add("J", HotKeyRegistrar::Command, [] { SnipManager::shared().startCapture(); });
-    moveTo(area.center());
-    TestEnv::spin(100);
-    xdotool({ "key", "super+j" });
-    ASSERT_TRUE(TestEnv::waitFor([] { return SnipManager::shared().isWorking; }, 3000));
-    SnipWindowController* controller = firstController(SnipManager::shared());
+    SnipWindowController* controller = pressSnipKeyAt(area.center());
     ASSERT_NE(controller, nullptr);
     QPointer<SnipWindow> panel = controller->window();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->windowHandle() && panel->windowHandle()->isExposed(); }, 3000));
     // The frozen picture is the window's own pixels, opaque.
     const QPoint paper = area.topLeft() + QPoint(4, 4);
     const QImage& frozen = controller->originImage;
