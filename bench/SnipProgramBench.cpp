@@ -8,7 +8,8 @@
 //    X server, against `xwd -root` (a picture of the screen by the X
 //    server's own client) timed in the same turns;
 //  - overlay: the click on "翻译" until the translated lines (red on white)
-//    are on the screen.
+//    are on the screen (a snip whose lines did not come within 30 s counts
+//    for the key only).
 // Several starts, each in fresh folders; with --earlier another build takes
 // turns with the program, start by start. Run it under an X server, on a
 // loopback of its own so that no other server holds the program's port:
@@ -49,7 +50,7 @@ const QStringList kLines = { QStringLiteral("Screen translation of a terminal"),
 
 struct Snip {
     double keyMs = 0; // Super+J to the panel's first paint
-    double overlayMs = 0; // "翻译" to the translated lines on screen
+    double overlayMs = 0; // "翻译" to the translated lines on screen (-1: none in time)
     double xwdMs = 0; // xwd -root in the same turn
 };
 
@@ -180,8 +181,8 @@ std::optional<QList<Snip>> runStart(XPaintWatch& watch, const QString& program, 
         clock.restart();
         clickAt(dpy, button);
         const bool overlay
-            = watch.waitForPaint(panel, QDeadlineTimer(20000), [&watch] { return watch.redPixels(kArea) > 30; });
-        snip.overlayMs = double(clock.nsecsElapsed()) / 1e6;
+            = watch.waitForPaint(panel, QDeadlineTimer(30000), [&watch] { return watch.redPixels(kArea) > 30; });
+        snip.overlayMs = overlay ? double(clock.nsecsElapsed()) / 1e6 : -1;
         if (overlay)
             press(dpy, 0, XK_Escape);
         pause(400);
@@ -191,7 +192,7 @@ std::optional<QList<Snip>> runStart(XPaintWatch& watch, const QString& program, 
                 QProcess::execute(
                     QStringLiteral("xwd"), { "-root", "-silent", "-out", qEnvironmentVariable("PX_BENCH_SHOT") });
             press(dpy, 0, XK_Escape);
-            break;
+            pause(400);
         }
         done.append(snip);
     }
@@ -213,7 +214,8 @@ void report(const Target& target)
     for (const QList<Snip>& start : target.starts)
         for (qsizetype i = 0; i < start.size(); ++i) {
             (i == 0 ? firstKey : laterKey) << start.at(i).keyMs;
-            (i == 0 ? firstOverlay : laterOverlay) << start.at(i).overlayMs;
+            if (start.at(i).overlayMs >= 0)
+                (i == 0 ? firstOverlay : laterOverlay) << start.at(i).overlayMs;
             xwd << start.at(i).xwdMs;
         }
     std::printf("%-10s %5lld %9.0f %9.0f %6.2f | %9.0f %9.0f %6.2f | %8.0f %6.2f %6.2f | %d\n",
