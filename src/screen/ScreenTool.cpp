@@ -157,8 +157,7 @@ QImage ScreenTool::renderViewImage(const QImage& image, const QList<Label>& labe
     for (const Label& label : labels) {
         // The recognised box hugs the glyphs: a little more above and below
         // (whole pixels), so no edge of the source text shows around the white.
-        const QRectF padded
-            = labelRect(label.box, size).adjusted(0, -kCoverMargin, 0, kCoverMargin).intersected(whole);
+        const QRectF padded = labelRect(label.box, size).adjusted(0, -kCoverMargin, 0, kCoverMargin).intersected(whole);
         // Out to whole pixels, not counting the last bits of a rounding error.
         constexpr qreal fuzz = 1e-6;
         const QRectF rect(QPointF(std::floor(padded.left() + fuzz), std::floor(padded.top() + fuzz)),
