@@ -76,8 +76,16 @@ void wire()
         new PictureTranslateFlow(home, panel);
         return panel;
     };
-    table.speechRecognition = [] { return new SpeechRecognitionVC(); };
-    table.headphones = [] { return new HeadphonesTranslateVC(); };
+    table.speechRecognition = [] {
+        auto* tool = new SpeechRecognitionVC();
+        LiveWiring::watchUnseenSession(tool);
+        return tool;
+    };
+    table.headphones = [] {
+        auto* tool = new HeadphonesTranslateVC();
+        LiveWiring::watchUnseenSession(tool);
+        return tool;
+    };
     // Invitations: the study-card and activities pages, and the card-number
     // card of the home banner.
     table.invitePage = [] { return new NewInviteVC(); };

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextOption>
+#include <cmath>
 #include <exception>
 
 // One run: its image, callbacks, the lines it sent and the replies so far.
@@ -153,8 +154,15 @@ QImage ScreenTool::renderViewImage(const QImage& image, const QList<Label>& labe
     painter.setFont(font);
     QTextOption option(Qt::AlignHCenter | Qt::AlignTop);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QRectF whole(QPointF(0, 0), size);
     for (const Label& label : labels) {
-        const QRectF rect = labelRect(label.box, size);
+        // The recognised box hugs the glyphs: a little more above and below
+        // (whole pixels), so no edge of the source text shows around the white.
+        const QRectF padded = labelRect(label.box, size).adjusted(0, -kCoverMargin, 0, kCoverMargin).intersected(whole);
+        // Out to whole pixels, not counting the last bits of a rounding error.
+        constexpr qreal fuzz = 1e-6;
+        const QRectF rect(QPointF(std::floor(padded.left() + fuzz), std::floor(padded.top() + fuzz)),
+            QPointF(std::ceil(padded.right() - fuzz), std::ceil(padded.bottom() - fuzz)));
         painter.save();
         painter.setClipRect(rect);
         painter.fillRect(rect, Qt::white);

@@ -93,8 +93,11 @@ public:
     static QString linePattern() { return QStringLiteral("[\\p{P}] +"); }
     // A label's rectangle in the image (top-left origin, points).
     static QRectF labelRect(const QRectF& box, const QSizeF& imageSize);
-    // The image with the labels drawn over it, in order.
+    // The image with the labels drawn over it, in order: each a white box
+    // over its line, kCoverMargin points taller above and below, with the
+    // translation in red.
     static QImage renderViewImage(const QImage& image, const QList<Label>& labels);
+    static constexpr qreal kCoverMargin = 2;
 
     // The initial pair: English (en-US / en) to Chinese (zh-Hans / zh).
     static LanguageListModel defaultLeftModel();

@@ -8,6 +8,7 @@
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -34,6 +35,11 @@ SnipWindow* SnipSession::panel(int index, const QRect& screenGeometry)
     return slot;
 }
 
+QWidget* SnipSession::returnWindow() const
+{
+    return m_returnWindow && m_returnWindow->isVisible() ? m_returnWindow.data() : nullptr;
+}
+
 bool SnipSession::openPanels()
 {
     if (!UserBaseModel::stored() || isWorking)
@@ -48,6 +54,7 @@ bool SnipSession::openPanels()
         return false;
     isWorking = true;
     ++m_generation;
+    m_returnWindow = QApplication::activeWindow();
     m_escHotKey = HotKeyRegistrar::instance().add(QStringLiteral("Escape"), 0, [this] { closePanels(); });
 
     const SnipGeometry geometry(primary->geometry());

@@ -35,6 +35,9 @@ public:
     // belongs to an earlier one.
     int generation() const { return m_generation; }
     bool escGrabbed() const { return m_escHotKey != nullptr; }
+    // The window of ours that was active when the panels opened (the
+    // launcher that started the snip), if it still shows; else none.
+    QWidget* returnWindow() const;
 
     // Closes every panel; nothing when none is open.
     void closePanels();
@@ -66,4 +69,5 @@ private:
     int m_generation = 0;
     QList<QPointer<SnipWindow>> m_panels;
     std::unique_ptr<HotKey> m_escHotKey;
+    QPointer<QWidget> m_returnWindow;
 };

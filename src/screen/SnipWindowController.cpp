@@ -370,8 +370,13 @@ void SnipWindowController::finishSelection(SnipTool tool)
     }
     storeRegion(SnipGeometry::savedRegion(selectionInWindow(), panelFrame()));
     QPointer<SnipSession> session = m_session;
+    // The confirmation goes to the window the snip was started from (the
+    // launcher page), which comes back to the front; else the main window.
+    auto* host = qobject_cast<WindowHost*>(session->returnWindow());
     session->closePanels();
-    if (WindowHost* host = WindowHost::mainWindow()) {
+    if (!host)
+        host = WindowHost::mainWindow();
+    if (host) {
         host->deminiaturize();
         TipAlertView::shared().showMessage(host, QStringLiteral("保存区域成功"), QStringLiteral("确定"));
     }

@@ -1,12 +1,18 @@
+#include "kit/HomeTipNoView.h"
 #include "kit/ImageView.h"
+#include "kit/TipAlertView.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/ScreenPicture.h"
+#include "platform/core/ScreenWindowList.h"
 #include "platform/core/TesseractRecognizer.h"
 #include "platform/core/TextRecognizer.h"
+#include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTool.h"
+#include "screen/ScreenTranslateSettingView.h"
+#include "screen/ScreenTranslateVC.h"
 #include "screen/SnipDrawView.h"
 #include "screen/SnipManager.h"
 #include "screen/SnipView.h"
@@ -14,8 +20,10 @@
 #include "screen/SnipWindowController.h"
 #include "screen/ToolContainer.h"
 #include "support/CoreDrawnWindow.h"
+#include "support/Input.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
+#include "support/WindowManager.h"
 #include "support/X11GrabProbe.h"
 
 #include <QDir>
@@ -319,14 +327,26 @@ TEST_F(X11_Snip, SaveStoresTheRegionAndTheRememberedKeyTranslatesIt)
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
 }
 
-TEST_F(X11_Snip, SignedOutUsersGetNothing)
+// Signed out, the snip key starts no capture: the main window (the sign-in
+// screen) comes to the front and a notice says that sign-in is needed.
+TEST_F(X11_Snip, SignedOutUsersAreToldToSignIn)
 {
     UserBaseModel::store(std::nullopt);
+    WindowHost main;
+    main.resize(400, 300);
+    WindowHost::setMainWindow(&main);
+    QStringList notices;
+    QObject listener;
+    QObject::connect(
+        &SnipManager::shared(), &SnipSession::notice, &listener, [&notices](const QString& text) { notices << text; });
     SnipManager::shared().startCapture();
     ScreenTanslateTool::shared().start();
     EXPECT_FALSE(SnipManager::shared().isWorking);
     EXPECT_FALSE(ScreenTanslateTool::shared().isWorking);
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
+    EXPECT_EQ(notices, QStringList { SnipManager::signInMessage() });
+    EXPECT_TRUE(main.isVisible());
+    WindowHost::setMainWindow(nullptr);
 }
 
 TEST_F(X11_Snip, AFailedTranslationShowsItsMessageThenEndsAndCancelEnds)
@@ -586,4 +606,105 @@ TEST_F(X11_CoreDrawnSnip, AnXtermsLinesAreTranslatedInTheRememberedRegion)
     ScreenTanslateTool::shared().end();
     terminal.kill();
     terminal.waitForFinished();
+}
+
+namespace {
+
+// Where a window stands in the window manager's stacking, front first (-1
+// when it is not listed).
+int stackingIndex(const QWidget& window)
+{
+    const QList<ScreenWindowInfo> windows = ScreenWindowList::onScreenWindows();
+    for (int i = 0; i < windows.size(); ++i)
+        if (windows[i].bounds.contains(window.geometry()))
+            return i;
+    return -1;
+}
+
+}
+
+// Under a window manager: a region saved from the launcher page confirms
+// over the launcher, which comes back in front of the main window.
+TEST_F(SnipFixture, X11_ASaveStartedFromTheLauncherReturnsToTheLauncher)
+{
+    WindowManager manager;
+    if (!manager.start())
+        GTEST_SKIP() << "no window manager";
+    WindowHost main;
+    main.setStyleMask(15);
+    main.setGeometry(100, 100, 600, 400);
+    WindowHost::setMainWindow(&main);
+    main.show();
+    WindowHost launcher;
+    launcher.setStyleMask(15);
+    auto* page = new ScreenTranslateVC();
+    launcher.setContentController(page);
+    launcher.move(400, 300);
+    launcher.show();
+    launcher.activateWindow();
+    launcher.raise();
+    // A process that started before the window manager does not follow its
+    // activation: the test needs one that was there first.
+    if (!TestEnv::waitFor([&] { return launcher.isActiveWindow(); }))
+        GTEST_SKIP() << "the window manager's activation is not followed by this process";
+    TestEnv::spin(200);
+
+    TestInput::click(page->startBtn());
+    ASSERT_TRUE(TestEnv::waitFor([] { return SnipManager::shared().isWorking; }, 3000));
+    SnipWindowController* controller = firstController(SnipManager::shared());
+    ASSERT_NE(controller, nullptr);
+    // The window manager puts the main window in front meanwhile.
+    main.raise();
+    main.activateWindow();
+    TestEnv::spin(200);
+    controller->toolClick(toolCode(SnipTool::save));
+    EXPECT_FALSE(SnipManager::shared().isWorking);
+    HomeTipNoView* card = TipAlertView::shared().tipView();
+    ASSERT_TRUE(card->isAttached());
+    EXPECT_EQ(card->window(), &launcher);
+    EXPECT_EQ(card->tipLab()->text(), "保存区域成功");
+    ASSERT_TRUE(TestEnv::waitFor([&] {
+        const int a = stackingIndex(launcher);
+        const int b = stackingIndex(main);
+        return a >= 0 && b >= 0 && a < b;
+    })) << "the launcher is not in front of the main window";
+    TipAlertView::shared().sureTip();
+    WindowHost::setMainWindow(nullptr);
+}
+
+// Under a window manager: closing the launcher's shortcut panel with Esc
+// leaves the launcher active and in front of the main window.
+TEST_F(SnipFixture, X11_EscOnTheShortcutPanelLeavesTheLauncherInFront)
+{
+    WindowManager manager;
+    if (!manager.start())
+        GTEST_SKIP() << "no window manager";
+    WindowHost main;
+    main.setStyleMask(15);
+    main.setGeometry(100, 100, 600, 400);
+    WindowHost::setMainWindow(&main);
+    main.show();
+    WindowHost launcher;
+    launcher.setStyleMask(15);
+    auto* page = new ScreenTranslateVC();
+    launcher.setContentController(page);
+    launcher.move(400, 300);
+    launcher.show();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return launcher.windowHandle() && launcher.windowHandle()->isExposed(); }));
+    launcher.activateWindow();
+    launcher.raise();
+    if (!TestEnv::waitFor([&] { return launcher.isActiveWindow(); }))
+        GTEST_SKIP() << "the window manager's activation is not followed by this process";
+
+    page->settingTap();
+    TestEnv::spin(300);
+    ASSERT_TRUE(page->settingView()->isVisible());
+    xdotool({ "key", "Escape" });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !page->settingView()->isVisible(); }, 3000));
+    TestEnv::spin(500);
+    EXPECT_TRUE(launcher.isActiveWindow());
+    const int a = stackingIndex(launcher);
+    const int b = stackingIndex(main);
+    EXPECT_TRUE(a >= 0 && b >= 0 && a < b) << a << " " << b;
+    WindowHost::setMainWindow(nullptr);
 }
