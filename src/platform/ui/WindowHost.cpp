@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -235,6 +236,8 @@ void WindowHost::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    if (QWidget* active = QApplication::activeWindow(); active && active != this)
+        m_opener = active;
     // Placed before it is mapped; placed again once the window manager has
     // put its frame around it.
     m_settlingUntil = QDateTime::currentMSecsSinceEpoch() + kSettlingMs;

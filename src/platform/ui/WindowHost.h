@@ -57,6 +57,9 @@ public:
     // would come up beneath the opener); otherwise it is a plain window.
     void deminiaturizeAbove(QWidget* opener);
     void makeKeyAndOrderFront();
+    // The window that was active when this one came on screen: the one the
+    // user goes back to when this one closes (none when it has gone).
+    QWidget* opener() const { return m_opener.data(); }
     void center();
     // Moves the window, frame included, inside the available area of the
     // screen it is on (its top-left corner first when it is larger). Runs by
@@ -85,6 +88,7 @@ private:
     void watchScreen(QScreen* screen);
 
     QPointer<ViewController> m_content;
+    QPointer<QWidget> m_opener;
     // True while setContentController runs; a swap asked for meanwhile (from
     // the new content's load or appearance) runs after it, never inside it.
     bool m_swapping = false;
