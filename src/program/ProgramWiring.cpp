@@ -2,6 +2,7 @@
 
 #include "account/LoginVC.h"
 #include "app/AppDelegate.h"
+#include "app/PXGlobalOptionManager.h"
 #include "app/ScreenTable.h"
 #include "document/DocTranslateAlertView.h"
 #include "home/HomeVC.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/WindowHost.h"
 #include "program/LiveWiring.h"
 #include "program/UnfinishedRecording.h"
+#include "records/UserSession.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTranslateVC.h"
 #include "screen/SnipManager.h"
@@ -104,6 +106,12 @@ void wire()
         [] { SnipManager::shared().startCapture(); });
     QObject::connect(&AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated,
         &ScreenTanslateTool::shared(), [] { ScreenTanslateTool::shared().start(); });
+    // A sign-out: the live-share connection and the settings window of the
+    // user who left go (the live windows forget their rows themselves).
+    QObject::connect(&UserSession::shared(), &UserSession::signedOut, qApp, [] {
+        SubtitleTool::shared().close();
+        PXGlobalOptionManager::shared().releaseSettingWindow();
+    });
 }
 
 void installShutdownHandling()
