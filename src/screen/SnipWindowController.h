@@ -83,6 +83,8 @@ private:
     void placeCancelButton();
     void showTip(const QString& text);
     void startTranslation(bool endOnMessage);
+    // The selection's part of the frozen screen picture, at its pixels.
+    QImage selectionPicture() const;
 
     QImage m_darkImage;
     QPointer<SnipSession> m_session;
