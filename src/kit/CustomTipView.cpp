@@ -7,7 +7,6 @@
 
 #include <QEvent>
 #include <QLabel>
-
 #include <algorithm>
 
 namespace {

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QtMath>
-
 #include <algorithm>
 #include <cmath>
 

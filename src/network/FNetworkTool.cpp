@@ -239,8 +239,8 @@ void FNetworkTool::act(const FReplyEnvelope& envelope, const FCompletion& comple
         networkFailureLater();
 }
 
-void FNetworkTool::uploadImage(const QString& path, const QImage& image, const QJsonObject& parameters,
-    FCompletion completion, qint64 maxBytes)
+void FNetworkTool::uploadImage(
+    const QString& path, const QImage& image, const QJsonObject& parameters, FCompletion completion, qint64 maxBytes)
 {
     runOnMain([this, path, image, parameters, completion = std::move(completion), maxBytes] {
         const double factor = FImageEncoding::compressionFactor(FImageEncoding::tiffSize(image));

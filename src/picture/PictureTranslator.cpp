@@ -1,8 +1,8 @@
 #include "picture/PictureTranslator.h"
 
 #include "network/FNetworkTool.h"
-#include "picture/PictureUploadLimits.h"
 #include "picture/PictureImageCodec.h"
+#include "picture/PictureUploadLimits.h"
 #include "picture/ScreenTranslationModel.h"
 #include "platform/core/Json.h"
 

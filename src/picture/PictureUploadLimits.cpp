@@ -5,12 +5,12 @@
 namespace PictureUploadLimits {
 
 namespace {
-QSize within(const QSize& size)
-{
-    if (size.width() <= kMaxSide && size.height() <= kMaxSide)
-        return size;
-    return size.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-}
+    QSize within(const QSize& size)
+    {
+        if (size.width() <= kMaxSide && size.height() <= kMaxSide)
+            return size;
+        return size.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    }
 }
 
 QImage fitted(const QImage& image)

@@ -39,8 +39,8 @@ struct ScreenTool::Run {
     // `from` (ended by a time-out, say).
     bool advance(Stage from, Stage to)
     {
-        int expected = from;
-        return stage.compare_exchange_strong(expected, to);
+        int current = from;
+        return stage.compare_exchange_strong(current, to);
     }
     bool isEnded() const { return stage.load() == ended; }
 };

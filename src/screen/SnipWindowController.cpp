@@ -385,8 +385,8 @@ QImage SnipWindowController::selectionPicture() const
         return QImage();
     const qreal ratio = originImage.devicePixelRatio();
     const QRectF selection(snipDrawView->geometry());
-    const QRect pixels = QRectF(selection.topLeft() * ratio, selection.size() * ratio).toAlignedRect()
-        & originImage.rect();
+    const QRect pixels
+        = QRectF(selection.topLeft() * ratio, selection.size() * ratio).toAlignedRect() & originImage.rect();
     if (pixels.isEmpty())
         return QImage();
     // An opaque picture of its own for the pool thread: nothing the panel

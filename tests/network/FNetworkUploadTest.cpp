@@ -5,9 +5,9 @@
 #include "records/UserSession.h"
 
 #include <QBuffer>
+#include <QEventLoop>
 #include <QImageReader>
 #include <QJsonArray>
-#include <QEventLoop>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTcpServer>

@@ -472,8 +472,7 @@ TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreMadeToFitAndSent)
     flow->errorView()->show(&home, QStringLiteral("图片宽高不超过4000*4000，请换一张图片"), 2000);
     TestEnv::spin(50);
     EXPECT_GE(tip->contentsRect().width(), tip->fontMetrics().horizontalAdvance(tip->text()));
-    EXPECT_TRUE(QRect(QPoint(0, 0), home.size())
-                    .contains(QRect(tip->mapTo(&home, QPoint(0, 0)), tip->size())));
+    EXPECT_TRUE(QRect(QPoint(0, 0), home.size()).contains(QRect(tip->mapTo(&home, QPoint(0, 0)), tip->size())));
     flow->errorView()->hide();
     panelAnswer = { junk };
     click(panel->resView()->uploadBtn());

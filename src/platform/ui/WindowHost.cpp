@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
-
 #include <algorithm>
 
 namespace {

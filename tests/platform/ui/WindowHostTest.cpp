@@ -127,8 +127,8 @@ TEST(WindowHost, KeepsItsFrameInsideTheScreenArea)
         TestEnv::spin(20);
         const QRect frame = host.frameGeometry();
         if (c.placed.width() <= area.width()) {
-            EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                              << frame.height();
+            EXPECT_TRUE(area.contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         } else {
             EXPECT_EQ(frame.topLeft(), area.topLeft());
         }
