@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -182,7 +183,10 @@ TEST_F(GlobalOptions, OpenTranslateWindowLoadsTheStoredRecordAndShowsTheWindow)
     EXPECT_EQ(window->size(), QSize(900, 200));
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(window->geometry().x(), (screen->geometry().width() - 900) / 2);
+    // Centred 100 points above the bottom, kept inside the available area
+    // (a screen narrower than the window keeps its left edge on it).
+    const QRect area = screen->availableGeometry();
+    EXPECT_EQ(window->geometry().x(), std::max(area.x(), (screen->geometry().width() - 900) / 2));
     EXPECT_EQ(window->geometry().bottom() + 1, screen->geometry().height() - 100);
 }
 
