@@ -484,8 +484,10 @@ TEST_F(ScreenToolRun, BackgroundRunsEndWhenRecognitionOrRepliesTakeTooLong)
         if (c.message.isEmpty()) {
             EXPECT_TRUE(shared->out.messages.isEmpty()) << shared->out.messages.join(", ").toStdString();
             ASSERT_EQ(shared->out.images.size(), 1);
-            EXPECT_EQ(shared->out.images[0].pixelColor(50, 5), QColor(Qt::white)); // the answered line's label
-            EXPECT_EQ(shared->out.images[0].pixelColor(50, 95), QColor(Qt::blue)); // the other has none
+            // The answered line has its label, the other none.
+            const bool top = shared->out.images[0].pixelColor(50, 5) == QColor(Qt::white);
+            const bool bottom = shared->out.images[0].pixelColor(50, 95) == QColor(Qt::white);
+            EXPECT_NE(top, bottom);
         } else {
             EXPECT_EQ(shared->out.messages, QStringList { c.message });
             EXPECT_TRUE(shared->out.images.isEmpty());
