@@ -177,10 +177,11 @@ TEST_F(StartUp, AgreementLinksOpenOneWindowEach)
     // shorter than the window its top stays on the screen.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // (the offscreen platform may shift a window by its frame margin)
-    if (first->frameGeometry().height() <= QGuiApplication::primaryScreen()->availableGeometry().height())
+    if (first->frameGeometry().height() <= QGuiApplication::primaryScreen()->availableGeometry().height()) {
         EXPECT_NEAR(first->geometry().bottom() + 1, screen.height(), 4);
-    else
+    } else {
         EXPECT_EQ(first->frameGeometry().top(), QGuiApplication::primaryScreen()->availableGeometry().top());
+    }
     EXPECT_NEAR(first->x(), 0, 4);
     EXPECT_EQ(first->styleMask(), 7);
     EXPECT_TRUE(first->isVisible());

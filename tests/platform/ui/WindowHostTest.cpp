@@ -132,8 +132,9 @@ TEST(WindowHost, KeepsItsFrameInsideTheScreenArea)
         } else {
             EXPECT_EQ(frame.topLeft(), area.topLeft());
         }
-        if (area.contains(c.placed))
+        if (area.contains(c.placed)) {
             EXPECT_EQ(frame.topLeft(), c.placed.topLeft());
+        }
     }
 
     // Shown near the bottom, it grows: it moves up so that it stays inside.
