@@ -12,7 +12,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -186,7 +185,11 @@ TEST_F(GlobalOptions, OpenTranslateWindowLoadsTheStoredRecordAndShowsTheWindow)
     // Centred 100 points above the bottom, kept inside the available area
     // (a screen narrower than the window keeps its left edge on it).
     const QRect area = screen->availableGeometry();
-    EXPECT_EQ(window->geometry().x(), std::max(area.x(), (screen->geometry().width() - 900) / 2));
+    if ((screen->geometry().width() - 900) / 2 >= area.x()) {
+        EXPECT_EQ(window->geometry().x(), (screen->geometry().width() - 900) / 2);
+    } else {
+        EXPECT_EQ(window->frameGeometry().x(), area.x());
+    }
     EXPECT_EQ(window->geometry().bottom() + 1, screen->geometry().height() - 100);
 }
 
