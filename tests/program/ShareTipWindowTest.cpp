@@ -78,7 +78,7 @@ TEST(ShareTipWindow, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
     ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == sheetWindow; }, 2000));
     auto* tip = qobject_cast<TipVC*>(sheetWindow->contentController());
     ASSERT_NE(tip, nullptr);
-    click(tip->sureBtn());
+    TestInput::click(tip->sureBtn());
 
     EXPECT_FALSE(sheetWindow->isVisible());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), HomeLinks::sharePageURL() + "?id=42");
