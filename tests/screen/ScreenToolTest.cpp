@@ -485,8 +485,8 @@ TEST_F(ScreenToolRun, BackgroundRunsEndWhenRecognitionOrRepliesTakeTooLong)
             EXPECT_TRUE(shared->out.messages.isEmpty()) << shared->out.messages.join(", ").toStdString();
             ASSERT_EQ(shared->out.images.size(), 1);
             // The answered line has its label, the other none.
-            const bool top = shared->out.images[0].pixelColor(50, 5) == QColor(Qt::white);
-            const bool bottom = shared->out.images[0].pixelColor(50, 95) == QColor(Qt::white);
+            const bool top = shared->out.images[0].pixelColor(5, 25) == QColor(Qt::white);
+            const bool bottom = shared->out.images[0].pixelColor(5, 75) == QColor(Qt::white);
             EXPECT_NE(top, bottom);
         } else {
             EXPECT_EQ(shared->out.messages, QStringList { c.message });
