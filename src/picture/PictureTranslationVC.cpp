@@ -253,13 +253,11 @@ void PictureTranslationVC::loadPickedPicture(const QStringList& paths)
     if (!picture)
         return;
     selectImgArr = paths;
-    // A file that cannot be read leaves the area empty, and says so.
-    if (picture->isNull()) {
+    // A file that cannot be read leaves the area empty.
+    if (picture->isNull())
         selectImg()->clear();
-        TipTool::shared().showTip(this, QStringLiteral("图片读取失败"));
-    } else {
+    else
         selectImg()->setImage(*picture);
-    }
 }
 
 void PictureTranslationVC::showHistory()

@@ -2,14 +2,18 @@
 
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace PictureUploadLimits {
 
 namespace {
     QSize within(const QSize& size)
     {
-        if (size.width() <= kMaxSide && size.height() <= kMaxSide)
+        const int longest = std::max(size.width(), size.height());
+        if (longest <= kMaxSide)
             return size;
-        return size.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        const double factor = double(kMaxSide) / longest;
+        return QSize(std::max(1, qRound(size.width() * factor)), std::max(1, qRound(size.height() * factor)));
     }
 }
 

@@ -418,9 +418,9 @@ TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreMadeToFitAndSent)
     };
     const Case cases[] = {
         { "a phone photo, 4032 x 3024", picture(4032, 3024, Qt::red), "jpg", QSize(4000, 3000) },
-        { "6000 x 4000", picture(6000, 4000, Qt::blue), "jpg", QSize(4000, 2666) },
+        { "6000 x 4000", picture(6000, 4000, Qt::blue), "jpg", QSize(4000, 2667) },
         { "4001 x 300", picture(4001, 300, Qt::red), "png", QSize(4000, 300) },
-        { "300 x 4100", picture(300, 4100, Qt::red), "png", QSize(292, 4000) },
+        { "300 x 4100", picture(300, 4100, Qt::red), "png", QSize(293, 4000) },
         { "more than 5 MiB", noise(1400, 1300), "png", QSize(1400, 1300) },
         { "4000 x 4000", picture(4000, 4000, Qt::green), "png", QSize(4000, 4000) },
     };

@@ -68,10 +68,11 @@ TEST(ShareTipWindow, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
     auto* pager = new PXTranslatePagerVC();
     interpreting.setContentController(pager);
     interpreting.show();
-    interpreting.activateWindow();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &interpreting; }, 2000));
     TestEnv::spin(100);
     ProgressHUD::shared().hide(false);
+    // The user works in the interpreting window and turns sharing on there.
+    interpreting.activateWindow();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &interpreting; }, 2000));
 
     WindowHost* sheetWindow = pager->tip1Window();
     sheetWindow->deminiaturize();

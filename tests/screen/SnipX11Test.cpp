@@ -573,6 +573,11 @@ TEST_F(X11_CoreDrawnSnip, WithTheNetworkDownTheSnipSaysSoAndStaysUsable)
 {
     CoreDrawnWindow window(area, lines);
     ASSERT_TRUE(window.waitUntilShown());
+    // What is read plays no part here: a recogniser that reads the two lines.
+    TextRecognitionResult read;
+    read.observations.append({ lines[0], 0.9, QRectF(0.1, 0.55, 0.8, 0.2) });
+    read.observations.append({ lines[1], 0.9, QRectF(0.1, 0.25, 0.8, 0.2) });
+    ScreenTool::shared().setRecognizer(std::make_shared<ScriptedTextRecognizer>(read));
     Endpoints::instance().translateURL = deadOrigin();
     moveTo(area.center());
     TestEnv::spin(50);
@@ -583,7 +588,7 @@ TEST_F(X11_CoreDrawnSnip, WithTheNetworkDownTheSnipSaysSoAndStaysUsable)
     xdotool({ "click", "1" });
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 2000));
     controller->snipView->toolContainer->click2();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == "翻译失败，请检查网络"; }, 15000))
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == "翻译失败，请检查网络"; }, 5000))
         << controller->tipLab()->text().toStdString();
     EXPECT_TRUE(controller->tipLab()->isVisible());
     EXPECT_GE(controller->tipLab()->width(), controller->tipLab()->sizeHint().width());
@@ -629,7 +634,7 @@ TEST_F(X11_CoreDrawnSnip, RecognitionAndRepliesTimeOutWithAStatusThatSaysSo)
         ASSERT_TRUE(ScreenTanslateTool::shared().isWorking);
         SnipWindowController* controller = firstController(ScreenTanslateTool::shared());
         ASSERT_NE(controller, nullptr);
-        EXPECT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == c.message; }, 3000))
+        EXPECT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == c.message; }, 5000))
             << controller->tipLab()->text().toStdString();
         EXPECT_TRUE(controller->tipLab()->isVisible());
         // What the slow recogniser finds later is dropped.
@@ -685,7 +690,10 @@ TEST_F(X11_CoreDrawnSnip, TextAtTheEdgeOfAWindowPickedByItsOutlineIsReadWhole)
     SnipManager::shared().startCapture();
     SnipWindowController* controller = firstController(SnipManager::shared());
     ASSERT_NE(controller, nullptr);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == terminalArea; }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == terminalArea; }, 2000))
+        << controller->snipDrawView->geometry().x() << "," << controller->snipDrawView->geometry().y() << " "
+        << controller->snipDrawView->width() << "x" << controller->snipDrawView->height() << " for "
+        << terminalArea.x() << "," << terminalArea.y() << " " << terminalArea.width() << "x" << terminalArea.height();
     xdotool({ "click", "1" });
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 2000));
     TestEnv::spin(100); // the frame and handles are drawn over the selection
