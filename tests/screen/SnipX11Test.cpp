@@ -658,7 +658,7 @@ TEST_F(X11_CoreDrawnSnip, TextAtTheEdgeOfAWindowPickedByItsOutlineIsReadWhole)
     const QString title = QStringLiteral("snip-edge-terminal");
     QProcess terminal;
     terminal.start(QStringLiteral("xterm"),
-        { "-T", title, "-geometry", "22x2+200+200", "-b", "0", "-fa", "DejaVu Sans Mono", "-fs", "22", "-bg", "white",
+        { "-T", title, "-geometry", "22x2+200+200", "-b", "0", "-bw", "0", "-fa", "DejaVu Sans Mono", "-fs", "22", "-bg", "white",
             "-fg", "black", "-e", "sh", "-c", "printf '\\033[?25lHello world\\nGood morning'; sleep 600" });
     ASSERT_TRUE(terminal.waitForStarted());
     QProcess where;
@@ -697,9 +697,13 @@ TEST_F(X11_CoreDrawnSnip, TextAtTheEdgeOfAWindowPickedByItsOutlineIsReadWhole)
     xdotool({ "click", "1" });
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 2000));
     TestEnv::spin(100); // the frame and handles are drawn over the selection
+    // The engine's first start may be slow on a busy machine.
+    ScreenTool::shared().setTimeouts(120000, ScreenTool::kReplyTimeoutMs);
     controller->snipView->toolContainer->click2();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 15000))
-        << controller->tipLab()->text().toStdString();
+    const bool translated = TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 120000);
+    if (!translated)
+        terminal.kill();
+    ASSERT_TRUE(translated) << controller->tipLab()->text().toStdString();
     QStringList texts;
     for (const RecordedRequest& r : peer.requestsTo("/translation_en_zh"))
         texts.append(QJsonDocument::fromJson(r.body).object().value("text").toString());
