@@ -1,7 +1,6 @@
 #include "picture/PictureUploadLimits.h"
 
 #include <QImageReader>
-
 #include <algorithm>
 
 namespace PictureUploadLimits {

@@ -658,8 +658,9 @@ TEST_F(X11_CoreDrawnSnip, TextAtTheEdgeOfAWindowPickedByItsOutlineIsReadWhole)
     const QString title = QStringLiteral("snip-edge-terminal");
     QProcess terminal;
     terminal.start(QStringLiteral("xterm"),
-        { "-T", title, "-geometry", "22x2+200+200", "-b", "0", "-bw", "0", "-fa", "DejaVu Sans Mono", "-fs", "22", "-bg", "white",
-            "-fg", "black", "-e", "sh", "-c", "printf '\\033[?25lHello world\\nGood morning'; sleep 600" });
+        { "-T", title, "-geometry", "22x2+200+200", "-b", "0", "-bw", "0", "-fa", "DejaVu Sans Mono", "-fs", "22",
+            "-bg", "white", "-fg", "black", "-e", "sh", "-c",
+            "printf '\\033[?25lHello world\\nGood morning'; sleep 600" });
     ASSERT_TRUE(terminal.waitForStarted());
     QProcess where;
     where.start(QStringLiteral("xdotool"), { "search", "--sync", "--name", title, "getwindowgeometry", "--shell" });
@@ -692,8 +693,8 @@ TEST_F(X11_CoreDrawnSnip, TextAtTheEdgeOfAWindowPickedByItsOutlineIsReadWhole)
     ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == terminalArea; }, 2000))
         << controller->snipDrawView->geometry().x() << "," << controller->snipDrawView->geometry().y() << " "
-        << controller->snipDrawView->width() << "x" << controller->snipDrawView->height() << " for "
-        << terminalArea.x() << "," << terminalArea.y() << " " << terminalArea.width() << "x" << terminalArea.height();
+        << controller->snipDrawView->width() << "x" << controller->snipDrawView->height() << " for " << terminalArea.x()
+        << "," << terminalArea.y() << " " << terminalArea.width() << "x" << terminalArea.height();
     xdotool({ "click", "1" });
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 2000));
     TestEnv::spin(100); // the frame and handles are drawn over the selection
