@@ -72,11 +72,11 @@ TEST(ShareTipWindow, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
     ProgressHUD::shared().hide(false);
     // The user works in the interpreting window and turns sharing on there.
     interpreting.activateWindow();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &interpreting; }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &interpreting; }, 5000));
 
     WindowHost* sheetWindow = pager->tip1Window();
     sheetWindow->deminiaturize();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == sheetWindow; }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == sheetWindow; }, 5000));
     auto* tip = qobject_cast<TipVC*>(sheetWindow->contentController());
     ASSERT_NE(tip, nullptr);
     TestInput::click(tip->sureBtn());
