@@ -173,6 +173,11 @@ void PXGlobalOptionManager::closeTranslateWindowIfCreated()
         m_translateWindow->close();
 }
 
+void PXGlobalOptionManager::releaseSettingWindow()
+{
+    delete m_settingWindow.data();
+}
+
 void PXGlobalOptionManager::showHomePage()
 {
     if (m_settingWindow)

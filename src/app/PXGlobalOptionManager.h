@@ -55,6 +55,10 @@ public:
     // Closes the subtitle window if it was ever created (sign-out paths);
     // never creates it.
     void closeTranslateWindowIfCreated();
+    // Releases the settings window with everything it shows (lists, cards of
+    // saved sessions): after a sign-out the next read builds a new one, so
+    // nothing of the user who left shows to the next.
+    void releaseSettingWindow();
 
     // Closes the settings window (when it exists) and shows the home
     // window's personal-centre page; nothing more when the main window does

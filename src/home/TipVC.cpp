@@ -6,9 +6,11 @@
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/ProgressHUD.h"
 #include "kit/Style.h"
 #include "kit/TipAlertView.h"
 #include "platform/ui/Anchors.h"
+#include "platform/ui/WindowHost.h"
 #include "records/UserSession.h"
 
 #include <QClipboard>
@@ -93,19 +95,27 @@ QString TipVC::shareLink()
 void TipVC::didTap()
 {
     const auto kind = static_cast<TipType>(type);
+    QString text;
     if (kind == TipType::mobileApp || kind == TipType::notLatestVersion) {
-        copyToPasteboard(HomeLinks::siteURL());
+        text = HomeLinks::siteURL();
     } else if (kind == TipType::subtitlesShared) {
         // Without a stored user there is no link: nothing is copied and no
         // success is claimed.
-        const QString link = shareLink();
-        if (!link.isEmpty())
-            copyToPasteboard(link);
+        text = shareLink();
     }
-    if (kind == TipType::notLatestVersion)
+    if (kind == TipType::notLatestVersion) {
+        copyToPasteboard(text);
         detach();
-    else
-        closeWindow();
+        return;
+    }
+    // The sheet's window closes: the success shows over the window the user
+    // goes back to, where it can be seen.
+    QWidget* back = returnWindow();
+    closeWindow();
+    if (!text.isEmpty()) {
+        QGuiApplication::clipboard()->setText(text);
+        ProgressHUD::shared().showNotice(QStringLiteral("复制成功"), back);
+    }
 }
 
 void TipVC::didTap1()
@@ -128,6 +138,16 @@ void TipVC::detach()
         return;
     hide();
     setParent(nullptr);
+}
+
+QWidget* TipVC::returnWindow() const
+{
+    QWidget* back = nullptr;
+    if (auto* host = qobject_cast<WindowHost*>(window()))
+        back = host->opener();
+    if (!back || back == window() || !back->isVisible())
+        back = WindowHost::mainWindow();
+    return back && back->isVisible() ? back : nullptr;
 }
 
 void TipVC::closeWindow()

@@ -39,6 +39,9 @@ private:
     // Takes the sheet out of whatever holds it.
     void detach();
     void closeWindow();
+    // The window the user goes back to when the sheet's window closes: the
+    // one it was opened from while that shows, else the main window.
+    QWidget* returnWindow() const;
 
     QLabel* m_tip1Lab;
     ImageView* m_iconImg;

@@ -17,6 +17,7 @@
 #include "platform/core/Queue.h"
 #include "platform/ui/Anchors.h"
 #include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "speech/LiveSession.h"
 #include "speech/PXAudioDeviceManager.h"
 #include "speech/PXRecorderManager.h"
@@ -75,6 +76,22 @@ LiveToolVC::LiveToolVC(const Texts& texts, const QString& sizeKey, QWidget* pare
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+    connect(&UserSession::shared(), &UserSession::signedOut, this, &LiveToolVC::forgetSignedOutUser);
+}
+
+void LiveToolVC::forgetSignedOutUser()
+{
+    m_rows->clear();
+    m_sessionId = 0;
+    if (!isViewLoaded())
+        return;
+    if (isPlaying && !LiveSession::shared().isActive()) {
+        isPlaying = false;
+        drawStartButton();
+        sessionEnded();
+    }
+    timeLab()->setText(QStringLiteral("0s"));
+    centerLab()->clear();
 }
 
 LiveToolVC::~LiveToolVC()

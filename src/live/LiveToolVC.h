@@ -78,6 +78,9 @@ public:
     void reloadRows();
     void shareSubtitle(const QString& text, const QString& translation, bool isSentence);
     bool isTransitioning() const { return m_transitioning; }
+    // After a sign-out: the rows and the clock of the user who left are gone
+    // (the session was stopped before).
+    void forgetSignedOutUser();
     // The session id of this window's running session, 0 when none.
     quint64 sessionId() const { return m_sessionId; }
     // The window's title ("耳机翻译", "语音识别").

@@ -25,6 +25,7 @@
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "speech/LiveSession.h"
 #include "speech/SubtitleRows.h"
 #include "speech/SubtitleTool.h"
@@ -81,6 +82,23 @@ PXTranslatePagerVC::PXTranslatePagerVC(QWidget* parent)
     setObjectName(QStringLiteral("PXTranslatePagerVC"));
     setPreferredContentSize(QSize(900, 200));
     setAttribute(Qt::WA_TranslucentBackground);
+    connect(&UserSession::shared(), &UserSession::signedOut, this, &PXTranslatePagerVC::forgetSignedOutUser);
+}
+
+void PXTranslatePagerVC::forgetSignedOutUser()
+{
+    m_rows->clear();
+    m_sessionId = 0;
+    if (m_tip1Window)
+        m_tip1Window->close();
+    if (!isViewLoaded())
+        return;
+    if (isPlaying && !LiveSession::shared().isActive()) {
+        isPlaying = false;
+        drawStartButton();
+    }
+    optionView()->timeLab()->setText(QStringLiteral("0s"));
+    tipStrLab()->setVisible(!isPlaying);
 }
 
 PXTranslatePagerVC::~PXTranslatePagerVC()

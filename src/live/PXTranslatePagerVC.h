@@ -118,6 +118,10 @@ public:
     static constexpr int kTableLeftAfterToggle = 50;
     int tableLeft() const { return m_tableLeft; }
 
+    // After a sign-out: the rows, the clock and the share sheet of the user
+    // who left are gone (the session was stopped before).
+    void forgetSignedOutUser();
+
     // "超精", "高精" or "精准" for an engine type.
     static QString historyLabel(int type);
     QString historyTitle() const;

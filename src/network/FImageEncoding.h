@@ -19,4 +19,8 @@ public:
     static int jpegQuality(double factor);
     // JPEG bytes at the factor; none for a null picture or when encoding fails.
     static std::optional<QByteArray> jpegData(const QImage& image, double factor);
+    // The same, at most maxBytes long (no bound when 0): the quality is
+    // lowered step by step, and at the lowest step the picture is made
+    // smaller, until the bytes fit.
+    static std::optional<QByteArray> jpegData(const QImage& image, double factor, qint64 maxBytes);
 };

@@ -240,11 +240,11 @@ void FNetworkTool::act(const FReplyEnvelope& envelope, const FCompletion& comple
 }
 
 void FNetworkTool::uploadImage(
-    const QString& path, const QImage& image, const QJsonObject& parameters, FCompletion completion)
+    const QString& path, const QImage& image, const QJsonObject& parameters, FCompletion completion, qint64 maxBytes)
 {
-    runOnMain([this, path, image, parameters, completion = std::move(completion)] {
+    runOnMain([this, path, image, parameters, completion = std::move(completion), maxBytes] {
         const double factor = FImageEncoding::compressionFactor(FImageEncoding::tiffSize(image));
-        const std::optional<QByteArray> jpeg = FImageEncoding::jpegData(image, factor);
+        const std::optional<QByteArray> jpeg = FImageEncoding::jpegData(image, factor, maxBytes);
         if (!jpeg) {
             // Nothing can be sent for a picture that gives no JPEG.
             Log::line(QStringLiteral("upload: the picture gives no JPEG data, nothing sent"));

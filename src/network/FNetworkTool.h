@@ -36,7 +36,10 @@ public:
 
     // Multipart uploads. A rejected sign-in signs out without calling the
     // completion; otherwise the completion runs once.
-    void uploadImage(const QString& path, const QImage& image, const QJsonObject& parameters, FCompletion completion);
+    // The picture goes as JPEG; with maxBytes set, its quality is lowered
+    // (and at the lowest its size) until the bytes fit.
+    void uploadImage(const QString& path, const QImage& image, const QJsonObject& parameters, FCompletion completion,
+        qint64 maxBytes = 0);
     void uploadFile(const QString& path, const QByteArray& data, const QString& fileName, const QString& mimeType,
         const QJsonObject& parameters, FCompletion completion);
 

@@ -5,6 +5,7 @@
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
+#include "kit/ProgressHUD.h"
 #include "picture/LookPictrueAlertView.h"
 #include "picture/PictrueTranslateResView.h"
 #include "picture/PictureHistoryStore.h"
@@ -17,7 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/FilePanel.h"
 
-#include <QImageReader>
+#include <algorithm>
 
 PictureTranslateFlow::PictureTranslateFlow(QWidget* home, PictureTranslateView* panel)
     : QObject(panel)
@@ -99,9 +100,7 @@ std::optional<QImage> PictureTranslateFlow::pickedPicture(const QStringList& pat
     }
     for (const QString& path : paths)
         Log::line(QStringLiteral("路径是=") + path);
-    QImageReader reader(paths.first());
-    reader.setAutoTransform(true);
-    return reader.read();
+    return PictureUploadLimits::readFitted(paths.first());
 }
 
 void PictureTranslateFlow::imgtap2()
@@ -117,21 +116,17 @@ void PictureTranslateFlow::imgtap2()
 
 void PictureTranslateFlow::loadPickedPicture(const QStringList& paths)
 {
-    // A picture beyond the panel's limits is not taken.
-    const QString beyond = paths.isEmpty() ? QString() : PictureUploadLimits::problemOfFile(paths.first());
-    if (!beyond.isEmpty()) {
-        if (m_home)
-            m_errorView->show(m_home, beyond, kErrorMs);
-        return;
-    }
+    // A picture beyond the panel's limits is taken made smaller; only a
+    // file that cannot be read is refused.
     const std::optional<QImage> picture = pickedPicture(paths);
     if (!picture || !m_panel)
         return;
-    // A file that is no picture leaves the area without one, and says so.
+    // The refused file leaves the area without a picture, so that nothing
+    // picked before is sent in its place, and says so.
     if (picture->isNull()) {
         m_panel->resView()->resImg()->clear();
         if (m_home)
-            m_errorView->show(m_home, QStringLiteral("图片读取失败"), kErrorMs);
+            showError(QStringLiteral("图片读取失败"));
         return;
     }
     m_panel->resView()->resImg()->setImage(*picture);
@@ -144,7 +139,7 @@ void PictureTranslateFlow::imgtap3()
     const QImage picture = m_panel->resView()->resImg()->image();
     if (picture.isNull()) {
         if (m_home)
-            m_errorView->show(m_home, QStringLiteral("请先选择图片"), kErrorMs);
+            showError(QStringLiteral("请先选择图片"));
         return;
     }
     // Nothing to send before the languages are set (a quarter second).
@@ -157,17 +152,13 @@ void PictureTranslateFlow::translatePicture(const QImage& picture)
 {
     if (!m_home || !m_panel)
         return;
-    const QString beyond = PictureUploadLimits::problem(0, picture.size());
-    if (!beyond.isEmpty()) {
-        m_errorView->show(m_home, beyond, kErrorMs);
-        return;
-    }
+    const QImage sent = PictureUploadLimits::fitted(picture);
     loadingView()->showOver(m_home, QStringLiteral("识别中..."));
     QPointer<PictureTranslateFlow> self(this);
-    PictureTranslator::translate(picture, *m_panel->leftModel, *m_panel->rightModel, this,
-        [self, picture](FResponseStatus status, const Json& reply) {
+    PictureTranslator::translate(
+        sent, *m_panel->leftModel, *m_panel->rightModel, this, [self, sent](FResponseStatus status, const Json& reply) {
             if (self)
-                self->handlePictureTranslation(status, reply, picture);
+                self->handlePictureTranslation(status, reply, sent);
         });
 }
 
@@ -182,10 +173,10 @@ void PictureTranslateFlow::handlePictureTranslation(FResponseStatus status, cons
     switch (result.outcome) {
     case PictureTranslator::Outcome::failed:
     case PictureTranslator::Outcome::badPicture:
-        m_errorView->show(m_home, QStringLiteral("翻译失败"), kErrorMs);
+        showError(QStringLiteral("翻译失败"));
         return;
     case PictureTranslator::Outcome::refused:
-        m_errorView->show(m_home, result.errorMessage, kErrorMs);
+        showError(result.errorMessage);
         return;
     case PictureTranslator::Outcome::record:
         break;
@@ -195,6 +186,12 @@ void PictureTranslateFlow::handlePictureTranslation(FResponseStatus status, cons
     PictureTranslateDetailView* detail = pictureDetailView();
     detail->attachTo(m_home);
     detail->setModel(stored.value_or(result.record));
+}
+
+void PictureTranslateFlow::showError(const QString& text)
+{
+    if (m_home)
+        m_errorView->show(m_home, text, std::max(kErrorMs, int(ProgressHUD::noticeDuration(text) * 1000)));
 }
 
 void PictureTranslateFlow::imgtap11()

@@ -42,15 +42,20 @@ public:
     PictureTranslateDetailView* pictureDetailView();
     PictureHistoryView* historyView();
 
+    // The shortest time a tip shows; a longer text shows as long as the
+    // HUD's notices do.
     static constexpr int kErrorMs = 1500;
 
     // The open panel for a picture: one jpeg, png or jpg file.
     static void choosePicture(QWidget* parent, std::function<void(const QStringList& paths)> completion);
-    // The picture of the panel's answer: none when the panel was cancelled
-    // (logged "点击取消"), a null picture for a file that is no picture.
+    // The picture of the panel's answer, brought within the stated limits:
+    // none when the panel was cancelled (logged "点击取消"), a null picture
+    // for a file that cannot be read as one.
     static std::optional<QImage> pickedPicture(const QStringList& paths);
 
 private:
+    void showError(const QString& text);
+
     QPointer<QWidget> m_home;
     QPointer<PictureTranslateView> m_panel;
     TimedTip* m_errorView;

@@ -248,17 +248,12 @@ void PictureTranslationVC::pickPicture()
 
 void PictureTranslationVC::loadPickedPicture(const QStringList& paths)
 {
-    // A picture beyond the screen's limits is not taken.
-    const QString beyond = paths.isEmpty() ? QString() : PictureUploadLimits::problemOfFile(paths.first());
-    if (!beyond.isEmpty()) {
-        TipTool::shared().showTip(this, beyond);
-        return;
-    }
+    // A picture beyond the screen's limits is taken made smaller.
     const std::optional<QImage> picture = PictureTranslateFlow::pickedPicture(paths);
     if (!picture)
         return;
     selectImgArr = paths;
-    // A file that is no picture leaves the area empty.
+    // A file that cannot be read leaves the area empty.
     if (picture->isNull())
         selectImg()->clear();
     else
@@ -286,17 +281,13 @@ void PictureTranslationVC::translatePicture(const QImage& picture)
 {
     if (!leftModel || !rightModel)
         return;
-    const QString beyond = PictureUploadLimits::problem(0, picture.size());
-    if (!beyond.isEmpty()) {
-        TipTool::shared().showTip(this, beyond);
-        return;
-    }
+    const QImage sent = PictureUploadLimits::fitted(picture);
     tipView()->showOver(this, QStringLiteral("识别中..."));
     QPointer<PictureTranslationVC> self(this);
     PictureTranslator::translate(
-        picture, *leftModel, *rightModel, this, [self, picture](FResponseStatus status, const Json& reply) {
+        sent, *leftModel, *rightModel, this, [self, sent](FResponseStatus status, const Json& reply) {
             if (self)
-                self->handlePictureTranslation(status, reply, picture);
+                self->handlePictureTranslation(status, reply, sent);
         });
 }
 

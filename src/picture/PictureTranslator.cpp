@@ -2,6 +2,7 @@
 
 #include "network/FNetworkTool.h"
 #include "picture/PictureImageCodec.h"
+#include "picture/PictureUploadLimits.h"
 #include "picture/ScreenTranslationModel.h"
 #include "platform/core/Json.h"
 
@@ -24,11 +25,13 @@ void translate(const QImage& picture, const LanguageListModel& from, const Langu
     std::function<void(FResponseStatus, const Json&)> completion)
 {
     QPointer<QObject> guard(context);
-    FNetworkTool::shared().uploadImage(path(from, to), picture, QJsonObject(),
+    FNetworkTool::shared().uploadImage(
+        path(from, to), picture, QJsonObject(),
         [guard, completion](FResponseStatus status, const Json& json, const QString&) {
             if (guard && completion)
                 completion(status, json);
-        });
+        },
+        PictureUploadLimits::kMaxBytes);
 }
 
 Result handle(

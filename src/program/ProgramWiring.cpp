@@ -2,6 +2,7 @@
 
 #include "account/LoginVC.h"
 #include "app/AppDelegate.h"
+#include "app/PXGlobalOptionManager.h"
 #include "app/ScreenTable.h"
 #include "document/DocTranslateAlertView.h"
 #include "home/HomeVC.h"
@@ -115,6 +116,12 @@ void wire()
         [] { SnipManager::shared().startCapture(); });
     QObject::connect(&AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated,
         &ScreenTanslateTool::shared(), [] { ScreenTanslateTool::shared().start(); });
+    // A sign-out: the live-share connection and the settings window of the
+    // user who left go (the live windows forget their rows themselves).
+    QObject::connect(&UserSession::shared(), &UserSession::signedOut, qApp, [] {
+        SubtitleTool::shared().close();
+        PXGlobalOptionManager::shared().releaseSettingWindow();
+    });
     // A signed-in user may snip at any moment: the text recogniser loads in
     // the background, at idle priority, once the home window is up.
     QObject::connect(&UserSession::shared(), &UserSession::signedIn, &ScreenTool::shared(),

@@ -16,18 +16,35 @@
 #include <QRegularExpression>
 #include <QTextOption>
 #include <cmath>
+#include <QTimer>
+#include <atomic>
 #include <exception>
 
 // One run: its image, callbacks, the lines it sent and the replies so far.
-// Touched on the GUI thread only once the lines are sent.
+// Touched on the GUI thread only once the lines are sent, except for its
+// stage, which the recognition thread and the time-outs both move on.
 struct ScreenTool::Run {
+    enum Stage { recognizing, translating, ended };
+
     QImage image;
     ImageBlock onImage;
+    MessageBlock onMessage;
     LanguageListModel left;
     LanguageListModel right;
     int expected = 0;
     int translateCount = 0;
+    int failures = 0;
     QList<Label> labels;
+    std::atomic<int> stage { recognizing };
+
+    // Moves from one stage to the next; false when the run was already past
+    // `from` (ended by a time-out, say).
+    bool advance(Stage from, Stage to)
+    {
+        int current = from;
+        return stage.compare_exchange_strong(current, to);
+    }
+    bool isEnded() const { return stage.load() == ended; }
 };
 
 ScreenTool::ScreenTool()
@@ -84,6 +101,19 @@ void ScreenTool::setRecognizer(std::shared_ptr<TextRecognizer> recognizer)
 {
     QMutexLocker lock(&m_mutex);
     m_recognizer = std::move(recognizer);
+}
+
+void ScreenTool::setTimeouts(int recognitionMs, int replyMs)
+{
+    QMutexLocker lock(&m_mutex);
+    m_recognitionTimeoutMs = recognitionMs;
+    m_replyTimeoutMs = replyMs;
+}
+
+bool ScreenTool::isRetryable(const QString& message)
+{
+    return message == networkFailureMessage() || message == recognitionTimeoutMessage()
+        || message == replyTimeoutMessage();
 }
 
 QString ScreenTool::sourceCode(const QString& key)
@@ -179,10 +209,41 @@ void ScreenTool::recognizeText(const QImage& image)
     recognizeText(image, reslutBlock, reslutBlock1);
 }
 
+std::shared_ptr<ScreenTool::Run> ScreenTool::makeRun(
+    const QImage& image, ImageBlock onImage, MessageBlock onMessage) const
+{
+    auto run = std::make_shared<Run>();
+    run->image = image;
+    run->onImage = std::move(onImage);
+    run->onMessage = std::move(onMessage);
+    QMutexLocker lock(&m_mutex);
+    run->left = m_leftModel;
+    run->right = m_rightModel;
+    return run;
+}
+
 void ScreenTool::recognizeTextInBackground(const QImage& image, ImageBlock onImage, MessageBlock onMessage)
 {
-    m_recognition.start([this, image, onImage = std::move(onImage), onMessage = std::move(onMessage)] {
-        recognizeText(image, onImage, onMessage);
+    const std::shared_ptr<Run> run = makeRun(image, std::move(onImage), std::move(onMessage));
+    int timeoutMs = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        timeoutMs = m_recognitionTimeoutMs;
+    }
+    // A recognition that takes too long (a busy machine, or one queued behind
+    // another) ends the run; its late result is dropped.
+    std::weak_ptr<Run> weak = run;
+    QTimer::singleShot(timeoutMs, this, [weak] {
+        const std::shared_ptr<Run> run = weak.lock();
+        if (!run || !run->advance(Run::recognizing, Run::ended))
+            return;
+        Log::line(QStringLiteral("文字识别超时"));
+        if (run->onMessage)
+            run->onMessage(recognitionTimeoutMessage());
+    });
+    m_recognition.start([this, run] {
+        if (!run->isEnded())
+            recognize(run);
     });
 }
 
@@ -223,18 +284,25 @@ bool ScreenTool::isWarmingUp() const
 
 int ScreenTool::recognizeText(const QImage& image, ImageBlock onImage, MessageBlock onMessage)
 {
-    const auto message = [&onMessage](const QString& text) {
-        if (onMessage)
-            onMessage(text);
+    return recognize(makeRun(image, std::move(onImage), std::move(onMessage)));
+}
+
+int ScreenTool::recognize(const std::shared_ptr<Run>& run)
+{
+    // A message that ends the run is said only when a time-out has not
+    // ended it first; nothing more is said for a run that has ended.
+    const auto message = [&run](const QString& text) {
+        if (run->advance(Run::recognizing, Run::ended) && run->onMessage)
+            run->onMessage(text);
     };
-    auto run = std::make_shared<Run>();
-    run->image = image;
-    run->onImage = std::move(onImage);
+    const auto note = [&run](const QString& text) {
+        if (run->onMessage && !run->isEnded())
+            run->onMessage(text);
+    };
+    const QImage& image = run->image;
     std::shared_ptr<TextRecognizer> recognizer;
     {
         QMutexLocker lock(&m_mutex);
-        run->left = m_leftModel;
-        run->right = m_rightModel;
         recognizer = m_recognizer;
     }
     if (image.isNull()) {
@@ -278,7 +346,7 @@ int ScreenTool::recognizeText(const QImage& image, ImageBlock onImage, MessageBl
     QList<std::pair<QString, QRectF>> lines;
     for (const TextObservation& observation : result.observations) {
         if (!observation.text) {
-            message(QStringLiteral("识别结果未获取"));
+            note(QStringLiteral("识别结果未获取"));
             continue;
         }
         const QRectF& b = observation.boundingBox;
@@ -296,12 +364,30 @@ int ScreenTool::recognizeText(const QImage& image, ImageBlock onImage, MessageBl
         message(QStringLiteral("未识别到文字"));
         return 0;
     }
-    if (lines.isEmpty())
+    // Lines without a candidate only: each has said so, and the run ends.
+    if (lines.isEmpty()) {
+        run->advance(Run::recognizing, Run::ended);
         return 0;
-    // The requests go out from the GUI thread, in line order.
+    }
+    if (!run->advance(Run::recognizing, Run::translating))
+        return 0;
+    // The requests go out from the GUI thread, in line order; the replies
+    // have their time.
     Queue::main([this, run, lines] {
         for (const auto& [text, box] : lines)
             translateLine(run, text, box);
+        int timeoutMs = 0;
+        {
+            QMutexLocker lock(&m_mutex);
+            timeoutMs = m_replyTimeoutMs;
+        }
+        std::weak_ptr<Run> weak = run;
+        QTimer::singleShot(timeoutMs, this, [weak] {
+            if (const std::shared_ptr<Run> run = weak.lock(); run && !run->isEnded()) {
+                Log::line(QStringLiteral("翻译超时：%1/%2").arg(run->translateCount).arg(run->expected));
+                deliver(run);
+            }
+        });
     });
     return int(lines.size());
 }
@@ -319,11 +405,30 @@ void ScreenTool::translateLine(const std::shared_ptr<Run>& run, const QString& t
 void ScreenTool::handleTranslationReply(
     const std::shared_ptr<Run>& run, const Json& reply, bool hasJson, const QRectF& box)
 {
+    if (run->isEnded())
+        return;
     ++run->translateCount;
     if (hasJson)
         run->labels.append(Label { box, reply[QStringLiteral("translated_text")].string() });
+    else
+        ++run->failures;
     Log::line(QStringLiteral("translateCount=%1 count=%2").arg(run->translateCount).arg(run->expected));
-    if (run->translateCount != run->expected || !run->onImage)
+    if (run->translateCount == run->expected)
+        deliver(run);
+}
+
+void ScreenTool::deliver(const std::shared_ptr<Run>& run)
+{
+    if (!run->advance(Run::translating, Run::ended))
+        return;
+    if (run->labels.isEmpty()) {
+        // Not one line came back: the network, not the picture, failed.
+        const QString why = run->translateCount < run->expected ? replyTimeoutMessage() : networkFailureMessage();
+        if (run->onMessage && (run->failures > 0 || run->translateCount < run->expected))
+            run->onMessage(why);
+        return;
+    }
+    if (!run->onImage)
         return;
     const QImage result = renderViewImage(run->image, run->labels);
     if (!result.isNull())

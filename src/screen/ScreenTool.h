@@ -31,6 +31,14 @@ class TextRecognizer;
 // message callback (an unreadable picture, the recogniser's failure, or
 // "未识别到文字" when it found no text), so a caller waiting on a run is never
 // left without an answer.
+//
+// A run started in the background is also bounded in time: a recognition
+// that has not finished after recognitionTimeoutMs ends the run with
+// recognitionTimeoutMessage(), and replies that have not all come after
+// replyTimeoutMs end it with what came (the picture) or with
+// replyTimeoutMessage(). A run whose every line failed to reach the
+// translation endpoint ends with networkFailureMessage(). Whatever arrives
+// after the run ended is dropped.
 class ScreenTool : public QObject {
     Q_OBJECT
 public:
@@ -71,6 +79,17 @@ public:
     void warmUpInBackground();
     // Whether a warm-up is loading now.
     bool isWarmingUp() const;
+    // The time-outs of background runs (the defaults unless a test set others).
+    static constexpr int kRecognitionTimeoutMs = 20000;
+    static constexpr int kReplyTimeoutMs = 25000;
+    void setTimeouts(int recognitionMs, int replyMs);
+
+    // The messages of a run that failed on its way rather than for its
+    // picture: the capture stays usable, so the user can try again.
+    static QString networkFailureMessage() { return QStringLiteral("翻译失败，请检查网络"); }
+    static QString recognitionTimeoutMessage() { return QStringLiteral("文字识别超时，请重试"); }
+    static QString replyTimeoutMessage() { return QStringLiteral("翻译超时，请检查网络"); }
+    static bool isRetryable(const QString& message);
 
     // One translated label: the line's box (normalised, bottom-left origin)
     // and the translation.
@@ -106,9 +125,14 @@ public:
 private:
     ScreenTool();
     struct Run;
+    std::shared_ptr<Run> makeRun(const QImage& image, ImageBlock onImage, MessageBlock onMessage) const;
+    int recognize(const std::shared_ptr<Run>& run);
     void translateLine(const std::shared_ptr<Run>& run, const QString& text, const QRectF& box);
     static void handleTranslationReply(
         const std::shared_ptr<Run>& run, const Json& reply, bool hasJson, const QRectF& box);
+    // Ends a run once its replies are in or their time is up: the picture
+    // when a line was translated, else why not.
+    static void deliver(const std::shared_ptr<Run>& run);
 
     // One long-lived thread runs every background recognition: the engine
     // keeps its worker threads per calling thread, and a new caller each
@@ -119,4 +143,6 @@ private:
     LanguageListModel m_leftModel;
     LanguageListModel m_rightModel;
     std::shared_ptr<TextRecognizer> m_recognizer;
+    int m_recognitionTimeoutMs = kRecognitionTimeoutMs;
+    int m_replyTimeoutMs = kReplyTimeoutMs;
 };

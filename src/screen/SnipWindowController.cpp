@@ -398,17 +398,34 @@ void SnipWindowController::showTip(const QString& text)
     snipDrawView->buildFrame();
 }
 
+QImage SnipWindowController::selectionPicture() const
+{
+    // The selection's pixels of the frozen screen picture, not of the panel:
+    // the frame and handles drawn over the selection are not in them, so
+    // text that starts at the selection's edge is read whole.
+    if (originImage.isNull() || !snipDrawView)
+        return QImage();
+    const qreal ratio = originImage.devicePixelRatio();
+    const QRectF selection(snipDrawView->geometry());
+    const QRect pixels
+        = QRectF(selection.topLeft() * ratio, selection.size() * ratio).toAlignedRect() & originImage.rect();
+    if (pixels.isEmpty())
+        return QImage();
+    // An opaque picture of its own for the pool thread: nothing the panel
+    // does later (closing, another grab) reaches its pixels.
+    QImage image = originImage.copy(pixels).convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 void SnipWindowController::startTranslation(bool endOnMessage)
 {
     if (!m_session || !snipDrawView)
         return;
     const QRect crop = SnipGeometry::cropRect(QRectF(0, 0, snipDrawView->width(), snipDrawView->height()));
-    // An opaque picture of its own for the pool thread: nothing the panel
-    // does later (closing, another grab) reaches its pixels.
-    QImage image = snipDrawView->grab(crop).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage image = selectionPicture();
     if (image.isNull())
         return;
-    image.detach();
     if (remembered())
         Log::line(QStringLiteral("crop=(%1, %2, %3, %4) bytes=%5")
                       .arg(crop.x())
@@ -416,6 +433,7 @@ void SnipWindowController::startTranslation(bool endOnMessage)
                       .arg(crop.width())
                       .arg(crop.height())
                       .arg(image.sizeInBytes()));
+    translatImgV->hide();
     showTip(QStringLiteral("翻译中。。。"));
     const int token = ++m_runToken;
     const int generation = m_session->generation();
@@ -433,8 +451,10 @@ void SnipWindowController::startTranslation(bool endOnMessage)
         Queue::main([self, token, endOnMessage, session, generation, message] {
             if (!self || token != self->m_runToken)
                 return;
-            self->tipLab()->setText(message);
-            if (!endOnMessage) {
+            self->showTip(message);
+            // The network or the time failed, not the picture: the capture
+            // stays as it is, and the user can try again.
+            if (!endOnMessage || ScreenTool::isRetryable(message)) {
                 Log::line(QStringLiteral("res=") + message);
                 return;
             }

@@ -89,6 +89,8 @@ private:
     void showTip(const QString& text);
     void startTranslation(bool endOnMessage);
     void adoptToolbar();
+    // The selection's part of the frozen screen picture, at its pixels.
+    QImage selectionPicture() const;
 
     QImage m_darkImage;
     QPointer<SnipSession> m_session;

@@ -53,6 +53,17 @@ void SubtitleTool::write(const QString& text)
     Log::line(QStringLiteral("弹幕写入数据") + text);
 }
 
+void SubtitleTool::close()
+{
+    std::shared_ptr<WsClient> closing;
+    {
+        QMutexLocker lock(&m_mutex);
+        closing.swap(m_socket);
+    }
+    if (closing)
+        closing->detach();
+}
+
 std::shared_ptr<WsClient> SubtitleTool::socket() const
 {
     QMutexLocker lock(&m_mutex);

@@ -23,6 +23,9 @@ public:
     // Safe from any thread.
     void write(const QString& text);
     std::shared_ptr<WsClient> socket() const;
+    // Closes the connection when there is one (a sign-out: the next user's
+    // sharing opens its own).
+    void close();
 
     // The live-share message: {"shareId", "isSentence", "originalText",
     // "translatedText", "sendTo"} as compact JSON, "shareId" and "sendTo"

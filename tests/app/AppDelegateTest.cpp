@@ -173,10 +173,15 @@ TEST_F(StartUp, AgreementLinksOpenOneWindowEach)
     guide->action1();
     EXPECT_NE(guide->xieyi1Window(), first);
     EXPECT_EQ(first->size(), QSize(500, 800));
-    // Placed with its lower-left corner at the screen's origin.
+    // Placed with its lower-left corner at the screen's origin; on a screen
+    // shorter than the window its top stays on the screen.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // (the offscreen platform may shift a window by its frame margin)
-    EXPECT_NEAR(first->geometry().bottom() + 1, screen.height(), 4);
+    if (first->frameGeometry().height() <= QGuiApplication::primaryScreen()->availableGeometry().height()) {
+        EXPECT_NEAR(first->geometry().bottom() + 1, screen.height(), 4);
+    } else {
+        EXPECT_EQ(first->frameGeometry().top(), QGuiApplication::primaryScreen()->availableGeometry().top());
+    }
     EXPECT_NEAR(first->x(), 0, 4);
     EXPECT_EQ(first->styleMask(), 7);
     EXPECT_TRUE(first->isVisible());

@@ -182,7 +182,14 @@ TEST_F(GlobalOptions, OpenTranslateWindowLoadsTheStoredRecordAndShowsTheWindow)
     EXPECT_EQ(window->size(), QSize(900, 200));
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(window->geometry().x(), (screen->geometry().width() - 900) / 2);
+    // Centred 100 points above the bottom, kept inside the available area
+    // (a screen narrower than the window keeps its left edge on it).
+    const QRect area = screen->availableGeometry();
+    if ((screen->geometry().width() - 900) / 2 >= area.x()) {
+        EXPECT_EQ(window->geometry().x(), (screen->geometry().width() - 900) / 2);
+    } else {
+        EXPECT_EQ(window->frameGeometry().x(), area.x());
+    }
     EXPECT_EQ(window->geometry().bottom() + 1, screen->geometry().height() - 100);
 }
 

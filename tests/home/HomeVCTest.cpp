@@ -522,8 +522,10 @@ TEST_F(HomeWindow, ToolWindowsAreBuiltOnceAndOutliveTheHomeScreen)
     EXPECT_EQ(screen->contentController()->objectName(), "屏幕实时翻译");
     EXPECT_EQ(screen->backgroundColor().alpha(), 77);
 
+    // Reopened at its last place (one inside the screen: the window is as
+    // wide as the test's screen, and no window opens partly off it).
     phones->close();
-    phones->move(phones->pos() + QPoint(30, 20));
+    phones->move(phones->pos() + QPoint(0, 20));
     const QPoint place = phones->pos();
     home->openTool(4);
     EXPECT_EQ(home->headphonesWindow(), phones);

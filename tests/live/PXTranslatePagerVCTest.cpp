@@ -1,4 +1,5 @@
 #include "LiveFixture.h"
+#include "app/ScreenTable.h"
 #include "kit/CustomButton.h"
 #include "records/PersistKeys.h"
 #include "records/SystemSysSwitchModel.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QScreen>
 
 using namespace LiveTest;
 
@@ -650,4 +652,27 @@ TEST_F(PXTranslatePagerVCTest, RowsKeepTheirIndentAndFitBelowTheBar)
     options.setSubtitleLines(1);
     EXPECT_EQ(window->geometry().bottom(), bottom);
     EXPECT_EQ(window->height(), 200);
+}
+
+// The interpreting window opens with the stored number of lines inside the
+// screen's available area: its newest row is never below the screen's edge.
+TEST_F(PXTranslatePagerVCTest, OpensInsideTheScreenWithTheStoredLines)
+{
+    scriptLanguages(peer, sources(), targets());
+    ScreenTable::shared().translateContent = [] { return new PXTranslatePagerVC(); };
+    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    // The choice of an earlier run: 24 points and three lines.
+    options.setFontSize(24);
+    options.setSubtitleLines(3);
+    options.reset();
+    options.openTranslateWindow();
+    window = options.translateWindow();
+    TestEnv::spin(50);
+    const QRect area = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    EXPECT_EQ(window->height(), PXTranslatePagerVC::windowHeightForLines(3));
+    EXPECT_GE(frame.top(), area.top());
+    EXPECT_LE(frame.bottom(), area.bottom());
+    EXPECT_GE(frame.left(), area.left());
+    ScreenTable::shared().translateContent = {};
 }

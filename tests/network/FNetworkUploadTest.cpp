@@ -5,9 +5,11 @@
 #include "records/UserSession.h"
 
 #include <QBuffer>
+#include <QEventLoop>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTcpServer>
 
 namespace {
@@ -129,6 +131,55 @@ TEST_F(FNetworkUploadTest, LargePictureIsSentRecompressed)
     const QByteArray sent = peer.requests()[1].parts().last().data;
     EXPECT_EQ(sent, *FImageEncoding::jpegData(large, factor));
     EXPECT_LT(sent.size(), FImageEncoding::jpegData(large, 1.0)->size());
+}
+
+// With a byte bound the upload lowers the JPEG quality, and at the lowest
+// quality the picture's size, until the bytes fit; a picture within the
+// bound goes as it would without one.
+TEST_F(FNetworkUploadTest, ABoundedUploadLowersTheQualityUntilItFits)
+{
+    QImage grain(900, 700, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < grain.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grain.scanLine(y));
+        for (int x = 0; x < grain.width(); ++x)
+            line[x] = qRgb(random.bounded(256), random.bounded(256), random.bounded(256));
+    }
+    const qint64 full = FImageEncoding::jpegData(grain, 1.0)->size();
+    struct Case {
+        const char* name;
+        qint64 bound;
+        bool sameSize;
+    };
+    const Case cases[] = {
+        { "no bound", 0, true },
+        { "above the full quality's bytes", full + 1, true },
+        { "a third of them", full / 3, true },
+        { "a fiftieth of them", full / 50, false },
+    };
+    peer.script("/up", ScriptedReply::json(envelope("true", "", "x")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QByteArray> bytes = FImageEncoding::jpegData(grain, 1.0, c.bound);
+        ASSERT_TRUE(bytes.has_value());
+        if (c.bound > 0) {
+            EXPECT_LE(bytes->size(), c.bound);
+        }
+        if (c.bound == 0 || c.bound > full) {
+            EXPECT_EQ(*bytes, *FImageEncoding::jpegData(grain, 1.0));
+        }
+        const QImage decoded = QImage::fromData(*bytes);
+        EXPECT_EQ(decoded.size() == grain.size(), c.sameSize) << decoded.width() << "x" << decoded.height();
+        EXPECT_NEAR(double(decoded.width()) / decoded.height(), double(grain.width()) / grain.height(), 0.01);
+    }
+    // The upload sends the bounded bytes.
+    const int before = int(peer.requests().size());
+    QEventLoop loop;
+    FNetworkTool::shared().uploadImage(
+        "/up", grain, {}, [&](FResponseStatus, const Json&, const QString&) { loop.quit(); }, full / 3);
+    loop.exec();
+    ASSERT_EQ(peer.requests().size(), before + 1);
+    EXPECT_LE(peer.requests().last().parts().last().data.size(), full / 3);
 }
 
 TEST_F(FNetworkUploadTest, FilePartKeepsBytesAndEscapesTheName)

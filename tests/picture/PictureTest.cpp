@@ -394,10 +394,12 @@ QImage noise(int width, int height)
 }
 }
 
-// The home panel takes no picture beyond what it states ("5M以内,
-// 4000*4000"): it says so in its own words and uploads nothing; pictures
-// right at the limits are taken.
-TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreNotTaken)
+// A picture beyond what the panel states ("5M以内, 4000*4000") is taken made
+// smaller and sent within the limits: its longest side brought to 4000, the
+// upload's bytes under 5 MiB. Only a file that cannot be read is refused; it
+// clears the panel, so the picture picked before is not sent in its place.
+// The refusal's tip shows its text whole, as long as a notice.
+TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreMadeToFitAndSent)
 {
     peer.script("/api/Translation/BaiduTanslation", ScriptedReply::json(goodReply(picture(20, 20, Qt::yellow))));
     HomeVC home;
@@ -412,38 +414,73 @@ TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreNotTaken)
         const char* name;
         QImage image;
         const char* format;
-        const char* message; // empty: taken
+        QSize sent;
     };
     const Case cases[] = {
-        { "4100 x 4100", picture(4100, 4100, Qt::red), "png", "图片宽高不超过4000*4000" },
-        { "4001 x 300", picture(4001, 300, Qt::red), "png", "图片宽高不超过4000*4000" },
-        { "300 x 4001", picture(300, 4001, Qt::red), "jpg", "图片宽高不超过4000*4000" },
-        { "more than 5 MiB", noise(1400, 1300), "png", "图片大小限制5M以内" },
-        { "4000 x 4000", picture(4000, 4000, Qt::green), "png", "" },
+        { "a phone photo, 4032 x 3024", picture(4032, 3024, Qt::red), "jpg", QSize(4000, 3000) },
+        { "6000 x 4000", picture(6000, 4000, Qt::blue), "jpg", QSize(4000, 2667) },
+        { "4001 x 300", picture(4001, 300, Qt::red), "png", QSize(4000, 300) },
+        { "300 x 4100", picture(300, 4100, Qt::red), "png", QSize(293, 4000) },
+        { "more than 5 MiB", noise(1400, 1300), "png", QSize(1400, 1300) },
+        { "4000 x 4000", picture(4000, 4000, Qt::green), "png", QSize(4000, 4000) },
     };
+    int sent = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         panel->resView()->resImg()->clear();
-        flow->errorView()->hide();
         const QString file = dir.filePath(QString("pick.") + c.format);
         ASSERT_TRUE(c.image.save(file, c.format));
-        if (QString(c.message) == "图片大小限制5M以内") {
+        if (QString(c.name) == "more than 5 MiB") {
             ASSERT_GT(QFileInfo(file).size(), 5 * 1024 * 1024);
         }
         panelAnswer = { file };
         click(panel->resView()->uploadBtn());
-        if (*c.message) {
-            ASSERT_TRUE(TestEnv::waitFor([&] { return flow->errorView()->isShown(); }));
-            EXPECT_EQ(flow->errorView()->view()->tipLab()->text(), c.message);
-            EXPECT_TRUE(panel->resView()->resImg()->image().isNull());
-            click(panel->resView()->startBtn());
-            TestEnv::spin(50);
-            EXPECT_EQ(peer.count("/api/Translation/BaiduTanslation"), 0);
-        } else {
-            ASSERT_TRUE(TestEnv::waitFor([&] { return !panel->resView()->resImg()->image().isNull(); }));
-            EXPECT_FALSE(flow->errorView()->isShown());
-        }
+        ASSERT_TRUE(TestEnv::waitFor([&] { return !panel->resView()->resImg()->image().isNull(); }));
+        EXPECT_FALSE(flow->errorView()->isShown()) << flow->errorView()->view()->tipLab()->text().toStdString();
+        EXPECT_EQ(panel->resView()->resImg()->image().size(), c.sent);
+        click(panel->resView()->startBtn());
+        ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Translation/BaiduTanslation") == sent + 1; }));
+        ++sent;
+        ASSERT_TRUE(TestEnv::waitFor([&] { return flow->pictureDetailView()->isAttached(); }));
+        flow->pictureDetailView()->didTap1();
+        const QList<RecordedPart> parts = peer.requestsTo("/api/Translation/BaiduTanslation").last().parts();
+        ASSERT_EQ(parts.size(), 1);
+        EXPECT_LE(parts[0].data.size(), 5 * 1024 * 1024);
+        EXPECT_EQ(QImage::fromData(parts[0].data).size(), c.sent);
     }
+
+    // A file that cannot be read after a good one: refused, the panel left
+    // empty, and a start sends nothing.
+    const QString junk = dir.filePath("junk.jpg");
+    {
+        QFile bad(junk);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("\xff\xd8 not really a picture");
+    }
+    ASSERT_FALSE(panel->resView()->resImg()->image().isNull());
+    panelAnswer = { junk };
+    click(panel->resView()->uploadBtn());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return flow->errorView()->isShown(); }));
+    EXPECT_EQ(flow->errorView()->view()->tipLab()->text(), "图片读取失败");
+    EXPECT_TRUE(panel->resView()->resImg()->image().isNull());
+    click(panel->resView()->startBtn());
+    TestEnv::spin(50);
+    EXPECT_EQ(peer.count("/api/Translation/BaiduTanslation"), sent);
+
+    // Its tip shows whole and stays long enough to read.
+    QLabel* tip = flow->errorView()->view()->tipLab();
+    flow->errorView()->show(&home, QStringLiteral("图片宽高不超过4000*4000，请换一张图片"), 2000);
+    TestEnv::spin(50);
+    EXPECT_GE(tip->contentsRect().width(), tip->fontMetrics().horizontalAdvance(tip->text()));
+    EXPECT_TRUE(QRect(QPoint(0, 0), home.size()).contains(QRect(tip->mapTo(&home, QPoint(0, 0)), tip->size())));
+    flow->errorView()->hide();
+    panelAnswer = { junk };
+    click(panel->resView()->uploadBtn());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return flow->errorView()->isShown(); }));
+    TestEnv::spin(1700);
+    EXPECT_TRUE(flow->errorView()->isShown()) << "the tip went before it could be read";
+    home.grab().save(QDir(TestEnv::outputDir()).filePath("picture-refused-tip.png"));
+    flow->errorView()->hide();
 }
 
 // Each picture is a file in the data folder named after the record; the

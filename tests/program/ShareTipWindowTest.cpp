@@ -1,11 +1,20 @@
+#include "home/HomeLinks.h"
 #include "home/TipVC.h"
 #include "kit/CustomButton.h"
+#include "kit/ProgressHUD.h"
 #include "live/PXTranslatePagerVC.h"
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
+#include "records/UserBaseModel.h"
+#include "support/Input.h"
+#include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -38,4 +47,48 @@ TEST(ShareTipWindow, TheMessageShowsWholeAboveTheButton)
     EXPECT_LE(frame.bottom(), buttonFrame.top()) << "the button covers the message";
     window->grab().save(QDir(TestEnv::outputDir()).filePath("live-share-tip.png"));
     delete pager;
+}
+
+// "复制成功" shows over the window the user goes back to once the share
+// sheet's window has closed: the interpreting window it was opened from.
+TEST(ShareTipWindow, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
+{
+    TestEnv::resetDefaults();
+    ScriptedHttpPeer peer;
+    ASSERT_TRUE(peer.start());
+    peer.script("/api/language/getlist",
+        ScriptedReply::json(QJsonObject { { "isSucceed", "true" }, { "message", "" }, { "result", QJsonArray() } }));
+    const Endpoints saved = TestEnv::aimAccountServerAt(peer.origin());
+    ProgramWiring::wire();
+    UserBaseModel user;
+    user.userId = QStringLiteral("42");
+    UserBaseModel::store(user);
+
+    WindowHost interpreting;
+    auto* pager = new PXTranslatePagerVC();
+    interpreting.setContentController(pager);
+    interpreting.show();
+    TestEnv::spin(100);
+    ProgressHUD::shared().hide(false);
+    // The user works in the interpreting window and turns sharing on there.
+    interpreting.activateWindow();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &interpreting; }, 5000));
+
+    WindowHost* sheetWindow = pager->tip1Window();
+    sheetWindow->deminiaturize();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == sheetWindow; }, 5000));
+    auto* tip = qobject_cast<TipVC*>(sheetWindow->contentController());
+    ASSERT_NE(tip, nullptr);
+    TestInput::click(tip->sureBtn());
+
+    EXPECT_FALSE(sheetWindow->isVisible());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), HomeLinks::sharePageURL() + "?id=42");
+    EXPECT_TRUE(ProgressHUD::shared().isShowing());
+    EXPECT_EQ(ProgressHUD::shared().status(), "复制成功");
+    EXPECT_EQ(ProgressHUD::shared().window(), &interpreting);
+    EXPECT_TRUE(ProgressHUD::shared().isVisible());
+    ProgressHUD::shared().hide(false);
+    UserBaseModel::store(std::nullopt);
+    interpreting.setContentController(nullptr);
+    Endpoints::instance() = saved;
 }

@@ -7,6 +7,9 @@
 #include "home/HomeTip1View.h"
 #include "home/HomeVC.h"
 #include "kit/CustomButton.h"
+#include "live/PXTranslatePagerVC.h"
+#include "live/SpeechRecognitionVC.h"
+#include "live/TranslateOptionView.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/SecretStore.h"
@@ -208,4 +211,47 @@ TEST_F(ProgramSignOut, AServerAnswering401ToEverythingSignsOutOnceAndTheSignInSc
     EXPECT_TRUE(first);
     // No further sign-in screen was made: its calls went out once.
     EXPECT_EQ(peer.count("/api/Member/GetNewCode"), 1);
+}
+
+// After a sign-out the live windows show nothing of the user who left: no
+// rows, a clock back at its start, no share sheet; the settings window with
+// the saved sessions it listed is gone (the next read builds a new one).
+TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
+{
+    signInAndShowHome();
+    ScreenTable::shared().translateContent = [] { return new PXTranslatePagerVC(); };
+    PXGlobalOptionManager::shared().reset();
+    WindowHost* subtitles = PXGlobalOptionManager::shared().translateWindow();
+    auto* pager = qobject_cast<PXTranslatePagerVC*>(subtitles->contentController());
+    ASSERT_NE(pager, nullptr);
+    subtitles->show();
+    pager->rows()->handleTranslationFinal("Good morning", "早上好");
+    pager->tickElapsedTime(42);
+    QPointer<WindowHost> sheet = pager->tip1Window();
+    sheet->show();
+
+    WindowHost tool;
+    auto* speech = new SpeechRecognitionVC();
+    tool.setContentController(speech);
+    tool.show();
+    speech->rows()->appendRow(SubtitleRows::makeRow("Hello", QString()));
+    speech->timeLab()->setText("00:00:07");
+
+    QPointer<WindowHost> settings = PXGlobalOptionManager::shared().settingWindow();
+    settings->show();
+    TestEnv::spin(50);
+    ASSERT_NE(pager->optionView()->timeLab()->text(), "0s");
+
+    UserSession::shared().signOut(SignOutReason::userChoice);
+    TestEnv::spin(50);
+    EXPECT_EQ(pager->rows()->count(), 0);
+    EXPECT_EQ(pager->optionView()->timeLab()->text(), "0s");
+    EXPECT_TRUE(pager->tipStrLab()->isVisibleTo(pager));
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(speech->rows()->count(), 0);
+    EXPECT_EQ(speech->timeLab()->text(), "0s");
+    EXPECT_TRUE(settings.isNull()) << "the settings window of the user who left is still there";
+    EXPECT_NE(PXGlobalOptionManager::shared().settingWindow(), nullptr);
+    ScreenTable::shared().translateContent = {};
 }

@@ -80,6 +80,7 @@ protected:
     void TearDown() override
     {
         tool().setRecognizer(nullptr);
+        tool().setTimeouts(ScreenTool::kRecognitionTimeoutMs, ScreenTool::kReplyTimeoutMs);
         Endpoints::instance() = saved;
     }
     static ScreenTool& tool() { return ScreenTool::shared(); }
@@ -408,4 +409,114 @@ TEST_F(ScreenToolRun, RealRecognitionPostsTheRenderedText)
     ASSERT_TRUE(TestEnv::waitFor([&] { return !other.images.isEmpty(); }, 10000));
     ASSERT_EQ(peer.count("/translation_zh_en"), 1);
     EXPECT_EQ(body(peer.requestsTo("/translation_zh_en")[0]), QJsonObject({ { "text", "今天天气很好" } }));
+}
+
+TEST_F(ScreenToolRun, WhenNoLineReachesTheEndpointTheRunSaysTheNetworkFailed)
+{
+    recognizer->setResult(lines({ line("one", QRectF(0, 0.5, 1, 0.5)), line("two", QRectF(0, 0, 1, 0.5)) }));
+    peer.script(path, ScriptedReply::dropped());
+    Outcome out;
+    EXPECT_EQ(run(filled(QSize(100, 100), Qt::blue), out), 2);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !out.messages.isEmpty(); }));
+    EXPECT_EQ(out.messages, QStringList { "翻译失败，请检查网络" });
+    EXPECT_TRUE(ScreenTool::isRetryable(out.messages.first()));
+    TestEnv::spin(100);
+    EXPECT_TRUE(out.images.isEmpty());
+}
+
+namespace {
+// A recogniser that takes its time, then reads the lines it was given.
+class SlowRecognizer : public TextRecognizer {
+public:
+    SlowRecognizer(int ms, TextRecognitionResult result)
+        : m_ms(ms)
+        , m_result(std::move(result))
+    {
+    }
+    TextRecognitionResult recognize(const QImage&, const TextRecognitionRequest&) override
+    {
+        QThread::msleep(m_ms);
+        return m_result;
+    }
+
+private:
+    int m_ms;
+    TextRecognitionResult m_result;
+};
+
+// What a background run hands back, from whichever thread it comes.
+struct SharedOutcome {
+    QMutex mutex;
+    Outcome out;
+    int messages()
+    {
+        QMutexLocker lock(&mutex);
+        return int(out.messages.size());
+    }
+    int images()
+    {
+        QMutexLocker lock(&mutex);
+        return int(out.images.size());
+    }
+};
+}
+
+// A background run has its time for the recognition and for the replies:
+// after it the run ends with what came (a picture) or says what happened;
+// whatever comes later is dropped.
+TEST_F(ScreenToolRun, BackgroundRunsEndWhenRecognitionOrRepliesTakeTooLong)
+{
+    const TextRecognitionResult two = lines({ line("one", QRectF(0, 0.5, 1, 0.5)), line("two", QRectF(0, 0, 1, 0.5)) });
+    struct Case {
+        const char* name;
+        int recognitionMs;
+        int recognitionTimeoutMs;
+        int replyTimeoutMs;
+        QList<ScriptedReply> replies;
+        QString message; // empty: a picture
+        int requests;
+    };
+    const QList<Case> cases = {
+        { "slow recognition", 900, 150, 20000, { ScriptedReply::json(QJsonObject { { "translated_text", "一" } }) },
+            "文字识别超时，请重试", 0 },
+        { "no reply", 0, 20000, 250, { ScriptedReply::neverAnswered() }, "翻译超时，请检查网络", 2 },
+        { "one reply of two", 0, 20000, 250,
+            { ScriptedReply::json(QJsonObject { { "translated_text", "一" } }), ScriptedReply::neverAnswered() }, "",
+            2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHttpPeer endpoint;
+        ASSERT_TRUE(endpoint.start());
+        Endpoints::instance().translateURL = endpoint.origin();
+        endpoint.script(path, c.replies);
+        tool().setRecognizer(std::make_shared<SlowRecognizer>(c.recognitionMs, two));
+        tool().setTimeouts(c.recognitionTimeoutMs, c.replyTimeoutMs);
+        auto shared = std::make_shared<SharedOutcome>();
+        tool().recognizeTextInBackground(
+            filled(QSize(100, 100), Qt::blue),
+            [shared](const QImage& i) {
+                QMutexLocker lock(&shared->mutex);
+                shared->out.images.append(i);
+            },
+            [shared](const QString& m) {
+                QMutexLocker lock(&shared->mutex);
+                shared->out.messages.append(m);
+            });
+        ASSERT_TRUE(TestEnv::waitFor([&] { return shared->messages() + shared->images() > 0; }, 3000));
+        TestEnv::spin(c.recognitionMs + 300);
+        QMutexLocker lock(&shared->mutex);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(shared->out.messages.isEmpty()) << shared->out.messages.join(", ").toStdString();
+            ASSERT_EQ(shared->out.images.size(), 1);
+            // The answered line has its label, the other none.
+            const bool top = shared->out.images[0].pixelColor(5, 25) == QColor(Qt::white);
+            const bool bottom = shared->out.images[0].pixelColor(5, 75) == QColor(Qt::white);
+            EXPECT_NE(top, bottom);
+        } else {
+            EXPECT_EQ(shared->out.messages, QStringList { c.message });
+            EXPECT_TRUE(shared->out.images.isEmpty());
+        }
+        EXPECT_EQ(endpoint.count(path), c.requests);
+    }
 }

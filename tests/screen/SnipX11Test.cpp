@@ -35,6 +35,8 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QThread>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -102,6 +104,7 @@ protected:
         SnipManager::shared().endCapture();
         ScreenTanslateTool::shared().end();
         ScreenTool::shared().setRecognizer(nullptr);
+        ScreenTool::shared().setTimeouts(ScreenTool::kRecognitionTimeoutMs, ScreenTool::kReplyTimeoutMs);
         Endpoints::instance() = saved;
         TestEnv::spin(100);
     }
@@ -621,6 +624,35 @@ int stackingIndex(const QWidget& window)
     return -1;
 }
 
+// A recogniser that takes its time, then reads one line.
+class SlowRecognizer : public TextRecognizer {
+public:
+    explicit SlowRecognizer(int ms)
+        : m_ms(ms)
+    {
+    }
+    TextRecognitionResult recognize(const QImage&, const TextRecognitionRequest&) override
+    {
+        QThread::msleep(m_ms);
+        TextRecognitionResult result;
+        result.observations.append({ QStringLiteral("Hello world"), 0.9, QRectF(0.1, 0.4, 0.8, 0.2) });
+        return result;
+    }
+
+private:
+    int m_ms;
+};
+
+// A port on the loopback where nothing listens: a network that is down.
+QString deadOrigin()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
 }
 
 // Under a window manager: a region saved from the launcher page confirms
@@ -707,4 +739,152 @@ TEST_F(SnipFixture, X11_EscOnTheShortcutPanelLeavesTheLauncherInFront)
     const int b = stackingIndex(main);
     EXPECT_TRUE(a >= 0 && b >= 0 && a < b) << a << " " << b;
     WindowHost::setMainWindow(nullptr);
+}
+
+// With the network down the snip says so and stays as it is: the selection
+// and its toolbar remain, and "翻译" once the network is back translates.
+TEST_F(X11_CoreDrawnSnip, WithTheNetworkDownTheSnipSaysSoAndStaysUsable)
+{
+    CoreDrawnWindow window(area, lines);
+    ASSERT_TRUE(window.waitUntilShown());
+    // What is read plays no part here: a recogniser that reads the two lines.
+    TextRecognitionResult read;
+    read.observations.append({ lines[0], 0.9, QRectF(0.1, 0.55, 0.8, 0.2) });
+    read.observations.append({ lines[1], 0.9, QRectF(0.1, 0.25, 0.8, 0.2) });
+    ScreenTool::shared().setRecognizer(std::make_shared<ScriptedTextRecognizer>(read));
+    Endpoints::instance().translateURL = deadOrigin();
+    moveTo(area.center());
+    TestEnv::spin(50);
+    SnipManager::shared().startCapture();
+    SnipWindowController* controller = firstController(SnipManager::shared());
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 2000));
+    xdotool({ "click", "1" });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 2000));
+    controller->snipView->toolContainer->click2();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == "翻译失败，请检查网络"; }, 5000))
+        << controller->tipLab()->text().toStdString();
+    EXPECT_TRUE(controller->tipLab()->isVisible());
+    EXPECT_GE(controller->tipLab()->width(), controller->tipLab()->sizeHint().width());
+    controller->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath("snip-network-down.png"));
+    TestEnv::spin(1500);
+    ASSERT_TRUE(SnipManager::shared().isWorking) << "the capture ended";
+    ASSERT_EQ(firstController(SnipManager::shared()), controller);
+    EXPECT_EQ(controller->snipDrawView->geometry(), area);
+    EXPECT_FALSE(controller->translatImgV->isVisible());
+
+    Endpoints::instance().translateURL = peer.origin();
+    controller->snipView->toolContainer->click2();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 15000))
+        << controller->tipLab()->text().toStdString();
+    EXPECT_EQ(peer.count("/translation_en_zh"), lines.size());
+    EXPECT_FALSE(controller->tipLab()->isVisible());
+}
+
+// Recognition and replies have their time: after it the status of the
+// remembered region says what happened, and nothing comes late.
+TEST_F(X11_CoreDrawnSnip, RecognitionAndRepliesTimeOutWithAStatusThatSaysSo)
+{
+    CoreDrawnWindow window(area, lines);
+    ASSERT_TRUE(window.waitUntilShown());
+    rememberRegion(area);
+    struct Case {
+        const char* name;
+        int recognitionMs;
+        int recognitionTimeoutMs;
+        int replyTimeoutMs;
+        QString message;
+    };
+    const Case cases[] = {
+        { "slow recognition", 2500, 400, 20000, "文字识别超时，请重试" },
+        { "unanswered requests", 0, 20000, 500, "翻译超时，请检查网络" },
+    };
+    peer.script("/translation_en_zh", ScriptedReply::neverAnswered());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenTool::shared().setRecognizer(std::make_shared<SlowRecognizer>(c.recognitionMs));
+        ScreenTool::shared().setTimeouts(c.recognitionTimeoutMs, c.replyTimeoutMs);
+        ScreenTanslateTool::shared().start();
+        ASSERT_TRUE(ScreenTanslateTool::shared().isWorking);
+        SnipWindowController* controller = firstController(ScreenTanslateTool::shared());
+        ASSERT_NE(controller, nullptr);
+        EXPECT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == c.message; }, 5000))
+            << controller->tipLab()->text().toStdString();
+        EXPECT_TRUE(controller->tipLab()->isVisible());
+        // What the slow recogniser finds later is dropped.
+        TestEnv::spin(c.recognitionMs + 300);
+        EXPECT_EQ(controller->tipLab()->text(), c.message);
+        EXPECT_FALSE(controller->translatImgV->isVisible());
+        EXPECT_TRUE(ScreenTanslateTool::shared().isWorking);
+        ScreenTanslateTool::shared().end();
+        TestEnv::spin(100);
+    }
+    EXPECT_EQ(peer.count("/translation_en_zh"), 1) << "only the second case's line was sent";
+    ScreenTool::shared().setTimeouts(ScreenTool::kRecognitionTimeoutMs, ScreenTool::kReplyTimeoutMs);
+}
+
+// A terminal with no inner border, picked by its outline: its text starts
+// at the selection's edge and every first letter is read.
+TEST_F(X11_CoreDrawnSnip, TextAtTheEdgeOfAWindowPickedByItsOutlineIsReadWhole)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xterm")).isEmpty())
+        GTEST_SKIP() << "no xterm";
+    const QString title = QStringLiteral("snip-edge-terminal");
+    QProcess terminal;
+    terminal.start(QStringLiteral("xterm"),
+        { "-T", title, "-geometry", "22x2+200+200", "-b", "0", "-bw", "0", "-fa", "DejaVu Sans Mono", "-fs", "22",
+            "-bg", "white", "-fg", "black", "-e", "sh", "-c",
+            "printf '\\033[?25lHello world\\nGood morning'; sleep 600" });
+    ASSERT_TRUE(terminal.waitForStarted());
+    QProcess where;
+    where.start(QStringLiteral("xdotool"), { "search", "--sync", "--name", title, "getwindowgeometry", "--shell" });
+    ASSERT_TRUE(where.waitForFinished(10000));
+    QHash<QString, int> values;
+    for (const QByteArray& line : where.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() == 2)
+            values.insert(QString::fromLatin1(pair[0]), pair[1].toInt());
+    }
+    const QRect terminalArea(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+    ASSERT_FALSE(terminalArea.isEmpty());
+    // The text is on screen, its first column at the window's left edge.
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            const QImage edge = ScreenPicture::grab(QRect(terminalArea.topLeft(), QSize(4, terminalArea.height())));
+            for (int y = 0; y < edge.height(); ++y)
+                for (int x = 0; x < edge.width(); ++x)
+                    if (qGray(edge.pixel(x, y)) < 100)
+                        return true;
+            return false;
+        },
+        5000));
+    TestEnv::spin(300);
+
+    moveTo(terminalArea.center());
+    TestEnv::spin(50);
+    SnipManager::shared().startCapture();
+    SnipWindowController* controller = firstController(SnipManager::shared());
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == terminalArea; }, 2000))
+        << controller->snipDrawView->geometry().x() << "," << controller->snipDrawView->geometry().y() << " "
+        << controller->snipDrawView->width() << "x" << controller->snipDrawView->height() << " for " << terminalArea.x()
+        << "," << terminalArea.y() << " " << terminalArea.width() << "x" << terminalArea.height();
+    xdotool({ "click", "1" });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 2000));
+    TestEnv::spin(100); // the frame and handles are drawn over the selection
+    // The engine's first start may be slow on a busy machine.
+    ScreenTool::shared().setTimeouts(120000, ScreenTool::kReplyTimeoutMs);
+    controller->snipView->toolContainer->click2();
+    const bool translated = TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 120000);
+    if (!translated)
+        terminal.kill();
+    ASSERT_TRUE(translated) << controller->tipLab()->text().toStdString();
+    QStringList texts;
+    for (const RecordedRequest& r : peer.requestsTo("/translation_en_zh"))
+        texts.append(QJsonDocument::fromJson(r.body).object().value("text").toString());
+    EXPECT_EQ(texts.join(" | ").toStdString(), "Hello world | Good morning");
+    controller->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath("snip-edge-terminal.png"));
+    SnipManager::shared().endCapture();
+    terminal.kill();
+    terminal.waitForFinished();
 }

@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QPainter>
 
 namespace {
 
@@ -77,29 +76,14 @@ QImage greyOnWhite(const QImage& source)
     return grey;
 }
 
-// Grey copy of the image ready for the engine: the outer band (where the
-// selection's frame line and handles are drawn) filled with the colour just
-// inside it, and very large images reduced.
+// Grey copy of the image ready for the engine, very large images reduced.
+// The image is the screen's own pixels (nothing is drawn over them), so
+// every pixel up to its edges is read: text that starts at the edge keeps
+// its first letters.
 QImage prepared(const QImage& source, double* scale)
 {
     QImage grey = greyOnWhite(source);
     grey.setDevicePixelRatio(1);
-    const int band = 8;
-    if (grey.width() > 6 * band && grey.height() > 4 * band) {
-        qint64 sum = 0;
-        int count = 0;
-        for (int x = band + 1; x < grey.width() - band - 1; x += 3) {
-            sum += grey.constScanLine(band + 1)[x] + grey.constScanLine(grey.height() - band - 2)[x];
-            count += 2;
-        }
-        const int level = count ? int(sum / count) : 255;
-        QPainter p(&grey);
-        const QColor fill(level, level, level);
-        p.fillRect(0, 0, grey.width(), band, fill);
-        p.fillRect(0, grey.height() - band, grey.width(), band, fill);
-        p.fillRect(0, 0, band, grey.height(), fill);
-        p.fillRect(grey.width() - band, 0, band, grey.height(), fill);
-    }
     *scale = 1;
     const int longer = qMax(grey.width(), grey.height());
     if (longer > kMaxSide) {

@@ -2,14 +2,22 @@
 
 #include "platform/ui/ViewController.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
+// How long after a show the window manager's moves count as its framing.
+constexpr qint64 kSettlingMs = 1500;
+
 QPointer<WindowHost>& mainWindowRef()
 {
     static QPointer<WindowHost> window;
@@ -21,6 +29,10 @@ WindowHost::WindowHost(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     setWindowFlags(flagsForMask(m_styleMask));
+    for (QScreen* screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, &WindowHost::watchScreen);
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this] { keepInsideScreenLater(); });
 }
 
 WindowHost::~WindowHost() = default;
@@ -172,6 +184,43 @@ void WindowHost::center()
     move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
+void WindowHost::watchScreen(QScreen* screen)
+{
+    connect(screen, &QScreen::availableGeometryChanged, this, [this] { keepInsideScreenLater(); });
+}
+
+void WindowHost::keepInsideScreen()
+{
+    if (!isWindow() || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QPoint to = frame.topLeft();
+    to.setX(std::min(to.x(), area.x() + area.width() - frame.width()));
+    to.setY(std::min(to.y(), area.y() + area.height() - frame.height()));
+    // A window larger than the area keeps its title bar and left edge on it.
+    to.setX(std::max(to.x(), area.x()));
+    to.setY(std::max(to.y(), area.y()));
+    if (to != frame.topLeft())
+        move(to);
+}
+
+void WindowHost::keepInsideScreenLater()
+{
+    if (m_keepPending)
+        return;
+    m_keepPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_keepPending = false;
+        keepInsideScreen();
+    });
+}
+
 void WindowHost::setFrameBottomLeft(int x, int y, int width, int height)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -186,11 +235,34 @@ void WindowHost::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), m_background);
 }
 
+void WindowHost::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (QWidget* active = QApplication::activeWindow(); active && active != this)
+        m_opener = active;
+    // Placed before it is mapped; placed again once the window manager has
+    // put its frame around it.
+    m_settlingUntil = QDateTime::currentMSecsSinceEpoch() + kSettlingMs;
+    keepInsideScreen();
+    keepInsideScreenLater();
+}
+
+void WindowHost::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible() && QDateTime::currentMSecsSinceEpoch() < m_settlingUntil)
+        keepInsideScreenLater();
+}
+
 void WindowHost::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (m_content)
         m_content->setGeometry(0, 0, width(), height());
+    if (isVisible())
+        keepInsideScreenLater();
 }
 
 void WindowHost::closeEvent(QCloseEvent* event)

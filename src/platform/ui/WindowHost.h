@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QScreen;
 class ViewController;
 
 // A top-level window holding one content controller.
@@ -56,12 +57,22 @@ public:
     // would come up beneath the opener); otherwise it is a plain window.
     void deminiaturizeAbove(QWidget* opener);
     void makeKeyAndOrderFront();
+    // The window that was active when this one came on screen: the one the
+    // user goes back to when this one closes (none when it has gone).
+    QWidget* opener() const { return m_opener.data(); }
     void center();
+    // Moves the window, frame included, inside the available area of the
+    // screen it is on (its top-left corner first when it is larger). Runs by
+    // itself when the window shows, when its size changes and when a
+    // screen's area changes; a window the user moves is left where it goes.
+    void keepInsideScreen();
     // Frame given with the origin at the screen's lower-left corner.
     void setFrameBottomLeft(int x, int y, int width, int height);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -71,8 +82,13 @@ private:
     // Fixed to the size, or free to resize from it when resizable.
     void applySizePolicy(const QSize& size);
     Qt::WindowFlags flagsForMask(int mask) const;
+    // keepInsideScreen once the events of the current step are handled (a
+    // caller that resizes and then moves the window is done by then).
+    void keepInsideScreenLater();
+    void watchScreen(QScreen* screen);
 
     QPointer<ViewController> m_content;
+    QPointer<QWidget> m_opener;
     // True while setContentController runs; a swap asked for meanwhile (from
     // the new content's load or appearance) runs after it, never inside it.
     bool m_swapping = false;
@@ -84,4 +100,8 @@ private:
     QColor m_background = Qt::white;
     QPoint m_dragOffset;
     bool m_dragging = false;
+    bool m_keepPending = false;
+    // Until then, moves are the window manager framing the window just
+    // shown (its frame is known only then), not the user's.
+    qint64 m_settlingUntil = 0;
 };

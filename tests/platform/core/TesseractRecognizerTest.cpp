@@ -129,3 +129,28 @@ TEST(TesseractRecognizer, ReadsTheSameTextWhateverTheFourthByteHolds)
         EXPECT_EQ(result.observations[0].text.value_or(""), "Hello world") << name;
     }
 }
+
+// Text whose first letters touch the picture's left edge, as in a terminal
+// with no inner border picked by its outline, is read whole.
+TEST(TesseractRecognizer, TextStartingAtTheEdgeKeepsItsFirstLetters)
+{
+    const QStringList lines = { "Press Super and J", "The quick brown fox" };
+    QImage image(QSize(420, 64), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(22);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const int inkLeft = -p.fontMetrics().leftBearing(QLatin1Char('P'));
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(QPointF(inkLeft, 3 + p.fontMetrics().ascent() + i * 30), lines[i]);
+    p.end();
+    TesseractRecognizer recognizer;
+    const TextRecognitionResult result = recognizer.recognize(image, { "en-US" });
+    ASSERT_EQ(result.failure, TextRecognitionResult::None) << result.description.toStdString();
+    QStringList read;
+    for (const TextObservation& o : result.observations)
+        read << o.text.value_or("");
+    EXPECT_EQ(read.join(" | ").toStdString(), lines.join(" | ").toStdString());
+}

@@ -4,7 +4,9 @@
 #include "support/TestEnv.h"
 #include "support/WindowManager.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,4 +129,52 @@ TEST(WindowHost, X11_SwitchingContentKeepsTheCentreUnderAWindowManager)
         EXPECT_LE((host.geometry().center() - center).manhattanLength(), 2)
             << host.geometry().center().x() << "," << host.geometry().center().y();
     }
+// Every window keeps its frame inside the available area of its screen:
+// placed partly off it before it shows, grown past its edge while it shows,
+// or larger than the area (then its title bar and left edge stay on it).
+TEST(WindowHost, KeepsItsFrameInsideTheScreenArea)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QRect placed;
+    };
+    const Case cases[] = {
+        { "below the bottom", QRect(area.x() + 50, area.bottom() - 100, 400, 300) },
+        { "past the right", QRect(area.right() - 50, area.y() + 20, 400, 300) },
+        { "above and left", QRect(area.x() - 200, area.y() - 150, 400, 300) },
+        { "larger than the area", QRect(area.x() + 30, area.y() + 40, area.width() + 100, area.height() + 60) },
+        { "inside already", QRect(area.x() + 10, area.y() + 10, 300, 200) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowHost host;
+        QStringList log;
+        host.setContentController(new Probe(&log, c.placed.size()));
+        host.move(c.placed.topLeft());
+        host.show();
+        TestEnv::spin(20);
+        const QRect frame = host.frameGeometry();
+        if (c.placed.width() <= area.width()) {
+            EXPECT_TRUE(area.contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        } else {
+            EXPECT_EQ(frame.topLeft(), area.topLeft());
+        }
+        if (area.contains(c.placed)) {
+            EXPECT_EQ(frame.topLeft(), c.placed.topLeft());
+        }
+    }
+
+    // Shown near the bottom, it grows: it moves up so that it stays inside.
+    WindowHost host;
+    QStringList log;
+    host.setContentController(new Probe(&log, QSize(300, 100)));
+    host.move(area.x() + 20, area.bottom() - 150);
+    host.show();
+    TestEnv::spin(20);
+    ASSERT_TRUE(area.contains(host.frameGeometry()));
+    host.setContentController(new Probe(&log, QSize(300, 400)));
+    TestEnv::spin(20);
+    EXPECT_TRUE(area.contains(host.frameGeometry()));
 }

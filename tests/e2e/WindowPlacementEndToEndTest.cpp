@@ -1,0 +1,106 @@
+// The program's windows under a window manager (openbox) that frames them
+// with a title bar: each opens with its frame inside the screen's available
+// area, whatever place and size the stored settings give it.
+
+#include "app/PXGlobalOptionManager.h"
+#include "kit/ProgressHUD.h"
+#include "live/PXTranslatePagerVC.h"
+#include "platform/ui/WindowHost.h"
+#include "program/ProgramWiring.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool windowManagerRuns()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("xprop"), { "-root", "_NET_SUPPORTING_WM_CHECK" });
+    return probe.waitForFinished(3000) && probe.readAllStandardOutput().contains("window id");
+}
+
+}
+
+class X11_UnderAWindowManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            GTEST_SKIP() << "no openbox";
+        if (windowManagerRuns())
+            GTEST_SKIP() << "another window manager runs on this display";
+        TestEnv::resetDefaults();
+        ProgramWiring::wire();
+        PXGlobalOptionManager::shared().reset();
+        windowManager.start(QStringLiteral("openbox"), { "--sm-disable" });
+        ASSERT_TRUE(windowManager.waitForStarted());
+        ASSERT_TRUE(TestEnv::waitFor([] { return windowManagerRuns(); }, 10000)) << "openbox did not start";
+    }
+
+    void TearDown() override
+    {
+        PXGlobalOptionManager::shared().reset();
+        ProgressHUD::shared().hide(false);
+        if (windowManager.state() != QProcess::NotRunning) {
+            windowManager.terminate();
+            if (!windowManager.waitForFinished(3000)) {
+                windowManager.kill();
+                windowManager.waitForFinished(3000);
+            }
+        }
+        TestEnv::spin(200);
+        TestEnv::resetDefaults();
+    }
+
+    // Waits until the window manager has framed the window and the window
+    // has settled in its place.
+    static void waitUntilFramed(QWidget* window)
+    {
+        EXPECT_TRUE(TestEnv::waitFor([window] { return window->frameGeometry() != window->geometry(); }, 5000))
+            << "the window manager put no frame around the window";
+        TestEnv::spin(800);
+    }
+
+    QProcess windowManager;
+};
+
+// Three lines at 24 points make the interpreting window 400 high; its place
+// 100 points above the screen's bottom would put its newest row below the
+// edge. It opens inside the available area, title bar included.
+TEST_F(X11_UnderAWindowManager, TheInterpretingWindowOpensInsideTheScreen)
+{
+    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    options.setFontSize(24);
+    options.setSubtitleLines(3);
+    options.reset();
+    options.openTranslateWindow();
+    QPointer<WindowHost> window = options.translateWindow();
+    ASSERT_TRUE(window);
+    waitUntilFramed(window);
+    const QRect area = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    EXPECT_EQ(window->height(), PXTranslatePagerVC::windowHeightForLines(3));
+    EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height() << " outside " << area.width() << "x" << area.height();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(TestEnv::outputDir()).filePath("wm-interpreting-window.png"));
+
+    // A setting that makes it taller while it shows keeps it inside too.
+    options.setSubtitleLines(1);
+    TestEnv::spin(300);
+    window->move(window->x(), area.bottom() - window->frameGeometry().height() - 5);
+    TestEnv::spin(500);
+    options.setFontSize(24);
+    options.setSubtitleLines(3);
+    TestEnv::spin(800);
+    EXPECT_TRUE(area.contains(window->frameGeometry()))
+        << "frame " << window->frameGeometry().y() << " + " << window->frameGeometry().height();
+}
