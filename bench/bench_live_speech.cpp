@@ -59,7 +59,8 @@ struct Setup {
     {
         oldSource = pactl({ QStringLiteral("get-default-source") });
         sink = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-            QStringLiteral("sink_name=px_live_bench"), QStringLiteral("sink_properties=device.description=PxLiveBench") });
+            QStringLiteral("sink_name=px_live_bench"),
+            QStringLiteral("sink_properties=device.description=PxLiveBench") });
         if (sink.isEmpty())
             return false;
         pactl({ QStringLiteral("set-default-source"), QStringLiteral("px_live_bench.monitor") });
@@ -102,9 +103,8 @@ double g_captureAlone = 0;
 // the process over that time in percent of one core, or a negative value.
 double capture(const std::function<void(QByteArrayView)>& onFrame, std::atomic<uint64_t>& frames)
 {
-    PXRecorderManager manager([]() -> std::unique_ptr<AudioCaptureBackend> {
-        return std::make_unique<PulseCaptureBackend>();
-    });
+    PXRecorderManager manager(
+        []() -> std::unique_ptr<AudioCaptureBackend> { return std::make_unique<PulseCaptureBackend>(); });
     manager.setAudioDataSubject([&](QByteArrayView frame) {
         frames.fetch_add(1);
         onFrame(frame);

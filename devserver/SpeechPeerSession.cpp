@@ -245,18 +245,32 @@ bool SpeechPeerSession::faultFor(const UtteranceCutter::Event& event)
     }
 }
 
+// The TCP socket under this session's websocket: the hub keeps it as its
+// child; the two share the client's port.
+static QTcpSocket* transportOf(QObject* hub, const QWebSocket* socket)
+{
+    if (!hub || !socket)
+        return nullptr;
+    for (QTcpSocket* tcp : hub->findChildren<QTcpSocket*>()) {
+        if (tcp->peerPort() == socket->peerPort() && tcp->localPort() == socket->localPort())
+            return tcp;
+    }
+    return nullptr;
+}
+
 void SpeechPeerSession::stall()
 {
     Console::line(QStringLiteral("[speech] fault: the connection stops answering"));
     SpeechMessageLog::write(QJsonObject { { "session", m_session }, { "fault", "stall" } });
     m_stalled = true;
     // Nothing the client sends is read any more, so pings go unanswered.
-    if (auto* transport = m_socket->findChild<QAbstractSocket*>())
-        transport->blockSignals(true);
+    m_transport = transportOf(parent(), m_socket);
+    if (m_transport)
+        m_transport->blockSignals(true);
     QTimer::singleShot(60000, this, [this] {
-        if (auto* transport = m_socket ? m_socket->findChild<QAbstractSocket*>() : nullptr) {
-            transport->blockSignals(false);
-            transport->abort();
+        if (m_transport) {
+            m_transport->blockSignals(false);
+            m_transport->abort();
         }
         if (m_socket)
             m_socket->abort();
@@ -346,8 +360,8 @@ void SpeechPeerSession::send(const QString& path, const QJsonObject& body)
         return;
     const QString timestamp = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
     const QString frame = QStringLiteral("X-RequestId:%1\r\nX-Timestamp:%2\r\nContent-Type:application/json; "
-                                             "charset=utf-8\r\nPath:%3\r\n\r\n")
-                                  .arg(m_requestId, timestamp, path)
+                                         "charset=utf-8\r\nPath:%3\r\n\r\n")
+                              .arg(m_requestId, timestamp, path)
         + QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
     if (m_holding)
         m_held.append(frame);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class QTcpSocket;
 class QWebSocket;
 
 // One connection of the development cloud speech peer. It speaks the speech
@@ -57,6 +58,7 @@ private:
     UtteranceCutter m_cutter;
     QString m_endedRequestId; // a turn this peer ended: its late audio is ignored
     bool m_stalled = false;
+    QPointer<QTcpSocket> m_transport; // stalled: its signals are blocked
     bool m_closeAtAudio = false; // accept-close
     bool m_closed = false;
     bool m_holding = false;

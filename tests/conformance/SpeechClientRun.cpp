@@ -102,6 +102,12 @@ int main(int argc, char* argv[])
         // The telemetry of the last turn goes out before the connection closes.
         QTimer::singleShot(500, qApp, [] { QCoreApplication::quit(); });
     });
+    recognizer->addSessionStoppedHandler([&status, stopAtEnd](spx::Recognizer&, const spx::SessionEventArgs&) {
+        print(QJsonObject { { "event", "sessionStopped" } });
+        if (stopAtEnd)
+            status = 0;
+        QTimer::singleShot(500, qApp, [] { QCoreApplication::quit(); });
+    });
     if (!recognizer->startContinuousRecognition()) {
         std::fputs("the recognition did not start\n", stderr);
         return 2;
@@ -118,10 +124,8 @@ int main(int argc, char* argv[])
         if (*offset >= pcm.size()) {
             stream->close();
             feeder->stop();
-            if (stopAtEnd) {
+            if (stopAtEnd)
                 recognizer->stopContinuousRecognition();
-                QTimer::singleShot(20000, qApp, [] { QCoreApplication::quit(); });
-            }
         }
     });
     feeder->start(20);
