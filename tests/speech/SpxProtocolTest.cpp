@@ -24,6 +24,8 @@ using namespace spx;
 
 namespace {
 const QRegularExpression kHex32(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+// The size of the client's audio messages.
+constexpr int kChunk = SpeechConnection::audioChunkBytes;
 
 // What the handlers saw, in order, from the speech thread.
 struct Seen {
@@ -243,7 +245,7 @@ TEST_F(SpxProtocolTest, ScriptedTranslationTurnGivesEventsInOrder)
     watch(*r, seen);
     ASSERT_TRUE(r->startContinuousRecognition());
     ASSERT_TRUE(peer.waitForConnections(1));
-    stream->write(QByteArray(3200, '\0'));
+    stream->write(QByteArray(kChunk, '\0'));
     // The configuration, the context, the wave header and the audio.
     ASSERT_TRUE(peer.waitForFrames(0, 4));
     const QString id = PeerFrame::read(peer.connections()[0].frames[1]).header("X-RequestId");
@@ -299,7 +301,7 @@ TEST_F(SpxProtocolTest, ScriptedTranslationTurnGivesEventsInOrder)
     EXPECT_TRUE(kHex32.match(next).hasMatch());
     EXPECT_EQ(f[n - 1].header("X-RequestId"), next);
     EXPECT_EQ(f[n].header("Content-Type"), QStringLiteral("audio/x-wav"));
-    EXPECT_EQ(f[n + 1].body, QByteArray(3200, '\0'));
+    EXPECT_EQ(f[n + 1].body, QByteArray(kChunk, '\0'));
     EXPECT_EQ(f[n + 1].header("X-RequestId"), next);
 }
 
@@ -412,7 +414,7 @@ TEST_F(SpxProtocolTest, TurnTheServiceEndsMidSentenceIsFollowedByOneThatResendsT
     auto r = makeRecognition();
     watch(*r, seen);
     ASSERT_TRUE(r->startContinuousRecognition());
-    stream->write(QByteArray(6400, '\1'));
+    stream->write(QByteArray(2 * kChunk, '\1'));
     ASSERT_TRUE(peer.waitForFrames(0, 5));
     const QString firstId = PeerFrame::read(peer.connections()[0].frames[0]).header("X-RequestId");
     peer.sendText(0, PeerFrame::message("turn.start", firstId));
@@ -425,7 +427,7 @@ TEST_F(SpxProtocolTest, TurnTheServiceEndsMidSentenceIsFollowedByOneThatResendsT
     EXPECT_TRUE(f[7].body.startsWith("RIFF"));
     const QString secondId = f[6].header("X-RequestId");
     EXPECT_NE(secondId, firstId);
-    EXPECT_EQ(f[8].body + f[9].body, QByteArray(6400, '\1'));
+    EXPECT_EQ(f[8].body + f[9].body, QByteArray(2 * kChunk, '\1'));
     EXPECT_EQ(f[8].header("X-RequestId"), secondId);
     EXPECT_EQ(peer.handshakes(), 1);
 }
@@ -443,19 +445,21 @@ TEST_F(SpxProtocolTest, AudioGoesOutInTenthsOfASecondWhenTheyAreComplete)
         }
         return sizes;
     };
-    // Four 20 ms frames wait; the fifth completes a message.
-    for (int i = 0; i < 4; ++i)
+    // 20 ms frames wait until they fill a message.
+    for (int i = 0; i < kChunk / 640 - 1; ++i)
         stream->write(QByteArray(640, '\1'));
     TestEnv::spin(100);
     EXPECT_TRUE(audio().isEmpty());
-    stream->write(QByteArray(640 * 7, '\1'));
+    for (int i = 0; i < kChunk / 640 + 1; ++i)
+        stream->write(QByteArray(640, '\1'));
     ASSERT_TRUE(TestEnv::waitFor([&] { return audio().size() >= 2; }));
     TestEnv::spin(50);
-    EXPECT_EQ(audio(), (QList<int> { 3200, 3200 }));
+    EXPECT_EQ(audio(), (QList<int> { kChunk, kChunk }));
     // The rest and the end go out when the stream closes.
+    stream->write(QByteArray(640, '\1'));
     stream->close();
     ASSERT_TRUE(TestEnv::waitFor([&] { return audio().size() >= 4; }));
-    EXPECT_EQ(audio(), (QList<int> { 3200, 3200, 640, 0 }));
+    EXPECT_EQ(audio(), (QList<int> { kChunk, kChunk, 640, 0 }));
 }
 
 TEST_F(SpxProtocolTest, CloseCodesThatWouldRecurEndTheRecognitionAtOnce)
@@ -529,7 +533,7 @@ TEST_F(SpxProtocolTest, ServiceThatAcceptsAndClosesEveryConnectionEndsTheRecogni
     clock.start();
     ASSERT_TRUE(r->startContinuousRecognition());
     for (int i = 0; i < 60 && seen.count() == 0; ++i) {
-        stream->write(QByteArray(3200, '\1'));
+        stream->write(QByteArray(kChunk, '\1'));
         TestEnv::spin(50);
     }
     ASSERT_TRUE(TestEnv::waitFor([&] { return seen.count() >= 1; }));
@@ -673,22 +677,22 @@ TEST_F(SpxProtocolTest, ServiceClosingTheConnectionReconnectsWithTheLatestToken)
     auto r = makeRecognition(QStringLiteral("token-A"));
     watch(*r, seen);
     ASSERT_TRUE(r->startContinuousRecognition());
-    stream->write(QByteArray(3200, '\1'));
+    stream->write(QByteArray(kChunk, '\1'));
     ASSERT_TRUE(peer.waitForFrames(0, 4));
     EXPECT_EQ(peer.connections()[0].header("authorization"), QByteArray("Bearer token-A"));
 
     r->setAuthorizationToken(QStringLiteral("token-B"));
     EXPECT_EQ(r->authorizationToken(), QStringLiteral("token-B"));
     peer.close(0, 1000, QStringLiteral("connection lifetime reached"));
-    stream->write(QByteArray(3200, '\2'));
+    stream->write(QByteArray(kChunk, '\2'));
     ASSERT_TRUE(peer.waitForConnections(2));
     EXPECT_EQ(peer.connections()[1].header("authorization"), QByteArray("Bearer token-B"));
     ASSERT_TRUE(peer.waitForFrames(1, 5));
     EXPECT_EQ(PeerFrame::read(peer.connections()[1].frames[0]).path, QStringLiteral("speech.config"));
     EXPECT_TRUE(PeerFrame::read(peer.connections()[1].frames[2]).body.startsWith("RIFF"));
     // The unanswered audio first, then what came after.
-    EXPECT_EQ(PeerFrame::read(peer.connections()[1].frames[3]).body, QByteArray(3200, '\1'));
-    EXPECT_EQ(PeerFrame::read(peer.connections()[1].frames[4]).body, QByteArray(3200, '\2'));
+    EXPECT_EQ(PeerFrame::read(peer.connections()[1].frames[3]).body, QByteArray(kChunk, '\1'));
+    EXPECT_EQ(PeerFrame::read(peer.connections()[1].frames[4]).body, QByteArray(kChunk, '\2'));
     EXPECT_EQ(seen.count(), 0);
 }
 
@@ -698,7 +702,7 @@ TEST_F(SpxProtocolTest, ConnectionThatStopsAnsweringPingsIsDroppedAndItsAudioRes
     auto r = makeRecognition();
     watch(*r, seen);
     ASSERT_TRUE(r->startContinuousRecognition());
-    stream->write(QByteArray(3200, '\1'));
+    stream->write(QByteArray(kChunk, '\1'));
     ASSERT_TRUE(peer.waitForFrames(0, 4));
     // A quiet service that answers pings is kept.
     TestEnv::spin(600);
@@ -713,7 +717,7 @@ TEST_F(SpxProtocolTest, ConnectionThatStopsAnsweringPingsIsDroppedAndItsAudioRes
     transport->blockSignals(true);
     ASSERT_TRUE(peer.waitForConnections(2, 3000));
     ASSERT_TRUE(peer.waitForFrames(1, 4));
-    EXPECT_EQ(PeerFrame::read(peer.connections()[1].frames[3]).body, QByteArray(3200, '\1'));
+    EXPECT_EQ(PeerFrame::read(peer.connections()[1].frames[3]).body, QByteArray(kChunk, '\1'));
     EXPECT_EQ(seen.count(), 0);
     transport->blockSignals(false);
 }
@@ -760,7 +764,7 @@ TEST_F(SpxProtocolTest, StopWaitsForALateLastAnswerUpToItsBound)
         std::atomic<int> stopped { 0 };
         r->addSessionStoppedHandler([&](Recognizer&, const SessionEventArgs&) { stopped.fetch_add(1); });
         ASSERT_TRUE(r->startContinuousRecognition());
-        stream->write(QByteArray(6400, '\1'));
+        stream->write(QByteArray(2 * kChunk, '\1'));
         ASSERT_TRUE(peer.waitForFrames(index, 5));
         stream->close();
         QElapsedTimer clock;
@@ -774,7 +778,7 @@ TEST_F(SpxProtocolTest, StopWaitsForALateLastAnswerUpToItsBound)
             peer.sendText(index,
                 PeerFrame::message("speech.phrase", "1",
                     QJsonObject { { "RecognitionStatus", "Success" }, { "DisplayText", "Late." }, { "Offset", 0 },
-                        { "Duration", 2000000 } }));
+                        { "Duration", 2 * kChunk * 312.5 } }));
             peer.sendText(index, PeerFrame::message("turn.end", "1"));
         }
         ASSERT_TRUE(peer.waitForClose(index, 4000));
@@ -795,12 +799,12 @@ TEST_F(SpxProtocolTest, StopWithNothingAwaitingAnAnswerClosesAtOnce)
     std::atomic<int> stopped { 0 };
     r->addSessionStoppedHandler([&](Recognizer&, const SessionEventArgs&) { stopped.fetch_add(1); });
     ASSERT_TRUE(r->startContinuousRecognition());
-    stream->write(QByteArray(3200, '\1'));
+    stream->write(QByteArray(kChunk, '\1'));
     ASSERT_TRUE(peer.waitForFrames(0, 4));
     peer.sendText(0,
         PeerFrame::message("speech.phrase", "1",
             QJsonObject { { "RecognitionStatus", "Success" }, { "DisplayText", "All of it." }, { "Offset", 0 },
-                { "Duration", 1000000 } }));
+                { "Duration", kChunk * 312.5 } }));
     ASSERT_TRUE(TestEnv::waitFor([&] { return seen.count() >= 1; }));
     QElapsedTimer clock;
     clock.start();

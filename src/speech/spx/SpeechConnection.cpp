@@ -117,6 +117,7 @@ void SpeechConnection::start()
     m_stopReported = false;
     m_connectionBytes = 0;
     m_replay.clear();
+    m_replayHead = 0;
     m_replayStart = 0;
     m_turnStart = 0;
     m_lastFinalEnd = -1;
@@ -125,9 +126,24 @@ void SpeechConnection::start()
     openSocket();
 }
 
+void SpeechConnection::dropReplay(qsizetype bytes)
+{
+    // The kept audio is cut from the front lazily: the bytes move only when
+    // the dead part is as long as the live one, not at every message.
+    m_replayHead += bytes;
+    m_replayStart += bytes;
+    if (m_replayHead >= m_replay.size()) {
+        m_replay.clear();
+        m_replayHead = 0;
+    } else if (m_replayHead >= replaySize()) {
+        m_replay.remove(0, m_replayHead);
+        m_replayHead = 0;
+    }
+}
+
 bool SpeechConnection::awaitingAnswer() const
 {
-    return !m_replay.isEmpty() || (m_stream && m_stream->available() > 0);
+    return replaySize() > 0 || (m_stream && m_stream->available() > 0);
 }
 
 void SpeechConnection::stop()
@@ -373,8 +389,8 @@ void SpeechConnection::openTurn()
     // The turn starts with the audio no final result has covered yet; the
     // service counts the turn's offsets from there.
     m_turnStart = m_replayStart;
-    for (qsizetype at = 0; at < m_replay.size(); at += audioChunkBytes)
-        sendAudio(m_replay.mid(at, audioChunkBytes));
+    for (qsizetype at = m_replayHead; at < m_replay.size(); at += audioChunkBytes)
+        sendAudio(m_replay.mid(at, qMin<qsizetype>(audioChunkBytes, m_replay.size() - at)));
 }
 
 void SpeechConnection::pump()
@@ -393,11 +409,10 @@ void SpeechConnection::pump()
     if (n > 0) {
         const QByteArray pcm = m_stream->take(n);
         m_replay += pcm;
-        if (m_replay.size() > maxReplayBytes) {
-            qsizetype drop = m_replay.size() - maxReplayBytes;
+        if (replaySize() > maxReplayBytes) {
+            qsizetype drop = replaySize() - maxReplayBytes;
             drop += drop % 2;
-            m_replay.remove(0, drop);
-            m_replayStart += drop;
+            dropReplay(drop);
         }
         for (qsizetype at = 0; at < pcm.size(); at += audioChunkBytes)
             sendAudio(pcm.mid(at, audioChunkBytes));
@@ -407,6 +422,10 @@ void SpeechConnection::pump()
         sendAudio(QByteArray());
         m_endSent = true;
     }
+    // Written now rather than on the next turn of the event loop: one
+    // wake-up of the thread per batch of audio.
+    if (n > 0 || m_endSent)
+        m_socket->flush();
 }
 
 void SpeechConnection::sendAudio(const QByteArray& pcm)
@@ -528,11 +547,9 @@ void SpeechConnection::acknowledge(qint64 endTicks)
     // Audio up to the end of a final result is never sent again.
     qint64 bytes = qint64(double(endTicks) / ticksPerByte);
     bytes -= bytes % 2;
-    const qint64 drop = qMin<qint64>(bytes - m_replayStart, m_replay.size());
-    if (drop > 0) {
-        m_replay.remove(0, drop);
-        m_replayStart += drop;
-    }
+    const qint64 drop = qMin<qint64>(bytes - m_replayStart, replaySize());
+    if (drop > 0)
+        dropReplay(drop);
     m_attempts = 0;
 }
 

@@ -67,7 +67,8 @@ public:
     };
     static Timing& timing();
 
-    static constexpr int audioChunkBytes = 3200; // 100 ms, as the vendor's clients send it
+    // 200 ms of audio per message (the service takes messages of up to 8 KiB).
+    static constexpr int audioChunkBytes = 6400;
     static constexpr int maxConnections = 5;
     static constexpr qsizetype maxReplayBytes = 60 * PushAudioInputStream::sampleRate * 2;
     // 100-nanosecond ticks per byte of 16 kHz, 16-bit, mono PCM.
@@ -113,6 +114,8 @@ private:
     void handleTurnEnd();
     void acknowledge(qint64 endTicks);
     bool awaitingAnswer() const;
+    qsizetype replaySize() const { return m_replay.size() - m_replayHead; }
+    void dropReplay(qsizetype bytes);
     void cancel(CancellationErrorCode code, const QString& details);
     void finish();
     void watchStream(bool on);
@@ -139,8 +142,10 @@ private:
     int m_attempts = 0; // connections since the last final result
     qint64 m_connectionBytes = 0; // PCM sent on this connection
     // The audio taken from the stream since the end of the last final
-    // result, which starts m_replayStart bytes into the session's audio.
+    // result (m_replay from m_replayHead on), which starts m_replayStart
+    // bytes into the session's audio.
     QByteArray m_replay;
+    qsizetype m_replayHead = 0;
     qint64 m_replayStart = 0;
     qint64 m_turnStart = 0; // where the current turn's audio starts
     qint64 m_lastFinalEnd = -1; // in ticks of the session's audio
