@@ -156,8 +156,12 @@ void BM_CaptureWithSpeechSession(benchmark::State& state)
                                 .arg(g_setup->port));
         config->setSpeechRecognitionLanguage(QStringLiteral("zh-CN"));
         auto recognizer = spx::SpeechRecognizer::create(config, spx::AudioConfig::fromStreamInput(stream));
-        std::atomic<int> canceled { 0 };
-        recognizer->addCanceledHandler([&](spx::Recognizer&, const spx::CanceledEventArgs&) { canceled.fetch_add(1); });
+        // Errors only: the end of the stream at the close may report itself.
+        std::atomic<int> errors { 0 };
+        recognizer->addCanceledHandler([&](spx::Recognizer&, const spx::CanceledEventArgs& e) {
+            if (e.reason == spx::CancellationReason::Error)
+                errors.fetch_add(1);
+        });
         if (!recognizer->startContinuousRecognition()) {
             state.SkipWithError("the recognition did not start");
             return;
@@ -172,7 +176,7 @@ void BM_CaptureWithSpeechSession(benchmark::State& state)
             return;
         }
         state.counters["frames"] = double(frames.load());
-        state.counters["canceled"] = double(canceled.load());
+        state.counters["errors"] = double(errors.load());
         state.counters["cpu_percent"] = cpu;
         if (g_captureAlone > 0)
             state.counters["ratio_to_capture_alone"] = cpu / g_captureAlone;
