@@ -12,18 +12,37 @@ SpeechFaults::Fault& current()
 
 bool SpeechFaults::arm(const QString& spec, QString* error)
 {
-    const QString name = spec.section(QLatin1Char('@'), 0, 0).trimmed();
-    const QString at = spec.section(QLatin1Char('@'), 1);
+    auto fail = [&](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    QString rest = spec.trimmed();
+    QString seconds;
+    const int plus = rest.indexOf(QLatin1Char('+'));
+    if (plus >= 0) {
+        seconds = rest.mid(plus + 1);
+        rest = rest.left(plus);
+    }
+    const QString name = rest.section(QLatin1Char('@'), 0, 0).trimmed();
+    const QString at = rest.section(QLatin1Char('@'), 1);
     Fault fault;
+    int count = 1;
     if (!at.isEmpty()) {
         bool ok = false;
-        fault.utterance = at.toInt(&ok);
-        if (!ok || fault.utterance < 1) {
-            if (error)
-                *error = QStringLiteral("the utterance after @ must be a number from 1: ") + spec;
-            return false;
-        }
+        count = at.toInt(&ok);
+        if (!ok || count < 1)
+            return fail(QStringLiteral("the number after @ must be a number from 1: ") + spec);
     }
+    int ms = -1;
+    if (!seconds.isEmpty()) {
+        bool ok = false;
+        const double s = seconds.toDouble(&ok);
+        if (!ok || s < 0 || s > 600)
+            return fail(QStringLiteral("the seconds after + must be a number from 0 to 600: ") + spec);
+        ms = int(s * 1000);
+    }
+    fault.utterance = count;
     static const QStringList statuses { QStringLiteral("TooManyRequests"), QStringLiteral("BadRequest"),
         QStringLiteral("Forbidden"), QStringLiteral("Error") };
     if (name.isEmpty() || name == QLatin1String("none")) {
@@ -32,14 +51,28 @@ bool SpeechFaults::arm(const QString& spec, QString* error)
         fault.kind = Kind::Drop1006;
     } else if (name == QLatin1String("drop-1011")) {
         fault.kind = Kind::Drop1011;
+    } else if (name == QLatin1String("turn-end")) {
+        fault.kind = Kind::TurnEnd;
+    } else if (name == QLatin1String("stall")) {
+        fault.kind = Kind::Stall;
+    } else if (name == QLatin1String("late-final")) {
+        fault.kind = Kind::LateFinal;
+    } else if (name == QLatin1String("accept-close")) {
+        fault.kind = Kind::AcceptClose;
+        fault.connections = at.isEmpty() ? -1 : count;
     } else if (statuses.contains(name)) {
         fault.kind = Kind::PhraseStatus;
         fault.status = name;
     } else {
-        if (error)
-            *error = QStringLiteral("unknown speech fault %1 (drop-1006, drop-1011, %2, none)")
-                         .arg(name, statuses.join(QStringLiteral(", ")));
-        return false;
+        return fail(QStringLiteral("unknown speech fault %1 (drop-1006, drop-1011, turn-end, stall, late-final, "
+                                   "accept-close, %2, none)")
+                        .arg(name, statuses.join(QStringLiteral(", "))));
+    }
+    if (ms >= 0) {
+        if (fault.kind == Kind::LateFinal)
+            fault.delayMs = ms;
+        else
+            fault.atMs = ms;
     }
     current() = fault;
     return true;
@@ -50,14 +83,28 @@ SpeechFaults::Fault SpeechFaults::armed()
     return current();
 }
 
-SpeechFaults::Fault SpeechFaults::take(int utterance, bool final)
+SpeechFaults::Fault SpeechFaults::take(int utterance, bool final, int lengthMs)
 {
     const Fault fault = current();
-    if (fault.kind == Kind::None || fault.utterance != utterance)
+    if (fault.kind == Kind::None || fault.kind == Kind::AcceptClose || fault.utterance != utterance)
         return Fault();
-    // Drops play while the utterance lasts, statuses on its final phrase.
-    if ((fault.kind == Kind::PhraseStatus) != final)
+    // Error statuses and held answers play on the final phrase, the others
+    // while the utterance lasts.
+    const bool onFinal = fault.kind == Kind::PhraseStatus || fault.kind == Kind::LateFinal;
+    if (onFinal != final)
+        return Fault();
+    if (!final && lengthMs < fault.atMs)
         return Fault();
     current() = Fault();
     return fault;
+}
+
+bool SpeechFaults::takeAcceptClose()
+{
+    Fault& fault = current();
+    if (fault.kind != Kind::AcceptClose)
+        return false;
+    if (fault.connections > 0 && --fault.connections == 0)
+        fault = Fault();
+    return true;
 }

@@ -9,8 +9,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QWebSocket>
 #include <QtEndian>
+#include <utility>
 
 namespace {
 bool readHeaders(const QByteArray& block, QString& path, QList<QPair<QString, QString>>& headers)
@@ -84,6 +87,7 @@ SpeechPeerSession::SpeechPeerSession(QWebSocket* socket, bool translation, const
         SpeechMessageLog::write(QJsonObject { { "session", m_session }, { "closed", true } });
         deleteLater();
     });
+    m_closeAtAudio = SpeechFaults::takeAcceptClose();
 }
 
 void SpeechPeerSession::refuse(const QString& reason)
@@ -139,6 +143,8 @@ void SpeechPeerSession::onText(const QString& frame)
         return;
     message.body = split < 0 ? QByteArray() : bytes.mid(split + 4);
     logMessage(message, false);
+    if (m_closed)
+        return;
     const QString path = message.path.toLower();
     Console::line(QStringLiteral("[speech] ") + message.path);
     if (path == QLatin1String("telemetry")) {
@@ -164,6 +170,8 @@ void SpeechPeerSession::onBinary(const QByteArray& frame)
         return;
     message.body = frame.mid(2 + length);
     logMessage(message, true);
+    if (m_closed)
+        return;
     if (message.path.compare(QLatin1String("audio"), Qt::CaseInsensitive) != 0)
         return;
     if (m_awaitingTelemetry)
@@ -173,11 +181,23 @@ void SpeechPeerSession::onBinary(const QByteArray& frame)
         refuse(QStringLiteral("audio without X-RequestId"));
         return;
     }
+    // Audio of a turn this peer ended, still on its way, belongs to no turn.
+    if (!m_endedRequestId.isEmpty() && requestId == m_endedRequestId)
+        return;
     if (!m_turnOpen) {
         m_turnOpen = true;
         m_requestId = requestId;
         send(QStringLiteral("turn.start"),
             QJsonObject { { "context", QJsonObject { { "serviceTag", "development" } } } });
+    }
+    if (m_closeAtAudio && !message.body.startsWith("RIFF")) {
+        // The turn started; it ends with the first samples, before any
+        // utterance could.
+        Console::line(QStringLiteral("[speech] fault: closing the connection it accepted"));
+        SpeechMessageLog::write(QJsonObject { { "session", m_session }, { "fault", "accept-close" } });
+        m_closed = true;
+        m_socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("development fault"));
+        return;
     }
     if (message.body.isEmpty()) {
         handle(m_cutter.finish());
@@ -189,31 +209,90 @@ void SpeechPeerSession::onBinary(const QByteArray& frame)
     handle(m_cutter.feed(pcm));
 }
 
-bool SpeechPeerSession::dropFor(const UtteranceCutter::Event& event)
+bool SpeechPeerSession::faultFor(const UtteranceCutter::Event& event)
 {
     if (event.kind != UtteranceCutter::Event::Kind::Progress)
         return false;
-    const SpeechFaults::Fault fault = SpeechFaults::take(event.utterance, false);
-    if (fault.kind != SpeechFaults::Kind::Drop1006 && fault.kind != SpeechFaults::Kind::Drop1011)
+    const SpeechFaults::Fault fault = SpeechFaults::take(event.utterance, false, event.lengthMs);
+    switch (fault.kind) {
+    case SpeechFaults::Kind::Drop1006:
+    case SpeechFaults::Kind::Drop1011: {
+        const bool abrupt = fault.kind == SpeechFaults::Kind::Drop1006;
+        Console::line(QStringLiteral("[speech] fault: dropping the connection in utterance %1 (%2)")
+                          .arg(event.utterance)
+                          .arg(abrupt ? 1006 : 1011));
+        SpeechMessageLog::write(QJsonObject { { "session", m_session }, { "fault", abrupt ? 1006 : 1011 } });
+        if (abrupt)
+            m_socket->abort();
+        else
+            m_socket->close(QWebSocketProtocol::CloseCodeBadOperation, QStringLiteral("development fault"));
+        return true;
+    }
+    case SpeechFaults::Kind::TurnEnd:
+        Console::line(QStringLiteral("[speech] fault: ending the turn in utterance %1").arg(event.utterance));
+        SpeechMessageLog::write(QJsonObject { { "session", m_session }, { "fault", "turn-end" } });
+        m_endedRequestId = m_requestId;
+        endTurn();
+        // The next turn counts its audio and its utterances afresh.
+        m_cutter = UtteranceCutter();
+        m_startedUtterance = 0;
+        return true;
+    case SpeechFaults::Kind::Stall:
+        stall();
+        return true;
+    default:
         return false;
-    const bool abrupt = fault.kind == SpeechFaults::Kind::Drop1006;
-    Console::line(QStringLiteral("[speech] fault: dropping the connection in utterance %1 (%2)")
-                      .arg(event.utterance)
-                      .arg(abrupt ? 1006 : 1011));
-    SpeechMessageLog::write(QJsonObject { { "session", m_session }, { "fault", abrupt ? 1006 : 1011 } });
-    if (abrupt)
-        m_socket->abort();
-    else
-        m_socket->close(QWebSocketProtocol::CloseCodeBadOperation, QStringLiteral("development fault"));
-    return true;
+    }
+}
+
+// The TCP socket under this session's websocket: the hub keeps it as its
+// child; the two share the client's port.
+static QTcpSocket* transportOf(QObject* hub, const QWebSocket* socket)
+{
+    if (!hub || !socket)
+        return nullptr;
+    for (QTcpSocket* tcp : hub->findChildren<QTcpSocket*>()) {
+        if (tcp->peerPort() == socket->peerPort() && tcp->localPort() == socket->localPort())
+            return tcp;
+    }
+    return nullptr;
+}
+
+void SpeechPeerSession::stall()
+{
+    Console::line(QStringLiteral("[speech] fault: the connection stops answering"));
+    SpeechMessageLog::write(QJsonObject { { "session", m_session }, { "fault", "stall" } });
+    m_stalled = true;
+    // Nothing the client sends is read any more, so pings go unanswered.
+    m_transport = transportOf(parent(), m_socket);
+    if (m_transport)
+        m_transport->blockSignals(true);
+    QTimer::singleShot(60000, this, [this] {
+        if (m_transport) {
+            m_transport->blockSignals(false);
+            m_transport->abort();
+        }
+        if (m_socket)
+            m_socket->abort();
+    });
+}
+
+void SpeechPeerSession::release()
+{
+    m_holding = false;
+    const QStringList held = std::exchange(m_held, {});
+    for (const QString& frame : held) {
+        if (m_socket)
+            m_socket->sendTextMessage(frame);
+    }
 }
 
 void SpeechPeerSession::handle(const QList<UtteranceCutter::Event>& events)
 {
     for (const UtteranceCutter::Event& e : events) {
-        if (!m_socket)
+        if (!m_socket || m_stalled)
             return;
-        if (dropFor(e))
+        if (faultFor(e))
             return;
         const bool final = e.kind == UtteranceCutter::Event::Kind::End;
         if (m_startedUtterance != e.utterance) {
@@ -237,6 +316,14 @@ void SpeechPeerSession::handle(const QList<UtteranceCutter::Event>& events)
                     QJsonObject {
                         { "RecognitionStatus", fault.status }, { "Offset", body.value("Offset") }, { "Duration", 0 } });
                 continue;
+            }
+            if (fault.kind == SpeechFaults::Kind::LateFinal) {
+                Console::line(QStringLiteral("[speech] fault: holding the answers from utterance %1 for %2 ms")
+                                  .arg(e.utterance)
+                                  .arg(fault.delayMs));
+                SpeechMessageLog::write(QJsonObject { { "session", m_session }, { "fault", "late-final" } });
+                m_holding = true;
+                QTimer::singleShot(fault.delayMs, this, &SpeechPeerSession::release);
             }
             body.insert("RecognitionStatus", "Success");
         }
@@ -269,11 +356,15 @@ void SpeechPeerSession::endTurn()
 
 void SpeechPeerSession::send(const QString& path, const QJsonObject& body)
 {
-    if (!m_socket)
+    if (!m_socket || m_stalled)
         return;
     const QString timestamp = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-    m_socket->sendTextMessage(QStringLiteral("X-RequestId:%1\r\nX-Timestamp:%2\r\nContent-Type:application/json; "
-                                             "charset=utf-8\r\nPath:%3\r\n\r\n")
-                                  .arg(m_requestId, timestamp, path)
-        + QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    const QString frame = QStringLiteral("X-RequestId:%1\r\nX-Timestamp:%2\r\nContent-Type:application/json; "
+                                         "charset=utf-8\r\nPath:%3\r\n\r\n")
+                              .arg(m_requestId, timestamp, path)
+        + QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+    if (m_holding)
+        m_held.append(frame);
+    else
+        m_socket->sendTextMessage(frame);
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class QTcpSocket;
 class QWebSocket;
 
 // One connection of the development cloud speech peer. It speaks the speech
@@ -20,8 +21,10 @@ class QWebSocket;
 // results while it lasts, speech.endDetected and one final result when it
 // ends. A translation connection answers translation.* messages whose
 // translation is the same text marked with the target language. After each
-// turn.end it notes whether the client's telemetry followed. Armed faults
-// (SpeechFaults) drop the connection or answer a phrase with an error.
+// turn.end it notes whether the client's telemetry followed. Each turn's
+// offsets count from the start of that turn's audio. Armed faults
+// (SpeechFaults) drop the connection, answer a phrase with an error, end the
+// turn early, go silent, hold answers back or close a new connection.
 class SpeechPeerSession : public QObject {
     Q_OBJECT
 public:
@@ -44,13 +47,22 @@ private:
     void refuse(const QString& reason);
     void logMessage(const Message& message, bool binary);
     void noteTelemetry(bool followed);
-    bool dropFor(const UtteranceCutter::Event& event);
+    bool faultFor(const UtteranceCutter::Event& event);
+    void stall();
+    void release();
 
     QPointer<QWebSocket> m_socket;
     int m_session;
     bool m_translation;
     QStringList m_targets;
     UtteranceCutter m_cutter;
+    QString m_endedRequestId; // a turn this peer ended: its late audio is ignored
+    bool m_stalled = false;
+    QPointer<QTcpSocket> m_transport; // stalled: its signals are blocked
+    bool m_closeAtAudio = false; // accept-close
+    bool m_closed = false;
+    bool m_holding = false;
+    QStringList m_held; // answers held back (late-final)
     QString m_requestId;
     QHash<QString, int> m_requestIds; // by order of first use
     bool m_turnOpen = false;

@@ -4,7 +4,11 @@
 // protocol conformance test runs it against the development server next to
 // the vendor's SDK and compares what the server received from each.
 //
-//   speech_conformance_client recognition|translation URL KEY FILE.wav [FROM] [TO]
+// With --stop the recognition is stopped as the live windows stop it, as
+// soon as the last audio is written; the run ends when the recogniser has
+// finished.
+//
+//   speech_conformance_client recognition|translation URL KEY FILE.wav [FROM] [TO] [--stop]
 
 #include "speech/spx/AudioConfig.h"
 #include "speech/spx/PushAudioInputStream.h"
@@ -45,7 +49,8 @@ QJsonObject result(const char* event, const spx::RecognitionEventArgs& e)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool stopAtEnd = args.removeAll(QStringLiteral("--stop")) > 0;
     if (args.size() < 5) {
         std::fputs("usage: speech_conformance_client recognition|translation URL KEY FILE.wav [FROM] [TO]\n", stderr);
         return 2;
@@ -97,6 +102,12 @@ int main(int argc, char* argv[])
         // The telemetry of the last turn goes out before the connection closes.
         QTimer::singleShot(500, qApp, [] { QCoreApplication::quit(); });
     });
+    recognizer->addSessionStoppedHandler([&status, stopAtEnd](spx::Recognizer&, const spx::SessionEventArgs&) {
+        print(QJsonObject { { "event", "sessionStopped" } });
+        if (stopAtEnd)
+            status = 0;
+        QTimer::singleShot(500, qApp, [] { QCoreApplication::quit(); });
+    });
     if (!recognizer->startContinuousRecognition()) {
         std::fputs("the recognition did not start\n", stderr);
         return 2;
@@ -105,7 +116,7 @@ int main(int argc, char* argv[])
     // faster than real time; then the stream ends.
     auto offset = std::make_shared<qsizetype>(0);
     auto* feeder = new QTimer(&app);
-    QObject::connect(feeder, &QTimer::timeout, &app, [=] {
+    QObject::connect(feeder, &QTimer::timeout, &app, [=, &recognizer] {
         for (int i = 0; i < 4 && *offset < pcm.size(); ++i) {
             stream->write(pcm.mid(*offset, 640));
             *offset += 640;
@@ -113,6 +124,8 @@ int main(int argc, char* argv[])
         if (*offset >= pcm.size()) {
             stream->close();
             feeder->stop();
+            if (stopAtEnd)
+                recognizer->stopContinuousRecognition();
         }
     });
     feeder->start(20);

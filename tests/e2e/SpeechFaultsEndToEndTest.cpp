@@ -170,3 +170,45 @@ TEST_F(Audio_SpeechFaultsEndToEnd, QuotaErrorShowsItsMessageAndSavesTheSession)
     EXPECT_TRUE(TestEnv::waitFor([this] { return QFileInfo(recording).size() > 0; }, kWaitMs))
         << recording.toStdString();
 }
+
+// The connection drops 1.5 s into a sentence of about 3 s: the sentence's
+// audio goes out again on the new connection, so the row (and the saved
+// session) holds the whole sentence, once, and not only the part after the
+// drop.
+TEST_F(Audio_SpeechFaultsEndToEnd, SentenceCutByADropIsSavedWholeAndOnce)
+{
+    const QStringList files
+        = speak(dir.path(), { QStringLiteral("Good morning everybody, this is the first sentence.") });
+    ASSERT_EQ(files.size(), 1) << "espeak-ng missing?";
+    ASSERT_TRUE(arm(QStringLiteral("drop-1006@1+1.5")));
+    const int before = int(PersistKeys::historyListKey().read().size());
+    startInterpreting();
+
+    ASSERT_TRUE(play(files[0], kLoopbackSink));
+    ASSERT_TRUE(
+        server.waitForLine(QRegularExpression(R"(^\[speech\] fault: dropping the connection)"), kWaitMs).has_value());
+    ASSERT_TRUE(TestEnv::waitFor([this] { return finalRows() == 1; }, kWaitMs)) << shownRows().toStdString();
+    TestEnv::spin(1500);
+    SCOPED_TRACE(shownRows().toStdString());
+    EXPECT_EQ(finalRows(), 1);
+    EXPECT_TRUE(LiveSession::shared().interruptionMessage().isEmpty());
+    EXPECT_GE(server.lines().filter(QRegularExpression(R"(^\[speech\] (recognition|translation) )")).size(), 2);
+
+    vc->handleOptionMenu(TranslateOptionView::start);
+    ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    ASSERT_EQ(records.size(), before + 1);
+    QStringList finals;
+    for (const auto& row : records.last().models) {
+        if (row.sourceText.contains(QStringLiteral("时长")))
+            finals << row.sourceText;
+    }
+    ASSERT_EQ(finals.size(), 1);
+    // "… 第1句，时长2.9秒。": the whole sentence, not the 1.5 s after the drop.
+    const QRegularExpressionMatch length = QRegularExpression(QStringLiteral("时长([0-9.]+)秒")).match(finals[0]);
+    ASSERT_TRUE(length.hasMatch()) << finals[0].toStdString();
+    EXPECT_GE(length.captured(1).toDouble(), 2.2) << finals[0].toStdString();
+    QFile::remove(QDir(RecordingTool::documentsPath()).filePath(records.last().recordingFileName()));
+    window->close();
+    delete window;
+}

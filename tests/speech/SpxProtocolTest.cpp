@@ -2,24 +2,30 @@
 #include "speech/SpeechPeerFrames.h"
 #include "speech/spx/AudioConfig.h"
 #include "speech/spx/PushAudioInputStream.h"
+#include "speech/spx/SpeechConnection.h"
 #include "speech/spx/SpeechRecognizer.h"
 #include "speech/spx/TranslationRecognizer.h"
 #include "support/FakeWebSocketPeer.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QThread>
 #include <QWebSocket>
 #include <QtEndian>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace spx;
 
 namespace {
 const QRegularExpression kHex32(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+// The size of the client's audio messages.
+constexpr int kChunk = SpeechConnection::audioChunkBytes;
 
 // What the handlers saw, in order, from the speech thread.
 struct Seen {
@@ -82,6 +88,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(peer.start());
+        savedTiming = SpeechConnection::timing();
+        SpeechConnection::timing().firstRetryMs = 20;
         saved = Endpoints::instance();
         Endpoints::instance().speechRecognitionURL
             = peer.origin() + QStringLiteral("/stt/{region}?language={language}&format=simple");
@@ -93,6 +101,7 @@ protected:
         recognizer.reset();
         Endpoints::instance() = saved;
         TestEnv::spin(50);
+        SpeechConnection::timing() = savedTiming;
     }
 
     std::shared_ptr<TranslationRecognizer> makeTranslation(const std::shared_ptr<SpeechTranslationConfig>& config)
@@ -125,6 +134,7 @@ protected:
 
     FakeWebSocketPeer peer;
     Endpoints saved;
+    SpeechConnection::Timing savedTiming;
     std::shared_ptr<PushAudioInputStream> stream;
     std::shared_ptr<Recognizer> recognizer;
     Seen seen;
@@ -195,6 +205,7 @@ TEST_F(SpxProtocolTest, ConfigContextAndWaveHeaderShareTheTurnsRequestIdThenAudi
         EXPECT_TRUE(f[i].header("Content-Type").startsWith(QStringLiteral("application/json")));
     }
     EXPECT_TRUE(QJsonDocument::fromJson(f[0].body).object().contains("context"));
+    EXPECT_EQ(QJsonDocument::fromJson(f[0].body).object().value("recognition").toString(), "conversation");
     EXPECT_EQ(QJsonDocument::fromJson(f[1].body).object(), QJsonObject());
 
     QByteArray received;
@@ -234,7 +245,7 @@ TEST_F(SpxProtocolTest, ScriptedTranslationTurnGivesEventsInOrder)
     watch(*r, seen);
     ASSERT_TRUE(r->startContinuousRecognition());
     ASSERT_TRUE(peer.waitForConnections(1));
-    stream->write(QByteArray(640, '\0'));
+    stream->write(QByteArray(kChunk, '\0'));
     // The configuration, the context, the wave header and the audio.
     ASSERT_TRUE(peer.waitForFrames(0, 4));
     const QString id = PeerFrame::read(peer.connections()[0].frames[1]).header("X-RequestId");
@@ -270,25 +281,28 @@ TEST_F(SpxProtocolTest, ScriptedTranslationTurnGivesEventsInOrder)
     EXPECT_TRUE(seen.offMainThread);
 
     // The service ended the turn on its own: the turn's telemetry goes out,
-    // then the next turn opens with a new request id, its context and a new
-    // wave header.
-    ASSERT_TRUE(TestEnv::waitFor([&] {
+    // then the next turn opens with a new request id, its context, a new
+    // wave header and the audio no result has covered.
+    auto riffAt = [&] {
         const auto f = frames(0);
-        return !f.isEmpty() && f.last().binary && f.last().body.startsWith("RIFF")
-            && f.last().header("X-RequestId") != id;
-    }));
+        for (int i = 0; i < f.size(); ++i) {
+            if (f[i].binary && f[i].body.startsWith("RIFF") && f[i].header("X-RequestId") != id)
+                return i;
+        }
+        return -1;
+    };
+    ASSERT_TRUE(TestEnv::waitFor([&] { return riffAt() > 0 && frames(0).size() > riffAt() + 1; }));
     const QList<PeerFrame> f = frames(0);
-    const int n = int(f.size());
-    EXPECT_EQ(f[n - 3].path, QStringLiteral("telemetry"));
-    EXPECT_EQ(f[n - 3].header("X-RequestId"), id);
-    EXPECT_EQ(f[n - 2].path, QStringLiteral("speech.context"));
-    const QString next = f[n - 1].header("X-RequestId");
+    const int n = riffAt();
+    EXPECT_EQ(f[n - 2].path, QStringLiteral("telemetry"));
+    EXPECT_EQ(f[n - 2].header("X-RequestId"), id);
+    EXPECT_EQ(f[n - 1].path, QStringLiteral("speech.context"));
+    const QString next = f[n].header("X-RequestId");
     EXPECT_TRUE(kHex32.match(next).hasMatch());
-    EXPECT_EQ(f[n - 2].header("X-RequestId"), next);
-    EXPECT_EQ(f[n - 1].header("Content-Type"), QStringLiteral("audio/x-wav"));
-    stream->write(QByteArray(640, '\0'));
-    ASSERT_TRUE(peer.waitForFrames(0, n + 1));
-    EXPECT_EQ(PeerFrame::read(peer.connections()[0].frames[n]).header("X-RequestId"), next);
+    EXPECT_EQ(f[n - 1].header("X-RequestId"), next);
+    EXPECT_EQ(f[n].header("Content-Type"), QStringLiteral("audio/x-wav"));
+    EXPECT_EQ(f[n + 1].body, QByteArray(kChunk, '\0'));
+    EXPECT_EQ(f[n + 1].header("X-RequestId"), next);
 }
 
 TEST_F(SpxProtocolTest, ScriptedRecognitionTurnReadsDisplayText)
@@ -325,7 +339,7 @@ TEST_F(SpxProtocolTest, RefusedHandshakeIsCanceledOnce)
     EXPECT_EQ(peer.handshakes(), 1); // no retry on a refusal
 }
 
-TEST_F(SpxProtocolTest, DroppedConnectionOpensAgainOnTheNextAudioWithOffsetsCarriedOn)
+TEST_F(SpxProtocolTest, DroppedConnectionSendsTheUnansweredAudioAgainAndGivesNoResultTwice)
 {
     // -1: the connection drops without a close frame (the client sees 1006).
     for (const int code : { -1, 1011, 1000, 1001, 1008 }) {
@@ -338,52 +352,114 @@ TEST_F(SpxProtocolTest, DroppedConnectionOpensAgainOnTheNextAudioWithOffsetsCarr
         auto r = makeRecognition();
         watch(*r, local);
         ASSERT_TRUE(r->startContinuousRecognition());
-        const QByteArray second(32000, '\2'); // one second of audio
-        stream->write(second);
-        ASSERT_TRUE(TestEnv::waitFor([&] {
-            qint64 bytes = 0;
-            for (const auto& frame : fresh.connections().value(0).frames) {
+        // One second of audio: a sentence the service answers, then the
+        // start of one it has not answered when the connection drops.
+        const QByteArray answered(16000, '\1');
+        const QByteArray pending(16000, '\2');
+        stream->write(answered + pending);
+        auto pcmOn = [&](int connection) {
+            QByteArray pcm;
+            for (const auto& frame : fresh.connections().value(connection).frames) {
                 const PeerFrame p = PeerFrame::read(frame);
                 if (p.binary && !p.body.startsWith("RIFF"))
-                    bytes += p.body.size();
+                    pcm += p.body;
             }
-            return bytes == second.size();
-        }));
+            return pcm;
+        };
+        ASSERT_TRUE(TestEnv::waitFor([&] { return pcmOn(0).size() == 32000; }));
         const QString firstId = PeerFrame::read(fresh.connections()[0].frames[0]).header("X-RequestId");
+        fresh.sendText(0,
+            PeerFrame::message("speech.phrase", firstId,
+                QJsonObject { { "RecognitionStatus", "Success" }, { "DisplayText", "first" }, { "Offset", 0 },
+                    { "Duration", 5000000 } }));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return local.count() >= 1; }));
         if (code < 0)
             fresh.abort(0);
         else
             fresh.close(0, code);
-        TestEnv::spin(200);
-        EXPECT_EQ(fresh.handshakes(), 1); // nothing until there is audio to send
-        EXPECT_EQ(local.count(), 0);
 
-        stream->write(QByteArray(640, '\3'));
+        // The new connection opens on its own and starts with the audio
+        // after the answered sentence.
         ASSERT_TRUE(fresh.waitForConnections(2));
-        ASSERT_TRUE(fresh.waitForFrames(1, 4));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return pcmOn(1).size() == pending.size(); }));
         QList<PeerFrame> f;
         for (const auto& frame : fresh.connections()[1].frames)
             f << PeerFrame::read(frame);
         EXPECT_EQ(f[0].path, QStringLiteral("speech.config"));
         EXPECT_EQ(f[1].path, QStringLiteral("speech.context"));
         EXPECT_TRUE(f[2].body.startsWith("RIFF"));
-        EXPECT_EQ(f[3].body, QByteArray(640, '\3'));
+        EXPECT_EQ(pcmOn(1), pending);
         const QString secondId = f[0].header("X-RequestId");
         EXPECT_NE(secondId, firstId);
         for (const PeerFrame& p : f)
             EXPECT_EQ(p.header("X-RequestId"), secondId);
 
-        // The new connection's times start at 0; the session's go on after
-        // the second already heard.
-        fresh.sendText(1,
-            PeerFrame::message("speech.phrase", secondId,
-                QJsonObject { { "RecognitionStatus", "Success" }, { "DisplayText", "after" }, { "Offset", 100000 },
-                    { "Duration", 200000 } }));
-        ASSERT_TRUE(TestEnv::waitFor([&] { return local.count() >= 1; }));
-        EXPECT_EQ(local.list(), QStringList { "recognized:after" });
-        EXPECT_EQ(local.results[0].result.offset, 10000000 + 100000);
+        // The new turn's times start at 0 where the resent audio starts, half
+        // a second into the session. The same phrase twice is given once.
+        const QJsonObject whole { { "RecognitionStatus", "Success" }, { "DisplayText", "second, whole" },
+            { "Offset", 100000 }, { "Duration", 4000000 } };
+        fresh.sendText(1, PeerFrame::message("speech.phrase", secondId, whole));
+        fresh.sendText(1, PeerFrame::message("speech.phrase", secondId, whole));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return local.count() >= 2; }));
+        TestEnv::spin(100);
+        EXPECT_EQ(local.list(), (QStringList { "recognized:first", "recognized:second, whole" }));
+        EXPECT_EQ(local.results[1].result.offset, 5000000 + 100000);
+        EXPECT_EQ(fresh.handshakes(), 2);
         recognizer.reset();
     }
+}
+
+TEST_F(SpxProtocolTest, TurnTheServiceEndsMidSentenceIsFollowedByOneThatResendsTheSentence)
+{
+    auto r = makeRecognition();
+    watch(*r, seen);
+    ASSERT_TRUE(r->startContinuousRecognition());
+    stream->write(QByteArray(2 * kChunk, '\1'));
+    ASSERT_TRUE(peer.waitForFrames(0, 5));
+    const QString firstId = PeerFrame::read(peer.connections()[0].frames[0]).header("X-RequestId");
+    peer.sendText(0, PeerFrame::message("turn.start", firstId));
+    peer.sendText(0, PeerFrame::message("turn.end", firstId));
+    // telemetry, then a new turn: context, wave header, the same audio again.
+    ASSERT_TRUE(peer.waitForFrames(0, 10));
+    const QList<PeerFrame> f = frames(0);
+    EXPECT_EQ(f[5].path, QStringLiteral("telemetry"));
+    EXPECT_EQ(f[6].path, QStringLiteral("speech.context"));
+    EXPECT_TRUE(f[7].body.startsWith("RIFF"));
+    const QString secondId = f[6].header("X-RequestId");
+    EXPECT_NE(secondId, firstId);
+    EXPECT_EQ(f[8].body + f[9].body, QByteArray(2 * kChunk, '\1'));
+    EXPECT_EQ(f[8].header("X-RequestId"), secondId);
+    EXPECT_EQ(peer.handshakes(), 1);
+}
+
+TEST_F(SpxProtocolTest, AudioGoesOutInTenthsOfASecondWhenTheyAreComplete)
+{
+    auto r = makeRecognition();
+    ASSERT_TRUE(r->startContinuousRecognition());
+    ASSERT_TRUE(peer.waitForFrames(0, 3));
+    auto audio = [&] {
+        QList<int> sizes;
+        for (const PeerFrame& p : frames(0)) {
+            if (p.binary && !p.body.startsWith("RIFF"))
+                sizes << int(p.body.size());
+        }
+        return sizes;
+    };
+    // 20 ms frames wait until they fill a message.
+    for (int i = 0; i < kChunk / 640 - 1; ++i)
+        stream->write(QByteArray(640, '\1'));
+    TestEnv::spin(100);
+    EXPECT_TRUE(audio().isEmpty());
+    for (int i = 0; i < kChunk / 640 + 1; ++i)
+        stream->write(QByteArray(640, '\1'));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return audio().size() >= 2; }));
+    TestEnv::spin(50);
+    EXPECT_EQ(audio(), (QList<int> { kChunk, kChunk }));
+    // The rest and the end go out when the stream closes.
+    stream->write(QByteArray(640, '\1'));
+    stream->close();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return audio().size() >= 4; }));
+    EXPECT_EQ(audio(), (QList<int> { kChunk, kChunk, 640, 0 }));
 }
 
 TEST_F(SpxProtocolTest, CloseCodesThatWouldRecurEndTheRecognitionAtOnce)
@@ -416,10 +492,12 @@ TEST_F(SpxProtocolTest, CloseCodesThatWouldRecurEndTheRecognitionAtOnce)
     }
 }
 
-TEST_F(SpxProtocolTest, ReconnectionGivesUpAfterFourFailedAttempts)
+TEST_F(SpxProtocolTest, ReconnectionGivesUpAfterFiveConnectionsWithoutAResult)
 {
     auto r = makeRecognition();
     watch(*r, seen);
+    std::atomic<int> stopped { 0 };
+    r->addSessionStoppedHandler([&](Recognizer&, const SessionEventArgs&) { stopped.fetch_add(1); });
     ASSERT_TRUE(r->startContinuousRecognition());
     ASSERT_TRUE(peer.waitForFrames(0, 3));
     peer.setRefuseStatus(503);
@@ -433,7 +511,40 @@ TEST_F(SpxProtocolTest, ReconnectionGivesUpAfterFourFailedAttempts)
     TestEnv::spin(200);
     ASSERT_EQ(seen.list(), QStringList { "canceled:1" });
     EXPECT_EQ(seen.cancels[0].errorCode, CancellationErrorCode::ConnectionFailure);
-    EXPECT_EQ(peer.handshakes(), 1 + 4);
+    EXPECT_EQ(peer.handshakes(), SpeechConnection::maxConnections);
+    EXPECT_EQ(stopped.load(), 1);
+}
+
+// A service that takes each connection, starts the turn and closes: every
+// connection ends without a result, so the client gives up, after pauses
+// that grow, and says so.
+TEST_F(SpxProtocolTest, ServiceThatAcceptsAndClosesEveryConnectionEndsTheRecognition)
+{
+    auto r = makeRecognition();
+    watch(*r, seen);
+    QObject::connect(&peer, &FakeWebSocketPeer::frameReceived, &peer, [this](int connection, const auto& frame) {
+        const PeerFrame p = PeerFrame::read(frame);
+        if (p.binary && p.body.startsWith("RIFF")) {
+            peer.sendText(connection, PeerFrame::message("turn.start", p.header("X-RequestId")));
+            peer.close(connection, 1000, QStringLiteral("going away"));
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(r->startContinuousRecognition());
+    for (int i = 0; i < 60 && seen.count() == 0; ++i) {
+        stream->write(QByteArray(kChunk, '\1'));
+        TestEnv::spin(50);
+    }
+    ASSERT_TRUE(TestEnv::waitFor([&] { return seen.count() >= 1; }));
+    TestEnv::spin(300);
+    ASSERT_EQ(seen.list(), QStringList { "canceled:1" });
+    EXPECT_EQ(seen.cancels[0].errorCode, CancellationErrorCode::ConnectionFailure);
+    EXPECT_TRUE(seen.cancels[0].errorDetails.contains(QStringLiteral("1000")))
+        << seen.cancels[0].errorDetails.toStdString();
+    EXPECT_EQ(peer.handshakes(), SpeechConnection::maxConnections);
+    // 20 + 40 + 80 + 160 ms of pauses at least.
+    EXPECT_GE(clock.elapsed(), 300);
 }
 
 TEST_F(SpxProtocolTest, ErrorStatusOfAPhraseCancelsWithItsCodeAndClosesTheConnection)
@@ -566,21 +677,49 @@ TEST_F(SpxProtocolTest, ServiceClosingTheConnectionReconnectsWithTheLatestToken)
     auto r = makeRecognition(QStringLiteral("token-A"));
     watch(*r, seen);
     ASSERT_TRUE(r->startContinuousRecognition());
-    stream->write(QByteArray(640, '\1'));
+    stream->write(QByteArray(kChunk, '\1'));
     ASSERT_TRUE(peer.waitForFrames(0, 4));
     EXPECT_EQ(peer.connections()[0].header("authorization"), QByteArray("Bearer token-A"));
 
     r->setAuthorizationToken(QStringLiteral("token-B"));
     EXPECT_EQ(r->authorizationToken(), QStringLiteral("token-B"));
     peer.close(0, 1000, QStringLiteral("connection lifetime reached"));
-    stream->write(QByteArray(640, '\2'));
+    stream->write(QByteArray(kChunk, '\2'));
     ASSERT_TRUE(peer.waitForConnections(2));
     EXPECT_EQ(peer.connections()[1].header("authorization"), QByteArray("Bearer token-B"));
-    ASSERT_TRUE(peer.waitForFrames(1, 4));
+    ASSERT_TRUE(peer.waitForFrames(1, 5));
     EXPECT_EQ(PeerFrame::read(peer.connections()[1].frames[0]).path, QStringLiteral("speech.config"));
     EXPECT_TRUE(PeerFrame::read(peer.connections()[1].frames[2]).body.startsWith("RIFF"));
-    EXPECT_EQ(PeerFrame::read(peer.connections()[1].frames[3]).body, QByteArray(640, '\2'));
+    // The unanswered audio first, then what came after.
+    EXPECT_EQ(PeerFrame::read(peer.connections()[1].frames[3]).body, QByteArray(kChunk, '\1'));
+    EXPECT_EQ(PeerFrame::read(peer.connections()[1].frames[4]).body, QByteArray(kChunk, '\2'));
     EXPECT_EQ(seen.count(), 0);
+}
+
+TEST_F(SpxProtocolTest, ConnectionThatStopsAnsweringPingsIsDroppedAndItsAudioResent)
+{
+    SpeechConnection::timing().pingIntervalMs = 150;
+    auto r = makeRecognition();
+    watch(*r, seen);
+    ASSERT_TRUE(r->startContinuousRecognition());
+    stream->write(QByteArray(kChunk, '\1'));
+    ASSERT_TRUE(peer.waitForFrames(0, 4));
+    // A quiet service that answers pings is kept.
+    TestEnv::spin(600);
+    EXPECT_EQ(peer.handshakes(), 1);
+    // The route dies: nothing is read or answered any more, no close comes.
+    QTcpSocket* transport = nullptr;
+    for (QTcpSocket* tcp : peer.findChildren<QTcpSocket*>()) {
+        if (tcp->peerPort() == peer.connections()[0].socket->peerPort())
+            transport = tcp;
+    }
+    ASSERT_TRUE(transport);
+    transport->blockSignals(true);
+    ASSERT_TRUE(peer.waitForConnections(2, 3000));
+    ASSERT_TRUE(peer.waitForFrames(1, 4));
+    EXPECT_EQ(PeerFrame::read(peer.connections()[1].frames[3]).body, QByteArray(kChunk, '\1'));
+    EXPECT_EQ(seen.count(), 0);
+    transport->blockSignals(false);
 }
 
 TEST_F(SpxProtocolTest, StopEndsTheAudioAndClosesAfterTheTurnWithoutCanceling)
@@ -606,6 +745,73 @@ TEST_F(SpxProtocolTest, StopEndsTheAudioAndClosesAfterTheTurnWithoutCanceling)
     TestEnv::spin(50);
     EXPECT_EQ(seen.list(), QStringList { "recognized:Last one." });
     EXPECT_EQ(peer.handshakes(), 1);
+}
+
+TEST_F(SpxProtocolTest, StopWaitsForALateLastAnswerUpToItsBound)
+{
+    struct Case {
+        int answerAfterMs; // -1: none comes
+        bool kept;
+    };
+    SpeechConnection::timing().stopWaitMs = 1500;
+    const QList<Case> cases { { 800, true }, { -1, false } };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answerAfterMs);
+        Seen local;
+        auto r = makeRecognition();
+        watch(*r, local);
+        std::atomic<int> stopped { 0 };
+        r->addSessionStoppedHandler([&](Recognizer&, const SessionEventArgs&) { stopped.fetch_add(1); });
+        ASSERT_TRUE(r->startContinuousRecognition());
+        stream->write(QByteArray(2 * kChunk, '\1'));
+        ASSERT_TRUE(peer.waitForFrames(index, 5));
+        stream->close();
+        QElapsedTimer clock;
+        clock.start();
+        r->stopContinuousRecognition();
+        ASSERT_TRUE(
+            TestEnv::waitFor([&] { return PeerFrame::read(peer.connections()[index].frames.last()).body.isEmpty(); }));
+        if (c.answerAfterMs >= 0) {
+            TestEnv::spin(c.answerAfterMs);
+            EXPECT_FALSE(peer.connections()[index].closed);
+            peer.sendText(index,
+                PeerFrame::message("speech.phrase", "1",
+                    QJsonObject { { "RecognitionStatus", "Success" }, { "DisplayText", "Late." }, { "Offset", 0 },
+                        { "Duration", 2 * kChunk * 312.5 } }));
+            peer.sendText(index, PeerFrame::message("turn.end", "1"));
+        }
+        ASSERT_TRUE(peer.waitForClose(index, 4000));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return stopped.load() == 1; }));
+        EXPECT_EQ(local.list(), c.kept ? QStringList { "recognized:Late." } : QStringList {});
+        if (!c.kept) {
+            EXPECT_GE(clock.elapsed(), 1400);
+        }
+        recognizer.reset();
+        ++index;
+    }
+}
+
+TEST_F(SpxProtocolTest, StopWithNothingAwaitingAnAnswerClosesAtOnce)
+{
+    auto r = makeRecognition();
+    watch(*r, seen);
+    std::atomic<int> stopped { 0 };
+    r->addSessionStoppedHandler([&](Recognizer&, const SessionEventArgs&) { stopped.fetch_add(1); });
+    ASSERT_TRUE(r->startContinuousRecognition());
+    stream->write(QByteArray(kChunk, '\1'));
+    ASSERT_TRUE(peer.waitForFrames(0, 4));
+    peer.sendText(0,
+        PeerFrame::message("speech.phrase", "1",
+            QJsonObject { { "RecognitionStatus", "Success" }, { "DisplayText", "All of it." }, { "Offset", 0 },
+                { "Duration", kChunk * 312.5 } }));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return seen.count() >= 1; }));
+    QElapsedTimer clock;
+    clock.start();
+    r->stopContinuousRecognition();
+    ASSERT_TRUE(peer.waitForClose(0, 2000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return stopped.load() == 1; }));
 }
 
 TEST_F(SpxProtocolTest, ClosedStreamWithoutStopEndsWithEndOfStream)

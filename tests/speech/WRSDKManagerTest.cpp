@@ -1,6 +1,7 @@
 #include "speech/WRSDKManager.h"
 
 #include "speech/SpeechManagerFixture.h"
+#include "speech/spx/SpeechConnection.h"
 
 #include <QJsonArray>
 
@@ -51,7 +52,7 @@ protected:
             manager->startRecognition(language("en-US", "en"));
         ASSERT_TRUE(TestEnv::waitFor([&] { return delegate.inits == 1; }));
         ASSERT_TRUE(speech.waitForConnections(connection + 1));
-        manager->write(QByteArray(640, '\1'));
+        manager->write(QByteArray(spx::SpeechConnection::audioChunkBytes, '\1'));
         ASSERT_TRUE(speech.waitForFrames(connection, 4));
     }
 
@@ -149,7 +150,7 @@ TEST_F(WRSDKManagerTest, RefreshEvery480SecondsGoesToTheRunningRecognizerOfEithe
         // The service ends the connection: the next audio opens it again with the new token.
         speech.close(first, 1000);
         TestEnv::spin(100);
-        manager->write(QByteArray(640, '\1'));
+        manager->write(QByteArray(spx::SpeechConnection::audioChunkBytes, '\1'));
         ASSERT_TRUE(speech.waitForConnections(first + 2));
         EXPECT_EQ(speech.connections()[first + 1].header("authorization"), QByteArray("Bearer token-two"));
 

@@ -24,7 +24,8 @@ PhraseStatus PhraseStatus::read(const QString& status)
         return canceled(CancellationErrorCode::TooManyRequests,
             "The number of parallel requests exceeded the number of allowed concurrent transcriptions.");
     } else if (status == QLatin1String("BadRequest")) {
-        return canceled(CancellationErrorCode::BadRequestParameters, "One or more recognition parameters are invalid.");
+        return canceled(CancellationErrorCode::BadRequestParameters,
+            "Invalid parameter or unsupported audio format in the request.");
     } else if (status == QLatin1String("Forbidden")) {
         return canceled(
             CancellationErrorCode::Forbidden, "The recognizer is using a free subscription that ran out of quota.");

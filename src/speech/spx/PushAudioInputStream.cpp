@@ -21,6 +21,7 @@ void PushAudioInputStream::write(const char* data, qsizetype size)
     QMutexLocker lock(&m_mutex);
     if (m_closed)
         return;
+    const qsizetype before = m_buffer.size();
     m_buffer.append(data, size);
     m_written += size;
     if (m_buffer.size() > maxBufferedBytes) {
@@ -29,12 +30,25 @@ void PushAudioInputStream::write(const char* data, qsizetype size)
         drop += drop % 2;
         m_buffer.remove(0, drop);
     }
+    if (m_wake && before < m_wakeThreshold && m_buffer.size() >= m_wakeThreshold)
+        m_wake();
 }
 
 void PushAudioInputStream::close()
 {
     QMutexLocker lock(&m_mutex);
+    if (m_closed)
+        return;
     m_closed = true;
+    if (m_wake)
+        m_wake();
+}
+
+void PushAudioInputStream::setWakeUp(std::function<void()> wake, qsizetype threshold)
+{
+    QMutexLocker lock(&m_mutex);
+    m_wake = std::move(wake);
+    m_wakeThreshold = qMax<qsizetype>(1, threshold);
 }
 
 bool PushAudioInputStream::isClosed() const

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMutex>
+#include <functional>
 #include <memory>
 
 namespace spx {
@@ -10,7 +11,9 @@ namespace spx {
 // closing are safe from any thread and never block; the recogniser takes the
 // bytes on its own thread. Writes after close are ignored. When nobody takes
 // the audio for long (no connection), the oldest bytes are dropped so that
-// the buffer holds at most maxBufferedBytes.
+// the buffer holds at most maxBufferedBytes. A reader may ask to be woken
+// when the buffer reaches a size and when the stream closes, instead of
+// looking at it on a timer.
 class PushAudioInputStream {
 public:
     static constexpr int sampleRate = 16000;
@@ -23,6 +26,12 @@ public:
     void write(const QByteArray& data);
     void write(const char* data, qsizetype size);
     void close();
+
+    // wake is called (on the writing thread, under the stream's lock: it
+    // must only post) when a write makes the buffer reach threshold bytes
+    // from below, and when the stream closes. An empty function stops it;
+    // once this returns, the old function is no longer called.
+    void setWakeUp(std::function<void()> wake, qsizetype threshold);
 
     bool isClosed() const;
     // Removes and returns up to maxBytes of the buffered audio.
@@ -37,6 +46,8 @@ private:
     QByteArray m_buffer;
     qint64 m_written = 0;
     bool m_closed = false;
+    std::function<void()> m_wake;
+    qsizetype m_wakeThreshold = 1;
 };
 
 }

@@ -31,6 +31,7 @@ Recognizer::~Recognizer()
         m_core->recognizing.clear();
         m_core->recognized.clear();
         m_core->canceled.clear();
+        m_core->sessionStopped.clear();
     }
     SpeechConnection* connection = m_connection;
     QMetaObject::invokeMethod(
@@ -58,6 +59,12 @@ void Recognizer::addCanceledHandler(CanceledHandler handler)
 {
     QMutexLocker lock(&m_core->dispatchMutex);
     m_core->canceled.append(std::move(handler));
+}
+
+void Recognizer::addSessionStoppedHandler(SessionHandler handler)
+{
+    QMutexLocker lock(&m_core->dispatchMutex);
+    m_core->sessionStopped.append(std::move(handler));
 }
 
 bool Recognizer::startContinuousRecognition(Error* error)

@@ -13,13 +13,16 @@ class SpeechConnection;
 
 // The common part of the speech and translation recognisers: continuous
 // recognition of the audio of a push stream, reported through recognizing,
-// recognized and canceled handlers on the speech thread. Every call is safe
+// recognized and canceled handlers on the speech thread; sessionStopped
+// comes once when the recognition has ended (after its last result, after
+// a stop, or after a cancellation). Every call is safe
 // from any thread and returns at once; handlers may be added after the
 // start (events before that are not seen by them).
 class Recognizer {
 public:
     using ResultHandler = RecognizerCore::ResultHandler;
     using CanceledHandler = RecognizerCore::CanceledHandler;
+    using SessionHandler = RecognizerCore::SessionHandler;
 
     virtual ~Recognizer();
     Recognizer(const Recognizer&) = delete;
@@ -28,6 +31,7 @@ public:
     void addRecognizingHandler(ResultHandler handler);
     void addRecognizedHandler(ResultHandler handler);
     void addCanceledHandler(CanceledHandler handler);
+    void addSessionStoppedHandler(SessionHandler handler);
 
     bool startContinuousRecognition(Error* error = nullptr);
     bool stopContinuousRecognition(Error* error = nullptr);

@@ -33,6 +33,11 @@ void RecognizerCore::deliverCanceled(const CanceledEventArgs& args)
     deliver(*this, &RecognizerCore::canceled, args);
 }
 
+void RecognizerCore::deliverSessionStopped(const SessionEventArgs& args)
+{
+    deliver(*this, &RecognizerCore::sessionStopped, args);
+}
+
 QPair<QByteArray, QByteArray> RecognizerCore::authHeader() const
 {
     QMutexLocker lock(&authMutex);

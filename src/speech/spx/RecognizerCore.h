@@ -19,12 +19,14 @@ class Recognizer;
 struct RecognizerCore {
     using ResultHandler = std::function<void(Recognizer&, const RecognitionEventArgs&)>;
     using CanceledHandler = std::function<void(Recognizer&, const CanceledEventArgs&)>;
+    using SessionHandler = std::function<void(Recognizer&, const SessionEventArgs&)>;
 
     QRecursiveMutex dispatchMutex;
     Recognizer* owner = nullptr;
     QList<ResultHandler> recognizing;
     QList<ResultHandler> recognized;
     QList<CanceledHandler> canceled;
+    QList<SessionHandler> sessionStopped;
 
     mutable QMutex authMutex;
     QByteArray authHeaderName;
@@ -33,6 +35,7 @@ struct RecognizerCore {
     void deliverRecognizing(const RecognitionEventArgs& args);
     void deliverRecognized(const RecognitionEventArgs& args);
     void deliverCanceled(const CanceledEventArgs& args);
+    void deliverSessionStopped(const SessionEventArgs& args);
 
     QPair<QByteArray, QByteArray> authHeader() const;
     void setToken(const QString& token);

@@ -40,7 +40,9 @@ namespace {
             { "manufacturer", "corvel" }, { "model", "push stream" },
             { "samplerate", PushAudioInputStream::sampleRate }, { "type", "Stream" } };
         QJsonObject context { { "system", system }, { "os", os }, { "audio", QJsonObject { { "source", source } } } };
-        return QJsonDocument(QJsonObject { { "context", context } }).toJson(QJsonDocument::Compact);
+        // Continuous recognition is the service's conversation mode.
+        return QJsonDocument(QJsonObject { { "context", context }, { "recognition", "conversation" } })
+            .toJson(QJsonDocument::Compact);
     }
 
     // Close codes after which a new connection would be refused the same way.
@@ -50,20 +52,24 @@ namespace {
     }
 }
 
+SpeechConnection::Timing& SpeechConnection::timing()
+{
+    static Timing values;
+    return values;
+}
+
 SpeechConnection::SpeechConnection(
     std::shared_ptr<RecognizerCore> core, Kind kind, const QUrl& url, std::shared_ptr<PushAudioInputStream> stream)
     : m_core(std::move(core))
     , m_kind(kind)
     , m_url(url)
     , m_stream(std::move(stream))
-    , m_pump(this)
     , m_handshakeTimer(this)
     , m_stopTimer(this)
+    , m_retryTimer(this)
+    , m_pingTimer(this)
 {
-    m_pump.setInterval(pumpIntervalMs);
-    connect(&m_pump, &QTimer::timeout, this, &SpeechConnection::pump);
     m_handshakeTimer.setSingleShot(true);
-    m_handshakeTimer.setInterval(handshakeTimeoutMs);
     connect(&m_handshakeTimer, &QTimer::timeout, this, [this] {
         if (m_state != State::Connecting)
             return;
@@ -71,63 +77,114 @@ SpeechConnection::SpeechConnection(
         handshakeFailed();
     });
     m_stopTimer.setSingleShot(true);
-    m_stopTimer.setInterval(stopGraceMs);
-    connect(&m_stopTimer, &QTimer::timeout, this, &SpeechConnection::finish);
+    connect(&m_stopTimer, &QTimer::timeout, this, [this] {
+        Log::line(QStringLiteral("speech connection: no end of the turn after the stop, closing"));
+        finish();
+    });
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, &SpeechConnection::retry);
+    connect(&m_pingTimer, &QTimer::timeout, this, &SpeechConnection::onPingTimer);
 }
 
 SpeechConnection::~SpeechConnection()
 {
+    watchStream(false);
     dropSocket();
+}
+
+void SpeechConnection::watchStream(bool on)
+{
+    if (!m_stream)
+        return;
+    if (!on) {
+        m_stream->setWakeUp({}, 1);
+        return;
+    }
+    // Runs on the capturing thread; the stream stops calling it before this
+    // object goes (shutdown and the destructor clear it).
+    m_stream->setWakeUp(
+        [this] { QMetaObject::invokeMethod(this, &SpeechConnection::pump, Qt::QueuedConnection); }, audioChunkBytes);
 }
 
 void SpeechConnection::start()
 {
     if (m_state == State::Connecting || m_state == State::Connected || m_state == State::Dropped)
         return;
-    m_reconnects = 0;
-    m_reconnecting = false;
+    m_attempts = 0;
+    m_everConnected = false;
     m_endSent = false;
+    m_stopping = false;
+    m_stopReported = false;
     m_connectionBytes = 0;
-    m_sessionBytes = 0;
+    m_replay.clear();
+    m_replayHead = 0;
+    m_replayStart = 0;
+    m_turnStart = 0;
+    m_lastFinalEnd = -1;
     m_state = State::Connecting;
+    watchStream(true);
     openSocket();
+}
+
+void SpeechConnection::dropReplay(qsizetype bytes)
+{
+    // The kept audio is cut from the front lazily: the bytes move only when
+    // the dead part is as long as the live one, not at every message.
+    m_replayHead += bytes;
+    m_replayStart += bytes;
+    if (m_replayHead >= m_replay.size()) {
+        m_replay.clear();
+        m_replayHead = 0;
+    } else if (m_replayHead >= replaySize()) {
+        m_replay.remove(0, m_replayHead);
+        m_replayHead = 0;
+    }
+}
+
+bool SpeechConnection::awaitingAnswer() const
+{
+    return replaySize() > 0 || (m_stream && m_stream->available() > 0);
 }
 
 void SpeechConnection::stop()
 {
-    switch (m_state) {
-    case State::Idle:
-    case State::Ended:
-    case State::Stopping:
+    if (m_state == State::Idle || m_state == State::Ended || m_stopping)
         return;
-    case State::Connecting:
-    case State::Dropped:
+    m_stopping = true;
+    if (!awaitingAnswer()) {
         finish();
         return;
+    }
+    m_stopTimer.start(timing().stopWaitMs);
+    switch (m_state) {
     case State::Connected:
+        pump();
         break;
+    case State::Dropped:
+        // What waits for an answer goes out on a new connection now.
+        m_retryTimer.stop();
+        reconnect();
+        break;
+    default:
+        break; // the connection being opened sends it all
     }
-    m_state = State::Stopping;
-    pump();
-    if (!m_endSent) {
-        sendAudio(QByteArray());
-        m_endSent = true;
-    }
-    m_stopTimer.start();
 }
 
 void SpeechConnection::shutdown()
 {
     m_state = State::Ended;
-    m_pump.stop();
     m_handshakeTimer.stop();
     m_stopTimer.stop();
+    m_retryTimer.stop();
+    m_pingTimer.stop();
+    watchStream(false);
     dropSocket();
 }
 
 void SpeechConnection::openSocket()
 {
     dropSocket();
+    ++m_attempts;
     m_connectionId = SpeechMessage::newId();
     m_lastError.clear();
     m_socketError = false;
@@ -138,6 +195,7 @@ void SpeechConnection::openSocket()
     connect(socket, &QWebSocket::connected, this, &SpeechConnection::onConnected);
     connect(socket, &QWebSocket::disconnected, this, &SpeechConnection::onDisconnected);
     connect(socket, &QWebSocket::textMessageReceived, this, &SpeechConnection::onText);
+    connect(socket, &QWebSocket::pong, this, [this] { m_pongDue = false; });
     connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, &SpeechConnection::onError);
 
     QNetworkRequest request(m_url);
@@ -146,12 +204,13 @@ void SpeechConnection::openSocket()
         request.setRawHeader(name, value);
     request.setRawHeader("X-ConnectionId", m_connectionId.toLatin1());
     request.setRawHeader("connectionId", m_connectionId.toLatin1());
-    m_handshakeTimer.start();
+    m_handshakeTimer.start(timing().handshakeTimeoutMs);
     socket->open(request);
 }
 
 void SpeechConnection::dropSocket()
 {
+    m_pingTimer.stop();
     if (!m_socket)
         return;
     QWebSocket* socket = m_socket;
@@ -170,15 +229,17 @@ void SpeechConnection::onConnected()
     if (m_state != State::Connecting)
         return;
     m_state = State::Connected;
+    m_everConnected = true;
     m_telemetry.connectionEstablished();
-    m_sessionBytes += m_connectionBytes;
     m_connectionBytes = 0;
+    m_endSent = false;
+    m_pongDue = false;
+    m_pingTimer.start(timing().pingIntervalMs);
     // The turn's request id exists before the configuration goes out, and
     // the configuration and the first turn share it.
     m_requestId = SpeechMessage::newId();
     sendConfig();
     openTurn();
-    m_pump.start();
     pump();
 }
 
@@ -206,9 +267,6 @@ void SpeechConnection::onDisconnected()
     case State::Connecting:
         handshakeFailed();
         return;
-    case State::Stopping:
-        finish();
-        return;
     case State::Idle:
     case State::Ended:
     case State::Dropped:
@@ -221,23 +279,37 @@ void SpeechConnection::onDisconnected()
         details = reason + QLatin1Char(' ') + details;
     else if (m_socketError && !m_lastError.isEmpty())
         details = m_lastError + QLatin1Char(' ') + details;
-    const bool normal = !m_socketError
-        && (code == QWebSocketProtocol::CloseCodeNormal || code == QWebSocketProtocol::CloseCodeGoingAway);
-    if (normal && m_endSent) {
-        finish();
+    dropped(code, details);
+}
+
+void SpeechConnection::onPingTimer()
+{
+    if (m_state != State::Connected || !m_socket) {
+        m_pingTimer.stop();
         return;
     }
-    dropped(code, details);
+    if (m_pongDue) {
+        // No close and no reset came: the route is gone.
+        Log::line(QStringLiteral("speech connection: no answer to a ping"));
+        dropped(QWebSocketProtocol::CloseCodeAbnormalDisconnection,
+            QStringLiteral("no answer to a ping within %1 s websocket error code: %2")
+                .arg(timing().pingIntervalMs / 1000.0)
+                .arg(int(QWebSocketProtocol::CloseCodeAbnormalDisconnection)));
+        return;
+    }
+    m_pongDue = true;
+    m_socket->ping();
 }
 
 void SpeechConnection::handshakeFailed()
 {
     dropSocket();
-    // A new connection after a drop is tried again on the next audio.
-    if (m_reconnecting && m_reconnects < maxReconnects) {
-        m_state = State::Dropped;
-        m_pump.start();
+    // A new connection of a recognition that was connected before is tried
+    // again like any dropped one.
+    if (m_everConnected && m_attempts < maxConnections) {
         Log::line(QStringLiteral("speech connection failed again: ") + m_lastError);
+        m_state = State::Dropped;
+        m_retryTimer.start(timing().firstRetryMs << qBound(0, m_attempts - 1, 4));
         return;
     }
     cancel(m_lastError == QLatin1String("connection timed out") ? CancellationErrorCode::ConnectionFailure
@@ -253,21 +325,36 @@ void SpeechConnection::dropped(int code, const QString& details)
             QStringLiteral("connection lost: ") + details);
         return;
     }
-    if (m_endSent || m_reconnects >= maxReconnects) {
+    if (m_endSent && !awaitingAnswer()) {
+        // Everything sent was answered: nothing to send again.
+        finish();
+        return;
+    }
+    if (m_attempts >= maxConnections) {
+        Log::line(
+            QStringLiteral("speech connection: %1 connections in a row without a result, giving up").arg(m_attempts));
         cancel(CancellationErrorCode::ConnectionFailure, QStringLiteral("connection lost: ") + details);
         return;
     }
-    Log::line(QStringLiteral("speech connection lost (%1), connecting again on the next audio").arg(details));
+    const int pause = timing().firstRetryMs << qBound(0, m_attempts - 1, 4);
+    Log::line(QStringLiteral("speech connection lost (%1), connecting again in %2 ms").arg(details).arg(pause));
     m_state = State::Dropped;
-    m_pump.start();
+    m_retryTimer.start(pause);
+}
+
+void SpeechConnection::retry()
+{
+    if (m_state != State::Dropped)
+        return;
+    // With nothing to send, the next audio opens the connection (pump).
+    if (m_stopping || awaitingAnswer() || (m_stream && m_stream->isClosed()))
+        reconnect();
 }
 
 void SpeechConnection::reconnect()
 {
-    ++m_reconnects;
-    m_reconnecting = true;
     m_state = State::Connecting;
-    m_pump.stop();
+    m_endSent = false;
     openSocket();
 }
 
@@ -299,25 +386,46 @@ void SpeechConnection::openTurn()
     m_socket->sendBinaryMessage(SpeechMessage::binaryFrame(QStringLiteral("audio"), headers,
         SpeechMessage::wavHeader(
             PushAudioInputStream::sampleRate, PushAudioInputStream::bitsPerSample, PushAudioInputStream::channels)));
+    // The turn starts with the audio no final result has covered yet; the
+    // service counts the turn's offsets from there.
+    m_turnStart = m_replayStart;
+    for (qsizetype at = m_replayHead; at < m_replay.size(); at += audioChunkBytes)
+        sendAudio(m_replay.mid(at, qMin<qsizetype>(audioChunkBytes, m_replay.size() - at)));
 }
 
 void SpeechConnection::pump()
 {
     if (m_state == State::Dropped) {
-        if (m_stream && (m_stream->available() > 0 || m_stream->isClosed()))
+        if (!m_retryTimer.isActive())
             reconnect();
         return;
     }
-    if (!m_socket || (m_state != State::Connected && m_state != State::Stopping) || m_endSent)
+    if (!m_socket || m_state != State::Connected || m_endSent || !m_stream)
         return;
-    while (m_stream && m_stream->available() > 0) {
-        const QByteArray chunk = m_stream->take(maxChunkBytes);
-        sendAudio(chunk);
+    const bool closed = m_stream->isClosed();
+    const bool flush = closed || m_stopping;
+    const qsizetype available = m_stream->available();
+    const qsizetype n = flush ? available : available - available % audioChunkBytes;
+    if (n > 0) {
+        const QByteArray pcm = m_stream->take(n);
+        m_replay += pcm;
+        if (replaySize() > maxReplayBytes) {
+            qsizetype drop = replaySize() - maxReplayBytes;
+            drop += drop % 2;
+            dropReplay(drop);
+        }
+        for (qsizetype at = 0; at < pcm.size(); at += audioChunkBytes)
+            sendAudio(pcm.mid(at, audioChunkBytes));
     }
-    if (m_stream && m_stream->isClosed() && !m_endSent) {
+    // Audio written after a stop is not sent.
+    if (m_stopping || (closed && m_stream->available() == 0)) {
         sendAudio(QByteArray());
         m_endSent = true;
     }
+    // Written now rather than on the next turn of the event loop: one
+    // wake-up of the thread per batch of audio.
+    if (n > 0 || m_endSent)
+        m_socket->flush();
 }
 
 void SpeechConnection::sendAudio(const QByteArray& pcm)
@@ -337,7 +445,7 @@ void SpeechConnection::onText(const QString& text)
     const std::optional<SpeechMessage> message = SpeechMessage::parseText(text);
     if (!message)
         return;
-    m_reconnects = 0;
+    m_pongDue = false; // the connection is alive
     m_telemetry.messageReceived(message->path);
     handleMessage(*message);
 }
@@ -414,37 +522,59 @@ void SpeechConnection::handleMessage(const SpeechMessage& message)
     RecognitionEventArgs args;
     args.sessionId = m_connectionId;
     args.result = readResult(message, phrase);
-    // The service counts from the start of the connection's audio; the
-    // session's audio began earlier when this is not its first connection.
-    const qint64 base = qint64(double(m_sessionBytes) * ticksPerByte);
+    // The service counts from the start of the turn's audio, which began
+    // later in the session's audio when the turn is not its first.
+    const qint64 base = qint64(double(m_turnStart) * ticksPerByte);
     m_telemetry.resultReceived(phrase, qint64(double(args.result.offset + args.result.duration) / ticksPerByte));
     args.result.offset += base;
-    if (phrase)
-        m_core->deliverRecognized(args);
-    else
+    if (!phrase) {
         m_core->deliverRecognizing(args);
+        return;
+    }
+    const qint64 end = args.result.offset + args.result.duration;
+    // A result that lies in audio already answered was given before.
+    if (end <= m_lastFinalEnd && args.result.offset < m_lastFinalEnd) {
+        Log::line(QStringLiteral("speech connection: a result given before came again, not repeated"));
+        return;
+    }
+    m_lastFinalEnd = end;
+    acknowledge(end);
+    m_core->deliverRecognized(args);
+}
+
+void SpeechConnection::acknowledge(qint64 endTicks)
+{
+    // Audio up to the end of a final result is never sent again.
+    qint64 bytes = qint64(double(endTicks) / ticksPerByte);
+    bytes -= bytes % 2;
+    const qint64 drop = qMin<qint64>(bytes - m_replayStart, replaySize());
+    if (drop > 0)
+        dropReplay(drop);
+    m_attempts = 0;
 }
 
 void SpeechConnection::handleTurnEnd()
 {
     sendText(QStringLiteral("telemetry"), m_telemetry.takeTurn());
     if (!m_endSent) {
-        // The service closed a turn on its own: the next one gets its own id.
+        // The service closed a turn on its own: the next one gets its own id
+        // and starts with what was not answered yet.
         m_requestId = SpeechMessage::newId();
         openTurn();
+        pump();
         return;
     }
-    if (m_state == State::Stopping) {
+    if (m_stopping) {
         finish();
         return;
     }
-    m_state = State::Ended;
-    m_pump.stop();
+    const QString sessionId = m_connectionId;
+    shutdown();
     CanceledEventArgs args;
-    args.sessionId = m_connectionId;
+    args.sessionId = sessionId;
     args.reason = CancellationReason::EndOfStream;
     m_core->deliverCanceled(args);
-    dropSocket();
+    finish();
 }
 
 void SpeechConnection::cancel(CancellationErrorCode code, const QString& details)
@@ -458,11 +588,16 @@ void SpeechConnection::cancel(CancellationErrorCode code, const QString& details
     args.errorCode = code;
     args.errorDetails = details;
     m_core->deliverCanceled(args);
+    finish();
 }
 
 void SpeechConnection::finish()
 {
     shutdown();
+    if (m_stopReported)
+        return;
+    m_stopReported = true;
+    m_core->deliverSessionStopped(SessionEventArgs { m_connectionId });
 }
 
 }

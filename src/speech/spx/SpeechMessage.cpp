@@ -2,6 +2,8 @@
 
 #include <QUuid>
 #include <QtEndian>
+#include <chrono>
+#include <cstdio>
 
 namespace spx {
 
@@ -41,6 +43,35 @@ namespace {
         char b[4];
         qToLittleEndian(v, b);
         out.append(b, 4);
+    }
+
+    // Every audio message carries a timestamp: it is written by hand, not
+    // through the locale-aware date formatting.
+    QString utcTimestamp(qint64 msSinceEpoch)
+    {
+        const qint64 msPerDay = 86400000;
+        qint64 days = msSinceEpoch / msPerDay;
+        qint64 ms = msSinceEpoch % msPerDay;
+        if (ms < 0) {
+            ms += msPerDay;
+            --days;
+        }
+        // Days since 1970-01-01 to a civil date (proleptic Gregorian).
+        const qint64 z = days + 719468;
+        const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+        const qint64 doe = z - era * 146097;
+        const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+        const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        const qint64 mp = (5 * doy + 2) / 153;
+        const qint64 day = doy - (153 * mp + 2) / 5 + 1;
+        const qint64 month = mp < 10 ? mp + 3 : mp - 9;
+        const qint64 year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+        char text[40];
+        const int n = std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%03lldZ",
+            static_cast<long long>(year), static_cast<long long>(month), static_cast<long long>(day),
+            static_cast<long long>(ms / 3600000), static_cast<long long>(ms / 60000 % 60),
+            static_cast<long long>(ms / 1000 % 60), static_cast<long long>(ms % 1000));
+        return QString::fromLatin1(text, n);
     }
 
     void putLE16(QByteArray& out, quint16 v)
@@ -149,9 +180,15 @@ int SpeechMessage::wavDataOffset(const QByteArray& data)
     return int(data.size());
 }
 
+QString SpeechMessage::timestamp()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return utcTimestamp(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
 QString SpeechMessage::timestamp(const QDateTime& time)
 {
-    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+    return utcTimestamp(time.toMSecsSinceEpoch());
 }
 
 QString SpeechMessage::newId()

@@ -35,8 +35,9 @@ struct SpeechMessage {
     // start with one.
     static int wavDataOffset(const QByteArray& data);
 
-    // "2024-05-01T08:30:00.123Z"
-    static QString timestamp(const QDateTime& time = QDateTime::currentDateTimeUtc());
+    // "2024-05-01T08:30:00.123Z", now or at a given time.
+    static QString timestamp();
+    static QString timestamp(const QDateTime& time);
     // 32 upper-case hexadecimal characters, as request and connection ids are written.
     static QString newId();
 };

@@ -68,6 +68,10 @@ struct RecognitionEventArgs {
     RecognitionResult result;
 };
 
+struct SessionEventArgs {
+    QString sessionId;
+};
+
 struct CanceledEventArgs {
     QString sessionId;
     CancellationReason reason = CancellationReason::Error;

@@ -6,7 +6,13 @@
 // when the SDK's own events arrive. Then the program's own client runs the
 // same sessions, and what the peer logged of each client's messages (paths
 // in order, required headers, the RIFF header of the first audio, the end
-// of the stream, the handshake headers) must be the same.
+// of the stream, the handshake headers) must be the same. Then both run the
+// same recognition through the peer's faults (a connection dropped or
+// closed mid-sentence, a turn the service ends mid-sentence, a final answer
+// held back past the stop, a service that accepts and closes every
+// connection): the final texts must be the SDK's and our client may open no
+// more connections than the SDK did. The table of these sessions is written
+// to DIR/fault-sessions.md.
 //
 //   node conformance.js --devserver PATH --client PATH --out DIR
 //
@@ -16,7 +22,7 @@
 const fs = require("fs");
 const path = require("path");
 const os = require("os");
-const { spawn, execFileSync } = require("child_process");
+const { spawn, spawnSync, execFileSync } = require("child_process");
 
 const SKIP = 77;
 const KEY = "dev-speech-key-0000";
@@ -120,9 +126,9 @@ function makeSpeech(dir) {
 
 // --- the development server -------------------------------------------------
 
-function startServer(binary, logFile) {
+function startServer(binary, logFile, extra = []) {
     return new Promise((resolve, reject) => {
-        const child = spawn(binary, ["--port", "0", "--speech-log", logFile], { stdio: ["ignore", "pipe", "pipe"] });
+        const child = spawn(binary, ["--port", "0", "--speech-log", logFile, ...extra], { stdio: ["ignore", "pipe", "pipe"] });
         let buffered = "";
         const timer = setTimeout(() => reject(new Error("the development server did not start")), 20000);
         child.stdout.on("data", (d) => {
@@ -138,9 +144,19 @@ function startServer(binary, logFile) {
     });
 }
 
+function stopServer(server) {
+    return new Promise((resolve) => {
+        server.child.removeAllListeners("exit");
+        server.child.on("exit", () => resolve());
+        server.child.kill();
+    });
+}
+
 // --- the SDK ----------------------------------------------------------------
 
-function runSdk(kind, url, pcm) {
+// paced: 640-byte frames at four times real time, as our client's runs feed
+// them (else all at once).
+function runSdk(kind, url, pcm, paced = false) {
     return new Promise((resolve) => {
         const events = { recognizing: [], recognized: [], canceled: [], sessionStopped: 0, speechStart: 0, speechEnd: 0 };
         const format = sdk.AudioStreamFormat.getWaveFormatPCM(16000, 16, 1);
@@ -157,7 +173,10 @@ function runSdk(kind, url, pcm) {
             config.speechRecognitionLanguage = "en-US";
             recognizer = new sdk.SpeechRecognizer(config, audio);
         }
+        let finished = false;
         const done = () => {
+            if (finished) return;
+            finished = true;
             clearTimeout(timer);
             recognizer.stopContinuousRecognitionAsync(() => { recognizer.close(); setTimeout(() => resolve(events), 300); },
                 () => { recognizer.close(); setTimeout(() => resolve(events), 300); });
@@ -172,15 +191,30 @@ function runSdk(kind, url, pcm) {
         recognizer.recognized = (s, e) => events.recognized.push(result(e));
         recognizer.speechStartDetected = () => events.speechStart++;
         recognizer.speechEndDetected = () => events.speechEnd++;
-        recognizer.canceled = (s, e) => events.canceled.push({ reason: e.reason, errorCode: e.errorCode, details: e.errorDetails });
+        recognizer.canceled = (s, e) => {
+            events.canceled.push({ reason: e.reason, errorCode: e.errorCode, details: e.errorDetails });
+            if (e.reason === sdk.CancellationReason.Error) setTimeout(done, 300);
+        };
         recognizer.sessionStopped = () => { events.sessionStopped++; done(); };
         recognizer.startContinuousRecognitionAsync(() => {
             // 640-byte frames as the capture gives them, then the end of the stream.
-            for (let i = 0; i < pcm.length; i += 640) {
+            const write = (i) => {
                 const chunk = pcm.subarray(i, Math.min(i + 640, pcm.length));
                 stream.write(chunk.buffer.slice(chunk.byteOffset, chunk.byteOffset + chunk.byteLength));
+            };
+            if (!paced) {
+                for (let i = 0; i < pcm.length; i += 640) write(i);
+                stream.close();
+                return;
             }
-            stream.close();
+            let at = 0;
+            const feeder = setInterval(() => {
+                for (let n = 0; n < 4 && at < pcm.length; n++, at += 640) write(at);
+                if (at >= pcm.length) {
+                    clearInterval(feeder);
+                    stream.close();
+                }
+            }, 20);
         }, (err) => { events.startError = String(err); done(); });
     });
 }
@@ -209,6 +243,13 @@ function checkSdkEvents(kind, events) {
 function runClient(binary, kind, url, wav) {
     const out = execFileSync(binary, [kind, url, KEY, wav], { encoding: "utf8", timeout: 90000 });
     return out.split("\n").filter((l) => l.trim()).map((l) => JSON.parse(l));
+}
+
+// One run of our client that may end in an error (exit status 1).
+function runClientFault(binary, kind, url, wav, stop) {
+    const args = [kind, url, KEY, wav].concat(stop ? ["--stop"] : []);
+    const run = spawnSync(binary, args, { encoding: "utf8", timeout: 90000 });
+    return (run.stdout || "").split("\n").filter((l) => l.trim()).map((l) => JSON.parse(l));
 }
 
 // --- what the peer saw ----------------------------------------------------------
@@ -275,6 +316,81 @@ function compare(kind, sdkSession, ourSession) {
     check(hs(sdkSession) === hs(ourSession), name + `handshake headers: SDK ${hs(sdkSession)}; ours ${hs(ourSession)}`);
 }
 
+// --- fault sessions ---------------------------------------------------------------
+
+const PEER_TEXT = "[开发服务器]";
+// The SDK's default SPEECH-Error-MaxRetryCount (4) plus the first connection.
+const SDK_CONNECTION_LIMIT = 5;
+const FAULTS = [
+    { name: "drop 1.5 s into the first sentence (1006)", fault: "drop-1006@1+1.5" },
+    { name: "close 1.5 s into the second sentence (1011)", fault: "drop-1011@2+1.5" },
+    { name: "the service ends the turn mid-sentence", fault: "turn-end@1+1.5" },
+    { name: "final answer 8 s late, stop right after the audio", fault: "late-final@2+8", stop: true },
+    { name: "accept and close every connection", fault: "accept-close", error: true },
+];
+
+function handshakes(logFile) {
+    if (!fs.existsSync(logFile)) return 0;
+    return fs.readFileSync(logFile, "utf8").split("\n").filter((l) => l.includes('"handshake"')).length;
+}
+
+async function faultRun(devserver, out, tag, fault, run) {
+    const logFile = path.join(out, `fault-${tag}.jsonl`);
+    const server = await startServer(devserver, logFile, ["--speech-fault", fault]);
+    const base = `ws://127.0.0.1:${server.port}/speech/recognition/conversation/cognitiveservices/v1`;
+    const started = Date.now();
+    let result;
+    try {
+        result = await run(base);
+    } finally {
+        await new Promise((r) => setTimeout(r, 300));
+        await stopServer(server);
+    }
+    result.seconds = (Date.now() - started) / 1000;
+    result.connections = handshakes(logFile);
+    return result;
+}
+
+async function faultSessions(devserver, client, speech, out) {
+    const rows = [];
+    const only = arg("--fault");
+    for (const [i, f] of FAULTS.entries()) {
+        if (only && f.fault !== only) continue;
+        const sdkRun = await faultRun(devserver, out, `${i}-sdk`, f.fault, async (base) => {
+            const events = await runSdk("recognition", base, speech.pcm, true);
+            return {
+                texts: events.recognized.filter((r) => r.text && r.text.startsWith(PEER_TEXT)).map((r) => r.text),
+                error: events.canceled.some((c) => c.reason === sdk.CancellationReason.Error),
+                details: events.canceled.map((c) => c.details).filter((d) => d).join(" | "),
+            };
+        });
+        const ourRun = await faultRun(devserver, out, `${i}-ours`, f.fault, async (base) => {
+            const events = runClientFault(client, "recognition", `${base}?language=en-US&format=simple`, speech.file, f.stop);
+            return {
+                texts: events.filter((e) => e.event === "recognized" && e.text.startsWith(PEER_TEXT)).map((e) => e.text),
+                error: events.some((e) => e.event === "canceled" && e.reason === 1),
+                details: events.filter((e) => e.event === "canceled").map((e) => e.details).filter((d) => d).join(" | "),
+            };
+        });
+        const name = `fault ${f.fault}: `;
+        check(JSON.stringify(ourRun.texts) === JSON.stringify(sdkRun.texts),
+            name + `the final texts are the SDK's\n       SDK:  ${sdkRun.texts.join(" / ")}\n       ours: ${ourRun.texts.join(" / ")}`);
+        // Where the SDK gives up, how soon depends on a race inside it (a send on
+        // a closed connection ends it early); its rule is maxRetryCount + 1.
+        const limit = f.error ? Math.max(sdkRun.connections, SDK_CONNECTION_LIMIT) : sdkRun.connections;
+        check(ourRun.connections <= limit && (!f.error || ourRun.connections === SDK_CONNECTION_LIMIT),
+            name + `connections within the SDK's (SDK ${sdkRun.connections}, ours ${ourRun.connections})`);
+        check(ourRun.error === sdkRun.error && sdkRun.error === !!f.error,
+            name + `ends in an error ${f.error ? "" : "neither "}as the SDK does (SDK ${sdkRun.error}: ${sdkRun.details}; ours ${ourRun.error}: ${ourRun.details})`);
+        rows.push({ f, sdk: sdkRun, ours: ourRun });
+    }
+    const cell = (r) => `${r.connections} | ${r.texts.length ? r.texts.join(" / ") : "—"}${r.error ? " (error)" : ""}`;
+    const table = ["| Fault | SDK connections | SDK finals | our connections | our finals |", "|---|---|---|---|---|"]
+        .concat(rows.map((r) => `| ${r.f.name} (\`${r.f.fault}\`) | ${cell(r.sdk)} | ${cell(r.ours)} |`)).join("\n");
+    fs.writeFileSync(path.join(out, "fault-sessions.md"), table + "\n");
+    console.log("\n" + table + "\n");
+}
+
 // --- main ----------------------------------------------------------------------
 
 async function main() {
@@ -283,6 +399,11 @@ async function main() {
     fs.rmSync(out, { recursive: true, force: true });
     fs.mkdirSync(out, { recursive: true });
     const speech = makeSpeech(out);
+    if (arg("--fault")) {
+        // One fault session alone (by its fault, e.g. --fault accept-close).
+        await faultSessions(devserver, client, speech, out);
+        process.exit(failures.length ? 1 : 0);
+    }
     const logFile = path.join(out, "peer-messages.jsonl");
     const server = await startServer(devserver, logFile);
     const base = `ws://127.0.0.1:${server.port}/speech`;
@@ -318,8 +439,10 @@ async function main() {
             compare("translation", sessions[2], sessions[3]);
         }
     } finally {
-        server.child.kill();
+        await stopServer(server);
     }
+    if (!process.argv.includes("--no-faults"))
+        await faultSessions(devserver, client, speech, out);
     if (failures.length) {
         console.log(`\n${failures.length} check(s) failed; files in ${out}`);
         process.exit(1);

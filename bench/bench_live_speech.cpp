@@ -1,0 +1,204 @@
+// The CPU of a live cloud-recognition session against the cost of capture
+// alone, in the same run, run by hand under scripts/test-env (or in a desktop
+// session). A null sink with nothing playing is the default input (a quiet
+// room); the recorder captures it for PX_BENCH_SECONDS seconds (30 unless
+// set), once on its own and once feeding a continuous recognition that talks
+// to the development server's speech peer. Each reports the process's CPU in
+// percent of one core; the session's row also gives its ratio to capture
+// alone. The sound server's default input is put back afterwards.
+//
+//   scripts/test-env build/bench/bench_live_speech --benchmark_repetitions=3
+#include "speech/PXRecorderManager.h"
+#include "speech/audio/PulseCaptureBackend.h"
+#include "speech/spx/AudioConfig.h"
+#include "speech/spx/PushAudioInputStream.h"
+#include "speech/spx/SpeechRecognizer.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <sys/resource.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QString pactl(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral("pactl"), args);
+    process.waitForFinished(5000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+double cpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+int benchSeconds()
+{
+    return qEnvironmentVariableIsSet("PX_BENCH_SECONDS") ? qEnvironmentVariableIntValue("PX_BENCH_SECONDS") : 30;
+}
+
+// The quiet input and the development server, shared by both benchmarks.
+struct Setup {
+    QString oldSource;
+    QString sink;
+    QProcess server;
+    int port = 0;
+
+    bool start()
+    {
+        oldSource = pactl({ QStringLiteral("get-default-source") });
+        sink = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+            QStringLiteral("sink_name=px_live_bench"),
+            QStringLiteral("sink_properties=device.description=PxLiveBench") });
+        if (sink.isEmpty())
+            return false;
+        pactl({ QStringLiteral("set-default-source"), QStringLiteral("px_live_bench.monitor") });
+        server.start(QStringLiteral(PX_DEVSERVER_PATH), { QStringLiteral("--port"), QStringLiteral("0") });
+        if (!server.waitForStarted(10000))
+            return false;
+        QByteArray out;
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
+        static const QRegularExpression listening(QStringLiteral("listening on (\\d+)"));
+        while (Clock::now() < end) {
+            server.waitForReadyRead(200);
+            out += server.readAllStandardOutput();
+            const QRegularExpressionMatch m = listening.match(QString::fromUtf8(out));
+            if (m.hasMatch()) {
+                port = m.captured(1).toInt();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    ~Setup()
+    {
+        if (server.state() != QProcess::NotRunning) {
+            server.terminate();
+            if (!server.waitForFinished(5000))
+                server.kill();
+        }
+        if (!oldSource.isEmpty())
+            pactl({ QStringLiteral("set-default-source"), oldSource });
+        if (!sink.isEmpty())
+            pactl({ QStringLiteral("unload-module"), sink });
+    }
+};
+
+Setup* g_setup = nullptr;
+double g_captureAlone = 0;
+
+// Captures for the bench's time, handing each frame to onFrame; the CPU of
+// the process over that time in percent of one core, or a negative value.
+double capture(const std::function<void(QByteArrayView)>& onFrame, std::atomic<uint64_t>& frames)
+{
+    PXRecorderManager manager(
+        []() -> std::unique_ptr<AudioCaptureBackend> { return std::make_unique<PulseCaptureBackend>(); });
+    manager.setAudioDataSubject([&](QByteArrayView frame) {
+        frames.fetch_add(1);
+        onFrame(frame);
+    });
+    const double cpuBefore = cpuSeconds();
+    const Clock::time_point start = Clock::now();
+    if (!manager.recorder().start())
+        return -1;
+    const Clock::time_point end = start + std::chrono::seconds(benchSeconds());
+    while (Clock::now() < end) {
+        QCoreApplication::processEvents();
+        QThread::msleep(200);
+    }
+    manager.recorder().stop(true);
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    return 100.0 * (cpuSeconds() - cpuBefore) / wall;
+}
+
+void BM_CaptureAlone(benchmark::State& state)
+{
+    if (!g_setup) {
+        state.SkipWithError("no sound server or development server (run under scripts/test-env)");
+        return;
+    }
+    for (auto _ : state) {
+        std::atomic<uint64_t> frames { 0 };
+        const double cpu = capture([](QByteArrayView) {}, frames);
+        if (cpu < 0) {
+            state.SkipWithError("capture did not start");
+            return;
+        }
+        g_captureAlone = cpu;
+        state.counters["frames"] = double(frames.load());
+        state.counters["cpu_percent"] = cpu;
+    }
+}
+
+void BM_CaptureWithSpeechSession(benchmark::State& state)
+{
+    if (!g_setup) {
+        state.SkipWithError("no sound server or development server (run under scripts/test-env)");
+        return;
+    }
+    for (auto _ : state) {
+        auto stream = spx::PushAudioInputStream::create();
+        auto config = spx::SpeechConfig::fromSubscription(QStringLiteral(PX_BENCH_SPEECH_KEY), QStringLiteral("local"));
+        config->setEndpoint(QStringLiteral("ws://127.0.0.1:%1/speech/recognition/conversation/cognitiveservices/"
+                                           "v1?language=zh-CN&format=simple")
+                                .arg(g_setup->port));
+        config->setSpeechRecognitionLanguage(QStringLiteral("zh-CN"));
+        auto recognizer = spx::SpeechRecognizer::create(config, spx::AudioConfig::fromStreamInput(stream));
+        // Errors only: the end of the stream at the close may report itself.
+        std::atomic<int> errors { 0 };
+        recognizer->addCanceledHandler([&](spx::Recognizer&, const spx::CanceledEventArgs& e) {
+            if (e.reason == spx::CancellationReason::Error)
+                errors.fetch_add(1);
+        });
+        if (!recognizer->startContinuousRecognition()) {
+            state.SkipWithError("the recognition did not start");
+            return;
+        }
+        std::atomic<uint64_t> frames { 0 };
+        const double cpu = capture([&](QByteArrayView frame) { stream->write(frame.data(), frame.size()); }, frames);
+        stream->close();
+        recognizer->stopContinuousRecognition();
+        recognizer.reset();
+        if (cpu < 0) {
+            state.SkipWithError("capture did not start");
+            return;
+        }
+        state.counters["frames"] = double(frames.load());
+        state.counters["errors"] = double(errors.load());
+        state.counters["cpu_percent"] = cpu;
+        if (g_captureAlone > 0)
+            state.counters["ratio_to_capture_alone"] = cpu / g_captureAlone;
+    }
+}
+
+BENCHMARK(BM_CaptureAlone)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_CaptureWithSpeechSession)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    {
+        Setup setup;
+        if (setup.start())
+            g_setup = &setup;
+        benchmark::RunSpecifiedBenchmarks();
+        g_setup = nullptr;
+    }
+    benchmark::Shutdown();
+    return 0;
+}
