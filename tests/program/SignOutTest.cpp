@@ -7,6 +7,7 @@
 #include "home/HomeTip1View.h"
 #include "home/HomeVC.h"
 #include "kit/CustomButton.h"
+#include "kit/ProgressHUD.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/SecretStore.h"
@@ -208,4 +209,24 @@ TEST_F(ProgramSignOut, AServerAnswering401ToEverythingSignsOutOnceAndTheSignInSc
     EXPECT_TRUE(first);
     // No further sign-in screen was made: its calls went out once.
     EXPECT_EQ(peer.count("/api/Member/GetNewCode"), 1);
+}
+
+// A keyring that never answers at start-up: the stored user goes to the
+// sign-in screen and is told why, rather than being signed out silently.
+TEST_F(ProgramSignOut, AKeyringThatNeverAnswersAtStartSaysWhyTheUserMustSignInAgain)
+{
+    SecretStore::instance().setAnswerTimeout(200);
+    UserBaseModel user;
+    user.userId = "42";
+    user.account = "alice";
+    UserBaseModel::store(user);
+    window->show();
+    UserSession::shared().restore();
+    ASSERT_TRUE(TestEnv::waitFor([this] { return login() != nullptr; }, 3000));
+    EXPECT_TRUE(events.contains("signedOut:keyring did not answer")) << events.join(", ").toStdString();
+    ASSERT_TRUE(TestEnv::waitFor([] { return ProgressHUD::shared().isShowing(); }));
+    EXPECT_EQ(ProgressHUD::shared().status(), ProgramWiring::keyringSignOutNotice());
+    EXPECT_FALSE(UserBaseModel::stored().has_value());
+    SecretStore::instance().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
+    ProgressHUD::shared().hide(false);
 }
