@@ -41,9 +41,9 @@ std::function<void()>& microphoneCheck()
     static std::function<void()> f;
     return f;
 }
-std::function<void()>& shareOpener()
+std::function<void(std::function<void(bool)>)>& shareOpener()
 {
-    static std::function<void()> f;
+    static std::function<void(std::function<void(bool)>)> f;
     return f;
 }
 std::function<void(const QString&)>& shareWriter()
@@ -62,7 +62,8 @@ void PXTranslatePagerVC::setMicrophoneCheck(std::function<void()> check)
     microphoneCheck() = std::move(check);
 }
 
-void PXTranslatePagerVC::setLiveShare(std::function<void()> open, std::function<void(const QString&)> write)
+void PXTranslatePagerVC::setLiveShare(
+    std::function<void(std::function<void(bool)>)> open, std::function<void(const QString&)> write)
 {
     shareOpener() = std::move(open);
     shareWriter() = std::move(write);
@@ -614,7 +615,6 @@ void PXTranslatePagerVC::handleOptionMenu(int code)
     case TranslateOptionView::share:
         if (isPlaying) {
             openLiveShare();
-            tip1Window()->deminiaturize();
         } else {
             showNotice(QStringLiteral("请先开始翻译功能"));
         }
@@ -634,8 +634,19 @@ void PXTranslatePagerVC::showNotice(const QString& text)
 
 void PXTranslatePagerVC::openLiveShare()
 {
-    if (shareOpener())
-        shareOpener()();
+    if (!shareOpener())
+        return;
+    // The share sheet says sharing works: it shows once the share server
+    // took the connection, and a refusal is said instead.
+    QPointer<PXTranslatePagerVC> self = this;
+    shareOpener()([self](bool connected) {
+        if (!self)
+            return;
+        if (connected)
+            self->tip1Window()->deminiaturize();
+        else
+            self->showNotice(QStringLiteral("弹幕分享失败：无法连接分享服务器，请稍后重试"));
+    });
 }
 
 void PXTranslatePagerVC::showIconTip(QWidget* icon, const QString& caption, bool entered, int gap)

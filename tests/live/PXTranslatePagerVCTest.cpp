@@ -357,7 +357,12 @@ TEST_F(PXTranslatePagerVCTest, RowChangesAreSharedWhileSharingIsOn)
 {
     QStringList sent;
     int opened = 0;
-    PXTranslatePagerVC::setLiveShare([&] { ++opened; }, [&](const QString& m) { sent << m; });
+    PXTranslatePagerVC::setLiveShare(
+        [&](std::function<void(bool)> done) {
+            ++opened;
+            done(true);
+        },
+        [&](const QString& m) { sent << m; });
     scriptLanguages(peer, sources(), targets());
     open();
     vc->handleOptionMenu(TranslateOptionView::start);
