@@ -111,6 +111,9 @@ protected:
     const QString m_sizeKey;
 
 private:
+    // What the session must tell its user (a failed save, a service that
+    // does not answer) shows in this window.
+    void watchSessionWarnings();
     void toggleSession();
     void finishTransition();
     void drawStartButton();

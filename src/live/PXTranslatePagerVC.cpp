@@ -322,6 +322,7 @@ void PXTranslatePagerVC::viewDidLoad()
         PXGlobalOptionManager::shared().setIsTranslate(false);
         drawStartButton();
     });
+    watchSessionWarnings();
 }
 
 void PXTranslatePagerVC::showEvent(QShowEvent* event)
@@ -800,4 +801,12 @@ void PXTranslatePagerVC::shareSubtitle(const QString& text, const QString& trans
     if (!user || user->userId.isEmpty() || !shareWriter())
         return;
     shareWriter()(SubtitleTool::message(user->userId, text, translation, isSentence));
+}
+
+void PXTranslatePagerVC::watchSessionWarnings()
+{
+    connect(&LiveSession::shared(), &LiveSession::warning, this, [this](quint64 id, const QString& message) {
+        if (m_sessionId && id == m_sessionId)
+            showNotice(message);
+    });
 }

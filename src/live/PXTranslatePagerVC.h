@@ -144,6 +144,9 @@ private:
     // window.
     void showNotice(const QString& text);
     bool refuseStart();
+    // What the session must tell its user (a failed save, a service that
+    // does not answer) shows in this window.
+    void watchSessionWarnings();
 
     SubtitleRows* m_rows = nullptr;
     QLabel* m_tipLab = nullptr;

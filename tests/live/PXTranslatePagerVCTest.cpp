@@ -605,3 +605,29 @@ TEST_F(PXTranslatePagerVCTest, RowsKeepTheirIndentAndFitBelowTheBar)
     EXPECT_EQ(window->geometry().bottom(), bottom);
     EXPECT_EQ(window->height(), 200);
 }
+
+// A session that cannot be saved says so in the window, naming where its
+// record was kept; its rows stay on screen, and the window is idle again.
+TEST_F(PXTranslatePagerVCTest, ASessionThatCannotBeSavedSaysSoAndKeepsItsRows)
+{
+    scriptLanguages(peer, sources(), targets());
+    open();
+    blockSessionStore();
+    vc->handleOptionMenu(TranslateOptionView::start);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    const QString fileName = LiveSession::shared().fileName();
+    engine->delegate->engineResult("Hello world", "你好世界", true);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
+
+    vc->handleOptionMenu(TranslateOptionView::start);
+    EXPECT_FALSE(vc->isPlaying);
+    EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
+    const QString notice = ProgressHUD::shared().status();
+    EXPECT_TRUE(notice.contains("会话未能保存")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(fileName + ".json")) << notice.toStdString();
+    EXPECT_TRUE(ProgressHUD::shared().isShowing());
+    EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(fileName + ".json")));
+    EXPECT_EQ(vc->dataArr().size(), 1) << "the rows stay on screen";
+}
