@@ -147,6 +147,12 @@ private:
     // What the session must tell its user (a failed save, a service that
     // does not answer) shows in this window.
     void watchSessionWarnings();
+    // While the session connects: "连接中..." where the rows will come; off
+    // again once it runs or ends.
+    void showConnecting(bool connecting);
+    // The engine gave up before the session ran: back to idle without the
+    // saving overlay, as nothing was recorded.
+    void abandonUnstartedSession();
 
     SubtitleRows* m_rows = nullptr;
     QLabel* m_tipLab = nullptr;

@@ -82,6 +82,7 @@ protected:
         LiveSession::Parts parts;
         parts.engines = [this](LiveEngineKind kind) {
             auto e = std::make_unique<LiveFakes::Engine>(kind, &log);
+            e->readyOnStart = engineReadyOnStart;
             engine = e.get();
             engineKinds << int(kind);
             return e;
@@ -147,6 +148,7 @@ protected:
     LiveFakes::Log log;
     LiveFakes::Engine* engine = nullptr;
     std::shared_ptr<LiveFakes::Frames> frames;
+    bool engineReadyOnStart = true; // false: a server that never answers
     QList<int> engineKinds;
     QPointer<WindowHost> mainWindow;
     QPointer<WindowHost> window;
