@@ -316,6 +316,7 @@ void LiveToolVC::viewDidLoad()
         if (isPlaying && m_sessionId && LiveSession::shared().sessionId() == m_sessionId)
             showNotice(message);
     });
+    watchSessionWarnings();
     connect(m_rows, &SubtitleRows::rowsReset, this, [this] { reloadRows(); });
     connect(m_rows, &SubtitleRows::rowAppended, this, [this] { reloadRows(); });
     connect(m_rows, &SubtitleRows::rowReplaced, this, [this] { reloadRows(); });
@@ -512,4 +513,12 @@ void LiveToolVC::stopSession()
         session.stop();
     PXGlobalOptionManager::shared().setIsTranslate(false);
     sessionEnded();
+}
+
+void LiveToolVC::watchSessionWarnings()
+{
+    connect(&LiveSession::shared(), &LiveSession::warning, this, [this](quint64 id, const QString& message) {
+        if (m_sessionId && id == m_sessionId)
+            showNotice(message);
+    });
 }

@@ -127,6 +127,9 @@ protected:
     const QString m_sizeKey;
 
 private:
+    // What the session must tell its user (a failed save, a service that
+    // does not answer) shows in this window.
+    void watchSessionWarnings();
     void reportUnseen();
     void toggleSession();
     void finishTransition();

@@ -42,9 +42,9 @@ std::function<void()>& microphoneCheck()
     static std::function<void()> f;
     return f;
 }
-std::function<void()>& shareOpener()
+std::function<void(std::function<void(bool)>)>& shareOpener()
 {
-    static std::function<void()> f;
+    static std::function<void(std::function<void(bool)>)> f;
     return f;
 }
 std::function<void(const QString&)>& shareWriter()
@@ -68,7 +68,8 @@ void PXTranslatePagerVC::setMicrophoneCheck(std::function<void()> check)
     microphoneCheck() = std::move(check);
 }
 
-void PXTranslatePagerVC::setLiveShare(std::function<void()> open, std::function<void(const QString&)> write)
+void PXTranslatePagerVC::setLiveShare(
+    std::function<void(std::function<void(bool)>)> open, std::function<void(const QString&)> write)
 {
     shareOpener() = std::move(open);
     shareWriter() = std::move(write);
@@ -347,6 +348,7 @@ void PXTranslatePagerVC::viewDidLoad()
         showConnecting(false);
         drawStartButton();
     });
+    watchSessionWarnings();
 }
 
 void PXTranslatePagerVC::showEvent(QShowEvent* event)
@@ -641,7 +643,6 @@ void PXTranslatePagerVC::handleOptionMenu(int code)
     case TranslateOptionView::share:
         if (isPlaying) {
             openLiveShare();
-            tip1Window()->deminiaturize();
         } else {
             showNotice(QStringLiteral("请先开始翻译功能"));
         }
@@ -661,8 +662,19 @@ void PXTranslatePagerVC::showNotice(const QString& text)
 
 void PXTranslatePagerVC::openLiveShare()
 {
-    if (shareOpener())
-        shareOpener()();
+    if (!shareOpener())
+        return;
+    // The share sheet says sharing works: it shows once the share server
+    // took the connection, and a refusal is said instead.
+    QPointer<PXTranslatePagerVC> self = this;
+    shareOpener()([self](bool connected) {
+        if (!self)
+            return;
+        if (connected)
+            self->tip1Window()->deminiaturize();
+        else
+            self->showNotice(QStringLiteral("弹幕分享失败：无法连接分享服务器，请稍后重试"));
+    });
 }
 
 void PXTranslatePagerVC::showIconTip(QWidget* icon, const QString& caption, bool entered, int gap)
@@ -847,4 +859,12 @@ void PXTranslatePagerVC::shareSubtitle(const QString& text, const QString& trans
     if (!user || user->userId.isEmpty() || !shareWriter())
         return;
     shareWriter()(SubtitleTool::message(user->userId, text, translation, isSentence));
+}
+
+void PXTranslatePagerVC::watchSessionWarnings()
+{
+    connect(&LiveSession::shared(), &LiveSession::warning, this, [this](quint64 id, const QString& message) {
+        if (m_sessionId && id == m_sessionId)
+            showNotice(message);
+    });
 }

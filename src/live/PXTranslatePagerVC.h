@@ -40,11 +40,13 @@ public:
     ~PXTranslatePagerVC() override;
 
     // Hooks the program fills: the microphone-permission check of the load
-    // sequence and the live-share client (connect; send one message). The
+    // sequence and the live-share client (connect, then tell once whether
+    // the share server took the connection; send one message). The
     // share-link tip shown after live sharing starts comes from the screen
     // table.
     static void setMicrophoneCheck(std::function<void()> check);
-    static void setLiveShare(std::function<void()> open, std::function<void(const QString&)> write);
+    static void setLiveShare(
+        std::function<void(std::function<void(bool connected)>)> open, std::function<void(const QString&)> write);
 
     // Fields.
     int timeStr() const;
@@ -146,6 +148,9 @@ private:
     // window.
     void showNotice(const QString& text);
     bool refuseStart();
+    // What the session must tell its user (a failed save, a service that
+    // does not answer) shows in this window.
+    void watchSessionWarnings();
     // While the session connects: "连接中..." where the rows will come; off
     // again once it runs or ends.
     void showConnecting(bool connecting);

@@ -6,10 +6,14 @@
 #include "live/LiveToolVC.h"
 #include "live/PXTranslatePagerVC.h"
 #include "platform/core/Log.h"
+#include "platform/core/Queue.h"
 #include "speech/LiveSession.h"
 #include "speech/LiveSessionParts.h"
 #include "speech/MicroManagement.h"
 #include "speech/SubtitleTool.h"
+#include "speech/WsClient.h"
+
+#include <utility>
 
 #include <QPointer>
 
@@ -24,14 +28,25 @@ void wire()
             ProgressHUD::shared().showNotice(text);
     });
     PXTranslatePagerVC::setLiveShare(
-        [] {
+        [](std::function<void(bool)> done) {
             SubtitleTool& share = SubtitleTool::shared();
-            share.connect();
-            share.socketisConnectedRelay = [](bool connected) {
+            const std::shared_ptr<WsClient> socket = share.socket();
+            if (socket && socket->isConnected()) {
+                done(true);
+                return;
+            }
+            // The first report of the connection (made or refused) answers
+            // this click.
+            auto pending = std::make_shared<std::function<void(bool)>>(std::move(done));
+            share.socketisConnectedRelay = [pending](bool connected) {
                 Log::line(QStringLiteral("字幕分享连接：")
                     + (connected ? QStringLiteral("已连接") : QStringLiteral("已断开")));
+                if (!*pending)
+                    return;
+                Queue::main([answer = std::exchange(*pending, {}), connected] { answer(connected); });
             };
             share.translateSubject = [](const QString& text) { Log::line(QStringLiteral("字幕分享返回：") + text); };
+            share.connect();
         },
         [](const QString& message) { SubtitleTool::shared().write(message); });
 }

@@ -24,6 +24,7 @@
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/Queue.h"
 #include "platform/core/TerminationSignals.h"
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/WindowHost.h"
@@ -110,6 +111,12 @@ void wire()
     QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, &ProgressHUD::shared(), showNotice);
     QObject::connect(&SnipManager::shared(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
     QObject::connect(&ScreenTanslateTool::shared(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
+    QObject::connect(&UserSession::shared(), &UserSession::signedOut, &ProgressHUD::shared(), [](SignOutReason reason) {
+        if (reason != SignOutReason::keyringUnanswered)
+            return;
+        // Over the sign-in screen, once it is shown.
+        Queue::main([] { ProgressHUD::shared().showNotice(keyringSignOutNotice()); });
+    });
     QObject::connect(&AppDelegate::shared(), &AppDelegate::hotKeysUnavailable, &ProgressHUD::shared(),
         [] { ProgressHUD::shared().showNotice(SnipSession::waylandMessage()); });
     QObject::connect(&AppDelegate::shared(), &AppDelegate::snipHotKeyActivated, &SnipManager::shared(),
@@ -150,6 +157,11 @@ void installShutdownHandling()
         [](QSessionManager&) { LiveSession::shared().stop(); }, Qt::DirectConnection);
     QObject::connect(
         qApp, &QCoreApplication::aboutToQuit, &LiveSession::shared(), [] { LiveSession::shared().stop(); });
+}
+
+QString keyringSignOutNotice()
+{
+    return QStringLiteral("系统钥匙环没有响应，无法读取保存的登录信息，请重新登录");
 }
 
 QString damagedSettingsNotice(const QString& path)

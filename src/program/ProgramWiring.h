@@ -23,4 +23,7 @@ void showStartNotices();
 void prepareScreenTranslation();
 // The notice for a settings file kept aside at `path`.
 QString damagedSettingsNotice(const QString& path);
+// The notice for a user signed out at start because the keyring holding
+// the token did not answer.
+QString keyringSignOutNotice();
 }

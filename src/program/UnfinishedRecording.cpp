@@ -6,6 +6,7 @@
 #include "records/SavedSessionStore.h"
 #include "records/UserKeys.h"
 #include "speech/LiveSession.h"
+#include "speech/audio/CafFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,7 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QtEndian>
+#include <optional>
 
 namespace {
 
@@ -29,6 +30,25 @@ bool isPlainName(const QString& name)
 {
     return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
         && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+QString besidePath(const QString& recording, const QString& fileName)
+{
+    return QFileInfo(recording).absolutePath() + QLatin1Char('/') + fileName + QStringLiteral(".json");
+}
+
+// The record a session that could not be saved left beside its recording;
+// none when there is none or it is not that session's record.
+std::optional<PXHistoryListModel> besideRecord(const QString& recording, const QString& fileName)
+{
+    QFile file(besidePath(recording, fileName));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024)
+        return std::nullopt;
+    std::optional<PXHistoryListModel> record
+        = PXHistoryListModel::fromJson(QJsonDocument::fromJson(file.readAll()).object());
+    if (!record || record->fileName != fileName)
+        return std::nullopt;
+    return record;
 }
 
 // Whether a saved session of the list names the recording (heads only).
@@ -51,6 +71,31 @@ QString UnfinishedRecording::notePath()
     return state + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral("/recording.json");
 }
 
+QString UnfinishedRecording::keptNotePath(const QString& fileName)
+{
+    return QFileInfo(notePath()).absolutePath() + QStringLiteral("/recording-") + fileName + QStringLiteral(".json");
+}
+
+namespace {
+// At a session's end: its note goes once the record is saved; a session that
+// could not be saved keeps it under its own name, so that the next session's
+// note does not replace it and the next start saves it.
+void keepOrRemoveNote(const LiveSession& session)
+{
+    const QString note = UnfinishedRecording::notePath();
+    if (!session.saveFailed() || !isPlainName(session.fileName()) || !QFile::exists(note)) {
+        QFile::remove(note);
+        return;
+    }
+    const QString kept = UnfinishedRecording::keptNotePath(session.fileName());
+    QFile::remove(kept);
+    if (QFile::rename(note, kept))
+        Log::line(QStringLiteral("the note of an unsaved session is kept: ") + kept);
+    else
+        Log::line(QStringLiteral("the note of an unsaved session stays: ") + note);
+}
+}
+
 void UnfinishedRecording::watch(LiveSession& session, const QString& recordingsFolder)
 {
     QObject::connect(
@@ -64,14 +109,27 @@ void UnfinishedRecording::watch(LiveSession& session, const QString& recordingsF
                     { QStringLiteral("type"), session.config().historyType },
                 });
             } else if (state == LiveSessionState::idle) {
-                QFile::remove(notePath());
+                keepOrRemoveNote(session);
             }
         });
 }
 
 UnfinishedRecording::Outcome UnfinishedRecording::recover()
 {
-    QFile file(notePath());
+    Outcome outcome = recoverNote(notePath());
+    const QDir folder(QFileInfo(notePath()).absolutePath());
+    const QStringList kept = folder.entryList({ QStringLiteral("recording-*.json") }, QDir::Files, QDir::Name);
+    for (const QString& name : kept) {
+        const Outcome one = recoverNote(folder.filePath(name));
+        if (outcome == Outcome::none)
+            outcome = one;
+    }
+    return outcome;
+}
+
+UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(const QString& notePath)
+{
+    QFile file(notePath);
     if (!file.open(QIODevice::ReadOnly))
         return Outcome::none;
     const QJsonObject note = QJsonDocument::fromJson(file.readAll()).object();
@@ -79,16 +137,29 @@ UnfinishedRecording::Outcome UnfinishedRecording::recover()
     const QString fileName = note.value(QStringLiteral("fileName")).toString();
     const QString path = note.value(QStringLiteral("path")).toString();
     const QString list = note.value(QStringLiteral("list")).toString();
-    SavedSessionStore store(list);
-    Outcome outcome = Outcome::none;
     // Only the file the note names, by its own name, in an absolute folder.
-    const bool sound = isPlainName(fileName) && QDir::isAbsolutePath(path)
-        && QFileInfo(path).fileName() == fileName + QStringLiteral(".caf") && QFileInfo(path).isFile();
-    if (!sound || list.isEmpty()) {
-        outcome = Outcome::none;
-    } else if (listNames(store, fileName)) {
+    const bool named = isPlainName(fileName) && QDir::isAbsolutePath(path)
+        && QFileInfo(path).fileName() == fileName + QStringLiteral(".caf");
+    if (!named || list.isEmpty()) {
+        QFile::remove(notePath);
+        return Outcome::none;
+    }
+    SavedSessionStore store(list);
+    const std::optional<PXHistoryListModel> beside = besideRecord(path, fileName);
+    Outcome outcome = Outcome::none;
+    if (listNames(store, fileName)) {
         outcome = Outcome::alreadySaved;
-    } else if (mendCaf(path) > 0) {
+    } else if (beside) {
+        // The record a session could not save, with its lines.
+        if (!store.append(beside->toJson())) {
+            Log::line(QStringLiteral("an unsaved session could still not be saved: ") + fileName);
+            return Outcome::none;
+        }
+        Log::line(QStringLiteral("an unsaved session was saved: ") + fileName);
+        outcome = Outcome::saved;
+    } else if (!QFileInfo(path).isFile()) {
+        outcome = Outcome::none;
+    } else if (const qint64 frames = mendCaf(path); frames > 0) {
         bool isNumber = false;
         const qint64 started = fileName.toLongLong(&isNumber);
         const QDateTime when = isNumber ? QDateTime::fromSecsSinceEpoch(started) : QFileInfo(path).birthTime();
@@ -107,61 +178,23 @@ UnfinishedRecording::Outcome UnfinishedRecording::recover()
         }
         Log::line(QStringLiteral("an unfinished recording was saved as a session: ") + fileName);
         outcome = Outcome::saved;
-    } else {
+    } else if (frames == 0) {
         QFile::remove(path);
         Log::line(QStringLiteral("an unfinished recording without sound was removed: ") + fileName);
         outcome = Outcome::removed;
+    } else {
+        // Not one of our recordings, or it cannot be read: not ours to remove.
+        Log::line(
+            QStringLiteral("the file a recording note names is not a recording that reads; left as it is: ") + path);
+        outcome = Outcome::kept;
     }
-    QFile::remove(notePath());
+    if (beside && outcome != Outcome::none)
+        QFile::remove(besidePath(path, fileName));
+    QFile::remove(notePath);
     return outcome;
 }
 
 qint64 UnfinishedRecording::mendCaf(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return -1;
-    const qint64 size = file.size();
-    if (file.read(8).left(4) != "caff")
-        return -1;
-    qint64 frameBytes = 0;
-    // Chunks: four-character type, 64-bit big-endian size, contents.
-    while (file.pos() + 12 <= size) {
-        const qint64 at = file.pos();
-        const QByteArray header = file.read(12);
-        const QByteArray type = header.left(4);
-        const qint64 length = qFromBigEndian<qint64>(header.constData() + 4);
-        if (type == "desc") {
-            const QByteArray desc = file.read(32);
-            if (desc.size() < 32)
-                return -1;
-            frameBytes = qFromBigEndian<quint32>(desc.constData() + 16); // bytes per packet
-            if (qFromBigEndian<quint32>(desc.constData() + 20) != 1) // frames per packet
-                return -1;
-        }
-        if (type == "data") {
-            if (frameBytes <= 0)
-                return -1;
-            const qint64 held = size - (at + 12);
-            if (held < 4)
-                return 0;
-            const qint64 frames = (held - 4) / frameBytes;
-            if (length != held) {
-                // The edit count and the whole frames; a torn last frame is cut.
-                const qint64 mended = 4 + frames * frameBytes;
-                if (!file.seek(at + 4))
-                    return -1;
-                const qint64 bigEndian = qToBigEndian<qint64>(mended);
-                if (file.write(reinterpret_cast<const char*>(&bigEndian), 8) != 8)
-                    return -1;
-                if (mended != held && !file.resize(at + 12 + mended))
-                    return -1;
-                Log::line(QStringLiteral("mended the length of ") + path);
-            }
-            return frames;
-        }
-        if (length < 0 || !file.seek(at + 12 + length))
-            return -1;
-    }
-    return -1;
+    return CafFile::mendLength(path);
 }

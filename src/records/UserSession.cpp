@@ -66,10 +66,12 @@ void UserSession::restore()
             return;
         }
         // Requests without a token would all be refused: the user signs in
-        // again instead of seeing home.
+        // again instead of seeing home, told why when the keyring did not
+        // answer (its token may well be there).
         Log::line(QStringLiteral("session: no stored token"));
         if (isSignedIn())
-            signOut(SignOutReason::noStoredToken);
+            signOut(SecretStore::instance().unresponsive() ? SignOutReason::keyringUnanswered
+                                                           : SignOutReason::noStoredToken);
         else
             setToken(std::nullopt);
     });

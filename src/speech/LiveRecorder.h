@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The session's recording, a file named after the session start.
@@ -9,4 +10,17 @@ public:
     virtual void startRecording(const QString& fileName) = 0;
     virtual void stopRecording() = 0;
     virtual void deleteRecording(const QString& fileName) = 0;
+    // Why the last recording could not be made or written whole, for the
+    // user (naming the file); empty when it was.
+    virtual QString recordingProblem() const { return {}; }
+    // Writes a file of the session next to its recording
+    // ("<fileName>.<extension>"); its path, or empty when it could not be
+    // written.
+    virtual QString writeBeside(const QString& fileName, const QString& extension, const QByteArray& contents)
+    {
+        (void)fileName;
+        (void)extension;
+        (void)contents;
+        return {};
+    }
 };

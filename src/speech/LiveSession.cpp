@@ -3,6 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
 #include "records/PXHistoryListModel.h"
+#include "records/SavedSessionKey.h"
+#include "records/UserKeys.h"
 #include "records/UserSession.h"
 #include "speech/LiveAudioRoute.h"
 #include "speech/LiveFrameSource.h"
@@ -11,6 +13,8 @@
 #include "speech/SubtitleRows.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <utility>
 
@@ -80,6 +84,8 @@ LiveSession::LiveSession(QObject* parent)
 {
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, this, &LiveSession::tickElapsedTime);
+    m_answerCheck.setInterval(250);
+    connect(&m_answerCheck, &QTimer::timeout, this, &LiveSession::checkAnswers);
 }
 
 LiveSession::~LiveSession()
@@ -127,6 +133,9 @@ bool LiveSession::start(const LiveSessionConfig& config, SubtitleRows* rows)
     m_recordingStarted = false;
     m_timeStr = 0;
     m_unansweredFinals.clear();
+    m_saveFailed = false;
+    m_silenceTold = false;
+    m_answers = std::make_shared<ServiceAnswerWatch>();
     setState(LiveSessionState::starting);
     if (m_rows)
         m_rows->clear();
@@ -161,9 +170,13 @@ void LiveSession::startInterpreting()
         m_recordingStarted = true;
     }
     setState(LiveSessionState::running);
+    m_answers->reset();
+    m_answerCheck.start();
     if (m_parts.frames) {
         std::shared_ptr<LiveEngine> engine = m_engine;
-        m_parts.frames->start([engine](const QByteArray& frame) {
+        std::shared_ptr<ServiceAnswerWatch> answers = m_answers;
+        m_parts.frames->start([engine, answers](const QByteArray& frame) {
+            answers->frame(frame);
             if (engine)
                 engine->write(frame);
         });
@@ -180,6 +193,7 @@ void LiveSession::onResult(quint64 id, const QString& text, const QString& trans
 {
     if (id != m_sessionId || m_state != LiveSessionState::running)
         return;
+    noteAnswer();
     if (m_config.applyRowRules && m_rows) {
         if (isFinal)
             m_rows->handleTranslationFinal(text, translation);
@@ -193,6 +207,7 @@ void LiveSession::onText(quint64 id, const QString& text, bool isFinal)
 {
     if (id != m_sessionId || m_state != LiveSessionState::running)
         return;
+    noteAnswer();
     emit textReceived(text, isFinal);
     if (!m_config.applyRowRules || !m_parts.translator || text.isEmpty())
         return;
@@ -270,6 +285,7 @@ void LiveSession::stop()
     if (m_parts.route)
         m_parts.route->restoreAudioDevices();
     m_clock.stop();
+    m_answerCheck.stop();
     if (m_parts.frames)
         m_parts.frames->stop();
     if (m_engine) {
@@ -280,21 +296,87 @@ void LiveSession::stop()
     saveHistory();
 }
 
+void LiveSession::noteAnswer()
+{
+    m_silenceTold = false;
+    if (m_answers)
+        m_answers->answered();
+}
+
+void LiveSession::checkAnswers()
+{
+    if (m_state != LiveSessionState::running || !m_answers || m_silenceTold)
+        return;
+    if (m_answers->unansweredFor() < m_answerTimeoutMs)
+        return;
+    // Said once until the service answers again; the session goes on, and
+    // its recording is kept.
+    m_silenceTold = true;
+    Log::line(QStringLiteral("the speech service gives no result while sound goes in"));
+    emit warning(
+        m_sessionId, QStringLiteral("语音服务没有应答，暂时没有识别结果，请检查网络或稍后重试；本次录音会保留"));
+}
+
+namespace {
+// A path as the user knows it: the home folder as "~".
+QString shownPath(const QString& path)
+{
+    const QString home = QDir::homePath();
+    if (!home.isEmpty() && home != QStringLiteral("/") && path.startsWith(home + QLatin1Char('/')))
+        return QStringLiteral("~") + path.mid(home.size());
+    return QDir::toNativeSeparators(path);
+}
+}
+
+QString LiveSession::keepUnsaved(const PXHistoryListModel& record)
+{
+    m_saveFailed = true;
+    const QString folder = shownPath(PersistKeys::historyListKey().store().folder());
+    const QString kept = m_parts.recorder && m_recordingStarted ? m_parts.recorder->writeBeside(
+                             m_fileName, QStringLiteral("json"), QJsonDocument(record.toJson().toObject()).toJson())
+                                                                : QString();
+    QString message = QStringLiteral("会话未能保存：无法写入 ") + folder + QStringLiteral("。");
+    if (!kept.isEmpty())
+        message += QStringLiteral("文字记录已另存到 ") + shownPath(kept) + QStringLiteral("，下次启动时会再次保存。");
+    else if (!record.models.isEmpty())
+        message += QStringLiteral("文字记录也无法另存（磁盘已满或不可写）。");
+    else
+        message += QStringLiteral("下次启动时会再次保存录音。");
+    Log::line(QStringLiteral("the session could not be saved: ") + message);
+    return message;
+}
+
 void LiveSession::saveHistory()
 {
     if (m_recordingStarted && m_parts.recorder)
         m_parts.recorder->stopRecording();
     const quint64 id = m_sessionId;
+    const QString recordingProblem
+        = m_recordingStarted && m_parts.recorder ? m_parts.recorder->recordingProblem() : QString();
+    QStringList told { recordingProblem };
+    const bool hasRows = m_rows && m_rows->count() > 0;
+    const bool hadSound = m_recordingStarted && m_answers && m_answers->hadSound();
     bool saved = false;
-    if (!m_rows || m_rows->count() == 0) {
+    if (!hasRows && !hadSound) {
         // Only a recording this session started is removed.
         if (m_recordingStarted && m_parts.recorder)
             m_parts.recorder->deleteRecording(m_fileName);
+    } else if (!hasRows && !recordingProblem.isEmpty()) {
+        // Sound and no rows, and a recording that could not be written:
+        // nothing worth a session; whatever was written stays.
     } else {
-        saved = PXHistoryListModel::appendToStoredList(
-            PXHistoryListModel::makeNow(m_config.historyTitle, m_fileName, m_config.historyType, m_rows->rows()));
+        // A session that had sound and no rows (its service did not answer)
+        // keeps its recording as a session without lines.
+        const PXHistoryListModel record = PXHistoryListModel::makeNow(m_config.historyTitle, m_fileName,
+            m_config.historyType, hasRows ? m_rows->rows() : QList<PXTranslationHistoryDetailsModel>());
+        saved = PersistKeys::historyListKey().append(record);
+        if (!saved)
+            told << keepUnsaved(record);
     }
     m_recordingStarted = false;
     setState(LiveSessionState::idle);
+    told.removeAll(QString());
+    if (!told.isEmpty())
+        emit warning(id, told.join(QLatin1Char('\n')));
     emit ended(id, saved);
 }

@@ -2,6 +2,7 @@
 
 #include "records/LanguageListModel.h"
 #include "speech/LiveEngine.h"
+#include "speech/ServiceAnswerWatch.h"
 #include "speech/SubtitleRows.h"
 
 #include <QList>
@@ -16,6 +17,7 @@ class LiveAudioRoute;
 class LiveFrameSource;
 class LiveRecorder;
 class LiveTextTranslator;
+struct PXHistoryListModel;
 class Json;
 
 enum class LiveSessionState { idle = 0, starting = 1, running = 2, stopping = 3 };
@@ -41,7 +43,11 @@ struct LiveSessionConfig {
 // seconds), the one-second clock, capture and frame forwarding; the stop
 // restores the route, stops the clock, capture and engine, stops the
 // recording and saves a history record of the rows, or deletes its own
-// recording when there are none. Stop and save run once per session.
+// recording when there are none and it heard no sound (a session that had
+// sound keeps its recording, saved without lines). Stop and save run once
+// per session. A save that fails keeps the record beside the recording and
+// says so; so does a recording that could not be written, and a service
+// that hears sound and does not answer.
 //
 // GUI thread only.
 class LiveSession : public QObject {
@@ -80,6 +86,12 @@ public:
     // Why the engine ended the session, for the user; empty when it gave no reason.
     QString interruptionMessage() const { return m_interruption; }
     SubtitleRows* rows() const { return m_rows.data(); }
+    // Whether the last stop could not save the session's record.
+    bool saveFailed() const { return m_saveFailed; }
+    // How long sound may go in without an answer of the service before the
+    // user is told (tests shorten it).
+    void setAnswerTimeout(int ms) { m_answerTimeoutMs = ms; }
+    static constexpr int kDefaultAnswerTimeoutMs = 15000;
 
     // "00:MM:SS" below an hour, "HH:MM:SS" from then on.
     static QString clockText(int seconds);
@@ -103,6 +115,9 @@ signals:
     void failed(const QString& message);
     // After the stop: the record saved (true) or none (false).
     void ended(quint64 sessionId, bool saved);
+    // Something the user of the session must learn: the service does not
+    // answer, the record or the recording could not be written.
+    void warning(quint64 sessionId, const QString& message);
 
 private:
     class Sink;
@@ -122,6 +137,12 @@ private:
     void startInterpreting();
     void setState(LiveSessionState state);
     void saveHistory();
+    // Notes an answer of the engine; checks for a service that hears sound
+    // and does not answer.
+    void noteAnswer();
+    void checkAnswers();
+    // Keeps an unsaved record beside the recording; what the user is told.
+    QString keepUnsaved(const PXHistoryListModel& record);
 
     Parts m_parts;
     LiveSessionConfig m_config;
@@ -140,4 +161,9 @@ private:
     };
     QList<std::shared_ptr<PendingText>> m_unansweredFinals;
     QTimer m_clock;
+    std::shared_ptr<ServiceAnswerWatch> m_answers;
+    QTimer m_answerCheck;
+    int m_answerTimeoutMs = kDefaultAnswerTimeoutMs;
+    bool m_silenceTold = false;
+    bool m_saveFailed = false;
 };

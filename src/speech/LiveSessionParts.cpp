@@ -42,6 +42,11 @@ public:
     void startRecording(const QString& fileName) override { RecordingTool::shared().startRecording(fileName); }
     void stopRecording() override { RecordingTool::shared().stopRecording(); }
     void deleteRecording(const QString& fileName) override { RecordingTool::shared().deleteRecording(fileName); }
+    QString recordingProblem() const override { return RecordingTool::shared().recordingProblem(); }
+    QString writeBeside(const QString& fileName, const QString& extension, const QByteArray& contents) override
+    {
+        return RecordingTool::shared().writeBeside(fileName, extension, contents);
+    }
 };
 
 class OperatorTextTranslator : public LiveTextTranslator {

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 RecordingTool& RecordingTool::shared()
@@ -65,13 +67,16 @@ void RecordingTool::startRecording(const QString& name)
     m_aacPath = pathFor(name, QStringLiteral("caf"));
     // A new recorder replaces the previous one, which closes its file.
     m_recorder.reset();
+    m_problem.clear();
     if (!isPlainName(name))
         return;
     const RecorderSettings settings = m_recorderSeetingsDic.value_or(RecorderSettings());
     m_recorder = std::make_unique<CafRecorder>(
         m_aacPath, PcmFormat { settings.sampleRate, settings.numberOfChannels }, m_capture);
-    if (!m_recorder->prepareToRecord())
+    if (!m_recorder->prepareToRecord()) {
+        noteCreateFailure();
         return;
+    }
     Log::line(QStringLiteral("准备录音。。。"));
     if (m_recorder->record())
         Log::line(QStringLiteral("开始录音。。。"));
@@ -84,8 +89,44 @@ void RecordingTool::stopRecording()
     if (!m_recorder)
         return;
     m_recorder->stop();
+    if (m_recorder->writeFailed() && m_problem.isEmpty()) {
+        m_problem
+            = QStringLiteral("录音未能完整写入 ") + m_recorder->path() + QStringLiteral("（磁盘空间不足或无法写入）");
+        Log::line(QStringLiteral("the recording could not be written whole: ") + m_recorder->path());
+    }
     m_recorder.reset();
     Log::line(QStringLiteral("AudioServices - 停止录音---"));
+}
+
+void RecordingTool::noteCreateFailure()
+{
+    // A file the recorder made and could not write its header into holds
+    // nothing: it goes, so that no empty recording is left behind.
+    const QFileInfo made(m_aacPath);
+    if (made.isFile() && made.size() == 0)
+        QFile::remove(m_aacPath);
+    m_problem = QStringLiteral("无法创建录音文件 ") + m_aacPath + QStringLiteral("，本次会话没有录音");
+    Log::line(QStringLiteral("the recording could not be created: ") + m_aacPath);
+}
+
+QString RecordingTool::writeBeside(const QString& name, const QString& extension, const QByteArray& contents)
+{
+    if (!isPlainName(name) || !isPlainName(extension))
+        return {};
+    const QString path = pathFor(name, extension);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Every step is checked: a full disk must not leave a cut file in place.
+    if (file.write(contents) != contents.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        file.commit();
+        return {};
+    }
+    if (!file.commit())
+        return {};
+    return path;
 }
 
 void RecordingTool::deleteRecording(const QString& name)

@@ -48,6 +48,12 @@ public:
     void setPlayer(std::shared_ptr<AudioPlayer> player) { m_player = std::move(player); }
 
     bool isRecording() const;
+    // Why the last recording could not be made or written whole, naming its
+    // file; empty when it was (or none was made).
+    QString recordingProblem() const { return m_problem; }
+    // Writes basePath/<name>.<extension> whole (readable by the owner only);
+    // its path, or empty when it could not be written.
+    QString writeBeside(const QString& name, const QString& extension, const QByteArray& contents);
     QString aacPath() const { return m_aacPath; }
     QString basePath() const { return m_basePath; }
     const std::optional<RecorderSettings>& recorderSeetingsDic() const { return m_recorderSeetingsDic; }
@@ -57,12 +63,14 @@ public:
 
 private:
     QString pathFor(const QString& name, const QString& extension) const;
+    void noteCreateFailure();
 
     QString m_basePath;
     AudioCaptureFactory m_capture;
     AudioOutputFactory m_output;
     std::optional<RecorderSettings> m_recorderSeetingsDic;
     QString m_aacPath;
+    QString m_problem;
     std::unique_ptr<CafRecorder> m_recorder;
     std::shared_ptr<AudioPlayer> m_player;
 };

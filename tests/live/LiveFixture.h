@@ -11,6 +11,7 @@
 #include "platform/core/Endpoints.h"
 #include "platform/ui/WindowHost.h"
 #include "records/LanguageListModel.h"
+#include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
 #include "speech/LiveFakes.h"
 #include "speech/LiveSession.h"
@@ -19,6 +20,8 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -85,7 +88,8 @@ protected:
             return e;
         };
         parts.route = std::make_shared<LiveFakes::Route>(&log);
-        parts.frames = std::make_shared<LiveFakes::Frames>(&log);
+        frames = std::make_shared<LiveFakes::Frames>(&log);
+        parts.frames = frames;
         parts.recorder = std::make_shared<LiveFakes::Recorder>(&log, dir.path());
         parts.translator = std::make_shared<LiveFakes::Translator>();
         LiveSession::shared().setParts(parts);
@@ -97,6 +101,8 @@ protected:
     void TearDown() override
     {
         LiveSession::shared().stop();
+        LiveSession::shared().setAnswerTimeout(LiveSession::kDefaultAnswerTimeoutMs);
+        QFile::remove(SavedSessionStore::rootFolder());
         delete window.data();
         delete mainWindow.data();
         WindowHost::setMainWindow(nullptr);
@@ -126,11 +132,22 @@ protected:
         return vc;
     }
 
+    // The sessions folder cannot be made: a file stands where it goes, as on
+    // a data folder that cannot be written.
+    static void blockSessionStore()
+    {
+        const QString root = SavedSessionStore::rootFolder();
+        QDir().mkpath(QFileInfo(root).absolutePath());
+        QFile blocker(root);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+
     ScriptedHttpPeer peer;
     Endpoints saved;
     QTemporaryDir dir;
     LiveFakes::Log log;
     LiveFakes::Engine* engine = nullptr;
+    std::shared_ptr<LiveFakes::Frames> frames;
     bool engineReadyOnStart = true; // false: a server that never answers
     QList<int> engineKinds;
     QPointer<WindowHost> mainWindow;

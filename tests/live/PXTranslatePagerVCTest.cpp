@@ -410,7 +410,12 @@ TEST_F(PXTranslatePagerVCTest, RowChangesAreSharedWhileSharingIsOn)
 {
     QStringList sent;
     int opened = 0;
-    PXTranslatePagerVC::setLiveShare([&] { ++opened; }, [&](const QString& m) { sent << m; });
+    PXTranslatePagerVC::setLiveShare(
+        [&](std::function<void(bool)> done) {
+            ++opened;
+            done(true);
+        },
+        [&](const QString& m) { sent << m; });
     scriptLanguages(peer, sources(), targets());
     open();
     vc->handleOptionMenu(TranslateOptionView::start);
@@ -675,4 +680,30 @@ TEST_F(PXTranslatePagerVCTest, OpensInsideTheScreenWithTheStoredLines)
     EXPECT_LE(frame.bottom(), area.bottom());
     EXPECT_GE(frame.left(), area.left());
     ScreenTable::shared().translateContent = {};
+}
+
+// A session that cannot be saved says so in the window, naming where its
+// record was kept; its rows stay on screen, and the window is idle again.
+TEST_F(PXTranslatePagerVCTest, ASessionThatCannotBeSavedSaysSoAndKeepsItsRows)
+{
+    scriptLanguages(peer, sources(), targets());
+    open();
+    blockSessionStore();
+    vc->handleOptionMenu(TranslateOptionView::start);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    const QString fileName = LiveSession::shared().fileName();
+    engine->delegate->engineResult("Hello world", "你好世界", true);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
+
+    vc->handleOptionMenu(TranslateOptionView::start);
+    EXPECT_FALSE(vc->isPlaying);
+    EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
+    const QString notice = ProgressHUD::shared().status();
+    EXPECT_TRUE(notice.contains("会话未能保存")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(fileName + ".json")) << notice.toStdString();
+    EXPECT_TRUE(ProgressHUD::shared().isShowing());
+    EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(fileName + ".json")));
+    EXPECT_EQ(vc->dataArr().size(), 1) << "the rows stay on screen";
 }

@@ -188,6 +188,7 @@ TEST_F(ToolWindows, SpeechRecognitionOfSystemSoundIsTitledSoAndAnEmptySessionLea
     auto* vc = openTool<SpeechRecognitionVC>(1);
     vc->deviceBtn()->setCurrentIndex(0);
     vc->toSelct();
+    frames->amplitude = 0; // nothing plays
     press(vc);
     EXPECT_TRUE(log.calls.contains("route.system"));
     press(vc);
@@ -201,6 +202,51 @@ TEST_F(ToolWindows, SpeechRecognitionOfSystemSoundIsTitledSoAndAnEmptySessionLea
     press(vc);
     ASSERT_EQ(storedHistory().size(), 1);
     EXPECT_EQ(storedHistory()[0].title, "语音识别(系统)");
+}
+
+// A speech service that hears the sound and never answers is told in the
+// window while the session runs; the session's recording is kept at the
+// stop, as a saved session without lines.
+TEST_F(ToolWindows, SpeechRecognitionSaysWhenTheServiceDoesNotAnswerAndKeepsTheRecording)
+{
+    scriptLanguages(peer, sources(), targets());
+    LiveSession::shared().setAnswerTimeout(400);
+    auto* vc = openTool<SpeechRecognitionVC>(1);
+    press(vc);
+    ASSERT_TRUE(vc->isPlaying);
+    const QString fileName = LiveSession::shared().fileName();
+    ASSERT_TRUE(TestEnv::waitFor([] { return ProgressHUD::shared().status().contains("语音服务没有应答"); }, 3000));
+    EXPECT_TRUE(ProgressHUD::shared().isShowing());
+    EXPECT_TRUE(vc->isPlaying) << "the session goes on";
+    press(vc);
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(fileName + ".caf")));
+    const QList<PXHistoryListModel> history = storedHistory();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].fileName, fileName);
+    EXPECT_EQ(history[0].title, "语音识别(麦克风)");
+    EXPECT_TRUE(history[0].models.isEmpty());
+}
+
+// The headphones window says so when its session cannot be saved.
+TEST_F(ToolWindows, HeadphonesSayWhenTheSessionCannotBeSaved)
+{
+    scriptLanguages(peer, sources(), targets());
+    HeadphonesTranslateVC::setSpeaker([](const QString&) {});
+    auto* vc = openTool<HeadphonesTranslateVC>(2);
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rightLanguages.size() == 4; }));
+    blockSessionStore();
+    press(vc);
+    ASSERT_TRUE(vc->isPlaying);
+    const QString fileName = LiveSession::shared().fileName();
+    engine->delegate->engineResult("Hello", "你好", true);
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rows()->count() == 1; }));
+    press(vc);
+    EXPECT_FALSE(vc->isPlaying);
+    const QString notice = ProgressHUD::shared().status();
+    EXPECT_TRUE(notice.contains("会话未能保存")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(fileName + ".json")) << notice.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(fileName + ".json")));
+    EXPECT_EQ(vc->rows()->count(), 1);
 }
 
 TEST_F(ToolWindows, OnlyOneLiveSessionAtATime)

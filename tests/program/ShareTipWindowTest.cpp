@@ -3,11 +3,14 @@
 #include "kit/CustomButton.h"
 #include "kit/ProgressHUD.h"
 #include "live/PXTranslatePagerVC.h"
+#include "platform/core/Endpoints.h"
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
 #include "support/Input.h"
 #include "support/ScriptedHttpPeer.h"
+#include "speech/SubtitleTool.h"
+#include "support/FakeWebSocketPeer.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -90,5 +93,47 @@ TEST(ShareTipWindow, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
     ProgressHUD::shared().hide(false);
     UserBaseModel::store(std::nullopt);
     interpreting.setContentController(nullptr);
+    Endpoints::instance() = saved;
+}
+
+// The share sheet that says "分享弹幕成功" shows only once the share server
+// took the connection; a server that refuses it gets a notice that sharing
+// failed, and no sheet.
+TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
+{
+    TestEnv::resetDefaults();
+    ProgramWiring::wire();
+    FakeWebSocketPeer server;
+    ASSERT_TRUE(server.start());
+    const Endpoints saved = Endpoints::instance();
+    Endpoints::instance().shareURL = server.origin() + "/share";
+    auto* host = new WindowHost();
+    auto* pager = new PXTranslatePagerVC();
+    host->setContentController(pager);
+    host->show();
+    WindowHost* sheet = pager->tip1Window();
+
+    server.setRefuseStatus(403);
+    pager->openLiveShare();
+    ASSERT_TRUE(TestEnv::waitFor([] { return ProgressHUD::shared().status().contains("弹幕分享失败"); }, 7000));
+    EXPECT_FALSE(sheet->isVisible());
+    ASSERT_TRUE(TestEnv::waitFor([] { return !SubtitleTool::shared().socket(); }));
+
+    ProgressHUD::shared().hide(false);
+    server.setRefuseStatus(0);
+    pager->openLiveShare();
+    ASSERT_TRUE(TestEnv::waitFor([sheet] { return sheet->isVisible(); }, 7000));
+    EXPECT_FALSE(ProgressHUD::shared().status().contains("弹幕分享失败"));
+    sheet->hide();
+    // Shared already: the sheet shows again at once.
+    pager->openLiveShare();
+    EXPECT_TRUE(sheet->isVisible());
+
+    // The server ends the connection: the next share connects again.
+    ASSERT_FALSE(server.connections().isEmpty());
+    server.close(int(server.connections().size()) - 1);
+    EXPECT_TRUE(TestEnv::waitFor([] { return !SubtitleTool::shared().socket(); }));
+    delete host;
+    ProgressHUD::shared().hide(false);
     Endpoints::instance() = saved;
 }

@@ -257,8 +257,11 @@ TEST(Shutdown, AfterAKillTheNextStartKeepsTheRecordingAsASessionOfItsOwn)
 }
 
 // The mending of a CAF file a recorder never closed, and the removal of one
-// without sound, each found through the note at start-up.
-TEST(Shutdown, AnUnfinishedRecordingWithoutSoundIsRemoved)
+// without sound, each found through the note at start-up. Only a file that
+// reads as one of our recordings without sound is removed: a file the note
+// names that does not read as one (text, another format, a damaged header)
+// is left exactly as it is.
+TEST(Shutdown, AnUnfinishedRecordingWithoutSoundIsRemovedAndNothingElse)
 {
     QTemporaryDir dir;
     const QString state = dir.filePath("state");
@@ -285,14 +288,25 @@ TEST(Shutdown, AnUnfinishedRecordingWithoutSoundIsRemoved)
     qToBigEndian<quint32>(1, desc.data() + 24);
     qToBigEndian<quint32>(16, desc.data() + 28);
     const QByteArray prefix = header + chunk("desc", 32, desc);
+    QByteArray otherFormat = desc;
+    otherFormat.replace(8, 4, "aac ");
     const Case cases[] = {
         { "no sound after the header", prefix + chunk("data", 4, QByteArray(4, '\0')),
+            UnfinishedRecording::Outcome::removed },
+        { "no sound, length unknown", prefix + chunk("data", -1, QByteArray(4, '\0')),
             UnfinishedRecording::Outcome::removed },
         { "sound, length never written", prefix + chunk("data", 4, QByteArray(4 + 3200, '\x01')),
             UnfinishedRecording::Outcome::saved },
         { "sound with a torn last frame", prefix + chunk("data", 4, QByteArray(4 + 3201, '\x01')),
             UnfinishedRecording::Outcome::saved },
-        { "not a recording", QByteArray("RIFF0000WAVE"), UnfinishedRecording::Outcome::removed },
+        { "not a recording", QByteArray("RIFF0000WAVE"), UnfinishedRecording::Outcome::kept },
+        { "a text file", QByteArray("my notes, kept for years\n"), UnfinishedRecording::Outcome::kept },
+        { "an empty file", QByteArray(), UnfinishedRecording::Outcome::kept },
+        { "another format", header + chunk("desc", 32, otherFormat) + chunk("data", 4, QByteArray(4, '\0')),
+            UnfinishedRecording::Outcome::kept },
+        { "a chunk running far past the end",
+            prefix + chunk("free", 0x7ffffffffffffff0LL, {}) + chunk("data", 4, QByteArray(4, '\0')),
+            UnfinishedRecording::Outcome::kept },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,8 +337,14 @@ TEST(Shutdown, AnUnfinishedRecordingWithoutSoundIsRemoved)
             ASSERT_NE(read, nullptr);
             EXPECT_EQ(info.frames, 1600);
             sf->close(read);
-        } else {
+        } else if (c.outcome == UnfinishedRecording::Outcome::removed) {
             EXPECT_FALSE(QFile::exists(path));
+            EXPECT_TRUE(stored.isEmpty());
+        } else {
+            ASSERT_TRUE(QFile::exists(path));
+            QFile kept(path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), c.bytes) << "the file was changed";
             EXPECT_TRUE(stored.isEmpty());
         }
     }

@@ -10,6 +10,7 @@
 #include "live/PXTranslatePagerVC.h"
 #include "live/SpeechRecognitionVC.h"
 #include "live/TranslateOptionView.h"
+#include "kit/ProgressHUD.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/SecretStore.h"
@@ -254,4 +255,24 @@ TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
     EXPECT_TRUE(settings.isNull()) << "the settings window of the user who left is still there";
     EXPECT_NE(PXGlobalOptionManager::shared().settingWindow(), nullptr);
     ScreenTable::shared().translateContent = {};
+}
+
+// A keyring that never answers at start-up: the stored user goes to the
+// sign-in screen and is told why, rather than being signed out silently.
+TEST_F(ProgramSignOut, AKeyringThatNeverAnswersAtStartSaysWhyTheUserMustSignInAgain)
+{
+    SecretStore::instance().setAnswerTimeout(200);
+    UserBaseModel user;
+    user.userId = "42";
+    user.account = "alice";
+    UserBaseModel::store(user);
+    window->show();
+    UserSession::shared().restore();
+    ASSERT_TRUE(TestEnv::waitFor([this] { return login() != nullptr; }, 3000));
+    EXPECT_TRUE(events.contains("signedOut:keyring did not answer")) << events.join(", ").toStdString();
+    ASSERT_TRUE(TestEnv::waitFor([] { return ProgressHUD::shared().isShowing(); }));
+    EXPECT_EQ(ProgressHUD::shared().status(), ProgramWiring::keyringSignOutNotice());
+    EXPECT_FALSE(UserBaseModel::stored().has_value());
+    SecretStore::instance().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
+    ProgressHUD::shared().hide(false);
 }

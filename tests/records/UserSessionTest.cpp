@@ -125,7 +125,8 @@ TEST_F(UserSessionTest, AKeyringWriteThatNeverAnswersFallsBackToTheFile)
 }
 
 // A stored user whose token the keyring does not have, or does not give in
-// time, is signed out once, so that nothing goes out without the token.
+// time, is signed out once, so that nothing goes out without the token; a
+// keyring that did not answer is the reason given for the second.
 TEST_F(UserSessionTest, RestoreWithoutAStoredTokenSignsTheUserOut)
 {
     SecretStore::instance().setAnswerTimeout(150);
@@ -144,7 +145,8 @@ TEST_F(UserSessionTest, RestoreWithoutAStoredTokenSignsTheUserOut)
         ASSERT_TRUE(TestEnv::waitFor([&] { return ran; }, 3000));
         EXPECT_FALSE(UserSession::shared().isSignedIn());
         EXPECT_FALSE(UserSession::shared().token().has_value());
-        EXPECT_EQ(events, QStringList({ "about:4:user", "out:4:nouser" }));
+        const QString reason = answers ? "4" : "5";
+        EXPECT_EQ(events, QStringList({ "about:" + reason + ":user", "out:" + reason + ":nouser" }));
     }
     SecretStore::instance().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
 }

@@ -74,7 +74,8 @@ private:
 };
 
 // Feeds a 440 Hz tone in 640-byte frames from its own thread, as the
-// capture thread does, until stopped.
+// capture thread does, until stopped; at amplitude 0 it feeds the silence
+// of a quiet room.
 class Frames : public LiveFrameSource {
 public:
     explicit Frames(Log* log)
@@ -92,8 +93,9 @@ public:
             while (m_running) {
                 QByteArray frame(640, 0);
                 auto* pcm = reinterpret_cast<qint16*>(frame.data());
+                const int level = amplitude.load();
                 for (int i = 0; i < 320; ++i, ++sample)
-                    pcm[i] = qint16(8000 * qSin(2 * M_PI * 440 * sample / 16000.0));
+                    pcm[i] = qint16(level * qSin(2 * M_PI * 440 * sample / 16000.0));
                 onFrame(frame);
                 delivered++;
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -107,6 +109,7 @@ public:
         stopThread();
     }
     std::atomic<int> delivered { 0 };
+    std::atomic<int> amplitude { 8000 };
 
 private:
     void stopThread()
@@ -141,7 +144,17 @@ public:
         m_log->calls << QStringLiteral("rec.delete ") + fileName;
         QFile::remove(path(fileName));
     }
+    QString writeBeside(const QString& fileName, const QString& extension, const QByteArray& contents) override
+    {
+        const QString beside = QDir(m_folder).filePath(fileName + QLatin1Char('.') + extension);
+        QFile file(beside);
+        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+            return {};
+        return beside;
+    }
+    QString recordingProblem() const override { return problem; }
     QString path(const QString& fileName) const { return QDir(m_folder).filePath(fileName + QStringLiteral(".caf")); }
+    QString problem;
 
 private:
     Log* m_log;

@@ -3,13 +3,17 @@
 #include "LiveFakes.h"
 #include "SignalLog.h"
 #include "records/PXHistoryListModel.h"
+#include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
 #include "speech/SubtitleRows.h"
 #include "support/TestEnv.h"
 
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace LiveFakes;
@@ -163,6 +167,7 @@ TEST_F(LiveSessionTest, StopBeforeReadyDropsTheLateReadyAndTouchesNoEarlierRecor
 
 TEST_F(LiveSessionTest, SessionWithoutRowsDeletesOnlyItsOwnRecording)
 {
+    frames->amplitude = 0; // a quiet room
     ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
     ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
     const QString fileName = session.fileName();
@@ -303,4 +308,130 @@ TEST_F(LiveSessionTest, NoEngineOfTheKindStartsNothing)
     EXPECT_FALSE(session.isActive());
     EXPECT_EQ(rows.count(), 1);
     EXPECT_TRUE(log.calls.isEmpty());
+}
+
+// A service that takes the sound and never gives a result is told to the
+// user once sound has gone in for the answer time with no result; the
+// session goes on, and at the stop its recording is kept as a session
+// without lines. A service that answers, or a quiet room, is told nothing,
+// and a quiet session without rows leaves no recording.
+TEST_F(LiveSessionTest, AServiceThatHearsSoundAndNeverAnswersIsToldAndTheRecordingKept)
+{
+    const struct {
+        const char* name;
+        int amplitude;
+        bool answers;
+        bool told;
+        bool kept;
+    } cases[] = {
+        { "sound, no answer", 8000, false, true, true },
+        { "sound, answers", 8000, true, false, true },
+        { "quiet room, no answer", 0, false, false, false },
+    };
+    session.setAnswerTimeout(300);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PersistKeys::historyListKey().write({});
+        frames->amplitude = c.amplitude;
+        SignalLog warnings(&session, &LiveSession::warning);
+        ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+        const QString fileName = session.fileName();
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&] { engine->delegate->engineResult("Hi", "嗨", false); });
+        if (c.answers)
+            answering.start(50);
+        if (c.told) {
+            ASSERT_TRUE(TestEnv::waitFor([&] { return warnings.count() == 1; }, 3000));
+            EXPECT_EQ(warnings[0][0].toULongLong(), session.sessionId());
+            EXPECT_TRUE(warnings[0][1].toString().contains("语音服务没有应答"))
+                << warnings[0][1].toString().toStdString();
+            TestEnv::spin(500);
+            EXPECT_EQ(warnings.count(), 1) << "told once";
+            EXPECT_EQ(session.state(), LiveSessionState::running) << "the session goes on";
+        } else {
+            TestEnv::spin(900);
+            EXPECT_EQ(warnings.count(), 0);
+        }
+        answering.stop();
+        session.stop();
+        EXPECT_EQ(QFile::exists(recorder->path(fileName)), c.kept);
+        const QList<PXHistoryListModel> records = saved();
+        ASSERT_EQ(records.size(), c.kept ? 1 : 0);
+        if (c.kept) {
+            EXPECT_EQ(records[0].fileName, fileName);
+        }
+        if (c.told) {
+            EXPECT_TRUE(records[0].models.isEmpty());
+        }
+        TestEnv::spin(1100); // the next session gets another second
+    }
+}
+
+// A record that cannot be written (the sessions folder cannot be made) is
+// kept beside the recording; the user is told that saving failed, where it
+// could not be saved and where the record is now.
+TEST_F(LiveSessionTest, ASaveThatFailsKeepsTheRecordBesideTheRecordingAndSaysWhere)
+{
+    const QString root = SavedSessionStore::rootFolder();
+    QDir().mkpath(QFileInfo(root).absolutePath());
+    QFile blocker(root);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    SignalLog warnings(&session, &LiveSession::warning);
+    SignalLog ended(&session, &LiveSession::ended);
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+    const QString fileName = session.fileName();
+    engine->delegate->engineResult("Hello world", "你好世界", true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 1; }));
+    session.stop();
+
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_FALSE(ended[0][1].toBool());
+    EXPECT_TRUE(session.saveFailed());
+    ASSERT_EQ(warnings.count(), 1);
+    const QString message = warnings[0][1].toString();
+    EXPECT_TRUE(message.contains("会话未能保存")) << message.toStdString();
+    EXPECT_TRUE(message.contains("sessions")) << message.toStdString();
+    EXPECT_TRUE(message.contains(fileName + ".json")) << message.toStdString();
+    EXPECT_TRUE(QFile::exists(recorder->path(fileName)));
+    QFile beside(QDir(dir.path()).filePath(fileName + ".json"));
+    ASSERT_TRUE(beside.open(QIODevice::ReadOnly));
+    const std::optional<PXHistoryListModel> kept
+        = PXHistoryListModel::fromJson(QJsonDocument::fromJson(beside.readAll()).object());
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->fileName, fileName);
+    EXPECT_EQ(kept->title, "同声传译(系统)(超精)");
+    ASSERT_EQ(kept->models.size(), 1);
+    EXPECT_EQ(kept->models[0].resultText, "你好世界");
+    EXPECT_EQ(rows.count(), 1) << "the rows stay";
+    QFile::remove(root);
+
+    // The next session saves as usual and tells nothing.
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+    engine->delegate->engineResult("Again", "再来", true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 1; }));
+    session.stop();
+    EXPECT_FALSE(session.saveFailed());
+    EXPECT_EQ(warnings.count(), 1);
+    EXPECT_EQ(saved().size(), 1);
+}
+
+// A recording that could not be made or written whole is told at the stop,
+// with the rows saved as usual.
+TEST_F(LiveSessionTest, ARecordingThatCouldNotBeWrittenIsTold)
+{
+    recorder->problem = QStringLiteral("录音未能完整写入 /x/1.caf（磁盘空间不足或无法写入）");
+    SignalLog warnings(&session, &LiveSession::warning);
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+    engine->delegate->engineResult("Hello", "你好", true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 1; }));
+    session.stop();
+    ASSERT_EQ(warnings.count(), 1);
+    EXPECT_EQ(warnings[0][1].toString(), recorder->problem);
+    EXPECT_EQ(saved().size(), 1);
 }

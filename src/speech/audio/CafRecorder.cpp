@@ -75,7 +75,9 @@ void CafRecorder::write(const uint8_t* data, size_t size)
     short samples[2048];
     size_t held = 0;
     auto flush = [&] {
-        m_sf->writeShort(m_file, samples, sf_count_t(held / 2));
+        const sf_count_t count = sf_count_t(held / 2);
+        if (m_sf->writeShort(m_file, samples, count) != count)
+            m_writeFailed = true;
         held = 0;
     };
     if (m_carryBytes > 0) {
@@ -114,7 +116,9 @@ void CafRecorder::stop()
         m_capture.reset();
     }
     if (m_file) {
-        m_sf->close(m_file);
+        // Closing writes the header; a file that cannot take it is not whole.
+        if (m_sf->close(m_file) != 0)
+            m_writeFailed = true;
         m_file = nullptr;
     }
     m_carryBytes = 0;

@@ -3,6 +3,7 @@
 #include "speech/audio/AudioCaptureBackend.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
 
 struct sf_private_tag;
@@ -22,6 +23,8 @@ public:
     bool record();
     void stop();
     bool isRecording() const { return m_capture != nullptr; }
+    // Whether some sound could not be written to the file (a full disk).
+    bool writeFailed() const { return m_writeFailed.load(); }
 
     QString path() const { return m_path; }
     PcmFormat format() const { return m_format; }
@@ -39,4 +42,5 @@ private:
     // Bytes of a sample frame cut off at the end of a chunk.
     uint8_t m_carry[64] = {};
     size_t m_carryBytes = 0;
+    std::atomic<bool> m_writeFailed { false };
 };

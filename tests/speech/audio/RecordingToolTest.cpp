@@ -5,11 +5,15 @@
 #include "speech/audio/FakeAudioOutput.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -117,6 +121,42 @@ TEST_F(RecordingFixture, StartingAgainUnderTheSameNameOverwritesTheFile)
     const CafContents caf = readCaf(path(QStringLiteral("1.caf")));
     ASSERT_EQ(caf.info.frames, 20);
     EXPECT_EQ(caf.samples[0], 7);
+}
+
+// A recording the disk does not take whole is told, naming its file: here
+// the process's file-size limit stands in for a full disk while the sound
+// comes in. A recording that could not be made at all is told too. The next
+// recording starts without the earlier problem.
+TEST_F(RecordingFixture, ARecordingTheDiskDoesNotTakeIsTold)
+{
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    tool.startRecording(QStringLiteral("1730450200"));
+    ASSERT_TRUE(tool.isRecording());
+    EXPECT_TRUE(tool.recordingProblem().isEmpty());
+    rlimit small = limit;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    input->feed(stereoRamp(44100));
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::signal(SIGXFSZ, previousHandler);
+    tool.stopRecording();
+    EXPECT_TRUE(tool.recordingProblem().contains("录音未能完整写入")) << tool.recordingProblem().toStdString();
+    EXPECT_TRUE(tool.recordingProblem().contains(path("1730450200.caf"))) << tool.recordingProblem().toStdString();
+
+    // A folder stands where the file goes: no recording can be made.
+    ASSERT_TRUE(QDir().mkpath(path("1730450201.caf")));
+    tool.startRecording(QStringLiteral("1730450201"));
+    EXPECT_FALSE(tool.isRecording());
+    EXPECT_TRUE(tool.recordingProblem().contains("无法创建录音文件")) << tool.recordingProblem().toStdString();
+    EXPECT_TRUE(QFileInfo(path("1730450201.caf")).isDir());
+    tool.stopRecording();
+
+    tool.startRecording(QStringLiteral("1730450202"));
+    input->feed(stereoRamp(100));
+    tool.stopRecording();
+    EXPECT_TRUE(tool.recordingProblem().isEmpty());
 }
 
 // A recording is readable by its owner only, whatever the umask, and one

@@ -1,0 +1,141 @@
+// A session whose record cannot be saved keeps its recording note until a
+// save succeeds: the note is kept under the session's own name (the next
+// session's note does not replace it), and the next start saves the record
+// kept beside the recording, with its lines.
+#include "program/UnfinishedRecording.h"
+#include "records/PXHistoryListModel.h"
+#include "records/SavedSessionStore.h"
+#include "records/UserBaseModel.h"
+#include "records/UserKeys.h"
+#include "speech/LiveFakes.h"
+#include "speech/LiveSession.h"
+#include "speech/SubtitleRows.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class UnsavedSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        savedState = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", dir.filePath("state").toUtf8());
+        TestEnv::resetDefaults();
+        UserBaseModel user;
+        user.userId = QStringLiteral("u9");
+        UserBaseModel::store(user);
+        recorder = std::make_shared<LiveFakes::Recorder>(&log, dir.path());
+        LiveSession::Parts parts;
+        parts.engines = [this](LiveEngineKind kind) {
+            auto e = std::make_unique<LiveFakes::Engine>(kind, &log);
+            engine = e.get();
+            return e;
+        };
+        parts.route = std::make_shared<LiveFakes::Route>(&log);
+        parts.frames = std::make_shared<LiveFakes::Frames>(&log);
+        parts.recorder = recorder;
+        parts.translator = std::make_shared<LiveFakes::Translator>();
+        session.setParts(parts);
+        UnfinishedRecording::watch(session, dir.path());
+    }
+    void TearDown() override
+    {
+        session.stop();
+        QFile::remove(SavedSessionStore::rootFolder());
+        qputenv("XDG_STATE_HOME", savedState);
+    }
+
+    // One session with one line; its recording's name.
+    QString runSession(const QString& text)
+    {
+        LiveSessionConfig config;
+        config.historyTitle = QStringLiteral("同声传译(麦克风)(超精)");
+        EXPECT_TRUE(session.start(config, &rows));
+        EXPECT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+        const QString fileName = session.fileName();
+        EXPECT_TRUE(QFile::exists(UnfinishedRecording::notePath()));
+        engine->delegate->engineResult(text, text + QStringLiteral("!"), true);
+        EXPECT_TRUE(TestEnv::waitFor([&] { return rows.count() == 1; }));
+        session.stop();
+        return fileName;
+    }
+
+    QTemporaryDir dir;
+    QByteArray savedState;
+    LiveFakes::Log log;
+    std::shared_ptr<LiveFakes::Recorder> recorder;
+    LiveFakes::Engine* engine = nullptr;
+    LiveSession session;
+    SubtitleRows rows;
+};
+
+}
+
+TEST_F(UnsavedSession, KeepsItsNoteAndIsSavedWithItsLinesAtTheNextStart)
+{
+    // The sessions folder cannot be made: a file stands where it goes.
+    const QString root = SavedSessionStore::rootFolder();
+    QDir().mkpath(QFileInfo(root).absolutePath());
+    QFile blocker(root);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const QString first = runSession(QStringLiteral("first"));
+    EXPECT_TRUE(session.saveFailed());
+    EXPECT_FALSE(QFile::exists(UnfinishedRecording::notePath()));
+    EXPECT_TRUE(QFile::exists(UnfinishedRecording::keptNotePath(first)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(first + ".json")));
+
+    // A later session in the same run that saves as usual leaves the kept
+    // note alone.
+    QFile::remove(root);
+    TestEnv::spin(1100);
+    const QString second = runSession(QStringLiteral("second"));
+    ASSERT_NE(second, first);
+    EXPECT_FALSE(session.saveFailed());
+    EXPECT_FALSE(QFile::exists(UnfinishedRecording::notePath()));
+    EXPECT_TRUE(QFile::exists(UnfinishedRecording::keptNotePath(first)));
+
+    // The next start saves the first session with its line.
+    EXPECT_EQ(UnfinishedRecording::recover(), UnfinishedRecording::Outcome::saved);
+    const QList<PXHistoryListModel> stored = PersistKeys::historyListKey().read();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1].fileName, first);
+    EXPECT_EQ(stored[1].title, "同声传译(麦克风)(超精)");
+    ASSERT_EQ(stored[1].models.size(), 1);
+    EXPECT_EQ(stored[1].models[0].sourceText, "first");
+    EXPECT_FALSE(QFile::exists(UnfinishedRecording::keptNotePath(first)));
+    EXPECT_FALSE(QFile::exists(dir.filePath(first + ".json")));
+    EXPECT_TRUE(QFile::exists(recorder->path(first)));
+
+    // Once saved, a further start finds nothing to do.
+    EXPECT_EQ(UnfinishedRecording::recover(), UnfinishedRecording::Outcome::none);
+    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 2);
+}
+
+// While the store still cannot be written, the next start keeps the note and
+// the record for the start after.
+TEST_F(UnsavedSession, ANoteWhoseSaveFailsAgainStaysForTheStartAfter)
+{
+    const QString root = SavedSessionStore::rootFolder();
+    QDir().mkpath(QFileInfo(root).absolutePath());
+    QFile blocker(root);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString name = runSession(QStringLiteral("only"));
+
+    EXPECT_EQ(UnfinishedRecording::recover(), UnfinishedRecording::Outcome::none);
+    EXPECT_TRUE(QFile::exists(UnfinishedRecording::keptNotePath(name)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(name + ".json")));
+
+    QFile::remove(root);
+    EXPECT_EQ(UnfinishedRecording::recover(), UnfinishedRecording::Outcome::saved);
+    ASSERT_EQ(PersistKeys::historyListKey().read().size(), 1);
+}
