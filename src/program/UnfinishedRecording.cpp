@@ -1,6 +1,7 @@
 #include "program/UnfinishedRecording.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StateFileLock.h"
 #include "platform/core/StoredFile.h"
 #include "records/PXHistoryListModel.h"
 #include "records/SavedSessionStore.h"
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtEndian>
+#include <memory>
 
 namespace {
 
@@ -23,6 +25,17 @@ void writeNote(const QJsonObject& note)
 {
     StoredFile::write(UnfinishedRecording::notePath(), QJsonDocument(note).toJson(QJsonDocument::Compact),
         QStringLiteral("recording note"));
+}
+
+// The lock of the note this process holds while its session records (made
+// again when the state folder changed).
+StateFileLock& noteLock()
+{
+    static std::unique_ptr<StateFileLock> lock;
+    const QString path = UnfinishedRecording::notePath();
+    if (!lock || lock->statePath() != path)
+        lock = std::make_unique<StateFileLock>(path);
+    return *lock;
 }
 
 bool isPlainName(const QString& name)
@@ -56,6 +69,12 @@ void UnfinishedRecording::watch(LiveSession& session, const QString& recordingsF
     QObject::connect(
         &session, &LiveSession::stateChanged, &session, [&session, recordingsFolder](LiveSessionState state) {
             if (state == LiveSessionState::running && !session.fileName().isEmpty()) {
+                if (!noteLock().tryLock()) {
+                    // Another running copy records and owns the note.
+                    Log::line(QStringLiteral("the recording note belongs to another running copy; this "
+                                             "session's recording is not noted"));
+                    return;
+                }
                 writeNote(QJsonObject {
                     { QStringLiteral("fileName"), session.fileName() },
                     { QStringLiteral("path"),
@@ -63,14 +82,33 @@ void UnfinishedRecording::watch(LiveSession& session, const QString& recordingsF
                     { QStringLiteral("list"), PersistKeys::historyListKey().key },
                     { QStringLiteral("type"), session.config().historyType },
                 });
-            } else if (state == LiveSessionState::idle) {
+            } else if (state == LiveSessionState::idle && noteLock().isLocked()) {
                 QFile::remove(notePath());
+                noteLock().unlock();
             }
         });
 }
 
 UnfinishedRecording::Outcome UnfinishedRecording::recover()
 {
+    if (!QFile::exists(notePath()))
+        return Outcome::none;
+    // The note's owner holds its lock while it records: a running copy's
+    // recording is left alone, and of two starts only the one that takes
+    // the lock deals with a note whose owner is gone.
+    StateFileLock& lock = noteLock();
+    if (!lock.tryLock()) {
+        Log::line(QStringLiteral("the recording note belongs to a running copy; left alone"));
+        return Outcome::ownerRunning;
+    }
+    const Outcome outcome = recoverLocked();
+    lock.unlock();
+    return outcome;
+}
+
+UnfinishedRecording::Outcome UnfinishedRecording::recoverLocked()
+{
+    // Read under the lock: another start may have dealt with it meanwhile.
     QFile file(notePath());
     if (!file.open(QIODevice::ReadOnly))
         return Outcome::none;

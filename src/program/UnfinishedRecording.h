@@ -11,10 +11,13 @@ class LiveSession;
 // start-up was left by a process that ended without its stop: a recording
 // that no saved session of that list names becomes a saved session of its
 // own (no lines, titled by its start time) when it holds sound, after its
-// header is mended, and is removed when it holds none.
+// header is mended, and is removed when it holds none. The process that
+// writes the note holds its lock (StateFileLock) until the session ended:
+// a note whose owner still runs (another copy of the program) is left
+// alone, and a note whose owner is gone is taken over by one start only.
 class UnfinishedRecording {
 public:
-    enum class Outcome { none, alreadySaved, saved, removed };
+    enum class Outcome { none, alreadySaved, saved, removed, ownerRunning };
 
     // Keeps the note of the session's recordings (made in the folder).
     static void watch(LiveSession& session, const QString& recordingsFolder);
@@ -28,4 +31,7 @@ public:
     // The number of whole sample frames it then holds; none (-1) when it is
     // not a CAF file.
     static qint64 mendCaf(const QString& path);
+
+private:
+    static Outcome recoverLocked();
 };

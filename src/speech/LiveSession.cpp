@@ -267,8 +267,6 @@ void LiveSession::stop()
     if (wasRunning)
         flushUnansweredTexts();
     m_unansweredFinals.clear();
-    if (m_parts.route)
-        m_parts.route->restoreAudioDevices();
     m_clock.stop();
     if (m_parts.frames)
         m_parts.frames->stop();
@@ -295,6 +293,10 @@ void LiveSession::saveHistory()
             PXHistoryListModel::makeNow(m_config.historyTitle, m_fileName, m_config.historyType, m_rows->rows()));
     }
     m_recordingStarted = false;
+    // The routing goes back once the capture stopped and the session is
+    // saved, so that its last sound is the computer's own.
+    if (m_parts.route)
+        m_parts.route->restoreAudioDevices();
     setState(LiveSessionState::idle);
     emit ended(id, saved);
 }

@@ -39,9 +39,9 @@ struct LiveSessionConfig {
 // late reply of an ended start is dropped. The session runs: audio route,
 // engine start, on ready the recording (named after the start in whole Unix
 // seconds), the one-second clock, capture and frame forwarding; the stop
-// restores the route, stops the clock, capture and engine, stops the
-// recording and saves a history record of the rows, or deletes its own
-// recording when there are none. Stop and save run once per session.
+// stops the clock, capture and engine, stops the recording and saves a
+// history record of the rows, or deletes its own recording when there are
+// none, and then restores the route. Stop and save run once per session.
 //
 // GUI thread only.
 class LiveSession : public QObject {

@@ -44,6 +44,16 @@ void SubtitleTool::lose(WsClient* client)
     lock.unlock();
 }
 
+void SubtitleTool::close()
+{
+    std::shared_ptr<WsClient> closing;
+    QMutexLocker lock(&m_mutex);
+    closing.swap(m_socket);
+    lock.unlock();
+    if (closing)
+        closing->detach();
+}
+
 void SubtitleTool::write(const QString& text)
 {
     std::shared_ptr<WsClient> client = socket();

@@ -23,6 +23,9 @@ public:
     // Safe from any thread.
     void write(const QString& text);
     std::shared_ptr<WsClient> socket() const;
+    // Closes the connection (the program is ending); a later connect opens
+    // a new one (GUI thread).
+    void close();
 
     // The live-share message: {"shareId", "isSentence", "originalText",
     // "translatedText", "sendTo"} as compact JSON, "shareId" and "sendTo"
