@@ -29,7 +29,8 @@ TEST(StateFileLock, OneHolderAtATimeAndTheLockGoesWithItsProcess)
 
     // Another process holds it while it runs and lets go when it ends.
     QProcess holder;
-    holder.start("flock", { "-n", owner.lockPath(), "sleep", "30" });
+    // -o: the lock stays with flock itself, not with the command it runs.
+    holder.start("flock", { "-n", "-o", owner.lockPath(), "sleep", "30" });
     ASSERT_TRUE(holder.waitForStarted());
     bool held = false;
     for (int i = 0; i < 100 && !held; ++i) {

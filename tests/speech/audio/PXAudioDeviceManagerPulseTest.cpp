@@ -1,6 +1,8 @@
 #include "PulseTestTools.h"
+#include "platform/core/TerminationSignals.h"
 #include "speech/PXAudioDeviceManager.h"
 #include "speech/audio/PulseDeviceBackend.h"
+#include "speech/audio/QuitGuard.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -244,6 +246,12 @@ TEST(Audio_RoutingChild, SwitchAndWait)
     if (qEnvironmentVariableIsEmpty("PX_ROUTING_CHILD"))
         GTEST_SKIP() << "runs only as the child of the routing tests";
     PXAudioDeviceManager& m = PXAudioDeviceManager::shared();
+    // The program's routing step of its shutdown, on a termination signal.
+    TerminationSignals::instance().install();
+    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, [] {
+        QuitGuard::runNow();
+        QCoreApplication::exit(0);
+    });
     ASSERT_EQ(m.switchToSystemCapture(), PXAudioDeviceManager::RoutingResult::switched);
     std::printf("switched\n");
     std::fflush(stdout);
@@ -321,7 +329,8 @@ TEST_P(Audio_RoutingSignal, SignalRestoresTheRouting)
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio_Signals, Audio_RoutingSignal,
-    ::testing::Values(SignalCase { "interrupt", SIGINT }, SignalCase { "terminate", SIGTERM }),
+    ::testing::Values(
+        SignalCase { "interrupt", SIGINT }, SignalCase { "terminate", SIGTERM }, SignalCase { "hangup", SIGHUP }),
     [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 // A program killed mid-session (no chance to restore) leaves the routing;
