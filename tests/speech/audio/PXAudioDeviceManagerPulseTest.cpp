@@ -240,11 +240,20 @@ TEST_F(Audio_Routing, TheBuiltInMicrophoneBecomesTheInput)
     unloadModule(mic);
 }
 
+// A child's state folder: the one its parent gave, shared with the parent.
+void childState()
+{
+    const QByteArray state = qgetenv("PX_ROUTING_STATE_HOME");
+    if (!state.isEmpty())
+        qputenv("XDG_STATE_HOME", state);
+}
+
 // Run in a child process by the tests below: switch, then wait for a signal.
 TEST(Audio_RoutingChild, SwitchAndWait)
 {
     if (qEnvironmentVariableIsEmpty("PX_ROUTING_CHILD"))
         GTEST_SKIP() << "runs only as the child of the routing tests";
+    childState();
     PXAudioDeviceManager& m = PXAudioDeviceManager::shared();
     // The program's routing step of its shutdown, on a termination signal.
     TerminationSignals::instance().install();
@@ -264,6 +273,7 @@ TEST(Audio_RoutingChild, Start)
 {
     if (qEnvironmentVariableIsEmpty("PX_ROUTING_CHILD"))
         GTEST_SKIP() << "runs only as the child of the routing tests";
+    childState();
     PXAudioDeviceManager::prepareShared();
     EXPECT_TRUE(PXAudioDeviceManager::shared().soundServerAnswered());
 }
@@ -275,8 +285,10 @@ public:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PX_ROUTING_CHILD"), QStringLiteral("1"));
+        // The child's own start gives it a state folder of its own; this
+        // one replaces it (see childState()).
         if (!stateHome.isEmpty())
-            env.insert(QStringLiteral("XDG_STATE_HOME"), stateHome);
+            env.insert(QStringLiteral("PX_ROUTING_STATE_HOME"), stateHome);
         process.setProcessEnvironment(env);
         process.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + test });
     }
