@@ -405,8 +405,10 @@ void HomeVC::showSelectedPage()
     leftView()->selectIndex = n;
     leftView()->refreshSelection();
     mainView()->hide();
-    for (ViewController* page :
-        { meVC(), settingVC(), static_cast<ViewController*>(versionVC()), inviteVC(), activeVC() })
+    // Only the pages built so far are taken off; a page is built when it is
+    // first shown.
+    for (ViewController* page : { m_meVC.data(), m_settingVC.data(), static_cast<ViewController*>(m_versionVC.data()),
+             m_inviteVC.data(), m_activeVC.data() })
         detachPage(page);
     switch (static_cast<HomePage>(n)) {
     case HomePage::tools:

@@ -23,11 +23,14 @@
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
 #include "platform/core/Defaults.h"
+#include "platform/ui/FirstFrame.h"
 #include "platform/ui/WindowHost.h"
 #include "program/LiveWiring.h"
 #include "program/ProgramShutdown.h"
 #include "program/UnfinishedRecording.h"
+#include "records/UserSession.h"
 #include "screen/ScreenTanslateTool.h"
+#include "screen/ScreenTool.h"
 #include "screen/ScreenTranslateVC.h"
 #include "screen/SnipManager.h"
 #include "settings/SettingMainVC.h"
@@ -103,6 +106,18 @@ void wire()
         [] { SnipManager::shared().startCapture(); });
     QObject::connect(&AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated,
         &ScreenTanslateTool::shared(), [] { ScreenTanslateTool::shared().start(); });
+    // A signed-in user may snip at any moment: the text recogniser loads in
+    // the background, at idle priority, once the home window is up.
+    QObject::connect(&UserSession::shared(), &UserSession::signedIn, &ScreenTool::shared(),
+        [] { FirstFrame::after(AppDelegate::shared().window(), [] { ScreenTool::shared().warmUpInBackground(); }); });
+}
+
+void prepareScreenTranslation()
+{
+    FirstFrame::after(AppDelegate::shared().window(), [] {
+        if (UserSession::shared().isSignedIn())
+            ScreenTool::shared().warmUpInBackground();
+    });
 }
 
 void installShutdownHandling(SingleInstance* instance)

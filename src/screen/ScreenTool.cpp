@@ -8,6 +8,7 @@
 #include "platform/core/TextRecognizer.h"
 #include "records/SecretNodeList.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -175,6 +176,41 @@ void ScreenTool::recognizeTextInBackground(const QImage& image, ImageBlock onIma
     m_recognition.start([this, image, onImage = std::move(onImage), onMessage = std::move(onMessage)] {
         recognizeText(image, onImage, onMessage);
     });
+}
+
+void ScreenTool::warmUpInBackground()
+{
+    if (isWarmingUp())
+        return;
+    std::shared_ptr<TextRecognizer> recognizer;
+    TextRecognitionRequest request;
+    {
+        QMutexLocker lock(&m_mutex);
+        recognizer = m_recognizer;
+        request.language = m_leftModel.originalKey;
+    }
+    if (!recognizer)
+        recognizer = TextRecognizer::shared();
+    QThread* thread = QThread::create([recognizer, request] { recognizer->prepare(request); });
+    thread->setObjectName(QStringLiteral("recogniser warm-up"));
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // The end of the application waits for a load still running, so that
+    // the process never ends under it.
+    static bool waitsAtExit = false;
+    if (!waitsAtExit && QCoreApplication::instance()) {
+        waitsAtExit = true;
+        qAddPostRoutine([] {
+            if (QThread* running = ScreenTool::shared().m_warmUp)
+                running->wait();
+        });
+    }
+    m_warmUp = thread;
+    thread->start(QThread::IdlePriority);
+}
+
+bool ScreenTool::isWarmingUp() const
+{
+    return m_warmUp && !m_warmUp->isFinished();
 }
 
 int ScreenTool::recognizeText(const QImage& image, ImageBlock onImage, MessageBlock onMessage)

@@ -7,8 +7,10 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QThread>
 #include <QThreadPool>
 #include <functional>
 #include <memory>
@@ -62,6 +64,14 @@ public:
     // The recogniser (the program's shared one unless a test set another).
     void setRecognizer(std::shared_ptr<TextRecognizer> recognizer);
 
+    // Loads the recogniser's engine for the current source language on a
+    // thread of idle priority, so that the first snip does not wait for it;
+    // the caller goes on at once. Does nothing while one is loading. The end
+    // of the application waits for a load that is still running.
+    void warmUpInBackground();
+    // Whether a warm-up is loading now.
+    bool isWarmingUp() const;
+
     // One translated label: the line's box (normalised, bottom-left origin)
     // and the translation.
     struct Label {
@@ -101,6 +111,7 @@ private:
     // keeps its worker threads per calling thread, and a new caller each
     // time leaves more of them behind, each spinning while it waits.
     QThreadPool m_recognition;
+    QPointer<QThread> m_warmUp;
     mutable QMutex m_mutex;
     LanguageListModel m_leftModel;
     LanguageListModel m_rightModel;

@@ -16,7 +16,23 @@ SnipSession::SnipSession(Mode mode)
 {
 }
 
-SnipSession::~SnipSession() = default;
+SnipSession::~SnipSession()
+{
+    for (const QPointer<SnipWindow>& window : std::as_const(m_panels))
+        delete window.data();
+}
+
+SnipWindow* SnipSession::panel(int index, const QRect& screenGeometry)
+{
+    while (m_panels.size() <= index)
+        m_panels.append(nullptr);
+    QPointer<SnipWindow>& slot = m_panels[index];
+    if (!slot)
+        slot = new SnipWindow(screenGeometry);
+    else if (slot->geometry() != screenGeometry)
+        slot->setGeometry(screenGeometry);
+    return slot;
+}
 
 bool SnipSession::openPanels()
 {
@@ -39,8 +55,12 @@ bool SnipSession::openPanels()
     for (const ScreenWindowInfo& w : ScreenWindowList::onScreenWindows())
         windowInfoes.append(SnipWindowInfo { geometry.toGlobal(QRectF(w.bounds)), w.layer });
     controllers.clear();
-    for (QScreen* screen : QGuiApplication::screens()) {
-        auto* window = new SnipWindow(screen->geometry());
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    // Panels of screens that are gone go with them.
+    while (m_panels.size() > screens.size())
+        delete m_panels.takeLast().data();
+    for (QScreen* screen : screens) {
+        SnipWindow* window = panel(int(controllers.size()), screen->geometry());
         auto* controller = new SnipWindowController(this, window, geometry);
         controller->screenScale = screen->devicePixelRatio();
         controllers.append(controller);
@@ -65,6 +85,7 @@ void SnipSession::closePanels()
     isWorking = false;
     for (SnipWindowController* controller : std::as_const(controllers)) {
         controller->orderOut();
+        controller->releaseWindow();
         NotificationCenter::instance().removeObserver(controller);
         controller->deleteLater();
     }

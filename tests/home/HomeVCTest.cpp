@@ -475,6 +475,90 @@ TEST_F(HomeWindow, RegisteredToolScreensReplaceTheStandIns)
     EXPECT_TRUE(home->meVC()->isVisible());
 }
 
+// Counts the pages each factory of the screen table makes.
+struct PageCounts {
+    int me = 0, setting = 0, invite = 0, active = 0;
+
+    void install()
+    {
+        const auto page = [](int* made, const char* name) {
+            return [made, name] {
+                ++*made;
+                auto* made_page = new ViewController();
+                made_page->setObjectName(name);
+                return made_page;
+            };
+        };
+        ScreenTable::shared().mePage = page(&me, "me");
+        ScreenTable::shared().settingPage = page(&setting, "setting");
+        ScreenTable::shared().invitePage = page(&invite, "invite");
+        ScreenTable::shared().activePage = page(&active, "active");
+    }
+    int total() const { return me + setting + invite + active; }
+};
+
+TEST_F(HomeWindow, EachRailPageIsBuiltWhenFirstShownAndOnlyThen)
+{
+    PageCounts counts;
+    counts.install();
+    scriptStartup();
+    HomeVC* home = showHome();
+    EXPECT_EQ(counts.total(), 0);
+
+    struct Case {
+        int index;
+        int me, setting, invite, active;
+    };
+    // Each step: the rail item clicked, then how many of each page exist.
+    const Case steps[] = { { 3, 0, 1, 0, 0 }, { 0, 0, 1, 0, 0 }, { 1, 1, 1, 0, 0 }, { 3, 1, 1, 0, 0 },
+        { 2, 1, 1, 0, 0 }, { 9, 1, 1, 0, 1 }, { 6, 1, 1, 1, 1 }, { 1, 1, 1, 1, 1 } };
+    for (const Case& c : steps) {
+        SCOPED_TRACE(c.index);
+        click(home->leftView()->item(c.index));
+        EXPECT_EQ(counts.me, c.me);
+        EXPECT_EQ(counts.setting, c.setting);
+        EXPECT_EQ(counts.invite, c.invite);
+        EXPECT_EQ(counts.active, c.active);
+    }
+    // The page shown is the one clicked last, the others built so far hidden.
+    EXPECT_TRUE(home->meVC()->isVisible());
+    EXPECT_EQ(home->meVC()->geometry(), QRect(180, 50, 800, 550));
+    for (QWidget* page : { home->settingVC(), home->inviteVC(), home->activeVC() })
+        EXPECT_FALSE(page->isVisible());
+    EXPECT_FALSE(home->mainView()->isVisible());
+}
+
+TEST_F(HomeWindow, APageFirstShownAfterSigningOutAndInAgainShowsInTheNewHome)
+{
+    PageCounts counts;
+    counts.install();
+    scriptStartup();
+    HomeVC* first = showHome();
+    click(first->leftView()->item(3));
+    ASSERT_TRUE(first->settingVC()->isVisible());
+
+    UserSession::shared().signOut(SignOutReason::userChoice);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return window->contentController()->objectName() == "login"; }));
+    UserSession::shared().setUser(HomeTest::user("42"));
+    HomeVC* home = showHome();
+    ASSERT_NE(home, first);
+    // The new home shows its tools page; its own settings page is made at
+    // the first click and shows in its page area, as does one never shown.
+    EXPECT_TRUE(home->mainView()->isVisible());
+    for (int index : { 3, 6 }) {
+        SCOPED_TRACE(index);
+        click(home->leftView()->item(index));
+        ViewController* page = index == 3 ? home->settingVC() : home->inviteVC();
+        EXPECT_EQ(page->parentWidget(), home);
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_EQ(page->geometry(), QRect(180, 50, 800, 550));
+        EXPECT_FALSE(home->mainView()->isVisible());
+    }
+    EXPECT_EQ(counts.setting, 2);
+    EXPECT_EQ(counts.invite, 1);
+    EXPECT_EQ(counts.me, 0);
+}
+
 TEST_F(HomeWindow, PlainPanelsStayPinnedToTheirHostWhenItResizes)
 {
     // Panels registered by the tool libraries need not be cards of the kit.

@@ -219,12 +219,69 @@ TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
     panel->grab().toImage().save(QDir(TestEnv::outputDir()).filePath("snip-panel.png"));
     EXPECT_TRUE(SnipManager::shared().isWorking); // the picture stays until the user ends
 
+    // Esc hides the panel (kept for the next capture) and ends its controller.
+    QPointer<SnipWindowController> ended(controller);
     xdotool({ "key", "Escape" });
     ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
     EXPECT_TRUE(!panel || !panel->isVisible());
-    EXPECT_TRUE(TestEnv::waitFor([&] { return panel.isNull(); }, 1000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return ended.isNull(); }, 1000));
     EXPECT_EQ(SnipManager::shared().captureState, CaptureState::idle);
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
+}
+
+TEST_F(X11_Snip, ASnipAfterThePanelWasHiddenShowsTheNewScreenAndTranslates)
+{
+    auto hotKey
+        = HotKeyRegistrar::instance().add("J", HotKeyRegistrar::Command, [] { SnipManager::shared().startCapture(); });
+    ASSERT_TRUE(hotKey);
+    SnipWindowController* first = pressSnipKeyAt(QPoint(400, 260));
+    ASSERT_NE(first, nullptr);
+    QPointer<SnipWindow> panel = first->window();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return first->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
+    QPointer<SnipWindowController> ended(first);
+    xdotool({ "key", "Escape" });
+    ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return ended.isNull(); }, 1000));
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(panel->backgroundImage().isNull()); // no picture of the screen is kept
+
+    // The screen changes before the next snip.
+    label->setStyleSheet(QStringLiteral("background: rgb(255, 255, 0); color: black;"));
+    TestEnv::spin(200);
+
+    SnipWindowController* second = pressSnipKeyAt(QPoint(400, 260));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->window(), panel.data()); // the same panel, shown again
+    ASSERT_TRUE(TestEnv::waitFor([&] { return second->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
+    TestEnv::spin(100);
+    const QImage shown = panel->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(205, 250), QColor(255, 255, 0)); // the new picture, undimmed under the highlight
+    EXPECT_NEAR(shown.pixelColor(750, 250).red(), 150, 3); // the other window, dimmed
+    int views = 0;
+    for (SnipView* view : panel->findChildren<SnipView*>())
+        views += view->isVisible() ? 1 : 0;
+    EXPECT_EQ(views, 1); // nothing of the first capture shows
+
+    // The highlighted window, kept with a click, translates in place.
+    xdotool({ "click", "1" });
+    ToolContainer* toolbar = nullptr;
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            toolbar = second->snipView->toolContainer;
+            return toolbar && toolbar->isVisible() && toolbar->width() > 0;
+        },
+        2000));
+    const QPoint button = toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center());
+    moveTo(button);
+    TestEnv::spin(50);
+    xdotool({ "click", "1" });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return second->translatImgV->isVisible(); }, 15000));
+    EXPECT_GT(redPixels(second->translatImgV->grab().toImage()), 15);
+    EXPECT_EQ(peer.count("/translation_en_zh"), 1);
+    xdotool({ "key", "Escape" });
+    ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(X11_Snip, SaveStoresTheRegionAndTheRememberedKeyTranslatesIt)
@@ -398,7 +455,7 @@ TEST_F(X11_CoreDrawnSnip, HotKeyDragAndTranslateReadEveryLine)
 
     xdotool({ "key", "Escape" });
     ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
-    EXPECT_TRUE(TestEnv::waitFor([&] { return panel.isNull(); }, 1000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return !panel || !panel->isVisible(); }, 1000));
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
 }
 
