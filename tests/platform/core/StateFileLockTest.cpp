@@ -41,7 +41,14 @@ TEST(StateFileLock, OneHolderAtATimeAndTheLockGoesWithItsProcess)
     EXPECT_TRUE(held);
     holder.kill();
     holder.waitForFinished();
-    EXPECT_TRUE(other.tryLock());
+    // The command flock had just started may still close its copy.
+    bool taken = false;
+    for (int i = 0; i < 100 && !taken; ++i) {
+        taken = other.tryLock();
+        if (!taken)
+            QThread::msleep(20);
+    }
+    EXPECT_TRUE(taken);
 }
 
 TEST(StateFileLock, ALockFileThatIsNotAPlainFileOfThisUserIsNotUsed)
