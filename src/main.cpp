@@ -26,16 +26,20 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     ToolkitTranslations::install();
 
-    // A second start brings the running copy's window to the front.
-    SingleInstance instance(AppInfo::bundleName() + QStringLiteral("-") + qEnvironmentVariable("USER"));
-    if (instance.activateRunning())
-        return 0;
-    instance.listen([] { AppDelegate::shared().reopen(); });
+    // One copy per user session: a second start brings the running copy's
+    // window to the front and ends.
+    SingleInstance instance(AppInfo::bundleName());
+    if (!instance.claim())
+        return instance.sendToRunning(SingleInstance::raiseMessage) ? 0 : 1;
+    instance.listen([](const QString& message) {
+        if (message == SingleInstance::raiseMessage)
+            AppDelegate::shared().reopen();
+    });
     InterfaceFont::warmFontDatabase();
 
     StartupProbe::mark("application");
     ProgramWiring::wire();
-    ProgramWiring::installShutdownHandling();
+    ProgramWiring::installShutdownHandling(&instance);
     StartupProbe::mark("wired");
     AppDelegate::shared().startApplication();
     ProgramWiring::showStartNotices();

@@ -57,6 +57,10 @@ void AppDelegate::showSignIn(SignOutReason reason)
 
 void AppDelegate::quit()
 {
+    if (m_quitHandler) {
+        m_quitHandler();
+        return;
+    }
     LiveSession::shared().stop();
     // Ends the event loop outright: a quit that asks the windows to close
     // first is refused while one of them only hides on close (the main

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,8 +51,11 @@ public:
     // need X11), sends hotKeysUnavailable, once a run.
     void announceMissingHotKeys(const QString& platformName);
 
-    // Ends the program: a running live session stops (and saves) first.
+    // Ends the program through the quit handler (the program's ordered
+    // shutdown); without one, a running live session stops (and saves) and
+    // the event loop ends.
     void quit();
+    void setQuitHandler(std::function<void()> handler) { m_quitHandler = std::move(handler); }
 
 signals:
     // The snip key (Super+J) was pressed.
@@ -68,4 +72,5 @@ private:
     std::unique_ptr<HotKey> m_captureHotkey;
     std::unique_ptr<HotKey> m_captureHotkey1;
     bool m_missingKeysAnnounced = false;
+    std::function<void()> m_quitHandler;
 };

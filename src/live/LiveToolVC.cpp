@@ -6,9 +6,9 @@
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
 #include "kit/Palette.h"
-#include "kit/ProgressHUD.h"
 #include "kit/Style.h"
 #include "kit/ViewExtensions.h"
+#include "live/LiveStartChecks.h"
 #include "live/OptionPopUpButton.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranscriptCell.h"
@@ -19,8 +19,6 @@
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
 #include "speech/LiveSession.h"
-#include "speech/PXAudioDeviceManager.h"
-#include "speech/PXRecorderManager.h"
 #include "speech/SubtitleRows.h"
 #include "speech/SubtitleTool.h"
 
@@ -36,17 +34,6 @@ std::function<void(const QString&)>& shareWriter()
     return write;
 }
 
-std::function<QString()> defaultSystemSoundCheck()
-{
-    return [] { return PXAudioDeviceManager::messageFor(PXAudioDeviceManager::shared().systemCaptureAvailability()); };
-}
-
-std::function<QString()>& systemSoundCheck()
-{
-    static std::function<QString()> check = defaultSystemSoundCheck();
-    return check;
-}
-
 QColor startOrange()
 {
     return rgbColor(236, 122, 39);
@@ -60,7 +47,7 @@ void LiveToolVC::setLiveShareWriter(std::function<void(const QString&)> write)
 
 void LiveToolVC::setSystemSoundCheck(std::function<QString()> check)
 {
-    systemSoundCheck() = check ? std::move(check) : defaultSystemSoundCheck();
+    LiveStartChecks::setSystemSoundCheck(std::move(check));
 }
 
 LiveToolVC::LiveToolVC(const Texts& texts, const QString& sizeKey, QWidget* parent)
@@ -312,10 +299,8 @@ void LiveToolVC::viewDidLoad()
             showNotice(why);
     });
     // A capture that cannot start is told to the user of the running session.
-    connect(&PXRecorderManager::shared(), &PXRecorderManager::captureFailed, this, [this](const QString& message) {
-        if (isPlaying && m_sessionId && LiveSession::shared().sessionId() == m_sessionId)
-            showNotice(message);
-    });
+    LiveStartChecks::showCaptureFailures(
+        this, [this] { return isPlaying && m_sessionId && LiveSession::shared().sessionId() == m_sessionId; });
     watchSessionWarnings();
     connect(m_rows, &SubtitleRows::rowsReset, this, [this] { reloadRows(); });
     connect(m_rows, &SubtitleRows::rowAppended, this, [this] { reloadRows(); });
@@ -379,31 +364,18 @@ void LiveToolVC::shareSubtitle(const QString& text, const QString& translation, 
 
 void LiveToolVC::showNotice(const QString& text)
 {
-    // The notice shows over this window while it is on screen (the user is
-    // looking at it, and it may cover the main window), else over the main
-    // window.
-    QWidget* host = window();
-    ProgressHUD::shared().showNotice(text, host && host != this && host->isVisible() ? host : nullptr);
+    LiveStartChecks::showNotice(this, text);
 }
 
 // ---- session --------------------------------------------------------------
 
 bool LiveToolVC::refuseStart()
 {
-    if (PXGlobalOptionManager::shared().isTranslate() || LiveSession::shared().isActive()) {
-        showNotice(QStringLiteral("已有翻译正在进行，请先结束"));
-        return true;
-    }
-    // The computer's own sound needs a sound server and the loopback device:
-    // say so at once rather than start a session that hears nothing.
-    if (!PXGlobalOptionManager::shared().isMicRelay()) {
-        const QString problem = systemSoundCheck()();
-        if (!problem.isEmpty()) {
-            showNotice(problem);
-            return true;
-        }
-    }
-    return false;
+    const QString problem = LiveStartChecks::refusal(PXGlobalOptionManager::shared().isMicRelay());
+    if (problem.isEmpty())
+        return false;
+    showNotice(problem);
+    return true;
 }
 
 void LiveToolVC::didTap1()

@@ -9,9 +9,9 @@
 #include "kit/LoadingView.h"
 #include "kit/MouseTracker.h"
 #include "kit/Palette.h"
-#include "kit/ProgressHUD.h"
 #include "kit/Style.h"
 #include "kit/ViewExtensions.h"
+#include "live/LiveStartChecks.h"
 #include "live/OptionPopUpButton.h"
 #include "live/TranslateOptionView.h"
 #include "live/rows/SubtitleTableView.h"
@@ -339,6 +339,9 @@ void PXTranslatePagerVC::viewDidLoad()
         if (!why.isEmpty())
             showNotice(why);
     });
+    // A capture that cannot start is told to the user of the running session.
+    LiveStartChecks::showCaptureFailures(
+        this, [this] { return isPlaying && m_sessionId && LiveSession::shared().sessionId() == m_sessionId; });
     connect(&session, &LiveSession::ended, this, [this](quint64 id, bool) {
         // Stopped from elsewhere (sign-out, quit): the control returns to idle.
         if (id != m_sessionId || !isPlaying)
@@ -654,10 +657,7 @@ void PXTranslatePagerVC::handleOptionMenu(int code)
 
 void PXTranslatePagerVC::showNotice(const QString& text)
 {
-    // Over this window while it is on screen: it is kept above the others
-    // and may cover the main window.
-    QWidget* host = window();
-    ProgressHUD::shared().showNotice(text, host && host != this && host->isVisible() ? host : nullptr);
+    LiveStartChecks::showNotice(this, text);
 }
 
 void PXTranslatePagerVC::openLiveShare()
@@ -696,8 +696,9 @@ void PXTranslatePagerVC::showIconTip(QWidget* icon, const QString& caption, bool
 
 bool PXTranslatePagerVC::refuseStart()
 {
-    if (PXGlobalOptionManager::shared().isTranslate() || LiveSession::shared().isActive()) {
-        showNotice(QStringLiteral("已有翻译正在进行，请先结束"));
+    const QString problem = LiveStartChecks::refusal(PXGlobalOptionManager::shared().isMicRelay());
+    if (!problem.isEmpty()) {
+        showNotice(problem);
         return true;
     }
     const int source = optionView()->sourceBtn()->currentIndex();

@@ -25,10 +25,10 @@
 #include "picture/PictureTranslateView.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Queue.h"
-#include "platform/core/TerminationSignals.h"
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/WindowHost.h"
 #include "program/LiveWiring.h"
+#include "program/ProgramShutdown.h"
 #include "program/UnfinishedRecording.h"
 #include "records/UserSession.h"
 #include "screen/ScreenTanslateTool.h"
@@ -45,7 +45,6 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QPointer>
-#include <QSessionManager>
 #include <QShortcut>
 
 namespace ProgramWiring {
@@ -143,20 +142,11 @@ void prepareScreenTranslation()
     });
 }
 
-void installShutdownHandling()
+void installShutdownHandling(SingleInstance* instance)
 {
     UnfinishedRecording::recover();
     UnfinishedRecording::watch(LiveSession::shared(), RecordingTool::documentsPath());
-    TerminationSignals::instance().install();
-    QObject::connect(
-        &TerminationSignals::instance(), &TerminationSignals::received, qApp, [] { AppDelegate::shared().quit(); });
-    // The desktop session ends: the session is saved before the session
-    // manager may end the process; a quit by any other path stops it too.
-    QObject::connect(
-        qApp, &QGuiApplication::commitDataRequest, &LiveSession::shared(),
-        [](QSessionManager&) { LiveSession::shared().stop(); }, Qt::DirectConnection);
-    QObject::connect(
-        qApp, &QCoreApplication::aboutToQuit, &LiveSession::shared(), [] { LiveSession::shared().stop(); });
+    ProgramShutdown::shared().install(instance);
 }
 
 QString keyringSignOutNotice()
@@ -180,9 +170,13 @@ void showStartNotices()
         window->contentController(), damagedSettingsNotice(kept), QStringLiteral("确定"));
 }
 
-void installQuitShortcut()
+void installQuitShortcut(QWidget* window)
 {
-    auto* quit = new QShortcut(QKeySequence(QKeySequence::Quit), AppDelegate::shared().window());
+    if (!window)
+        window = AppDelegate::shared().window();
+    if (!window)
+        return;
+    auto* quit = new QShortcut(QKeySequence(QKeySequence::Quit), window);
     quit->setContext(Qt::ApplicationShortcut);
     QObject::connect(quit, &QShortcut::activated, qApp, [] { AppDelegate::shared().quit(); });
 }

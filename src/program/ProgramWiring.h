@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class QWidget;
+class SingleInstance;
+
 // Fills the screen table with the screens of the later libraries (home,
 // sign-in, update alert, tool windows, panels and pages) and connects the
 // events several parts react to (HUD notices, hot keys). The program's
@@ -9,12 +12,13 @@
 namespace ProgramWiring {
 void wire();
 // Ctrl+Q ends the program (as closing the main window does where the
-// desktop has no tray).
-void installQuitShortcut();
-// SIGTERM, SIGINT and the end of the desktop session run the program's quit
-// (the live session stops: its rows saved, its recording finished), and a
-// recording an earlier process left unfinished is dealt with.
-void installShutdownHandling();
+// desktop has no tray); the shortcut lives on the main window unless
+// another window is given.
+void installQuitShortcut(QWidget* window = nullptr);
+// Every way to quit runs the program's one ordered shutdown (see
+// ProgramShutdown), which closes the single-instance channel on its way;
+// and a recording an earlier process left unfinished is dealt with.
+void installShutdownHandling(SingleInstance* instance = nullptr);
 // Once the main window shows: tells the user when the settings file did not
 // read and was kept aside.
 void showStartNotices();

@@ -1,6 +1,7 @@
 #include "program/UnfinishedRecording.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/StateFileLock.h"
 #include "platform/core/StoredFile.h"
 #include "records/PXHistoryListModel.h"
 #include "records/SavedSessionStore.h"
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -24,6 +26,17 @@ void writeNote(const QJsonObject& note)
 {
     StoredFile::write(UnfinishedRecording::notePath(), QJsonDocument(note).toJson(QJsonDocument::Compact),
         QStringLiteral("recording note"));
+}
+
+// The lock of the note this process holds while its session records (made
+// again when the state folder changed).
+StateFileLock& noteLock()
+{
+    static std::unique_ptr<StateFileLock> lock;
+    const QString path = UnfinishedRecording::notePath();
+    if (!lock || lock->statePath() != path)
+        lock = std::make_unique<StateFileLock>(path);
+    return *lock;
 }
 
 bool isPlainName(const QString& name)
@@ -101,6 +114,12 @@ void UnfinishedRecording::watch(LiveSession& session, const QString& recordingsF
     QObject::connect(
         &session, &LiveSession::stateChanged, &session, [&session, recordingsFolder](LiveSessionState state) {
             if (state == LiveSessionState::running && !session.fileName().isEmpty()) {
+                if (!noteLock().tryLock()) {
+                    // Another running copy records and owns the note.
+                    Log::line(QStringLiteral("the recording note belongs to another running copy; this "
+                                             "session's recording is not noted"));
+                    return;
+                }
                 writeNote(QJsonObject {
                     { QStringLiteral("fileName"), session.fileName() },
                     { QStringLiteral("path"),
@@ -108,21 +127,45 @@ void UnfinishedRecording::watch(LiveSession& session, const QString& recordingsF
                     { QStringLiteral("list"), PersistKeys::historyListKey().key },
                     { QStringLiteral("type"), session.config().historyType },
                 });
-            } else if (state == LiveSessionState::idle) {
+            } else if (state == LiveSessionState::idle && noteLock().isLocked()) {
+                // A note kept under the session's own name is no longer
+                // this process's: the next start may take it over.
                 keepOrRemoveNote(session);
+                noteLock().unlock();
             }
         });
 }
 
 UnfinishedRecording::Outcome UnfinishedRecording::recover()
 {
-    Outcome outcome = recoverNote(notePath());
+    Outcome outcome = Outcome::none;
+    if (QFile::exists(notePath())) {
+        // The note's owner holds its lock while it records: a running copy's
+        // recording is left alone, and of two starts only the one that takes
+        // the lock deals with a note whose owner is gone.
+        StateFileLock& lock = noteLock();
+        if (lock.tryLock()) {
+            // Read under the lock: another start may have dealt with it.
+            outcome = recoverNote(notePath());
+            lock.unlock();
+        } else {
+            Log::line(QStringLiteral("the recording note belongs to a running copy; left alone"));
+            outcome = Outcome::ownerRunning;
+        }
+    }
+    // Notes of sessions that could not be saved: no process owns them, and
+    // of two starts the one that takes a note's lock deals with it.
     const QDir folder(QFileInfo(notePath()).absolutePath());
     const QStringList kept = folder.entryList({ QStringLiteral("recording-*.json") }, QDir::Files, QDir::Name);
     for (const QString& name : kept) {
+        StateFileLock keptLock(folder.filePath(name));
+        if (!keptLock.tryLock())
+            continue;
         const Outcome one = recoverNote(folder.filePath(name));
         if (outcome == Outcome::none)
             outcome = one;
+        if (!QFile::exists(folder.filePath(name)))
+            QFile::remove(keptLock.lockPath());
     }
     return outcome;
 }

@@ -18,9 +18,14 @@ class LiveSession;
 // by its start time) when it holds sound, after its header is mended. A
 // recording is removed only when it reads as one of our recordings without
 // sound; a file that does not read as one is left as it is.
+//
+// The process that writes the note holds its lock (StateFileLock) until the
+// session ended: a note whose owner still runs (another copy of the program)
+// is left alone, and a note whose owner is gone is taken over by one start
+// only.
 class UnfinishedRecording {
 public:
-    enum class Outcome { none, alreadySaved, saved, removed, kept };
+    enum class Outcome { none, alreadySaved, saved, removed, kept, ownerRunning };
 
     // Keeps the note of the session's recordings (made in the folder).
     static void watch(LiveSession& session, const QString& recordingsFolder);

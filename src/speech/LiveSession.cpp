@@ -282,8 +282,6 @@ void LiveSession::stop()
     if (wasRunning)
         flushUnansweredTexts();
     m_unansweredFinals.clear();
-    if (m_parts.route)
-        m_parts.route->restoreAudioDevices();
     m_clock.stop();
     m_answerCheck.stop();
     if (m_parts.frames)
@@ -374,6 +372,10 @@ void LiveSession::saveHistory()
             told << keepUnsaved(record);
     }
     m_recordingStarted = false;
+    // The routing goes back once the capture stopped and the session is
+    // saved, so that its last sound is the computer's own.
+    if (m_parts.route)
+        m_parts.route->restoreAudioDevices();
     setState(LiveSessionState::idle);
     told.removeAll(QString());
     if (!told.isEmpty())

@@ -41,10 +41,10 @@ struct LiveSessionConfig {
 // late reply of an ended start is dropped. The session runs: audio route,
 // engine start, on ready the recording (named after the start in whole Unix
 // seconds), the one-second clock, capture and frame forwarding; the stop
-// restores the route, stops the clock, capture and engine, stops the
-// recording and saves a history record of the rows, or deletes its own
-// recording when there are none and it heard no sound (a session that had
-// sound keeps its recording, saved without lines). Stop and save run once
+// stops the clock, capture and engine, stops the recording and saves a
+// history record of the rows, or deletes its own recording when there are
+// none and it heard no sound (a session that had sound keeps its recording,
+// saved without lines), and then restores the route. Stop and save run once
 // per session. A save that fails keeps the record beside the recording and
 // says so; so does a recording that could not be written, and a service
 // that hears sound and does not answer.

@@ -56,7 +56,8 @@ PXAudioDeviceManager::PXAudioDeviceManager(std::unique_ptr<AudioDeviceBackend> b
         Log::line(QStringLiteral("no sound server answered; audio devices are not recorded"));
         return;
     }
-    if (m_state.exists())
+    // Only a file whose owner is gone: a running copy's routing stays.
+    if (m_state.claimLeftover())
         recoverInterruptedRouting();
     rememberDefaults();
     Log::line(QStringLiteral("default output: %1, default input: %2")
@@ -201,7 +202,10 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture(
     // The user's defaults go to the state file before anything changes, so
     // that whatever happens next a later start can put them back.
     rememberDefaults();
-    m_state.save({ uidOf(m_currentOutputdevice), uidOf(m_currentInputdevice) });
+    if (!m_state.save({ uidOf(m_currentOutputdevice), uidOf(m_currentInputdevice) }) && m_state.ownedElsewhere()) {
+        Log::line(QStringLiteral("system sound: another running copy has the routing switched"));
+        return RoutingResult::heldByAnotherCopy;
+    }
     if (!findLoopback()) {
         Log::line(QStringLiteral("system sound: making the output device ") + kLoopbackName);
         if (m_backend->createLoopback(kLoopbackUid, kLoopbackName))
@@ -236,6 +240,8 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::systemCaptureAvailabil
 {
     if (!m_backend->available())
         return RoutingResult::noSoundServer;
+    if (!m_switched && m_state.ownedElsewhere())
+        return RoutingResult::heldByAnotherCopy;
     return RoutingResult::switched;
 }
 
@@ -299,9 +305,14 @@ void PXAudioDeviceManager::undoRouting(
 
 void PXAudioDeviceManager::restoreAudioDevices()
 {
+    const bool wasSwitched = m_switched;
     m_switched = false;
     if (!m_backend->available())
         return;
+    if (!wasSwitched && m_state.ownedElsewhere()) {
+        Log::line(QStringLiteral("audio routing: another running copy has it switched; left alone"));
+        return;
+    }
     std::optional<AudioDevice> input = m_currentInputdevice;
     // The built-in microphone ends as the input whenever it exists.
     for (const AudioDevice& device : m_backend->allDevices()) {
@@ -350,6 +361,8 @@ QString PXAudioDeviceManager::messageFor(RoutingResult result)
         return QStringLiteral("未检测到声音服务，无法使用系统声音");
     case RoutingResult::noLoopback:
         return QStringLiteral("无法创建系统声音设备“CorvelOutput 2ch”，请检查声音服务后重试");
+    case RoutingResult::heldByAnotherCopy:
+        return QStringLiteral("系统声音正被本程序的另一个运行副本使用，请先在那里结束翻译");
     }
     return {};
 }

@@ -21,7 +21,7 @@
 // answers.
 class PXAudioDeviceManager {
 public:
-    enum class RoutingResult { switched = 0, noSoundServer = 1, noLoopback = 2 };
+    enum class RoutingResult { switched = 0, noSoundServer = 1, noLoopback = 2, heldByAnotherCopy = 3 };
 
     static inline const QString kLoopbackName = QStringLiteral("CorvelOutput 2ch");
     // The server's name for a loopback this program makes.
@@ -48,15 +48,17 @@ public:
     void prepareAudioDevices();
     // Makes the loopback the default input and the aggregate the default
     // output, making the loopback first when there is none. Without a sound
-    // server, or when no loopback can be made, nothing changes, and the
-    // result says why (messageFor gives the text for the user).
+    // server, when no loopback can be made, or while another running copy of
+    // the program has the routing switched, nothing changes, and the result
+    // says why (messageFor gives the text for the user).
     RoutingResult switchToSystemCapture();
     // Whether a switch could be made now (a sound server answers; the
     // loopback is there or is made by the switch), changing nothing.
     RoutingResult systemCaptureAvailability();
     // Puts the remembered defaults back, waits until the server reports
     // them, moves the streams off the aggregate and removes it, and removes
-    // the loopback when this program made it.
+    // the loopback when this program made it. Nothing while another running
+    // copy of the program has the routing switched: it is that copy's.
     void restoreAudioDevices();
     void createMultiOutputDevice(const QString& loopbackUid, const QString& outputUid, const QString& uid);
     // With flag and system sound chosen (isMicRelay false): switch; else restore.
@@ -70,8 +72,7 @@ public:
     const std::optional<AudioDevice>& currentOutputdevice() const { return m_currentOutputdevice; }
     const std::optional<AudioDevice>& currentInputdevice() const { return m_currentInputdevice; }
 
-    // Restores the routing when the program quits, or is asked to end by
-    // SIGINT or SIGTERM, while it is switched.
+    // Restores the routing in the program's shutdown while it is switched.
     void restoreOnQuit();
 
 private:

@@ -23,8 +23,8 @@ public:
     // Safe from any thread.
     void write(const QString& text);
     std::shared_ptr<WsClient> socket() const;
-    // Closes the connection when there is one (a sign-out: the next user's
-    // sharing opens its own).
+    // Closes the connection when there is one (a sign-out, or the program is
+    // ending); a later connect opens a new one (GUI thread).
     void close();
 
     // The live-share message: {"shareId", "isSentence", "originalText",

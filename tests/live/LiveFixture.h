@@ -3,6 +3,7 @@
 #include "app/PXGlobalOptionManager.h"
 #include "kit/LoadingView.h"
 #include "kit/ProgressHUD.h"
+#include "live/LiveStartChecks.h"
 #include "live/OptionPopUpButton.h"
 #include "live/PXTranslatePagerVC.h"
 #include "live/TranslateOptionView.h"
@@ -93,6 +94,8 @@ protected:
         parts.recorder = std::make_shared<LiveFakes::Recorder>(&log, dir.path());
         parts.translator = std::make_shared<LiveFakes::Translator>();
         LiveSession::shared().setParts(parts);
+        // The computer's own sound can be captured unless a test says not.
+        LiveStartChecks::setSystemSoundCheck([] { return QString(); });
         mainWindow = new WindowHost();
         WindowHost::setMainWindow(mainWindow);
         mainWindow->resize(600, 400);
@@ -109,6 +112,7 @@ protected:
         PXGlobalOptionManager::shared().reset();
         PXTranslatePagerVC::setLiveShare({}, {});
         LiveSession::shared().setParts({});
+        LiveStartChecks::setSystemSoundCheck({});
         Endpoints::instance() = saved;
         ProgressHUD::shared().hide(false);
         TestEnv::spin(50);

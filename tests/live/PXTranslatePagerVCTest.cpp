@@ -4,6 +4,8 @@
 #include "records/PersistKeys.h"
 #include "records/SystemSysSwitchModel.h"
 #include "records/UserKeys.h"
+#include "speech/PXAudioDeviceManager.h"
+#include "speech/PXRecorderManager.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -706,4 +708,30 @@ TEST_F(PXTranslatePagerVCTest, ASessionThatCannotBeSavedSaysSoAndKeepsItsRows)
     EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(fileName + ".json")));
     EXPECT_EQ(vc->dataArr().size(), 1) << "the rows stay on screen";
+}
+
+// As in the two tool windows: a start on the computer's own sound is
+// refused, with the reason, when it cannot be captured, and a capture that
+// fails during the session is told.
+TEST_F(PXTranslatePagerVCTest, SystemSoundThatCannotBeCapturedIsRefusedAndCaptureFailuresAreTold)
+{
+    scriptLanguages(peer, sources(), targets());
+    open();
+    PXGlobalOptionManager::shared().setIsMicRelay(false);
+    LiveStartChecks::setSystemSoundCheck(
+        [] { return PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noSoundServer); });
+    vc->handleOptionMenu(TranslateOptionView::start);
+    EXPECT_FALSE(vc->isPlaying);
+    EXPECT_EQ(ProgressHUD::shared().status(), "未检测到声音服务，无法使用系统声音");
+    EXPECT_TRUE(engineKinds.isEmpty());
+    EXPECT_FALSE(log.calls.contains("route.system"));
+
+    // The microphone needs no sound check.
+    PXGlobalOptionManager::shared().setIsMicRelay(true);
+    vc->handleOptionMenu(TranslateOptionView::start);
+    EXPECT_TRUE(vc->isPlaying);
+    ASSERT_TRUE(TestEnv::waitFor([] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    ProgressHUD::shared().hide(false);
+    PXRecorderManager::shared().voiceDidFail(1, "麦克风无法录音");
+    EXPECT_EQ(ProgressHUD::shared().status(), "麦克风无法录音");
 }

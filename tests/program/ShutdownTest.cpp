@@ -3,23 +3,33 @@
 // and SIGINT run the program's stop, so the rows are saved and the recording
 // reads; after SIGKILL the next start keeps the recording as a session of
 // its own.
+#include "app/AppDelegate.h"
+#include "app/MainWindowCloser.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/SecretStore.h"
 #include "platform/core/SndfileLibrary.h"
+#include "program/ProgramShutdown.h"
 #include "program/ProgramWiring.h"
 #include "program/UnfinishedRecording.h"
 #include "records/PXHistoryListModel.h"
 #include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
+#include "records/UserKeys.h"
+#include "speech/LiveAudioRoute.h"
 #include "speech/LiveEngine.h"
 #include "speech/LiveRecorder.h"
 #include "speech/LiveSession.h"
+#include "speech/PXAudioDeviceManager.h"
 #include "speech/RecordingTool.h"
 #include "speech/SubtitleRows.h"
 #include "speech/audio/CafRecorder.h"
+#include "speech/audio/FakeAudioDevices.h"
 #include "speech/audio/FakeAudioInput.h"
+#include "speech/audio/RoutingStateFile.h"
 #include "support/TestEnv.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -27,9 +37,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QProcess>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <QtEndian>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -103,15 +116,18 @@ void useChildHome()
 }
 
 struct Child {
-    QTemporaryDir home;
+    QTemporaryDir ownHome;
+    // Another child's home, for two processes in one set of folders.
+    QDir home { ownHome.path() };
     QProcess process;
     QString out;
 
-    void start(const char* test)
+    void start(const char* test, const QString& quitPath = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("PX_CHILD_HOME", home.path());
         env.insert("HOME", home.path());
+        env.insert("PX_QUIT_PATH", quitPath);
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QCoreApplication::applicationFilePath(),
@@ -197,6 +213,239 @@ TEST(DISABLED_LiveSessionChild, Start)
     useChildHome();
     ProgramWiring::installShutdownHandling();
     std::printf("STARTED\n");
+}
+
+namespace {
+
+void say(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// The user's sessions on disk now.
+int savedSessions()
+{
+    return SavedSessionStore(PersistKeys::historyListKey().key).entries().size();
+}
+
+// The device manager's routing, saying when it is put back and how many
+// sessions were saved by then.
+class ReportingRoute : public LiveAudioRoute {
+public:
+    explicit ReportingRoute(PXAudioDeviceManager& manager)
+        : m_manager(manager)
+    {
+    }
+    void switchToSystemCapture() override { m_manager.switchToSystemCapture(); }
+    void restoreAudioDevices() override
+    {
+        const bool switched = m_manager.isSwitched();
+        m_manager.restoreAudioDevices();
+        if (switched)
+            say(QString("RESTORE sessions=%1").arg(savedSessions()));
+    }
+
+private:
+    PXAudioDeviceManager& m_manager;
+};
+
+// A sound server with the user's speakers and microphone as the defaults.
+std::shared_ptr<FakeAudioDevices> usersDevices()
+{
+    std::shared_ptr<FakeAudioDevices> devices = FakeAudioDevices::create();
+    devices->addOutput("speakers", "Speakers");
+    devices->addInput("mic", "Microphone", "internal");
+    devices->setDefaultOutputUid("speakers");
+    devices->setDefaultInputUid("mic");
+    return devices;
+}
+
+}
+
+// The child: a running session on the computer's own sound (a fake sound
+// server), wired the way the program is, with a main window (no tray on
+// this platform) and its Ctrl+Q; PX_QUIT_PATH says how it is asked to quit
+// when it is not a signal.
+TEST(DISABLED_LiveSessionChild, SystemSound)
+{
+    useChildHome();
+    UserBaseModel user;
+    user.userId = "u7";
+    UserBaseModel::store(user);
+    std::shared_ptr<FakeAudioDevices> devices = usersDevices();
+    PXAudioDeviceManager manager(devices->backend(), RoutingStateFile::defaultPath());
+    ProgramWiring::installShutdownHandling();
+    QObject::connect(
+        &ProgramShutdown::shared(), &ProgramShutdown::step, [](const QString& name) { say("STEP " + name); });
+    LiveSession::Parts parts;
+    parts.engines = [](LiveEngineKind) { return std::make_unique<TalkingEngine>(); };
+    parts.recorder = std::make_shared<ToneRecording>();
+    parts.route = std::make_shared<ReportingRoute>(manager);
+    LiveSession::shared().setParts(parts);
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    MainWindowCloser closer(
+        &window, [] {}, [] { AppDelegate::shared().quit(); });
+    ProgramWiring::installQuitShortcut(&window);
+
+    SubtitleRows rows;
+    LiveSessionConfig config;
+    config.historyTitle = "同声传译(系统声音)";
+    config.micRelay = false;
+    ASSERT_TRUE(LiveSession::shared().start(config, &rows));
+    ASSERT_EQ(devices->defaultOutputUid(), PXAudioDeviceManager::kAggregateUid);
+    const QString path = qEnvironmentVariable("PX_QUIT_PATH");
+    QTimer::singleShot(600, [&] {
+        say(QString("RUNNING %1 %2").arg(LiveSession::shared().fileName()).arg(rows.count()));
+        if (path == "ctrl-q") {
+            // The window's Ctrl+Q, as the shortcut map reports it.
+            for (QShortcut* shortcut : window.findChildren<QShortcut*>()) {
+                if (shortcut->key() == QKeySequence(QKeySequence::Quit)
+                    && shortcut->context() == Qt::ApplicationShortcut)
+                    emit shortcut->activated();
+            }
+        } else if (path == "tray") {
+            closer.quitAction()->trigger();
+        } else if (path == "window") {
+            window.close();
+        } else if (path == "session-end") {
+            // What the session manager's last word does.
+            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+        }
+    });
+    const int status = QCoreApplication::exec();
+    say(QString("DEFAULTS %1 %2").arg(devices->defaultOutputUid(), devices->defaultInputUid()));
+    say(QString("ENDED %1").arg(status));
+}
+
+// The child as a second process in the folders of a running one: what its
+// start-up and a microphone start would change.
+TEST(DISABLED_LiveSessionChild, Second)
+{
+    useChildHome();
+    // The sound server as the running copy has routed it.
+    std::shared_ptr<FakeAudioDevices> devices = usersDevices();
+    {
+        PXAudioDeviceManager routing(devices->backend());
+        routing.switchToSystemCapture();
+    }
+    devices->calls.clear();
+    PXAudioDeviceManager manager(devices->backend(), RoutingStateFile::defaultPath());
+    say(QString("RECOVER %1").arg(int(UnfinishedRecording::recover())));
+    say(QString("AVAILABILITY %1").arg(int(manager.systemCaptureAvailability())));
+    manager.restoreAudioDevices();
+    say(QString("SWITCH %1").arg(int(manager.switchToSystemCapture())));
+    say(QString("CALLS %1").arg(devices->calls.join(',')));
+}
+
+// Every way to quit runs the same steps in the same order on a session of
+// the computer's own sound: the session stops and is saved, then the
+// routing goes back, then the sockets close, and the process ends with 0.
+TEST(Shutdown, EveryWayToQuitStopsASystemSoundSessionInOneOrder)
+{
+    const struct {
+        const char* path;
+        int signal;
+    } ways[] = {
+        { "SIGTERM", SIGTERM },
+        { "SIGINT", SIGINT },
+        { "SIGHUP", SIGHUP },
+        { "session-end", 0 },
+        { "ctrl-q", 0 },
+        { "tray", 0 },
+        { "window", 0 },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.path);
+        Child child;
+        child.start("SystemSound", way.path);
+        ASSERT_TRUE(child.waitForLine("RUNNING ")) << child.out.toStdString();
+        if (way.signal)
+            ::kill(pid_t(child.process.processId()), way.signal);
+        ASSERT_TRUE(child.waitForLine("ENDED ")) << child.out.toStdString();
+        ASSERT_TRUE(child.process.waitForFinished(10000));
+        child.out += QString::fromUtf8(child.process.readAll());
+        EXPECT_EQ(child.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_TRUE(child.out.contains("ENDED 0")) << child.out.toStdString();
+
+        const QStringList order { "RESTORE sessions=1", "STEP session stopped", "STEP routing restored",
+            "STEP sockets closed", "DEFAULTS speakers mic", "ENDED 0" };
+        qsizetype at = -1;
+        for (const QString& line : order) {
+            const qsizetype next = child.out.indexOf(line);
+            EXPECT_GT(next, at) << line.toStdString() << " out of order in " << child.out.toStdString();
+            at = next;
+        }
+        EXPECT_EQ(child.out.count("STEP session stopped"), 1);
+        const QJsonArray sessions = child.sessions();
+        ASSERT_EQ(sessions.size(), 1);
+        EXPECT_GE(sessions.at(0).toObject().value("models").toArray().size(), 5);
+        EXPECT_GE(child.recordingFrames(), 1600);
+        const QString state = "state/" + QCoreApplication::applicationName();
+        EXPECT_FALSE(QFile::exists(child.home.filePath(state + "/recording.json")));
+        EXPECT_FALSE(QFile::exists(child.home.filePath("state/corvel/audio-routing.json")));
+    }
+}
+
+// Two program processes in one set of folders (two desktop sessions of one
+// user): the second's start-up and its sound choices leave the running
+// session's routing state and recording alone; the first then ends as
+// usual.
+TEST(Shutdown, ASecondProcessLeavesTheRunningSessionsRoutingAndRecordingAlone)
+{
+    Child first;
+    first.start("SystemSound");
+    ASSERT_TRUE(first.waitForLine("RUNNING ")) << first.out.toStdString();
+    const QString state = "state/" + QCoreApplication::applicationName();
+    ASSERT_TRUE(QFile::exists(first.home.filePath("state/corvel/audio-routing.json")));
+    ASSERT_TRUE(QFile::exists(first.home.filePath(state + "/recording.json")));
+
+    Child second;
+    second.home = first.home;
+    second.start("Second");
+    ASSERT_TRUE(second.process.waitForFinished(20000));
+    second.out += QString::fromUtf8(second.process.readAll());
+    EXPECT_TRUE(second.out.contains(QString("RECOVER %1").arg(int(UnfinishedRecording::Outcome::ownerRunning))))
+        << second.out.toStdString();
+    const int held = int(PXAudioDeviceManager::RoutingResult::heldByAnotherCopy);
+    EXPECT_TRUE(second.out.contains(QString("AVAILABILITY %1").arg(held))) << second.out.toStdString();
+    EXPECT_TRUE(second.out.contains(QString("SWITCH %1").arg(held))) << second.out.toStdString();
+    EXPECT_TRUE(second.out.contains("CALLS \n")) << second.out.toStdString();
+
+    EXPECT_EQ(first.process.state(), QProcess::Running);
+    EXPECT_TRUE(QFile::exists(first.home.filePath("state/corvel/audio-routing.json")));
+    EXPECT_TRUE(QFile::exists(first.home.filePath(state + "/recording.json")));
+    EXPECT_TRUE(first.sessions().isEmpty());
+
+    ::kill(pid_t(first.process.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForLine("ENDED ")) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains("ENDED 0")) << first.out.toStdString();
+    ASSERT_TRUE(first.process.waitForFinished(10000));
+    EXPECT_EQ(first.sessions().size(), 1);
+    EXPECT_FALSE(QFile::exists(first.home.filePath("state/corvel/audio-routing.json")));
+    EXPECT_FALSE(QFile::exists(first.home.filePath(state + "/recording.json")));
+}
+
+// Of several starts after a kill, one takes the recording over.
+TEST(Shutdown, AnUnfinishedRecordingIsTakenOverByOneStartOnly)
+{
+    Child killed;
+    killed.start("Record");
+    ASSERT_TRUE(killed.waitForLine("RUNNING ")) << killed.out.toStdString();
+    killed.process.kill();
+    ASSERT_TRUE(killed.process.waitForFinished(10000));
+
+    Child starts[3];
+    for (Child& start : starts) {
+        start.home = killed.home;
+        start.start("Start");
+    }
+    for (Child& start : starts)
+        ASSERT_TRUE(start.process.waitForFinished(20000));
+    EXPECT_EQ(killed.sessions().size(), 1);
+    EXPECT_GE(killed.recordingFrames(), 1600);
 }
 
 TEST(Shutdown, TerminationSignalsSaveTheRowsAndFinishTheRecording)

@@ -35,6 +35,13 @@ StartupRun startProgram(const QByteArray& defaultsJson)
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
     env.insert("XDG_CACHE_HOME", home.filePath("cache"));
     env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_STATE_HOME", home.filePath("state"));
+    // A session of its own: no other copy of the program is asked to come
+    // forward in its place.
+    QDir().mkpath(home.filePath("run"));
+    QFile::setPermissions(
+        home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
     env.insert("USER", QString("startup-test-%1").arg(QCoreApplication::applicationPid()));
     if (!env.contains("QT_QPA_PLATFORM"))
         env.insert("QT_QPA_PLATFORM", "offscreen");

@@ -113,8 +113,8 @@ TEST_F(LiveSessionTest, CloudTranslationRunsFromStartToSavedRecord)
     session.stop();
     EXPECT_EQ(session.state(), LiveSessionState::idle);
     EXPECT_EQ(log.calls,
-        QStringList({ "route.system", "engine.start en-US zh-Hans", "rec.start", "frames.start", "route.restore",
-            "frames.stop", "engine.end", "rec.stop" }));
+        QStringList({ "route.system", "engine.start en-US zh-Hans", "rec.start", "frames.start", "frames.stop",
+            "engine.end", "rec.stop", "route.restore" }));
     const QList<PXHistoryListModel> records = saved();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].title, "同声传译(系统)(超精)");

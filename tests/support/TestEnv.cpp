@@ -22,6 +22,11 @@ void prepareProcess(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+    // State files (audio routing, the recording note) and temporary files
+    // of one test process are never seen by another.
+    qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/state")).toUtf8());
+    QDir().mkpath(home.path() + QStringLiteral("/tmp"));
+    qputenv("TMPDIR", (home.path() + QStringLiteral("/tmp")).toUtf8());
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;
     bool x11Only = false;

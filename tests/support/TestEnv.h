@@ -7,9 +7,9 @@
 #include <memory>
 
 namespace TestEnv {
-// Before the application exists: a private config and cache folder for the
-// whole process, the offscreen platform unless a platform was asked for (a
-// run of the X11_ tests alone uses the X server of $DISPLAY).
+// Before the application exists: private config, cache, data and state
+// folders and a private temporary folder (TMPDIR) for the whole process, the offscreen platform unless a platform was
+// asked for (a run of the X11_ tests alone uses the X server of $DISPLAY).
 void prepareProcess(int argc, char** argv);
 
 // A fresh, empty user-defaults file, no saved sessions, an in-memory keyring

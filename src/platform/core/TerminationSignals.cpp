@@ -22,6 +22,11 @@ extern "C" void onTerminationSignal(int signal)
 }
 }
 
+QList<int> TerminationSignals::handledSignals()
+{
+    return { SIGTERM, SIGINT, SIGHUP };
+}
+
 TerminationSignals& TerminationSignals::instance()
 {
     static TerminationSignals* handlers = new TerminationSignals();
@@ -43,7 +48,7 @@ bool TerminationSignals::install()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     bool ok = true;
-    for (const int signal : { SIGTERM, SIGINT })
+    for (const int signal : handledSignals())
         ok = ::sigaction(signal, &action, nullptr) == 0 && ok;
     if (!ok)
         Log::line(QStringLiteral("termination signals: handler not installed"));

@@ -17,6 +17,7 @@ constexpr qint64 kMaxBytes = 16 * 1024;
 
 RoutingStateFile::RoutingStateFile(QString path)
     : m_path(std::move(path))
+    , m_lock(std::make_unique<StateFileLock>(m_path))
 {
 }
 
@@ -37,9 +38,33 @@ bool RoutingStateFile::save(const Saved& saved) const
 {
     if (m_path.isEmpty())
         return false;
+    if (!m_lock->tryLock()) {
+        Log::line(QStringLiteral("audio routing: the state file belongs to another running copy; not saved"));
+        return false;
+    }
     const QJsonObject object { { QStringLiteral("output"), saved.output }, { QStringLiteral("input"), saved.input } };
     return StoredFile::write(
         m_path, QJsonDocument(object).toJson(QJsonDocument::Compact), QStringLiteral("audio routing"));
+}
+
+bool RoutingStateFile::claimLeftover() const
+{
+    if (!exists())
+        return false;
+    if (!m_lock->tryLock()) {
+        Log::line(QStringLiteral("audio routing: the state file belongs to a running copy; left alone"));
+        return false;
+    }
+    // Its owner may have removed it between the look and the lock.
+    if (exists())
+        return true;
+    m_lock->unlock();
+    return false;
+}
+
+bool RoutingStateFile::ownedElsewhere() const
+{
+    return exists() && !m_lock->isLocked() && m_lock->isHeldElsewhere();
 }
 
 std::optional<RoutingStateFile::Saved> RoutingStateFile::load() const
@@ -62,6 +87,9 @@ std::optional<RoutingStateFile::Saved> RoutingStateFile::load() const
 
 void RoutingStateFile::remove() const
 {
-    if (!m_path.isEmpty())
-        QFile::remove(m_path);
+    // Only a file this object owns: another copy's stays.
+    if (m_path.isEmpty() || !m_lock->isLocked())
+        return;
+    QFile::remove(m_path);
+    m_lock->unlock();
 }

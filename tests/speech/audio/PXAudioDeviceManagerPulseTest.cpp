@@ -1,6 +1,8 @@
 #include "PulseTestTools.h"
+#include "platform/core/TerminationSignals.h"
 #include "speech/PXAudioDeviceManager.h"
 #include "speech/audio/PulseDeviceBackend.h"
+#include "speech/audio/QuitGuard.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -238,12 +240,27 @@ TEST_F(Audio_Routing, TheBuiltInMicrophoneBecomesTheInput)
     unloadModule(mic);
 }
 
+// A child's state folder: the one its parent gave, shared with the parent.
+void childState()
+{
+    const QByteArray state = qgetenv("PX_ROUTING_STATE_HOME");
+    if (!state.isEmpty())
+        qputenv("XDG_STATE_HOME", state);
+}
+
 // Run in a child process by the tests below: switch, then wait for a signal.
 TEST(Audio_RoutingChild, SwitchAndWait)
 {
     if (qEnvironmentVariableIsEmpty("PX_ROUTING_CHILD"))
         GTEST_SKIP() << "runs only as the child of the routing tests";
+    childState();
     PXAudioDeviceManager& m = PXAudioDeviceManager::shared();
+    // The program's routing step of its shutdown, on a termination signal.
+    TerminationSignals::instance().install();
+    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, [] {
+        QuitGuard::runNow();
+        QCoreApplication::exit(0);
+    });
     ASSERT_EQ(m.switchToSystemCapture(), PXAudioDeviceManager::RoutingResult::switched);
     std::printf("switched\n");
     std::fflush(stdout);
@@ -256,6 +273,7 @@ TEST(Audio_RoutingChild, Start)
 {
     if (qEnvironmentVariableIsEmpty("PX_ROUTING_CHILD"))
         GTEST_SKIP() << "runs only as the child of the routing tests";
+    childState();
     PXAudioDeviceManager::prepareShared();
     EXPECT_TRUE(PXAudioDeviceManager::shared().soundServerAnswered());
 }
@@ -267,8 +285,10 @@ public:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PX_ROUTING_CHILD"), QStringLiteral("1"));
+        // The child's own start gives it a state folder of its own; this
+        // one replaces it (see childState()).
         if (!stateHome.isEmpty())
-            env.insert(QStringLiteral("XDG_STATE_HOME"), stateHome);
+            env.insert(QStringLiteral("PX_ROUTING_STATE_HOME"), stateHome);
         process.setProcessEnvironment(env);
         process.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + test });
     }
@@ -321,7 +341,8 @@ TEST_P(Audio_RoutingSignal, SignalRestoresTheRouting)
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio_Signals, Audio_RoutingSignal,
-    ::testing::Values(SignalCase { "interrupt", SIGINT }, SignalCase { "terminate", SIGTERM }),
+    ::testing::Values(
+        SignalCase { "interrupt", SIGINT }, SignalCase { "terminate", SIGTERM }, SignalCase { "hangup", SIGHUP }),
     [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 // A program killed mid-session (no chance to restore) leaves the routing;

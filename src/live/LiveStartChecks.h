@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// What the three live windows check before a start, and how they tell the
+// user about a refused start or a capture that failed: one set of rules
+// and texts for the interpreting window and the two tool windows.
+class LiveStartChecks {
+public:
+    // Tells why the computer's own sound cannot be captured now (empty when
+    // it can); the default asks the audio-device manager. Tests put in
+    // their own; an empty one puts the default back.
+    static void setSystemSoundCheck(std::function<QString()> check);
+
+    // Why a start cannot go ahead now, for the user: a session runs
+    // already, or the computer's own sound (micRelay false) cannot be
+    // captured; empty when it can.
+    static QString refusal(bool micRelay);
+    // A notice over the view's window while it is on screen (the user is
+    // looking at it, and it may cover the main window), else over the main
+    // window.
+    static void showNotice(QWidget* view, const QString& text);
+    // Shows the failures of the microphone or system-sound capture over the
+    // view while isOwnSession() says the running session is the view's.
+    static void showCaptureFailures(QWidget* view, std::function<bool()> isOwnSession);
+};

@@ -1,0 +1,61 @@
+#include "program/ProgramShutdown.h"
+
+#include "app/AppDelegate.h"
+#include "platform/core/Log.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/core/TerminationSignals.h"
+#include "speech/LiveSession.h"
+#include "speech/SubtitleTool.h"
+#include "speech/audio/QuitGuard.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSessionManager>
+
+ProgramShutdown& ProgramShutdown::shared()
+{
+    static ProgramShutdown* shutdown = new ProgramShutdown();
+    return *shutdown;
+}
+
+void ProgramShutdown::install(SingleInstance* instance)
+{
+    if (instance)
+        m_instance = instance;
+    if (m_installed)
+        return;
+    m_installed = true;
+    TerminationSignals::instance().install();
+    connect(&TerminationSignals::instance(), &TerminationSignals::received, this, [this](int) { run(); });
+    // The desktop session ends: everything is saved before the session
+    // manager may end the process.
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { run(); }, Qt::DirectConnection);
+    // A quit that did not come through here (the session manager's last
+    // word) still runs the steps before the loop ends.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { runSteps(); });
+    AppDelegate::shared().setQuitHandler([] { ProgramShutdown::shared().run(); });
+}
+
+void ProgramShutdown::runSteps()
+{
+    if (m_ran)
+        return;
+    m_ran = true;
+    Log::line(QStringLiteral("shutdown: stopping the live session"));
+    LiveSession::shared().stop();
+    emit step(QStringLiteral("session stopped"));
+    QuitGuard::runNow();
+    emit step(QStringLiteral("routing restored"));
+    SubtitleTool::shared().close();
+    if (m_instance)
+        m_instance->close();
+    emit step(QStringLiteral("sockets closed"));
+}
+
+void ProgramShutdown::run()
+{
+    runSteps();
+    emit step(QStringLiteral("leaving"));
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class SingleInstance;
+
+// The program's one way to end. Whatever asks for it (SIGTERM, SIGINT or
+// SIGHUP, the desktop session's end, Ctrl+Q, the tray's 退出, closing the
+// main window where the desktop has no tray), the same steps run once, in
+// this order: the live session stops (its rows saved, its recording
+// closed), the sound routing is put back, the sockets close (the live share
+// and the single-instance channel), and the event loop ends with status 0.
+class ProgramShutdown : public QObject {
+    Q_OBJECT
+public:
+    static ProgramShutdown& shared();
+
+    // Connects every quit request to run(); the channel is closed on the way.
+    void install(SingleInstance* instance = nullptr);
+    // The steps, once, then the event loop ends (status 0).
+    void run();
+    // The steps without ending the loop (it is ending already).
+    void runSteps();
+
+signals:
+    // Each step as it is done: "session stopped", "routing restored",
+    // "sockets closed", "leaving".
+    void step(const QString& name);
+
+private:
+    ProgramShutdown() = default;
+
+    QPointer<SingleInstance> m_instance;
+    bool m_installed = false;
+    bool m_ran = false;
+};
