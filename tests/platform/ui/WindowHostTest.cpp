@@ -129,6 +129,8 @@ TEST(WindowHost, X11_SwitchingContentKeepsTheCentreUnderAWindowManager)
         EXPECT_LE((host.geometry().center() - center).manhattanLength(), 2)
             << host.geometry().center().x() << "," << host.geometry().center().y();
     }
+}
+
 // Every window keeps its frame inside the available area of its screen:
 // placed partly off it before it shows, grown past its edge while it shows,
 // or larger than the area (then its title bar and left edge stay on it).
