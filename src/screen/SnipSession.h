@@ -39,8 +39,14 @@ public:
     // Runs updateHighlight on every screen (a pointer move on any panel).
     void updateAllHighlights();
 
-    // The message shown when screen capture is not possible here.
-    static QString waylandMessage() { return QStringLiteral("屏幕翻译需要在 X11 会话中使用"); }
+    // The message shown when screen capture is not possible here (Qt runs on
+    // its own Wayland plugin, where the panels cannot cover the screen).
+    static QString waylandMessage()
+    {
+        return QStringLiteral("屏幕翻译需要通过 XWayland 运行，请不要把 QT_QPA_PLATFORM 设为 wayland");
+    }
+    // True while the desktop is taking the picture a capture opens on.
+    bool waitingForPicture() const { return m_waitingForPicture; }
 
 signals:
     void opened();
@@ -51,11 +57,14 @@ signals:
 
 protected:
     // Opens the panels on every screen. False when nothing was opened (no
-    // signed-in user, not on X11, or no picture of a screen).
+    // signed-in user, not on X11, or no picture of a screen). In a Wayland
+    // session the desktop takes the picture first: the panels open when it
+    // arrives (false now), or its message goes out as a notice.
     bool openPanels();
 
 private:
     Mode m_mode;
     int m_generation = 0;
     std::unique_ptr<HotKey> m_escHotKey;
+    bool m_waitingForPicture = false;
 };

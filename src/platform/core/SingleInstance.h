@@ -7,7 +7,7 @@
 class QLocalServer;
 
 // One running copy per user: a second start asks the running copy to bring
-// its window to the front and then ends.
+// its window to the front, or to run a command (one line), and then ends.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -15,8 +15,12 @@ public:
 
     // True when another copy runs and was asked to come to the front.
     bool activateRunning();
-    // Listens for later starts; onActivate runs for each.
-    void listen(std::function<void()> onActivate);
+    // True when another copy runs and was handed the command line.
+    bool sendToRunning(const QByteArray& command);
+    // Listens for later starts; onActivate runs for each that asks for the
+    // window, onCommand for each that hands a command (any line but
+    // "raise").
+    void listen(std::function<void()> onActivate, std::function<void(const QByteArray&)> onCommand = {});
 
 private:
     QString m_name;
