@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -187,12 +188,10 @@ TEST_F(Wayland_ScreenTranslation, TheSnipTranslatesANativeWindowsLines)
 TEST_F(Wayland_ScreenTranslation, TheRememberedRegionTranslatesANativeWindowsLines)
 {
     const QRect area = window.textArea();
-    Defaults& defaults = Defaults::instance();
-    defaults.setValue(PersistKeys::screenX, area.x());
-    defaults.setValue(PersistKeys::screenY, area.y());
-    defaults.setValue(PersistKeys::screenW, area.width());
-    defaults.setValue(PersistKeys::screenH, area.height());
-    defaults.setValue(PersistKeys::screenIndex, 0);
+    // Stored as the snip's save stores it: from the bottom of the screen.
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    SnipWindowController::storeRegion(SnipRegion { double(area.x()), double(screenHeight - area.y() - area.height()),
+        double(area.width()), double(area.height()), 0 });
 
     ScreenTanslateTool::shared().start();
     ASSERT_TRUE(TestEnv::waitFor([] { return ScreenTanslateTool::shared().isWorking; }, kWaitMs))
