@@ -21,6 +21,7 @@
 #include "records/PersistKeys.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTool.h"
+#include "screen/ScreenTranslateVC.h"
 #include "screen/SnipDrawView.h"
 #include "screen/SnipManager.h"
 #include "screen/SnipView.h"
@@ -212,6 +213,8 @@ TEST_F(Wayland_ScreenTranslation, WithoutAShortcutPortalTheSnipCommandReachesThe
     ASSERT_TRUE(
         TestEnv::waitFor([] { return PortalShortcuts::shared().state() != PortalShortcuts::State::unknown; }, kWaitMs));
     EXPECT_EQ(PortalShortcuts::shared().state(), PortalShortcuts::State::missing);
+    const QString tip = ScreenTranslateVC::shortcutTip();
+    EXPECT_TRUE(tip.contains("corvel --snip") && tip.contains("corvel --translate-region")) << tip.toStdString();
 
     // This process is the running copy, listening as the program does.
     SingleInstance running(AppInfo::bundleName() + QStringLiteral("-") + qEnvironmentVariable("USER"));
