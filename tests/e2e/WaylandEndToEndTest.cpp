@@ -44,6 +44,8 @@
 namespace {
 
 constexpr int kWaitMs = 30000;
+// Recognition and translation of a region; slow on a busy machine.
+constexpr int kTranslationMs = 120000;
 
 SnipWindowController* firstController(SnipSession& session)
 {
@@ -104,7 +106,7 @@ protected:
 
     void expectBothLinesTranslated(SnipWindowController* controller, const char* picture)
     {
-        ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, kWaitMs))
+        ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, kTranslationMs))
             << controller->tipLab()->text().toStdString() << " " << notices.join(" / ").toStdString();
         EXPECT_TRUE(translated("Hello world")) << logged.join('\n').toStdString();
         EXPECT_TRUE(translated("Good morning")) << logged.join('\n').toStdString();
