@@ -24,10 +24,13 @@
 #include "picture/PictureTranslateView.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/TerminationSignals.h"
+#include "platform/ui/FirstFrame.h"
 #include "platform/ui/WindowHost.h"
 #include "program/LiveWiring.h"
 #include "program/UnfinishedRecording.h"
+#include "records/UserSession.h"
 #include "screen/ScreenTanslateTool.h"
+#include "screen/ScreenTool.h"
 #include "screen/ScreenTranslateVC.h"
 #include "screen/SnipManager.h"
 #include "settings/SettingMainVC.h"
@@ -73,8 +76,16 @@ void wire()
         new PictureTranslateFlow(home, panel);
         return panel;
     };
-    table.speechRecognition = [] { return new SpeechRecognitionVC(); };
-    table.headphones = [] { return new HeadphonesTranslateVC(); };
+    table.speechRecognition = [] {
+        auto* tool = new SpeechRecognitionVC();
+        LiveWiring::watchUnseenSession(tool);
+        return tool;
+    };
+    table.headphones = [] {
+        auto* tool = new HeadphonesTranslateVC();
+        LiveWiring::watchUnseenSession(tool);
+        return tool;
+    };
     // Invitations: the study-card and activities pages, and the card-number
     // card of the home banner.
     table.invitePage = [] { return new NewInviteVC(); };
@@ -109,6 +120,18 @@ void wire()
         [] { SnipManager::shared().startCapture(); });
     QObject::connect(&AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated,
         &ScreenTanslateTool::shared(), [] { ScreenTanslateTool::shared().start(); });
+    // A signed-in user may snip at any moment: the text recogniser loads in
+    // the background, at idle priority, once the home window is up.
+    QObject::connect(&UserSession::shared(), &UserSession::signedIn, &ScreenTool::shared(),
+        [] { FirstFrame::after(AppDelegate::shared().window(), [] { ScreenTool::shared().warmUpInBackground(); }); });
+}
+
+void prepareScreenTranslation()
+{
+    FirstFrame::after(AppDelegate::shared().window(), [] {
+        if (UserSession::shared().isSignedIn())
+            ScreenTool::shared().warmUpInBackground();
+    });
 }
 
 void installShutdownHandling()

@@ -8,6 +8,12 @@
 #include <cmath>
 #include <vector>
 
+namespace {
+// Exports hold what was said: readable by their owner only, like the
+// recordings and the saved sessions.
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+}
+
 namespace SessionExporter {
 
 QByteArray transcriptText(const PXHistoryListModel& record)
@@ -35,7 +41,7 @@ bool writeText(const QString& path, const QByteArray& bytes)
     if (path.isEmpty())
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly))
         return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
@@ -114,7 +120,7 @@ bool writeWav(const QString& recordingPath, const QString& path)
         return false;
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly))
         return false;
     SF_VIRTUAL_IO io { deviceLength, deviceSeek, deviceRead, deviceWrite, deviceTell };
     // A plain WAV file; only samples beyond its 4 GiB limit (more than six
