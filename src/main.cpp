@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 #include "app/ToolkitTranslations.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/DesktopSession.h"
+#include "platform/core/KeyCommand.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/ui/InterfaceFont.h"
 #include "platform/ui/StartupProbe.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +21,8 @@ int main(int argc, char* argv[])
     sinceMain.start();
     StartupProbe::begin(sinceMain);
     InterfaceFont::prepare();
+    // A Wayland session runs the windows through XWayland.
+    DesktopSession::chooseWindowSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::bundleName());
     QApplication::setApplicationDisplayName(AppInfo::displayName());
@@ -27,14 +32,13 @@ int main(int argc, char* argv[])
     ToolkitTranslations::install();
 
     // One copy per user session: a second start brings the running copy's
-    // window to the front and ends.
+    // window to the front, or hands it the key command it was started with
+    // ("corvel --snip"), and ends.
+    const KeyCommand command = KeyCommands::fromArguments(QCoreApplication::arguments());
     SingleInstance instance(AppInfo::bundleName());
     if (!instance.claim())
-        return instance.sendToRunning(SingleInstance::raiseMessage) ? 0 : 1;
-    instance.listen([](const QString& message) {
-        if (message == SingleInstance::raiseMessage)
-            AppDelegate::shared().reopen();
-    });
+        return instance.sendToRunning(QString::fromUtf8(KeyCommands::message(command))) ? 0 : 1;
+    instance.listen([](const QString& message) { AppDelegate::shared().runInstanceMessage(message); });
     InterfaceFont::warmFontDatabase();
 
     StartupProbe::mark("application");
@@ -48,6 +52,10 @@ int main(int argc, char* argv[])
     if (StartupProbe::requested())
         StartupProbe::watch(AppDelegate::shared().window(), sinceMain);
     ProgramWiring::installQuitShortcut();
+    // Started by a key command with no copy running: the command runs once
+    // the program is up.
+    if (command != KeyCommand::none)
+        QTimer::singleShot(0, &app, [command] { AppDelegate::shared().runKeyCommand(command); });
     BenchProbe::runIfAsked();
     return app.exec();
 }

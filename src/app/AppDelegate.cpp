@@ -6,8 +6,11 @@
 #include "app/ScreenTable.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/DesktopSession.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/Log.h"
+#include "platform/core/PortalRequest.h"
+#include "platform/core/PortalShortcuts.h"
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/InterfaceFont.h"
 #include "platform/ui/StartupProbe.h"
@@ -106,20 +109,100 @@ void AppDelegate::startApplication()
     });
 
     m_captureHotkey = HotKeyRegistrar::instance().add(
-        QStringLiteral("J"), HotKeyRegistrar::Command, [this] { emit snipHotKeyActivated(); });
+        QStringLiteral("J"), HotKeyRegistrar::Command, [this] { emit snipHotKeyActivated(); },
+        HotKeyRegistrar::Purpose { snipKeyId(), QStringLiteral("截图翻译：框选屏幕区域并翻译") });
 
     registerScreenTranslateHotKey();
-    announceMissingHotKeys(QGuiApplication::platformName());
+    announceDesktopSession();
 }
 
-void AppDelegate::announceMissingHotKeys(const QString& platformName)
+const QString& AppDelegate::snipKeyId()
 {
-    // Global keys need X11; a Wayland session has no way to take them.
-    if (m_missingKeysAnnounced || !platformName.startsWith(QLatin1String("wayland")))
+    static const QString id = QStringLiteral("snip");
+    return id;
+}
+
+const QString& AppDelegate::translateRegionKeyId()
+{
+    static const QString id = QStringLiteral("translate-region");
+    return id;
+}
+
+QString AppDelegate::waylandNotice(bool screenshots, bool shortcuts)
+{
+    if (!screenshots)
+        return QStringLiteral("当前为 Wayland 会话，但桌面未提供截屏服务（xdg-desktop-portal），屏幕翻译无法使用。"
+                              "请安装桌面对应的 xdg-desktop-portal 组件后重新启动本程序。");
+    if (shortcuts)
+        return QStringLiteral("当前为 Wayland 会话：屏幕截图和全局快捷键由桌面提供。首次使用时桌面可能会请求授权，"
+                              "快捷键可在桌面的设置中更改。");
+    return QStringLiteral("当前为 Wayland 会话：屏幕截图由桌面提供，但桌面不提供全局快捷键。"
+                          "请在桌面的键盘设置中为以下命令绑定快捷键：\n截图翻译：%1\n翻译记住的区域：%2")
+        .arg(DesktopSession::snipCommand(), DesktopSession::translateRegionCommand());
+}
+
+QString AppDelegate::qtOnWaylandNotice()
+{
+    return QStringLiteral(
+        "屏幕翻译需要通过 XWayland 运行：请不要把 QT_QPA_PLATFORM 设为 wayland，重新启动本程序后即可使用");
+}
+
+void AppDelegate::announceDesktopSession()
+{
+    if (m_sessionAnnounced || !DesktopSession::isWayland())
         return;
-    m_missingKeysAnnounced = true;
-    Log::line(QStringLiteral("global keys need an X11 session; platform ") + platformName);
-    emit hotKeysUnavailable();
+    m_sessionAnnounced = true;
+    if (DesktopSession::qtOnWayland()) {
+        Log::line(QStringLiteral("Wayland session on Qt's Wayland plugin: no screen translation"));
+        emit desktopSessionNotice(qtOnWaylandNotice());
+        return;
+    }
+    if (!DesktopSession::usesPortals())
+        return;
+    // Both answers are needed before the notice can say what works.
+    PortalRequest::offers(QStringLiteral("org.freedesktop.portal.Screenshot"), this, [this](bool screenshots) {
+        auto tell = [this, screenshots](PortalShortcuts::State state) {
+            const bool shortcuts = state == PortalShortcuts::State::available;
+            Log::line(QStringLiteral("Wayland session: screenshot portal %1, shortcut portal %2")
+                          .arg(screenshots ? "yes" : "no", shortcuts ? "yes" : "no"));
+            emit desktopSessionNotice(waylandNotice(screenshots, shortcuts));
+        };
+        PortalShortcuts& portal = PortalShortcuts::shared();
+        if (portal.state() != PortalShortcuts::State::unknown) {
+            tell(portal.state());
+            return;
+        }
+        auto* once = new QObject(this);
+        connect(&portal, &PortalShortcuts::stateKnown, once, [once, tell](PortalShortcuts::State state) {
+            once->deleteLater();
+            tell(state);
+        });
+        portal.probe();
+    });
+}
+
+void AppDelegate::runInstanceMessage(const QString& message)
+{
+    const KeyCommand command = KeyCommands::fromMessage(message.toUtf8());
+    if (command == KeyCommand::none)
+        reopen();
+    else
+        runKeyCommand(command);
+}
+
+void AppDelegate::runKeyCommand(KeyCommand command)
+{
+    switch (command) {
+    case KeyCommand::snip:
+        emit snipHotKeyActivated();
+        break;
+    case KeyCommand::translateRegion:
+        if (UserSession::shared().isSignedIn())
+            emit screenTranslateHotKeyActivated();
+        break;
+    case KeyCommand::none:
+        break;
+    }
 }
 
 void AppDelegate::configureMainWindow()
@@ -177,7 +260,8 @@ void AppDelegate::registerScreenTranslateHotKey()
         return;
     }
     std::unique_ptr<HotKey> registration = HotKeyRegistrar::instance().add(
-        choice.key, choice.modifier, [this] { emit screenTranslateHotKeyActivated(); });
+        choice.key, choice.modifier, [this] { emit screenTranslateHotKeyActivated(); },
+        HotKeyRegistrar::Purpose { translateRegionKeyId(), QStringLiteral("屏幕翻译：翻译记住的屏幕区域") });
     if (!registration) {
         // A stored key that names no key leaves the earlier combination working.
         Log::line(QStringLiteral("screen translation key not usable: ") + choice.key);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/KeyCommand.h"
 #include "records/SignOutReason.h"
 
 #include <QObject>
@@ -47,9 +48,27 @@ public:
 
     static QString todayText();
 
-    // On a platform where global keys cannot work (a Wayland session: they
-    // need X11), sends hotKeysUnavailable, once a run.
-    void announceMissingHotKeys(const QString& platformName);
+    // In a Wayland session, finds out what the desktop's portals offer and
+    // sends desktopSessionNotice with what works and what the user must do,
+    // once a run. Nothing on X11.
+    void announceDesktopSession();
+    // The notice for a Wayland session whose windows run through XWayland,
+    // by what the desktop's portals offer.
+    static QString waylandNotice(bool screenshots, bool shortcuts);
+    // The notice where Qt runs on its own Wayland plugin.
+    static QString qtOnWaylandNotice();
+
+    // A command handed over by a second start ("corvel --snip"): does what
+    // the matching key does; the screen-translation key's command only
+    // while a user is signed in.
+    void runKeyCommand(KeyCommand command);
+    // A message of a second start on the single-instance channel: "raise"
+    // brings the window forward, a key command's word runs it.
+    void runInstanceMessage(const QString& message);
+
+    // The ids and descriptions the desktop shows for the two keys.
+    static const QString& snipKeyId();
+    static const QString& translateRegionKeyId();
 
     // Ends the program through the quit handler (the program's ordered
     // shutdown); without one, a running live session stops (and saves) and
@@ -62,8 +81,9 @@ signals:
     void snipHotKeyActivated();
     // The screen-translation key of the stored choice was pressed.
     void screenTranslateHotKeyActivated();
-    // The keys cannot work in this session; sent once a run, at start-up.
-    void hotKeysUnavailable();
+    // What works in this desktop session and what the user must do; sent
+    // once a run, at start-up, in a Wayland session only.
+    void desktopSessionNotice(const QString& text);
 
 private:
     AppDelegate();
@@ -71,6 +91,6 @@ private:
     std::unique_ptr<MainWindowCloser> m_closer;
     std::unique_ptr<HotKey> m_captureHotkey;
     std::unique_ptr<HotKey> m_captureHotkey1;
-    bool m_missingKeysAnnounced = false;
+    bool m_sessionAnnounced = false;
     std::function<void()> m_quitHandler;
 };

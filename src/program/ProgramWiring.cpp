@@ -116,8 +116,13 @@ void wire()
         // Over the sign-in screen, once it is shown.
         Queue::main([] { ProgressHUD::shared().showNotice(keyringSignOutNotice()); });
     });
-    QObject::connect(&AppDelegate::shared(), &AppDelegate::hotKeysUnavailable, &ProgressHUD::shared(),
-        [] { ProgressHUD::shared().showNotice(SnipSession::waylandMessage()); });
+    // What works in a Wayland session and what the user must do: a card
+    // with one button, since it may name commands to bind.
+    QObject::connect(
+        &AppDelegate::shared(), &AppDelegate::desktopSessionNotice, &TipAlertView::shared(), [](const QString& text) {
+            if (WindowHost* window = AppDelegate::shared().window())
+                TipAlertView::shared().showMessage(window->contentController(), text, QStringLiteral("确定"));
+        });
     QObject::connect(&AppDelegate::shared(), &AppDelegate::snipHotKeyActivated, &SnipManager::shared(),
         [] { SnipManager::shared().startCapture(); });
     QObject::connect(&AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated,

@@ -9,8 +9,10 @@
 #include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/DesktopSession.h"
 #include "platform/core/Json.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/PortalShortcuts.h"
 #include "platform/ui/Anchors.h"
 #include "records/PersistKeys.h"
 #include "screen/ScreenKeyNames.h"
@@ -92,7 +94,17 @@ QString ScreenTranslateVC::shortcutTip()
     return QStringLiteral("翻译前请先设置好屏幕翻译区域，设置快捷键为:") + ScreenKeyNames::snipKey()
         + QStringLiteral("\n\n实时翻译选中区域快捷键为: ")
         + ScreenKeyNames::combination(defaults.string(PersistKeys::screenKeyOne),
-            defaults.string(PersistKeys::screenKeyTwo).value_or(QStringLiteral("T")));
+            defaults.string(PersistKeys::screenKeyTwo).value_or(QStringLiteral("T")))
+        + commandTip();
+}
+
+QString ScreenTranslateVC::commandTip()
+{
+    if (!DesktopSession::usesPortals() || PortalShortcuts::shared().state() != PortalShortcuts::State::missing)
+        return QString();
+    return QStringLiteral(
+        "\n\n桌面不提供全局快捷键，请在桌面的键盘设置中绑定命令：\n%1（截图翻译）\n%2（翻译记住的区域）")
+        .arg(DesktopSession::snipCommand(), DesktopSession::translateRegionCommand());
 }
 
 ScreenTranslateUsrView* ScreenTranslateVC::useView()
@@ -126,6 +138,9 @@ void ScreenTranslateVC::viewDidLoad()
     m_down1Img = arrow(m_bgView);
     m_tipLab = pageLabel(shortcutTip(), 20, Qt::white, this);
     m_tipLab->setWordWrap(false);
+    // The commands to bind show once the desktop is known to have no
+    // shortcut portal.
+    connect(&PortalShortcuts::shared(), &PortalShortcuts::stateKnown, this, &ScreenTranslateVC::toSetTip);
     // A light red at 14 pixels: the page is dark grey.
     m_tip1Lab
         = pageLabel(QStringLiteral("温馨提示:截图大小限制在5M以内，截图区域大小最大为4000*4000"), 14, tipColor(), this);

@@ -32,8 +32,11 @@ public:
     // The built-in tables: kind 1 the 14 source languages, kind 2 the 20
     // targets, any other kind the English entry alone.
     static QList<LanguageListModel> buildScreenLanguageList(int kind);
-    // The shortcut tip for the stored key words.
+    // The shortcut tip for the stored key words, with commandTip after it.
     static QString shortcutTip();
+    // In a Wayland session whose desktop has no shortcut portal: the
+    // commands to bind to keys in the desktop's settings; else empty.
+    static QString commandTip();
 
     CustomButton* startBtn() const { return m_startBtn; }
     ScreenPopUpButton* sourceBtn() const { return m_sourceBtn; }

@@ -1,8 +1,11 @@
 #include "screen/SnipSession.h"
 
+#include "platform/core/DesktopSession.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/ScreenPicture.h"
+#include "platform/core/ScreenPictureSource.h"
 #include "platform/core/ScreenWindowList.h"
 #include "records/UserBaseModel.h"
 #include "screen/SnipWindow.h"
@@ -44,9 +47,23 @@ bool SnipSession::openPanels()
 {
     if (!UserBaseModel::stored() || isWorking)
         return false;
-    const QString platform = QGuiApplication::platformName();
-    if (platform.startsWith(QLatin1String("wayland"))) {
+    if (DesktopSession::qtOnWayland()) {
         emit notice(waylandMessage());
+        return false;
+    }
+    if (ScreenPictureSource::needsPreparation() && !ScreenPicture::holdsDesktopPicture()) {
+        if (m_waitingForPicture)
+            return false;
+        m_waitingForPicture = ScreenPictureSource::prepare(this, [this](const QString& message) {
+            m_waitingForPicture = false;
+            if (!message.isEmpty()) {
+                emit notice(message);
+                return;
+            }
+            openPanels();
+            // The panels keep their own copies.
+            ScreenPictureSource::release();
+        });
         return false;
     }
     QScreen* primary = QGuiApplication::primaryScreen();

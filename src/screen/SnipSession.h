@@ -49,8 +49,14 @@ public:
     // resources are already in place.
     SnipWindow* panel(int index, const QRect& screenGeometry);
 
-    // The message shown when screen capture is not possible here.
-    static QString waylandMessage() { return QStringLiteral("屏幕翻译需要在 X11 会话中使用"); }
+    // The message shown when screen capture is not possible here (Qt runs on
+    // its own Wayland plugin, where the panels cannot cover the screen).
+    static QString waylandMessage()
+    {
+        return QStringLiteral("屏幕翻译需要通过 XWayland 运行，请不要把 QT_QPA_PLATFORM 设为 wayland");
+    }
+    // True while the desktop is taking the picture a capture opens on.
+    bool waitingForPicture() const { return m_waitingForPicture; }
 
 signals:
     void opened();
@@ -61,7 +67,9 @@ signals:
 
 protected:
     // Opens the panels on every screen. False when nothing was opened (no
-    // signed-in user, not on X11, or no picture of a screen).
+    // signed-in user, not on X11, or no picture of a screen). In a Wayland
+    // session the desktop takes the picture first: the panels open when it
+    // arrives (false now), or its message goes out as a notice.
     bool openPanels();
 
 private:
@@ -70,4 +78,5 @@ private:
     QList<QPointer<SnipWindow>> m_panels;
     std::unique_ptr<HotKey> m_escHotKey;
     QPointer<QWidget> m_returnWindow;
+    bool m_waitingForPicture = false;
 };

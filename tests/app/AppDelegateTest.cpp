@@ -277,18 +277,43 @@ TEST_F(StartUp, X11_ScreenTranslateKeyIsGrabbedOnlyWhileSignedIn)
     EXPECT_TRUE(X11GrabProbe::isGrabbedElsewhere("j", 64)); // Super+J stays
 }
 
-TEST(HotKeysUnderWayland, AWaylandSessionIsToldOnceThatTheKeysNeedX11)
+TEST(HotKeysUnderWayland, TheWaylandNoticeSaysWhatWorksAndWhatToBind)
 {
+    // No shortcut portal: the commands to bind, by name.
+    const QString bind = AppDelegate::waylandNotice(true, false);
+    EXPECT_TRUE(bind.contains("corvel --snip")) << bind.toStdString();
+    EXPECT_TRUE(bind.contains("corvel --translate-region")) << bind.toStdString();
+    // Both portals: nothing to bind.
+    EXPECT_FALSE(AppDelegate::waylandNotice(true, true).contains("corvel --snip"));
+    // No screenshot portal: screen translation cannot work at all.
+    EXPECT_TRUE(AppDelegate::waylandNotice(false, true).contains("xdg-desktop-portal"));
+    EXPECT_FALSE(AppDelegate::waylandNotice(false, false).contains("corvel --snip"));
+
+    // On X11 (this test's platform) nothing is announced.
     int told = 0;
     QObject counter;
-    QObject::connect(&AppDelegate::shared(), &AppDelegate::hotKeysUnavailable, &counter, [&] { ++told; });
-    for (const char* platform : { "xcb", "offscreen", "minimal" })
-        AppDelegate::shared().announceMissingHotKeys(platform);
+    QObject::connect(&AppDelegate::shared(), &AppDelegate::desktopSessionNotice, &counter, [&] { ++told; });
+    AppDelegate::shared().announceDesktopSession();
+    TestEnv::spin(50);
     EXPECT_EQ(told, 0);
-    AppDelegate::shared().announceMissingHotKeys("wayland");
-    AppDelegate::shared().announceMissingHotKeys("wayland-egl");
-    AppDelegate::shared().announceMissingHotKeys("wayland");
-    EXPECT_EQ(told, 1);
+}
+
+TEST_F(StartUp, KeyCommandsDoWhatTheKeysDo)
+{
+    int snips = 0;
+    QObject counter;
+    QObject::connect(&AppDelegate::shared(), &AppDelegate::snipHotKeyActivated, &counter, [&] { ++snips; });
+    int& translations = startsOfScreenTranslation();
+    AppDelegate::shared().runKeyCommand(KeyCommand::snip);
+    AppDelegate::shared().runKeyCommand(KeyCommand::translateRegion); // nobody signed in
+    AppDelegate::shared().runKeyCommand(KeyCommand::none);
+    EXPECT_EQ(snips, 1);
+    EXPECT_EQ(translations, 0);
+    UserSession::shared().signIn("token");
+    UserSession::shared().setUser(sampleUser());
+    AppDelegate::shared().runKeyCommand(KeyCommand::translateRegion);
+    EXPECT_EQ(translations, 1);
+    UserSession::shared().signOut(SignOutReason::userChoice);
 }
 
 TEST_F(StartUp, CommandJStartsTheSnip)

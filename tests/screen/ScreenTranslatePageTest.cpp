@@ -365,3 +365,8 @@ TEST_F(X11_ScreenPage, SavedKeyIsGrabbedAtOnceAndTheOldOneReleased)
     EXPECT_TRUE(X11GrabProbe::isGrabbedElsewhere("t", 64));
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("k", 4));
 }
+
+TEST(ScreenTranslatePageOnX11, TheShortcutTipNamesNoCommandsToBind)
+{
+    EXPECT_FALSE(ScreenTranslateVC::shortcutTip().contains("corvel --"));
+}

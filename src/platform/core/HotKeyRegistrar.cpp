@@ -1,6 +1,8 @@
 #include "platform/core/HotKeyRegistrar.h"
 
+#include "platform/core/DesktopSession.h"
 #include "platform/core/Log.h"
+#include "platform/core/PortalShortcuts.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -41,6 +43,7 @@ struct HotKeyRegistrar::Impl : public QAbstractNativeEventFilter {
         int modifiers;
         Combination combo;
         std::function<void()> handler;
+        std::shared_ptr<PortalShortcut> portal;
     };
     QList<Registration> registrations;
     QHash<Combination, int> grabCount;
@@ -154,7 +157,7 @@ std::unique_ptr<HotKey> HotKeyRegistrar::add(const QString& key, int modifiers, 
     auto registration = std::unique_ptr<HotKey>(new HotKey());
     registration->m_id = d->nextId++;
     d->registrations.append(
-        Impl::Registration { registration->m_id, key.toUpper(), modifiers, combo, std::move(handler) });
+        Impl::Registration { registration->m_id, key.toUpper(), modifiers, combo, std::move(handler), nullptr });
     if (combo.keycode != 0 && d->grabCount[combo]++ == 0)
         d->grab(combo);
     return registration;
@@ -173,6 +176,32 @@ void HotKeyRegistrar::release(quint64 id)
         }
         return;
     }
+}
+
+std::unique_ptr<HotKey> HotKeyRegistrar::add(
+    const QString& key, int modifiers, std::function<void()> handler, const Purpose& purpose)
+{
+    if (!DesktopSession::usesPortals())
+        return add(key, modifiers, std::move(handler));
+    if (key.size() != 1 || !key.at(0).isLetterOrNumber() || key.at(0).unicode() > 127)
+        return nullptr;
+    auto registration = std::unique_ptr<HotKey>(new HotKey());
+    registration->m_id = d->nextId++;
+    const quint64 id = registration->m_id;
+    // The portal calls back through the registrar, so that a released key
+    // whose activation is still on its way does nothing.
+    std::shared_ptr<PortalShortcut> portal = PortalShortcuts::shared().bind(
+        purpose.id, purpose.description, PortalShortcuts::trigger(key, modifiers), [this, id] {
+            for (const Impl::Registration& r : std::as_const(d->registrations))
+                if (r.id == id && r.handler) {
+                    const auto handler = r.handler;
+                    handler();
+                    return;
+                }
+        });
+    d->registrations.append(
+        Impl::Registration { id, key.toUpper(), modifiers, Combination {}, std::move(handler), std::move(portal) });
+    return registration;
 }
 
 bool HotKeyRegistrar::trigger(const QString& key, int modifiers)

@@ -9,7 +9,11 @@
 // active from its creation until it is destroyed. Grabs are counted per key
 // combination, so a second registration of a combination that is still held
 // works and releasing one leaves the other active. A grab the X server
-// refuses is silent; without X11 nothing is grabbed.
+// refuses is silent; without X11 nothing is grabbed. In a Wayland session a
+// key given a purpose is held through the desktop's shortcut portal instead
+// (XWayland would hear it only over the program's own windows).
+class PortalShortcut;
+
 class HotKey {
 public:
     ~HotKey();
@@ -31,6 +35,17 @@ public:
     // key: a letter or digit ("J", "t"), or "Escape". Returns null when the key names no
     // key. The handler runs on the GUI thread.
     std::unique_ptr<HotKey> add(const QString& key, int modifiers, std::function<void()> handler);
+
+    // A global key of the program with its purpose: a stable id and a
+    // description the desktop shows the user. In a Wayland session it is
+    // bound through the desktop's shortcut portal (nothing is bound where the
+    // desktop has none); elsewhere the same as add() above.
+    struct Purpose {
+        QString id;
+        QString description;
+    };
+    std::unique_ptr<HotKey> add(
+        const QString& key, int modifiers, std::function<void()> handler, const Purpose& purpose);
 
     // The X11 modifier mask a combination uses (tests read it).
     static unsigned x11Mask(int modifiers);

@@ -127,12 +127,30 @@ int ignoreErrors(Display*, XErrorEvent*)
     return 0;
 }
 
+struct HeldPicture {
+    QImage picture;
+    QRect desktop;
+};
+
+HeldPicture& held()
+{
+    static HeldPicture picture;
+    return picture;
+}
+
+QImage heldDesktopCut(const QRect& area)
+{
+    return ScreenPicture::cutFromDesktop(held().picture, held().desktop, area);
+}
+
 }
 
 namespace ScreenPicture {
 
 QImage grab(const QRect& area)
 {
+    if (holdsDesktopPicture())
+        return heldDesktopCut(area);
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* dpy = x11 ? x11->display() : nullptr;
     return dpy ? grab(dpy, area) : QImage();
@@ -159,6 +177,39 @@ QImage grab(Display* dpy, const QRect& area, Transport transport)
     XSync(dpy, False);
     XSetErrorHandler(previous);
     return out;
+}
+
+}
+
+namespace ScreenPicture {
+
+void holdDesktopPicture(const QImage& picture, const QRect& desktop)
+{
+    held() = HeldPicture { picture, desktop };
+}
+
+void releaseDesktopPicture()
+{
+    held() = HeldPicture {};
+}
+
+bool holdsDesktopPicture()
+{
+    return !held().picture.isNull() && !held().desktop.isEmpty();
+}
+
+QImage cutFromDesktop(const QImage& picture, const QRect& desktop, const QRect& area)
+{
+    if (picture.isNull() || desktop.isEmpty() || area.isEmpty())
+        return QImage();
+    const QRect inside = area.intersected(desktop);
+    if (inside != area)
+        return QImage();
+    const qreal sx = qreal(picture.width()) / desktop.width();
+    const qreal sy = qreal(picture.height()) / desktop.height();
+    const QRect source(qRound((area.x() - desktop.x()) * sx), qRound((area.y() - desktop.y()) * sy),
+        qRound(area.width() * sx), qRound(area.height() * sy));
+    return opaque(picture.copy(source.intersected(picture.rect())).convertToFormat(QImage::Format_RGB32));
 }
 
 }

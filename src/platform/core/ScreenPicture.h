@@ -11,7 +11,9 @@ struct _XImage;
 // A picture of what the X server shows in a rectangle of the root window
 // (Qt global pixels): through shared memory when the server offers it, else
 // by a plain image request. A null image when the program does not run on
-// X11 or the server refuses.
+// X11 or the server refuses. While a picture of the whole desktop is held
+// (one the desktop's screenshot portal took), the rectangle is cut from it
+// instead.
 //
 // The picture is always opaque 0xffRRGGBB with memory of its own: whatever
 // the server leaves in the bits outside the colour masks (the padding byte
@@ -40,4 +42,14 @@ QImage fromXImage(const _XImage* image, const QList<QRgb>& colourTable = {});
 // channel of its own but keeps a byte for it (Format_RGB32, whose fourth
 // byte Qt reads as alpha in some conversions).
 QImage opaque(QImage image);
+
+// A picture of the whole desktop taken elsewhere, covering `desktop` (the
+// screens' union in root-window pixels); it may have more pixels than the
+// root window (a desktop with scaled screens). Held until released.
+void holdDesktopPicture(const QImage& picture, const QRect& desktop);
+void releaseDesktopPicture();
+bool holdsDesktopPicture();
+// The area (root-window pixels) cut from such a picture, at the picture's
+// own resolution; a null image when the area lies outside it.
+QImage cutFromDesktop(const QImage& picture, const QRect& desktop, const QRect& area);
 }

@@ -1,5 +1,7 @@
 #include "platform/core/ScreenWindowList.h"
 
+#include "platform/core/DesktopSession.h"
+
 #include <QGuiApplication>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -67,7 +69,9 @@ QList<ScreenWindowInfo> onScreenWindows()
     QList<ScreenWindowInfo> out;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* dpy = x11 ? x11->display() : nullptr;
-    if (!dpy)
+    // Under XWayland the X server knows only its own windows, not the
+    // desktop's native ones: no list rather than a wrong one.
+    if (!dpy || DesktopSession::isWayland())
         return out;
     auto previous = XSetErrorHandler(ignoreErrors);
     const Window root = DefaultRootWindow(dpy);

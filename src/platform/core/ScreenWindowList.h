@@ -14,7 +14,8 @@ struct ScreenWindowInfo {
 
 // The X server's on-screen windows, front to back: the window manager's
 // stacking list when one publishes it, else the root window's children.
-// Empty when the program does not run on X11.
+// Empty when the program does not run on X11, and in a Wayland session
+// (XWayland does not know the native windows).
 namespace ScreenWindowList {
 QList<ScreenWindowInfo> onScreenWindows();
 

@@ -1,0 +1,239 @@
+// Screen translation in a Wayland session (scripts/wayland-env: headless
+// sway with Xwayland and the desktop portals) against the development
+// server: a native Wayland window's lines, which XWayland cannot see, are
+// recognised from the desktop's screenshot portal and translated, by the
+// snip and by the remembered region; and "corvel --snip" reaches a running
+// copy where the desktop has no shortcut portal.
+
+#include "DevServerProcess.h"
+#include "LiveE2e.h"
+#include "app/AppDelegate.h"
+#include "kit/ImageView.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/DesktopSession.h"
+#include "platform/core/KeyCommand.h"
+#include "platform/core/Log.h"
+#include "platform/core/PortalShortcuts.h"
+#include "platform/core/ScreenPicture.h"
+#include "platform/core/SingleInstance.h"
+#include "program/ProgramWiring.h"
+#include "records/PersistKeys.h"
+#include "screen/ScreenTanslateTool.h"
+#include "screen/ScreenTool.h"
+#include "screen/ScreenTranslateVC.h"
+#include "screen/SnipDrawView.h"
+#include "screen/SnipManager.h"
+#include "screen/SnipView.h"
+#include "screen/SnipWindow.h"
+#include "screen/SnipWindowController.h"
+#include "screen/ToolContainer.h"
+#include "support/NativeWaylandWindow.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+// Recognition and translation of a region; slow on a busy machine.
+constexpr int kTranslationMs = 120000;
+
+SnipWindowController* firstController(SnipSession& session)
+{
+    return session.controllers.isEmpty() ? nullptr : session.controllers.first();
+}
+
+// A left-button drag over the snip panel from one global point to another,
+// as the window system delivers it.
+void drag(QWidget* panel, QPoint from, QPoint to)
+{
+    auto send = [panel](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(panel->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+        QApplication::sendEvent(panel, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+class Wayland_ScreenTranslation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        ASSERT_TRUE(DesktopSession::usesPortals()) << "not in a Wayland session (scripts/wayland-env)";
+        ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+        saved = Endpoints::instance();
+        TestEnv::resetDefaults();
+        LiveE2e::aimAtServer(server);
+        ProgramWiring::wire();
+        QString why;
+        ASSERT_TRUE(LiveE2e::signIn(QStringLiteral("2468"), &why)) << why.toStdString();
+        ScreenTool::shared().setLeftModel(ScreenTool::defaultLeftModel());
+        ScreenTool::shared().setRightModel(ScreenTool::defaultRightModel());
+        noticeListener = std::make_unique<QObject>();
+        auto record = [this](const QString& text) { notices.append(text); };
+        QObject::connect(&SnipManager::shared(), &SnipSession::notice, noticeListener.get(), record);
+        QObject::connect(&ScreenTanslateTool::shared(), &SnipSession::notice, noticeListener.get(), record);
+        Log::setCapture([this](const QString& line) { logged.append(line); });
+        ASSERT_TRUE(window.waitUntilShown(&why)) << why.toStdString();
+    }
+
+    void TearDown() override
+    {
+        Log::setCapture(nullptr);
+        SnipManager::shared().endCapture();
+        ScreenTanslateTool::shared().end();
+        QFile log(QDir(TestEnv::outputDir()).filePath("wayland-devserver.log"));
+        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            log.write(server.lines().join(u'\n').toUtf8() + '\n');
+        Endpoints::instance() = saved;
+        TestEnv::spin(100);
+    }
+
+    // The translations the server sent back, as the client logged them.
+    bool translated(const QString& line) const { return logged.filter(QStringLiteral("译：") + line).size() > 0; }
+
+    void expectBothLinesTranslated(SnipWindowController* controller, const char* picture)
+    {
+        ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, kTranslationMs))
+            << controller->tipLab()->text().toStdString() << " " << notices.join(" / ").toStdString();
+        EXPECT_TRUE(translated("Hello world")) << logged.join('\n').toStdString();
+        EXPECT_TRUE(translated("Good morning")) << logged.join('\n').toStdString();
+        controller->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath(picture));
+    }
+
+    DevServerProcess server { QStringList { "--fixed-code", "2468" } };
+    Endpoints saved;
+    NativeWaylandWindow window { { "Hello world", "Good morning" } };
+    std::unique_ptr<QObject> noticeListener;
+    QStringList notices;
+    QStringList logged;
+};
+
+}
+
+TEST_F(Wayland_ScreenTranslation, XWaylandAloneSeesNoNativeWindowTheDesktopsPictureDoes)
+{
+    // What the program saw before: the root window of XWayland, where the
+    // native window's text is not.
+    const QRect area = window.textArea();
+    const auto darkPixels = [](const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return dark;
+    };
+    const auto lightPixels = [](const QImage& image) {
+        int light = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                light += qGray(image.pixel(x, y)) > 200 ? 1 : 0;
+        return light;
+    };
+    const QImage fromX = ScreenPicture::grab(area);
+    EXPECT_LT(lightPixels(fromX), area.width() * area.height() / 10);
+
+    // The desktop's picture: a white window with dark text.
+    SnipManager::shared().startCapture();
+    EXPECT_TRUE(SnipManager::shared().waitingForPicture());
+    ASSERT_TRUE(TestEnv::waitFor([] { return SnipManager::shared().isWorking; }, kWaitMs))
+        << notices.join(" / ").toStdString();
+    SnipWindowController* controller = firstController(SnipManager::shared());
+    ASSERT_NE(controller, nullptr);
+    const QImage shown = controller->originImage.copy(area);
+    EXPECT_GT(lightPixels(shown), area.width() * area.height() / 2);
+    EXPECT_GT(darkPixels(shown), 500);
+    // The picture is not held once the panels have theirs.
+    EXPECT_FALSE(ScreenPicture::holdsDesktopPicture());
+}
+
+TEST_F(Wayland_ScreenTranslation, TheSnipTranslatesANativeWindowsLines)
+{
+    SnipManager::shared().startCapture();
+    ASSERT_TRUE(TestEnv::waitFor([] { return SnipManager::shared().isWorking; }, kWaitMs))
+        << notices.join(" / ").toStdString();
+    SnipWindowController* controller = firstController(SnipManager::shared());
+    ASSERT_NE(controller, nullptr);
+    QPointer<SnipWindow> panel = controller->window();
+    ASSERT_TRUE(
+        TestEnv::waitFor([&] { return panel && panel->windowHandle() && panel->windowHandle()->isExposed(); }, 5000));
+
+    const QRect area = window.textArea();
+    drag(panel, area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 5000));
+    // The selection shows (a pixel either way at its edges).
+    const QRect selected(area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            const QRect shown = controller->snipDrawView->geometry();
+            return (shown.topLeft() - selected.topLeft()).manhattanLength() <= 2
+                && qAbs(shown.width() - selected.width()) <= 2 && qAbs(shown.height() - selected.height()) <= 2;
+        },
+        5000))
+        << controller->snipDrawView->geometry().x() << "," << controller->snipDrawView->geometry().y() << " "
+        << controller->snipDrawView->width() << "x" << controller->snipDrawView->height();
+    controller->snipView->toolContainer->click2();
+    expectBothLinesTranslated(controller, "wayland-snip.png");
+}
+
+TEST_F(Wayland_ScreenTranslation, TheRememberedRegionTranslatesANativeWindowsLines)
+{
+    const QRect area = window.textArea();
+    // Stored as the snip's save stores it: from the bottom of the screen.
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    SnipWindowController::storeRegion(SnipRegion { double(area.x()), double(screenHeight - area.y() - area.height()),
+        double(area.width()), double(area.height()), 0 });
+
+    ScreenTanslateTool::shared().start();
+    ASSERT_TRUE(TestEnv::waitFor([] { return ScreenTanslateTool::shared().isWorking; }, kWaitMs))
+        << notices.join(" / ").toStdString();
+    SnipWindowController* controller = firstController(ScreenTanslateTool::shared());
+    ASSERT_NE(controller, nullptr);
+    expectBothLinesTranslated(controller, "wayland-remembered.png");
+    // The key (or its command) again ends it.
+    ScreenTanslateTool::shared().start();
+    EXPECT_FALSE(ScreenTanslateTool::shared().isWorking);
+}
+
+TEST_F(Wayland_ScreenTranslation, WithoutAShortcutPortalTheSnipCommandReachesTheRunningCopy)
+{
+    // This desktop (sway) has no shortcut portal: nothing is bound, and the
+    // page and the notice name the commands.
+    PortalShortcuts::shared().probe();
+    ASSERT_TRUE(
+        TestEnv::waitFor([] { return PortalShortcuts::shared().state() != PortalShortcuts::State::unknown; }, kWaitMs));
+    EXPECT_EQ(PortalShortcuts::shared().state(), PortalShortcuts::State::missing);
+    const QString tip = ScreenTranslateVC::shortcutTip();
+    EXPECT_TRUE(tip.contains("corvel --snip") && tip.contains("corvel --translate-region")) << tip.toStdString();
+
+    // This process is the running copy, listening as the program does.
+    SingleInstance running(AppInfo::bundleName());
+    ASSERT_TRUE(running.claim());
+    ASSERT_TRUE(running.listen([](const QString& message) { AppDelegate::shared().runInstanceMessage(message); }));
+
+    // The command a user binds to a key in the desktop's settings.
+    QProcess second;
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(QStringLiteral(PX_BINARY_DIR "/corvel"), { QStringLiteral("--snip") });
+    const bool ended = second.waitForFinished(20000);
+    if (!ended)
+        second.kill();
+    ASSERT_TRUE(ended) << "the second start did not hand over and end";
+    EXPECT_EQ(second.exitCode(), 0);
+
+    ASSERT_TRUE(TestEnv::waitFor([] { return SnipManager::shared().isWorking; }, kWaitMs))
+        << notices.join(" / ").toStdString();
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(" / ").toStdString();
+}

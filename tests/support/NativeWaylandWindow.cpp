@@ -1,0 +1,92 @@
+#include "support/NativeWaylandWindow.h"
+
+#include "support/TestEnv.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+
+namespace {
+
+// The node of sway's tree with this app id, searched depth first.
+QJsonObject findNode(const QJsonObject& node, const QString& appId)
+{
+    if (node.value(QStringLiteral("app_id")).toString() == appId)
+        return node;
+    for (const char* children : { "nodes", "floating_nodes" })
+        for (const QJsonValue& child : node.value(QLatin1String(children)).toArray()) {
+            const QJsonObject found = findNode(child.toObject(), appId);
+            if (!found.isEmpty())
+                return found;
+        }
+    return {};
+}
+
+}
+
+NativeWaylandWindow::NativeWaylandWindow(const QStringList& lines)
+    : m_appId(QStringLiteral("corvel-test-") + QUuid::createUuid().toString(QUuid::Id128).left(8))
+{
+    // The cursor hidden, the lines printed, then the terminal waits.
+    QString script = QStringLiteral("printf '\\033[?25l");
+    script += lines.join(QStringLiteral("\\n")).replace(u'\'', QString());
+    script += QStringLiteral("'; sleep 600");
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.start(QStringLiteral("foot"),
+        { QStringLiteral("--app-id=") + m_appId, QStringLiteral("--font=DejaVu Sans Mono:pixelsize=40"),
+            QStringLiteral("--override=pad=40x40"), QStringLiteral("--override=colors.background=ffffff"),
+            QStringLiteral("--override=colors.foreground=000000"), QStringLiteral("sh"), QStringLiteral("-c"),
+            script });
+}
+
+NativeWaylandWindow::~NativeWaylandWindow()
+{
+    m_process.kill();
+    m_process.waitForFinished(3000);
+    // Gone from sway's tree, so that the next window gets the whole output.
+    TestEnv::waitFor([this] { return !shownInTree().has_value(); }, 5000);
+}
+
+std::optional<QJsonObject> NativeWaylandWindow::shownInTree() const
+{
+    QProcess tree;
+    tree.start(QStringLiteral("swaymsg"), { QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree") });
+    if (!tree.waitForFinished(5000))
+        return std::nullopt;
+    const QJsonObject node = findNode(QJsonDocument::fromJson(tree.readAllStandardOutput()).object(), m_appId);
+    if (node.isEmpty())
+        return std::nullopt;
+    return node;
+}
+
+bool NativeWaylandWindow::waitUntilShown(QString* why)
+{
+    if (!m_process.waitForStarted(5000)) {
+        *why = QStringLiteral("foot did not start: ") + m_process.errorString();
+        return false;
+    }
+    const bool shown = TestEnv::waitFor(
+        [this] {
+            const std::optional<QJsonObject> node = shownInTree();
+            if (!node)
+                return false;
+            const QJsonObject rect = node->value(QStringLiteral("rect")).toObject();
+            m_frame = QRect(rect.value("x").toInt(), rect.value("y").toInt(), rect.value("width").toInt(),
+                rect.value("height").toInt());
+            return node->value(QStringLiteral("visible")).toBool() && !m_frame.isEmpty();
+        },
+        15000);
+    if (!shown)
+        *why = QStringLiteral("sway did not show the foot window");
+    // The first frame drawn.
+    TestEnv::spin(700);
+    return shown;
+}
+
+QRect NativeWaylandWindow::textArea() const
+{
+    // Two or three lines of 40-pixel text inside the 40-pixel padding.
+    return QRect(m_frame.topLeft(), QSize(qMin(m_frame.width(), 700), qMin(m_frame.height(), 240)));
+}

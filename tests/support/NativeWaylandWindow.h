@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// A window of a native Wayland client (the foot terminal) showing known
+// lines in black on white, for the tests that run in the Wayland session of
+// scripts/wayland-env. sway places it (alone on the output, it fills it);
+// its frame is read back from sway.
+class NativeWaylandWindow {
+public:
+    explicit NativeWaylandWindow(const QStringList& lines);
+    ~NativeWaylandWindow();
+
+    NativeWaylandWindow(const NativeWaylandWindow&) = delete;
+    NativeWaylandWindow& operator=(const NativeWaylandWindow&) = delete;
+
+    // Waits until sway shows the window; false (and why) when it does not.
+    bool waitUntilShown(QString* why);
+    // The window's frame on the output (logical pixels, which XWayland's
+    // root window uses too).
+    QRect frame() const { return m_frame; }
+    // The part of the frame that holds the lines.
+    QRect textArea() const;
+
+private:
+    // The window's node in sway's tree, while sway has it.
+    std::optional<QJsonObject> shownInTree() const;
+
+    QProcess m_process;
+    QString m_appId;
+    QRect m_frame;
+};
