@@ -39,6 +39,7 @@ int main(int argc, char* argv[])
     StartupProbe::mark("wired");
     AppDelegate::shared().startApplication();
     ProgramWiring::showStartNotices();
+    ProgramWiring::startSettingsMove();
     StartupProbe::mark("started");
     if (StartupProbe::requested())
         StartupProbe::watch(AppDelegate::shared().window(), sinceMain);

@@ -23,9 +23,11 @@
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/StoredFile.h"
 #include "platform/core/TerminationSignals.h"
 #include "platform/ui/WindowHost.h"
 #include "program/LiveWiring.h"
+#include "program/SettingsFileMove.h"
 #include "program/UnfinishedRecording.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTranslateVC.h"
@@ -97,6 +99,8 @@ void wire()
     auto showNotice = [](const QString& text) { ProgressHUD::shared().showNotice(text); };
     QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, &ProgressHUD::shared(), showNotice);
     QObject::connect(&SnipManager::shared(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
+    QObject::connect(&Defaults::instance(), &Defaults::writeFailed, &ProgressHUD::shared(),
+        [showNotice](const QString& path, int error) { showNotice(settingsNotSavedNotice(path, error)); });
     QObject::connect(&ScreenTanslateTool::shared(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
     QObject::connect(&AppDelegate::shared(), &AppDelegate::hotKeysUnavailable, &ProgressHUD::shared(),
         [] { ProgressHUD::shared().showNotice(SnipSession::waylandMessage()); });
@@ -126,6 +130,35 @@ QString damagedSettingsNotice(const QString& path)
 {
     return QStringLiteral("设置文件已损坏，无法读取。原文件已保留为“%1”，程序已使用默认设置启动。")
         .arg(QFileInfo(path).fileName());
+}
+
+QString settingsNotSavedNotice(const QString& path, int error)
+{
+    return QStringLiteral("设置无法保存（%1）：%2。更改在本次运行中有效，设置文件保持原样。")
+        .arg(StoredFile::reasonText(error), path);
+}
+
+SettingsFileMove* startSettingsMove()
+{
+    auto* move = new SettingsFileMove(qApp);
+    QObject::connect(move, &SettingsFileMove::progress, &ProgressHUD::shared(), [](int done, int total) {
+        ProgressHUD::shared().show(SettingsFileMove::progressText(done, total), ProgressHUDMode::Determinate);
+        ProgressHUD::shared().setProgress(total > 0 ? double(done) / total : 1.0);
+    });
+    QObject::connect(move, &SettingsFileMove::finished, &ProgressHUD::shared(), [move](bool ok) {
+        if (ok)
+            ProgressHUD::shared().hide();
+        else
+            ProgressHUD::shared().showNotice(SettingsFileMove::failedText());
+        move->deleteLater();
+    });
+    // A quit during the move lets it finish: its files are then complete.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, move, [move] { move->waitForFinished(); });
+    if (!move->start()) {
+        delete move;
+        return nullptr;
+    }
+    return move;
 }
 
 void showStartNotices()

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class SettingsFileMove;
+
 // Fills the screen table with the screens of the later libraries (home,
 // sign-in, update alert, tool windows, panels and pages) and connects the
 // events several parts react to (HUD notices, hot keys). The program's
@@ -20,4 +22,11 @@ void installShutdownHandling();
 void showStartNotices();
 // The notice for a settings file kept aside at `path`.
 QString damagedSettingsNotice(const QString& path);
+// The notice for a settings file that could not be written (errno `error`).
+QString settingsNotSavedNotice(const QString& path, int error);
+// Starts the one-time move of saved sessions and pictures out of the
+// settings file of an earlier version, off the GUI thread, with its progress
+// in the HUD; none when there is nothing to move. Call once the recording an
+// earlier process left was dealt with.
+SettingsFileMove* startSettingsMove();
 }

@@ -35,7 +35,7 @@ bool isPlainName(const QString& name)
 bool listNames(SavedSessionStore& store, const QString& fileName)
 {
     for (const SavedSessionStore::Entry& entry : store.entries()) {
-        if (entry.head.value(QStringLiteral("fileName")).toString() == fileName)
+        if (entry.head && entry.head->fileName == fileName)
             return true;
     }
     return false;
