@@ -29,6 +29,8 @@
 #include "program/LiveWiring.h"
 #include "program/SettingsFileMove.h"
 #include "program/UnfinishedRecording.h"
+#include "records/SavedSessionStore.h"
+#include "records/UserKeys.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTranslateVC.h"
 #include "screen/SnipManager.h"
@@ -44,6 +46,7 @@
 #include <QPointer>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QThreadPool>
 
 namespace ProgramWiring {
 
@@ -140,6 +143,11 @@ QString settingsNotSavedNotice(const QString& path, int error)
 
 SettingsFileMove* startSettingsMove()
 {
+    // The signed-in user's session folder is compared with its index off
+    // the GUI thread (files a cut-short save left are found), so that the
+    // saved-session page's first opening finds that done.
+    const QString sessions = PersistKeys::historyListKey().key;
+    QThreadPool::globalInstance()->start([sessions] { SavedSessionStore(sessions).entries(); });
     auto* move = new SettingsFileMove(qApp);
     QObject::connect(move, &SettingsFileMove::progress, &ProgressHUD::shared(), [](int done, int total) {
         ProgressHUD::shared().show(SettingsFileMove::progressText(done, total), ProgressHUDMode::Determinate);

@@ -19,7 +19,9 @@
 #include <QThread>
 #include <QUuid>
 #include <algorithm>
+#include <charconv>
 #include <dirent.h>
+#include <vector>
 
 namespace {
 const QString kIndex = QStringLiteral("index.txt");
@@ -183,8 +185,35 @@ QByteArray indexText(const QList<SavedSessionStore::Entry>& entries)
     return out;
 }
 
+// A number field of the index, all of it.
+template <class T> bool numberOf(QByteArrayView field, T& out)
+{
+    const char* end = field.data() + field.size();
+    const std::from_chars_result r = std::from_chars(field.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end && field.size() > 0;
+}
+
+// The titles of an index: most sessions share one of a few, read once.
+class Titles {
+public:
+    std::optional<QString> value(QByteArrayView field)
+    {
+        for (const auto& [bytes, text] : m_known) {
+            if (field == QByteArrayView(bytes))
+                return text;
+        }
+        std::optional<QString> text = unescaped(field);
+        if (text && m_known.size() < 8)
+            m_known.emplace_back(field.toByteArray(), *text);
+        return text;
+    }
+
+private:
+    std::vector<std::pair<QByteArray, QString>> m_known;
+};
+
 // One line of the index; none when it is not one the store wrote.
-std::optional<SavedSessionStore::Entry> entryOfLine(QByteArrayView line)
+std::optional<SavedSessionStore::Entry> entryOfLine(QByteArrayView line, Titles& titles)
 {
     QByteArrayView fields[8];
     int count = 0;
@@ -207,19 +236,11 @@ std::optional<SavedSessionStore::Entry> entryOfLine(QByteArrayView line)
     if (fields[1] != "r" || count != 8)
         return std::nullopt;
     PXHistoryListModel head;
-    bool ok = false;
-    head.timeStr = fields[2].toByteArray().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    head.index = fields[3].toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    head.type = fields[4].toLongLong(&ok);
-    if (!ok)
+    if (!numberOf(fields[2], head.timeStr) || !numberOf(fields[3], head.index) || !numberOf(fields[4], head.type))
         return std::nullopt;
     const std::optional<QString> fileName = unescaped(fields[5]);
     const std::optional<QString> time = unescaped(fields[6]);
-    const std::optional<QString> title = unescaped(fields[7]);
+    const std::optional<QString> title = titles.value(fields[7]);
     if (!fileName || !time || !title)
         return std::nullopt;
     head.fileName = *fileName;
@@ -227,6 +248,23 @@ std::optional<SavedSessionStore::Entry> entryOfLine(QByteArrayView line)
     head.title = *title;
     entry.head = std::move(head);
     return entry;
+}
+
+// Whether two entries name the same file (compared where their hashes meet).
+bool hasTwice(const QList<SavedSessionStore::Entry>& entries, const std::vector<size_t>& hashes)
+{
+    std::vector<std::pair<size_t, int>> order;
+    order.reserve(hashes.size());
+    for (size_t i = 0; i < hashes.size(); ++i)
+        order.emplace_back(hashes[i], int(i));
+    std::sort(order.begin(), order.end());
+    for (size_t i = 1; i < order.size(); ++i) {
+        for (size_t j = i; j > 0 && order[j - 1].first == order[i].first; --j) {
+            if (entries.at(order[j - 1].second).file == entries.at(order[i].second).file)
+                return true;
+        }
+    }
+    return false;
 }
 
 // The state every store of the process shares, under one lock.
@@ -346,14 +384,15 @@ bool SavedSessionStore::ensureFolder()
     return true;
 }
 
-std::optional<QString> SavedSessionStore::writeSession(const QJsonValue& element, const QString& name)
+std::optional<QString> SavedSessionStore::writeSession(
+    const QJsonValue& element, const QString& name, StoredFile::Sync sync)
 {
     if (!ensureFolder())
         return std::nullopt;
     QString file = name;
     while (file.isEmpty() || (name.isEmpty() && QFileInfo::exists(m_folder + QLatin1Char('/') + file)))
         file = QStringLiteral("s-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".json");
-    if (!writeWhole(m_folder + QLatin1Char('/') + file, encoded(element)))
+    if (!writeWhole(m_folder + QLatin1Char('/') + file, encoded(element), sync))
         return std::nullopt;
     return file;
 }
@@ -383,25 +422,30 @@ std::optional<QList<SavedSessionStore::Entry>> SavedSessionStore::readIndex()
     if (!bytes)
         return std::nullopt;
     QList<Entry> entries;
-    QSet<QString> seen;
+    std::vector<size_t> hashes; // of the file names, to find one named twice
+    Titles titles;
     const QByteArrayView text(*bytes);
     bool sound = text.startsWith(kIndexHeader) && text.size() > kIndexHeader.size() && text[kIndexHeader.size()] == '\n'
         && text.endsWith('\n');
     qsizetype at = kIndexHeader.size() + 1;
     if (sound) {
         entries.reserve(text.count('\n') - 1);
-        seen.reserve(entries.capacity());
+        hashes.reserve(size_t(entries.capacity()));
     }
     while (sound && at < text.size()) {
         const qsizetype end = text.indexOf('\n', at);
-        std::optional<Entry> entry = entryOfLine(text.sliced(at, end - at));
+        std::optional<Entry> entry = entryOfLine(text.sliced(at, end - at), titles);
         at = end + 1;
-        if (!entry || seen.contains(entry->file)) {
+        if (!entry) {
             sound = false;
             break;
         }
-        seen.insert(entry->file);
+        hashes.push_back(qHash(entry->file));
         entries.append(std::move(*entry));
+    }
+    if (sound && hasTwice(entries, hashes)) {
+        Log::line(QStringLiteral("saved sessions: the index names a file twice"));
+        sound = false;
     }
     if (!sound) {
         if (const std::optional<QString> kept = StoredFile::keepAside(indexPath(), QStringLiteral("saved sessions")))
@@ -700,18 +744,19 @@ bool SavedSessionStore::writeAll(const QJsonArray& elements)
     const QList<Entry> before = load();
     QList<Entry> next;
     next.reserve(elements.size());
+    // The files synced once, before the index names them.
     QStringList written;
+    bool ok = true;
     for (const QJsonValue& element : elements) {
-        const std::optional<QString> file = writeSession(element);
+        const std::optional<QString> file = writeSession(element, {}, StoredFile::Sync::later);
         if (!file) {
-            for (const QString& name : std::as_const(written))
-                QFile::remove(m_folder + QLatin1Char('/') + name);
-            return false;
+            ok = false;
+            break;
         }
         written.append(*file);
         next.append(entryOf(element, *file));
     }
-    if (!writeIndex(next)) {
+    if (!ok || (!written.isEmpty() && !StoredFile::syncFolder(m_folder)) || !writeIndex(next)) {
         for (const QString& name : std::as_const(written))
             QFile::remove(m_folder + QLatin1Char('/') + name);
         return false;

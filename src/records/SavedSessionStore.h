@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/StoredFile.h"
 #include "records/PXHistoryListModel.h"
 
 #include <QJsonArray>
@@ -104,7 +105,8 @@ private:
     QList<Entry> rebuildIndex();
     void mergeFolder(QList<Entry>& entries);
     bool writeIndex(const QList<Entry>& entries, bool verify = false);
-    std::optional<QString> writeSession(const QJsonValue& element, const QString& name = {});
+    std::optional<QString> writeSession(
+        const QJsonValue& element, const QString& name = {}, StoredFile::Sync sync = StoredFile::Sync::now);
     std::optional<QJsonValue> readSession(const QString& file);
     bool ensureFolder();
     QString oldIndexPath() const;

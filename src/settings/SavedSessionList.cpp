@@ -78,7 +78,14 @@ QList<PXHistoryListModel> sortedByTime(QList<PXHistoryListModel> list)
 
 QList<PXHistoryListModel> readStoredHeads()
 {
-    return readStored().heads;
+    QList<SavedSessionStore::Entry> entries = PersistKeys::historyListKey().store().entries();
+    QList<PXHistoryListModel> heads;
+    heads.reserve(entries.size());
+    for (SavedSessionStore::Entry& entry : entries) {
+        if (entry.head)
+            heads.append(std::move(*entry.head));
+    }
+    return heads;
 }
 
 QList<PXHistoryListModel> load()
