@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
@@ -270,6 +271,7 @@ bool hasTwice(const QList<SavedSessionStore::Entry>& entries, const std::vector<
 // The state every store of the process shares, under one lock.
 struct Shared {
     QRecursiveMutex lock;
+    QMutex movingLock; // for `moving` alone
     QSet<QString> moving; // list keys the start-up is moving
     QSet<QString> compared; // folders compared with their index this run
     QStringList keptAside; // file names kept aside since the last report
@@ -335,7 +337,7 @@ QString SavedSessionStore::oldIndexPath() const
 
 void SavedSessionStore::setMoving(const QString& listKey, bool moving)
 {
-    QMutexLocker locker(&shared().lock);
+    QMutexLocker locker(&shared().movingLock);
     if (moving)
         shared().moving.insert(listKey);
     else
@@ -661,7 +663,7 @@ bool SavedSessionStore::moveList(const QJsonArray& old, const std::function<void
 
 void SavedSessionStore::moveFromSettings()
 {
-    if (shared().moving.contains(m_key))
+    if (isMoving(m_key))
         return;
     const QJsonValue stored = Defaults::instance().value(m_key);
     if (stored.isUndefined())
@@ -674,8 +676,38 @@ void SavedSessionStore::moveFromSettings()
 
 QList<SavedSessionStore::Entry> SavedSessionStore::entries()
 {
-    QMutexLocker locker(&shared().lock);
+    // The GUI thread does not wait for a move of the start-up: it reads the
+    // index as it stands (each write of it is whole), without repairs.
+    Shared& s = shared();
+    if (!onMainThread()) {
+        s.lock.lock();
+    } else if (!s.lock.tryLock(50)) {
+        if (isMoving(m_key))
+            return indexAsItStands();
+        s.lock.lock();
+    }
+    const auto release = qScopeGuard([&s] { s.lock.unlock(); });
     return load();
+}
+
+bool SavedSessionStore::isMoving(const QString& listKey)
+{
+    QMutexLocker locker(&shared().movingLock);
+    return shared().moving.contains(listKey);
+}
+
+QList<SavedSessionStore::Entry> SavedSessionStore::indexAsItStands() const
+{
+    const std::optional<QByteArray> bytes = StoredFile::read(indexPath());
+    QList<Entry> entries;
+    if (!bytes || !bytes->startsWith(kIndexHeader + '\n'))
+        return entries;
+    Titles titles;
+    for (const QByteArray& line : bytes->mid(kIndexHeader.size() + 1).split('\n')) {
+        if (std::optional<Entry> entry = line.isEmpty() ? std::nullopt : entryOfLine(line, titles))
+            entries.append(std::move(*entry));
+    }
+    return entries;
 }
 
 std::optional<QJsonValue> SavedSessionStore::element(const QString& file)

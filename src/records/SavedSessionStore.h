@@ -43,7 +43,8 @@
 // neither loses nor repeats a session.
 //
 // Every operation holds one lock of the process: the store may be used from
-// any thread.
+// any thread. While the start-up moves a list, the GUI thread's entries()
+// does not wait for it: it gets the index as it stands.
 class SavedSessionStore {
 public:
     // The store of the saved-session list under `listKey` (the settings key
@@ -84,6 +85,7 @@ public:
     bool moveList(const QJsonArray& old, const std::function<void(int done, int total)>& progress = {});
     // While a key is marked as moving, the store does not move it itself.
     static void setMoving(const QString& listKey, bool moving);
+    static bool isMoving(const QString& listKey);
 
     // What the store kept aside, rebuilt or found since the last call, in
     // the user's words; empty when nothing happened.
@@ -110,6 +112,7 @@ private:
     std::optional<QJsonValue> readSession(const QString& file);
     bool ensureFolder();
     QString oldIndexPath() const;
+    QList<Entry> indexAsItStands() const;
 
     QString m_key;
     QString m_folder;
