@@ -20,7 +20,18 @@
 //   --screens LIST    comma-separated subset of guide,sign-in,home
 //   --earlier PATH    another build of the program, measured on the same
 //                     screens in the same turns (rows marked "earlier")
-// It uses the platform of QT_QPA_PLATFORM (offscreen when unset).
+//   --peer COMMAND    another program to hold the start-up against (a
+//                     settings tool of the desktop, say), run in the same
+//                     turns in fresh folders and ended once it has painted
+// It uses the platform of QT_QPA_PLATFORM (offscreen when unset). On an X
+// server (QT_QPA_PLATFORM=xcb) every window is also timed from outside, the
+// same way for the program, the minimal window and the peer: from the start
+// of the process until the first drawing into its main window reaches the
+// server (the "paint" column), with the median of the round-by-round ratios
+// of each program's paint to the peer's.
+#include "BenchDevServer.h"
+#include "XPaintWatch.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -37,12 +48,14 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace {
 struct Sample {
     double firstFrame = 0, content = 0, rssMb = 0, cpuMs = 0;
     double launch = 0; // from the start of the process to the content
+    double paint = 0; // from the start of the process to its first drawing seen by the X server (0: not timed)
 };
 
 struct Summary {
@@ -66,105 +79,49 @@ const char* name(Screen screen)
     return "";
 }
 
-// A development server of the bench's own, on the program's port.
-class DevServer {
-public:
-    bool start(const QString& program, int port)
-    {
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(program, { "--port", QString::number(port), "--fixed-code", kCode });
-        if (!m_process.waitForStarted(10000))
-            return false;
-        QElapsedTimer clock;
-        clock.start();
-        QByteArray out;
-        while (clock.elapsed() < 10000 && m_process.state() == QProcess::Running) {
-            m_process.waitForReadyRead(200);
-            out += m_process.readAll();
-            if (out.contains("listening on " + QByteArray::number(port)))
-                return true;
-        }
-        std::fprintf(stderr, "development server: %s\n", out.constData());
-        return false;
-    }
-
-    ~DevServer()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(3000);
-    }
-
-    static constexpr const char* kCode = "2468";
-
-private:
-    QProcess m_process;
-};
-
-std::optional<QJsonObject> call(
-    QNetworkAccessManager& network, int port, const QString& path, const QString& token, const QJsonObject* body)
-{
-    QNetworkRequest request(QUrl(QString("http://127.0.0.1:%1%2").arg(port).arg(path)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    if (!token.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    QNetworkReply* reply
-        = body ? network.post(request, QJsonDocument(*body).toJson(QJsonDocument::Compact)) : network.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
-    reply->deleteLater();
-    if (!envelope.value("isSucceed").toBool())
-        return std::nullopt;
-    return envelope;
-}
-
-// Signs the seeded demo user in; returns the stored form of the session
-// (the token and the user record) for the settings file.
-std::optional<QJsonObject> signIn(int port)
-{
-    QNetworkAccessManager network;
-    const QJsonObject login { { "type", 11 }, { "account", "demo" }, { "password", "demo1234" },
-        { "num", "1700000000000.1" }, { "code", DevServer::kCode } };
-    const std::optional<QJsonObject> token = call(network, port, "/api/Member/NewLogin", {}, &login);
-    if (!token)
-        return std::nullopt;
-    const QString value = token->value("result").toObject().value("token").toString();
-    const std::optional<QJsonObject> info = call(network, port, "/api/Member/getuserinfo", value, nullptr);
-    if (!info)
-        return std::nullopt;
-    const QJsonObject user = info->value("result").toObject();
-    QJsonObject stored;
-    for (const char* key : { "account", "agoraId", "mobile", "myStudentCode", "nickName", "parentStudentCode" })
-        stored.insert(key, user.value(key).toString());
-    stored.insert("avatarAddress", user.value("avatar").toString());
-    stored.insert("userId", user.value("id").toVariant().toString());
-    stored.insert("hasPassword", user.value("hasPassword").toBool());
-    return QJsonObject { { "login_token", value }, { "userInfo", stored } };
-}
-
 // Settings that make the program start on the screen.
 void prepare(const QString& config, Screen screen, const QJsonObject& session)
 {
-    QDir().mkpath(config + "/corvel");
-    QFile file(config + "/corvel/defaults.json");
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     QJsonObject json;
     if (screen != Screen::Guide)
         json.insert("toDayTime", QDate::currentDate().toString("yyyy-MM-dd"));
     if (screen == Screen::Home)
         for (auto it = session.begin(); it != session.end(); ++it)
             json.insert(it.key(), it.value());
-    file.write(QJsonDocument(json).toJson());
+    BenchDevServer::writeSettings(config, json);
 }
 
-std::optional<Sample> runOnce(const QString& program, std::optional<Screen> screen, const QJsonObject& session)
+XPaintWatch* paintWatch()
+{
+    static std::unique_ptr<XPaintWatch> watch = [] {
+        std::unique_ptr<XPaintWatch> w;
+        if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb"))
+            w = std::make_unique<XPaintWatch>();
+        return w && w->isValid() ? std::move(w) : nullptr;
+    }();
+    return watch.get();
+}
+
+// The time from the start until the first drawing into the process's main
+// window, taken from outside (0 when it cannot be).
+double firstPaint(const QElapsedTimer& launched)
+{
+    XPaintWatch* watch = paintWatch();
+    if (!watch)
+        return 0;
+    const QDeadlineTimer deadline(20000);
+    const unsigned long window = watch->waitForMap(QSize(300, 200), deadline);
+    if (!window)
+        return 0;
+    watch->watch(window);
+    if (!watch->waitForPaint(window, deadline))
+        return 0;
+    return double(launched.nsecsElapsed()) / 1e6;
+}
+
+// peer: a program that does not report and is ended once it has painted.
+std::optional<Sample> runOnce(
+    const QString& program, std::optional<Screen> screen, const QJsonObject& session, bool peer = false)
 {
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -182,9 +139,27 @@ std::optional<Sample> runOnce(const QString& program, std::optional<Screen> scre
     QProcess process;
     process.setProcessEnvironment(env);
     process.setStandardErrorFile(QProcess::nullDevice());
+    if (XPaintWatch* watch = paintWatch())
+        watch->drain();
+    QStringList words = QProcess::splitCommand(program);
+    const QString command = words.isEmpty() ? QString() : words.takeFirst();
     QElapsedTimer launched;
     launched.start();
-    process.start(program, {});
+    process.start(command, words);
+    const double paint = firstPaint(launched);
+    if (peer) {
+        process.waitForFinished(300);
+        process.terminate();
+        if (!process.waitForFinished(3000)) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+        if (paint <= 0)
+            return std::nullopt;
+        Sample sample;
+        sample.paint = paint;
+        return sample;
+    }
     if (!process.waitForFinished(30000)) {
         process.kill();
         process.waitForFinished(3000);
@@ -197,7 +172,7 @@ std::optional<Sample> runOnce(const QString& program, std::optional<Screen> scre
     if (!m.hasMatch())
         return std::nullopt;
     return Sample { m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble() / 1024.0,
-        m.captured(4).toDouble(), double(m.captured(5).toLongLong() - launched.msecsSinceReference()) };
+        m.captured(4).toDouble(), double(m.captured(5).toLongLong() - launched.msecsSinceReference()), paint };
 }
 
 double median(QList<double> values)
@@ -208,7 +183,7 @@ double median(QList<double> values)
 
 Summary summarize(const QList<Sample>& samples)
 {
-    QList<double> first, content, rss, cpu, launch;
+    QList<double> first, content, rss, cpu, launch, paint;
     Summary summary;
     for (const Sample& s : samples) {
         first << s.firstFrame;
@@ -216,10 +191,11 @@ Summary summarize(const QList<Sample>& samples)
         rss << s.rssMb;
         cpu << s.cpuMs;
         launch << s.launch;
+        paint << s.paint;
         if (s.firstFrame < s.content)
             ++summary.blankFirstFrames;
     }
-    summary.median = Sample { median(first), median(content), median(rss), median(cpu), median(launch) };
+    summary.median = Sample { median(first), median(content), median(rss), median(cpu), median(launch), median(paint) };
     summary.launchMin = *std::min_element(launch.begin(), launch.end());
     summary.launchMax = *std::max_element(launch.begin(), launch.end());
     return summary;
@@ -232,15 +208,34 @@ struct Target {
     std::optional<Screen> screen;
     QList<Sample> samples;
     bool failed = false;
+    bool peer = false;
 };
 
 void printRow(const char* label, const Summary& s, const Summary& base, int runs)
 {
     const Sample& m = s.median;
     const Sample& b = base.median;
-    std::printf("%-15s %8.0f %5.0f-%-5.0f %8.0f %7.0f %8.1f | %7.2f %7.2f %7.2f %7.2f | %d/%d\n", label, m.launch,
-        s.launchMin, s.launchMax, m.content, m.cpuMs, m.rssMb, m.launch / b.launch, m.content / b.content,
-        m.cpuMs / std::max(1.0, b.cpuMs), m.rssMb / b.rssMb, s.blankFirstFrames, runs);
+    std::printf("%-15s %8.0f %5.0f-%-5.0f %8.0f %7.0f %8.1f %7.0f | %7.2f %7.2f %7.2f %7.2f %7.2f | %d/%d\n", label,
+        m.launch, s.launchMin, s.launchMax, m.content, m.cpuMs, m.rssMb, m.paint, m.launch / b.launch,
+        m.content / b.content, m.cpuMs / std::max(1.0, b.cpuMs), m.rssMb / b.rssMb,
+        b.paint > 0 ? m.paint / b.paint : 0.0, s.blankFirstFrames, runs);
+}
+
+void printPeerRow(const char* label, const Summary& s, const Summary& base)
+{
+    std::printf("%-15s %8s %11s %8s %7s %8s %7.0f | %7s %7s %7s %7s %7.2f |\n", label, "-", "-", "-", "-", "-",
+        s.median.paint, "-", "-", "-", "-", base.median.paint > 0 ? s.median.paint / base.median.paint : 0.0);
+}
+
+// The median over the rounds of a target's paint divided by the peer's in
+// the same round.
+double pairedRatio(const Target& target, const Target& peer)
+{
+    QList<double> ratios;
+    for (qsizetype i = 0; i < std::min(target.samples.size(), peer.samples.size()); ++i)
+        if (target.samples.at(i).paint > 0 && peer.samples.at(i).paint > 0)
+            ratios << target.samples.at(i).paint / peer.samples.at(i).paint;
+    return median(ratios);
 }
 }
 
@@ -260,12 +255,13 @@ int main(int argc, char* argv[])
     const int port = option("--port", "8765").toInt();
     const QStringList screens = option("--screens", "guide,sign-in,home").split(',');
     const QString earlier = option("--earlier", QString());
+    const QString peer = option("--peer", QString());
 
-    DevServer devServer;
+    BenchDevServer devServer;
     const bool serving = devServer.start(server, port);
     if (!serving)
         std::fprintf(stderr, "no development server on port %d: the home screen is left out\n", port);
-    const std::optional<QJsonObject> session = serving ? signIn(port) : std::nullopt;
+    const std::optional<QJsonObject> session = serving ? BenchDevServer::signInDemo(port) : std::nullopt;
     if (serving && !session)
         std::fprintf(stderr, "the demo user could not sign in: the home screen is left out\n");
 
@@ -285,11 +281,17 @@ int main(int argc, char* argv[])
         if (!earlier.isEmpty())
             targets.append({ QByteArray(name(screen)) + ", earlier", earlier, screen, {} });
     }
+    if (!peer.isEmpty()) {
+        Target target { peer.toUtf8().left(15), peer, std::nullopt, {} };
+        target.peer = true;
+        targets.append(target);
+    }
     for (int i = 0; i < runs; ++i) {
         for (Target& target : targets) {
             if (target.failed)
                 continue;
-            const std::optional<Sample> s = runOnce(target.program, target.screen, session.value_or(QJsonObject {}));
+            const std::optional<Sample> s
+                = runOnce(target.program, target.screen, session.value_or(QJsonObject {}), target.peer);
             if (s)
                 target.samples << *s;
             else
@@ -301,20 +303,35 @@ int main(int argc, char* argv[])
         return 1;
     }
     const Summary base = summarize(targets.first().samples);
-    std::printf("%d runs each, taking turns; medians. content: when the first frame with the window's content has\n"
-                "been painted and handed to the display, from the start of the process (launch, with its range) and\n"
-                "from the start of main; CPU: the process's CPU time until then; RSS: resident memory once idle; x:\n"
-                "ratio to the minimal window; blank: runs whose first frame came without the content\n",
+    std::printf(
+        "%d runs each, taking turns; medians. content: when the first frame with the window's content has\n"
+        "been painted and handed to the display, from the start of the process (launch, with its range) and\n"
+        "from the start of main; CPU: the process's CPU time until then; RSS: resident memory once idle; x:\n"
+        "ratio to the minimal window; blank: runs whose first frame came without the content; paint: the\n"
+        "first drawing into the main window seen by the X server, from the start of the process (0: not on X)\n",
         runs);
-    std::printf("%-15s %8s %11s %8s %7s %8s | %7s %7s %7s %7s | %s\n", "window", "launch", "range", "main", "CPU",
-        "RSS MB", "launch", "main", "CPU", "RSS", "blank");
+    std::printf("%-15s %8s %11s %8s %7s %8s %7s | %7s %7s %7s %7s %7s | %s\n", "window", "launch", "range", "main",
+        "CPU", "RSS MB", "paint", "launch", "main", "CPU", "RSS", "paint", "blank");
+    const Target* peerTarget = nullptr;
     for (const Target& target : targets) {
         if (target.failed) {
             std::printf("%-16s did not report\n", target.label.constData());
             status = 1;
             continue;
         }
+        if (target.peer) {
+            peerTarget = &target;
+            printPeerRow(target.label.constData(), summarize(target.samples), base);
+            continue;
+        }
         printRow(target.label.constData(), summarize(target.samples), base, runs);
+    }
+    if (peerTarget) {
+        std::printf("paint against %s, median of the rounds' ratios:", peerTarget->label.constData());
+        for (const Target& target : targets)
+            if (&target != peerTarget && !target.failed)
+                std::printf("  %s %.2f", target.label.constData(), pairedRatio(target, *peerTarget));
+        std::printf("\n");
     }
     return status;
 }

@@ -1,10 +1,17 @@
 // A long microphone capture, run by hand under scripts/test-env (or in a
-// desktop session): a null sink is fed a 440 Hz tone by the sound server
-// itself, its monitor becomes the default input, and the recorder captures it
-// for PX_SOAK_SECONDS seconds (600 unless set). Reports the frames received
-// against the frames the elapsed time holds, the server's overflow count (data
-// the client failed to take in time) and the process's CPU use in percent of
-// one core. The sound server's defaults are put back afterwards.
+// desktop session): a null sink is fed a 440 Hz tone, its monitor becomes the
+// default input, and the recorder captures it for PX_SOAK_SECONDS seconds
+// (600 unless set). Reports the frames received against the frames the
+// elapsed time holds, the server's overflow count (data the client failed to
+// take in time) and the process's CPU use in percent of one core.
+//
+// The tone is played by a child process (this program with --play-tone) into
+// a playback stream of its own, so that it works on the PulseAudio daemon and
+// on PipeWire's pulse server alike (the latter has no module-sine) and its
+// work is not counted in the figures. Whatever way the bench ends (its end,
+// a failure, Ctrl+C, SIGTERM), the tone stops, the sound server's default
+// input is put back and the modules it loaded are unloaded.
+#include "platform/core/PulseSimpleLibrary.h"
 #include "speech/PXRecorderManager.h"
 #include "speech/audio/PulseCaptureBackend.h"
 
@@ -15,11 +22,35 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <poll.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Set by SIGINT, SIGTERM and SIGHUP: the capture ends early and the clean-up
+// runs as at a normal end.
+volatile std::sig_atomic_t g_stop = 0;
+
+void onStopSignal(int)
+{
+    g_stop = 1;
+}
+
+void catchStopSignals()
+{
+    struct sigaction action { };
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal of the same kind ends the process at once.
+    action.sa_flags = SA_RESETHAND;
+    for (int signal : { SIGINT, SIGTERM, SIGHUP })
+        sigaction(signal, &action, nullptr);
+}
 
 QString pactl(const QStringList& args)
 {
@@ -37,19 +68,102 @@ double cpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The tone player: a 440 Hz sine, 16 kHz mono, into the named sink until
+// its standard input closes (the bench ended it or went away).
+int playTone(const char* sink)
+{
+    QString error;
+    const PulseSimpleLibrary* pulse = PulseSimpleLibrary::load(&error);
+    if (!pulse) {
+        std::fprintf(stderr, "tone: %s\n", qPrintable(error));
+        return 1;
+    }
+    const pa_sample_spec spec { PA_SAMPLE_S16LE, 16000, 1 };
+    int code = 0;
+    pa_simple* stream
+        = pulse->simpleNew(nullptr, "capture soak", PA_STREAM_PLAYBACK, sink, "tone", &spec, nullptr, nullptr, &code);
+    if (!stream) {
+        std::fprintf(stderr, "tone: no playback stream (%d)\n", code);
+        return 1;
+    }
+    std::printf("playing\n");
+    std::fflush(stdout);
+    int16_t chunk[320]; // 20 ms
+    long n = 0;
+    for (;;) {
+        pollfd in { STDIN_FILENO, POLLIN, 0 };
+        if (poll(&in, 1, 0) > 0) // end of input, or the bench said to stop
+            break;
+        for (int16_t& sample : chunk)
+            sample = int16_t(8000 * std::sin(2 * M_PI * 440.0 * double(n++) / 16000.0));
+        if (pulse->simpleWrite(stream, chunk, sizeof chunk, &code) < 0)
+            break;
+    }
+    pulse->simpleFree(stream);
+    return 0;
+}
+
+// What the bench changes on the sound server, undone when it goes: the
+// tone stopped, the default input put back, the modules it loaded unloaded
+// (last first).
+struct SoundServerChanges {
+    ~SoundServerChanges()
+    {
+        if (tone.state() != QProcess::NotRunning) {
+            tone.closeWriteChannel();
+            if (!tone.waitForFinished(3000)) {
+                tone.kill();
+                tone.waitForFinished(3000);
+            }
+        }
+        if (!oldSource.isEmpty())
+            pactl({ QStringLiteral("set-default-source"), oldSource });
+        for (auto it = modules.crbegin(); it != modules.crend(); ++it)
+            pactl({ QStringLiteral("unload-module"), *it });
+    }
+
+    // Loads a module and remembers it; false when the server refused.
+    bool load(const QStringList& args)
+    {
+        const QString index = pactl(QStringList { QStringLiteral("load-module") } + args);
+        bool number = false;
+        index.toUInt(&number);
+        if (number)
+            modules.append(index);
+        return number;
+    }
+
+    bool startTone(const QString& sink)
+    {
+        tone.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--play-tone"), sink });
+        if (!tone.waitForStarted(5000))
+            return false;
+        while (tone.state() == QProcess::Running && !tone.canReadLine())
+            tone.waitForReadyRead(200);
+        return tone.readLine().startsWith("playing");
+    }
+
+    QString oldSource;
+    QStringList modules;
+    QProcess tone;
+};
+
 void BM_CaptureSoak(benchmark::State& state)
 {
     const int seconds
         = qEnvironmentVariableIsSet("PX_SOAK_SECONDS") ? qEnvironmentVariableIntValue("PX_SOAK_SECONDS") : 600;
+    SoundServerChanges changes;
     const QString oldSource = pactl({ QStringLiteral("get-default-source") });
-    const QString sink = pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-        QStringLiteral("sink_name=px_soak"), QStringLiteral("sink_properties=device.description=PxSoak") });
-    const QString tone = pactl({ QStringLiteral("load-module"), QStringLiteral("module-sine"),
-        QStringLiteral("sink=px_soak"), QStringLiteral("frequency=440") });
-    if (sink.isEmpty() || tone.isEmpty()) {
+    if (!changes.load({ QStringLiteral("module-null-sink"), QStringLiteral("sink_name=px_soak"),
+            QStringLiteral("sink_properties=device.description=PxSoak") })) {
         state.SkipWithError("no sound server (run under scripts/test-env)");
         return;
     }
+    if (!changes.startTone(QStringLiteral("px_soak"))) {
+        state.SkipWithError("the tone could not be played");
+        return;
+    }
+    changes.oldSource = oldSource;
     pactl({ QStringLiteral("set-default-source"), QStringLiteral("px_soak.monitor") });
 
     PulseCaptureBackend* backend = nullptr;
@@ -85,7 +199,7 @@ void BM_CaptureSoak(benchmark::State& state)
             break;
         }
         const Clock::time_point end = start + std::chrono::seconds(seconds);
-        while (Clock::now() < end) {
+        while (Clock::now() < end && !g_stop) {
             QCoreApplication::processEvents();
             QThread::msleep(200);
         }
@@ -107,11 +221,9 @@ void BM_CaptureSoak(benchmark::State& state)
         state.counters["overflows"] = double(overflows);
         state.counters["silent_frames"] = double(silentFrames.load());
         state.counters["cpu_percent"] = 100.0 * cpu / wall;
+        if (g_stop)
+            state.SkipWithError("stopped by a signal");
     }
-
-    pactl({ QStringLiteral("set-default-source"), oldSource });
-    pactl({ QStringLiteral("unload-module"), tone });
-    pactl({ QStringLiteral("unload-module"), sink });
 }
 
 BENCHMARK(BM_CaptureSoak)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -120,6 +232,9 @@ BENCHMARK(BM_CaptureSoak)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--play-tone") == 0)
+        return playTone(argv[2]);
+    catchStopSignals();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -40,6 +40,7 @@ int main(int argc, char* argv[])
     AppDelegate::shared().startApplication();
     ProgramWiring::showStartNotices();
     ProgramWiring::startSettingsMove();
+    ProgramWiring::prepareScreenTranslation();
     StartupProbe::mark("started");
     if (StartupProbe::requested())
         StartupProbe::watch(AppDelegate::shared().window(), sinceMain);

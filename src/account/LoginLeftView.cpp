@@ -4,6 +4,7 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"
+#include "kit/WebLinkFailure.h"
 #include "platform/ui/Anchors.h"
 
 #include <QDesktopServices>
@@ -99,5 +100,6 @@ void LoginLeftView::didTap2()
     const QString scheme = url.scheme().toLower();
     if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
         return;
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url))
+        WebLinkFailure::tell(url, this);
 }

@@ -46,12 +46,16 @@ QPushButton* pillButton(const QString& title, const QColor& background, int tagV
     // Flat and rounded: no focus frame after a click (Enter in the form's
     // fields presses it).
     b->setFocusPolicy(Qt::NoFocus);
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { border: none; border-radius: 20px; color: white; background-color: rgba(%1, %2, %3, %4); }")
+    // White on a filled pill; on a faint one ("返回", a light grey) white
+    // would read as a disabled button, so the text is dark there.
+    const QString text = background.alpha() < 128 ? QStringLiteral("#333333") : QStringLiteral("white");
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 20px; color: %5; "
+                                    "background-color: rgba(%1, %2, %3, %4); }")
                          .arg(background.red())
                          .arg(background.green())
                          .arg(background.blue())
-                         .arg(background.alpha()));
+                         .arg(background.alpha())
+                         .arg(text));
     setTag(b, tagValue);
     return b;
 }

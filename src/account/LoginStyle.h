@@ -22,7 +22,8 @@ QColor greenColor(); // primary buttons
 LayerView* card(QWidget* parent, qreal radius = 5);
 // A 1-point separator line.
 LayerView* line(QWidget* parent);
-// The rounded, borderless buttons with a white title ("登录", "返回", "确认").
+// The rounded, borderless buttons ("登录", "返回", "确认"): a white title on
+// a filled pill, a dark one on a faint pill.
 QPushButton* pillButton(const QString& title, const QColor& background, int tag, QWidget* parent);
 // The inline code button ("获取验证码", "重新获取"), 17-pixel title unless
 // the button is too narrow for it.

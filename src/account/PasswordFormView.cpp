@@ -66,7 +66,8 @@ PasswordFormView::PasswordFormView(const Layout& layout, QWidget* parent)
     LoginStyle::setTag(m_seeImg, 0);
     LoginStyle::setTag(m_see1Img, 1);
 
-    Anchors::make(titleLab()).left(card, 20).top(card);
+    // The title keeps clear of the window's top edge.
+    Anchors::make(titleLab()).left(card, 20).top(card, kTitleTop);
     // Each row: its icon 20 from the card's left edge and 15 under the
     // separator above (30 under the title for the first), its input 15 right
     // of the icon, and a separator 15 under the icon.

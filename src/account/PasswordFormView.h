@@ -18,6 +18,8 @@ class LoginTextFieldView;
 class PasswordFormView : public LoginFormView {
     Q_OBJECT
 public:
+    // Space above the title.
+    static constexpr int kTitleTop = 16;
     ImageView* countryImg() const { return m_countryImg; }
     LoginButtonView* countryBtn() const { return m_countryBtn; }
     ImageView* downImg() const { return m_downImg; }

@@ -121,7 +121,7 @@ void GuideVC::cencelBtnAction()
     AppDelegate::shared().showMainContent();
 }
 
-WindowHost* GuideVC::makeAgreementWindow(ViewController* content)
+WindowHost* GuideVC::makeAgreementWindow(ViewController* content, int cascade)
 {
     // An agreement window stays open after the guide is replaced; closing it
     // frees it, and the next click on its link opens a fresh one.
@@ -130,7 +130,8 @@ WindowHost* GuideVC::makeAgreementWindow(ViewController* content)
     window->setAttribute(Qt::WA_DeleteOnClose, true);
     window->setStyleMask(7);
     window->setContentController(content);
-    window->setFrameBottomLeft(0, 0, 500, 800);
+    // The two documents open one step apart, so that both can be seen.
+    window->setFrameBottomLeft(cascade * kCascadeStep, cascade * kCascadeStep, 500, 800);
     window->makeKeyAndOrderFront();
     return window;
 }
@@ -138,7 +139,7 @@ WindowHost* GuideVC::makeAgreementWindow(ViewController* content)
 WindowHost* GuideVC::xieyiWindow()
 {
     if (!m_xieyiWindow) {
-        m_xieyiWindow = makeAgreementWindow(new WebViewVC());
+        m_xieyiWindow = makeAgreementWindow(new WebViewVC(), 0);
         m_xieyiWindow->setWindowTitle(QStringLiteral("用户协议"));
     }
     return m_xieyiWindow;
@@ -147,7 +148,7 @@ WindowHost* GuideVC::xieyiWindow()
 WindowHost* GuideVC::xieyi1Window()
 {
     if (!m_xieyi1Window) {
-        m_xieyi1Window = makeAgreementWindow(new Web1ViewVC());
+        m_xieyi1Window = makeAgreementWindow(new Web1ViewVC(), 1);
         m_xieyi1Window->setWindowTitle(QStringLiteral("隐私政策"));
     }
     return m_xieyi1Window;

@@ -34,7 +34,10 @@ protected:
     void viewDidLoad() override;
 
 private:
-    WindowHost* makeAgreementWindow(ViewController* content);
+    // cascade 0: the agreement's place (lower-left corner at the screen's);
+    // 1: the policy's, one step right and one step higher.
+    WindowHost* makeAgreementWindow(ViewController* content, int cascade);
+    static constexpr int kCascadeStep = 40;
     QPointer<WindowHost> m_xieyiWindow;
     QPointer<WindowHost> m_xieyi1Window;
 };

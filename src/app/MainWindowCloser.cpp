@@ -18,8 +18,16 @@ MainWindowCloser::MainWindowCloser(
     , m_quit(std::move(quit))
     , m_menu(new QMenu())
 {
+    m_stopAction = m_menu->addAction(QString());
+    m_stopAction->setVisible(false);
     m_openAction = m_menu->addAction(QStringLiteral("打开主窗口"));
     m_quitAction = m_menu->addAction(QStringLiteral("退出"));
+    connect(m_stopAction, &QAction::triggered, this, [this] {
+        // The stop may clear the notice (and this function) on its way.
+        const std::function<void()> stop = m_stopSession;
+        if (stop)
+            stop();
+    });
     connect(m_openAction, &QAction::triggered, this, [this] {
         if (m_open)
             m_open();
@@ -54,6 +62,28 @@ bool MainWindowCloser::showTrayIcon()
     }
     m_icon->show();
     return true;
+}
+
+QString MainWindowCloser::unseenSessionToolTip(const QString& name)
+{
+    return AppInfo::displayName() + QStringLiteral("\n") + name + QStringLiteral("进行中（窗口已关闭）");
+}
+
+void MainWindowCloser::showUnseenSession(const QString& name, std::function<void()> stop)
+{
+    m_stopSession = std::move(stop);
+    m_stopAction->setText(QStringLiteral("结束") + name);
+    m_stopAction->setVisible(true);
+    if (showTrayIcon())
+        m_icon->setToolTip(unseenSessionToolTip(name));
+}
+
+void MainWindowCloser::clearUnseenSession()
+{
+    m_stopSession = nullptr;
+    m_stopAction->setVisible(false);
+    if (m_icon)
+        m_icon->setToolTip(AppInfo::displayName());
 }
 
 bool MainWindowCloser::eventFilter(QObject* watched, QEvent* event)

@@ -31,6 +31,14 @@ public:
     // Shows the tray icon when the desktop has a tray; true when it is shown.
     bool showTrayIcon();
 
+    // A live session runs with none of its windows on screen: the tray
+    // icon's tooltip names it and its menu offers to stop it (stop). Cleared
+    // when the window shows again or the session ends.
+    void showUnseenSession(const QString& name, std::function<void()> stop);
+    void clearUnseenSession();
+    QAction* stopSessionAction() const { return m_stopAction; }
+    static QString unseenSessionToolTip(const QString& name);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -41,5 +49,7 @@ private:
     QMenu* m_menu = nullptr;
     QAction* m_openAction = nullptr;
     QAction* m_quitAction = nullptr;
+    QAction* m_stopAction = nullptr;
+    std::function<void()> m_stopSession;
     QSystemTrayIcon* m_icon = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/Anchors.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QTextBrowser>
 
 DocumentViewVC::DocumentViewVC(const QString& resource, QWidget* parent)
@@ -13,10 +14,23 @@ DocumentViewVC::DocumentViewVC(const QString& resource, QWidget* parent)
     auto* browser = new QTextBrowser(this);
     browser->setObjectName(QStringLiteral("document"));
     browser->setOpenExternalLinks(false);
+    browser->setFrameShape(QFrame::NoFrame);
+    // The text keeps off the window's edges.
+    browser->document()->setDocumentMargin(kTextMargin);
     QFile file(resource);
     if (file.open(QIODevice::ReadOnly))
         browser->setHtml(QString::fromUtf8(file.readAll()));
     Anchors::make(browser).edges(this);
+}
+
+void DocumentViewVC::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes the document's window, as it closes the cards.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && window() != this) {
+        window()->close();
+        return;
+    }
+    ViewController::keyPressEvent(event);
 }
 
 WebViewVC::WebViewVC(QWidget* parent)

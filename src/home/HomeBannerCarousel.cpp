@@ -4,7 +4,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -47,16 +46,16 @@ int HomeBannerCarousel::offset() const
 void HomeBannerCarousel::setItemCount(int count)
 {
     m_count = qMax(0, count);
-    m_pixmaps = QList<QPixmap>(m_count);
+    m_cells = QList<HomeBannerCell>(m_count);
     updateRange();
     update();
 }
 
 void HomeBannerCarousel::setPixmap(int index, const QPixmap& pixmap)
 {
-    if (index < 0 || index >= m_pixmaps.size())
+    if (index < 0 || index >= m_cells.size())
         return;
-    m_pixmaps[index] = pixmap;
+    m_cells[index].setBannerImg(pixmap);
     update();
 }
 
@@ -91,10 +90,27 @@ int HomeBannerCarousel::itemAt(const QPoint& pos) const
     return item;
 }
 
+void HomeBannerCarousel::setPlaceholderText(const QString& text)
+{
+    m_placeholder = text;
+    update();
+}
+
 void HomeBannerCarousel::paintEvent(QPaintEvent*)
 {
-    if (m_count <= 0)
+    if (m_count <= 0) {
+        if (m_placeholder.isEmpty())
+            return;
+        // No banners: one empty cell across the strip says why.
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame(0, 0, width(), height() - kBarHeight);
+        HomeBannerCell().draw(painter, frame);
+        painter.setPen(color999999());
+        painter.setFont(systemFont14());
+        painter.drawText(frame, Qt::AlignCenter | Qt::TextWordWrap, m_placeholder);
         return;
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -109,17 +125,7 @@ void HomeBannerCarousel::paintEvent(QPaintEvent*)
             const int x = itemX(section, item) - left;
             if (x + itemWidth < 0 || x > width())
                 continue;
-            const QRectF rect(x, 0, itemWidth, h);
-            QPainterPath path;
-            path.addRoundedRect(rect, 5, 5);
-            painter.save();
-            painter.setClipPath(path);
-            const QPixmap& pm = m_pixmaps.at(item);
-            if (pm.isNull())
-                painter.fillRect(rect, colorEEEEEE());
-            else
-                painter.drawPixmap(rect.toRect(), pm);
-            painter.restore();
+            m_cells.at(item).draw(painter, QRectF(x, 0, itemWidth, h));
         }
     }
 }

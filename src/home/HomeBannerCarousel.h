@@ -1,5 +1,7 @@
 #pragma once
 
+#include "home/HomeBannerCell.h"
+
 #include <QList>
 #include <QPixmap>
 #include <QStringList>
@@ -9,8 +11,8 @@
 class QScrollBar;
 
 // The banner strip of the tools page: the banner list repeated in 100
-// sections, items 240 x 160 side by side, a horizontal scroller. Only the
-// visible items are painted. A click reports the banner's index within its
+// sections, items 240 x 160 side by side (one HomeBannerCell per banner),
+// a horizontal scroller. Only the visible items are painted. A click reports the banner's index within its
 // section.
 class HomeBannerCarousel : public QWidget {
     Q_OBJECT
@@ -26,8 +28,13 @@ public:
     std::function<void(int)> didSelectItem;
 
     void setItemCount(int count);
+    // What the strip says while it has no banners (empty: nothing).
+    void setPlaceholderText(const QString& text);
+    QString placeholderText() const { return m_placeholder; }
     int itemCount() const { return m_count; }
     void setPixmap(int index, const QPixmap& pixmap);
+    // The cell of a banner (index within a section).
+    const HomeBannerCell& cell(int index) const { return m_cells.at(index); }
 
     enum Align { AlignLeft, AlignRight };
     // Scrolls so that item 0 of the section lies at the chosen edge; with no
@@ -56,7 +63,8 @@ private:
 
     QScrollBar* m_bar;
     int m_count = 0;
-    QList<QPixmap> m_pixmaps;
+    QList<HomeBannerCell> m_cells;
+    QString m_placeholder;
     int m_pressedItem = -1;
     int m_lastSection = -1;
     Align m_lastAlign = AlignLeft;

@@ -20,3 +20,8 @@ HomeTip1View::HomeTip1View(QWidget* parent)
     Anchors::make(m_tipLab).centerX(bgView()).centerY(bgView(), -20);
     Anchors::make(m_sureBtn).centerX(bgView()).top(m_tipLab, 20, Anchors::Bottom).size(268, 40);
 }
+
+QWidget* HomeTip1View::keyButton()
+{
+    return m_sureBtn;
+}

@@ -12,6 +12,9 @@ public:
     QLabel* tipLab() const { return m_tipLab; }
     CustomButton* sureBtn() const { return m_sureBtn; }
 
+protected:
+    QWidget* keyButton() override;
+
 private:
     QLabel* m_tipLab;
     CustomButton* m_sureBtn;

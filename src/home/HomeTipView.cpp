@@ -24,6 +24,7 @@ HomeTipView::HomeTipView(QWidget* parent)
 
     Anchors::make(m_iconImg).size(40, 40).centerX(bgView()).top(tip1Lab(), 10, Anchors::Bottom);
     Anchors::make(m_tipLab).width(272).centerX(bgView()).top(m_iconImg, 10, Anchors::Bottom);
-    Anchors::make(m_sureBtn).size(200, 40).centerX(bgView()).bottom(bgView(), -10);
-    Anchors::make(m_noBtn).size(200, 40).centerX(bgView()).bottom(m_sureBtn, -10, Anchors::Top);
+    // Both buttons clear of the panel's rounded bottom edge.
+    Anchors::make(m_sureBtn).size(200, 40).centerX(bgView()).bottom(bgView(), -kBottomMargin);
+    Anchors::make(m_noBtn).size(200, 40).centerX(bgView()).bottom(m_sureBtn, -8, Anchors::Top);
 }

@@ -14,6 +14,8 @@ public:
     QLabel* tipLab() const { return m_tipLab; }
     CustomButton* noBtn() const { return m_noBtn; }
     CustomButton* sureBtn() const { return m_sureBtn; }
+    // Space under "确认注销" to the panel's bottom edge.
+    static constexpr int kBottomMargin = 20;
 
 private:
     ImageView* m_iconImg;

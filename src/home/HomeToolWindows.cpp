@@ -6,6 +6,7 @@
 #include "kit/Palette.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "records/UserSession.h"
 
 HomeToolWindows& HomeToolWindows::shared()
 {
@@ -39,8 +40,12 @@ WindowHost* HomeToolWindows::makeScreenWindow()
     const QString hex = PXGlobalOptionManager::shared().backgroundColor();
     QColor colour = colorFromHex(hex, 0.3).value_or(
         colorFromHex(QStringLiteral("#1D1E1F"), 0.3).value_or(QColor(29, 30, 31, 77)));
-    return buildWindow(
+    WindowHost* window = buildWindow(
         colour, HomePlaceholderPage::make(ScreenTable::shared().screenTranslate, QStringLiteral("屏幕实时翻译")));
+    // The launcher serves the signed-in user only: it goes with the sign-out
+    // rather than stay behind the sign-in screen.
+    QObject::connect(&UserSession::shared(), &UserSession::signedOut, window, [window] { window->hide(); });
+    return window;
 }
 
 WindowHost* HomeToolWindows::screenWindow()

@@ -2,6 +2,7 @@
 
 #include "app/PXGlobalOptionManager.h"
 #include "app/ScreenTable.h"
+#include "home/HomeBannerCarousel.h"
 #include "home/HomeCodeInputView.h"
 #include "home/HomeHeaderView.h"
 #include "home/HomeLeftView.h"
@@ -23,6 +24,7 @@
 #include "kit/CustomTipView.h"
 #include "kit/RemoteImageLoader.h"
 #include "kit/TipAlertView.h"
+#include "kit/WebLinkFailure.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
@@ -315,8 +317,11 @@ void HomeVC::handleSecretList(FResponseStatus status, const Json& json)
 
 void HomeVC::handleBannerList(FResponseStatus status, const Json& json)
 {
-    if (status != FResponseStatus::success)
+    if (status != FResponseStatus::success) {
+        mainView()->collectionView()->setPlaceholderText(QStringLiteral("活动加载失败，请检查网络"));
         return;
+    }
+    mainView()->collectionView()->setPlaceholderText(QStringLiteral("暂无活动"));
     QList<HomeBannerModel> banners;
     for (const Json& entry : json["result"].array())
         banners.append(parseHomeBanner(entry));
@@ -405,8 +410,10 @@ void HomeVC::showSelectedPage()
     leftView()->selectIndex = n;
     leftView()->refreshSelection();
     mainView()->hide();
-    for (ViewController* page :
-        { meVC(), settingVC(), static_cast<ViewController*>(versionVC()), inviteVC(), activeVC() })
+    // Only the pages built so far are taken off; a page is built when it is
+    // first shown.
+    for (ViewController* page : { m_meVC.data(), m_settingVC.data(), static_cast<ViewController*>(m_versionVC.data()),
+             m_inviteVC.data(), m_activeVC.data() })
         detachPage(page);
     switch (static_cast<HomePage>(n)) {
     case HomePage::tools:
@@ -518,7 +525,10 @@ bool HomeVC::openURL(const QString& address)
     const QString scheme = url.scheme().toLower();
     if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
         return false;
-    return urlOpener() ? urlOpener()(url) : false;
+    if (urlOpener() && urlOpener()(url))
+        return true;
+    WebLinkFailure::tell(url, this);
+    return false;
 }
 
 void HomeVC::didTap()

@@ -26,26 +26,33 @@ InviteCodeInputView::InviteCodeInputView(QWidget* parent)
     , m_cancelBtn(new CustomButton(m_bgImg))
     , m_sureBtn(new CustomButton(m_bgImg))
 {
-    Anchors::make(m_bgTipImg).centerX(this).centerY(this, -70).size(275, 78);
+    // The title picture as wide as the card under it; the card tall enough
+    // for its buttons to stand clear of its bottom edge.
+    Anchors::make(m_bgTipImg).centerX(this).centerY(this, -70).size(kCardWidth, 78);
     Anchors::make(m_titleLab).centerX(m_bgTipImg).top(m_bgTipImg, 15);
-    Anchors::make(m_bgImg).centerX(this).centerY(this, 20).size(296, 164);
+    Anchors::make(m_bgImg).centerX(this).top(m_bgTipImg, 47).size(kCardWidth, 184);
 
     QLineEdit* field = m_inputText->textFiled();
     field->setPlaceholderText(QStringLiteral("请输入学霸卡号"));
     field->setFont(systemFont14());
-    Anchors::make(m_inputText).left(m_bgImg, 10).right(m_bgImg, -20).top(m_bgImg, 40).height(40);
-    Anchors::make(m_tipLab).left(m_bgImg, 10).top(m_inputText, 10, Anchors::Bottom);
+    field->setTextMargins(10, 0, 10, 0);
+    // The entry shows as a box.
+    ViewExt::setCornerRadiusEx(m_inputText, 5);
+    ViewExt::setBorderWidth(m_inputText, 1);
+    ViewExt::setBorderColor(m_inputText, QColor(0xD9, 0xD9, 0xD9));
+    Anchors::make(m_inputText).left(m_bgImg, 15).right(m_bgImg, -15).top(m_bgImg, 40).height(40);
+    Anchors::make(m_tipLab).left(m_bgImg, 15).top(m_inputText, 8, Anchors::Bottom);
 
     ViewExt::setCornerRadiusEx(m_cancelBtn, 5);
     ViewExt::setBorderWidth(m_cancelBtn, 1);
     ViewExt::setBorderColor(m_cancelBtn, kBlue);
     m_cancelBtn->setTitle(QStringLiteral("取消"), systemFont14(), kBlue);
     m_cancelBtn->iconImg()->hide();
-    Anchors::make(m_cancelBtn).size(128, 40).left(m_bgImg, 10).top(m_tipLab, 10, Anchors::Bottom);
+    Anchors::make(m_cancelBtn).size(128, 40).left(m_bgImg, 15).bottom(m_bgImg, -kButtonBottom);
     closesOnClick(m_cancelBtn);
 
     m_sureBtn->styleFilled(kBlue, 5, QStringLiteral("确认"), systemFont14(), Qt::white);
-    Anchors::make(m_sureBtn).size(128, 40).right(m_bgImg, -10).top(m_tipLab, 10, Anchors::Bottom);
+    Anchors::make(m_sureBtn).size(128, 40).right(m_bgImg, -15).bottom(m_bgImg, -kButtonBottom);
 
     connect(field, &QLineEdit::returnPressed, this, [this] { ClickRecognizer::performClick(m_sureBtn); });
 }

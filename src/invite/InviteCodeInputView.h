@@ -29,6 +29,10 @@ public:
     // The typed number, exactly as typed.
     QString text() const;
 
+    static constexpr int kCardWidth = 296;
+    // Space under the buttons to the card's bottom edge.
+    static constexpr int kButtonBottom = 20;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

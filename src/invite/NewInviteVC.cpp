@@ -15,6 +15,7 @@
 #include "kit/Style.h"
 #include "kit/TipAlertView.h"
 #include "kit/ViewExtensions.h"
+#include "kit/WebLinkFailure.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/Anchors.h"
 
@@ -169,6 +170,6 @@ void NewInviteVC::didTap2()
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
         return;
-    if (urlOpener())
-        urlOpener()(url);
+    if (!urlOpener() || !urlOpener()(url))
+        WebLinkFailure::tell(url, this);
 }

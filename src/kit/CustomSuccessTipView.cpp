@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStringList>
+#include <algorithm>
 
 CustomSuccessTipView::CustomSuccessTipView(QWidget* parent)
     : TipCardView(Qt::white, parent)
@@ -19,7 +20,7 @@ CustomSuccessTipView::CustomSuccessTipView(QWidget* parent)
     placeBox(300, 200);
     QWidget* box = bgView();
     Anchors::make(bgImg()).top(box, 40).centerX(box).size(60, 60);
-    Anchors::make(tipLab()).top(bgImg(), 5, Anchors::Bottom).centerX(box);
+    Anchors::make(tipLab()).top(bgImg(), 5, Anchors::Bottom).centerX(box).maxWidth(kMessageWidth);
     Anchors::make(sureBtn()).bottom(box, -20).centerX(box).size(220, 40);
     ClickRecognizer::attach(sureBtn(), [this](ClickRecognizer&) { didTap1(); });
     Anchors::make(tip1Lab()).top(tipLab(), 4, Anchors::Bottom).centerX(box).maxWidth(kPathWidth);
@@ -33,8 +34,10 @@ QColor CustomSuccessTipView::green()
 
 QLabel* CustomSuccessTipView::tipLab()
 {
-    if (!m_tipLab)
+    if (!m_tipLab) {
         m_tipLab = Style::label(QStringLiteral("保存成功"), systemFont15(), green(), bgView(), Qt::AlignCenter);
+        m_tipLab->setWordWrap(true);
+    }
     return m_tipLab;
 }
 
@@ -116,11 +119,29 @@ void CustomSuccessTipView::showPath(const QString& text)
     label->setText(fitPath(text, label->fontMetrics(), kPathWidth, kPathLines));
     label->setVisible(!text.isEmpty());
     label->setToolTip(text);
-    // The path takes a line of its own between the message and the button:
-    // the box grows by that line, and the button, tied to its bottom, moves
-    // down with it.
-    const int extra = text.isEmpty() ? 0 : label->sizeHint().height() + 8;
-    placeBox(300, 200 + extra);
+    fitBox();
+}
+
+void CustomSuccessTipView::setMessage(const QString& text)
+{
+    tipLab()->setText(text);
+    fitBox();
+}
+
+void CustomSuccessTipView::fitBox()
+{
+    // A message longer than a line wraps, and the path takes lines of its
+    // own between the message and the button: the box grows by those lines,
+    // and the button, tied to its bottom, moves down with them.
+    QLabel* message = tipLab();
+    const QFontMetrics metrics = message->fontMetrics();
+    const auto heightOf = [&metrics](const QString& text) {
+        return metrics.boundingRect(QRect(0, 0, kMessageWidth, 10000), Qt::TextWordWrap, text).height();
+    };
+    const int messageExtra = std::max(0, heightOf(message->text()) - heightOf(message->text().left(1)));
+    QLabel* path = tip1Lab();
+    const int pathExtra = path->text().isEmpty() || path->isHidden() ? 0 : path->sizeHint().height() + 8;
+    placeBox(300, 200 + messageExtra + pathExtra);
 }
 
 void CustomSuccessTipView::didTap1()

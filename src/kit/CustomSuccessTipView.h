@@ -28,6 +28,9 @@ public:
     // middle of its folder part, never the file name (the tooltip holds it
     // all).
     void showPath(const QString& text);
+    // The message, wrapped to the box's width; the box grows to hold it.
+    void setMessage(const QString& text);
+    static constexpr int kMessageWidth = 260;
     static QString fitPath(const QString& text, const QFontMetrics& metrics, int width, int maxLines);
     static constexpr int kPathWidth = 280;
     static constexpr int kPathLines = 4;
@@ -39,6 +42,8 @@ protected:
     QWidget* keyButton() override { return sureBtn(); }
 
 private:
+    void fitBox();
+
     QLabel* m_tipLab = nullptr;
     QLabel* m_tip1Lab = nullptr;
     ImageView* m_bgImg = nullptr;

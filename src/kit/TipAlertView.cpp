@@ -60,7 +60,7 @@ void TipAlertView::showSuccess(QWidget* view, const QString& message, const QStr
         return;
     CustomSuccessTipView* card = suceessView();
     card->attachTo(host);
-    card->tipLab()->setText(message);
+    card->setMessage(message);
     card->sureBtn()->titleLab()->setText(buttonTitle);
 }
 

@@ -263,9 +263,10 @@ void LiveToolVC::viewDidLoad()
     Anchors::make(sizeBtn()).left(sizeLab(), 10, Anchors::Right).centerY(caption1Lab()).size(120, 40);
     Anchors::make(startBtn()).left(sizeBtn(), 10, Anchors::Right).centerY(caption1Lab()).size(120, 40);
     Anchors::make(centerLab()).left(this, 20).right(this, -20).bottom(this, -10);
+    // The rows start under the captions above them.
     Anchors::make(mTableView())
         .top(caption1Lab(), 20, Anchors::Bottom)
-        .left(this, 20)
+        .left(caption1Lab())
         .right(this, -20)
         .bottom(centerLab(), -20, Anchors::Top);
     OptionPopUpButton* popUps[3] = { popUp1(), popUp2(), sizeBtn() };
@@ -402,6 +403,39 @@ void LiveToolVC::drawStartButton()
     startBtn()->setTitle(
         isPlaying ? QStringLiteral("结束识别") : QStringLiteral("开始识别"), systemFont14(), Qt::white);
     setChoicesEnabled(!isPlaying);
+    reportUnseen();
+}
+
+void LiveToolVC::showEvent(QShowEvent* event)
+{
+    ViewController::showEvent(event);
+    reportUnseen();
+}
+
+void LiveToolVC::hideEvent(QHideEvent* event)
+{
+    ViewController::hideEvent(event);
+    reportUnseen();
+}
+
+void LiveToolVC::reportUnseen()
+{
+    // A closed window keeps its session: the user is told elsewhere (the
+    // tray) that it still listens.
+    const bool unseen = isPlaying && !isVisible();
+    if (unseen == m_unseen)
+        return;
+    m_unseen = unseen;
+    emit runsUnseenChanged(unseen);
+}
+
+void LiveToolVC::stopRunningSession()
+{
+    if (!isPlaying)
+        return;
+    isPlaying = false;
+    drawStartButton();
+    stopSession();
 }
 
 void LiveToolVC::setChoicesEnabled(bool enabled)
@@ -450,6 +484,7 @@ bool LiveToolVC::startSession(const LiveSessionConfig& config)
         return false;
     }
     m_sessionId = session.sessionId();
+    timeLab()->setText(LiveSession::clockText(0));
     return true;
 }
 

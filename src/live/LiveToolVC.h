@@ -80,11 +80,24 @@ public:
     bool isTransitioning() const { return m_transitioning; }
     // The session id of this window's running session, 0 when none.
     quint64 sessionId() const { return m_sessionId; }
+    // The window's title ("耳机翻译", "语音识别").
+    QString toolName() const { return m_texts.title; }
+    // True while this window's session runs with the window off the screen.
+    bool runsUnseen() const { return m_unseen; }
+    // Stops this window's running session as its button would; the window
+    // is idle afterwards.
+    void stopRunningSession();
+
+signals:
+    // The session began or stopped running with the window off the screen.
+    void runsUnseenChanged(bool unseen);
 
 protected:
     LiveToolVC(const Texts& texts, const QString& sizeKey, QWidget* parent);
 
     void viewDidLoad() override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     // A subclass: the row view, its size, whether a start may go ahead,
     // the session start, and what follows from the session's signals.
@@ -111,6 +124,7 @@ protected:
     const QString m_sizeKey;
 
 private:
+    void reportUnseen();
     void toggleSession();
     void finishTransition();
     void drawStartButton();
@@ -118,6 +132,7 @@ private:
     OptionPopUpButton* makePopUp();
 
     SubtitleRows* m_rows = nullptr;
+    bool m_unseen = false;
     QWidget* m_bgView = nullptr;
     QLabel* m_titleLab = nullptr;
     QLabel* m_settingLab = nullptr;

@@ -55,6 +55,11 @@ std::function<void(const QString&)>& shareWriter()
 const QString kServiceWeChat = QStringLiteral("corvel_kf01");
 constexpr qint64 kMaxSubtitleLines = 3;
 constexpr int kTransitionMs = 1500;
+
+QString idleHint()
+{
+    return QStringLiteral(" 请开始翻译，如遇问题可在设置中切换节点或输入端，客服微信：") + kServiceWeChat;
+}
 }
 
 void PXTranslatePagerVC::setMicrophoneCheck(std::function<void()> check)
@@ -178,9 +183,7 @@ QLabel* PXTranslatePagerVC::versionLab()
 QLabel* PXTranslatePagerVC::tipStrLab()
 {
     if (!m_tipStrLab) {
-        m_tipStrLab = Style::label(
-            QStringLiteral(" 请开始翻译，如遇问题可在设置中切换节点或输入端，客服微信：") + kServiceWeChat,
-            systemFont(18, QFont::Black), Qt::white, this, Qt::AlignCenter);
+        m_tipStrLab = Style::label(idleHint(), systemFont(18, QFont::Black), Qt::white, this, Qt::AlignCenter);
         m_tipStrLab->setObjectName(QStringLiteral("tipStrLab"));
     }
     return m_tipStrLab;
@@ -301,6 +304,10 @@ void PXTranslatePagerVC::viewDidLoad()
         if (LiveSession::shared().sessionId() == m_sessionId && isPlaying)
             tickElapsedTime(seconds);
     });
+    connect(&session, &LiveSession::stateChanged, this, [this](LiveSessionState state) {
+        if (state == LiveSessionState::running && LiveSession::shared().sessionId() == m_sessionId && isPlaying)
+            showConnecting(false);
+    });
     connect(&session, &LiveSession::interrupted, this, [this] {
         // The engine's connection was lost: the window goes back to idle
         // through the usual transition, which stops and saves the session.
@@ -319,6 +326,7 @@ void PXTranslatePagerVC::viewDidLoad()
             return;
         isPlaying = false;
         PXGlobalOptionManager::shared().setIsTranslate(false);
+        showConnecting(false);
         drawStartButton();
     });
 }
@@ -342,6 +350,7 @@ void PXTranslatePagerVC::hideEvent(QHideEvent* event)
     if (isPlaying) {
         isPlaying = false;
         drawStartButton();
+        showConnecting(false);
         tipStrLab()->setVisible(m_rows->count() == 0);
         stopInterpreting();
     }
@@ -702,6 +711,13 @@ void PXTranslatePagerVC::drawStartButton()
 
 void PXTranslatePagerVC::toggleSession()
 {
+    LiveSession& session = LiveSession::shared();
+    if (!isPlaying && m_sessionId && session.sessionId() == m_sessionId
+        && session.state() == LiveSessionState::starting) {
+        abandonUnstartedSession();
+        return;
+    }
+    showConnecting(false);
     optionView()->startBtn()->titleLab()->setEnabled(false);
     tipStrLab()->setVisible(!(isPlaying || m_rows->count() > 0));
     QWidget* host = parentWidget() ? parentWidget() : this;
@@ -761,6 +777,30 @@ void PXTranslatePagerVC::beginSession()
         return;
     }
     m_sessionId = session.sessionId();
+    // Each session's clock starts at zero.
+    tickElapsedTime(0);
+    showConnecting(session.state() == LiveSessionState::starting);
+}
+
+void PXTranslatePagerVC::showConnecting(bool connecting)
+{
+    if (connecting) {
+        tipStrLab()->setText(QStringLiteral("连接中..."));
+        tipStrLab()->show();
+    } else if (tipStrLab()->text() != idleHint()) {
+        tipStrLab()->setText(idleHint());
+        tipStrLab()->setVisible(!isPlaying && m_rows->count() == 0);
+    }
+}
+
+void PXTranslatePagerVC::abandonUnstartedSession()
+{
+    m_transitioning = false;
+    tipView()->dismiss();
+    optionView()->startBtn()->titleLab()->setEnabled(true);
+    drawStartButton();
+    showConnecting(false);
+    stopInterpreting();
 }
 
 void PXTranslatePagerVC::stopInterpreting()

@@ -142,6 +142,12 @@ private:
     // window.
     void showNotice(const QString& text);
     bool refuseStart();
+    // While the session connects: "连接中..." where the rows will come; off
+    // again once it runs or ends.
+    void showConnecting(bool connecting);
+    // The engine gave up before the session ran: back to idle without the
+    // saving overlay, as nothing was recorded.
+    void abandonUnstartedSession();
 
     SubtitleRows* m_rows = nullptr;
     QLabel* m_tipLab = nullptr;

@@ -12,6 +12,7 @@
 #include "network/FNetworkTool.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
+#include "platform/ui/FilePanel.h"
 
 #include <QFileDialog>
 #include <QImageReader>
@@ -195,6 +196,7 @@ void FeekBackView::pickImage()
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::NonModal);
+    ::FilePanel::fitColumns(dialog);
     connect(dialog, &QFileDialog::fileSelected, this, chosen);
     dialog->show();
 }

@@ -1,12 +1,17 @@
 #include "program/LiveWiring.h"
 
+#include "app/AppDelegate.h"
+#include "app/MainWindowCloser.h"
 #include "kit/ProgressHUD.h"
+#include "live/LiveToolVC.h"
 #include "live/PXTranslatePagerVC.h"
 #include "platform/core/Log.h"
 #include "speech/LiveSession.h"
 #include "speech/LiveSessionParts.h"
 #include "speech/MicroManagement.h"
 #include "speech/SubtitleTool.h"
+
+#include <QPointer>
 
 namespace LiveWiring {
 
@@ -29,6 +34,34 @@ void wire()
             share.translateSubject = [](const QString& text) { Log::line(QStringLiteral("字幕分享返回：") + text); };
         },
         [](const QString& message) { SubtitleTool::shared().write(message); });
+}
+
+void watchUnseenSession(LiveToolVC* tool)
+{
+    QPointer<LiveToolVC> watched(tool);
+    QObject::connect(tool, &LiveToolVC::runsUnseenChanged, tool, [watched](bool unseen) {
+        MainWindowCloser* closer = AppDelegate::shared().closer();
+        if (!closer || !watched)
+            return;
+        if (unseen)
+            closer->showUnseenSession(watched->toolName(), [watched] {
+                if (watched)
+                    watched->stopRunningSession();
+            });
+        else
+            closer->clearUnseenSession();
+    });
+    // A session stopped from elsewhere (sign-out, quit) or a window that
+    // goes away leaves no notice behind.
+    QObject::connect(&LiveSession::shared(), &LiveSession::ended, tool, [watched](quint64 id, bool) {
+        MainWindowCloser* closer = AppDelegate::shared().closer();
+        if (closer && watched && watched->runsUnseen() && id == watched->sessionId())
+            closer->clearUnseenSession();
+    });
+    QObject::connect(tool, &QObject::destroyed, [] {
+        if (MainWindowCloser* closer = AppDelegate::shared().closer())
+            closer->clearUnseenSession();
+    });
 }
 
 }

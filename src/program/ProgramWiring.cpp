@@ -25,13 +25,16 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/StoredFile.h"
 #include "platform/core/TerminationSignals.h"
+#include "platform/ui/FirstFrame.h"
 #include "platform/ui/WindowHost.h"
 #include "program/LiveWiring.h"
 #include "program/SettingsFileMove.h"
 #include "program/UnfinishedRecording.h"
 #include "records/SavedSessionStore.h"
 #include "records/UserKeys.h"
+#include "records/UserSession.h"
 #include "screen/ScreenTanslateTool.h"
+#include "screen/ScreenTool.h"
 #include "screen/ScreenTranslateVC.h"
 #include "screen/SnipManager.h"
 #include "settings/SettingMainVC.h"
@@ -78,8 +81,16 @@ void wire()
         new PictureTranslateFlow(home, panel);
         return panel;
     };
-    table.speechRecognition = [] { return new SpeechRecognitionVC(); };
-    table.headphones = [] { return new HeadphonesTranslateVC(); };
+    table.speechRecognition = [] {
+        auto* tool = new SpeechRecognitionVC();
+        LiveWiring::watchUnseenSession(tool);
+        return tool;
+    };
+    table.headphones = [] {
+        auto* tool = new HeadphonesTranslateVC();
+        LiveWiring::watchUnseenSession(tool);
+        return tool;
+    };
     // Invitations: the study-card and activities pages, and the card-number
     // card of the home banner.
     table.invitePage = [] { return new NewInviteVC(); };
@@ -111,6 +122,18 @@ void wire()
         [] { SnipManager::shared().startCapture(); });
     QObject::connect(&AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated,
         &ScreenTanslateTool::shared(), [] { ScreenTanslateTool::shared().start(); });
+    // A signed-in user may snip at any moment: the text recogniser loads in
+    // the background, at idle priority, once the home window is up.
+    QObject::connect(&UserSession::shared(), &UserSession::signedIn, &ScreenTool::shared(),
+        [] { FirstFrame::after(AppDelegate::shared().window(), [] { ScreenTool::shared().warmUpInBackground(); }); });
+}
+
+void prepareScreenTranslation()
+{
+    FirstFrame::after(AppDelegate::shared().window(), [] {
+        if (UserSession::shared().isSignedIn())
+            ScreenTool::shared().warmUpInBackground();
+    });
 }
 
 void installShutdownHandling()

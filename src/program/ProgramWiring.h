@@ -20,6 +20,9 @@ void installShutdownHandling();
 // Once the main window shows: tells the user when the settings file did not
 // read and was kept aside.
 void showStartNotices();
+// Once the main window shows, with a user signed in: the screen text
+// recogniser loads in the background (as it does after every sign-in).
+void prepareScreenTranslation();
 // The notice for a settings file kept aside at `path`.
 QString damagedSettingsNotice(const QString& path);
 // The notice for a settings file that could not be written (errno `error`).

@@ -140,6 +140,45 @@ void UserSession::remember(const QString& account, const QString& password)
     });
 }
 
+namespace {
+QString digitsOf(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digits += c;
+        else if (c != QLatin1Char('+') && c != QLatin1Char(' ') && c != QLatin1Char('-'))
+            return QString();
+    }
+    return digits;
+}
+}
+
+bool UserSession::remembersUser(const UserBaseModel& user) const
+{
+    const std::optional<QString> account = rememberedAccount();
+    if (!account || account->trimmed().isEmpty())
+        return false;
+    const QString typed = account->trimmed();
+    if (!user.account.isEmpty() && typed == user.account)
+        return true;
+    if (user.mobile.isEmpty())
+        return false;
+    if (typed == user.mobile)
+        return true;
+    // A phone number typed with its country code still names the user.
+    const QString typedDigits = digitsOf(typed);
+    const QString mobileDigits = digitsOf(user.mobile);
+    return !typedDigits.isEmpty() && !mobileDigits.isEmpty()
+        && (typedDigits == mobileDigits || (typed.startsWith(QLatin1Char('+')) && typedDigits.endsWith(mobileDigits)));
+}
+
+void UserSession::forgetRemembered()
+{
+    Defaults::instance().remove(PersistKeys::loginUser);
+    SecretStore::instance().remove(PersistKeys::loginPwd);
+}
+
 void UserSession::signOut(SignOutReason reason)
 {
     if (m_signingOut) {
@@ -153,6 +192,13 @@ void UserSession::signOut(SignOutReason reason)
     m_signingOut = true;
     Log::line(QStringLiteral("sign-out (%1)").arg(signOutReasonName(reason)));
     emit aboutToSignOut(reason);
+    // A deleted account can no longer sign in: the sign-in form does not
+    // offer it, and its password leaves the keyring.
+    if (reason == SignOutReason::accountDeleted) {
+        const std::optional<UserBaseModel> deleted = user();
+        if (deleted && remembersUser(*deleted))
+            forgetRemembered();
+    }
     clearToken();
     UserBaseModel::store(std::nullopt);
     emit signedOut(reason);

@@ -59,6 +59,9 @@ public:
     // Remembers the account and the password (the password only in the
     // keyring; when the keyring refuses it, no earlier password stays).
     void remember(const QString& account, const QString& password);
+    // Whether the remembered account names this user (its account name or
+    // its mobile number, with or without spaces, dashes or a "+" code).
+    bool remembersUser(const UserBaseModel& user) const;
 
     void signOut(SignOutReason reason);
     bool isSigningOut() const { return m_signingOut; }
@@ -73,6 +76,8 @@ private:
     UserSession() = default;
     void setToken(std::optional<QString> token);
     void runWaiters();
+    // Forgets the remembered account and its password (keyring included).
+    void forgetRemembered();
 
     struct Waiter {
         QPointer<QObject> context;

@@ -8,12 +8,14 @@
 #include "platform/core/TextRecognizer.h"
 #include "records/SecretNodeList.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextOption>
+#include <cmath>
 #include <exception>
 
 // One run: its image, callbacks, the lines it sent and the replies so far.
@@ -152,8 +154,15 @@ QImage ScreenTool::renderViewImage(const QImage& image, const QList<Label>& labe
     painter.setFont(font);
     QTextOption option(Qt::AlignHCenter | Qt::AlignTop);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QRectF whole(QPointF(0, 0), size);
     for (const Label& label : labels) {
-        const QRectF rect = labelRect(label.box, size);
+        // The recognised box hugs the glyphs: a little more above and below
+        // (whole pixels), so no edge of the source text shows around the white.
+        const QRectF padded = labelRect(label.box, size).adjusted(0, -kCoverMargin, 0, kCoverMargin).intersected(whole);
+        // Out to whole pixels, not counting the last bits of a rounding error.
+        constexpr qreal fuzz = 1e-6;
+        const QRectF rect(QPointF(std::floor(padded.left() + fuzz), std::floor(padded.top() + fuzz)),
+            QPointF(std::ceil(padded.right() - fuzz), std::ceil(padded.bottom() - fuzz)));
         painter.save();
         painter.setClipRect(rect);
         painter.fillRect(rect, Qt::white);
@@ -175,6 +184,41 @@ void ScreenTool::recognizeTextInBackground(const QImage& image, ImageBlock onIma
     m_recognition.start([this, image, onImage = std::move(onImage), onMessage = std::move(onMessage)] {
         recognizeText(image, onImage, onMessage);
     });
+}
+
+void ScreenTool::warmUpInBackground()
+{
+    if (isWarmingUp())
+        return;
+    std::shared_ptr<TextRecognizer> recognizer;
+    TextRecognitionRequest request;
+    {
+        QMutexLocker lock(&m_mutex);
+        recognizer = m_recognizer;
+        request.language = m_leftModel.originalKey;
+    }
+    if (!recognizer)
+        recognizer = TextRecognizer::shared();
+    QThread* thread = QThread::create([recognizer, request] { recognizer->prepare(request); });
+    thread->setObjectName(QStringLiteral("recogniser warm-up"));
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // The end of the application waits for a load still running, so that
+    // the process never ends under it.
+    static bool waitsAtExit = false;
+    if (!waitsAtExit && QCoreApplication::instance()) {
+        waitsAtExit = true;
+        qAddPostRoutine([] {
+            if (QThread* running = ScreenTool::shared().m_warmUp)
+                running->wait();
+        });
+    }
+    m_warmUp = thread;
+    thread->start(QThread::IdlePriority);
+}
+
+bool ScreenTool::isWarmingUp() const
+{
+    return m_warmUp && !m_warmUp->isFinished();
 }
 
 int ScreenTool::recognizeText(const QImage& image, ImageBlock onImage, MessageBlock onMessage)

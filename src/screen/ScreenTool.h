@@ -7,8 +7,10 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QThread>
 #include <QThreadPool>
 #include <functional>
 #include <memory>
@@ -62,6 +64,14 @@ public:
     // The recogniser (the program's shared one unless a test set another).
     void setRecognizer(std::shared_ptr<TextRecognizer> recognizer);
 
+    // Loads the recogniser's engine for the current source language on a
+    // thread of idle priority, so that the first snip does not wait for it;
+    // the caller goes on at once. Does nothing while one is loading. The end
+    // of the application waits for a load that is still running.
+    void warmUpInBackground();
+    // Whether a warm-up is loading now.
+    bool isWarmingUp() const;
+
     // One translated label: the line's box (normalised, bottom-left origin)
     // and the translation.
     struct Label {
@@ -83,8 +93,11 @@ public:
     static QString linePattern() { return QStringLiteral("[\\p{P}] +"); }
     // A label's rectangle in the image (top-left origin, points).
     static QRectF labelRect(const QRectF& box, const QSizeF& imageSize);
-    // The image with the labels drawn over it, in order.
+    // The image with the labels drawn over it, in order: each a white box
+    // over its line, kCoverMargin points taller above and below, with the
+    // translation in red.
     static QImage renderViewImage(const QImage& image, const QList<Label>& labels);
+    static constexpr qreal kCoverMargin = 2;
 
     // The initial pair: English (en-US / en) to Chinese (zh-Hans / zh).
     static LanguageListModel defaultLeftModel();
@@ -101,6 +114,7 @@ private:
     // keeps its worker threads per calling thread, and a new caller each
     // time leaves more of them behind, each spinning while it waits.
     QThreadPool m_recognition;
+    QPointer<QThread> m_warmUp;
     mutable QMutex m_mutex;
     LanguageListModel m_leftModel;
     LanguageListModel m_rightModel;

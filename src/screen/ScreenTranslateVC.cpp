@@ -126,8 +126,9 @@ void ScreenTranslateVC::viewDidLoad()
     m_down1Img = arrow(m_bgView);
     m_tipLab = pageLabel(shortcutTip(), 20, Qt::white, this);
     m_tipLab->setWordWrap(false);
+    // A light red at 14 pixels: the page is dark grey.
     m_tip1Lab
-        = pageLabel(QStringLiteral("温馨提示:截图大小限制在5M以内，截图区域大小最大为4000*4000"), 12, Qt::red, this);
+        = pageLabel(QStringLiteral("温馨提示:截图大小限制在5M以内，截图区域大小最大为4000*4000"), 14, tipColor(), this);
     m_tip1Lab->setWordWrap(false);
     m_tipHoverLab = Style::label(QString(), systemFont14(), accentColor(), this, Qt::AlignCenter);
     m_tipHoverLab->hide();
@@ -151,7 +152,8 @@ void ScreenTranslateVC::viewDidLoad()
     Anchors::make(m_changeImg).left(m_bg1View, 10, Anchors::Right).centerY(m_bgView).size(26, 18);
     Anchors::make(m_bg2View).right(m_bgView).centerY(m_bgView).size(130, 40);
     Anchors::make(m_targetBtn).right(m_bg2View).centerY(m_bg2View).size(130, 40);
-    Anchors::make(m_down1Img).right(m_bgView).centerY(m_bgView).size(20, 15);
+    // Inside the pill's round end, which it would otherwise cut flat.
+    Anchors::make(m_down1Img).right(m_bgView, -kArrowInset).centerY(m_bgView).size(20, 15);
 
     ClickRecognizer::attach(m_startBtn, [this](ClickRecognizer&) { didTap(); });
     ClickRecognizer::attach(m_changeImg, [this](ClickRecognizer&) { didTap1(); });

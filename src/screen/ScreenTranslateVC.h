@@ -3,6 +3,7 @@
 #include "platform/ui/ViewController.h"
 #include "records/LanguageListModel.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <optional>
@@ -43,6 +44,10 @@ public:
     QLabel* tipLab() const { return m_tipLab; }
     QLabel* tip1Lab() const { return m_tip1Lab; }
     QLabel* tipHoverLab() const { return m_tipHoverLab; }
+    // The white pill of the two language pop-ups.
+    QWidget* bgView() const { return m_bgView; }
+    static constexpr int kArrowInset = 14;
+    static QColor tipColor() { return QColor(0xFF, 0x8A, 0x80); }
     ScreenTranslateUsrView* useView();
     ScreenTranslateSettingView* settingView();
 

@@ -1,5 +1,9 @@
 #include "screen/SnipManager.h"
 
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
+#include "records/UserBaseModel.h"
+
 SnipManager::SnipManager()
     : SnipSession(Mode::snip)
 {
@@ -13,6 +17,12 @@ SnipManager& SnipManager::shared()
 
 void SnipManager::startCapture()
 {
+    if (!UserBaseModel::stored()) {
+        if (WindowHost* main = WindowHost::mainWindow())
+            main->deminiaturize();
+        emit notice(signInMessage());
+        return;
+    }
     openPanels();
 }
 

@@ -10,8 +10,11 @@ class SnipManager : public SnipSession {
     Q_OBJECT
 public:
     static SnipManager& shared();
-    // Does nothing unless a user is signed in, or while a capture runs.
+    // Does nothing while a capture runs. Signed out, no capture starts: the
+    // main window (the sign-in screen) comes to the front and a notice says
+    // that sign-in is needed.
     void startCapture();
+    static QString signInMessage() { return QStringLiteral("请先登录，再使用截图翻译"); }
     void endCapture();
 
 private:

@@ -8,6 +8,7 @@
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -16,7 +17,28 @@ SnipSession::SnipSession(Mode mode)
 {
 }
 
-SnipSession::~SnipSession() = default;
+SnipSession::~SnipSession()
+{
+    for (const QPointer<SnipWindow>& window : std::as_const(m_panels))
+        delete window.data();
+}
+
+SnipWindow* SnipSession::panel(int index, const QRect& screenGeometry)
+{
+    while (m_panels.size() <= index)
+        m_panels.append(nullptr);
+    QPointer<SnipWindow>& slot = m_panels[index];
+    if (!slot)
+        slot = new SnipWindow(screenGeometry);
+    else if (slot->geometry() != screenGeometry)
+        slot->setGeometry(screenGeometry);
+    return slot;
+}
+
+QWidget* SnipSession::returnWindow() const
+{
+    return m_returnWindow && m_returnWindow->isVisible() ? m_returnWindow.data() : nullptr;
+}
 
 bool SnipSession::openPanels()
 {
@@ -32,6 +54,7 @@ bool SnipSession::openPanels()
         return false;
     isWorking = true;
     ++m_generation;
+    m_returnWindow = QApplication::activeWindow();
     m_escHotKey = HotKeyRegistrar::instance().add(QStringLiteral("Escape"), 0, [this] { closePanels(); });
 
     const SnipGeometry geometry(primary->geometry());
@@ -39,8 +62,12 @@ bool SnipSession::openPanels()
     for (const ScreenWindowInfo& w : ScreenWindowList::onScreenWindows())
         windowInfoes.append(SnipWindowInfo { geometry.toGlobal(QRectF(w.bounds)), w.layer });
     controllers.clear();
-    for (QScreen* screen : QGuiApplication::screens()) {
-        auto* window = new SnipWindow(screen->geometry());
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    // Panels of screens that are gone go with them.
+    while (m_panels.size() > screens.size())
+        delete m_panels.takeLast().data();
+    for (QScreen* screen : screens) {
+        SnipWindow* window = panel(int(controllers.size()), screen->geometry());
         auto* controller = new SnipWindowController(this, window, geometry);
         controller->screenScale = screen->devicePixelRatio();
         controllers.append(controller);
@@ -65,6 +92,7 @@ void SnipSession::closePanels()
     isWorking = false;
     for (SnipWindowController* controller : std::as_const(controllers)) {
         controller->orderOut();
+        controller->releaseWindow();
         NotificationCenter::instance().removeObserver(controller);
         controller->deleteLater();
     }

@@ -6,9 +6,11 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <memory>
 
 class HotKey;
+class SnipWindow;
 class SnipWindowController;
 
 // What the region snip and the remembered-region translation share: the
@@ -33,11 +35,19 @@ public:
     // belongs to an earlier one.
     int generation() const { return m_generation; }
     bool escGrabbed() const { return m_escHotKey != nullptr; }
+    // The window of ours that was active when the panels opened (the
+    // launcher that started the snip), if it still shows; else none.
+    QWidget* returnWindow() const;
 
     // Closes every panel; nothing when none is open.
     void closePanels();
     // Runs updateHighlight on every screen (a pointer move on any panel).
     void updateAllHighlights();
+
+    // The panel of the screen at `index`, made the first time and kept
+    // hidden between captures, so that a capture shows a window whose
+    // resources are already in place.
+    SnipWindow* panel(int index, const QRect& screenGeometry);
 
     // The message shown when screen capture is not possible here.
     static QString waylandMessage() { return QStringLiteral("屏幕翻译需要在 X11 会话中使用"); }
@@ -57,5 +67,7 @@ protected:
 private:
     Mode m_mode;
     int m_generation = 0;
+    QList<QPointer<SnipWindow>> m_panels;
     std::unique_ptr<HotKey> m_escHotKey;
+    QPointer<QWidget> m_returnWindow;
 };

@@ -43,7 +43,22 @@ SnipWindowController::SnipWindowController(SnipSession* session, SnipWindow* win
 SnipWindowController::~SnipWindowController()
 {
     NotificationCenter::instance().removeObserver(this);
-    delete m_window.data();
+    releaseWindow();
+    adoptToolbar();
+    for (const QPointer<QWidget>& view : std::as_const(m_ownViews))
+        delete view.data();
+}
+
+void SnipWindowController::adoptToolbar()
+{
+    // The toolbar sits on the panel beside the content view, which made it.
+    auto* view = m_ownViews.isEmpty() ? nullptr : qobject_cast<SnipView*>(m_ownViews.first().data());
+    if (!view || !view->toolContainer)
+        return;
+    for (const QPointer<QWidget>& own : std::as_const(m_ownViews))
+        if (own == view->toolContainer.data())
+            return;
+    m_ownViews.append(view->toolContainer.data());
 }
 
 bool SnipWindowController::remembered() const
@@ -139,6 +154,7 @@ bool SnipWindowController::setupScreen(QScreen* screen)
     m_window->setBackgroundImage(originImage, remembered() ? 0 : kDimming);
 
     snipView = new SnipView(m_window);
+    m_ownViews.append(snipView);
     snipView->setGeometry(m_window->rect());
     snipDrawView = new SnipDrawView(snipView);
     snipDrawView->setGeometry(snipView->rect());
@@ -152,6 +168,7 @@ bool SnipWindowController::setupScreen(QScreen* screen)
 
     if (remembered()) {
         cancelButton = new QPushButton(QStringLiteral("取消"), m_window);
+        m_ownViews.append(cancelButton);
         cancelButton->setFocusPolicy(Qt::NoFocus);
         connect(cancelButton, &QPushButton::clicked, this, [this] {
             if (m_session)
@@ -353,8 +370,13 @@ void SnipWindowController::finishSelection(SnipTool tool)
     }
     storeRegion(SnipGeometry::savedRegion(selectionInWindow(), panelFrame()));
     QPointer<SnipSession> session = m_session;
+    // The confirmation goes to the window the snip was started from (the
+    // launcher page), which comes back to the front; else the main window.
+    auto* host = qobject_cast<WindowHost*>(session->returnWindow());
     session->closePanels();
-    if (WindowHost* host = WindowHost::mainWindow()) {
+    if (!host)
+        host = WindowHost::mainWindow();
+    if (host) {
         host->deminiaturize();
         TipAlertView::shared().showMessage(host, QStringLiteral("保存区域成功"), QStringLiteral("确定"));
     }
@@ -445,4 +467,18 @@ void SnipWindowController::orderOut()
     if (m_window->windowHandle())
         m_window->windowHandle()->setKeyboardGrabEnabled(false);
     m_window->hide();
+}
+
+void SnipWindowController::releaseWindow()
+{
+    if (!m_window)
+        return;
+    adoptToolbar();
+    for (const QPointer<QWidget>& view : std::as_const(m_ownViews))
+        if (view)
+            view->hide();
+    if (m_window->mouseDelegate == this)
+        m_window->mouseDelegate = nullptr;
+    m_window->setBackgroundImage(QImage());
+    m_window = nullptr;
 }

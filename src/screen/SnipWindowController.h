@@ -68,6 +68,11 @@ public:
     // Keyboard input goes to this panel while it is open.
     void takeKeyboard(int attempts = 10);
     void orderOut();
+    // Hands the panel back to its session for the next capture: the views
+    // this controller put on it are hidden (and deleted with the
+    // controller), its picture dropped, and nothing of this controller
+    // reaches it any more.
+    void releaseWindow();
 
     // The five stored region keys, when "screen_x" and the others hold numbers.
     static std::optional<SnipRegion> storedRegion();
@@ -83,10 +88,13 @@ private:
     void placeCancelButton();
     void showTip(const QString& text);
     void startTranslation(bool endOnMessage);
+    void adoptToolbar();
 
     QImage m_darkImage;
     QPointer<SnipSession> m_session;
     QPointer<SnipWindow> m_window;
+    // What this controller put on the panel, deleted with it.
+    QList<QPointer<QWidget>> m_ownViews;
     SnipGeometry m_geometry;
     QLabel* m_tipLab = nullptr;
     bool m_toolbarPlaced = false;

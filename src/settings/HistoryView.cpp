@@ -48,7 +48,8 @@ HistoryView::HistoryView(QWidget* parent)
 
     QPointer<HistoryView> self(this);
     m_actions = new SavedSessionActions(m_contentView,
-        SavedSessionActions::Host::over(this, textExportMessage(),
+        SavedSessionActions::Host::over(
+            this, [](const QString&) { return textExportMessage(); },
             [self] {
                 if (self)
                     self->reloadHistory();

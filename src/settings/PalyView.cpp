@@ -19,8 +19,10 @@ PalyView::PalyView(QWidget* parent)
     : SwallowingView(parent)
     , m_palyImg(new ImageView(QStringLiteral("paly"), this))
     , m_progressView(new QProgressBar(this))
-    , m_timeLab(Style::label(QStringLiteral("0:00"), systemFont16(), color333333(), this))
-    , m_timeAllLab(Style::label(QStringLiteral("0:00"), systemFont16(), color333333(), this))
+    // In the form playback writes ("00:05"), so the text does not change
+    // shape when it starts.
+    , m_timeLab(Style::label(QStringLiteral("00:00"), systemFont16(), color333333(), this))
+    , m_timeAllLab(Style::label(QStringLiteral("00:00"), systemFont16(), color333333(), this))
 {
     m_progressView->setRange(0, progressSteps);
     m_progressView->setValue(0);

@@ -2,6 +2,7 @@
 
 #include "kit/TipAlertView.h"
 #include "platform/core/Log.h"
+#include "platform/ui/FilePanel.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "settings/RowTableView.h"
@@ -23,14 +24,14 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 SavedSessionActions::Host SavedSessionActions::Host::over(
-    QWidget* owner, const QString& textExportMessage, std::function<void()> reload)
+    QWidget* owner, std::function<QString(const QString& path)> textExportMessage, std::function<void()> reload)
 {
     const QPointer<QWidget> view(owner);
     Host host;
     host.overlayParent = [view]() -> QWidget* { return view ? view->parentWidget() : nullptr; };
     host.deleteAlertView = [view]() -> QWidget* { return view.data(); };
     host.exportAlertView = host.overlayParent;
-    host.textExportMessage = textExportMessage;
+    host.textExportMessage = std::move(textExportMessage);
     host.reload = std::move(reload);
     return host;
 }
@@ -161,6 +162,7 @@ QFileDialog* SavedSessionActions::makeDialog(const QString& proposedName, const 
     dialog->setNameFilters({ filter, QStringLiteral("所有文件 (*)") });
     dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog->selectFile(proposedName);
+    FilePanel::fitColumns(dialog);
     m_lastDialog = dialog;
     return dialog;
 }
@@ -170,12 +172,12 @@ void SavedSessionActions::exportText(const PXHistoryListModel& record)
     const QByteArray bytes = SessionExporter::transcriptText(record);
     QFileDialog* dialog = makeDialog(SessionExporter::textFileName(record), QStringLiteral("文本文件 (*.txt)"));
     QPointer<SavedSessionActions> self(this);
-    const QString message = m_host.textExportMessage;
+    const auto message = m_host.textExportMessage;
     connect(dialog, &QFileDialog::fileSelected, this, [self, bytes, message](const QString& path) {
         if (!self)
             return;
         const bool written = SessionExporter::writeText(path, bytes);
-        self->finishExport(written, path, message);
+        self->finishExport(written, path, message ? message(path) : QString());
     });
     dialog->show();
     emit dialogOpened(dialog);

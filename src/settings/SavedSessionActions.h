@@ -31,12 +31,14 @@ public:
         // the view's superview (or on the view itself without one).
         std::function<QWidget*()> deleteAlertView;
         std::function<QWidget*()> exportAlertView;
-        QString textExportMessage;
+        // The text-export alert's text for the file written at a path.
+        std::function<QString(const QString& path)> textExportMessage;
         std::function<void()> reload;
 
         // The host of a list shown in owner: the detail and the export
         // choice go on owner's superview, the delete alert on owner itself.
-        static Host over(QWidget* owner, const QString& textExportMessage, std::function<void()> reload);
+        static Host over(QWidget* owner, std::function<QString(const QString& path)> textExportMessage,
+            std::function<void()> reload);
     };
 
     SavedSessionActions(SubtitleExportView* list, Host host, QObject* parent = nullptr);

@@ -9,6 +9,12 @@
 #include <cmath>
 #include <vector>
 
+namespace {
+// Exports hold what was said: readable by their owner only, like the
+// recordings and the saved sessions.
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+}
+
 namespace SessionExporter {
 
 QByteArray transcriptText(const PXHistoryListModel& record)
@@ -33,7 +39,7 @@ QString audioFileName(const PXHistoryListModel& record)
 
 bool writeText(const QString& path, const QByteArray& bytes)
 {
-    return StoredFile::replace(path, bytes);
+    return StoredFile::replace(path, bytes, StoredFile::Access::ownerOnly);
 }
 
 namespace {
@@ -108,7 +114,7 @@ bool writeWav(const QString& recordingPath, const QString& path)
     // Unbuffered: every write reaches the file at once, so that a write the
     // disk refuses is seen here and not lost in a buffer flushed at the end.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !file.setPermissions(ownerOnly))
         return false;
     SF_VIRTUAL_IO io { deviceLength, deviceSeek, deviceRead, deviceWrite, deviceTell };
     // A plain WAV file; only samples beyond its 4 GiB limit (more than six

@@ -7,12 +7,22 @@
 #include "settings/SavedSessionList.h"
 #include "settings/SubtitleExportView.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 
 SubtitleExportVC::SubtitleExportVC(QWidget* parent)
     : ViewController(parent)
 {
     setPreferredContentSize(QSize(600, 500));
+}
+
+QString SubtitleExportVC::textExportMessage(const QString& path)
+{
+    // A zero-width space after each separator lets a long folder wrap there.
+    QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    folder.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    return QStringLiteral("导出成功，链接已复制。文件在“%1”文件夹中，粘贴链接即可打开查看").arg(folder);
 }
 
 SubtitleExportView* SubtitleExportVC::contentView()
@@ -27,7 +37,7 @@ SavedSessionActions* SubtitleExportVC::actions()
     if (!m_actions) {
         QPointer<SubtitleExportVC> self(this);
         m_actions = new SavedSessionActions(contentView(),
-            SavedSessionActions::Host::over(this, textExportMessage(),
+            SavedSessionActions::Host::over(this, &SubtitleExportVC::textExportMessage,
                 [self] {
                     if (self)
                         self->reloadList();

@@ -13,10 +13,9 @@ class SubtitleExportVC : public ViewController {
 public:
     explicit SubtitleExportVC(QWidget* parent = nullptr);
 
-    static QString textExportMessage()
-    {
-        return QStringLiteral("导出成功，链接已复制，请点击右上角“前往”-“前往文件夹” 粘贴链接 打开即可查看导出文件");
-    }
+    // The text-export alert: the link is copied, and the file lies in the
+    // folder of path.
+    static QString textExportMessage(const QString& path);
 
     SubtitleExportView* contentView();
     SavedSessionActions* actions();

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QUrl>
 
@@ -127,6 +129,30 @@ TEST_F(ScreenshotTest, EachSignInScreenShowsOnlyItsOwnTexts)
             EXPECT_TRUE(known.contains(text)) << shot.file << ": " << text.toStdString();
         const QString path = QDir(TestEnv::outputDir()).filePath(QString::fromLatin1(shot.file));
         EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+        // Every form keeps its title off the top edge and its buttons inside.
+        for (QLabel* label : screen->findChildren<QLabel*>()) {
+            if (label->text() == QString::fromUtf8(shot.title) && label->isVisibleTo(screen)) {
+                EXPECT_GE(label->mapTo(screen, QPoint(0, 0)).y(), 10) << shot.file << ": the title touches the top";
+            }
+        }
+        for (QPushButton* button : screen->findChildren<QPushButton*>()) {
+            if (button->isVisibleTo(screen)) {
+                EXPECT_LE(button->mapTo(screen, QPoint(0, button->height())).y(), screen->height())
+                    << shot.file << ": " << button->text().toStdString();
+            }
+        }
+        // "返回" reads as a live button: dark text on its light pill.
+        for (QPushButton* button : screen->findChildren<QPushButton*>()) {
+            if (button->text() != QStringLiteral("返回") || !button->isVisibleTo(screen))
+                continue;
+            const QRect place(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+            const QImage face = window->grab(place).toImage();
+            int dark = 0;
+            for (int y = 0; y < face.height(); ++y)
+                for (int x = 0; x < face.width(); ++x)
+                    dark += qGray(face.pixel(x, y)) < 110;
+            EXPECT_GT(dark, 20) << shot.file << ": the back button's title is not dark";
+        }
     }
 }
 

@@ -4,7 +4,10 @@
 #include "platform/ui/WindowHost.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -51,4 +54,32 @@ TEST(AgreementDocuments, GuideLinkOpensTheAgreementWithItsText)
     EXPECT_EQ(image.size(), QSize(500, 800));
     EXPECT_TRUE(image.save(QDir(TestEnv::outputDir()).filePath(QStringLiteral("guide-agreement-window.png"))));
     window->close();
+}
+
+// The two documents open one step apart (both can be seen), their text
+// keeps off the window's left edge, and Esc closes each.
+TEST(AgreementDocuments, BothWindowsShowApartWithInsetTextAndCloseOnEsc)
+{
+    GuideVC guide;
+    guide.loadViewIfNeeded();
+    guide.action();
+    guide.action1();
+    QPointer<WindowHost> agreement = guide.xieyiWindow();
+    QPointer<WindowHost> policy = guide.xieyi1Window();
+    ASSERT_TRUE(agreement && policy);
+    TestEnv::spin(50);
+    EXPECT_NE(agreement->geometry().topLeft(), policy->geometry().topLeft());
+    EXPECT_GE(std::abs(policy->geometry().x() - agreement->geometry().x()), 30);
+    for (WindowHost* window : { agreement.data(), policy.data() }) {
+        auto* browser = window->contentController()->findChild<QTextBrowser*>(QStringLiteral("document"));
+        ASSERT_NE(browser, nullptr);
+        EXPECT_GE(browser->document()->documentMargin(), 16);
+    }
+    for (QPointer<WindowHost>* window : { &agreement, &policy }) {
+        // Typed keys go to the document; Esc, which it does not use, closes.
+        auto* browser = (*window)->contentController()->findChild<QTextBrowser*>(QStringLiteral("document"));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(browser, &press);
+        ASSERT_TRUE(TestEnv::waitFor([window] { return window->isNull() || !(*window)->isVisible(); }, 2000));
+    }
 }

@@ -1,6 +1,7 @@
 #include "app/MainWindowCloser.h"
 
 #include "app/AppDelegate.h"
+#include "platform/core/AppInfo.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "support/FakeSystemTray.h"
@@ -60,6 +61,29 @@ TEST(MainWindowClosing, WithoutATrayClosingTheWindowQuits)
     EXPECT_EQ(f.closer.trayIcon(), nullptr);
 }
 
+// A session running with its window closed: the tray menu offers to end it
+// (and ends it through the window), until the notice is cleared.
+TEST(MainWindowClosing, AnUnseenSessionCanBeStoppedFromTheTrayMenu)
+{
+    ClosingFixture f;
+    ASSERT_NE(f.closer.stopSessionAction(), nullptr);
+    EXPECT_FALSE(f.closer.stopSessionAction()->isVisible());
+    int stops = 0;
+    f.closer.showUnseenSession("耳机翻译", [&] {
+        ++stops;
+        f.closer.clearUnseenSession();
+    });
+    EXPECT_TRUE(f.closer.stopSessionAction()->isVisible());
+    EXPECT_EQ(f.closer.stopSessionAction()->text(), "结束耳机翻译");
+    f.closer.stopSessionAction()->trigger();
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(f.closer.stopSessionAction()->isVisible());
+    f.closer.stopSessionAction()->trigger();
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(MainWindowCloser::unseenSessionToolTip("耳机翻译"),
+        QString("%1\n耳机翻译进行中（窗口已关闭）").arg(AppInfo::displayName()));
+}
+
 // With a tray (a panel's, held by another X client), closing only hides the
 // window and the program keeps running for its hot keys; the tray icon
 // brings the window back or quits.
@@ -95,6 +119,12 @@ TEST(X11_MainWindowClosing, WithATrayClosingHidesAndTheIconOpensOrQuits)
     emit f.closer.trayIcon()->activated(QSystemTrayIcon::Trigger);
     EXPECT_EQ(f.opened, 2);
     EXPECT_TRUE(f.window.isVisible());
+
+    // The tooltip says when a session runs unseen, and stops saying it.
+    f.closer.showUnseenSession("语音识别", [] {});
+    EXPECT_EQ(f.closer.trayIcon()->toolTip(), MainWindowCloser::unseenSessionToolTip("语音识别"));
+    f.closer.clearUnseenSession();
+    EXPECT_EQ(f.closer.trayIcon()->toolTip(), AppInfo::displayName());
 
     f.closer.quitAction()->trigger();
     EXPECT_EQ(f.quits, 1);

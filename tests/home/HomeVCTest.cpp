@@ -15,6 +15,7 @@
 #include "kit/ImageView.h"
 #include "kit/ProgressHUD.h"
 #include "kit/TipAlertView.h"
+#include "kit/WebLinkFailure.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/SecretStore.h"
 #include "records/SecretNodeList.h"
@@ -153,6 +154,50 @@ TEST_F(HomeWindow, BannersFillTheCarouselAndOnlyWebAddressesOpen)
     EXPECT_EQ(opened[0].host(), "b.example");
 }
 
+// Banners that could not be fetched leave no blank strip: it says why.
+TEST_F(HomeWindow, ABannerListThatFailsLeavesANoteInTheStrip)
+{
+    scriptStartup();
+    peer.script("/api/banner/getlist", ScriptedReply::json(envelope(false)));
+    HomeVC* home = showHome();
+    HomeBannerCarousel* strip = home->mainView()->collectionView();
+    EXPECT_EQ(strip->itemCount(), 0);
+    EXPECT_EQ(strip->placeholderText(), "活动加载失败，请检查网络");
+    const QImage image = strip->grab().toImage();
+    const QColor middle = image.pixelColor(image.width() / 2, image.height() / 3);
+    EXPECT_NE(middle, QColor(Qt::white)) << "the strip is blank";
+}
+
+// With no browser to open it, a banner's address is copied and the window
+// says so; an address that is not a web address stays silent.
+TEST_F(HomeWindow, ABannerNoBrowserOpensIsCopiedAndSaidSo)
+{
+    scriptStartup();
+    const QJsonArray banners = {
+        QJsonObject { { "address", "https://a.example/x" }, { "bannerUrl", "u0" }, { "type", 1 } },
+        QJsonObject { { "address", "file:///etc/passwd" }, { "bannerUrl", "u1" }, { "type", 1 } },
+    };
+    peer.script("/api/banner/getlist", ScriptedReply::json(envelope(true, banners)));
+    HomeVC* home = showHome();
+    HomeVC::setUrlOpener([this](const QUrl& url) {
+        opened << url;
+        return false;
+    });
+    ProgressHUD::shared().hide(false);
+    QGuiApplication::clipboard()->clear();
+    home->openBanner(1);
+    EXPECT_FALSE(ProgressHUD::shared().isShowing());
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+
+    home->openBanner(0);
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_TRUE(ProgressHUD::shared().isShowing());
+    EXPECT_EQ(ProgressHUD::shared().status(), QString::fromUtf16(WebLinkFailure::message));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://a.example/x");
+    ProgressHUD::shared().hide(false);
+    QGuiApplication::clipboard()->clear();
+}
+
 TEST_F(HomeWindow, StudyCardBannerRefreshesTheUserThenAsksForTheNumberAndBindsIt)
 {
     scriptStartup();
@@ -282,6 +327,54 @@ TEST_F(HomeWindow, SignOutStopsTheLiveSessionThenClearsOnlyTokenAndUser)
     EXPECT_EQ(window->contentController()->objectName(), "login");
     EXPECT_EQ(window->backgroundColor(), QColor(Qt::white));
     EXPECT_TRUE(TestEnv::waitFor([&] { return watched.isNull(); }));
+}
+
+// Enter on the sign-out card confirms it, as on the alert cards; the card of
+// the account deletion, which cannot be undone, takes no Enter.
+TEST_F(HomeWindow, EnterConfirmsTheSignOutCardButNotTheDeletionCard)
+{
+    scriptStartup();
+    UserSession::shared().signIn("tok");
+    HomeVC* home = showHome();
+
+    click(home->leftView()->item(8));
+    HomeTipView* deletion = home->tipView();
+    ASSERT_TRUE(deletion->isVisible());
+    TestInput::pressKey(home, Qt::Key_Return);
+    TestEnv::spin(100);
+    EXPECT_EQ(peer.count("/api/member/offuser"), 0);
+    EXPECT_TRUE(deletion->isVisible());
+    TestInput::pressKey(home, Qt::Key_Escape);
+    EXPECT_FALSE(deletion->isVisible());
+
+    click(home->leftView()->item(7));
+    HomeTip1View* card = home->tip1View();
+    ASSERT_TRUE(card->isVisible());
+    EXPECT_TRUE(card->hasFocus() || card->isAncestorOf(window->focusWidget()));
+    TestInput::pressKey(home, Qt::Key_Return);
+    EXPECT_EQ(events.value(0), "aboutToSignOut:user");
+    EXPECT_FALSE(UserSession::shared().token().has_value());
+    ASSERT_TRUE(window->contentController());
+    EXPECT_EQ(window->contentController()->objectName(), "login");
+}
+
+// A deleted account is no longer offered by the sign-in form: its remembered
+// account and password are forgotten with it.
+TEST_F(HomeWindow, AccountDeletionForgetsTheRememberedSignInOfThatAccount)
+{
+    scriptStartup();
+    UserSession::shared().signIn("tok");
+    HomeVC* home = showHome();
+    ASSERT_TRUE(
+        TestEnv::waitFor([] { return UserBaseModel::stored() && UserBaseModel::stored()->account == "fresh"; }));
+    Defaults::instance().setString("login_user", "fresh");
+    SecretStore::instance().write("login_pwd", "pw");
+    peer.script("/api/member/offuser", ScriptedReply::json(envelope(true)));
+    click(home->leftView()->item(8));
+    click(home->tipView()->sureBtn());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return window->contentController() != home; }));
+    EXPECT_FALSE(Defaults::instance().string("login_user").has_value());
+    EXPECT_FALSE(SecretStore::instance().cached("login_pwd").has_value());
 }
 
 TEST_F(HomeWindow, AccountDeletionSignsOutOnlyOnSuccess)
@@ -455,6 +548,9 @@ TEST_F(HomeWindow, ToolWindowsAreBuiltOnceAndOutliveTheHomeScreen)
     TestEnv::spin(50);
     EXPECT_TRUE(phones->isVisible());
     EXPECT_EQ(HomeToolWindows::shared().headphonesWindow(), phones);
+    // The screen-translation launcher serves a signed-in user only: it does
+    // not stay behind the sign-in screen.
+    EXPECT_FALSE(screen->isVisible());
 }
 
 TEST_F(HomeWindow, RegisteredToolScreensReplaceTheStandIns)
@@ -473,6 +569,90 @@ TEST_F(HomeWindow, RegisteredToolScreensReplaceTheStandIns)
     EXPECT_EQ(made, 1);
     EXPECT_EQ(home->meVC()->objectName(), "real me");
     EXPECT_TRUE(home->meVC()->isVisible());
+}
+
+// Counts the pages each factory of the screen table makes.
+struct PageCounts {
+    int me = 0, setting = 0, invite = 0, active = 0;
+
+    void install()
+    {
+        const auto page = [](int* made, const char* name) {
+            return [made, name] {
+                ++*made;
+                auto* made_page = new ViewController();
+                made_page->setObjectName(name);
+                return made_page;
+            };
+        };
+        ScreenTable::shared().mePage = page(&me, "me");
+        ScreenTable::shared().settingPage = page(&setting, "setting");
+        ScreenTable::shared().invitePage = page(&invite, "invite");
+        ScreenTable::shared().activePage = page(&active, "active");
+    }
+    int total() const { return me + setting + invite + active; }
+};
+
+TEST_F(HomeWindow, EachRailPageIsBuiltWhenFirstShownAndOnlyThen)
+{
+    PageCounts counts;
+    counts.install();
+    scriptStartup();
+    HomeVC* home = showHome();
+    EXPECT_EQ(counts.total(), 0);
+
+    struct Case {
+        int index;
+        int me, setting, invite, active;
+    };
+    // Each step: the rail item clicked, then how many of each page exist.
+    const Case steps[] = { { 3, 0, 1, 0, 0 }, { 0, 0, 1, 0, 0 }, { 1, 1, 1, 0, 0 }, { 3, 1, 1, 0, 0 },
+        { 2, 1, 1, 0, 0 }, { 9, 1, 1, 0, 1 }, { 6, 1, 1, 1, 1 }, { 1, 1, 1, 1, 1 } };
+    for (const Case& c : steps) {
+        SCOPED_TRACE(c.index);
+        click(home->leftView()->item(c.index));
+        EXPECT_EQ(counts.me, c.me);
+        EXPECT_EQ(counts.setting, c.setting);
+        EXPECT_EQ(counts.invite, c.invite);
+        EXPECT_EQ(counts.active, c.active);
+    }
+    // The page shown is the one clicked last, the others built so far hidden.
+    EXPECT_TRUE(home->meVC()->isVisible());
+    EXPECT_EQ(home->meVC()->geometry(), QRect(180, 50, 800, 550));
+    for (QWidget* page : { home->settingVC(), home->inviteVC(), home->activeVC() })
+        EXPECT_FALSE(page->isVisible());
+    EXPECT_FALSE(home->mainView()->isVisible());
+}
+
+TEST_F(HomeWindow, APageFirstShownAfterSigningOutAndInAgainShowsInTheNewHome)
+{
+    PageCounts counts;
+    counts.install();
+    scriptStartup();
+    HomeVC* first = showHome();
+    click(first->leftView()->item(3));
+    ASSERT_TRUE(first->settingVC()->isVisible());
+
+    UserSession::shared().signOut(SignOutReason::userChoice);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return window->contentController()->objectName() == "login"; }));
+    UserSession::shared().setUser(HomeTest::user("42"));
+    HomeVC* home = showHome();
+    ASSERT_NE(home, first);
+    // The new home shows its tools page; its own settings page is made at
+    // the first click and shows in its page area, as does one never shown.
+    EXPECT_TRUE(home->mainView()->isVisible());
+    for (int index : { 3, 6 }) {
+        SCOPED_TRACE(index);
+        click(home->leftView()->item(index));
+        ViewController* page = index == 3 ? home->settingVC() : home->inviteVC();
+        EXPECT_EQ(page->parentWidget(), home);
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_EQ(page->geometry(), QRect(180, 50, 800, 550));
+        EXPECT_FALSE(home->mainView()->isVisible());
+    }
+    EXPECT_EQ(counts.setting, 2);
+    EXPECT_EQ(counts.invite, 1);
+    EXPECT_EQ(counts.me, 0);
 }
 
 TEST_F(HomeWindow, PlainPanelsStayPinnedToTheirHostWhenItResizes)

@@ -1,5 +1,6 @@
 #include "HomeFixture.h"
 #include "home/HomeBannerCarousel.h"
+#include "home/HomeBannerCell.h"
 #include "home/HomeCardView.h"
 #include "home/HomeItemCell.h"
 #include "home/HomeItemStyle.h"
@@ -18,12 +19,14 @@
 #include "kit/CustomButton.h"
 #include "kit/HomeTipNoView.h"
 #include "kit/ImageView.h"
+#include "kit/Palette.h"
 #include "kit/TipAlertView.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 
 using namespace HomeTest;
 
@@ -294,6 +297,32 @@ TEST_F(HomeViews, CarouselArrowsWrapAndAlignTheSectionStart)
     EXPECT_EQ(clicked, QList<int>({ 2, 2 }));
 }
 
+// Each banner is a HomeBannerCell: grey until its picture loads, then the
+// picture, both with rounded corners over the clear background.
+TEST_F(HomeViews, BannerCellsDrawTheirPictureWithRoundedCorners)
+{
+    HomeBannerCarousel strip;
+    strip.setItemCount(2);
+    QPixmap red(240, 160);
+    red.fill(Qt::red);
+    strip.setPixmap(1, red);
+    strip.setPixmap(5, red); // outside the list: ignored
+    EXPECT_TRUE(strip.cell(0).bannerImg().isNull());
+    EXPECT_EQ(strip.cell(1).bannerImg().cacheKey(), red.cacheKey());
+
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QImage image(240, 160, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        strip.cell(i).draw(painter, QRectF(0, 0, 240, 160));
+        painter.end();
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "rounded corner";
+        EXPECT_EQ(image.pixelColor(120, 80), i == 0 ? colorEEEEEE() : QColor(Qt::red));
+    }
+}
+
 TEST_F(HomeViews, SiteLineCopiesTheHostAsShown)
 {
     auto* page = new HomeMainView(&top);
@@ -343,6 +372,22 @@ TEST_F(HomeViews, CardsCancelFromTheBackdropButNotFromThePanel)
             click(i == 1 ? static_cast<QWidget*>(latest.closeImg()) : latest.sureBtn());
         EXPECT_FALSE(latest.isVisible()) << i;
     }
+}
+
+// The deletion card's buttons stand clear of its panel's bottom edge, one
+// above the other, under the warning text.
+TEST_F(HomeViews, TheDeletionCardsButtonsStandClearOfThePanelsEdge)
+{
+    HomeTipView card;
+    card.attachTo(&top);
+    TestEnv::spin(30);
+    const QRect panel = card.bgView()->rect();
+    const QRect sure = card.sureBtn()->geometry();
+    const QRect no = card.noBtn()->geometry();
+    EXPECT_GE(panel.bottom() - sure.bottom(), HomeTipView::kBottomMargin - 1);
+    EXPECT_LT(no.bottom(), sure.top());
+    EXPECT_LE(card.tipLab()->geometry().bottom(), no.top());
+    EXPECT_TRUE(panel.contains(no) && panel.contains(sure));
 }
 
 TEST_F(HomeViews, TipSheetTypesAndTheShareLink)

@@ -14,6 +14,7 @@
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
 #include "kit/PaintedLayerView.h"
+#include "kit/ViewExtensions.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -151,6 +152,27 @@ TEST_F(InviteCards, InputCardKeepsItsNumberAndLeavesConfirmToItsOwner)
     EXPECT_FALSE(card.isAttached()) << "Esc closes";
     card.attachTo(host);
     EXPECT_EQ(card.text(), " 12 3 ");
+}
+
+// The study-card card: its title picture as wide as the card, the entry
+// drawn as a box, the buttons clear of the card's bottom edge.
+TEST_F(InviteCards, InputCardsPartsLineUp)
+{
+    InviteCodeInputView card;
+    card.attachTo(host);
+    host->show();
+    TestEnv::spin(30);
+    const QRect body = card.bgImg()->geometry();
+    const QRect header = card.bgTipImg()->geometry();
+    EXPECT_EQ(header.left(), body.left());
+    EXPECT_EQ(header.width(), body.width());
+    EXPECT_GT(ViewExt::borderWidth(card.inputText()), 0);
+    for (QWidget* button : { static_cast<QWidget*>(card.sureBtn()), static_cast<QWidget*>(card.cancelBtn()) }) {
+        const QRect place = button->geometry();
+        EXPECT_GE(body.height() - 1 - place.bottom(), 15);
+        EXPECT_GT(place.top(), card.tipLab()->geometry().bottom());
+    }
+    EXPECT_GT(card.tipLab()->geometry().top(), card.inputText()->geometry().bottom());
 }
 
 TEST_F(InviteCards, InviteeTableHasACaptionRowAndTheOwnersRowsInOrder)

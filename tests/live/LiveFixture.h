@@ -79,6 +79,7 @@ protected:
         LiveSession::Parts parts;
         parts.engines = [this](LiveEngineKind kind) {
             auto e = std::make_unique<LiveFakes::Engine>(kind, &log);
+            e->readyOnStart = engineReadyOnStart;
             engine = e.get();
             engineKinds << int(kind);
             return e;
@@ -130,6 +131,7 @@ protected:
     QTemporaryDir dir;
     LiveFakes::Log log;
     LiveFakes::Engine* engine = nullptr;
+    bool engineReadyOnStart = true; // false: a server that never answers
     QList<int> engineKinds;
     QPointer<WindowHost> mainWindow;
     QPointer<WindowHost> window;

@@ -339,6 +339,57 @@ TEST_F(PXTranslatePagerVCTest, TheEnginesReasonIsShownAsTheWindowGoesIdle)
     EXPECT_FALSE(ProgressHUD::shared().isShowing() && ProgressHUD::shared().status() == "late");
 }
 
+// A server that does not answer: the window says it is connecting with the
+// clock back at zero, and when the engine gives up it goes idle with the
+// reason and without announcing a save of a session that never ran.
+TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavingOverlay)
+{
+    scriptLanguages(peer, sources(), targets());
+    open();
+    TranslateOptionView* bar = vc->optionView();
+    const QString idleHint = vc->tipStrLab()->text();
+    vc->handleOptionMenu(TranslateOptionView::start);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    LiveSession::shared().tickElapsedTime();
+    LiveSession::shared().tickElapsedTime();
+    EXPECT_EQ(bar->timeLab()->text(), "00:00:02");
+    TestEnv::spin(1600);
+    vc->handleOptionMenu(TranslateOptionView::start);
+    TestEnv::spin(1600);
+
+    engineReadyOnStart = false;
+    vc->handleOptionMenu(TranslateOptionView::start);
+    TestEnv::spin(100);
+    EXPECT_EQ(LiveSession::shared().state(), LiveSessionState::starting);
+    EXPECT_EQ(bar->timeLab()->text(), "00:00:00") << "the clock starts again at each start";
+    EXPECT_TRUE(vc->tipStrLab()->isVisibleTo(vc));
+    EXPECT_EQ(vc->tipStrLab()->text(), "连接中...");
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
+    EXPECT_EQ(vc->tipStrLab()->text(), "连接中...") << "still said after the start overlay is gone";
+
+    ProgressHUD::shared().hide(false);
+    engine->delegate->engineFailed("网络连接失败");
+    engine->delegate->engineLost();
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->isPlaying; }));
+    EXPECT_FALSE(vc->tipView()->isAttached()) << "no saving overlay for a session that never ran";
+    EXPECT_EQ(ProgressHUD::shared().status(), "网络连接失败");
+    EXPECT_EQ(bar->startBtn()->titleLab()->text(), "开始");
+    EXPECT_TRUE(bar->startBtn()->titleLab()->isEnabled());
+    EXPECT_EQ(vc->tipStrLab()->text(), idleHint);
+    EXPECT_FALSE(LiveSession::shared().isActive());
+    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+
+    // Stopped by the user while connecting: the same quiet way back.
+    vc->handleOptionMenu(TranslateOptionView::start);
+    TestEnv::spin(1600);
+    ASSERT_EQ(LiveSession::shared().state(), LiveSessionState::starting);
+    vc->handleOptionMenu(TranslateOptionView::start);
+    EXPECT_FALSE(vc->tipView()->isAttached());
+    EXPECT_FALSE(LiveSession::shared().isActive());
+    EXPECT_EQ(vc->tipStrLab()->text(), idleHint);
+    EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
+}
+
 TEST_F(PXTranslatePagerVCTest, ClosingTheWindowStopsAndSavesTheSession)
 {
     scriptLanguages(peer, sources(), targets());

@@ -343,6 +343,42 @@ TEST_F(ToolWindows, HeadphonesShowShareAndSpeakEachSentenceThenSave)
     EXPECT_EQ(history[0].models.size(), 3);
 }
 
+// Closing the headphones window keeps its session running (it still listens
+// and speaks): the window says so while it is off the screen, and the
+// session can be stopped from outside it.
+TEST_F(ToolWindows, AClosedToolWindowReportsItsRunningSessionAndCanBeStoppedFromOutside)
+{
+    HeadphonesTranslateVC::setSpeaker([](const QString&) {});
+    scriptLanguages(peer, sources(), targets());
+    auto* vc = openTool<HeadphonesTranslateVC>(2);
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rightLanguages.size() == 4; }));
+    EXPECT_EQ(vc->toolName(), "耳机翻译");
+    QList<bool> reports;
+    QObject::connect(vc, &LiveToolVC::runsUnseenChanged, vc, [&reports](bool unseen) { reports << unseen; });
+
+    window->close();
+    EXPECT_TRUE(reports.isEmpty()) << "no session: nothing to tell";
+    window->show();
+    press(vc);
+    ASSERT_TRUE(vc->isPlaying);
+    EXPECT_TRUE(reports.isEmpty());
+
+    window->close();
+    EXPECT_TRUE(LiveSession::shared().isActive());
+    EXPECT_EQ(reports, QList<bool>({ true }));
+    EXPECT_TRUE(vc->runsUnseen());
+    window->show();
+    EXPECT_EQ(reports, QList<bool>({ true, false }));
+    window->close();
+    vc->stopRunningSession();
+    EXPECT_EQ(reports, QList<bool>({ true, false, true, false }));
+    EXPECT_FALSE(vc->isPlaying);
+    EXPECT_FALSE(LiveSession::shared().isActive());
+    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    window->show();
+    EXPECT_EQ(vc->startBtn()->titleLab()->text(), "开始识别");
+}
+
 TEST_F(ToolWindows, HeadphonesRefusedStartReturnsToIdleWithAMessage)
 {
     scriptLanguages(peer, sources(), targets());
@@ -378,6 +414,10 @@ TEST_F(ToolWindows, ChoicesShowWholeAndTheRowFitsTheWindow)
         const QRect start = vc->startBtn()->geometry();
         EXPECT_LE(start.right(), vc->width() - 10) << "start button ends at " << start.right();
         EXPECT_GE(vc->timeLab()->geometry().left(), vc->settingLab()->geometry().right());
+        // The rows start under the captions, not left of them.
+        const int rowsLeft = vc->mTableView()->viewport()->mapTo(vc, QPoint(0, 0)).x();
+        EXPECT_LE(std::abs(rowsLeft - vc->caption1Lab()->geometry().left()), 1) << "rows at " << rowsLeft;
+        EXPECT_EQ(vc->settingLab()->geometry().left(), vc->caption1Lab()->geometry().left());
     };
     auto* speech = openTool<SpeechRecognitionVC>(1);
     ASSERT_TRUE(TestEnv::waitFor([speech] { return speech->languageBtn()->count() == 5; }));

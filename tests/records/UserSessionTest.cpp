@@ -264,3 +264,51 @@ TEST_F(UserSessionTest, ASignOutDuringASignOutOrWithNobodySignedInDoesNothing)
     UserSession::shared().signOut(SignOutReason::rejected);
     EXPECT_TRUE(events.isEmpty());
 }
+
+// Deleting an account forgets the sign-in remembered for it (the account in
+// the form and its password in the keyring); another account remembered on
+// this machine, or an ordinary sign-out, keeps it.
+TEST_F(UserSessionTest, DeletingAnAccountForgetsItsRememberedSignIn)
+{
+    struct Case {
+        const char* name;
+        SignOutReason reason;
+        QString remembered;
+        bool forgotten;
+    };
+    const QList<Case> cases {
+        { "deleted, by account name", SignOutReason::accountDeleted, "demo", true },
+        { "deleted, by mobile", SignOutReason::accountDeleted, "13800000001", true },
+        { "deleted, mobile with its code", SignOutReason::accountDeleted, "+86 138-0000-0001", true },
+        { "deleted, another account remembered", SignOutReason::accountDeleted, "tester", false },
+        { "deleted, another number", SignOutReason::accountDeleted, "13800000002", false },
+        { "signed out", SignOutReason::userChoice, "demo", false },
+        { "signed out elsewhere", SignOutReason::signedInElsewhere, "demo", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnv::resetDefaults();
+        keyring = {};
+        SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
+        SecretStore::instance().clearCache();
+        keyring.values.insert("login_pwd", "kept-pass");
+        UserSession::shared().signIn("tok");
+        UserBaseModel user;
+        user.userId = "42";
+        user.account = "demo";
+        user.mobile = "13800000001";
+        UserSession::shared().setUser(user);
+        Defaults::instance().setString(PersistKeys::loginUser, c.remembered);
+        LateSecretBackend::answerAll(&keyring);
+
+        UserSession::shared().signOut(c.reason);
+        LateSecretBackend::answerAll(&keyring);
+        EXPECT_EQ(keyring.values.contains("login_pwd"), !c.forgotten);
+        EXPECT_EQ(UserSession::shared().rememberedAccount(),
+            c.forgotten ? std::nullopt : std::optional<QString>(c.remembered));
+        std::optional<QString> offered;
+        UserSession::shared().loadRememberedPassword(nullptr, [&](std::optional<QString> p) { offered = p; });
+        LateSecretBackend::answerAll(&keyring);
+        EXPECT_EQ(offered.has_value(), !c.forgotten) << "what the sign-in form fills in";
+    }
+}

@@ -171,7 +171,8 @@ TEST(ScreenToolRules, RenderedLabelsAreRedOnWhiteOverTheirLinesOnly)
     // Outside the label the picture is unchanged.
     EXPECT_EQ(out.pixelColor(10, 10), QColor(0, 0, 200));
     EXPECT_EQ(out.pixelColor(39, 220), QColor(0, 0, 200));
-    EXPECT_EQ(out.pixelColor(40, 241), QColor(0, 0, 200));
+    EXPECT_EQ(out.pixelColor(40, 240 + int(ScreenTool::kCoverMargin)), QColor(0, 0, 200));
+    EXPECT_EQ(out.pixelColor(40, 209 - int(ScreenTool::kCoverMargin)), QColor(0, 0, 200));
     // Inside: white ground and some red text.
     EXPECT_EQ(out.pixelColor(41, 238), QColor(Qt::white));
     int red = 0;
@@ -182,6 +183,30 @@ TEST(ScreenToolRules, RenderedLabelsAreRedOnWhiteOverTheirLinesOnly)
                 ++red;
         }
     EXPECT_GT(red, 10);
+}
+
+// Glyphs whose tops reach a little above (or below) the recognised box, on
+// a box at a fraction of a pixel, leave no dark trace around the white.
+TEST(ScreenToolRules, TheWhiteBoxCoversTheEdgesOfItsLine)
+{
+    for (const qreal scale : { 1.0, 2.0 }) {
+        SCOPED_TRACE(scale);
+        QImage source = filled(QSize(int(400 * scale), int(300 * scale)), Qt::white);
+        source.setDevicePixelRatio(scale);
+        // A box from y 210.4 to 240.4 (points); black ink from 1.5 points
+        // above it to 1.5 below.
+        const QRectF box(0.1, 1.0 - 240.4 / 300.0, 0.5, 30.0 / 300.0);
+        {
+            QPainter ink(&source);
+            ink.fillRect(QRectF(40, 210.4 - 1.5, 200, 33), Qt::black);
+        }
+        const QImage out = ScreenTool::renderViewImage(source, { { box, QString() } });
+        int dark = 0;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x)
+                dark += qGray(out.pixel(x, y)) < 200;
+        EXPECT_EQ(dark, 0);
+    }
 }
 
 TEST_F(ScreenToolRun, OneRequestPerLineAndOneImageAfterTheLastReply)

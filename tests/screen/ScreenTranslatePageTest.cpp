@@ -206,6 +206,25 @@ TEST_F(ScreenPage, KeysAreNamedAsOnAPcKeyboardAndStoredAsBefore)
     }
 }
 
+// The language pill keeps its round right end (the arrow sits inside it),
+// and the size note is large and light enough to read on the dark page.
+TEST_F(ScreenPage, ThePillKeepsItsRoundEndAndTheNoteReads)
+{
+    ScreenTranslateVC* page = open();
+    TestEnv::spin(50);
+    const QImage image = page->grab().toImage();
+    const QRect pill(page->bgView()->mapTo(page, QPoint(0, 0)), page->bgView()->size());
+    // Just inside the right end, above the middle: outside the round end.
+    const QColor end = image.pixelColor(pill.right(), pill.center().y() - 8);
+    EXPECT_NE(end, QColor(Qt::white)) << "the right end is cut flat";
+    EXPECT_EQ(image.pixelColor(pill.right() - 20, pill.center().y() - 8), QColor(Qt::white));
+    EXPECT_GE(page->tip1Lab()->font().pixelSize(), 14);
+    const QColor note = page->tip1Lab()->palette().color(page->tip1Lab()->foregroundRole());
+    EXPECT_EQ(note, ScreenTranslateVC::tipColor());
+    EXPECT_GT(note.lightnessF(), 0.6);
+    save("screen-page.png");
+}
+
 TEST_F(ScreenPage, HoverTipsSitTwoPointsAboveTheirIcon)
 {
     ScreenTranslateVC* page = open();

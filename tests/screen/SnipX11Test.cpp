@@ -1,12 +1,18 @@
+#include "kit/HomeTipNoView.h"
 #include "kit/ImageView.h"
+#include "kit/TipAlertView.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/ScreenPicture.h"
+#include "platform/core/ScreenWindowList.h"
 #include "platform/core/TesseractRecognizer.h"
 #include "platform/core/TextRecognizer.h"
+#include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTool.h"
+#include "screen/ScreenTranslateSettingView.h"
+#include "screen/ScreenTranslateVC.h"
 #include "screen/SnipDrawView.h"
 #include "screen/SnipManager.h"
 #include "screen/SnipView.h"
@@ -14,8 +20,10 @@
 #include "screen/SnipWindowController.h"
 #include "screen/ToolContainer.h"
 #include "support/CoreDrawnWindow.h"
+#include "support/Input.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
+#include "support/WindowManager.h"
 #include "support/X11GrabProbe.h"
 
 #include <QDir>
@@ -219,12 +227,69 @@ TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
     panel->grab().toImage().save(QDir(TestEnv::outputDir()).filePath("snip-panel.png"));
     EXPECT_TRUE(SnipManager::shared().isWorking); // the picture stays until the user ends
 
+    // Esc hides the panel (kept for the next capture) and ends its controller.
+    QPointer<SnipWindowController> ended(controller);
     xdotool({ "key", "Escape" });
     ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
     EXPECT_TRUE(!panel || !panel->isVisible());
-    EXPECT_TRUE(TestEnv::waitFor([&] { return panel.isNull(); }, 1000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return ended.isNull(); }, 1000));
     EXPECT_EQ(SnipManager::shared().captureState, CaptureState::idle);
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
+}
+
+TEST_F(X11_Snip, ASnipAfterThePanelWasHiddenShowsTheNewScreenAndTranslates)
+{
+    auto hotKey
+        = HotKeyRegistrar::instance().add("J", HotKeyRegistrar::Command, [] { SnipManager::shared().startCapture(); });
+    ASSERT_TRUE(hotKey);
+    SnipWindowController* first = pressSnipKeyAt(QPoint(400, 260));
+    ASSERT_NE(first, nullptr);
+    QPointer<SnipWindow> panel = first->window();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return first->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
+    QPointer<SnipWindowController> ended(first);
+    xdotool({ "key", "Escape" });
+    ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return ended.isNull(); }, 1000));
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(panel->backgroundImage().isNull()); // no picture of the screen is kept
+
+    // The screen changes before the next snip.
+    label->setStyleSheet(QStringLiteral("background: rgb(255, 255, 0); color: black;"));
+    TestEnv::spin(200);
+
+    SnipWindowController* second = pressSnipKeyAt(QPoint(400, 260));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->window(), panel.data()); // the same panel, shown again
+    ASSERT_TRUE(TestEnv::waitFor([&] { return second->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
+    TestEnv::spin(100);
+    const QImage shown = panel->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(205, 250), QColor(255, 255, 0)); // the new picture, undimmed under the highlight
+    EXPECT_NEAR(shown.pixelColor(750, 250).red(), 150, 3); // the other window, dimmed
+    int views = 0;
+    for (SnipView* view : panel->findChildren<SnipView*>())
+        views += view->isVisible() ? 1 : 0;
+    EXPECT_EQ(views, 1); // nothing of the first capture shows
+
+    // The highlighted window, kept with a click, translates in place.
+    xdotool({ "click", "1" });
+    ToolContainer* toolbar = nullptr;
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            toolbar = second->snipView->toolContainer;
+            return toolbar && toolbar->isVisible() && toolbar->width() > 0;
+        },
+        2000));
+    const QPoint button = toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center());
+    moveTo(button);
+    TestEnv::spin(50);
+    xdotool({ "click", "1" });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return second->translatImgV->isVisible(); }, 15000));
+    EXPECT_GT(redPixels(second->translatImgV->grab().toImage()), 15);
+    EXPECT_EQ(peer.count("/translation_en_zh"), 1);
+    xdotool({ "key", "Escape" });
+    ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(X11_Snip, SaveStoresTheRegionAndTheRememberedKeyTranslatesIt)
@@ -262,14 +327,26 @@ TEST_F(X11_Snip, SaveStoresTheRegionAndTheRememberedKeyTranslatesIt)
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
 }
 
-TEST_F(X11_Snip, SignedOutUsersGetNothing)
+// Signed out, the snip key starts no capture: the main window (the sign-in
+// screen) comes to the front and a notice says that sign-in is needed.
+TEST_F(X11_Snip, SignedOutUsersAreToldToSignIn)
 {
     UserBaseModel::store(std::nullopt);
+    WindowHost main;
+    main.resize(400, 300);
+    WindowHost::setMainWindow(&main);
+    QStringList notices;
+    QObject listener;
+    QObject::connect(
+        &SnipManager::shared(), &SnipSession::notice, &listener, [&notices](const QString& text) { notices << text; });
     SnipManager::shared().startCapture();
     ScreenTanslateTool::shared().start();
     EXPECT_FALSE(SnipManager::shared().isWorking);
     EXPECT_FALSE(ScreenTanslateTool::shared().isWorking);
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
+    EXPECT_EQ(notices, QStringList { SnipManager::signInMessage() });
+    EXPECT_TRUE(main.isVisible());
+    WindowHost::setMainWindow(nullptr);
 }
 
 TEST_F(X11_Snip, AFailedTranslationShowsItsMessageThenEndsAndCancelEnds)
@@ -398,7 +475,7 @@ TEST_F(X11_CoreDrawnSnip, HotKeyDragAndTranslateReadEveryLine)
 
     xdotool({ "key", "Escape" });
     ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
-    EXPECT_TRUE(TestEnv::waitFor([&] { return panel.isNull(); }, 1000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return !panel || !panel->isVisible(); }, 1000));
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
 }
 
@@ -529,4 +606,105 @@ TEST_F(X11_CoreDrawnSnip, AnXtermsLinesAreTranslatedInTheRememberedRegion)
     ScreenTanslateTool::shared().end();
     terminal.kill();
     terminal.waitForFinished();
+}
+
+namespace {
+
+// Where a window stands in the window manager's stacking, front first (-1
+// when it is not listed).
+int stackingIndex(const QWidget& window)
+{
+    const QList<ScreenWindowInfo> windows = ScreenWindowList::onScreenWindows();
+    for (int i = 0; i < windows.size(); ++i)
+        if (windows[i].bounds.contains(window.geometry()))
+            return i;
+    return -1;
+}
+
+}
+
+// Under a window manager: a region saved from the launcher page confirms
+// over the launcher, which comes back in front of the main window.
+TEST_F(SnipFixture, X11_ASaveStartedFromTheLauncherReturnsToTheLauncher)
+{
+    WindowManager manager;
+    if (!manager.start())
+        GTEST_SKIP() << "no window manager";
+    WindowHost main;
+    main.setStyleMask(15);
+    main.setGeometry(100, 100, 600, 400);
+    WindowHost::setMainWindow(&main);
+    main.show();
+    WindowHost launcher;
+    launcher.setStyleMask(15);
+    auto* page = new ScreenTranslateVC();
+    launcher.setContentController(page);
+    launcher.move(400, 300);
+    launcher.show();
+    launcher.activateWindow();
+    launcher.raise();
+    // A process that started before the window manager does not follow its
+    // activation: the test needs one that was there first.
+    if (!TestEnv::waitFor([&] { return launcher.isActiveWindow(); }))
+        GTEST_SKIP() << "the window manager's activation is not followed by this process";
+    TestEnv::spin(200);
+
+    TestInput::click(page->startBtn());
+    ASSERT_TRUE(TestEnv::waitFor([] { return SnipManager::shared().isWorking; }, 3000));
+    SnipWindowController* controller = firstController(SnipManager::shared());
+    ASSERT_NE(controller, nullptr);
+    // The window manager puts the main window in front meanwhile.
+    main.raise();
+    main.activateWindow();
+    TestEnv::spin(200);
+    controller->toolClick(toolCode(SnipTool::save));
+    EXPECT_FALSE(SnipManager::shared().isWorking);
+    HomeTipNoView* card = TipAlertView::shared().tipView();
+    ASSERT_TRUE(card->isAttached());
+    EXPECT_EQ(card->window(), &launcher);
+    EXPECT_EQ(card->tipLab()->text(), "保存区域成功");
+    ASSERT_TRUE(TestEnv::waitFor([&] {
+        const int a = stackingIndex(launcher);
+        const int b = stackingIndex(main);
+        return a >= 0 && b >= 0 && a < b;
+    })) << "the launcher is not in front of the main window";
+    TipAlertView::shared().sureTip();
+    WindowHost::setMainWindow(nullptr);
+}
+
+// Under a window manager: closing the launcher's shortcut panel with Esc
+// leaves the launcher active and in front of the main window.
+TEST_F(SnipFixture, X11_EscOnTheShortcutPanelLeavesTheLauncherInFront)
+{
+    WindowManager manager;
+    if (!manager.start())
+        GTEST_SKIP() << "no window manager";
+    WindowHost main;
+    main.setStyleMask(15);
+    main.setGeometry(100, 100, 600, 400);
+    WindowHost::setMainWindow(&main);
+    main.show();
+    WindowHost launcher;
+    launcher.setStyleMask(15);
+    auto* page = new ScreenTranslateVC();
+    launcher.setContentController(page);
+    launcher.move(400, 300);
+    launcher.show();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return launcher.windowHandle() && launcher.windowHandle()->isExposed(); }));
+    launcher.activateWindow();
+    launcher.raise();
+    if (!TestEnv::waitFor([&] { return launcher.isActiveWindow(); }))
+        GTEST_SKIP() << "the window manager's activation is not followed by this process";
+
+    page->settingTap();
+    TestEnv::spin(300);
+    ASSERT_TRUE(page->settingView()->isVisible());
+    xdotool({ "key", "Escape" });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !page->settingView()->isVisible(); }, 3000));
+    TestEnv::spin(500);
+    EXPECT_TRUE(launcher.isActiveWindow());
+    const int a = stackingIndex(launcher);
+    const int b = stackingIndex(main);
+    EXPECT_TRUE(a >= 0 && b >= 0 && a < b) << a << " " << b;
+    WindowHost::setMainWindow(nullptr);
 }

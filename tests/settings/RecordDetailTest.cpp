@@ -75,8 +75,9 @@ TEST_F(RecordDetailPlayback, ShowsTheTranscriptInGreyRowsAndStartsFresh)
     EXPECT_EQ(cell->sourceLab()->palette().color(QPalette::Text), QColor("#333333"));
     EXPECT_EQ(cell->targetLab()->palette().color(cell->targetLab()->foregroundRole()), QColor("#333333"));
     EXPECT_EQ(image(*detail), "paly");
-    EXPECT_EQ(detail->playView()->timeLab()->text(), "0:00");
-    EXPECT_EQ(detail->playView()->timeAllLab()->text(), "0:00");
+    // The times start in the form playback writes them.
+    EXPECT_EQ(detail->playView()->timeLab()->text(), SubtitleDetailAlertView::formatPlaybackTime(0));
+    EXPECT_EQ(detail->playView()->timeAllLab()->text(), "00:00");
     EXPECT_FALSE(detail->isPalying());
     EXPECT_EQ(detail->timer(), nullptr);
 }
@@ -113,7 +114,7 @@ TEST_F(RecordDetailPlayback, AMissingRecordingPlaysNothingAndCanBeTriedAgain)
     EXPECT_FALSE(detail->isPalying());
     EXPECT_EQ(image(*detail), "paly");
     EXPECT_EQ(player(), nullptr);
-    EXPECT_EQ(detail->playView()->timeAllLab()->text(), "0:00");
+    EXPECT_EQ(detail->playView()->timeAllLab()->text(), "00:00");
     // Closing a detail whose playback never started only removes it (once
     // the notice of the missing recording, which covers the window, is gone).
     ProgressHUD::shared().hide(false);

@@ -6,7 +6,10 @@
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QJsonDocument>
+#include <QTreeView>
+#include <sys/stat.h>
 
 using namespace SettingsTest;
 
@@ -276,8 +279,22 @@ TEST_F(SavedSessions, TextExportWritesTheTranscriptCopiesTheFileUrlAndConfirmsLa
     EXPECT_EQ(alertText(true), "");
     ASSERT_TRUE(TestEnv::waitFor([] { return !alertText(true).isEmpty(); }));
     EXPECT_GE(clock.elapsed(), 240);
-    EXPECT_EQ(alertText(true), SubtitleExportVC::textExportMessage());
+    EXPECT_EQ(alertText(true), SubtitleExportVC::textExportMessage(target));
     EXPECT_EQ(TipAlertView::shared().suceessView()->parentWidget(), window.get());
+    // The card names the folder of the file and holds its whole text.
+    CustomSuccessTipView* card = TipAlertView::shared().suceessView();
+    QString shown = card->tipLab()->text();
+    shown.remove(QChar(0x200B));
+    EXPECT_TRUE(shown.startsWith("导出成功，链接已复制")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("“" + folder + "”")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("前往"));
+    TestEnv::spin(50);
+    QLabel* label = card->tipLab();
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "no line cut off";
+    EXPECT_LE(label->width(), CustomSuccessTipView::kMessageWidth);
+    EXPECT_TRUE(card->bgView()->rect().contains(label->geometry())) << "inside the white box";
+    EXPECT_LE(label->geometry().bottom(), card->sureBtn()->geometry().top()) << "above the button";
 }
 
 TEST_F(SavedSessions, TextExportOverwritesAnEarlierFileAndAnEmptyRecordWritesZeroBytes)
@@ -298,6 +315,74 @@ TEST_F(SavedSessions, TextExportOverwritesAnEarlierFileAndAnEmptyRecordWritesZer
     confirm(dialog, target);
     EXPECT_EQ(QFileInfo(target).size(), 0);
     EXPECT_TRUE(TestEnv::waitFor([] { return !alertText(true).isEmpty(); }));
+}
+
+// Exports hold what was said: owner-only, a new file and one written over
+// alike, whatever the umask.
+TEST_F(SavedSessions, ExportedFilesAreReadableByTheirOwnerOnly)
+{
+    const mode_t before = ::umask(022);
+    QTemporaryDir dir;
+    QFile earlier(dir.path() + "/old.txt");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    ASSERT_TRUE(earlier.setPermissions(earlier.permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    const QString recording = documents + "/1700000003.caf";
+    ASSERT_TRUE(writeRecording(recording, 16000, 1, 1600));
+    struct Case {
+        const char* name;
+        QString target;
+        std::function<bool(const QString&)> write;
+    };
+    const QList<Case> cases {
+        { "new text", dir.path() + "/new.txt", [](const QString& p) { return SessionExporter::writeText(p, "x"); } },
+        { "text over a readable file", dir.path() + "/old.txt",
+            [](const QString& p) { return SessionExporter::writeText(p, "y"); } },
+        { "audio", dir.path() + "/a.wav",
+            [recording](const QString& p) { return SessionExporter::writeWav(recording, p); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.write(c.target));
+        struct stat info { };
+        ASSERT_EQ(::stat(QFile::encodeName(c.target).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+    ::umask(before);
+}
+
+// The save dialog is large enough for its columns: size, type and date
+// show whole next to the names.
+TEST_F(SavedSessions, TheSaveDialogShowsItsColumnsWhole)
+{
+    const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "f", { line("a", "b", "c") });
+    PersistKeys::historyListKey().write({ record });
+    for (const char* name : { "会议记录 2024-01-01 上午.txt", "b.txt", "1700000000.wav" }) {
+        QFile file(documents + "/" + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(123456, 'x'));
+    }
+    showPage();
+    QFileDialog* dialog = chooseExport(page->actions(), 1, record);
+    ASSERT_NE(dialog, nullptr);
+    auto* list = dialog->findChild<QTreeView*>("treeView");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(TestEnv::waitFor([list] { return list->model()->rowCount(list->rootIndex()) >= 2; }));
+    TestEnv::spin(200);
+    EXPECT_GE(dialog->width(), 800);
+    for (int column = 1; column < 4; ++column) {
+        if (list->isColumnHidden(column))
+            continue;
+        SCOPED_TRACE(column);
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < list->model()->rowCount(root); ++row) {
+            const QString text = list->model()->index(row, column, root).data().toString();
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(text) + 4, list->header()->sectionSize(column))
+                << text.toStdString();
+        }
+    }
+    dialog->grab().save(QDir(TestEnv::outputDir()).filePath("export-save-dialog.png"));
+    dialog->reject();
 }
 
 TEST_F(SavedSessions, CancellingAnExportWritesNothingAndShowsNothing)

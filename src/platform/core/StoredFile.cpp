@@ -143,12 +143,14 @@ bool write(const QString& path, const QByteArray& bytes, const QString& owner, S
     return true;
 }
 
-bool replace(const QString& path, const QByteArray& bytes, Failure* failure)
+bool replace(const QString& path, const QByteArray& bytes, Access access, Failure* failure)
 {
     if (path.isEmpty()) {
         fail(failure, ENOENT, path);
         return false;
     }
+    if (access == Access::ownerOnly)
+        return writeWhole(path, bytes, S_IRUSR | S_IWUSR, false, Sync::now, failure);
     return writeWhole(path, bytes, 0666, true, Sync::now, failure);
 }
 

@@ -27,10 +27,14 @@ struct Failure {
 // file could not be written.
 bool write(const QString& path, const QByteArray& bytes, const QString& owner, Sync sync = Sync::now,
     Failure* failure = nullptr);
-// The same for a file at a place the user chose: the folder is not made,
-// and the file gets the permissions of the file it replaces (those of a new
-// file when there is none).
-bool replace(const QString& path, const QByteArray& bytes, Failure* failure = nullptr);
+// Who may read a file written at a place the user chose.
+enum class Access {
+    asReplaced, // the permissions of the file it replaces (of a new file when none)
+    ownerOnly, // the owner alone
+};
+// The same for a file at a place the user chose: the folder is not made.
+bool replace(
+    const QString& path, const QByteArray& bytes, Access access = Access::asReplaced, Failure* failure = nullptr);
 // Makes every file written with Sync::later in the folder's file system
 // durable, and the folder's entries: one sync for all of them.
 bool syncFolder(const QString& folder, Failure* failure = nullptr);

@@ -186,9 +186,11 @@ QString TesseractRecognizer::joinCjk(const QString& line)
 
 std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::engineFor(const QString& set, QString* error)
 {
-    QMutexLocker lock(&m_mutex);
-    if (auto found = m_engines.value(set))
-        return found;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (auto found = m_engines.value(set))
+            return found;
+    }
     if (!hasLanguageData(set)) {
         *error = QStringLiteral("tesseract: no language data for '%1'").arg(set);
         return nullptr;
@@ -196,6 +198,9 @@ std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::engineFor(cons
     const TesseractLibrary* library = TesseractLibrary::load(error);
     if (!library)
         return nullptr;
+    // Loaded unlocked: a run that finds no engine loads one itself rather
+    // than wait on a load that another thread (perhaps one at idle priority)
+    // has begun; the first engine stored is the one every run keeps.
     auto engine = std::make_shared<Engine>(library);
     engine->set = set;
     if (!engine->api
@@ -205,6 +210,9 @@ std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::engineFor(cons
     }
     library->setPageSegMode(engine->api, tesseract::PSM_AUTO);
     library->setVariable(engine->api, "debug_file", "/dev/null");
+    QMutexLocker lock(&m_mutex);
+    if (auto found = m_engines.value(set))
+        return found;
     m_engines.insert(set, engine);
     return engine;
 }
@@ -213,6 +221,13 @@ bool TesseractRecognizer::warmUp(const QString& set)
 {
     QString error;
     return engineFor(set, &error) != nullptr;
+}
+
+void TesseractRecognizer::prepare(const TextRecognitionRequest& request)
+{
+    const QString set = languageSet(request.language, request.automaticLanguageDetection);
+    if (!set.isEmpty())
+        warmUp(set);
 }
 
 TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const TextRecognitionRequest& request)

@@ -9,13 +9,17 @@
 
 // Text recognition with tesseract's LSTM models. One engine per language set
 // is kept warm after its first use; runs on the same language set take turns
-// on it, runs on different sets go in parallel.
+// on it, runs on different sets go in parallel. An engine loads without
+// holding the others up: a run never waits for a slow load on another
+// thread (a warm-up at idle priority) but loads its own.
 class TesseractRecognizer : public TextRecognizer {
 public:
     TesseractRecognizer();
     ~TesseractRecognizer() override;
 
     TextRecognitionResult recognize(const QImage& image, const TextRecognitionRequest& request) override;
+    // Loads the engine of the request's language set.
+    void prepare(const TextRecognitionRequest& request) override;
 
     // The tesseract language set for a recognition code ("zh-Hans" ->
     // "chi_sim+eng"); automatic detection adds English to other languages,

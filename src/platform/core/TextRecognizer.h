@@ -43,6 +43,10 @@ class TextRecognizer {
 public:
     virtual ~TextRecognizer() = default;
     virtual TextRecognitionResult recognize(const QImage& image, const TextRecognitionRequest& request) = 0;
+    // Loads what a recognition of the request needs, so that the first run
+    // does not wait for it. Runs synchronously on the calling thread; a
+    // recogniser with nothing to load does nothing.
+    virtual void prepare(const TextRecognitionRequest& request) { (void)request; }
 
     // The program's recogniser (tesseract unless a test set another).
     static std::shared_ptr<TextRecognizer> shared();

@@ -2,8 +2,13 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 
 namespace FilePanel {
 namespace {
@@ -29,6 +34,7 @@ namespace {
         dialog->setWindowModality(Qt::NonModal);
         if (!fileTypes.isEmpty())
             dialog->setNameFilter(nameFilter(fileTypes));
+        fitColumns(dialog);
         return dialog;
     }
 
@@ -38,6 +44,21 @@ namespace {
     {
         const Responder r = responder();
         QTimer::singleShot(0, [r, request, answer = std::move(answer)] { answer(r(request)); });
+    }
+}
+
+void fitColumns(QFileDialog* dialog)
+{
+    if (!dialog)
+        return;
+    QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    const QSize area = screen ? screen->availableGeometry().size() : QSize(kDialogWidth, kDialogHeight);
+    dialog->resize(std::min(kDialogWidth, area.width()), std::min(kDialogHeight, area.height()));
+    for (QTreeView* list : dialog->findChildren<QTreeView*>()) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 // The open and save panels: a file dialog (Qt's own, not the desktop's)
@@ -32,6 +33,14 @@ void chooseSaveLocation(
 // turn of the event loop) instead of showing a dialog. An empty list
 // cancels; no responder puts the real dialogs back.
 using Responder = std::function<QStringList(const Request& request)>;
+
+// Gives a file dialog of ours room for its columns: a size that shows the
+// name, size, type and date columns whole (within the screen), the name
+// column taking what is left.
+void fitColumns(QFileDialog* dialog);
+inline constexpr int kDialogWidth = 820;
+inline constexpr int kDialogHeight = 500;
+
 void setResponder(Responder responder);
 bool hasResponder();
 }

@@ -67,11 +67,16 @@ void WindowHost::setContentController(ViewController* controller)
     controller->setParent(this);
     controller->loadViewIfNeeded();
     const QSize size = controller->preferredContentSize();
-    const QPoint oldCenter = geometry().center();
+    const QRect before = geometry();
+    // move() places the frame, geometry() is the inside: the frame's offset
+    // (a title bar) is kept out of the new place, so the centre stays.
+    const QPoint frameOffset = before.topLeft() - pos();
     const bool recenter = isVisible() && size != this->size();
     applySizePolicy(size);
-    if (recenter)
-        move(oldCenter - QPoint(size.width() / 2, size.height() / 2));
+    if (recenter) {
+        const QPoint shift((before.width() - size.width()) / 2, (before.height() - size.height()) / 2);
+        move(before.topLeft() + shift - frameOffset);
+    }
     controller->setGeometry(0, 0, size.width(), size.height());
     controller->beginAppearance();
     controller->show();

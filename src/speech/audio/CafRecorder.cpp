@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 CafRecorder::CafRecorder(const QString& path, const PcmFormat& format, AudioCaptureFactory capture)
     : m_path(path)
@@ -30,6 +33,17 @@ bool CafRecorder::prepareToRecord()
     info.samplerate = m_format.sampleRate;
     info.channels = m_format.channels;
     info.format = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
+    // A recording holds what was said: readable by its owner only. The file
+    // is made (or emptied) with that mode first; the sound library then
+    // writes into it and keeps the mode.
+    const QByteArray name = QFile::encodeName(m_path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ownerOnly = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (!ownerOnly)
+        return false;
     m_file = m_sf->open(QFile::encodeName(m_path).constData(), SFM_WRITE, &info);
     return m_file != nullptr;
 }

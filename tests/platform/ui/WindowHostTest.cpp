@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 #include "support/TestEnv.h"
+#include "support/WindowManager.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -96,4 +97,34 @@ TEST(WindowHost, FixedContentSizeNoMaximiseAndRecentredOnNewContent)
     EXPECT_TRUE(host.windowFlags() & Qt::WindowMaximizeButtonHint);
     host.resize(1200, 900);
     EXPECT_EQ(host.size(), QSize(1200, 900));
+}
+
+// Under a window manager the frame's title bar sits above the inside: going
+// back and forth between two content sizes leaves the window where it was.
+TEST(WindowHost, X11_SwitchingContentKeepsTheCentreUnderAWindowManager)
+{
+    WindowManager manager;
+    if (!manager.start())
+        GTEST_SKIP() << "no window manager";
+    WindowHost host;
+    QStringList log;
+    host.setStyleMask(15);
+    host.setContentController(new Probe(&log, QSize(800, 550)));
+    host.move(300, 150);
+    host.show();
+    // A process that started before the window manager is not told of its
+    // frames: the test needs one that was there first.
+    if (!TestEnv::waitFor([&host] { return host.frameGeometry().height() > host.geometry().height(); }))
+        GTEST_SKIP() << "the window manager's frames are not reported to this process";
+    TestEnv::spin(200);
+    const QPoint center = host.geometry().center();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const QSize size = round % 2 == 0 ? QSize(980, 600) : QSize(800, 550);
+        host.setContentController(new Probe(&log, size));
+        ASSERT_TRUE(TestEnv::waitFor([&host, size] { return host.geometry().size() == size; }));
+        TestEnv::spin(200);
+        EXPECT_LE((host.geometry().center() - center).manhattanLength(), 2)
+            << host.geometry().center().x() << "," << host.geometry().center().y();
+    }
 }

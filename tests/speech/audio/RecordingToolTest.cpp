@@ -10,6 +10,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -116,6 +117,29 @@ TEST_F(RecordingFixture, StartingAgainUnderTheSameNameOverwritesTheFile)
     const CafContents caf = readCaf(path(QStringLiteral("1.caf")));
     ASSERT_EQ(caf.info.frames, 20);
     EXPECT_EQ(caf.samples[0], 7);
+}
+
+// A recording is readable by its owner only, whatever the umask, and one
+// recorded again under the same name over a file others could read is made
+// owner-only too.
+TEST_F(RecordingFixture, RecordingsAreReadableByTheirOwnerOnly)
+{
+    const mode_t before = ::umask(022);
+    QFile earlier(path(QStringLiteral("2.caf")));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    ASSERT_TRUE(earlier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    for (const QString& name : { QStringLiteral("1"), QStringLiteral("2") }) {
+        SCOPED_TRACE(name.toStdString());
+        tool.startRecording(name);
+        input->feed(stereoRamp(100));
+        tool.stopRecording();
+        struct stat info { };
+        ASSERT_EQ(::stat(QFile::encodeName(path(name + QStringLiteral(".caf"))).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(readCaf(path(name + QStringLiteral(".caf"))).info.frames, 100);
+    }
+    ::umask(before);
 }
 
 TEST_F(RecordingFixture, StopWithoutARecorderOnlyLogsItsFirstLine)

@@ -1,0 +1,59 @@
+#include "app/AppDelegate.h"
+#include "platform/core/TextRecognizer.h"
+#include "program/ProgramWiring.h"
+#include "records/UserBaseModel.h"
+#include "records/UserSession.h"
+#include "screen/ScreenTool.h"
+#include "support/TestEnv.h"
+
+#include <QMutex>
+#include <gtest/gtest.h>
+
+namespace {
+// Counts the preparations asked of it.
+class CountingRecognizer : public TextRecognizer {
+public:
+    TextRecognitionResult recognize(const QImage&, const TextRecognitionRequest&) override { return {}; }
+    void prepare(const TextRecognitionRequest&) override
+    {
+        QMutexLocker lock(&mutex);
+        ++prepared;
+    }
+    int count()
+    {
+        QMutexLocker lock(&mutex);
+        return prepared;
+    }
+    QMutex mutex;
+    int prepared = 0;
+};
+}
+
+// A user who signs in may snip at once: the recogniser loads in the
+// background then, and at a start with a user signed in; never for nobody.
+TEST(ScreenWarmUp, TheRecognizerLoadsAfterASignInAndAtAStartSignedIn)
+{
+    TestEnv::resetDefaults();
+    auto recognizer = std::make_shared<CountingRecognizer>();
+    ScreenTool::shared().setRecognizer(recognizer);
+    ProgramWiring::wire();
+    AppDelegate::shared();
+
+    ProgramWiring::prepareScreenTranslation(); // nobody signed in
+    TestEnv::spin(300);
+    EXPECT_EQ(recognizer->count(), 0);
+
+    UserBaseModel user;
+    user.userId = QStringLiteral("7");
+    user.account = QStringLiteral("warm");
+    UserSession::shared().setUser(user);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->count() == 1; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !ScreenTool::shared().isWarmingUp(); }, 5000));
+
+    ProgramWiring::prepareScreenTranslation(); // a start with the user signed in
+    ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->count() == 2; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !ScreenTool::shared().isWarmingUp(); }, 5000));
+    UserSession::shared().signOut(SignOutReason::userChoice);
+    ScreenTool::shared().setRecognizer(nullptr);
+    TestEnv::spin(100);
+}
