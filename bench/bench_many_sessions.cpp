@@ -9,7 +9,9 @@
 // Each run writes a settings file with a signed-in user, a token and the
 // sessions (three transcript lines each) into fresh folders and starts the
 // program on Qt's offscreen platform with PX_BENCH_PROBE=live-and-history;
-// the program measures itself and quits. No server is needed, and none may
+// the program measures itself and quits. BM_ProgramFirstStartAfterUpdate
+// keeps the sessions where an earlier version kept them, in the settings
+// file, so that the program first moves them into its store. No server is needed, and none may
 // answer on the built-in server address (the user-info refresh would sign
 // in another user): with a development server running, start it apart,
 //   unshare -rn sh -c 'ip link set lo up; scripts/test-env build/bench/bench_many_sessions'
@@ -26,6 +28,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -42,8 +45,9 @@ QString& programPath()
 }
 
 // The settings file of a signed-in user into `home`/config, and `count`
-// saved sessions written through the program's own store into `home`/data.
-void writeSettings(const QString& home, int count)
+// saved sessions written through the program's own store into `home`/data
+// (or, inSettings, into the settings file as an earlier version kept them).
+void writeSettings(const QString& home, int count, bool inSettings = false)
 {
     qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
@@ -54,7 +58,14 @@ void writeSettings(const QString& home, int count)
     UserBaseModel::store(user);
     Defaults::instance().setString(PersistKeys::loginToken, QStringLiteral("bench-token"));
     Defaults::instance().setString(PersistKeys::toDayTime, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    PersistKeys::historyListKey().write(benchSessions(count));
+    if (inSettings) {
+        QJsonArray list;
+        for (const PXHistoryListModel& session : benchSessions(count))
+            list.append(session.toJson());
+        Defaults::instance().setValue(PersistKeys::historyListKey().key, list);
+    } else {
+        PersistKeys::historyListKey().write(benchSessions(count));
+    }
 }
 
 struct Figures {
@@ -63,10 +74,10 @@ struct Figures {
     double exitMs = 0; // from the figures to the program's end
 };
 
-std::optional<Figures> runProgram(int sessions)
+std::optional<Figures> runProgram(int sessions, bool inSettings = false)
 {
     QTemporaryDir home;
-    writeSettings(home.path(), sessions);
+    writeSettings(home.path(), sessions, inSettings);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
@@ -166,6 +177,29 @@ BENCHMARK(BM_ProgramWithSavedSessions)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// The first start after the update: the sessions still in the settings
+// file. Manual time: the saved-session page's opening (an earlier version
+// moved the list there, on the GUI thread); window_ms is the interpreting
+// window's opening meanwhile.
+void BM_ProgramFirstStartAfterUpdate(benchmark::State& state)
+{
+    const int sessions = int(state.range(0));
+    Figures last;
+    for (auto _ : state) {
+        const std::optional<Figures> f = runProgram(sessions, true);
+        if (!f) {
+            state.SkipWithError("the program gave no figures");
+            return;
+        }
+        state.SetIterationTime(f->historyMs / 1000.0);
+        last = *f;
+    }
+    if (last.rows != sessions)
+        state.SkipWithError("the saved-session page does not show every session");
+    report(state, last, 0);
+}
+BENCHMARK(BM_ProgramFirstStartAfterUpdate)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }
 

@@ -47,6 +47,7 @@ int main(int argc, char* argv[])
     StartupProbe::mark("wired");
     AppDelegate::shared().startApplication();
     ProgramWiring::showStartNotices();
+    ProgramWiring::startSettingsMove();
     ProgramWiring::prepareScreenTranslation();
     StartupProbe::mark("started");
     if (StartupProbe::requested())

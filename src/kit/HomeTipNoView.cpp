@@ -8,16 +8,24 @@
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
+
+namespace {
+constexpr int kBoxWidth = 397;
+constexpr int kBoxHeight = 255;
+constexpr int kTextWidth = kBoxWidth - 40;
+}
 
 HomeTipNoView::HomeTipNoView(QWidget* parent)
     : TipCardView(Qt::white, parent)
 {
-    placeBox(397, 255);
+    placeBox(kBoxWidth, kBoxHeight);
     ClickRecognizer::attach(sharedView(), [this](ClickRecognizer&) { didTap1(); });
 
     QWidget* box = bgView();
-    Anchors::make(bgImg()).center(box).size(397, 255);
+    Anchors::make(bgImg()).center(box).size(kBoxWidth, kBoxHeight);
 
     Anchors::make(closeImg()).right(box, -10).top(box, 20).size(20, 20);
     ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
@@ -70,6 +78,26 @@ CustomButton* HomeTipNoView::sureBtn()
         m_sureBtn->styleFilled(Qt::black, 20, QStringLiteral("确定"), systemFont15(), Qt::white);
     }
     return m_sureBtn;
+}
+
+void HomeTipNoView::setMessage(const QString& message)
+{
+    QLabel* label = tipLab();
+    const QFont large = systemFont(20, QFont::Black);
+    const bool oneLine
+        = !message.contains(QLatin1Char('\n')) && QFontMetrics(large).horizontalAdvance(message) <= kTextWidth;
+    label->setFont(oneLine ? large : systemFont(15, QFont::Black));
+    label->setWordWrap(!oneLine);
+    label->setText(message);
+    const int textHeight = oneLine ? QFontMetrics(large).height() : label->heightForWidth(kTextWidth);
+    const int extra = std::max(0, textHeight - QFontMetrics(large).height());
+    Anchors::make(label)
+        .width(oneLine ? QFontMetrics(large).horizontalAdvance(message) + 2 : kTextWidth)
+        .height(textHeight);
+    placeBox(kBoxWidth, kBoxHeight + extra);
+    Anchors::make(bgImg()).size(kBoxWidth, kBoxHeight + extra);
+    // The icon keeps its place from the top of the box.
+    Anchors::make(iconImg()).centerY(bgView(), -40 - extra / 2.0);
 }
 
 void HomeTipNoView::didTap1()

@@ -7,7 +7,8 @@
 #include <QLabel>
 
 // The message card: a dimmed area over the host with a white 397 x 255 box
-// holding the heading "提示", a hint icon, the message and one black button.
+// holding the heading "提示", a hint icon, the message and one black button
+// (a long message wraps and the box grows).
 // A click on the dimmed area or the close icon closes it; a click inside the
 // box does nothing; the button is wired by its presenter.
 class HomeTipNoView : public TipCardView {
@@ -21,6 +22,10 @@ public:
     ImageView* closeImg();
     QLabel* tipLab();
     CustomButton* sureBtn();
+    // Shows the message whole: one line at the card's size when it fits,
+    // else in smaller type over as many lines as it takes, the box growing
+    // to hold them.
+    void setMessage(const QString& message);
 
     void didTap1(); // closes the card
 

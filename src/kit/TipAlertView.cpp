@@ -44,7 +44,7 @@ void TipAlertView::showMessage(QWidget* view, const QString& message, const QStr
         return;
     HomeTipNoView* card = tipView();
     card->attachTo(host);
-    card->tipLab()->setText(message);
+    card->setMessage(message);
     card->sureBtn()->titleLab()->setText(buttonTitle);
 }
 

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QSize>
+#include <functional>
 
 // The signed-in user's picture history ("imageHistorys" + user id), oldest
 // first. The list is read as its stored form and each record is decoded
@@ -30,7 +31,11 @@ private:
 // (<XDG_DATA_HOME>/<program>/pictures), PNG, named after the record's title;
 // the record holds their names. A picture larger than the screen it is shown
 // on is stored at the screen's size. Records of the earlier form, with the
-// pictures inside, are moved to files the first time the list is read.
+// pictures inside, are moved to files the first time the list is read (or
+// before, by the start-up's move: movePicturesOut off the GUI thread, then
+// applyMovedPictures). A picture that does not decode stays in its record.
+// A stored value that is not a list is kept aside under
+// "<key>.damaged-<time>", never written over.
 namespace PictureHistoryStore {
 // The stored records that read, oldest first; an element that does not read
 // is left out here and kept in the store (append and remove keep it).
@@ -38,13 +43,32 @@ PictureHistoryRows rows();
 QList<PictureHistoryModel> read();
 // Stores the two pictures as files and appends the record naming them; the
 // record as stored. A picture that cannot be written stores no record
-// (none).
+// (none), nor does a list that could not be written (its pictures are
+// removed again).
 std::optional<PictureHistoryModel> append(PictureHistoryModel record, const QImage& sent, const QImage& translated);
 // Removes the stored record equal to the given one (same time and title),
 // and its picture files, re-reading the list first; false when it is no
-// longer stored.
+// longer stored or the list could not be written (it is then kept whole).
 bool remove(const PictureHistoryModel& record);
+
+// Whether a stored list holds records of the earlier form.
+bool hasInlinePictures(const QJsonValue& stored);
+// The list with the pictures of its earlier-form records written to files
+// (at most `largest` in size) and named in the records; the files are synced
+// once at the end. Reads no settings: runs on any thread. A record whose
+// pictures could not be written stays as it was; the list as it was when
+// the sync failed. `progress` gets (done, total) after each record;
+// `failed` counts the records whose pictures could not be written (a
+// picture that does not decode is no failure: it stays in its record).
+QJsonArray movePicturesOut(const QJsonArray& stored, QSize largest,
+    const std::function<void(int done, int total)>& progress = {}, int* failed = nullptr);
+// Stores the moved records (after[i] for before[i]) where the list under
+// `listKey` still holds them as they were; the files of records that are
+// not stored are removed. False when the list could not be written.
+bool applyMovedPictures(const QString& listKey, const QJsonArray& before, const QJsonArray& after);
 QString key();
+// What the user is told when a result could not be kept in the history.
+QString notSavedMessage();
 
 // The record's pictures: from its files, or from the earlier form.
 QImage oldPicture(const PictureHistoryModel& record);

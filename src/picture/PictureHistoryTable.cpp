@@ -34,10 +34,11 @@ void PictureHistoryTable::loadStored()
     reloadData();
 }
 
-void PictureHistoryTable::removeStored(const PictureHistoryModel& record)
+bool PictureHistoryTable::removeStored(const PictureHistoryModel& record)
 {
-    PictureHistoryStore::remove(record);
+    const bool removed = PictureHistoryStore::remove(record);
     loadStored();
+    return removed;
 }
 
 void PictureHistoryTable::reloadData()

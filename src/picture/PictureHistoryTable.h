@@ -30,7 +30,7 @@ public:
     // Removes the record from the stored history, wherever it now stands
     // there (a record a translation added meanwhile stays), and shows the
     // rest.
-    void removeStored(const PictureHistoryModel& record);
+    bool removeStored(const PictureHistoryModel& record);
     int numberOfRows() const { return m_dataArr.count(); }
     // The row views on screen now, by row.
     QList<PictureTanslateHistroyCell*> visibleCells() const;

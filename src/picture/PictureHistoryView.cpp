@@ -94,6 +94,7 @@ void PictureHistoryView::handleRowAction(int code, const PictureHistoryModel& re
         detail->setModel(record);
         return;
     }
-    m_scrollView->removeStored(record);
-    TipAlertView::shared().showMessage(this, QStringLiteral("删除成功"), QStringLiteral("确定"));
+    const bool removed = m_scrollView->removeStored(record);
+    TipAlertView::shared().showMessage(this,
+        removed ? QStringLiteral("删除成功") : QStringLiteral("删除失败，无法写入设置文件"), QStringLiteral("确定"));
 }

@@ -2,10 +2,10 @@
 
 #include "picture/PictureImageCodec.h"
 #include "platform/core/Log.h"
+#include "platform/core/StoredFile.h"
 #include "platform/ui/FilePanel.h"
 
 #include <QPointer>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace PictureSaver {
@@ -14,14 +14,7 @@ bool write(const QString& path, const QByteArray& png)
 {
     if (png.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(png) != png.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return StoredFile::replace(path, png);
 }
 
 void savePng(QWidget* parent, const QImage& picture, const QString& proposedName, Completion completion)

@@ -6,6 +6,7 @@
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
 #include "kit/ProgressHUD.h"
+#include "kit/TipAlertView.h"
 #include "picture/LookPictrueAlertView.h"
 #include "picture/PictrueTranslateResView.h"
 #include "picture/PictureHistoryStore.h"
@@ -186,6 +187,8 @@ void PictureTranslateFlow::handlePictureTranslation(FResponseStatus status, cons
     PictureTranslateDetailView* detail = pictureDetailView();
     detail->attachTo(m_home);
     detail->setModel(stored.value_or(result.record));
+    if (!stored)
+        TipAlertView::shared().showMessage(detail, PictureHistoryStore::notSavedMessage(), QStringLiteral("确定"));
 }
 
 void PictureTranslateFlow::showError(const QString& text)

@@ -317,6 +317,8 @@ void PictureTranslationVC::handlePictureTranslation(FResponseStatus status, cons
         = PictureHistoryStore::append(result.record, result.sent, result.translated);
     vc()->setModel(stored.value_or(result.record));
     detailWindow()->deminiaturize();
+    if (!stored)
+        TipTool::shared().showTip(this, PictureHistoryStore::notSavedMessage());
 }
 
 void PictureTranslationVC::showLatestRecord()

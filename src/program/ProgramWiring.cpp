@@ -25,11 +25,15 @@
 #include "picture/PictureTranslateView.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Queue.h"
+#include "platform/core/StoredFile.h"
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/WindowHost.h"
 #include "program/LiveWiring.h"
 #include "program/ProgramShutdown.h"
+#include "program/SettingsFileMove.h"
 #include "program/UnfinishedRecording.h"
+#include "records/SavedSessionStore.h"
+#include "records/UserKeys.h"
 #include "records/UserSession.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTool.h"
@@ -46,6 +50,7 @@
 #include <QKeySequence>
 #include <QPointer>
 #include <QShortcut>
+#include <QThreadPool>
 
 namespace ProgramWiring {
 
@@ -109,6 +114,8 @@ void wire()
     auto showNotice = [](const QString& text) { ProgressHUD::shared().showNotice(text); };
     QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, &ProgressHUD::shared(), showNotice);
     QObject::connect(&SnipManager::shared(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
+    QObject::connect(&Defaults::instance(), &Defaults::writeFailed, &ProgressHUD::shared(),
+        [showNotice](const QString& path, int error) { showNotice(settingsNotSavedNotice(path, error)); });
     QObject::connect(&ScreenTanslateTool::shared(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
     QObject::connect(&UserSession::shared(), &UserSession::signedOut, &ProgressHUD::shared(), [](SignOutReason reason) {
         if (reason != SignOutReason::keyringUnanswered)
@@ -163,6 +170,40 @@ QString damagedSettingsNotice(const QString& path)
 {
     return QStringLiteral("设置文件已损坏，无法读取。原文件已保留为“%1”，程序已使用默认设置启动。")
         .arg(QFileInfo(path).fileName());
+}
+
+QString settingsNotSavedNotice(const QString& path, int error)
+{
+    return QStringLiteral("设置无法保存（%1）：%2。更改在本次运行中有效，设置文件保持原样。")
+        .arg(StoredFile::reasonText(error), path);
+}
+
+SettingsFileMove* startSettingsMove()
+{
+    // The signed-in user's session folder is compared with its index off
+    // the GUI thread (files a cut-short save left are found), so that the
+    // saved-session page's first opening finds that done.
+    const QString sessions = PersistKeys::historyListKey().key;
+    QThreadPool::globalInstance()->start([sessions] { SavedSessionStore(sessions).entries(); });
+    auto* move = new SettingsFileMove(qApp);
+    QObject::connect(move, &SettingsFileMove::progress, &ProgressHUD::shared(), [](int done, int total) {
+        ProgressHUD::shared().show(SettingsFileMove::progressText(done, total), ProgressHUDMode::Determinate);
+        ProgressHUD::shared().setProgress(total > 0 ? double(done) / total : 1.0);
+    });
+    QObject::connect(move, &SettingsFileMove::finished, &ProgressHUD::shared(), [move](bool ok) {
+        if (ok)
+            ProgressHUD::shared().hide();
+        else
+            ProgressHUD::shared().showNotice(SettingsFileMove::failedText());
+        move->deleteLater();
+    });
+    // A quit during the move lets it finish: its files are then complete.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, move, [move] { move->waitForFinished(); });
+    if (!move->start()) {
+        delete move;
+        return nullptr;
+    }
+    return move;
 }
 
 void showStartNotices()

@@ -4,6 +4,7 @@
 
 class QWidget;
 class SingleInstance;
+class SettingsFileMove;
 
 // Fills the screen table with the screens of the later libraries (home,
 // sign-in, update alert, tool windows, panels and pages) and connects the
@@ -30,4 +31,11 @@ QString damagedSettingsNotice(const QString& path);
 // The notice for a user signed out at start because the keyring holding
 // the token did not answer.
 QString keyringSignOutNotice();
+// The notice for a settings file that could not be written (errno `error`).
+QString settingsNotSavedNotice(const QString& path, int error);
+// Starts the one-time move of saved sessions and pictures out of the
+// settings file of an earlier version, off the GUI thread, with its progress
+// in the HUD; none when there is nothing to move. Call once the recording an
+// earlier process left was dealt with.
+SettingsFileMove* startSettingsMove();
 }

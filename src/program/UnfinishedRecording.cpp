@@ -68,7 +68,7 @@ std::optional<PXHistoryListModel> besideRecord(const QString& recording, const Q
 bool listNames(SavedSessionStore& store, const QString& fileName)
 {
     for (const SavedSessionStore::Entry& entry : store.entries()) {
-        if (entry.head.value(QStringLiteral("fileName")).toString() == fileName)
+        if (entry.head && entry.head->fileName == fileName)
             return true;
     }
     return false;

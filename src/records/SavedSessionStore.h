@@ -1,35 +1,50 @@
 #pragma once
 
+#include "platform/core/StoredFile.h"
+#include "records/PXHistoryListModel.h"
+
 #include <QJsonArray>
-#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 // One user's saved live sessions, as files in the program's data folder:
 // <XDG_DATA_HOME>/<program>/sessions/<list key>/, one file per session
 // holding its stored element as it is (a record, with its lines under
 // "models"; an element that is not a record is held as a one-element
-// array), and "index.json", the sessions' heads in stored order: each
-// element with an empty "models" and the name of its file under
-// "sessionFile" (an element that is not a record with lines keeps only the
-// name).
+// array), and "index.txt", the sessions' heads in stored order, one line
+// each: the file's name, then, for a record that reads, its fields without
+// the lines (tab-separated, "\\", "\t", "\n" and "\r" escaped). An index of
+// the earlier form ("index.json", a JSON list of heads) is read and replaced
+// by the new one.
 //
 // Files are written whole and renamed into place (readable by the owner
 // only), a session's file before the index that names it. Only names the
 // store made itself are used as file names: an index entry naming anything
 // else is not followed.
 //
-// An index that does not read is kept aside ("index.json.damaged-<time>")
+// An index that does not read is kept aside ("index.txt.damaged-<time>")
 // and rebuilt from the session files, as is a missing one; a session file
-// that does not read is kept aside the same way and its session is left out.
+// that does not read is kept aside the same way and its session is left
+// out. Once per run the folder is compared with the index: session files
+// the index does not name (a save cut short between its two writes) are
+// added to it, and entries whose file is gone are dropped. What was kept
+// aside, rebuilt or found is told once through takeRepairs().
 //
 // The list was once kept in the settings file under the list key: while
 // the settings still hold it, any use of the store first moves it here
-// (session files, then the index, then the key is removed). The files the
-// move writes are named after their contents, so a move that was cut short
-// and is done again neither loses nor repeats a session.
+// (session files, one sync, each file read back, then the index, then the
+// key is removed). The start-up does the same off the GUI thread (moveList)
+// and marks the key as moving meanwhile. The files the move writes are named
+// after their contents, so a move that was cut short and is done again
+// neither loses nor repeats a session.
+//
+// Every operation holds one lock of the process: the store may be used from
+// any thread. While the start-up moves a list, the GUI thread's entries()
+// does not wait for it: it gets the index as it stands.
 class SavedSessionStore {
 public:
     // The store of the saved-session list under `listKey` (the settings key
@@ -38,8 +53,10 @@ public:
 
     struct Entry {
         QString file; // the session's file name in the folder
-        QJsonObject head; // the index entry: the element, "models" empty, and the name
-        bool readable = false; // whether the element was a record with lines
+        // The session's fields without its lines, when the element is a
+        // record that reads.
+        std::optional<PXHistoryListModel> head;
+        bool readable() const { return head.has_value(); }
     };
 
     // The index, in stored order (no session file is read).
@@ -50,7 +67,8 @@ public:
     // Every stored element in stored order, each from its file.
     QJsonArray elements();
 
-    // Adds an element at the end; false when it could not be written.
+    // Adds an element at the end; false when it could not be written (the
+    // store is then as it was).
     bool append(const QJsonValue& element);
     // Keeps exactly the given entries of the index, in the given order, and
     // deletes the files of the entries left out; entries the index does not
@@ -60,6 +78,22 @@ public:
     // Replaces the whole list.
     bool writeAll(const QJsonArray& elements);
 
+    // Moves a list of the settings file into the store (it reads no
+    // settings: any thread); true once every session file and the index were
+    // written and read back whole, so that the settings may drop the list.
+    // `progress` gets (done, total) as the files are written.
+    bool moveList(const QJsonArray& old, const std::function<void(int done, int total)>& progress = {});
+    // While a key is marked as moving, the store does not move it itself.
+    static void setMoving(const QString& listKey, bool moving);
+    static bool isMoving(const QString& listKey);
+
+    // What the store kept aside, rebuilt or found since the last call, in
+    // the user's words; empty when nothing happened.
+    static QString takeRepairs();
+    // Forgets which folders this run compared with their index, as a new
+    // run of the program starts (tests).
+    static void newRun();
+
     QString folder() const;
     QString indexPath() const;
     // The sessions folder of all lists: <XDG_DATA_HOME>/<program>/sessions.
@@ -67,12 +101,18 @@ public:
 
 private:
     void moveFromSettings();
+    QList<Entry> load();
     std::optional<QList<Entry>> readIndex();
+    std::optional<QList<Entry>> readOldIndex();
     QList<Entry> rebuildIndex();
-    bool writeIndex(const QList<Entry>& entries);
-    std::optional<QString> writeSession(const QJsonValue& element, const QString& name = {});
+    void mergeFolder(QList<Entry>& entries);
+    bool writeIndex(const QList<Entry>& entries, bool verify = false);
+    std::optional<QString> writeSession(
+        const QJsonValue& element, const QString& name = {}, StoredFile::Sync sync = StoredFile::Sync::now);
     std::optional<QJsonValue> readSession(const QString& file);
     bool ensureFolder();
+    QString oldIndexPath() const;
+    QList<Entry> indexAsItStands() const;
 
     QString m_key;
     QString m_folder;

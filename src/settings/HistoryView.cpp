@@ -62,6 +62,8 @@ void HistoryView::reloadHistory()
 {
     m_contentView->dataArr = SavedSessionList::load();
     m_contentView->mTableView()->reloadData();
+    if (m_actions)
+        m_actions->showRepairs();
 }
 
 void HistoryView::didTap1()

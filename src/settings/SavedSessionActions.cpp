@@ -60,14 +60,16 @@ void SavedSessionActions::deleteRecord(int row)
 {
     if (!m_list)
         return;
-    const bool removed = SavedSessionList::removeShown(m_list->dataArr, row);
+    const SavedSessionList::Removal removal = SavedSessionList::removeShownOutcome(m_list->dataArr, row);
     if (m_host.reload)
         m_host.reload();
     // A record that is no longer stored was deleted elsewhere: the list
     // now shows what is stored, and nothing else is removed.
-    if (removed)
-        TipAlertView::shared().showMessage(
-            m_host.deleteAlertView ? m_host.deleteAlertView() : nullptr, deletedMessage(), QStringLiteral("确定"));
+    QWidget* view = m_host.deleteAlertView ? m_host.deleteAlertView() : nullptr;
+    if (removal == SavedSessionList::Removal::removed)
+        TipAlertView::shared().showMessage(view, deletedMessage(), QStringLiteral("确定"));
+    else if (removal == SavedSessionList::Removal::failed)
+        TipAlertView::shared().showMessage(view, deleteFailedMessage(), QStringLiteral("确定"));
 }
 
 SubtitleDetailAlertView* SavedSessionActions::openDetail(int row)
@@ -76,13 +78,15 @@ SubtitleDetailAlertView* SavedSessionActions::openDetail(int row)
         return nullptr;
     // The row shows the session without its lines: the whole record is read
     // now. One deleted meanwhile is not opened; the list shows what is stored.
-    const std::optional<PXHistoryListModel> stored = SavedSessionList::findShown(m_list->dataArr, row);
-    if (!stored) {
+    const SavedSessionList::Found found = SavedSessionList::openShown(m_list->dataArr, row);
+    if (!found.session) {
         if (m_host.reload)
             m_host.reload();
+        if (found.outcome == SavedSessionList::Found::unreadable)
+            showAlert(unreadableMessage(), false);
         return nullptr;
     }
-    const PXHistoryListModel record = *stored;
+    const PXHistoryListModel record = *found.session;
     auto* detail = new SubtitleDetailAlertView();
     detail->resize(900, 600);
     if (QWidget* parent = m_host.overlayParent ? m_host.overlayParent() : nullptr)
@@ -123,10 +127,13 @@ void SavedSessionActions::handleExportChoice(int code, const PXHistoryListModel&
         return;
     // The record must still be stored; one deleted meanwhile is not
     // exported, and the list shows what is stored now.
-    const std::optional<PXHistoryListModel> stored = storedRecord(record);
+    const SavedSessionList::Found found = SavedSessionList::openShown({ record }, 0);
+    const std::optional<PXHistoryListModel>& stored = found.session;
     if (!stored) {
         if (m_host.reload)
             m_host.reload();
+        if (found.outcome == SavedSessionList::Found::unreadable)
+            showAlert(unreadableMessage(), false);
         return;
     }
     if (code == SubtitleDetailAlertShareView::Audio)
@@ -135,9 +142,11 @@ void SavedSessionActions::handleExportChoice(int code, const PXHistoryListModel&
         exportText(*stored);
 }
 
-std::optional<PXHistoryListModel> SavedSessionActions::storedRecord(const PXHistoryListModel& record)
+void SavedSessionActions::showRepairs()
 {
-    return SavedSessionList::findShown({ record }, 0);
+    const QString repairs = SavedSessionList::takeRepairs();
+    if (!repairs.isEmpty())
+        showAlert(repairs, false);
 }
 
 QFileDialog* SavedSessionActions::makeDialog(const QString& proposedName, const QString& filter)

@@ -47,6 +47,14 @@ public:
     static QString exportFailedMessage() { return QStringLiteral("导出失败"); }
     static QString recordingMissingMessage() { return QStringLiteral("录音文件不存在"); }
     static QString deletedMessage() { return QStringLiteral("删除成功"); }
+    static QString deleteFailedMessage()
+    {
+        return QStringLiteral("删除失败：会话列表无法写入（磁盘已满或文件夹只读）。");
+    }
+    static QString unreadableMessage()
+    {
+        return QStringLiteral("无法打开这条会话记录：它的文件已丢失或已损坏。它已从列表中移除，损坏的文件原样保留。");
+    }
     // Delay between a finished export and its alert.
     static constexpr int alertDelayMs = 250;
 
@@ -59,6 +67,9 @@ public:
     void handleExportChoice(int code, const PXHistoryListModel& record);
     void exportText(const PXHistoryListModel& record);
     void exportAudio(const PXHistoryListModel& record);
+    // Tells, once, what the store kept aside, rebuilt or found while the
+    // list was read.
+    void showRepairs();
 
     // The save dialog of the export in progress (tests drive it).
     QFileDialog* lastDialog() const { return m_lastDialog; }
@@ -72,7 +83,6 @@ signals:
     void exportFinished(bool written, const QString& path);
 
 private:
-    std::optional<PXHistoryListModel> storedRecord(const PXHistoryListModel& record);
     QFileDialog* makeDialog(const QString& proposedName, const QString& filter);
     void showAlert(const QString& message, bool success);
 

@@ -21,11 +21,9 @@ namespace {
 
     // A session's fields read by the record's own reader (the index holds
     // them with no lines).
-    std::optional<PXHistoryListModel> headOf(const SavedSessionStore::Entry& entry)
+    const std::optional<PXHistoryListModel>& headOf(const SavedSessionStore::Entry& entry)
     {
-        if (!entry.readable)
-            return std::nullopt;
-        return PXHistoryListModel::fromJson(entry.head);
+        return entry.head;
     }
 
     // The whole session: its fields, and each of its lines that reads.
@@ -53,8 +51,8 @@ namespace {
         s.heads.reserve(s.entries.size());
         s.at.reserve(s.entries.size());
         for (int i = 0; i < s.entries.size(); ++i) {
-            if (std::optional<PXHistoryListModel> head = headOf(s.entries.at(i))) {
-                s.heads.append(std::move(*head));
+            if (const std::optional<PXHistoryListModel>& head = headOf(s.entries.at(i))) {
+                s.heads.append(*head);
                 s.at.append(i);
             }
         }
@@ -80,12 +78,24 @@ QList<PXHistoryListModel> sortedByTime(QList<PXHistoryListModel> list)
 
 QList<PXHistoryListModel> readStoredHeads()
 {
-    return readStored().heads;
+    QList<SavedSessionStore::Entry> entries = PersistKeys::historyListKey().store().entries();
+    QList<PXHistoryListModel> heads;
+    heads.reserve(entries.size());
+    for (SavedSessionStore::Entry& entry : entries) {
+        if (entry.head)
+            heads.append(std::move(*entry.head));
+    }
+    return heads;
 }
 
 QList<PXHistoryListModel> load()
 {
     return sortedByTime(readStoredHeads());
+}
+
+QString takeRepairs()
+{
+    return SavedSessionStore::takeRepairs();
 }
 
 bool sameSession(const PXHistoryListModel& a, const PXHistoryListModel& b)
@@ -140,9 +150,14 @@ namespace {
 
 bool removeShown(const QList<PXHistoryListModel>& shown, int row)
 {
+    return removeShownOutcome(shown, row) == Removal::removed;
+}
+
+Removal removeShownOutcome(const QList<PXHistoryListModel>& shown, int row)
+{
     const auto [stored, order, at] = placeOfShown(shown, row);
     if (!at)
-        return false;
+        return Removal::gone;
     // The others are stored back as they were stored, in display order, and
     // after them the elements that do not read, as they were.
     QList<SavedSessionStore::Entry> rest;
@@ -157,18 +172,33 @@ bool removeShown(const QList<PXHistoryListModel>& shown, int row)
         else
             rest.append(stored.entries.at(i));
     }
-    return PersistKeys::historyListKey().store().keepOnly(rest);
+    return PersistKeys::historyListKey().store().keepOnly(rest) ? Removal::removed : Removal::failed;
 }
 
 std::optional<PXHistoryListModel> findShown(const QList<PXHistoryListModel>& shown, int row)
 {
+    const Found found = openShown(shown, row);
+    if (found.outcome != Found::opened)
+        return std::nullopt;
+    return found.session;
+}
+
+Found openShown(const QList<PXHistoryListModel>& shown, int row)
+{
     const auto [stored, order, at] = placeOfShown(shown, row);
     if (!at)
-        return std::nullopt;
-    const std::optional<QJsonValue> element
-        = PersistKeys::historyListKey().store().element(stored.entries.at(stored.at.at(order.at(*at))).file);
-    if (!element)
-        return std::nullopt;
-    return wholeOf(*element);
+        return { Found::gone, std::nullopt };
+    const SavedSessionStore::Entry& entry = stored.entries.at(stored.at.at(order.at(*at)));
+    SavedSessionStore store = PersistKeys::historyListKey().store();
+    const std::optional<QJsonValue> element = store.element(entry.file);
+    std::optional<PXHistoryListModel> whole = element ? wholeOf(*element) : std::nullopt;
+    if (whole)
+        return { Found::opened, std::move(whole) };
+    // The file is gone, or did not read and was kept aside: the session is
+    // no longer listed (what was kept stays kept).
+    QList<SavedSessionStore::Entry> rest = stored.entries;
+    rest.removeAt(stored.at.at(order.at(*at)));
+    store.keepOnly(rest);
+    return { Found::unreadable, std::nullopt };
 }
 }

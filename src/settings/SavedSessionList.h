@@ -36,7 +36,22 @@ std::optional<int> positionOf(const QList<PXHistoryListModel>& list, const QList
 // is stored as an empty list). False, with nothing saved, when the record is
 // no longer stored or the list could not be written.
 bool removeShown(const QList<PXHistoryListModel>& shown, int row);
+// The same, telling a record no longer stored from a list that could not be
+// written.
+enum class Removal { removed, gone, failed };
+Removal removeShownOutcome(const QList<PXHistoryListModel>& shown, int row);
 // The stored record shown at `row` of `shown`, read afresh with each of its
 // lines that reads; none when it is no longer stored.
 std::optional<PXHistoryListModel> findShown(const QList<PXHistoryListModel>& shown, int row);
+// The same, telling a record no longer stored from one whose file is gone
+// or does not read; such a record leaves the list (a file that did not read
+// is kept aside by the store).
+struct Found {
+    enum Outcome { opened, gone, unreadable } outcome;
+    std::optional<PXHistoryListModel> session;
+};
+Found openShown(const QList<PXHistoryListModel>& shown, int row);
+// What the store kept aside, rebuilt or found since the last call (the
+// user's words); empty when nothing.
+QString takeRepairs();
 }

@@ -1,6 +1,7 @@
 #include "settings/SessionExporter.h"
 
 #include "platform/core/SndfileLibrary.h"
+#include "platform/core/StoredFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -38,16 +39,7 @@ QString audioFileName(const PXHistoryListModel& record)
 
 bool writeText(const QString& path, const QByteArray& bytes)
 {
-    if (path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return StoredFile::replace(path, bytes, StoredFile::Access::ownerOnly);
 }
 
 namespace {
@@ -119,8 +111,10 @@ bool writeWav(const QString& recordingPath, const QString& path)
     if (!in.handle || inInfo.channels <= 0 || inInfo.samplerate <= 0)
         return false;
 
+    // Unbuffered: every write reaches the file at once, so that a write the
+    // disk refuses is seen here and not lost in a buffer flushed at the end.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !file.setPermissions(ownerOnly))
         return false;
     SF_VIRTUAL_IO io { deviceLength, deviceSeek, deviceRead, deviceWrite, deviceTell };
     // A plain WAV file; only samples beyond its 4 GiB limit (more than six
@@ -148,7 +142,7 @@ bool writeWav(const QString& recordingPath, const QString& path)
             return false;
         }
     }
-    if (sf->error(in.handle) != SF_ERR_NO_ERROR || !out.close()) {
+    if (sf->error(in.handle) != SF_ERR_NO_ERROR || !out.close() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }

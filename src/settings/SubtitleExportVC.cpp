@@ -51,6 +51,7 @@ void SubtitleExportVC::reloadList()
 {
     contentView()->dataArr = SavedSessionList::load();
     m_contentView->mTableView()->reloadData();
+    actions()->showRepairs();
 }
 
 void SubtitleExportVC::viewDidLoad()

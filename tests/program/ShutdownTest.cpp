@@ -148,12 +148,15 @@ struct Child {
     QJsonArray sessions() const
     {
         const QString folder = home.filePath("data/" + QCoreApplication::applicationName() + "/sessions/historysu7");
-        QFile index(folder + "/index.json");
+        QFile index(folder + "/index.txt");
         if (!index.open(QIODevice::ReadOnly))
             return {};
         QJsonArray out;
-        for (const QJsonValue& entry : QJsonDocument::fromJson(index.readAll()).array()) {
-            QFile session(folder + "/" + entry.toObject().value("sessionFile").toString());
+        const QList<QByteArray> lines = index.readAll().split('\n');
+        for (const QByteArray& line : lines.mid(1)) {
+            if (line.isEmpty())
+                continue;
+            QFile session(folder + "/" + QString::fromLatin1(line.split('\t').at(0)));
             if (session.open(QIODevice::ReadOnly))
                 out.append(QJsonDocument::fromJson(session.readAll()).object());
         }

@@ -7,8 +7,10 @@
 #include "program/ProgramWiring.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@ TEST(StartNotice, ASettingsFileThatDidNotReadIsAnnouncedOnce)
     TestEnv::resetDefaults();
     ProgramWiring::wire();
     {
+        QDir().mkpath(QFileInfo(Defaults::instance().filePath()).absolutePath());
         QFile file(Defaults::instance().filePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(R"({"login_user":"alice","historys":[{"title":)");
@@ -35,6 +38,19 @@ TEST(StartNotice, ASettingsFileThatDidNotReadIsAnnouncedOnce)
     EXPECT_EQ(card->window(), static_cast<QWidget*>(AppDelegate::shared().window()));
     EXPECT_EQ(card->tipLab()->text(), ProgramWiring::damagedSettingsNotice(kept));
     EXPECT_TRUE(card->tipLab()->text().contains(QFileInfo(kept).fileName()));
+    // The whole text shows: the label is as tall as its lines at its width,
+    // no line is wider than the label, and the label lies inside the box.
+    QLabel* label = card->tipLab();
+    TestEnv::spin(20);
+    const QFontMetrics metrics(label->font());
+    if (label->wordWrap())
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    else
+        EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()));
+    EXPECT_TRUE(card->bgView()->rect().contains(label->geometry().adjusted(0, 0, -1, -1)))
+        << label->geometry().x() << "," << label->geometry().y() << " " << label->width() << "x" << label->height();
+    EXPECT_TRUE(card->bgView()->rect().contains(card->sureBtn()->geometry().adjusted(0, 0, -1, -1)));
+    EXPECT_GE(card->sureBtn()->geometry().top(), label->geometry().bottom());
     TipAlertView::shared().sureTip();
 
     Defaults::instance().reload();

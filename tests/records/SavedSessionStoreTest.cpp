@@ -30,7 +30,7 @@ QStringList titlesOf(const QList<SavedSessionStore::Entry>& entries)
 {
     QStringList out;
     for (const SavedSessionStore::Entry& e : entries)
-        out << e.head.value("title").toString();
+        out << (e.head ? e.head->title : QString());
     return out;
 }
 
@@ -105,25 +105,27 @@ TEST_F(SavedSessionStoreTest, OneFilePerSessionAsStoredAndAnIndexOfHeadsInStored
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/"
             + QCoreApplication::applicationName() + "/sessions/historys");
 
-    // The index: heads without lines, each naming its file.
-    const QJsonArray index = QJsonDocument::fromJson(readFile(store.indexPath())).array();
-    ASSERT_EQ(index.size(), 4);
-    QJsonObject head = unknownField;
-    head.insert("models", QJsonArray());
-    const QString bFile = index.at(1).toObject().value("sessionFile").toString();
-    head.insert("sessionFile", bFile);
-    EXPECT_EQ(index.at(1).toObject(), head);
-    EXPECT_EQ(index.at(2).toObject().keys(), QStringList { "sessionFile" });
+    // The index: a line per session naming its file, with the fields of a
+    // record that reads (no lines), escaped.
+    const QList<QByteArray> index = readFile(store.indexPath()).split('\n');
+    ASSERT_EQ(index.size(), 6);
+    EXPECT_EQ(index.at(0), "corvel-session-index 1");
+    EXPECT_EQ(index.at(5), "");
+    const QList<QByteArray> b = index.at(2).split('\t');
+    ASSERT_EQ(b.size(), 8);
+    const QString bFile = QString::fromLatin1(b.at(0));
+    EXPECT_EQ(b.mid(1), QList<QByteArray>({ "r", "2", "0", "0", "b", "2024-01-01 10:00:02", "B" }));
+    EXPECT_TRUE(index.at(3).endsWith("\t-"));
     // Each file holds its element as it is.
     EXPECT_EQ(QJsonDocument::fromJson(readFile(store.folder() + "/" + bFile)).object(), unknownField);
-    const QString fortyTwo = store.folder() + "/" + index.at(2).toObject().value("sessionFile").toString();
+    const QString fortyTwo = store.folder() + "/" + QString::fromLatin1(index.at(3).split('\t').at(0));
     EXPECT_EQ(QJsonDocument::fromJson(readFile(fortyTwo)).array(), QJsonArray { 42 });
     EXPECT_EQ(QFileInfo(fortyTwo).permissions() & (others | QFileDevice::ExeOwner), 0);
 
     const QList<SavedSessionStore::Entry> entries = store.entries();
     EXPECT_EQ(titlesOf(entries), QStringList({ "A", "B", "", "" }));
-    EXPECT_TRUE(entries.at(0).readable);
-    EXPECT_FALSE(entries.at(2).readable);
+    EXPECT_TRUE(entries.at(0).readable());
+    EXPECT_FALSE(entries.at(2).readable());
     EXPECT_EQ(store.elements(), list);
     EXPECT_EQ(store.element(entries.at(1).file), QJsonValue(unknownField));
 
@@ -176,15 +178,25 @@ TEST_F(SavedSessionStoreTest, DamagedOrMissingFilesLoseNoOtherSessionAndAreKeptA
             { "A", "C", "B" }, { "A", "C", "B" }, 1 },
         { "index naming a path outside the folder",
             [](const SavedSessionStore& s, const QStringList&) {
-                writeFile(s.indexPath(), R"([{"title":"X","sessionFile":"../outside.json"}])");
+                writeFile(s.indexPath(), "corvel-session-index 1\n../outside.json\tr\t1\t0\t0\tx\tt\tX\n");
             },
             { "A", "C", "B" }, { "A", "C", "B" }, 1 },
         { "index naming one file twice",
             [](const SavedSessionStore& s, const QStringList& files) {
-                writeFile(s.indexPath(),
-                    QJsonDocument(QJsonArray { QJsonObject { { "sessionFile", files.at(0) } },
-                                      QJsonObject { { "sessionFile", files.at(0) } } })
-                        .toJson());
+                const QByteArray line = files.at(0).toLatin1() + "\t-\n";
+                writeFile(s.indexPath(), "corvel-session-index 1\n" + line + line);
+            },
+            { "A", "C", "B" }, { "A", "C", "B" }, 1 },
+        { "index line with a bad escape",
+            [](const SavedSessionStore& s, const QStringList& files) {
+                writeFile(
+                    s.indexPath(), "corvel-session-index 1\n" + files.at(0).toLatin1() + "\tr\t1\t0\t0\ta\tt\tA\\q\n");
+            },
+            { "A", "C", "B" }, { "A", "C", "B" }, 1 },
+        { "old index of an earlier version, naming a path outside the folder",
+            [](const SavedSessionStore& s, const QStringList&) {
+                QFile::remove(s.indexPath());
+                writeFile(s.folder() + "/index.json", R"([{"title":"X","sessionFile":"../outside.json"}])");
             },
             { "A", "C", "B" }, { "A", "C", "B" }, 1 },
         { "a session file that does not read: listed, not opened, kept aside",
@@ -317,6 +329,122 @@ TEST_F(SavedSessionStoreTest, AMoveCutShortIsFinishedWithoutLossOrRepeat)
         for (int i = 0; i < old.size(); ++i)
             EXPECT_EQ(whole.at(i), old.at(i)) << i;
         EXPECT_FALSE(settingsOnDisk().contains("historys"));
-        EXPECT_EQ(QDir(store.folder()).entryList({ "*.json" }, QDir::Files).size(), c.expected.size() + 1);
+        // One file per session, and the index.
+        EXPECT_EQ(QDir(store.folder()).entryList({ "*.json" }, QDir::Files).size(), c.expected.size());
+        EXPECT_TRUE(QFile::exists(store.indexPath()));
     }
+}
+
+// The index an earlier version wrote (a JSON list of heads, each naming its
+// file) is read in its order and replaced by the line form.
+TEST_F(SavedSessionStoreTest, AnIndexOfTheEarlierFormIsReadAndReplaced)
+{
+    ASSERT_TRUE(store.writeAll({ sessionJson("A", 1, "a"), QJsonValue(7), sessionJson("B", 2, "b") }));
+    QStringList files;
+    for (const SavedSessionStore::Entry& e : store.entries())
+        files << e.file;
+    QJsonArray old;
+    for (int i : { 2, 0, 1 }) {
+        QJsonObject head
+            = i == 1 ? QJsonObject() : QJsonDocument::fromJson(readFile(store.folder() + "/" + files.at(i))).object();
+        if (i != 1)
+            head.insert("models", QJsonArray());
+        head.insert("sessionFile", files.at(i));
+        old.append(head);
+    }
+    QFile::remove(store.indexPath());
+    writeFile(store.folder() + "/index.json", QJsonDocument(old).toJson());
+    SavedSessionStore::newRun();
+
+    EXPECT_EQ(titlesOf(store.entries()), QStringList({ "B", "A", "" }));
+    EXPECT_TRUE(QFile::exists(store.indexPath()));
+    EXPECT_FALSE(QFile::exists(store.folder() + "/index.json"));
+    EXPECT_EQ(titlesOf(store.elements()), QStringList({ "B", "A", "" }));
+    EXPECT_TRUE(SavedSessionStore::takeRepairs().isEmpty());
+}
+
+// A save cut short between its two writes leaves a session file the index
+// does not name: the next run finds it and lists it after the others, and
+// says so once.
+TEST_F(SavedSessionStoreTest, ASessionFileTheIndexDoesNotNameIsFoundByTheNextRun)
+{
+    ASSERT_TRUE(store.append(sessionJson("A", 1, "a")));
+    ASSERT_TRUE(store.append(sessionJson("B", 2, "b")));
+    const QByteArray index = readFile(store.indexPath());
+    ASSERT_TRUE(store.append(sessionJson("C", 3, "c")));
+    writeFile(store.indexPath(), index); // the index as it was before C
+    SavedSessionStore::newRun();
+    SavedSessionStore::takeRepairs();
+
+    EXPECT_EQ(titlesOf(store.entries()), QStringList({ "A", "B", "C" }));
+    EXPECT_EQ(titlesOf(store.elements()), QStringList({ "A", "B", "C" }));
+    EXPECT_TRUE(SavedSessionStore::takeRepairs().contains("找到 1 个"));
+    EXPECT_TRUE(SavedSessionStore::takeRepairs().isEmpty());
+    EXPECT_TRUE(damagedIn(store.folder()).isEmpty());
+}
+
+// Files kept aside and an index made again are told to the user, once, with
+// the name each damaged file now has.
+TEST_F(SavedSessionStoreTest, WhatWasKeptAsideOrRebuiltIsToldOnce)
+{
+    ASSERT_TRUE(store.append(sessionJson("A", 1, "a")));
+    ASSERT_TRUE(store.append(sessionJson("B", 2, "b")));
+    const QString bFile = store.entries().at(1).file;
+    writeFile(store.folder() + "/" + bFile, "{\"title\":");
+    writeFile(store.indexPath(), "not an index");
+    SavedSessionStore::takeRepairs();
+
+    EXPECT_EQ(titlesOf(store.entries()), QStringList { "A" });
+    const QString told = SavedSessionStore::takeRepairs();
+    const QStringList kept = damagedIn(store.folder());
+    ASSERT_EQ(kept.size(), 2);
+    for (const QString& name : kept)
+        EXPECT_TRUE(told.contains(name)) << told.toStdString();
+    EXPECT_TRUE(told.contains("重新生成")) << told.toStdString();
+    EXPECT_TRUE(SavedSessionStore::takeRepairs().isEmpty());
+}
+
+// An earlier build on a full disk left the moved sessions' files empty and
+// the list in the settings: the move writes them again before the settings
+// drop the list.
+TEST_F(SavedSessionStoreTest, AMoveWritesAgainFilesAnEarlierMoveLeftEmpty)
+{
+    const QJsonArray old = { sessionJson("A", 1, "a"), sessionJson("B", 2, "b") };
+    writeOldSettings(old);
+    ASSERT_EQ(store.entries().size(), 2);
+    for (const QString& name : QDir(store.folder()).entryList({ "m-*.json" }, QDir::Files))
+        writeFile(store.folder() + "/" + name, "");
+    QFile::remove(store.indexPath());
+    writeOldSettings(old);
+
+    EXPECT_EQ(store.elements(), old);
+    EXPECT_FALSE(settingsOnDisk().contains("historys"));
+    EXPECT_TRUE(damagedIn(store.folder()).isEmpty());
+}
+
+// The move itself, as the start-up runs it off the GUI thread: every file
+// written and read back before it says so, with its progress.
+TEST_F(SavedSessionStoreTest, MoveListWritesEverySessionAndReportsProgress)
+{
+    QJsonArray old;
+    for (int i = 0; i < 50; ++i)
+        old.append(sessionJson(QString("S%1").arg(i), i, "f"));
+    old.append(old.at(3)); // the same session twice is kept twice
+    SavedSessionStore::setMoving("historys", true);
+    writeOldSettings(old);
+    int last = 0;
+    int total = 0;
+    ASSERT_TRUE(store.moveList(old, [&](int done, int all) {
+        EXPECT_GT(done, last);
+        last = done;
+        total = all;
+    }));
+    EXPECT_EQ(last, 51);
+    EXPECT_EQ(total, 51);
+    // While the key is marked as moving the store leaves the settings alone.
+    EXPECT_EQ(store.elements(), old);
+    EXPECT_TRUE(Defaults::instance().contains("historys"));
+    SavedSessionStore::setMoving("historys", false);
+    EXPECT_EQ(store.elements(), old);
+    EXPECT_FALSE(Defaults::instance().contains("historys"));
 }

@@ -173,7 +173,7 @@ TEST_F(SavedSessions, DeletingTheOnlyRecordStoresAnEmptyList)
     EXPECT_TRUE(shownTitles().isEmpty());
     QFile index(PersistKeys::historyListKey().store().indexPath());
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QJsonDocument::fromJson(index.readAll()), QJsonDocument(QJsonArray()));
+    EXPECT_EQ(index.readAll(), "corvel-session-index 1\n");
     EXPECT_TRUE(QDir(PersistKeys::historyListKey().store().folder()).entryList({ "s-*" }).isEmpty());
     EXPECT_EQ(alertText(false), "删除成功");
 }
@@ -713,4 +713,81 @@ TEST_F(SavedSessions, APageOutOfSightHoldsNoRows)
     EXPECT_EQ(page->contentView()->mTableView()->numberOfRows(), 0);
     page->beginAppearance();
     EXPECT_EQ(shownTitles(), QList<QString>({ "C", "B" }));
+}
+
+namespace {
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+}
+
+// A session whose file is gone or does not read: opening or exporting it
+// says so, and it leaves the list (a file that did not read is kept aside).
+TEST_F(SavedSessions, ASessionWhoseFileIsGoneOrDamagedSaysSoAndLeavesTheList)
+{
+    const struct {
+        const char* what;
+        QByteArray contents; // empty: the file is removed
+        int keptAside;
+    } cases[] = { { "file gone", {}, 0 }, { "file cut short", "{\"title\":", 1 } };
+    for (const auto& c : cases) {
+        for (bool viaExport : { false, true }) {
+            SCOPED_TRACE(std::string(c.what) + (viaExport ? " export" : " view"));
+            TestEnv::resetDefaults();
+            dismissAlerts();
+            PersistKeys::historyListKey().write({ session("2024-01-02 10:00:00", "B", 2, "b", { line("t", "s", "r") }),
+                session("2024-01-03 10:00:00", "C", 3, "c", { line("t", "s", "r") }) });
+            SavedSessionStore store = PersistKeys::historyListKey().store();
+            const QString cFile = store.folder() + "/" + store.entries().at(1).file;
+            if (c.contents.isEmpty())
+                QFile::remove(cFile);
+            else
+                writeBytes(cFile, c.contents);
+            showPage();
+            ASSERT_EQ(shownTitles(), QList<QString>({ "C", "B" }));
+
+            if (viaExport)
+                EXPECT_EQ(chooseExport(
+                              page->actions(), SubtitleDetailAlertShareView::Text, page->contentView()->dataArr.at(0)),
+                    nullptr);
+            else
+                EXPECT_EQ(page->actions()->openDetail(0), nullptr);
+            EXPECT_EQ(alertText(false), SavedSessionActions::unreadableMessage());
+            EXPECT_EQ(shownTitles(), QList<QString>({ "B" }));
+            EXPECT_EQ(QDir(store.folder()).entryList({ "*.damaged-*" }, QDir::Files).size(), c.keptAside);
+            EXPECT_EQ(store.entries().size(), 1);
+        }
+    }
+}
+
+// An index that did not read, kept aside and made again from the session
+// files: the page tells it once, naming the file kept, in a card that shows
+// the whole text.
+TEST_F(SavedSessions, AnIndexKeptAsideAndRebuiltIsToldOnceAndWhole)
+{
+    QList<PXHistoryListModel> list;
+    for (int i = 0; i < 18; ++i)
+        list << session(QString("2024-01-%1 10:00:00").arg(i + 1, 2, 10, QChar('0')), QString("S%1").arg(i), i, "f",
+            { line("t", "s", "r") });
+    PersistKeys::historyListKey().write(list);
+    SavedSessionStore store = PersistKeys::historyListKey().store();
+    writeBytes(store.indexPath(), "corvel-session-index 1\nbroken");
+    dismissAlerts();
+    showPage();
+    EXPECT_EQ(shownTitles().size(), 18);
+    const QString told = alertText(false);
+    const QStringList kept = QDir(store.folder()).entryList({ "index.txt.damaged-*" }, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(told.contains(kept.first())) << told.toStdString();
+    EXPECT_TRUE(told.contains("18")) << told.toStdString();
+    // The card shows all of it.
+    QLabel* label = TipAlertView::shared().tipView()->tipLab();
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_TRUE(TipAlertView::shared().tipView()->bgView()->rect().contains(label->geometry().adjusted(0, 0, -1, -1)));
+    dismissAlerts();
+    page->beginAppearance();
+    EXPECT_EQ(alertText(false), "");
 }

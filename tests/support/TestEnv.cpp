@@ -47,6 +47,8 @@ void resetDefaults()
     Defaults::instance().reload();
     // No saved sessions of an earlier test.
     QDir(SavedSessionStore::rootFolder()).removeRecursively();
+    SavedSessionStore::newRun();
+    SavedSessionStore::takeRepairs();
     // No token in memory from an earlier test.
     UserSession::shared().clearToken();
 }

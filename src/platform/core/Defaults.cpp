@@ -56,6 +56,7 @@ void Defaults::load()
     m_data = QJsonObject();
     m_keptAside.clear();
     m_writable = true;
+    m_failing = false;
     QFile file(m_path);
     if (file.open(QIODevice::ReadOnly)) {
         QJsonParseError error {};
@@ -92,11 +93,21 @@ QStringList Defaults::keys() const
     return m_data.keys();
 }
 
-void Defaults::save()
+bool Defaults::save()
 {
     if (!m_writable)
-        return;
-    StoredFile::write(m_path, QJsonDocument(m_data).toJson(QJsonDocument::Indented), QStringLiteral("defaults"));
+        return false;
+    StoredFile::Failure failure;
+    if (StoredFile::write(m_path, QJsonDocument(m_data).toJson(QJsonDocument::Indented), QStringLiteral("defaults"),
+            StoredFile::Sync::now, &failure)) {
+        m_failing = false;
+        return true;
+    }
+    if (!m_failing) {
+        m_failing = true;
+        emit writeFailed(m_path, failure.error);
+    }
+    return false;
 }
 
 std::optional<QString> Defaults::string(const QString& key)
@@ -107,17 +118,17 @@ std::optional<QString> Defaults::string(const QString& key)
     return v.toString();
 }
 
-void Defaults::setString(const QString& key, const QString& value)
+bool Defaults::setString(const QString& key, const QString& value)
 {
-    setValue(key, value);
+    return setValue(key, value);
 }
 
-void Defaults::remove(const QString& key)
+bool Defaults::remove(const QString& key)
 {
-    if (m_data.contains(key)) {
-        m_data.remove(key);
-        save();
-    }
+    if (!m_data.contains(key))
+        return true;
+    m_data.remove(key);
+    return save();
 }
 
 bool Defaults::contains(const QString& key)
@@ -133,17 +144,15 @@ QJsonValue Defaults::value(const QString& key) const
     return it.value();
 }
 
-void Defaults::setValue(const QString& key, const QJsonValue& value)
+bool Defaults::setValue(const QString& key, const QJsonValue& value)
 {
-    if (value.isUndefined()) {
-        remove(key);
-        return;
-    }
+    if (value.isUndefined())
+        return remove(key);
     // The same value again writes nothing: a file of many saved sessions is
     // not rewritten for a setting that did not change.
     const auto it = m_data.constFind(key);
     if (it != m_data.constEnd() && it.value() == value)
-        return;
+        return true;
     m_data.insert(key, value);
-    save();
+    return save();
 }

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -20,19 +21,25 @@
 // and the program runs on defaults; keptAsidePath() tells the start-up where
 // it went. When it cannot be renamed, it stays where it is and nothing is
 // written over it for the rest of the run.
-class Defaults {
+//
+// A change that cannot be written (a full disk, a read-only folder) leaves
+// the file as it was; the change holds for this run, the setter returns
+// false and writeFailed tells it once, until a write succeeds again.
+class Defaults : public QObject {
+    Q_OBJECT
 public:
     static Defaults& instance();
 
     // Plain string keys.
     std::optional<QString> string(const QString& key);
-    void setString(const QString& key, const QString& value);
-    void remove(const QString& key);
+    bool setString(const QString& key, const QString& value);
+    bool remove(const QString& key);
     bool contains(const QString& key);
 
     // Raw stored values (records and lists).
     QJsonValue value(const QString& key) const;
-    void setValue(const QString& key, const QJsonValue& value);
+    // False when the file could not be written (the value holds in memory).
+    bool setValue(const QString& key, const QJsonValue& value);
 
     // Records: T provides static std::optional<T> fromJson(const QJsonValue&)
     // (strict: every key present with its kind) and QJsonValue toJson() const.
@@ -43,12 +50,11 @@ public:
             return std::nullopt;
         return T::fromJson(stored);
     }
-    template <class T> void setRecord(const QString& key, const std::optional<T>& record)
+    template <class T> bool setRecord(const QString& key, const std::optional<T>& record)
     {
         if (!record)
-            remove(key);
-        else
-            setValue(key, record->toJson());
+            return remove(key);
+        return setValue(key, record->toJson());
     }
     // The elements of a stored list that decode, in stored order; an element
     // that does not decode is left out (and stays stored as it is).
@@ -66,19 +72,19 @@ public:
     }
     // Adds one record at the end of the stored list, every element already
     // stored kept as it is (a stored value that is not a list is replaced).
-    template <class T> void appendToList(const QString& key, const T& item)
+    template <class T> bool appendToList(const QString& key, const T& item)
     {
         const QJsonValue stored = value(key);
         QJsonArray array = stored.isArray() ? stored.toArray() : QJsonArray();
         array.append(item.toJson());
-        setValue(key, array);
+        return setValue(key, array);
     }
-    template <class T> void setList(const QString& key, const QList<T>& items)
+    template <class T> bool setList(const QString& key, const QList<T>& items)
     {
         QJsonArray array;
         for (const T& item : items)
             array.append(item.toJson());
-        setValue(key, array);
+        return setValue(key, array);
     }
 
     // Every stored key.
@@ -91,9 +97,14 @@ public:
     // name, or its own when it could not be moved); empty when it read.
     QString keptAsidePath() const { return m_keptAside; }
 
+signals:
+    // The file could not be written (errno in `error`); sent at the first
+    // failure after a write that succeeded.
+    void writeFailed(const QString& path, int error);
+
 private:
     Defaults();
-    void save();
+    bool save();
     void load();
     void keepAside();
 
@@ -102,4 +113,5 @@ private:
     QString m_keptAside;
     // False once a file that did not read could not be moved aside.
     bool m_writable = true;
+    bool m_failing = false;
 };
