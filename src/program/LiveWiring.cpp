@@ -13,9 +13,8 @@
 #include "speech/SubtitleTool.h"
 #include "speech/WsClient.h"
 
-#include <utility>
-
 #include <QPointer>
+#include <utility>
 
 namespace LiveWiring {
 

@@ -15,9 +15,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextOption>
-#include <cmath>
 #include <QTimer>
 #include <atomic>
+#include <cmath>
 #include <exception>
 
 // One run: its image, callbacks, the lines it sent and the replies so far.

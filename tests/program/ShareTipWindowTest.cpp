@@ -7,10 +7,10 @@
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
-#include "support/Input.h"
-#include "support/ScriptedHttpPeer.h"
 #include "speech/SubtitleTool.h"
 #include "support/FakeWebSocketPeer.h"
+#include "support/Input.h"
+#include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
