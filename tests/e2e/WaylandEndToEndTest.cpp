@@ -227,7 +227,8 @@ TEST_F(Wayland_ScreenTranslation, WithoutAShortcutPortalTheSnipCommandReachesThe
     QProcess second;
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     second.start(QStringLiteral(PX_BINARY_DIR "/corvel"), { QStringLiteral("--snip") });
-    const bool ended = second.waitForFinished(20000);
+    // The running copy answers from its event loop, which runs meanwhile.
+    const bool ended = TestEnv::waitFor([&second] { return second.state() == QProcess::NotRunning; }, 20000);
     if (!ended)
         second.kill();
     ASSERT_TRUE(ended) << "the second start did not hand over and end";

@@ -360,6 +360,8 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     TestEnv::spin(1600);
     vc->handleOptionMenu(TranslateOptionView::start);
     TestEnv::spin(1600);
+    // The session that ran may be saved; the ones that never ran are not.
+    const auto savedBefore = PersistKeys::historyListKey().read().size();
 
     engineReadyOnStart = false;
     vc->handleOptionMenu(TranslateOptionView::start);
@@ -391,7 +393,7 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     EXPECT_FALSE(vc->tipView()->isAttached());
     EXPECT_FALSE(LiveSession::shared().isActive());
     EXPECT_EQ(vc->tipStrLab()->text(), idleHint);
-    EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
+    EXPECT_EQ(PersistKeys::historyListKey().read().size(), savedBefore);
 }
 
 TEST_F(PXTranslatePagerVCTest, ClosingTheWindowStopsAndSavesTheSession)

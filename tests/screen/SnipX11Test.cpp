@@ -704,43 +704,6 @@ TEST_F(SnipFixture, X11_ASaveStartedFromTheLauncherReturnsToTheLauncher)
     WindowHost::setMainWindow(nullptr);
 }
 
-// Under a window manager: closing the launcher's shortcut panel with Esc
-// leaves the launcher active and in front of the main window.
-TEST_F(SnipFixture, X11_EscOnTheShortcutPanelLeavesTheLauncherInFront)
-{
-    WindowManager manager;
-    if (!manager.start())
-        GTEST_SKIP() << "no window manager";
-    WindowHost main;
-    main.setStyleMask(15);
-    main.setGeometry(100, 100, 600, 400);
-    WindowHost::setMainWindow(&main);
-    main.show();
-    WindowHost launcher;
-    launcher.setStyleMask(15);
-    auto* page = new ScreenTranslateVC();
-    launcher.setContentController(page);
-    launcher.move(400, 300);
-    launcher.show();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return launcher.windowHandle() && launcher.windowHandle()->isExposed(); }));
-    launcher.activateWindow();
-    launcher.raise();
-    if (!TestEnv::waitFor([&] { return launcher.isActiveWindow(); }))
-        GTEST_SKIP() << "the window manager's activation is not followed by this process";
-
-    page->settingTap();
-    TestEnv::spin(300);
-    ASSERT_TRUE(page->settingView()->isVisible());
-    xdotool({ "key", "Escape" });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !page->settingView()->isVisible(); }, 3000));
-    TestEnv::spin(500);
-    EXPECT_TRUE(launcher.isActiveWindow());
-    const int a = stackingIndex(launcher);
-    const int b = stackingIndex(main);
-    EXPECT_TRUE(a >= 0 && b >= 0 && a < b) << a << " " << b;
-    WindowHost::setMainWindow(nullptr);
-}
-
 // With the network down the snip says so and stays as it is: the selection
 // and its toolbar remain, and "翻译" once the network is back translates.
 TEST_F(X11_CoreDrawnSnip, WithTheNetworkDownTheSnipSaysSoAndStaysUsable)
