@@ -11,6 +11,7 @@
 // work is not counted in the figures. Whatever way the bench ends (its end,
 // a failure, Ctrl+C, SIGTERM), the tone stops, the sound server's default
 // input is put back and the modules it loaded are unloaded.
+#include "BenchSoundServer.h"
 #include "platform/core/PulseSimpleLibrary.h"
 #include "speech/PXRecorderManager.h"
 #include "speech/audio/PulseCaptureBackend.h"
@@ -52,21 +53,8 @@ void catchStopSignals()
         sigaction(signal, &action, nullptr);
 }
 
-QString pactl(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral("pactl"), args);
-    process.waitForFinished(5000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-double cpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using BenchSoundServer::cpuSeconds;
+using BenchSoundServer::pactl;
 
 // The tone player: a 440 Hz sine, 16 kHz mono, into the named sink until
 // its standard input closes (the bench ended it or went away).

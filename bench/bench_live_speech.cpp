@@ -8,6 +8,7 @@
 // alone. The sound server's default input is put back afterwards.
 //
 //   scripts/test-env build/bench/bench_live_speech --benchmark_repetitions=3
+#include "BenchSoundServer.h"
 #include "speech/PXRecorderManager.h"
 #include "speech/audio/PulseCaptureBackend.h"
 #include "speech/spx/AudioConfig.h"
@@ -27,21 +28,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QString pactl(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral("pactl"), args);
-    process.waitForFinished(5000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-double cpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using BenchSoundServer::cpuSeconds;
+using BenchSoundServer::pactl;
 
 int benchSeconds()
 {

@@ -389,6 +389,30 @@ int redPixelsIn(const QImage& image, const QRect& area)
     return redPixels(image.copy(area));
 }
 
+// Starts an xterm titled `title` that shows two lines ("Hello world", "Good
+// morning") in black on white, with the placing and border options given;
+// the window's area on screen, empty when it did not come up.
+QRect startTerminal(QProcess& terminal, const QString& title, const QStringList& placing)
+{
+    terminal.start(QStringLiteral("xterm"),
+        QStringList { "-T", title } + placing
+            + QStringList { "-fa", "DejaVu Sans Mono", "-fs", "22", "-bg", "white", "-fg", "black", "-e", "sh", "-c",
+                "printf '\\033[?25lHello world\\nGood morning'; sleep 600" });
+    if (!terminal.waitForStarted())
+        return {};
+    QProcess where;
+    where.start(QStringLiteral("xdotool"), { "search", "--sync", "--name", title, "getwindowgeometry", "--shell" });
+    if (!where.waitForFinished(10000))
+        return {};
+    QHash<QString, int> values;
+    for (const QByteArray& line : where.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() == 2)
+            values.insert(QString::fromLatin1(pair[0]), pair[1].toInt());
+    }
+    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+}
+
 // A recogniser whose engine fails by throwing.
 class ThrowingRecognizer : public TextRecognizer {
 public:
@@ -565,20 +589,7 @@ TEST_F(X11_CoreDrawnSnip, AnXtermsLinesAreTranslatedInTheRememberedRegion)
         GTEST_SKIP() << "no xterm";
     const QString title = QStringLiteral("snip-test-terminal");
     QProcess terminal;
-    terminal.start(QStringLiteral("xterm"),
-        { "-T", title, "-geometry", "28x3+200+200", "-b", "16", "-fa", "DejaVu Sans Mono", "-fs", "22", "-bg", "white",
-            "-fg", "black", "-e", "sh", "-c", "printf '\\033[?25lHello world\\nGood morning'; sleep 600" });
-    ASSERT_TRUE(terminal.waitForStarted());
-    QProcess where;
-    where.start(QStringLiteral("xdotool"), { "search", "--sync", "--name", title, "getwindowgeometry", "--shell" });
-    ASSERT_TRUE(where.waitForFinished(10000));
-    QHash<QString, int> values;
-    for (const QByteArray& line : where.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> pair = line.split('=');
-        if (pair.size() == 2)
-            values.insert(QString::fromLatin1(pair[0]), pair[1].toInt());
-    }
-    const QRect terminalArea(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+    const QRect terminalArea = startTerminal(terminal, title, { "-geometry", "28x3+200+200", "-b", "16" });
     ASSERT_FALSE(terminalArea.isEmpty());
     // The text is on screen once some of the window is dark.
     ASSERT_TRUE(TestEnv::waitFor(
@@ -794,21 +805,7 @@ TEST_F(X11_CoreDrawnSnip, TextAtTheEdgeOfAWindowPickedByItsOutlineIsReadWhole)
         GTEST_SKIP() << "no xterm";
     const QString title = QStringLiteral("snip-edge-terminal");
     QProcess terminal;
-    terminal.start(QStringLiteral("xterm"),
-        { "-T", title, "-geometry", "22x2+200+200", "-b", "0", "-bw", "0", "-fa", "DejaVu Sans Mono", "-fs", "22",
-            "-bg", "white", "-fg", "black", "-e", "sh", "-c",
-            "printf '\\033[?25lHello world\\nGood morning'; sleep 600" });
-    ASSERT_TRUE(terminal.waitForStarted());
-    QProcess where;
-    where.start(QStringLiteral("xdotool"), { "search", "--sync", "--name", title, "getwindowgeometry", "--shell" });
-    ASSERT_TRUE(where.waitForFinished(10000));
-    QHash<QString, int> values;
-    for (const QByteArray& line : where.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> pair = line.split('=');
-        if (pair.size() == 2)
-            values.insert(QString::fromLatin1(pair[0]), pair[1].toInt());
-    }
-    const QRect terminalArea(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+    const QRect terminalArea = startTerminal(terminal, title, { "-geometry", "22x2+200+200", "-b", "0", "-bw", "0" });
     ASSERT_FALSE(terminalArea.isEmpty());
     // The text is on screen, its first column at the window's left edge.
     ASSERT_TRUE(TestEnv::waitFor(
