@@ -156,8 +156,12 @@ TEST(Audio_SpeechEndToEnd, TwoSpokenSentencesGiveTwoFinalResults)
     recognizer->addRecognizedHandler([&](spx::Recognizer&, const spx::RecognitionEventArgs& e) {
         timeline.add("final:" + e.result.text + "|" + e.result.translations.value(0).second);
     });
-    recognizer->addCanceledHandler(
-        [&](spx::Recognizer&, const spx::CanceledEventArgs& e) { timeline.add("canceled:" + e.errorDetails); });
+    // The end of the input stream may end the recognition before the stop
+    // does, as the end of the stream it is; any other cancellation is a fault.
+    recognizer->addCanceledHandler([&](spx::Recognizer&, const spx::CanceledEventArgs& e) {
+        timeline.add(e.reason == spx::CancellationReason::EndOfStream ? QStringLiteral("end of stream")
+                                                                      : "canceled:" + e.errorDetails);
+    });
     ASSERT_TRUE(recognizer->startContinuousRecognition());
 
     PulseCaptureBackend capture;
