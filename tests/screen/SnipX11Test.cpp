@@ -164,6 +164,28 @@ SnipWindowController* pressSnipKeyAt(QPoint at)
     return controller;
 }
 
+// With the pointer over `area`, starts a capture, picks the window there by
+// a click and presses "翻译"; the capture's controller, or none (with the
+// test's failure) when a step did not come.
+SnipWindowController* snipAndTranslate(const QRect& area)
+{
+    moveTo(area.center());
+    TestEnv::spin(50);
+    SnipManager::shared().startCapture();
+    SnipWindowController* controller = firstController(SnipManager::shared());
+    if (!controller || !TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 2000)) {
+        ADD_FAILURE() << "the capture did not light the window";
+        return nullptr;
+    }
+    xdotool({ "click", "1" });
+    if (!TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 2000)) {
+        ADD_FAILURE() << "no toolbar after the click";
+        return nullptr;
+    }
+    controller->snipView->toolContainer->click2();
+    return controller;
+}
+
 }
 
 TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
@@ -551,15 +573,8 @@ TEST_F(X11_CoreDrawnSnip, EveryRecognitionFailureEndsTheStatusWithItsMessage)
         ASSERT_TRUE(window.waitUntilShown());
 
         // The snip: the message replaces the status, then the capture ends.
-        moveTo(area.center());
-        TestEnv::spin(50);
-        SnipManager::shared().startCapture();
-        SnipWindowController* controller = firstController(SnipManager::shared());
+        SnipWindowController* controller = snipAndTranslate(area);
         ASSERT_NE(controller, nullptr);
-        ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 2000));
-        xdotool({ "click", "1" });
-        ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 2000));
-        controller->snipView->toolContainer->click2();
         EXPECT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == c.message; }, 15000))
             << controller->tipLab()->text().toStdString();
         EXPECT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 2000));
@@ -727,15 +742,8 @@ TEST_F(X11_CoreDrawnSnip, WithTheNetworkDownTheSnipSaysSoAndStaysUsable)
     read.observations.append({ lines[1], 0.9, QRectF(0.1, 0.25, 0.8, 0.2) });
     ScreenTool::shared().setRecognizer(std::make_shared<ScriptedTextRecognizer>(read));
     Endpoints::instance().translateURL = deadOrigin();
-    moveTo(area.center());
-    TestEnv::spin(50);
-    SnipManager::shared().startCapture();
-    SnipWindowController* controller = firstController(SnipManager::shared());
+    SnipWindowController* controller = snipAndTranslate(area);
     ASSERT_NE(controller, nullptr);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 2000));
-    xdotool({ "click", "1" });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 2000));
-    controller->snipView->toolContainer->click2();
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == "翻译失败，请检查网络"; }, 5000))
         << controller->tipLab()->text().toStdString();
     EXPECT_TRUE(controller->tipLab()->isVisible());
