@@ -60,6 +60,14 @@ public:
         std::shared_ptr<LiveFrameSource> frames;
         std::shared_ptr<LiveRecorder> recorder;
         std::shared_ptr<LiveTextTranslator> translator;
+        // Sends one live-share message (the share socket).
+        std::function<void(const QString&)> share;
+        // Why the computer's own sound cannot be captured now; empty when it
+        // can (and when this part is empty).
+        std::function<QString()> systemSoundCheck;
+        // Speaks a translation aloud, blocking until it was played; called
+        // off the GUI thread.
+        std::function<void(const QString&)> speaker;
     };
 
     static LiveSession& shared();
