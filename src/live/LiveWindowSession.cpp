@@ -114,6 +114,9 @@ void LiveWindowSession::watchSession()
     connect(&session, &LiveSession::stateChanged, this, [this](LiveSessionState state) {
         if (state == LiveSessionState::running && playing && isOwnSession() && m_hooks.running)
             m_hooks.running();
+        // The stop waited for the service's last answers: saved now.
+        if (state == LiveSessionState::idle && m_transitioning && !playing && m_savingShown)
+            finishTransition();
     });
     connect(&session, &LiveSession::interrupted, this, [this] {
         if (playing && isOwnSession())
@@ -184,8 +187,15 @@ void LiveWindowSession::toggle()
         m_overlay->showOver(host, playing ? QStringLiteral("初始化中...") : QStringLiteral("结束保存中..."));
     QPointer<LiveWindowSession> self = this;
     Queue::after(kTransitionMs, this, [self] {
-        if (self)
-            self->finishTransition();
+        if (!self)
+            return;
+        // "结束保存中..." stays while the session still waits for the
+        // service's answers to the last audio; it goes when it is saved.
+        if (!self->playing && self->isOwnSession() && LiveSession::shared().state() == LiveSessionState::stopping) {
+            self->m_savingShown = true;
+            return;
+        }
+        self->finishTransition();
     });
     drawStartButton();
     if (!playing) {
@@ -251,6 +261,7 @@ void LiveWindowSession::endedElsewhere()
 void LiveWindowSession::finishTransition()
 {
     m_transitioning = false;
+    m_savingShown = false;
     if (m_overlay)
         m_overlay->dismiss();
     if (m_button)

@@ -132,5 +132,7 @@ private:
     QPointer<LoadingView> m_overlay;
     quint64 m_sessionId = 0;
     bool m_transitioning = false;
+    // The saving overlay outlasts the transition until the session is saved.
+    bool m_savingShown = false;
     bool m_watching = false;
 };

@@ -174,6 +174,36 @@ TEST_F(LiveWindowSessionTest, StartAndStopRunBehindTheTransition)
     EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
 }
 
+// A stop while the service still owes its last answers: "结束保存中..."
+// stays, and the control stays closed, until the session is saved.
+TEST_F(LiveWindowSessionTest, TheSavingOverlayStaysUntilTheLastAnswersAreIn)
+{
+    make();
+    session->press();
+    waitForTransition();
+    engine->waitsAtFinish = true;
+    session->press();
+    EXPECT_EQ(overlay->tipLab()->text(), "结束保存中...");
+    TestEnv::spin(2000);
+    EXPECT_TRUE(session->isTransitioning());
+    EXPECT_TRUE(overlay->isAttached());
+    EXPECT_FALSE(button->titleLab()->isEnabled());
+    session->press(); // no new start while the last one is saved
+    EXPECT_FALSE(session->playing);
+    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 0);
+
+    engine->delegate->engineResult("Last", "最后", true);
+    engine->delegate->engineStopped();
+    ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, 5000));
+    waitForTransition();
+    EXPECT_FALSE(overlay->isAttached());
+    EXPECT_TRUE(button->titleLab()->isEnabled());
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    ASSERT_EQ(records.size(), 1);
+    ASSERT_EQ(records[0].models.size(), 1);
+    EXPECT_EQ(records[0].models[0].sourceText, "Last");
+}
+
 // A start that does not go through (no engine) returns the control to idle
 // with the reason; the overlay still runs its course.
 TEST_F(LiveWindowSessionTest, AStartWithoutAnEngineReturnsToIdle)
