@@ -9,9 +9,9 @@
 #include "live/rows/TranslateEjCell.h"
 #include "network/LanguageListRequest.h"
 #include "speech/HeadphonesEngine.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleRows.h"
 #include "speech/WRSDKEJManager.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
 
 #include <QThreadPool>
 

@@ -2,9 +2,9 @@
 
 #include "app/PXGlobalOptionManager.h"
 #include "kit/ProgressHUD.h"
-#include "speech/LiveSession.h"
 #include "speech/PXAudioDeviceManager.h"
 #include "speech/PXRecorderManager.h"
+#include "speech/session/LiveSession.h"
 
 #include <QObject>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "speech/LiveEngine.h"
 #include "speech/WRSDKDelegate.h"
+#include "speech/session/LiveEngine.h"
 #include "speech/spx/SpxTypes.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speech/LiveEngine.h"
+#include "speech/session/LiveEngine.h"
 
 #include <atomic>
 #include <memory>

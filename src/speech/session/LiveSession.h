@@ -1,9 +1,9 @@
 #pragma once
 
 #include "records/LanguageListModel.h"
-#include "speech/LiveEngine.h"
-#include "speech/ServiceAnswerWatch.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/LiveEngine.h"
+#include "speech/session/ServiceAnswerWatch.h"
+#include "speech/session/SubtitleRows.h"
 
 #include <QList>
 #include <QObject>

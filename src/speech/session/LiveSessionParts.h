@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speech/LiveSession.h"
+#include "speech/session/LiveSession.h"
 
 // The session's parts on this machine: the cloud and operator engines, the
 // PulseAudio routing, the shared microphone recorder, the session recording

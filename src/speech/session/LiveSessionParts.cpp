@@ -1,16 +1,16 @@
-#include "speech/LiveSessionParts.h"
+#include "speech/session/LiveSessionParts.h"
 
 #include "speech/CloudSpeechEngine.h"
 #include "speech/HeadphonesEngine.h"
-#include "speech/LiveAudioRoute.h"
-#include "speech/LiveFrameSource.h"
-#include "speech/LiveRecorder.h"
-#include "speech/LiveTextTranslator.h"
 #include "speech/OperatorRecognizerEngine.h"
 #include "speech/OperatorTranslation.h"
 #include "speech/PXAudioDeviceManager.h"
 #include "speech/PXRecorderManager.h"
 #include "speech/RecordingTool.h"
+#include "speech/session/LiveAudioRoute.h"
+#include "speech/session/LiveFrameSource.h"
+#include "speech/session/LiveRecorder.h"
+#include "speech/session/LiveTextTranslator.h"
 
 namespace {
 

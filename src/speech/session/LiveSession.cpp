@@ -1,4 +1,4 @@
-#include "speech/LiveSession.h"
+#include "speech/session/LiveSession.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
@@ -6,11 +6,11 @@
 #include "records/SavedSessionKey.h"
 #include "records/UserKeys.h"
 #include "records/UserSession.h"
-#include "speech/LiveAudioRoute.h"
-#include "speech/LiveFrameSource.h"
-#include "speech/LiveRecorder.h"
-#include "speech/LiveTextTranslator.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/LiveAudioRoute.h"
+#include "speech/session/LiveFrameSource.h"
+#include "speech/session/LiveRecorder.h"
+#include "speech/session/LiveTextTranslator.h"
+#include "speech/session/SubtitleRows.h"
 
 #include <QDateTime>
 #include <QDir>

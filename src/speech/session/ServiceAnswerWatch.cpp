@@ -1,4 +1,4 @@
-#include "speech/ServiceAnswerWatch.h"
+#include "speech/session/ServiceAnswerWatch.h"
 
 #include <QtEndian>
 #include <algorithm>
