@@ -1,4 +1,4 @@
-#include "speech/AccessToken.h"
+#include "speech/cloud/AccessToken.h"
 
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"

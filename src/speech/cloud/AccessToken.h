@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speech/TokenHttpRequest.h"
+#include "speech/cloud/TokenHttpRequest.h"
 
 #include <QString>
 #include <functional>

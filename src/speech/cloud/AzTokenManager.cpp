@@ -1,10 +1,10 @@
-#include "speech/AzTokenManager.h"
+#include "speech/cloud/AzTokenManager.h"
 
 #include "network/FNetworkTool.h"
 #include "platform/core/AESCode.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
-#include "speech/ITranslationRecognizer.h"
+#include "speech/cloud/ITranslationRecognizer.h"
 
 #include <QPointer>
 

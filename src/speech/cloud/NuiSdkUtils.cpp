@@ -1,9 +1,9 @@
-#include "speech/NuiSdkUtils.h"
+#include "speech/cloud/NuiSdkUtils.h"
 
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
-#include "speech/AccessToken.h"
+#include "speech/cloud/AccessToken.h"
 
 #include <QDir>
 #include <QHostInfo>

@@ -1,7 +1,7 @@
-#include "speech/CloudSpeechEngine.h"
+#include "speech/cloud/CloudSpeechEngine.h"
 
 #include "platform/core/Log.h"
-#include "speech/WRSDKManager.h"
+#include "speech/cloud/WRSDKManager.h"
 
 CloudSpeechEngine::CloudSpeechEngine(bool translation)
     : m_translation(translation)

@@ -1,4 +1,4 @@
-#include "speech/TokenHttpRequest.h"
+#include "speech/cloud/TokenHttpRequest.h"
 
 #include "platform/core/Endpoints.h"
 #include "platform/core/Queue.h"

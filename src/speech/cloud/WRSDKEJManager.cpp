@@ -1,4 +1,4 @@
-#include "speech/WRSDKEJManager.h"
+#include "speech/cloud/WRSDKEJManager.h"
 
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"

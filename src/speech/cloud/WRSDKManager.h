@@ -1,12 +1,12 @@
 #pragma once
 
 #include "records/LanguageListModel.h"
-#include "speech/AzTokenDelegate.h"
-#include "speech/AzTokenManager.h"
-#include "speech/ITranslationRecognizer.h"
 #include "speech/SharedClosure.h"
-#include "speech/WRSDKDelegate.h"
-#include "speech/WRSDKMethod.h"
+#include "speech/cloud/AzTokenDelegate.h"
+#include "speech/cloud/AzTokenManager.h"
+#include "speech/cloud/ITranslationRecognizer.h"
+#include "speech/cloud/WRSDKDelegate.h"
+#include "speech/cloud/WRSDKMethod.h"
 #include "speech/spx/AudioConfig.h"
 #include "speech/spx/PushAudioInputStream.h"
 #include "speech/spx/SpeechConfig.h"

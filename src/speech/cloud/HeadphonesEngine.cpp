@@ -1,7 +1,7 @@
-#include "speech/HeadphonesEngine.h"
+#include "speech/cloud/HeadphonesEngine.h"
 
-#include "speech/CloudSpeechEngine.h"
-#include "speech/WRSDKEJManager.h"
+#include "speech/cloud/CloudSpeechEngine.h"
+#include "speech/cloud/WRSDKEJManager.h"
 
 HeadphonesEngine::HeadphonesEngine(WRSDKEJManager* manager)
     : m_manager(manager ? manager : &WRSDKEJManager::shared())

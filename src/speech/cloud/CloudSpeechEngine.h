@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speech/WRSDKDelegate.h"
+#include "speech/cloud/WRSDKDelegate.h"
 #include "speech/session/LiveEngine.h"
 #include "speech/spx/SpxTypes.h"
 

@@ -1,4 +1,4 @@
-#include "speech/AzRefreshTimer.h"
+#include "speech/cloud/AzRefreshTimer.h"
 
 #include <QTimer>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "network/FResponseStatus.h"
-#include "speech/AzRefreshTimer.h"
-#include "speech/AzTokenAction.h"
-#include "speech/AzTokenDelegate.h"
+#include "speech/cloud/AzRefreshTimer.h"
+#include "speech/cloud/AzTokenAction.h"
+#include "speech/cloud/AzTokenDelegate.h"
 
 #include <QDateTime>
 #include <QObject>

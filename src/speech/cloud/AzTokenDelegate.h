@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speech/AzTokenModel.h"
+#include "speech/cloud/AzTokenModel.h"
 
 class ITranslationRecognizer;
 
