@@ -1,8 +1,8 @@
-#include "speech/OperatorRecognizerEngine.h"
+#include "speech/operator/OperatorRecognizerEngine.h"
 
 #include "network/FNetworkTool.h"
 #include "platform/core/Json.h"
-#include "speech/OrvTool.h"
+#include "speech/operator/OrvTool.h"
 
 OperatorRecognizerEngine::OperatorRecognizerEngine()
     : m_state(std::make_shared<State>())

@@ -1,4 +1,4 @@
-#include "speech/OrvTool.h"
+#include "speech/operator/OrvTool.h"
 
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"

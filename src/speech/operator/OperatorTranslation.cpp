@@ -1,4 +1,4 @@
-#include "speech/OperatorTranslation.h"
+#include "speech/operator/OperatorTranslation.h"
 
 #include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
