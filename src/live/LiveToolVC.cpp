@@ -18,9 +18,9 @@
 #include "platform/ui/Anchors.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
-#include "speech/SubtitleTool.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
+#include "speech/share/SubtitleTool.h"
 
 #include <QPointer>
 

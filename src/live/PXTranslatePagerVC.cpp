@@ -26,9 +26,9 @@
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
-#include "speech/SubtitleTool.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
+#include "speech/share/SubtitleTool.h"
 
 #include <QHideEvent>
 #include <QLabel>

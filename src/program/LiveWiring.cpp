@@ -8,10 +8,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
 #include "speech/MicroManagement.h"
-#include "speech/SubtitleTool.h"
-#include "speech/WsClient.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/LiveSessionParts.h"
+#include "speech/share/SubtitleTool.h"
+#include "speech/share/WsClient.h"
 
 #include <QPointer>
 #include <utility>

@@ -42,8 +42,8 @@
 #include "settings/SettingMainVC.h"
 #include "settings/SystemSettingVC.h"
 #include "speech/RecordingTool.h"
-#include "speech/SubtitleTool.h"
 #include "speech/session/LiveSession.h"
+#include "speech/share/SubtitleTool.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "records/SecretNodeList.h"
-#include "speech/RelaySocketHandlers.h"
+#include "speech/share/RelaySocketHandlers.h"
 
 #include <QMutexLocker>
 

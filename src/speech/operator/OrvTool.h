@@ -1,7 +1,7 @@
 #pragma once
 
 #include "speech/SharedClosure.h"
-#include "speech/WsClient.h"
+#include "speech/share/WsClient.h"
 
 #include <QMutex>
 #include <QString>

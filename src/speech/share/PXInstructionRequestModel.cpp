@@ -1,4 +1,4 @@
-#include "speech/PXInstructionRequestModel.h"
+#include "speech/share/PXInstructionRequestModel.h"
 
 #include "platform/core/Endpoints.h"
 #include "records/RecordCoder.h"

@@ -1,4 +1,4 @@
-#include "speech/PXYDSocket.h"
+#include "speech/share/PXYDSocket.h"
 
 #include "platform/core/Log.h"
 

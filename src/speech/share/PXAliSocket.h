@@ -2,8 +2,8 @@
 
 #include "records/LanguageListModel.h"
 #include "speech/PXRecorderManager.h"
-#include "speech/PXSocketCallBackStyle.h"
-#include "speech/WsClient.h"
+#include "speech/share/PXSocketCallBackStyle.h"
+#include "speech/share/WsClient.h"
 
 #include <QNetworkRequest>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "speech/PXResultCallBackModel.h"
+#include "speech/share/PXResultCallBackModel.h"
 
 #include "records/RecordCoder.h"
 

@@ -1,4 +1,4 @@
-#include "speech/PXYDTranslateSuperSocketItem.h"
+#include "speech/share/PXYDTranslateSuperSocketItem.h"
 
 #include "records/RecordCoder.h"
 

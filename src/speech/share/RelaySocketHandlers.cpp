@@ -1,4 +1,4 @@
-#include "speech/RelaySocketHandlers.h"
+#include "speech/share/RelaySocketHandlers.h"
 
 #include "platform/core/Log.h"
 

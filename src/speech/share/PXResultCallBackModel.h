@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/RecordField.h"
-#include "speech/PXInstructionRequestModel.h"
+#include "speech/share/PXInstructionRequestModel.h"
 
 #include <QJsonObject>
 #include <QString>

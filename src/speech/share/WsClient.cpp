@@ -1,4 +1,4 @@
-#include "speech/WsClient.h"
+#include "speech/share/WsClient.h"
 
 #include "speech/WebSocketLimits.h"
 

@@ -1,8 +1,8 @@
-#include "speech/PXAliSocket.h"
+#include "speech/share/PXAliSocket.h"
 
 #include "platform/core/Log.h"
-#include "speech/PXInstructionRequestModel.h"
-#include "speech/PXResultCallBackModel.h"
+#include "speech/share/PXInstructionRequestModel.h"
+#include "speech/share/PXResultCallBackModel.h"
 
 #include <QJsonDocument>
 

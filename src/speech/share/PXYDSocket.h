@@ -1,7 +1,7 @@
 #pragma once
 
-#include "speech/PXYDTranslateSuperSocketItem.h"
-#include "speech/WsClient.h"
+#include "speech/share/PXYDTranslateSuperSocketItem.h"
+#include "speech/share/WsClient.h"
 
 #include <QNetworkRequest>
 #include <functional>

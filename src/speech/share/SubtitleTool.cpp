@@ -1,8 +1,8 @@
-#include "speech/SubtitleTool.h"
+#include "speech/share/SubtitleTool.h"
 
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
-#include "speech/RelaySocketHandlers.h"
+#include "speech/share/RelaySocketHandlers.h"
 #include "text/JsonText.h"
 
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/RecordField.h"
-#include "speech/PXTranslateResultItem.h"
+#include "speech/share/PXTranslateResultItem.h"
 
 #include <QJsonObject>
 #include <QString>

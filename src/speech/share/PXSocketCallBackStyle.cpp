@@ -1,4 +1,4 @@
-#include "speech/PXSocketCallBackStyle.h"
+#include "speech/share/PXSocketCallBackStyle.h"
 
 #include <array>
 
