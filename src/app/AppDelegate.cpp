@@ -18,7 +18,7 @@
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
 #include "records/UserSession.h"
-#include "speech/PXAudioDeviceManager.h"
+#include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/session/LiveSession.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "app/PXGlobalOptionManager.h"
 #include "kit/ProgressHUD.h"
-#include "speech/PXAudioDeviceManager.h"
-#include "speech/PXRecorderManager.h"
+#include "speech/audio/PXAudioDeviceManager.h"
+#include "speech/audio/PXRecorderManager.h"
 #include "speech/session/LiveSession.h"
 
 #include <QObject>

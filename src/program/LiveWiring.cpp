@@ -7,7 +7,7 @@
 #include "live/PXTranslatePagerVC.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
-#include "speech/MicroManagement.h"
+#include "speech/audio/MicroManagement.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/LiveSessionParts.h"
 #include "speech/share/SubtitleTool.h"

@@ -41,7 +41,7 @@
 #include "screen/SnipManager.h"
 #include "settings/SettingMainVC.h"
 #include "settings/SystemSettingVC.h"
-#include "speech/RecordingTool.h"
+#include "speech/audio/RecordingTool.h"
 #include "speech/session/LiveSession.h"
 #include "speech/share/SubtitleTool.h"
 

@@ -1,8 +1,8 @@
 #include "speech/session/LiveSessionParts.h"
 
-#include "speech/PXAudioDeviceManager.h"
-#include "speech/PXRecorderManager.h"
-#include "speech/RecordingTool.h"
+#include "speech/audio/PXAudioDeviceManager.h"
+#include "speech/audio/PXRecorderManager.h"
+#include "speech/audio/RecordingTool.h"
 #include "speech/cloud/CloudSpeechEngine.h"
 #include "speech/cloud/HeadphonesEngine.h"
 #include "speech/operator/OperatorRecognizerEngine.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/LanguageListModel.h"
-#include "speech/PXRecorderManager.h"
+#include "speech/audio/PXRecorderManager.h"
 #include "speech/share/PXSocketCallBackStyle.h"
 #include "speech/share/WsClient.h"
 

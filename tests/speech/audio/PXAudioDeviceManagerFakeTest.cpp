@@ -1,6 +1,6 @@
 #include "LogLines.h"
-#include "speech/PXAudioDeviceManager.h"
 #include "speech/audio/FakeAudioDevices.h"
+#include "speech/audio/PXAudioDeviceManager.h"
 
 #include <QFile>
 #include <QTemporaryDir>

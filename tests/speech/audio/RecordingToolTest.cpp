@@ -1,4 +1,4 @@
-#include "speech/RecordingTool.h"
+#include "speech/audio/RecordingTool.h"
 
 #include "LogLines.h"
 #include "speech/audio/FakeAudioInput.h"

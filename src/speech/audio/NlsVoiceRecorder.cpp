@@ -1,8 +1,8 @@
-#include "speech/NlsVoiceRecorder.h"
+#include "speech/audio/NlsVoiceRecorder.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
-#include "speech/NlsVoiceRecorderDelegate.h"
+#include "speech/audio/NlsVoiceRecorderDelegate.h"
 #include "speech/audio/PulseCaptureBackend.h"
 
 NlsVoiceRecorder::NlsVoiceRecorder(AudioCaptureFactory factory)

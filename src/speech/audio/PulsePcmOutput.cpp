@@ -1,4 +1,4 @@
-#include "speech/PulsePcmOutput.h"
+#include "speech/audio/PulsePcmOutput.h"
 
 #include "platform/core/PulseLibrary.h"
 #include "platform/core/PulseSimpleLibrary.h"

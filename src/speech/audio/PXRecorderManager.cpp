@@ -1,4 +1,4 @@
-#include "speech/PXRecorderManager.h"
+#include "speech/audio/PXRecorderManager.h"
 
 #include "platform/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "speech/PXAudioDeviceManager.h"
+#include "speech/audio/PXAudioDeviceManager.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"

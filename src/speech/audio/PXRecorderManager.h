@@ -1,7 +1,7 @@
 #pragma once
 
-#include "speech/NlsVoiceRecorder.h"
-#include "speech/NlsVoiceRecorderDelegate.h"
+#include "speech/audio/NlsVoiceRecorder.h"
+#include "speech/audio/NlsVoiceRecorderDelegate.h"
 
 #include <QByteArrayView>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "speech/RecordingTool.h"
+#include "speech/audio/RecordingTool.h"
 
 #include "platform/core/Log.h"
 #include "speech/audio/CafRecorder.h"
