@@ -1,4 +1,4 @@
-#include "speech/audio/FakeAudioDevices.h"
+#include "speech/audio/fake/FakeAudioDevices.h"
 
 class FakeDeviceBackend : public AudioDeviceBackend {
 public:

@@ -1,4 +1,4 @@
-#include "speech/audio/FakeAudioInput.h"
+#include "speech/audio/fake/FakeAudioInput.h"
 
 #include <chrono>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "speech/audio/FakeAudioOutput.h"
+#include "speech/audio/fake/FakeAudioOutput.h"
 
 #include <chrono>
 #include <cmath>
