@@ -13,7 +13,7 @@
 // input is put back and the modules it loaded are unloaded.
 #include "BenchSoundServer.h"
 #include "platform/core/PulseSimpleLibrary.h"
-#include "speech/PXRecorderManager.h"
+#include "speech/audio/PXRecorderManager.h"
 #include "speech/audio/PulseCaptureBackend.h"
 
 #include <QCoreApplication>

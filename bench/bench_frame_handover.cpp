@@ -3,8 +3,8 @@
 // subscriber of the shared recorder manager. Reports the time from a chunk's
 // arrival to each frame's delivery (p50, p99, max) and the allocations made
 // per frame on that path (there should be none).
-#include "speech/PXRecorderManager.h"
-#include "speech/audio/FakeAudioInput.h"
+#include "speech/audio/PXRecorderManager.h"
+#include "speech/audio/fake/FakeAudioInput.h"
 
 #include <QCoreApplication>
 #include <algorithm>

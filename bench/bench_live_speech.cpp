@@ -9,7 +9,7 @@
 //
 //   scripts/test-env build/bench/bench_live_speech --benchmark_repetitions=3
 #include "BenchSoundServer.h"
-#include "speech/PXRecorderManager.h"
+#include "speech/audio/PXRecorderManager.h"
 #include "speech/audio/PulseCaptureBackend.h"
 #include "speech/spx/AudioConfig.h"
 #include "speech/spx/PushAudioInputStream.h"

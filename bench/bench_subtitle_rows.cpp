@@ -5,7 +5,7 @@
 // bookkeeping and the row views on screen).
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateCell.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/SubtitleRows.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

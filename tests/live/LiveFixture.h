@@ -15,8 +15,8 @@
 #include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
 #include "speech/LiveFakes.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 

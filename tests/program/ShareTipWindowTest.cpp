@@ -7,7 +7,7 @@
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
-#include "speech/SubtitleTool.h"
+#include "speech/share/SubtitleTool.h"
 #include "support/FakeWebSocketPeer.h"
 #include "support/Input.h"
 #include "support/ScriptedHttpPeer.h"

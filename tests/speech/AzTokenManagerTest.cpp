@@ -1,8 +1,8 @@
-#include "speech/AzTokenManager.h"
+#include "speech/cloud/AzTokenManager.h"
 
 #include "network/NetworkFixture.h"
 #include "platform/core/AESCode.h"
-#include "speech/ITranslationRecognizer.h"
+#include "speech/cloud/ITranslationRecognizer.h"
 
 #include <QJsonObject>
 

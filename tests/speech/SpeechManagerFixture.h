@@ -2,8 +2,8 @@
 
 #include "network/NetworkFixture.h"
 #include "platform/core/AESCode.h"
-#include "speech/AzRefreshTimer.h"
 #include "speech/SpeechPeerFrames.h"
+#include "speech/cloud/AzRefreshTimer.h"
 #include "support/FakeWebSocketPeer.h"
 
 #include <QJsonObject>

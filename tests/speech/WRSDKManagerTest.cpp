@@ -1,4 +1,4 @@
-#include "speech/WRSDKManager.h"
+#include "speech/cloud/WRSDKManager.h"
 
 #include "speech/SpeechManagerFixture.h"
 #include "speech/spx/SpeechConnection.h"

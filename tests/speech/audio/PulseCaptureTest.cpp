@@ -1,5 +1,5 @@
 #include "PulseTestTools.h"
-#include "speech/PXRecorderManager.h"
+#include "speech/audio/PXRecorderManager.h"
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>
