@@ -5,13 +5,13 @@
 #include "document/DocTranslateTopView.h"
 #include "document/DocTranslateUsrView.h"
 #include "document/DocumentTranslationFlow.h"
-#include "document/PopUpButton.h"
-#include "document/TimedTip.h"
-#include "home/HomeCustomView.h"
 #include "kit/CustomButton.h"
 #include "kit/CustomTipView.h"
+#include "kit/HomeCustomView.h"
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
+#include "kit/PopUpButton.h"
+#include "kit/TimedTip.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "home/HomeItemStyle.h"
+#include "kit/HomeItemStyle.h"
 
 namespace HomeItemStyles {
 

@@ -1,15 +1,25 @@
-#include "account/LoginFieldView.h"
+#include "kit/LoginFieldView.h"
 
-#include "account/LayerView.h"
-#include "account/LoginStyle.h"
+#include "kit/LayerView.h"
 #include "platform/ui/Anchors.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
 
+namespace {
+// The white card with rounded corners behind the line edit.
+LayerView* whiteCard(QWidget* parent)
+{
+    auto* card = new LayerView(parent);
+    card->setBackgroundColor(Qt::white);
+    card->setCornerRadius(5);
+    return card;
+}
+}
+
 LoginFieldView::LoginFieldView(QWidget* parent)
     : QWidget(parent)
-    , m_bgView(LoginStyle::card(this))
+    , m_bgView(whiteCard(this))
     , m_textFiled(new QLineEdit(m_bgView))
 {
     m_textFiled->setPlaceholderText(QStringLiteral("手机号"));

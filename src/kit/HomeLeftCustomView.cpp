@@ -1,4 +1,4 @@
-#include "home/HomeLeftCustomView.h"
+#include "kit/HomeLeftCustomView.h"
 
 #include "kit/ImageView.h"
 #include "kit/Style.h"

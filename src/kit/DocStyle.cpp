@@ -1,7 +1,7 @@
-#include "document/DocStyle.h"
+#include "kit/DocStyle.h"
 
-#include "home/HomeCustomView.h"
 #include "kit/CustomButton.h"
+#include "kit/HomeCustomView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"
 #include "kit/ViewExtensions.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/LoginFieldView.h"
+#include "kit/LoginFieldView.h"
 
 // One-line text input on a white rounded card: a frameless, transparent
 // field centred on the card's height. The owner sizes it with its own

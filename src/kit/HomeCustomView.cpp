@@ -1,4 +1,4 @@
-#include "home/HomeCustomView.h"
+#include "kit/HomeCustomView.h"
 
 #include "kit/Style.h"
 #include "platform/ui/Anchors.h"

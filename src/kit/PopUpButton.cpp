@@ -1,4 +1,4 @@
-#include "document/PopUpButton.h"
+#include "kit/PopUpButton.h"
 
 #include <QPainter>
 

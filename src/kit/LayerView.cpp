@@ -1,4 +1,4 @@
-#include "account/LayerView.h"
+#include "kit/LayerView.h"
 
 LayerView::LayerView(QWidget* parent)
     : PaintedLayerView(parent)

@@ -1,8 +1,8 @@
-#include "home/HomeMainItemView.h"
+#include "kit/HomeMainItemView.h"
 
-#include "home/HomeItemCell.h"
-#include "home/HomeLinks.h"
 #include "kit/ClickRecognizer.h"
+#include "kit/HomeItemCell.h"
+#include "kit/HomeLinks.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"

@@ -1,4 +1,4 @@
-#include "home/HomeLayerView.h"
+#include "kit/HomeLayerView.h"
 
 HomeLayerView::HomeLayerView(QWidget* parent)
     : PaintedLayerView(parent)

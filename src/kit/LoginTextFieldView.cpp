@@ -1,6 +1,6 @@
-#include "account/LoginTextFieldView.h"
+#include "kit/LoginTextFieldView.h"
 
-#include "account/LayerView.h"
+#include "kit/LayerView.h"
 #include "platform/ui/Anchors.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "document/TimedTip.h"
+#include "kit/TimedTip.h"
 
 #include "kit/CustomTipView.h"
 

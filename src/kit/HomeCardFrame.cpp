@@ -1,6 +1,6 @@
-#include "home/HomeCardFrame.h"
+#include "kit/HomeCardFrame.h"
 
-#include "home/HomeLayerView.h"
+#include "kit/HomeLayerView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"

@@ -1,4 +1,4 @@
-#include "home/HomeItemCell.h"
+#include "kit/HomeItemCell.h"
 
 #include "kit/ImageView.h"
 #include "kit/Style.h"

@@ -1,4 +1,4 @@
-#include "home/HomeLinks.h"
+#include "kit/HomeLinks.h"
 
 #include "platform/core/Endpoints.h"
 
