@@ -1,30 +1,27 @@
 #pragma once
 
+#include "kit/RowTable.h"
 #include "picture/PictureHistoryStore.h"
 
-#include <QHash>
 #include <QList>
-#include <QScrollArea>
 #include <functional>
 
 class PictureTanslateHistroyCell;
 class QLabel;
 
 // The rows of a picture history list, one PictureTanslateHistroyCell per
-// record in stored order, in a vertically scrolling area with a clear
-// background. Row views are made only for the visible part of the list and
-// made again on every reload, so a long history of large pictures opens at
-// once. A row's "查看" (code 0) and "删除" (code 1) reach rowAction with the
-// row's record. An empty list says "暂无历史记录".
-class PictureHistoryTable : public QScrollArea {
+// record in stored order, in a row table with a clear background. Row views
+// exist only for the visible part of the list, so a long history of large
+// pictures opens at once. A row's "查看" (code 0) and "删除" (code 1) reach
+// rowAction with the row's record. An empty list says "暂无历史记录".
+class PictureHistoryTable : public RowTable {
     Q_OBJECT
 public:
     explicit PictureHistoryTable(QWidget* parent = nullptr);
 
     const PictureHistoryRows& dataArr() const { return m_dataArr; }
     void setDataArr(const PictureHistoryRows& rows) { m_dataArr = rows; }
-    // Rows again from dataArr.
-    void reloadData();
+    // (reloadData shows the rows of dataArr again.)
     // Rows again from the stored history.
     void loadStored();
     // Removes the record from the stored history, wherever it now stands
@@ -40,13 +37,11 @@ public:
     std::function<void(int code, const PictureHistoryModel& record)> rowAction;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void rowsLaidOut() override;
 
 private:
-    void layoutRows();
+    QWidget* viewForRow(int row, QWidget* reusable);
 
     PictureHistoryRows m_dataArr;
-    QWidget* m_mTableView;
     QLabel* m_emptyLab;
-    QHash<int, PictureTanslateHistroyCell*> m_cells;
 };
