@@ -1,37 +1,19 @@
 #include "kit/PopUpButton.h"
 
-#include <QPainter>
-
 PopUpButton::PopUpButton(int pixelSize, QWidget* parent)
-    : QComboBox(parent)
+    : PopUp(plainLook(pixelSize), parent)
 {
-    QFont f = font();
-    f.setPixelSize(pixelSize);
-    setFont(f);
-    setFocusPolicy(Qt::NoFocus);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(1);
 }
 
-void PopUpButton::setTitles(const QStringList& titles)
+PopUpLook PopUpButton::plainLook(int pixelSize)
 {
-    const QSignalBlocker block(this);
-    clear();
-    addItems(titles);
-    setCurrentIndex(-1);
+    PopUpLook look;
+    look.pixelSize = pixelSize;
+    look.titleInsets = QMargins(4, 0, 4, 0);
+    return look;
 }
 
 void PopUpButton::selectItemWithTitle(const QString& title)
 {
-    setCurrentIndex(findText(title, Qt::MatchExactly));
-}
-
-void PopUpButton::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setPen(Qt::black);
-    p.setFont(font());
-    const QString text = fontMetrics().elidedText(currentText(), Qt::ElideRight, width() - 8);
-    p.drawText(rect(), Qt::AlignCenter, text);
+    PopUp::selectItemWithTitle(title, Qt::MatchExactly);
 }

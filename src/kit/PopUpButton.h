@@ -1,20 +1,18 @@
 #pragma once
 
-#include <QComboBox>
+#include "kit/PopUp.h"
 
-// A list pop-up drawn as plain centred text on whatever lies beneath (no
-// frame, no arrow of its own); its owner lays a box and an arrow picture
-// around it. A click opens the list; a choice is reported by activated().
-class PopUpButton : public QComboBox {
+// A list pop-up drawn as plain centred black text on whatever lies beneath
+// (no frame, no arrow of its own); its owner lays a box and an arrow picture
+// around it.
+class PopUpButton : public PopUp {
     Q_OBJECT
 public:
     explicit PopUpButton(int pixelSize, QWidget* parent = nullptr);
 
-    // Replaces the items by the titles; nothing is selected afterwards.
-    void setTitles(const QStringList& titles);
-    // Selects the item with exactly this title, or nothing when none has it.
-    void selectItemWithTitle(const QString& title);
+    static PopUpLook plainLook(int pixelSize);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Selects the item with this title (in any case), or nothing when none
+    // has it.
+    void selectItemWithTitle(const QString& title);
 };

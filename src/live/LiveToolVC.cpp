@@ -90,7 +90,7 @@ OptionPopUpButton* LiveToolVC::makePopUp()
 {
     auto* button = new OptionPopUpButton(this);
     button->setFont(systemFont15());
-    button->titleColor = Qt::black;
+    button->setTitleColor(Qt::black);
     ViewExt::setCornerRadiusEx(button, 5);
     return button;
 }

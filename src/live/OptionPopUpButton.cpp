@@ -1,29 +1,25 @@
 #include "live/OptionPopUpButton.h"
 
-#include <QPainter>
+#include "kit/Palette.h"
 
 OptionPopUpButton::OptionPopUpButton(QWidget* parent)
-    : QComboBox(parent)
+    : PopUp(optionLook(), parent)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::NoFocus);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(1);
 }
 
-void OptionPopUpButton::paintEvent(QPaintEvent*)
+PopUpLook OptionPopUpButton::optionLook()
 {
-    QPainter painter(this);
-    QColor color = titleColor;
-    if (!isEnabled())
-        color.setAlphaF(0.4f);
-    painter.setPen(color);
-    painter.setFont(font());
-    const QRect area = titleRect();
-    painter.drawText(area, Qt::AlignCenter, fontMetrics().elidedText(currentText(), Qt::ElideRight, area.width()));
+    PopUpLook look;
+    look.text = color333333();
+    look.disabledTextAlpha = 0.4;
+    look.titleInsets = QMargins(14, 0, 18, 0);
+    look.translucent = true;
+    return look;
 }
 
-QRect OptionPopUpButton::titleRect() const
+void OptionPopUpButton::setTitleColor(const QColor& color)
 {
-    return rect().adjusted(14, 0, -18, 0);
+    PopUpLook look = this->look();
+    look.text = color;
+    setLook(look);
 }

@@ -1,20 +1,14 @@
 #pragma once
 
-#include "kit/Palette.h"
+#include "kit/PopUp.h"
 
-#include <QComboBox>
-
-// The pop-up of the option bar: a combo box that draws only its selected
-// title, centred, over whatever background its parent gives it.
-class OptionPopUpButton : public QComboBox {
+// The pop-up of the option bar: draws only its selected title, centred,
+// over whatever background its parent gives it.
+class OptionPopUpButton : public PopUp {
     Q_OBJECT
 public:
     explicit OptionPopUpButton(QWidget* parent = nullptr);
 
-    QColor titleColor = color333333();
-    // Where the title is drawn (a longer title is cut short with an ellipsis).
-    QRect titleRect() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    static PopUpLook optionLook();
+    void setTitleColor(const QColor& color);
 };

@@ -1,23 +1,16 @@
 #include "screen/ScreenPopUpButton.h"
 
 ScreenPopUpButton::ScreenPopUpButton(const QFont& font, QWidget* parent)
-    : QComboBox(parent)
+    : PopUp(screenLook(font), parent)
 {
-    setFont(font);
-    setFocusPolicy(Qt::NoFocus);
-    setStyleSheet(QStringLiteral("QComboBox { background: transparent; color: black; border: none; padding-left: 8px; }"
-                                 "QComboBox::drop-down { border: none; width: 0px; }"
-                                 "QComboBox QAbstractItemView { background: white; color: black; }"));
 }
 
-bool ScreenPopUpButton::selectItemWithTitle(const QString& title)
+PopUpLook ScreenPopUpButton::screenLook(const QFont& font)
 {
-    const int index = findText(title);
-    setCurrentIndex(index);
-    return index >= 0;
-}
-
-QString ScreenPopUpButton::titleOfSelectedItem() const
-{
-    return currentIndex() >= 0 ? currentText() : QString();
+    PopUpLook look;
+    look.font = font;
+    look.titleInsets = QMargins(8, 0, 0, 0);
+    look.fitsTitles = false;
+    look.drawnByStyle = true;
+    return look;
 }
