@@ -1,4 +1,4 @@
-#include "kit/HomeLinks.h"
+#include "home/HomeLinks.h"
 
 #include "platform/core/Endpoints.h"
 

@@ -1,8 +1,9 @@
 #include "home/HomeMainView.h"
 
 #include "home/HomeBannerCarousel.h"
+#include "home/HomeHelpTexts.h"
+#include "home/HomeLinks.h"
 #include "kit/ClickRecognizer.h"
-#include "kit/HomeLinks.h"
 #include "kit/HomeMainItemView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
@@ -33,6 +34,7 @@ HomeMainView::HomeMainView(QWidget* parent)
 
     m_cyView->titleLab()->setText(QStringLiteral("常用功能"));
     m_cyView->type = 0;
+    m_cyView->helpTexts = HomeHelpTexts::commonTools();
     Anchors::remake(m_cyView->collectionView())
         .top(m_cyView->titleLab(), 0, Anchors::Bottom)
         .left(m_cyView, 20)

@@ -3,7 +3,7 @@
 #include "home/TipType.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
-#include "kit/HomeLinks.h"
+#include "home/HomeLinks.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/ProgressHUD.h"

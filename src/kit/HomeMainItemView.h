@@ -11,7 +11,7 @@ class HomeItemCell;
 class QLabel;
 
 // A titled grid of catalogue items. Type 0 is the common-tools grid (cells
-// 240 x 55, help icons on items 0-6); any other type is a plain grid (cells
+// 240 x 55, help icons on the items given help texts); any other type is a plain grid (cells
 // 165 x 45). A click reports the item's index. The owner sets the title,
 // type, the collection view's constraints and the items, then reloads.
 class HomeMainItemView : public HomeLayerView {
@@ -33,8 +33,10 @@ public:
     QList<HomeItemCell*> cells() const { return m_cells; }
     QSize cellSize() const;
 
-    // The seven help texts of the common tools.
-    static QString helpText(int index);
+    // A help text per item, handed in by the owner; on the common-tools grid
+    // an item with one shows a help icon.
+    QStringList helpTexts;
+    QString helpText(int index) const { return helpTexts.value(index); }
 
     // Shows (inside) or hides the help label under the cell's help icon.
     void showHelpTip(bool inside, int index, HomeItemCell* cell);

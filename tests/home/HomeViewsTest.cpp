@@ -2,7 +2,9 @@
 #include "home/HomeBannerCarousel.h"
 #include "home/HomeBannerCell.h"
 #include "home/HomeCardView.h"
+#include "home/HomeHelpTexts.h"
 #include "home/HomeLeftView.h"
+#include "home/HomeLinks.h"
 #include "home/HomeMainView.h"
 #include "home/HomeTip1View.h"
 #include "home/HomeTip2View.h"
@@ -15,7 +17,6 @@
 #include "kit/HomeItemStyle.h"
 #include "kit/HomeLayerView.h"
 #include "kit/HomeLeftCustomView.h"
-#include "kit/HomeLinks.h"
 #include "kit/HomeMainItemView.h"
 #include "kit/HomeTipNoView.h"
 #include "kit/ImageView.h"
@@ -194,7 +195,7 @@ TEST_F(HomeViews, ToolsPageGridsReportPositionsAndShowHelpOnHover)
     EXPECT_EQ(tip->width(), 300);
     EXPECT_GE(tip->height(), 65);
     EXPECT_GE(tip->height(), tip->heightForWidth(300)) << "the whole text fits";
-    EXPECT_EQ(tip->text(), HomeMainItemView::helpText(2));
+    EXPECT_EQ(tip->text(), HomeHelpTexts::commonTools().at(2));
     EXPECT_TRUE(tip->text().endsWith(HomeLinks::serviceWeChat() + "咨询"));
     QApplication::sendEvent(cells[2]->yiwenImg(), &leave);
     EXPECT_FALSE(tip->isVisible());
@@ -202,7 +203,7 @@ TEST_F(HomeViews, ToolsPageGridsReportPositionsAndShowHelpOnHover)
     // fixed heights allowed).
     for (int i = 0; i < 7; ++i) {
         QApplication::sendEvent(cells[i]->yiwenImg(), &enter);
-        EXPECT_EQ(tip->text(), HomeMainItemView::helpText(i));
+        EXPECT_EQ(tip->text(), HomeHelpTexts::commonTools().at(i));
         EXPECT_GE(tip->height(), tip->heightForWidth(300)) << i;
         EXPECT_GE(tip->height(), i == 0 ? 95 : 65) << i;
         const QImage shot = page->grab().toImage();
