@@ -1,6 +1,6 @@
+#include "home/HomeLinks.h"
 #include "home/TipVC.h"
 #include "kit/CustomButton.h"
-#include "home/HomeLinks.h"
 #include "kit/ProgressHUD.h"
 #include "live/PXTranslatePagerVC.h"
 #include "platform/core/Endpoints.h"
