@@ -5,8 +5,8 @@
 #include "account/LoginLeftView.h"
 #include "account/LoginVC.h"
 #include "account/PhoneLoginVC.h"
-#include "account/RegisterPhoneVC.h"
-#include "account/RegisterVC.h"
+#include "account/standalone/RegisterPhoneVC.h"
+#include "account/standalone/RegisterVC.h"
 #include "text/CountryCodeTable.h"
 
 #include <QComboBox>
