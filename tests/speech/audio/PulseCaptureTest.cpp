@@ -74,12 +74,13 @@ TEST(Audio_NlsVoiceRecorder, FramesCarryTheSignalPlayedToTheDefaultInput)
     // and matches the stream's rate to it), so the ramp comes back close
     // rather than bit for bit, rings for a moment where it starts and ends,
     // and on a busy machine may skip or repeat a few samples of a server
-    // period. Inside
-    // it, every sample must follow the one before by about one step; a lost
-    // or repeated frame of the recorder (320 samples) shows as a jump.
+    // period (up to 10 ms, 160 samples, seen under heavy load). Inside it,
+    // every sample must follow the one before by about one step or by such
+    // a skip; a lost or repeated frame of the recorder (320 samples) shows
+    // as a larger jump.
     constexpr int kEdge = 200;
     constexpr int kStepTolerance = 3;
-    constexpr int kServerSkip = 64;
+    constexpr int kServerSkip = 160;
     qsizetype first = 0;
     while (first < count && !(captured[first] - 1000 >= kEdge && captured[first] - 1000 < kSamples / 2))
         ++first;
