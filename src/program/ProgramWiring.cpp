@@ -103,7 +103,6 @@ void wire()
     };
 
     LiveWiring::wire();
-    LiveToolVC::setLiveShareWriter([](const QString& message) { SubtitleTool::shared().write(message); });
 
     // Events: notices of the REST client and of the screen capture go to
     // the HUD; the hot keys start the snip and the screen translation.

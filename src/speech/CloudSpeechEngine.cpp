@@ -29,6 +29,7 @@ void CloudSpeechEngine::start(
         manager.endRecognition();
     m_delegate = delegate;
     m_running = true;
+    m_finished = false;
     manager.delegate = this;
     // The closures hold the session's delegate, which drops reports of an
     // ended session, so a late result after end() does no harm.
@@ -110,6 +111,28 @@ void CloudSpeechEngine::write(const QByteArray& frame)
     WRSDKManager::shared().write(frame);
 }
 
+bool CloudSpeechEngine::finish()
+{
+    if (!m_running || m_finished)
+        return false;
+    WRSDKManager& manager = WRSDKManager::shared();
+    if (!manager.hasRecognizer())
+        return false;
+    m_finished = true;
+    // The result handlers stay until end(): the answers to the audio
+    // already sent come while the recogniser waits for the turn's end.
+    std::weak_ptr<LiveEngineDelegate> weak = m_delegate;
+    manager.didStop = [weak] {
+        if (auto d = weak.lock())
+            d->engineStopped();
+    };
+    if (m_translation)
+        manager.endTranslation();
+    else
+        manager.endRecognition();
+    return true;
+}
+
 void CloudSpeechEngine::end()
 {
     if (!m_running)
@@ -117,16 +140,19 @@ void CloudSpeechEngine::end()
     m_running = false;
     WRSDKManager& manager = WRSDKManager::shared();
     if (m_translation) {
-        manager.endTranslation();
+        if (!m_finished)
+            manager.endTranslation();
         manager.didSelectItemTran = nullptr;
         manager.didSelectItemTranReslut = nullptr;
     } else {
-        manager.endRecognition();
+        if (!m_finished)
+            manager.endRecognition();
         manager.didSelectItem = nullptr;
         manager.didSelectItemReslut = nullptr;
     }
     manager.didCancel = nullptr;
     manager.didFailToken = nullptr;
+    manager.didStop = nullptr;
     if (manager.delegate == this)
         manager.delegate = nullptr;
     m_delegate.reset();

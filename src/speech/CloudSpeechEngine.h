@@ -21,6 +21,7 @@ public:
     void start(const LanguageListModel& source, const LanguageListModel& target,
         std::shared_ptr<LiveEngineDelegate> delegate) override;
     void write(const QByteArray& frame) override;
+    bool finish() override;
     void end() override;
 
     void didWRSDKInit() override;
@@ -33,5 +34,7 @@ public:
 private:
     bool m_translation;
     bool m_running = false;
+    // finish() has ended the audio; end() only lets the handlers go.
+    bool m_finished = false;
     std::shared_ptr<LiveEngineDelegate> m_delegate;
 };

@@ -30,6 +30,9 @@ public:
     // Why the engine is about to report engineLost or engineRefused, in
     // words for the user. Engines that say nothing leave it out.
     virtual void engineFailed(const QString& message) { (void)message; }
+    // After finish(): the service has answered the last audio (or the wait
+    // for it ended); no result follows.
+    virtual void engineStopped() { }
 };
 
 // One engine path behind the session driver. start and end run on the GUI
@@ -43,5 +46,9 @@ public:
         const LanguageListModel& source, const LanguageListModel& target, std::shared_ptr<LiveEngineDelegate> delegate)
         = 0;
     virtual void write(const QByteArray& frame) = 0;
+    // Ends the audio and keeps listening for the answers to what was sent.
+    // True when the engine will report engineStopped once the last answer
+    // is in; false when it has nothing to wait for. end() follows either way.
+    virtual bool finish() { return false; }
     virtual void end() = 0;
 };

@@ -51,6 +51,10 @@ public:
     {
         post([message](LiveSession* s, quint64 id) { s->onFailed(id, message); });
     }
+    void engineStopped() override
+    {
+        post([](LiveSession* s, quint64 id) { s->onStopped(id); });
+    }
 
 private:
     void post(std::function<void(LiveSession*, quint64)> fn)
@@ -86,12 +90,20 @@ LiveSession::LiveSession(QObject* parent)
     connect(&m_clock, &QTimer::timeout, this, &LiveSession::tickElapsedTime);
     m_answerCheck.setInterval(250);
     connect(&m_answerCheck, &QTimer::timeout, this, &LiveSession::checkAnswers);
+    m_stopWait.setSingleShot(true);
+    m_stopWait.setInterval(kStopWaitMs);
+    connect(&m_stopWait, &QTimer::timeout, this, [this] {
+        Log::line(QStringLiteral("the speech service gave no end to the last turn; saving what came"));
+        completeStop();
+    });
 }
 
 LiveSession::~LiveSession()
 {
     if (isActive())
         stop();
+    if (m_draining)
+        completeStop();
 }
 
 void LiveSession::setParts(Parts parts)
@@ -127,6 +139,7 @@ bool LiveSession::start(const LiveSessionConfig& config, SubtitleRows* rows)
     }
     ++m_sessionId;
     m_interruption.clear();
+    m_engineGone = false;
     m_config = config;
     m_rows = rows;
     m_fileName.clear();
@@ -191,7 +204,7 @@ void LiveSession::tickElapsedTime()
 
 void LiveSession::onResult(quint64 id, const QString& text, const QString& translation, bool isFinal)
 {
-    if (id != m_sessionId || m_state != LiveSessionState::running)
+    if (id != m_sessionId || !takesResults())
         return;
     noteAnswer();
     if (m_config.applyRowRules && m_rows) {
@@ -205,7 +218,7 @@ void LiveSession::onResult(quint64 id, const QString& text, const QString& trans
 
 void LiveSession::onText(quint64 id, const QString& text, bool isFinal)
 {
-    if (id != m_sessionId || m_state != LiveSessionState::running)
+    if (id != m_sessionId || !takesResults())
         return;
     noteAnswer();
     emit textReceived(text, isFinal);
@@ -222,7 +235,7 @@ void LiveSession::onText(quint64 id, const QString& text, bool isFinal)
                 return;
             pending->answered = true;
             // Replies that come after the stop, or for an earlier session, change nothing.
-            if (!self || id != self->m_sessionId || self->m_state != LiveSessionState::running || !self->m_rows)
+            if (!self || id != self->m_sessionId || !self->takesResults() || !self->m_rows)
                 return;
             self->m_unansweredFinals.removeOne(pending);
             self->applyTextReply(reply, pending->text, isFinal);
@@ -265,12 +278,30 @@ void LiveSession::onFailed(quint64 id, const QString& message)
 
 void LiveSession::onLost(quint64 id)
 {
+    if (id == m_sessionId && m_draining) {
+        // The connection went while the stop waited for its answers: what
+        // came is saved now.
+        completeStop();
+        return;
+    }
     if (id != m_sessionId || (m_state != LiveSessionState::starting && m_state != LiveSessionState::running))
         return;
+    m_engineGone = true;
     // The window returns to idle through its usual stop; without one the
     // session stops here.
     emit interrupted();
     stop();
+}
+
+bool LiveSession::takesResults() const
+{
+    return m_state == LiveSessionState::running || (m_state == LiveSessionState::stopping && m_draining);
+}
+
+void LiveSession::onStopped(quint64 id)
+{
+    if (id == m_sessionId && m_draining)
+        completeStop();
 }
 
 void LiveSession::stop()
@@ -279,18 +310,31 @@ void LiveSession::stop()
         return;
     const bool wasRunning = m_state == LiveSessionState::running;
     setState(LiveSessionState::stopping);
-    if (wasRunning)
-        flushUnansweredTexts();
-    m_unansweredFinals.clear();
     m_clock.stop();
     m_answerCheck.stop();
     if (m_parts.frames)
         m_parts.frames->stop();
+    // The answers to the audio already sent still come: the sentence being
+    // spoken at the stop is kept whole.
+    if (wasRunning && !m_engineGone && m_engine && m_engine->finish()) {
+        m_draining = true;
+        m_stopWait.start();
+        return;
+    }
+    completeStop();
+}
+
+void LiveSession::completeStop()
+{
+    m_draining = false;
+    m_stopWait.stop();
     if (m_engine) {
         m_engine->end();
         m_engine.reset();
     }
     m_sink.reset();
+    flushUnansweredTexts();
+    m_unansweredFinals.clear();
     saveHistory();
 }
 

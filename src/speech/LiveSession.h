@@ -60,6 +60,14 @@ public:
         std::shared_ptr<LiveFrameSource> frames;
         std::shared_ptr<LiveRecorder> recorder;
         std::shared_ptr<LiveTextTranslator> translator;
+        // Sends one live-share message (the share socket).
+        std::function<void(const QString&)> share;
+        // Why the computer's own sound cannot be captured now; empty when it
+        // can (and when this part is empty).
+        std::function<QString()> systemSoundCheck;
+        // Speaks a translation aloud, blocking until it was played; called
+        // off the GUI thread.
+        std::function<void(const QString&)> speaker;
     };
 
     static LiveSession& shared();
@@ -74,7 +82,13 @@ public:
     // kind is available.
     bool start(const LiveSessionConfig& config, SubtitleRows* rows);
     // Runs the stop sequence of the current session; nothing when idle.
+    // Capture and clock stop at once; a session whose engine still waits
+    // for the answers to the last audio stays in the stopping state until
+    // they are in (at most kStopWaitMs), then it is saved and goes idle.
     void stop();
+    static constexpr int kStopWaitMs = 16000;
+    // How long a stop waits for the engine's last answers (tests shorten it).
+    void setStopWait(int ms) { m_stopWait.setInterval(ms); }
 
     bool isActive() const { return m_state != LiveSessionState::idle; }
     LiveSessionState state() const { return m_state; }
@@ -127,6 +141,12 @@ private:
     void onText(quint64 id, const QString& text, bool isFinal);
     void onLost(quint64 id);
     void onFailed(quint64 id, const QString& message);
+    void onStopped(quint64 id);
+    // Results are taken while running and while a stop waits for the last answers.
+    bool takesResults() const;
+    // The end of the stop: the engine goes, the texts still waiting for a
+    // translation become rows, and the record is saved.
+    void completeStop();
     // A translation reply for a recognised text: the reply's row, or the
     // text itself with an empty translation when the reply is unusable (the
     // call failed or timed out).
@@ -155,6 +175,10 @@ private:
     QPointer<SubtitleRows> m_rows;
     std::shared_ptr<LiveEngine> m_engine;
     std::shared_ptr<Sink> m_sink;
+    bool m_draining = false;
+    // The engine's connection has ended: a stop has no answers to wait for.
+    bool m_engineGone = false;
+    QTimer m_stopWait;
     struct PendingText {
         QString text;
         bool answered = false;

@@ -11,6 +11,8 @@
 #include "speech/PXAudioDeviceManager.h"
 #include "speech/PXRecorderManager.h"
 #include "speech/RecordingTool.h"
+#include "speech/SubtitleTool.h"
+#include "speech/WRSDKEJManager.h"
 
 namespace {
 
@@ -83,6 +85,10 @@ LiveSession::Parts real()
     parts.frames = std::make_shared<MicrophoneFrames>();
     parts.recorder = std::make_shared<SessionRecording>();
     parts.translator = std::make_shared<OperatorTextTranslator>();
+    parts.share = [](const QString& message) { SubtitleTool::shared().write(message); };
+    parts.systemSoundCheck
+        = [] { return PXAudioDeviceManager::messageFor(PXAudioDeviceManager::shared().systemCaptureAvailability()); };
+    parts.speaker = [](const QString& text) { WRSDKEJManager::shared().speak(text); };
     return parts;
 }
 

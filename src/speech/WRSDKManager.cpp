@@ -155,6 +155,7 @@ void WRSDKManager::attachRecognitionHandlers(spx::SpeechRecognizer& recognizer)
         didSelectItemReslut(event.result.text);
         Log::line(QStringLiteral("微软识别结果: ") + event.result.text);
     });
+    recognizer.addSessionStoppedHandler([this](spx::Recognizer&, const spx::SessionEventArgs&) { didStop(); });
 }
 
 void WRSDKManager::attachTranslationHandlers(spx::TranslationRecognizer& recognizer)
@@ -176,6 +177,7 @@ void WRSDKManager::attachTranslationHandlers(spx::TranslationRecognizer& recogni
             return;
         didSelectItemTranReslut(event.result.text, firstTranslation(event.result));
     });
+    recognizer.addSessionStoppedHandler([this](spx::Recognizer&, const spx::SessionEventArgs&) { didStop(); });
 }
 
 void WRSDKManager::endTranslation()
@@ -201,6 +203,13 @@ void WRSDKManager::endRecognition()
     stream->close();
     if (reco)
         reco->stopContinuousRecognition();
+}
+
+bool WRSDKManager::hasRecognizer() const
+{
+    if (!inputStream())
+        return false;
+    return method == WRSDKMethod::translation ? bool(translation) : bool(reco);
 }
 
 ITranslationRecognizer* WRSDKManager::currentTranslationRecognizer()

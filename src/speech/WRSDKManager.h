@@ -52,6 +52,8 @@ public:
     // A cancellation that ended the recognition (not the end of the audio):
     // its error code and the service's description.
     SharedClosure<spx::CancellationErrorCode, const QString&> didCancel;
+    // The recognition has ended after a stop: the last answers are in.
+    SharedClosure<> didStop;
     // The account server gave no speech token for the start.
     SharedClosure<> didFailToken;
 
@@ -67,6 +69,9 @@ public:
         const std::optional<LanguageListModel>& source, const std::optional<LanguageListModel>& target);
     void endTranslation();
     void endRecognition();
+    // Whether a recogniser was built for the current session (a stop has
+    // answers to wait for).
+    bool hasRecognizer() const;
 
     void didReceiveToken(const AzTokenModel& model) override;
     void didFailFirstToken() override;

@@ -93,9 +93,9 @@ protected:
         parts.frames = frames;
         parts.recorder = std::make_shared<LiveFakes::Recorder>(&log, dir.path());
         parts.translator = std::make_shared<LiveFakes::Translator>();
-        LiveSession::shared().setParts(parts);
         // The computer's own sound can be captured unless a test says not.
-        LiveStartChecks::setSystemSoundCheck([] { return QString(); });
+        parts.systemSoundCheck = [] { return QString(); };
+        LiveSession::shared().setParts(parts);
         mainWindow = new WindowHost();
         WindowHost::setMainWindow(mainWindow);
         mainWindow->resize(600, 400);
@@ -110,9 +110,8 @@ protected:
         delete mainWindow.data();
         WindowHost::setMainWindow(nullptr);
         PXGlobalOptionManager::shared().reset();
-        PXTranslatePagerVC::setLiveShare({}, {});
+        PXTranslatePagerVC::setLiveShare({});
         LiveSession::shared().setParts({});
-        LiveStartChecks::setSystemSoundCheck({});
         Endpoints::instance() = saved;
         ProgressHUD::shared().hide(false);
         TestEnv::spin(50);
@@ -136,6 +135,29 @@ protected:
         return vc;
     }
 
+    // One of the session's parts replaced (the share, the sound check, the
+    // speaker).
+    static void changeParts(const std::function<void(LiveSession::Parts&)>& change)
+    {
+        LiveSession::Parts parts = LiveSession::shared().parts();
+        change(parts);
+        LiveSession::shared().setParts(parts);
+    }
+    static void setSystemSoundCheck(std::function<QString()> check)
+    {
+        changeParts([&](LiveSession::Parts& parts) { parts.systemSoundCheck = std::move(check); });
+    }
+
+    // Another window's session holds the audio: a session on rows of no
+    // window (stopped by TearDown, or by the test).
+    void holdAnotherSession()
+    {
+        LiveSessionConfig config;
+        config.micRelay = true;
+        ASSERT_TRUE(LiveSession::shared().start(config, &elsewhere));
+        engineKinds.clear();
+    }
+
     // The sessions folder cannot be made: a file stands where it goes, as on
     // a data folder that cannot be written.
     static void blockSessionStore()
@@ -154,6 +176,7 @@ protected:
     std::shared_ptr<LiveFakes::Frames> frames;
     bool engineReadyOnStart = true; // false: a server that never answers
     QList<int> engineKinds;
+    SubtitleRows elsewhere;
     QPointer<WindowHost> mainWindow;
     QPointer<WindowHost> window;
     PXTranslatePagerVC* vc = nullptr;
