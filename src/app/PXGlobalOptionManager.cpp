@@ -6,7 +6,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserKeys.h"
-#include "speech/LiveSession.h"
+#include "speech/session/LiveSession.h"
 
 #include <QGuiApplication>
 #include <QLabel>

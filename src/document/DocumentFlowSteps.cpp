@@ -1,9 +1,9 @@
 #include "document/DocumentFlowSteps.h"
 
 #include "document/DocumentTranslationFlow.h"
-#include "document/PopUpButton.h"
-#include "document/TimedTip.h"
 #include "kit/LanguagePair.h"
+#include "kit/PopUpButton.h"
+#include "kit/TimedTip.h"
 #include "platform/ui/FilePanel.h"
 #include "records/DocumentTranslationModel.h"
 

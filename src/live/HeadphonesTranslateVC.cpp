@@ -9,10 +9,10 @@
 #include "live/OptionPopUpButton.h"
 #include "live/rows/TranslateEjCell.h"
 #include "network/LanguageListRequest.h"
-#include "speech/HeadphonesEngine.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleRows.h"
-#include "speech/WRSDKEJManager.h"
+#include "speech/cloud/HeadphonesEngine.h"
+#include "speech/cloud/WRSDKEJManager.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
 
 #include <QThreadPool>
 

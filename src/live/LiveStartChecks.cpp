@@ -1,8 +1,8 @@
 #include "live/LiveStartChecks.h"
 
 #include "kit/ProgressHUD.h"
-#include "speech/LiveSession.h"
-#include "speech/PXRecorderManager.h"
+#include "speech/audio/PXRecorderManager.h"
+#include "speech/session/LiveSession.h"
 
 #include <QObject>
 #include <QWidget>

@@ -15,7 +15,7 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Queue.h"
 #include "platform/ui/Anchors.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/SubtitleRows.h"
 
 #include <QPointer>
 

@@ -10,9 +10,9 @@
 #include "platform/core/Queue.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleRows.h"
-#include "speech/SubtitleTool.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
+#include "speech/share/SubtitleTool.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -24,8 +24,8 @@
 #include "platform/ui/Anchors.h"
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
 
 #include <QHideEvent>
 #include <QLabel>

@@ -10,8 +10,8 @@
 #include "network/LanguageListRequest.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
 
 namespace {
 const QString kDeviceKey = QStringLiteral("yysbsb_key");

@@ -7,11 +7,11 @@
 #include "live/PXTranslatePagerVC.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
-#include "speech/LiveSession.h"
-#include "speech/LiveSessionParts.h"
-#include "speech/MicroManagement.h"
-#include "speech/SubtitleTool.h"
-#include "speech/WsClient.h"
+#include "speech/audio/MicroManagement.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/LiveSessionParts.h"
+#include "speech/share/SubtitleTool.h"
+#include "speech/share/WsClient.h"
 
 #include <QPointer>
 #include <utility>

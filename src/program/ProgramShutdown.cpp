@@ -4,9 +4,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/core/TerminationSignals.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleTool.h"
 #include "speech/audio/QuitGuard.h"
+#include "speech/session/LiveSession.h"
+#include "speech/share/SubtitleTool.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -41,9 +41,9 @@
 #include "screen/SnipManager.h"
 #include "settings/SettingMainVC.h"
 #include "settings/SystemSettingVC.h"
-#include "speech/LiveSession.h"
-#include "speech/RecordingTool.h"
-#include "speech/SubtitleTool.h"
+#include "speech/audio/RecordingTool.h"
+#include "speech/session/LiveSession.h"
+#include "speech/share/SubtitleTool.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -14,8 +14,8 @@
 #include "records/PXHistoryListModel.h"
 #include "records/PersistKeys.h"
 #include "records/UserKeys.h"
-#include "speech/LiveSession.h"
-#include "speech/RecordingTool.h"
+#include "speech/audio/RecordingTool.h"
+#include "speech/session/LiveSession.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

@@ -15,8 +15,9 @@
 #include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
 #include "speech/LiveFakes.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
+#include "support/AccountServerFixture.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -68,17 +69,13 @@ inline void scriptLanguages(ScriptedHttpPeer& peer, const QJsonArray& source, co
         });
 }
 
-class LiveFixture : public ::testing::Test {
+class LiveFixture : public AccountServerFixture {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
+        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         PXGlobalOptionManager::shared().reset();
-        UserBaseModel user;
-        user.userId = QStringLiteral("u7");
-        UserBaseModel::store(user);
-        ASSERT_TRUE(peer.start());
-        saved = TestEnv::aimAccountServerAt(peer.origin());
+        signInUser(QStringLiteral("u7"));
         ASSERT_TRUE(dir.isValid());
         LiveSession::Parts parts;
         parts.engines = [this](LiveEngineKind kind) {
@@ -112,7 +109,7 @@ protected:
         PXGlobalOptionManager::shared().reset();
         PXTranslatePagerVC::setLiveShare({});
         LiveSession::shared().setParts({});
-        Endpoints::instance() = saved;
+        AccountServerFixture::TearDown();
         ProgressHUD::shared().hide(false);
         TestEnv::spin(50);
     }
@@ -168,8 +165,6 @@ protected:
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
 
-    ScriptedHttpPeer peer;
-    Endpoints saved;
     QTemporaryDir dir;
     LiveFakes::Log log;
     LiveFakes::Engine* engine = nullptr;

@@ -4,7 +4,7 @@
 #include "kit/CustomButton.h"
 #include "platform/ui/ViewController.h"
 #include "records/UserKeys.h"
-#include "speech/PXAudioDeviceManager.h"
+#include "speech/audio/PXAudioDeviceManager.h"
 
 #include <QLabel>
 

@@ -4,8 +4,8 @@
 #include "records/PersistKeys.h"
 #include "records/SystemSysSwitchModel.h"
 #include "records/UserKeys.h"
-#include "speech/PXAudioDeviceManager.h"
-#include "speech/PXRecorderManager.h"
+#include "speech/audio/PXAudioDeviceManager.h"
+#include "speech/audio/PXRecorderManager.h"
 
 #include <QApplication>
 #include <QLayout>

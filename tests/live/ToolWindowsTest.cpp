@@ -7,7 +7,7 @@
 #include "platform/core/Defaults.h"
 #include "records/PXHistoryListModel.h"
 #include "records/UserKeys.h"
-#include "speech/PXAudioDeviceManager.h"
+#include "speech/audio/PXAudioDeviceManager.h"
 
 #include <QImage>
 #include <QJsonDocument>

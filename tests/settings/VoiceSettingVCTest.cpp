@@ -5,8 +5,8 @@
 #include "kit/ViewLayer.h"
 #include "settings/SettingSelectBtnView.h"
 #include "speech/LiveFakes.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
 
 using namespace SettingsTest;
 

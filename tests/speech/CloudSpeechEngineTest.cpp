@@ -1,14 +1,14 @@
-#include "speech/CloudSpeechEngine.h"
+#include "speech/cloud/CloudSpeechEngine.h"
 
 #include "LiveFakes.h"
 #include "records/PXHistoryListModel.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
-#include "speech/LiveSession.h"
-#include "speech/LiveSessionParts.h"
 #include "speech/SpeechManagerFixture.h"
-#include "speech/SubtitleRows.h"
-#include "speech/WRSDKManager.h"
+#include "speech/cloud/WRSDKManager.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/LiveSessionParts.h"
+#include "speech/session/SubtitleRows.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "speech/LiveAudioRoute.h"
-#include "speech/LiveEngine.h"
-#include "speech/LiveFrameSource.h"
-#include "speech/LiveRecorder.h"
-#include "speech/LiveTextTranslator.h"
+#include "speech/session/LiveAudioRoute.h"
+#include "speech/session/LiveEngine.h"
+#include "speech/session/LiveFrameSource.h"
+#include "speech/session/LiveRecorder.h"
+#include "speech/session/LiveTextTranslator.h"
 
 #include <QDir>
 #include <QFile>

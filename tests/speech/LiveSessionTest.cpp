@@ -1,4 +1,4 @@
-#include "speech/LiveSession.h"
+#include "speech/session/LiveSession.h"
 
 #include "LiveFakes.h"
 #include "SignalLog.h"
@@ -6,7 +6,7 @@
 #include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/SubtitleRows.h"
 #include "support/TestEnv.h"
 
 #include <QFileInfo>
