@@ -63,8 +63,8 @@ LoadingView* InterpretingViews::tipView()
         m_tipView->setParent(m_root);
         m_tipView->hide();
         m_tipView->removeFromSuperview();
-        QObject::connect(m_root, &QObject::destroyed, m_tipView,
-            [view = QPointer<LoadingView>(m_tipView)] { delete view.data(); });
+        QObject::connect(
+            m_root, &QObject::destroyed, m_tipView, [view = QPointer<LoadingView>(m_tipView)] { delete view.data(); });
     }
     return m_tipView;
 }
