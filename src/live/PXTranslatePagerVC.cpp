@@ -3,6 +3,7 @@
 #include "app/PXGlobalOptionManager.h"
 #include "kit/LanguagePair.h"
 #include "kit/LoadingView.h"
+#include "kit/Palette.h"
 #include "live/LiveWindowSession.h"
 #include "live/OptionPopUpButton.h"
 #include "live/TranslateOptionView.h"
