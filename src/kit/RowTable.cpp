@@ -118,23 +118,23 @@ void RowTable::scrollToEnd()
         m_measured.fill(false);
         m_measuredWidth = width;
     }
-    // The last rows that fill the view are measured first, bottom up.
+    // The last rows that fill the view are measured first, bottom up. They
+    // are the rows that show at the end, so a view configured here stays the
+    // row's view and is not configured again by the layout.
     int changed = -1;
     int covered = 0;
     for (int row = int(m_heights.size()) - 1; row >= 0 && covered < viewport()->height(); --row) {
         if (m_fixedHeight <= 0 && !m_measured[row]) {
             QWidget* view = m_visible.value(row);
-            const bool borrowed = !view;
-            if (borrowed)
+            if (!view) {
                 view = viewFor(row);
+                if (view)
+                    m_visible.insert(row, view);
+            }
             if (view) {
                 m_heights[row] = measure(view);
                 m_measured[row] = true;
                 changed = row;
-                if (borrowed) {
-                    view->hide();
-                    m_reusable.append(view);
-                }
             }
         }
         covered += m_heights[row];

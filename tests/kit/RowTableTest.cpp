@@ -1,6 +1,7 @@
 #include "kit/RowTable.h"
 
 #include <QScrollBar>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -113,6 +114,26 @@ TEST_F(RowTableFixture, ScrollToEndShowsTheLastRowAtTheBottomWhateverTheEstimate
         EXPECT_EQ(data.view(table, 399)->geometry().bottom() + 1, table.viewport()->height());
         EXPECT_EQ(data.view(table, 399)->height(), 2 * c.rowHeight);
     }
+}
+
+// A list that grows at the end and follows it, as a live subtitle list
+// does: each new row is configured once, and the views on screen are reused
+// rather than added to.
+TEST_F(RowTableFixture, FollowingTheEndConfiguresEachNewRowOnce)
+{
+    open({});
+    for (int i = 0; i < 200; ++i) {
+        const int configuredBefore = rows.configured;
+        rows.heights.push_back(30 + (i % 3) * 10);
+        table.insertRows(i, 1);
+        table.scrollToEnd();
+        EXPECT_EQ(rows.configured - configuredBefore, 1) << "row " << i;
+        EXPECT_EQ(table.visibleRows().last(), i);
+        EXPECT_EQ(table.scrollOffset(), std::max(0, table.contentHeight() - table.viewport()->height()));
+    }
+    expectConsistent();
+    // The rows on screen and one spare.
+    EXPECT_LE(rows.made, table.visibleRows().size() + 1);
 }
 
 TEST_F(RowTableFixture, ReloadingOneRowMeasuresItAgainAndMovesTheRowsBelow)
