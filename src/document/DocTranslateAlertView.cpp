@@ -31,40 +31,43 @@ QLabel* note(const QString& text, int px, const QColor& color, QWidget* parent, 
 }
 
 const QColor kRed(255, 59, 48);
+
+HomeCardLook cardLook()
+{
+    HomeCardLook look;
+    look.panelSize = { 330, 550 };
+    look.panelRadius = 15;
+    look.pictureSize = { 330, 209 };
+    look.headerTop = 10;
+    look.titleWraps = false;
+    look.arrowCursor = false;
+    return look;
+}
 }
 
 DocTranslateAlertView::DocTranslateAlertView(QWidget* parent)
-    : OverlayView(parent)
+    : HomeCardFrame(QStringLiteral("文档翻译"), QStringLiteral("tip_bg"), parent, cardLook())
     , m_flow(
           new DocumentTranslationFlow({ PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel,
                                           QStringLiteral("英语"), QStringLiteral("中文") },
               this))
-    , m_sharedView(new HomeLayerView(this))
-    , m_bgView(new HomeLayerView(this))
-    , m_bgImg(new ImageView(QStringLiteral("tip_bg"), m_bgView))
-    , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
-    , m_tip1Lab(Style::label(QStringLiteral("文档翻译"), 15, color333333(), m_bgView, Qt::AlignCenter))
-    , m_topView(new DocTranslateTopView(m_bgView))
-    , m_resView(new DocTranslateResView(m_bgView))
-    , m_tipLab(note(QStringLiteral("——支持以下格式(40M以内)——"), 10, kRed, m_bgView))
-    , m_tipImg(new ImageView(QStringLiteral("doc_tip"), m_bgView))
+    , m_topView(new DocTranslateTopView(bgView()))
+    , m_resView(new DocTranslateResView(bgView()))
+    , m_tipLab(note(QStringLiteral("——支持以下格式(40M以内)——"), 10, kRed, bgView()))
+    , m_tipImg(new ImageView(QStringLiteral("doc_tip"), bgView()))
     , m_tip2Lab(note(
           QStringLiteral(
               ".译文保留原格式，支持图表等多种排版\n.文档中的图片，不支持翻译\n.翻译前请确认好语种，否则可能翻译失败"),
-          10, color333333(), m_bgView))
-    , m_tip3Lab(note(QStringLiteral("需要选择对应格式文件才能显示该类型文件"), 12, kRed, m_bgView))
+          10, color333333(), bgView()))
+    , m_tip3Lab(note(QStringLiteral("需要选择对应格式文件才能显示该类型文件"), 12, kRed, bgView()))
     , m_tip0Lab(note(
           QStringLiteral(
               "word、ppt、excel、pdf、xliff单个文件最大为10M，txt最大为1M，html最大为5M，且内容不超过500.000个字符"),
-          10, kRed, m_bgView, Qt::AlignHCenter))
-    , m_tip4Lab(note(QStringLiteral("说明：翻译记录仅保留三天.请尽早复制到浏览器下载打开"), 12, kRed, m_bgView))
+          10, kRed, bgView(), Qt::AlignHCenter))
+    , m_tip4Lab(note(QStringLiteral("说明：翻译记录仅保留三天.请尽早复制到浏览器下载打开"), 12, kRed, bgView()))
     , m_errorView(new TimedTip(this))
 {
     setObjectName(QStringLiteral("DocTranslateAlertView"));
-    m_sharedView->setLayerColor(backdropColor());
-    m_sharedView->setCornerRadius(10);
-    m_bgView->setLayerColor(Qt::white);
-    m_bgView->setCornerRadius(15);
     m_tipLab->setWordWrap(false);
     m_tip4Lab->setWordWrap(false);
     m_tip3Lab->setWordWrap(false);
@@ -77,19 +80,14 @@ DocTranslateAlertView::DocTranslateAlertView(QWidget* parent)
     m_tip0Lab->raise();
     m_tip4Lab->raise();
 
-    Anchors::make(m_sharedView).edges(this);
-    Anchors::make(m_bgView).center(this).size(330, 550);
-    Anchors::make(m_bgImg).centerX(m_bgView).top(m_bgView).size(330, 209);
-    Anchors::make(m_closeImg).right(m_bgView, -10).top(m_bgView, 10).size(20, 20);
-    Anchors::make(m_tip1Lab).left(m_bgView, 20).top(m_bgView, 10);
-    Anchors::make(m_topView).centerX(m_bgView).top(m_tip1Lab, 10, Anchors::Bottom).size(300, 40);
-    Anchors::make(m_resView).left(m_bgView).right(m_bgView).top(m_topView, 0, Anchors::Bottom).height(200);
-    Anchors::make(m_tipLab).centerX(m_bgView).top(m_resView, 10, Anchors::Bottom);
-    Anchors::make(m_tipImg).centerX(m_bgView).top(m_tipLab, 10, Anchors::Bottom).size(150, 40);
-    Anchors::make(m_tip0Lab).centerX(m_bgView).top(m_tipImg, 10, Anchors::Bottom).width(250);
-    Anchors::make(m_tip2Lab).left(m_bgView, 60).top(m_tip0Lab, 10, Anchors::Bottom);
-    Anchors::make(m_tip3Lab).centerX(m_bgView).top(m_tip2Lab, 10, Anchors::Bottom);
-    Anchors::make(m_tip4Lab).centerX(m_bgView).top(m_tip3Lab, 10, Anchors::Bottom);
+    Anchors::make(m_topView).centerX(bgView()).top(tip1Lab(), 10, Anchors::Bottom).size(300, 40);
+    Anchors::make(m_resView).left(bgView()).right(bgView()).top(m_topView, 0, Anchors::Bottom).height(200);
+    Anchors::make(m_tipLab).centerX(bgView()).top(m_resView, 10, Anchors::Bottom);
+    Anchors::make(m_tipImg).centerX(bgView()).top(m_tipLab, 10, Anchors::Bottom).size(150, 40);
+    Anchors::make(m_tip0Lab).centerX(bgView()).top(m_tipImg, 10, Anchors::Bottom).width(250);
+    Anchors::make(m_tip2Lab).left(bgView(), 60).top(m_tip0Lab, 10, Anchors::Bottom);
+    Anchors::make(m_tip3Lab).centerX(bgView()).top(m_tip2Lab, 10, Anchors::Bottom);
+    Anchors::make(m_tip4Lab).centerX(bgView()).top(m_tip3Lab, 10, Anchors::Bottom);
 
     connect(m_topView->sourceBtn(), &QComboBox::activated, this, &DocTranslateAlertView::toSelct);
     connect(m_topView->targetBtn(), &QComboBox::activated, this, &DocTranslateAlertView::toSelct1);
@@ -98,8 +96,8 @@ DocTranslateAlertView::DocTranslateAlertView(QWidget* parent)
     ClickRecognizer::attach(m_resView->uploadBtn(), [this](ClickRecognizer&) { upLoadTap(); });
     ClickRecognizer::attach(m_resView->reflshImg(), [this](ClickRecognizer&) { didTap2(); });
     ClickRecognizer::attach(m_resView->sureLab(), [this](ClickRecognizer&) { didTap3(); });
-    ClickRecognizer::attach(m_closeImg, [this](ClickRecognizer&) { didTap1(); });
-    ClickRecognizer::attach(m_sharedView, [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(sharedView(), [this](ClickRecognizer&) { didTap1(); });
 
     m_flow->languagesChanged = [this](int kind) { fill(kind); };
     m_flow->recordChanged = [this] { updateResult(); };

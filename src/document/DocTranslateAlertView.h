@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/OverlayView.h"
+#include "kit/HomeCardFrame.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,7 +9,6 @@ class DocTranslateResView;
 class DocTranslateTopView;
 class DocTranslateUsrView;
 class DocumentTranslationFlow;
-class HomeLayerView;
 class ImageView;
 class QLabel;
 class TimedTip;
@@ -21,7 +20,7 @@ class LoadingView;
 // the chosen document, follows its translation and shows the user's last
 // document. Closing only takes it off the window: lists, choices and a
 // running poll stay with it.
-class DocTranslateAlertView : public OverlayView {
+class DocTranslateAlertView : public HomeCardFrame {
     Q_OBJECT
 public:
     explicit DocTranslateAlertView(QWidget* parent = nullptr);
@@ -29,11 +28,6 @@ public:
 
     DocumentTranslationFlow* flow() const { return m_flow; }
 
-    QLabel* tip1Lab() const { return m_tip1Lab; }
-    ImageView* bgImg() const { return m_bgImg; }
-    ImageView* closeImg() const { return m_closeImg; }
-    HomeLayerView* sharedView() const { return m_sharedView; }
-    HomeLayerView* bgView() const { return m_bgView; }
     DocTranslateTopView* topView() const { return m_topView; }
     DocTranslateResView* resView() const { return m_resView; }
     DocTranslateUsrView* useView();
@@ -66,11 +60,6 @@ private:
     void fill(int kind);
 
     DocumentTranslationFlow* m_flow;
-    HomeLayerView* m_sharedView;
-    HomeLayerView* m_bgView;
-    ImageView* m_bgImg;
-    ImageView* m_closeImg;
-    QLabel* m_tip1Lab;
     DocTranslateTopView* m_topView;
     DocTranslateResView* m_resView;
     QLabel* m_tipLab;

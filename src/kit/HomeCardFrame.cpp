@@ -8,7 +8,8 @@
 
 #include <QLabel>
 
-HomeCardFrame::HomeCardFrame(const QString& title, const QString& backgroundImage, QWidget* parent)
+HomeCardFrame::HomeCardFrame(
+    const QString& title, const QString& backgroundImage, QWidget* parent, const HomeCardLook& look)
     : OverlayView(parent)
     , m_sharedView(new HomeLayerView(this))
     , m_bgView(new HomeLayerView(this))
@@ -16,16 +17,17 @@ HomeCardFrame::HomeCardFrame(const QString& title, const QString& backgroundImag
     , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
     , m_tip1Lab(Style::label(title, 15, color333333(), m_bgView, Qt::AlignCenter))
 {
-    m_sharedView->setCursor(Qt::ArrowCursor);
+    if (look.arrowCursor)
+        m_sharedView->setCursor(Qt::ArrowCursor);
     m_sharedView->setLayerColor(backdropColor());
     m_sharedView->setCornerRadius(10);
-    m_bgView->setLayerColor(Qt::white);
-    m_bgView->setCornerRadius(10);
-    m_tip1Lab->setWordWrap(true);
+    m_bgView->setLayerColor(look.panelColor);
+    m_bgView->setCornerRadius(look.panelRadius);
+    m_tip1Lab->setWordWrap(look.titleWraps);
 
     Anchors::make(m_sharedView).edges(this);
-    Anchors::make(m_bgView).center(this).size(397, 255);
-    Anchors::make(m_bgImg).center(m_bgView).size(397, 255);
-    Anchors::make(m_closeImg).size(20, 20).right(m_bgView, -10).top(m_bgView, 20);
-    Anchors::make(m_tip1Lab).left(m_bgView, 20).top(m_bgView, 20);
+    Anchors::make(m_bgView).center(this).size(look.panelSize.width(), look.panelSize.height());
+    Anchors::make(m_bgImg).centerX(m_bgView).top(m_bgView).size(look.pictureSize.width(), look.pictureSize.height());
+    Anchors::make(m_closeImg).size(20, 20).right(m_bgView, -10).top(m_bgView, look.headerTop);
+    Anchors::make(m_tip1Lab).left(m_bgView, 20).top(m_bgView, look.headerTop);
 }

@@ -13,30 +13,28 @@
 
 #include <QLabel>
 
-PictureHistoryView::PictureHistoryView(QWidget* parent)
-    : OverlayView(parent)
-    , m_sharedView(new HomeLayerView(this))
-    , m_bgView(new HomeLayerView(this))
-    , m_bgImg(new ImageView(QStringLiteral("tip_bg"), m_bgView))
-    , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
-    , m_tip1Lab(Style::label(QStringLiteral("图片翻译历史记录"), 15, color333333(), m_bgView, Qt::AlignCenter))
-    , m_scrollView(new PictureHistoryTable(m_bgView))
+namespace {
+HomeCardLook cardLook()
 {
-    m_sharedView->setLayerColor(backdropColor());
-    m_sharedView->setCornerRadius(10);
-    m_bgView->setLayerColor(Qt::white);
-    m_bgView->setCornerRadius(10);
+    HomeCardLook look;
+    look.panelSize = { 600, 500 };
+    look.pictureSize = { 600, 385 };
+    look.titleWraps = false;
+    look.arrowCursor = false;
+    return look;
+}
+}
+
+PictureHistoryView::PictureHistoryView(QWidget* parent)
+    : HomeCardFrame(QStringLiteral("图片翻译历史记录"), QStringLiteral("tip_bg"), parent, cardLook())
+    , m_scrollView(new PictureHistoryTable(bgView()))
+{
     m_scrollView->rowAction = [this](int code, const PictureHistoryModel& record) { handleRowAction(code, record); };
 
-    Anchors::make(m_sharedView).edges(this);
-    Anchors::make(m_bgView).center(this).size(600, 500);
-    Anchors::make(m_bgImg).centerX(m_bgView).top(m_bgView).size(600, 385);
-    Anchors::make(m_closeImg).right(m_bgView, -10).top(m_bgView, 20).size(20, 20);
-    Anchors::make(m_tip1Lab).left(m_bgView, 20).top(m_bgView, 20);
-    Anchors::make(m_scrollView).left(m_bgView).right(m_bgView).top(m_tip1Lab, 10, Anchors::Bottom).bottom(m_bgView, -5);
+    Anchors::make(m_scrollView).left(bgView()).right(bgView()).top(tip1Lab(), 10, Anchors::Bottom).bottom(bgView(), -5);
 
-    ClickRecognizer::attach(m_sharedView, [this](ClickRecognizer&) { didTap1(); });
-    ClickRecognizer::attach(m_closeImg, [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(sharedView(), [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
 }
 
 PictureHistoryView::~PictureHistoryView()

@@ -1,24 +1,21 @@
 #pragma once
 
-#include "kit/OverlayView.h"
+#include "kit/HomeCardFrame.h"
 #include "picture/PictureHistoryStore.h"
 
 #include <QList>
 #include <QPointer>
 
-class HomeLayerView;
-class ImageView;
 class PictureHistoryTable;
 class PictureTanslateHistroyCell;
 class PictureTranslateDetailView;
-class QLabel;
 
 // The signed-in user's picture history over a dimmed area: a 600 x 500
 // card titled "图片翻译历史记录" listing the records oldest first. Rows are
 // made only for the visible part of the list, so a long history opens at
 // once. "查看" opens the record in the list's own result view; "删除"
 // removes that record from the store at once and says "删除成功".
-class PictureHistoryView : public OverlayView {
+class PictureHistoryView : public HomeCardFrame {
     Q_OBJECT
 public:
     explicit PictureHistoryView(QWidget* parent = nullptr);
@@ -33,10 +30,6 @@ public:
     QList<PictureTanslateHistroyCell*> visibleCells() const;
     PictureTanslateHistroyCell* cellForRow(int row) const;
 
-    HomeLayerView* sharedView() const { return m_sharedView; }
-    HomeLayerView* bgView() const { return m_bgView; }
-    ImageView* closeImg() const { return m_closeImg; }
-    QLabel* tip1Lab() const { return m_tip1Lab; }
     PictureHistoryTable* scrollView() const { return m_scrollView; }
     PictureTranslateDetailView* pictureDetailView();
 
@@ -44,11 +37,6 @@ public:
     void handleRowAction(int code, const PictureHistoryModel& record);
 
 private:
-    HomeLayerView* m_sharedView;
-    HomeLayerView* m_bgView;
-    ImageView* m_bgImg;
-    ImageView* m_closeImg;
-    QLabel* m_tip1Lab;
     PictureHistoryTable* m_scrollView;
     QPointer<PictureTranslateDetailView> m_pictureDetailView;
 };

@@ -32,6 +32,17 @@ HomeLayerView* box(QWidget* parent, const QColor& colour)
     return view;
 }
 
+HomeCardLook cardLook()
+{
+    HomeCardLook look;
+    look.panelSize = { 600, 500 };
+    look.pictureSize = { 600, 380 };
+    look.headerTop = 10;
+    look.titleWraps = false;
+    look.arrowCursor = false;
+    return look;
+}
+
 constexpr int kTextWidth = 244;
 
 // A scroll area whose document holds the label, narrower than the area by
@@ -75,24 +86,19 @@ void lookButton(CustomButton* button, const QString& title)
 }
 
 PictureTranslateDetailView::PictureTranslateDetailView(QWidget* parent)
-    : OverlayView(parent)
-    , m_sharedView(box(this, backdropColor()))
-    , m_bgView(box(this, Qt::white))
-    , m_bgImg(new ImageView(QStringLiteral("tip_bg"), m_bgView))
-    , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
-    , m_tipLab(Style::label(QStringLiteral("图片翻译结果"), 15, color333333(), m_bgView, Qt::AlignCenter))
-    , m_bg1View(box(m_bgView, colorF9F9F9()))
-    , m_changeImg(new ImageView(QStringLiteral("change1"), m_bgView))
-    , m_bg2View(box(m_bgView, colorF9F9F9()))
+    : HomeCardFrame(QStringLiteral("图片翻译结果"), QStringLiteral("tip_bg"), parent, cardLook())
+    , m_bg1View(box(bgView(), colorF9F9F9()))
+    , m_changeImg(new ImageView(QStringLiteral("change1"), bgView()))
+    , m_bg2View(box(bgView(), colorF9F9F9()))
     , m_tip1Lab(Style::label(QStringLiteral("识别结果"), 14, Qt::black, m_bg1View))
     , m_copy1Img(new ImageView(QStringLiteral("copy"), m_bg1View))
     , m_scrollView(textArea(m_bg1View))
     , m_tip2Lab(Style::label(QStringLiteral("翻译结果"), 14, Qt::black, m_bg2View))
     , m_copy2Img(new ImageView(QStringLiteral("copy"), m_bg2View))
     , m_scroll1View(textArea(m_bg2View))
-    , m_lookNewBtn(new CustomButton(m_bgView))
-    , m_lookOldBtn(new CustomButton(m_bgView))
-    , m_savetBtn(new CustomButton(m_bgView))
+    , m_lookNewBtn(new CustomButton(bgView()))
+    , m_lookOldBtn(new CustomButton(bgView()))
+    , m_savetBtn(new CustomButton(bgView()))
 {
     m_res1Lab = m_scrollView->widget()->findChild<QLabel*>();
     m_res2Lab = m_scroll1View->widget()->findChild<QLabel*>();
@@ -104,14 +110,9 @@ PictureTranslateDetailView::PictureTranslateDetailView(QWidget* parent)
     lookButton(m_lookOldBtn, QStringLiteral("查看原图"));
     DocStyle::filledButton(m_savetBtn, QStringLiteral("保存译图"));
 
-    Anchors::make(m_sharedView).edges(this);
-    Anchors::make(m_bgView).center(this).size(600, 500);
-    Anchors::make(m_bgImg).centerX(m_bgView).top(m_bgView).size(600, 380);
-    Anchors::make(m_closeImg).right(m_bgView, -10).top(m_bgView, 10).size(20, 20);
-    Anchors::make(m_tipLab).left(m_bgView, 20).top(m_bgView, 10);
-    Anchors::make(m_bg1View).left(m_bgView, 10).top(m_tipLab, 20, Anchors::Bottom).size(280, 400);
-    Anchors::make(m_changeImg).centerX(m_bgView).centerY(m_bgView, -20).size(25, 25);
-    Anchors::make(m_bg2View).right(m_bgView, -10).top(m_tipLab, 20, Anchors::Bottom).size(280, 400);
+    Anchors::make(m_bg1View).left(bgView(), 10).top(tipLab(), 20, Anchors::Bottom).size(280, 400);
+    Anchors::make(m_changeImg).centerX(bgView()).centerY(bgView(), -20).size(25, 25);
+    Anchors::make(m_bg2View).right(bgView(), -10).top(tipLab(), 20, Anchors::Bottom).size(280, 400);
     Anchors::make(m_tip1Lab).left(m_bg1View, 10).top(m_bg1View, 10);
     Anchors::make(m_copy1Img).right(m_bg1View, -10).centerY(m_tip1Lab).size(15, 15);
     Anchors::make(m_scrollView)
@@ -126,12 +127,12 @@ PictureTranslateDetailView::PictureTranslateDetailView(QWidget* parent)
         .right(m_bg2View, -10)
         .bottom(m_bg2View, -10)
         .top(m_tip2Lab, 10, Anchors::Bottom);
-    Anchors::make(m_lookNewBtn).centerX(m_bgView).top(m_bg1View, 10, Anchors::Bottom).size(140, 30);
+    Anchors::make(m_lookNewBtn).centerX(bgView()).top(m_bg1View, 10, Anchors::Bottom).size(140, 30);
     Anchors::make(m_lookOldBtn).right(m_lookNewBtn, -10, Anchors::Left).centerY(m_lookNewBtn).size(140, 30);
     Anchors::make(m_savetBtn).left(m_lookNewBtn, 10, Anchors::Right).centerY(m_lookNewBtn).size(160, 30);
 
-    ClickRecognizer::attach(m_sharedView, [this](ClickRecognizer&) { didTap1(); });
-    ClickRecognizer::attach(m_closeImg, [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(sharedView(), [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
     ClickRecognizer::attach(m_copy1Img, [this](ClickRecognizer&) { copyTap(); });
     ClickRecognizer::attach(m_copy2Img, [this](ClickRecognizer&) { copy1Tap(); });
     ClickRecognizer::attach(m_lookOldBtn, [this](ClickRecognizer&) { lookTap(); });

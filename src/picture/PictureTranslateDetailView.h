@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/OverlayView.h"
+#include "kit/HomeCardFrame.h"
 #include "records/PictureHistoryModel.h"
 
 #include <QImage>
@@ -18,7 +18,7 @@ class QScrollArea;
 // One picture translation over a dimmed area: a 600 x 500 card with the
 // recognised text beside its translation (each with a copy icon) and
 // "查看原图", "查看译图" and "保存译图".
-class PictureTranslateDetailView : public OverlayView {
+class PictureTranslateDetailView : public HomeCardFrame {
     Q_OBJECT
 public:
     explicit PictureTranslateDetailView(QWidget* parent = nullptr);
@@ -27,10 +27,8 @@ public:
     const std::optional<PictureHistoryModel>& model() const { return m_model; }
     void setModel(const PictureHistoryModel& model);
 
-    HomeLayerView* sharedView() const { return m_sharedView; }
-    HomeLayerView* bgView() const { return m_bgView; }
-    ImageView* closeImg() const { return m_closeImg; }
-    QLabel* tipLab() const { return m_tipLab; }
+    // The title.
+    QLabel* tipLab() const { return tip1Lab(); }
     ImageView* copy1Img() const { return m_copy1Img; }
     ImageView* copy2Img() const { return m_copy2Img; }
     QLabel* res1Lab() const { return m_res1Lab; }
@@ -54,11 +52,6 @@ private:
     void enlarge(const QImage& picture);
 
     std::optional<PictureHistoryModel> m_model;
-    HomeLayerView* m_sharedView;
-    HomeLayerView* m_bgView;
-    ImageView* m_bgImg;
-    ImageView* m_closeImg;
-    QLabel* m_tipLab;
     HomeLayerView* m_bg1View;
     ImageView* m_changeImg;
     HomeLayerView* m_bg2View;

@@ -17,38 +17,38 @@
 #include <QLabel>
 #include <QTimer>
 
+namespace {
+HomeCardLook cardLook()
+{
+    HomeCardLook look;
+    look.panelSize = { 300, 380 };
+    look.panelRadius = 15;
+    look.pictureSize = { 300, 190 };
+    look.headerTop = 10;
+    look.titleWraps = false;
+    look.arrowCursor = false;
+    return look;
+}
+}
+
 PictureTranslateView::PictureTranslateView(QWidget* parent)
-    : OverlayView(parent)
-    , m_sharedView(new HomeLayerView(this))
-    , m_bgView(new HomeLayerView(this))
-    , m_bgImg(new ImageView(QStringLiteral("tip_bg"), m_bgView))
-    , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
-    , m_tip1Lab(Style::label(QStringLiteral("图片翻译"), 15, color333333(), m_bgView, Qt::AlignCenter))
-    , m_topView(new DocTranslateTopView(m_bgView))
-    , m_resView(new PictrueTranslateResView(m_bgView))
+    : HomeCardFrame(QStringLiteral("图片翻译"), QStringLiteral("tip_bg"), parent, cardLook())
+    , m_topView(new DocTranslateTopView(bgView()))
+    , m_resView(new PictrueTranslateResView(bgView()))
     , m_tipLab(Style::label(QStringLiteral("注：支持png、jpeg、jpg、bmp格式，图片大小限制5M以内，宽高不超过4000*4000"),
-          10, Qt::black, m_bgView))
+          10, Qt::black, bgView()))
 {
     setObjectName(QStringLiteral("PictureTranslateView"));
-    m_sharedView->setLayerColor(backdropColor());
-    m_sharedView->setCornerRadius(10);
-    m_bgView->setLayerColor(Qt::white);
-    m_bgView->setCornerRadius(15);
     m_tipLab->setWordWrap(true);
 
-    Anchors::make(m_sharedView).edges(this);
-    Anchors::make(m_bgView).center(this).size(300, 380);
-    Anchors::make(m_bgImg).centerX(m_bgView).top(m_bgView).size(300, 190);
-    Anchors::make(m_closeImg).right(m_bgView, -10).top(m_bgView, 10).size(20, 20);
-    Anchors::make(m_tip1Lab).left(m_bgView, 20).top(m_bgView, 10);
-    Anchors::make(m_topView).centerX(m_bgView).top(m_tip1Lab, 20, Anchors::Bottom).size(280, 40);
-    Anchors::make(m_resView).left(m_bgView).right(m_bgView).top(m_topView, 0, Anchors::Bottom).height(240);
-    Anchors::make(m_tipLab).left(m_bgView, 20).right(m_bgView, -20).top(m_resView, 10, Anchors::Bottom).height(30);
+    Anchors::make(m_topView).centerX(bgView()).top(tip1Lab(), 20, Anchors::Bottom).size(280, 40);
+    Anchors::make(m_resView).left(bgView()).right(bgView()).top(m_topView, 0, Anchors::Bottom).height(240);
+    Anchors::make(m_tipLab).left(bgView(), 20).right(bgView(), -20).top(m_resView, 10, Anchors::Bottom).height(30);
 
     connect(m_topView->sourceBtn(), &QComboBox::activated, this, &PictureTranslateView::toSelct);
     connect(m_topView->targetBtn(), &QComboBox::activated, this, &PictureTranslateView::toSelct1);
-    ClickRecognizer::attach(m_sharedView, [this](ClickRecognizer&) { didTap1(); });
-    ClickRecognizer::attach(m_closeImg, [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(sharedView(), [this](ClickRecognizer&) { didTap1(); });
+    ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
 
     QTimer::singleShot(250, this, [this] { loadLanguages(); });
 }

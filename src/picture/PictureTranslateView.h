@@ -1,14 +1,12 @@
 #pragma once
 
-#include "kit/OverlayView.h"
+#include "kit/HomeCardFrame.h"
 #include "records/LanguageListModel.h"
 
 #include <QList>
 #include <optional>
 
 class DocTranslateTopView;
-class HomeLayerView;
-class ImageView;
 class PictrueTranslateResView;
 class QLabel;
 
@@ -16,7 +14,7 @@ class QLabel;
 // the language bar (built-in tables, "自动检测" to "中文" once loaded, kept
 // in memory only), the image area with its three buttons, and the hint on
 // accepted files. The home flow attaches the image area's clicks.
-class PictureTranslateView : public OverlayView {
+class PictureTranslateView : public HomeCardFrame {
     Q_OBJECT
 public:
     explicit PictureTranslateView(QWidget* parent = nullptr);
@@ -26,10 +24,6 @@ public:
     std::optional<LanguageListModel> leftModel;
     std::optional<LanguageListModel> rightModel;
 
-    HomeLayerView* sharedView() const { return m_sharedView; }
-    HomeLayerView* bgView() const { return m_bgView; }
-    ImageView* closeImg() const { return m_closeImg; }
-    QLabel* tip1Lab() const { return m_tip1Lab; }
     DocTranslateTopView* topView() const { return m_topView; }
     PictrueTranslateResView* resView() const { return m_resView; }
     QLabel* tipLab() const { return m_tipLab; }
@@ -46,11 +40,6 @@ public:
     void didTap1(); // close
 
 private:
-    HomeLayerView* m_sharedView;
-    HomeLayerView* m_bgView;
-    ImageView* m_bgImg;
-    ImageView* m_closeImg;
-    QLabel* m_tip1Lab;
     DocTranslateTopView* m_topView;
     PictrueTranslateResView* m_resView;
     QLabel* m_tipLab;

@@ -1,4 +1,5 @@
 #include "SavedSessionsFixture.h"
+#include "kit/HomeLayerView.h"
 #include "settings/SavedSessionList.h"
 #include "settings/SessionExporter.h"
 #include "settings/SubtitleDetailAlertShareView.h"
