@@ -3,6 +3,7 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "platform/core/StoredFile.h"
+#include "platform/core/StoredFolder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <charconv>
 #include <dirent.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -92,6 +94,36 @@ QByteArray encoded(const QJsonValue& element)
     if (element.isObject())
         return QJsonDocument(element.toObject()).toJson(QJsonDocument::Compact);
     return QJsonDocument(QJsonArray { element }).toJson(QJsonDocument::Compact);
+}
+
+// An element's stored bytes and their digest, the name its moved file takes.
+struct Encoded {
+    QByteArray bytes;
+    QByteArray digest;
+};
+
+// Every element encoded, on a few threads: it is most of a move's own work.
+std::vector<Encoded> encodedAll(const QJsonArray& elements)
+{
+    std::vector<Encoded> out(size_t(elements.size()));
+    const qsizetype count = elements.size();
+    const int threads = int(std::clamp<qsizetype>(
+        std::min<qsizetype>(std::thread::hardware_concurrency(), 4), 1, std::max<qsizetype>(1, count / 500)));
+    const auto encodeRange = [&out](QJsonArray part, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            Encoded& e = out[size_t(i)];
+            e.bytes = encoded(part.at(i));
+            e.digest = QCryptographicHash::hash(e.bytes, QCryptographicHash::Sha1).toHex();
+        }
+    };
+    std::vector<std::thread> workers;
+    const qsizetype step = (count + threads - 1) / threads;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(encodeRange, elements, std::min(count, t * step), std::min(count, (t + 1) * step));
+    encodeRange(elements, 0, std::min(count, step));
+    for (std::thread& worker : workers)
+        worker.join();
+    return out;
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes, StoredFile::Sync sync = StoredFile::Sync::now)
@@ -589,6 +621,7 @@ bool SavedSessionStore::moveList(const QJsonArray& old, const std::function<void
     QMutexLocker locker(&shared().lock);
     if (!ensureFolder())
         return false;
+    StoredFolder folder(m_folder, QStringLiteral("saved sessions"));
     // Each element in a file named after its contents (and how many equal
     // elements came before it): a file already there from a move that was
     // cut short holds the same element, and is written again when it does
@@ -596,42 +629,41 @@ bool SavedSessionStore::moveList(const QJsonArray& old, const std::function<void
     QList<Entry> moved;
     QSet<QString> movedNames;
     QHash<QByteArray, int> seen;
-    struct Written {
-        QString path;
-        QByteArray bytes;
-    };
-    QList<Written> written;
+    QList<QByteArray> written;
     moved.reserve(old.size());
+    movedNames.reserve(old.size());
     written.reserve(old.size());
     const int total = int(old.size());
-    for (const QJsonValue& element : old) {
-        QByteArray bytes = encoded(element);
-        const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+    std::vector<Encoded> all = encodedAll(old);
+    for (int i = 0; i < total; ++i) {
+        const QJsonValue element = old.at(i);
+        QByteArray bytes = std::move(all[size_t(i)].bytes);
+        const QByteArray& digest = all[size_t(i)].digest;
         const int n = seen[digest]++;
         const QString name = QStringLiteral("m-") + QString::fromLatin1(digest) + QLatin1Char('-') + QString::number(n)
             + QStringLiteral(".json");
-        const QString path = m_folder + QLatin1Char('/') + name;
-        if (StoredFile::read(path) != bytes && !writeWhole(path, bytes, StoredFile::Sync::later)) {
+        if (!folder.holds(name, bytes) && !folder.write(name, bytes)) {
             Log::line(QStringLiteral("saved sessions: could not move the list from the settings; tried again later"));
             return false;
         }
         moved.append(entryOf(element, name));
         movedNames.insert(name);
-        written.append({ path, std::move(bytes) });
+        written.append(std::move(bytes));
         if (progress)
             progress(int(moved.size()), total);
     }
-    if (!StoredFile::syncFolder(m_folder)) {
+    if (!folder.sync()) {
         Log::line(QStringLiteral("saved sessions: could not sync the moved sessions; tried again later"));
         return false;
     }
-    for (const Written& w : std::as_const(written)) {
-        if (StoredFile::read(w.path) != w.bytes) {
-            Log::line(QStringLiteral("saved sessions: ") + w.path
+    for (int i = 0; i < written.size(); ++i) {
+        if (!folder.holds(moved.at(i).file, written.at(i))) {
+            Log::line(QStringLiteral("saved sessions: ") + m_folder + QLatin1Char('/') + moved.at(i).file
                 + QStringLiteral(" did not read back as written; the move is tried again later"));
             return false;
         }
     }
+    written.clear();
     // Sessions the store already held come after the moved ones. Without a
     // readable index they are found in their files; when the folder holds
     // only the files just written there is nothing to read back.
