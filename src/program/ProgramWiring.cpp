@@ -51,6 +51,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace ProgramWiring {
 
@@ -140,17 +141,28 @@ void wire()
         SubtitleTool::shared().close();
         PXGlobalOptionManager::shared().releaseSettingWindow();
     });
-    // A signed-in user may snip at any moment: the text recogniser loads in
-    // the background, at idle priority, once the home window is up.
+    // A signed-in user may snip at any moment: once the home window is up,
+    // the text recogniser loads in the background at idle priority and the
+    // snip panels are made while hidden.
     QObject::connect(&UserSession::shared(), &UserSession::signedIn, &ScreenTool::shared(),
-        [] { FirstFrame::after(AppDelegate::shared().window(), [] { ScreenTool::shared().warmUpInBackground(); }); });
+        [] { FirstFrame::after(AppDelegate::shared().window(), prepareSnip); });
+}
+
+void prepareSnip()
+{
+    ScreenTool::shared().warmUpInBackground();
+    // The snip key's panels, once the GUI thread has nothing else to do.
+    QTimer::singleShot(0, &SnipManager::shared(), [] {
+        if (UserSession::shared().isSignedIn())
+            SnipManager::shared().preparePanels();
+    });
 }
 
 void prepareScreenTranslation()
 {
     FirstFrame::after(AppDelegate::shared().window(), [] {
         if (UserSession::shared().isSignedIn())
-            ScreenTool::shared().warmUpInBackground();
+            prepareSnip();
     });
 }
 
