@@ -196,7 +196,7 @@ SettingsFileMove* startSettingsMove()
     // the GUI thread (files a cut-short save left are found), so that the
     // saved-session page's first opening finds that done.
     const QString sessions = PersistKeys::historyListKey().key;
-    QThreadPool::globalInstance()->start([sessions] { SavedSessionStore(sessions).entries(); });
+    QThreadPool::globalInstance()->start([sessions] { SavedSessionStore(sessions).compareWithFolder(); });
     auto* move = new SettingsFileMove(qApp);
     QObject::connect(move, &SettingsFileMove::progress, &ProgressHUD::shared(), [](int done, int total) {
         ProgressHUD::shared().show(SettingsFileMove::progressText(done, total), ProgressHUDMode::Determinate);

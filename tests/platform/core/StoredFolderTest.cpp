@@ -53,14 +53,10 @@ TEST(StoredFolder, HoldsOnlyTheExactBytes)
         bool holds;
     };
     const Case cases[] = {
-        { "s.json", "session", true },
-        { "s.json", "sessio", false }, // the file is longer
+        { "s.json", "session", true }, { "s.json", "sessio", false }, // the file is longer
         { "s.json", "session!", false }, // the file is shorter
-        { "s.json", "Session", false },
-        { "s.json", "", false },
-        { "missing.json", "", false },
-        { "dir.json", "", false },
-        { "../s.json", "session", false }, // only plain names
+        { "s.json", "Session", false }, { "s.json", "", false }, { "missing.json", "", false },
+        { "dir.json", "", false }, { "../s.json", "session", false }, // only plain names
     };
     for (const Case& c : cases)
         EXPECT_EQ(stored.holds(c.name, c.bytes), c.holds) << c.name << " " << c.bytes.constData();
