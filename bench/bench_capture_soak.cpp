@@ -11,9 +11,10 @@
 // work is not counted in the figures. Whatever way the bench ends (its end,
 // a failure, Ctrl+C, SIGTERM), the tone stops, the sound server's default
 // input is put back and the modules it loaded are unloaded.
+#include "BenchMain.h"
 #include "BenchSoundServer.h"
 #include "platform/core/PulseSimpleLibrary.h"
-#include "speech/PXRecorderManager.h"
+#include "speech/audio/PXRecorderManager.h"
 #include "speech/audio/PulseCaptureBackend.h"
 
 #include <QCoreApplication>
@@ -218,14 +219,14 @@ BENCHMARK(BM_CaptureSoak)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(
 
 }
 
-int main(int argc, char** argv)
+BenchSetup benchSetup()
 {
-    if (argc == 3 && std::strcmp(argv[1], "--play-tone") == 0)
-        return playTone(argv[2]);
-    catchStopSignals();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchSetup setup;
+    setup.early = [](int argc, char** argv) -> std::optional<int> {
+        if (argc == 3 && std::strcmp(argv[1], "--play-tone") == 0)
+            return playTone(argv[2]);
+        catchStopSignals();
+        return std::nullopt;
+    };
+    return setup;
 }

@@ -3,10 +3,10 @@
 // subscriber of the shared recorder manager. Reports the time from a chunk's
 // arrival to each frame's delivery (p50, p99, max) and the allocations made
 // per frame on that path (there should be none).
-#include "speech/PXRecorderManager.h"
-#include "speech/audio/FakeAudioInput.h"
+#include "BenchMain.h"
+#include "speech/audio/PXRecorderManager.h"
+#include "speech/audio/fake/FakeAudioInput.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -92,11 +92,7 @@ BENCHMARK(BM_FrameHandover)->Arg(640)->Arg(213)->Arg(882)->Arg(1764)->Arg(4096);
 
 }
 
-int main(int argc, char** argv)
+BenchSetup benchSetup()
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSetup();
 }

@@ -8,8 +8,9 @@
 // alone. The sound server's default input is put back afterwards.
 //
 //   scripts/test-env build/bench/bench_live_speech --benchmark_repetitions=3
+#include "BenchMain.h"
 #include "BenchSoundServer.h"
-#include "speech/PXRecorderManager.h"
+#include "speech/audio/PXRecorderManager.h"
 #include "speech/audio/PulseCaptureBackend.h"
 #include "speech/spx/AudioConfig.h"
 #include "speech/spx/PushAudioInputStream.h"
@@ -176,17 +177,15 @@ BENCHMARK(BM_CaptureWithSpeechSession)->Iterations(1)->Unit(benchmark::kSecond)-
 
 }
 
-int main(int argc, char** argv)
+BenchSetup benchSetup()
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    {
-        Setup setup;
-        if (setup.start())
-            g_setup = &setup;
-        benchmark::RunSpecifiedBenchmarks();
+    BenchSetup setup;
+    setup.around = [](const std::function<void()>& runBenchmarks) {
+        Setup shared;
+        if (shared.start())
+            g_setup = &shared;
+        runBenchmarks();
         g_setup = nullptr;
-    }
-    benchmark::Shutdown();
-    return 0;
+    };
+    return setup;
 }

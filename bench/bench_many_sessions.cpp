@@ -16,6 +16,7 @@
 // in another user): with a development server running, start it apart,
 //   unshare -rn sh -c 'ip link set lo up; scripts/test-env build/bench/bench_many_sessions'
 
+#include "BenchMain.h"
 #include "BenchSessions.h"
 #include "platform/core/Defaults.h"
 #include "records/PXHistoryListModel.h"
@@ -203,20 +204,15 @@ BENCHMARK(BM_ProgramFirstStartAfterUpdate)->Arg(10000)->UseManualTime()->Iterati
 
 }
 
-int main(int argc, char** argv)
+BenchSetup benchSetup()
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("corvel"));
-    programPath() = QCoreApplication::applicationDirPath() + QStringLiteral("/../corvel");
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--program" && i + 1 < argc)
-            programPath() = QString::fromLocal8Bit(argv[++i]);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    BenchSetup setup;
+    setup.applicationName = QStringLiteral("corvel");
+    setup.options = { QStringLiteral("--program") };
+    setup.ready = [] {
+        programPath() = Bench::option(QStringLiteral("--program"));
+        if (programPath().isEmpty())
+            programPath() = QCoreApplication::applicationDirPath() + QStringLiteral("/../corvel");
+    };
+    return setup;
 }

@@ -12,18 +12,18 @@
 // Runs on Qt's offscreen platform with private configuration and data
 // folders (a temporary folder, removed at the end).
 
+#include "BenchMain.h"
 #include "picture/PictureHistoryStore.h"
 #include "picture/PictureHistoryView.h"
 #include "picture/PictureImageCodec.h"
 #include "picture/PictureTanslateHistroyCell.h"
 #include "platform/core/Defaults.h"
 #include "records/UserBaseModel.h"
+#include "support/TextPicture.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QPainter>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
 
@@ -34,13 +34,16 @@ constexpr int kRecords = 500;
 // A 512 x 512 picture: its uncompressed TIFF form is 1 MB.
 QImage onePicture(int seed)
 {
-    QImage image(512, 512, QImage::Format_ARGB32);
-    image.fill(QColor::fromHsv((seed * 37) % 360, 160, 230));
-    QPainter p(&image);
-    p.fillRect(QRect(64, 200, 384, 112), Qt::white);
-    p.setPen(Qt::red);
-    p.drawText(QRect(64, 200, 384, 112), Qt::AlignCenter, QStringLiteral("译文 %1").arg(seed));
-    return image;
+    return TextPicture { .lines = { QStringLiteral("译文 %1").arg(seed) },
+        .size = QSize(512, 512),
+        .family = QString(),
+        .pixelSize = 0,
+        .ink = Qt::red,
+        .format = QImage::Format_ARGB32,
+        .centred = true,
+        .paperRect = QRect(64, 200, 384, 112),
+        .background = QColor::fromHsv((seed * 37) % 360, 160, 230) }
+        .render();
 }
 
 void storeHistory()
@@ -67,18 +70,12 @@ void storeHistory()
     Defaults::instance().setValue(PictureHistoryStore::key(), array);
 }
 
-QString& homePath()
-{
-    static QString path;
-    return path;
-}
-
 // A data folder of its own for each use, inside the bench's temporary
 // folder, with the records stored anew in their earlier form.
 void freshStore()
 {
     static int n = 0;
-    const QString data = homePath() + QStringLiteral("/data-%1").arg(++n);
+    const QString data = Bench::home() + QStringLiteral("/data-%1").arg(++n);
     qputenv("XDG_DATA_HOME", data.toUtf8());
     storeHistory();
 }
@@ -150,18 +147,12 @@ void BM_OpenHistoryToFirstPaint(benchmark::State& state)
 BENCHMARK(BM_OpenHistoryToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 }
 
-int main(int argc, char** argv)
+BenchSetup benchSetup()
 {
-    QTemporaryDir home;
-    homePath() = home.path();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
-    QApplication app(argc, argv);
-    Defaults::instance().reload();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchSetup setup;
+    setup.widgets = true;
+    setup.platform = "offscreen";
+    setup.forcePlatform = true;
+    setup.ready = [] { Defaults::instance().reload(); };
+    return setup;
 }

@@ -6,6 +6,7 @@
 //
 // Runs on Qt's offscreen platform with a private configuration folder.
 
+#include "BenchMain.h"
 #include "BenchSessions.h"
 #include "platform/core/Defaults.h"
 #include "platform/ui/ViewController.h"
@@ -19,10 +20,9 @@
 #include "settings/SubtitleExportVC.h"
 #include "settings/SubtitleExportView.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sndfile.h>
@@ -30,10 +30,10 @@
 
 namespace {
 
-QTemporaryDir& scratch()
+// The bench's private folder, for its recordings and copies.
+QDir scratch()
 {
-    static QTemporaryDir dir;
-    return dir;
+    return QDir(Bench::home());
 }
 
 // Peak resident memory of the process so far, in KiB.
@@ -169,19 +169,14 @@ void BM_ExportOneHourRecordingAsWav(benchmark::State& state)
 BENCHMARK(BM_ExportOneHourRecordingAsWav)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
-int main(int argc, char** argv)
+BenchSetup benchSetup()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QString home = scratch().path();
-    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toUtf8());
-    QApplication app(argc, argv);
-    Defaults::instance().reload();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchSetup setup;
+    setup.widgets = true;
+    setup.platform = "offscreen";
+    setup.forcePlatform = true;
+    setup.ready = [] { Defaults::instance().reload(); };
+    return setup;
 }
 namespace {
 // Reading and decoding the stored list alone (part of opening the list).

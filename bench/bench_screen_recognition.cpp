@@ -3,35 +3,29 @@
 // translation request per line to a peer on loopback that answers at once,
 // and the overlay picture rendered after the last reply. One iteration is
 // one whole run, from the picture to the delivered overlay.
+#include "BenchMain.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/TesseractRecognizer.h"
 #include "screen/ScreenTool.h"
 #include "support/ScriptedHttpPeer.h"
+#include "support/TextPicture.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFont>
 #include <QJsonObject>
-#include <QPainter>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 QImage region()
 {
-    QImage image(800, 200, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(22);
-    p.setFont(font);
-    p.setPen(QColor(30, 30, 30));
     const QStringList lines = { QStringLiteral("屏幕翻译 Screen translation"),
         QStringLiteral("今天天气很好，我们去公园散步。"), QStringLiteral("The quick brown fox jumps over the lazy dog"),
         QStringLiteral("请在设置中选择源语言和目标语言"), QStringLiteral("Press Super+J to select a region") };
-    for (int i = 0; i < lines.size(); ++i)
-        p.drawText(QPointF(20, 30 + i * 37), lines[i]);
-    return image;
+    return TextPicture {
+        .lines = lines, .size = QSize(800, 200), .pixelSize = 22, .firstBaseline = QPointF(20, 30), .pitch = 37
+    }
+        .render();
 }
 
 void BM_RecognizeAndOverlay(benchmark::State& state)
@@ -70,12 +64,11 @@ BENCHMARK(BM_RecognizeAndOverlay)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 }
 
-int main(int argc, char** argv)
+BenchSetup benchSetup()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchSetup setup;
+    setup.widgets = true;
+    setup.platform = "offscreen";
+    setup.forcePlatform = true;
+    return setup;
 }

@@ -8,11 +8,11 @@
 //
 // Each round starts from fresh folders.
 
+#include "BenchMain.h"
 #include "BenchSessions.h"
 #include "platform/core/Defaults.h"
 #include "records/SavedSessionStore.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -52,12 +52,9 @@ BENCHMARK(BM_MoveSessionsOutOfTheSettingsFile)
 
 }
 
-int main(int argc, char** argv)
+BenchSetup benchSetup()
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("corvel-bench"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchSetup setup;
+    setup.applicationName = QStringLiteral("corvel-bench");
+    return setup;
 }

@@ -11,6 +11,7 @@
 // Needs an X server on $DISPLAY; the figures the program promises are for a
 // 1920 x 1080 screen:
 //   Xvfb :199 -screen 0 1920x1080x24 & DISPLAY=:199 build/bench/bench_snip_core_window
+#include "BenchMain.h"
 #include "kit/ImageView.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/HotKeyRegistrar.h"
@@ -26,13 +27,12 @@
 #include "support/CoreDrawnWindow.h"
 #include "support/ScriptedHttpPeer.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QJsonObject>
 #include <QLabel>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -226,15 +226,10 @@ BENCHMARK(BM_RegionChosenToOverlay)->Unit(benchmark::kMillisecond)->UseManualTim
 
 }
 
-int main(int argc, char** argv)
+BenchSetup benchSetup()
 {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchSetup setup;
+    setup.widgets = true;
+    setup.platform = "xcb";
+    return setup;
 }

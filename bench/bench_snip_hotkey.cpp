@@ -4,18 +4,17 @@
 // an X server on $DISPLAY; the figure the program promises is for a
 // 1920 x 1080 screen:
 //   Xvfb :199 -screen 0 1920x1080x24 & DISPLAY=:199 build/bench/bench_snip_hotkey
+#include "BenchMain.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "records/UserBaseModel.h"
 #include "screen/SnipManager.h"
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -86,15 +85,10 @@ BENCHMARK(BM_HotKeyToFrozenPanel)->Unit(benchmark::kMillisecond)->UseManualTime(
 
 }
 
-int main(int argc, char** argv)
+BenchSetup benchSetup()
 {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchSetup setup;
+    setup.widgets = true;
+    setup.platform = "xcb";
+    return setup;
 }

@@ -3,11 +3,12 @@
 // end, as the window does for every engine report. Also reports the memory
 // that 1,000 rows take on the heap (the row records, the table's
 // bookkeeping and the row views on screen).
+#include "BenchMain.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateCell.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/SubtitleRows.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -97,13 +98,10 @@ BENCHMARK(BM_MemoryPer1000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }
 
-int main(int argc, char** argv)
+BenchSetup benchSetup()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchSetup setup;
+    setup.widgets = true;
+    setup.platform = "offscreen";
+    return setup;
 }

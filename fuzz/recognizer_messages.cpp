@@ -4,10 +4,10 @@
 // socket's own handler (which starts the recorder and reports texts).
 #include "FuzzSupport.h"
 #include "records/LanguageListModel.h"
-#include "speech/OperatorRecognizerEngine.h"
-#include "speech/PXAliSocket.h"
-#include "speech/PXResultCallBackModel.h"
-#include "speech/PXSocketCallBackStyle.h"
+#include "speech/operator/OperatorRecognizerEngine.h"
+#include "speech/share/PXAliSocket.h"
+#include "speech/share/PXResultCallBackModel.h"
+#include "speech/share/PXSocketCallBackStyle.h"
 
 #include <QJsonDocument>
 

@@ -5,9 +5,9 @@
 // masked) and whose outgoing form must carry every field unchanged.
 #include "FuzzSupport.h"
 #include "platform/core/Log.h"
-#include "speech/PXYDSocket.h"
-#include "speech/PXYDTranslateSuperSocketItem.h"
-#include "speech/SubtitleTool.h"
+#include "speech/share/PXYDSocket.h"
+#include "speech/share/PXYDTranslateSuperSocketItem.h"
+#include "speech/share/SubtitleTool.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -2,7 +2,7 @@
 
 #include "account/EmailMainView.h"
 #include "account/LoginFlow.h"
-#include "account/LoginTextFieldView.h"
+#include "kit/LoginTextFieldView.h"
 #include "kit/TipAlertView.h"
 
 EmailMainView* EmailLoginVC::mianView()

@@ -2,9 +2,9 @@
 
 #include "account/FormTag.h"
 #include "account/LoginStyle.h"
-#include "account/LoginTextFieldView.h"
 #include "kit/FormKeyboard.h"
 #include "kit/ImageView.h"
+#include "kit/LoginTextFieldView.h"
 #include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 

@@ -1,7 +1,7 @@
 #include "account/LoginButtonView.h"
 
-#include "account/LayerView.h"
 #include "account/LoginStyle.h"
+#include "kit/LayerView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"
 #include "platform/ui/Anchors.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/FormTag.h"
-#include "account/LayerView.h"
+#include "kit/LayerView.h"
 
 #include <functional>
 #include <initializer_list>

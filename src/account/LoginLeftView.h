@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/LayerView.h"
+#include "kit/LayerView.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "account/LayerView.h"
 #include "account/LoginItem.h"
+#include "kit/LayerView.h"
 
 #include <functional>
 

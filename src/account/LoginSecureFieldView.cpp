@@ -1,6 +1,6 @@
 #include "account/LoginSecureFieldView.h"
 
-#include "account/LayerView.h"
+#include "kit/LayerView.h"
 #include "platform/ui/Anchors.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/LoginFieldView.h"
+#include "kit/LoginFieldView.h"
 
 // The masked twin of LoginTextFieldView, for passwords: a white field that
 // overlaps the card by a pixel on each side.

@@ -1,8 +1,8 @@
 #include "account/LoginStyle.h"
 
-#include "account/LayerView.h"
 #include "account/LoginSecureFieldView.h"
-#include "account/LoginTextFieldView.h"
+#include "kit/LayerView.h"
+#include "kit/LoginTextFieldView.h"
 #include "kit/Palette.h"
 #include "platform/ui/Anchors.h"
 

@@ -2,14 +2,14 @@
 
 #include "account/CountryChooser.h"
 #include "account/FormTag.h"
-#include "account/LayerView.h"
 #include "account/LoginButtonView.h"
 #include "account/LoginSecureFieldView.h"
 #include "account/LoginStyle.h"
-#include "account/LoginTextFieldView.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/FormKeyboard.h"
 #include "kit/ImageView.h"
+#include "kit/LayerView.h"
+#include "kit/LoginTextFieldView.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 

@@ -1,8 +1,8 @@
 #include "account/PasswordTwins.h"
 
 #include "account/LoginSecureFieldView.h"
-#include "account/LoginTextFieldView.h"
 #include "kit/ImageView.h"
+#include "kit/LoginTextFieldView.h"
 
 #include <QLineEdit>
 

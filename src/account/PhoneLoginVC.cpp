@@ -2,8 +2,8 @@
 
 #include "account/LoginButtonView.h"
 #include "account/LoginFlow.h"
-#include "account/LoginTextFieldView.h"
 #include "account/PhoneMainVeiw.h"
+#include "kit/LoginTextFieldView.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "account/RegisterMainView.h"
 
 #include "account/CounstomImgBtnView.h"
-#include "account/LayerView.h"
 #include "kit/ClickRecognizer.h"
+#include "kit/LayerView.h"
 #include "platform/ui/Anchors.h"
 
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "account/RegisterPhoneVC.h"
 
 #include "account/LoginFlow.h"
-#include "account/LoginTextFieldView.h"
 #include "account/RegisterPhoneMainView.h"
+#include "kit/LoginTextFieldView.h"
 
 #include <QLabel>
 

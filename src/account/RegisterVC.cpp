@@ -1,10 +1,10 @@
 #include "account/RegisterVC.h"
 
 #include "account/LoginFlow.h"
-#include "account/LoginTextFieldView.h"
 #include "account/RegisterMainView.h"
 #include "account/RegisterPhoneVC.h"
 #include "kit/ImageView.h"
+#include "kit/LoginTextFieldView.h"
 #include "kit/ProgressHUD.h"
 #include "kit/ProgressIndicatorLayer.h"
 #include "network/FNetworkTool.h"

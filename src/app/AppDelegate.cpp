@@ -18,8 +18,8 @@
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
 #include "records/UserSession.h"
-#include "speech/LiveSession.h"
-#include "speech/PXAudioDeviceManager.h"
+#include "speech/audio/PXAudioDeviceManager.h"
+#include "speech/session/LiveSession.h"
 
 #include <QApplication>
 #include <QDate>

@@ -6,6 +6,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserKeys.h"
+#include "speech/session/LiveSession.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -57,6 +58,11 @@ PXGlobalOptionManager& PXGlobalOptionManager::shared()
     // Never released: its windows must not outlive the application object.
     static PXGlobalOptionManager* instance = new PXGlobalOptionManager();
     return *instance;
+}
+
+bool PXGlobalOptionManager::isTranslate() const
+{
+    return LiveSession::shared().isActive();
 }
 
 void PXGlobalOptionManager::saveField(const std::function<void(TranslateSettingModel&)>& apply)
@@ -210,7 +216,6 @@ void PXGlobalOptionManager::reset()
 {
     delete m_translateWindow.data();
     delete m_settingWindow.data();
-    m_isTranslate = false;
     m_isMicRelay = false;
     m_fontSize = 12;
     m_isShowBilingual = 2;

@@ -8,7 +8,7 @@
 
 class WindowHost;
 
-// The one global options object: the live-session flag, the input source
+// The one global options object: whether a live session runs, the input source
 // and subtitle style of the interpreting window, and the two windows of the
 // live tools (the floating subtitle window and the settings window).
 //
@@ -26,9 +26,8 @@ public:
     static const QString changTranslateSettingMic;
     static constexpr double subtitleBackgroundAlpha = 0.7;
 
-    // True while a live session runs; no handler, nothing saved.
-    bool isTranslate() const { return m_isTranslate; }
-    void setIsTranslate(bool value) { m_isTranslate = value; }
+    // True while a live session runs: the program's live session answers.
+    bool isTranslate() const;
 
     bool isMicRelay() const { return m_isMicRelay; }
     void setIsMicRelay(bool value);
@@ -77,7 +76,6 @@ private:
     void saveField(const std::function<void(TranslateSettingModel&)>& apply);
     void applyBackground();
 
-    bool m_isTranslate = false;
     bool m_isMicRelay = false;
     qint64 m_fontSize = 12;
     qint64 m_isShowBilingual = 2;

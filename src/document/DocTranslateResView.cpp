@@ -1,8 +1,8 @@
 #include "document/DocTranslateResView.h"
 
-#include "document/DocStyle.h"
-#include "home/HomeCustomView.h"
 #include "kit/CustomButton.h"
+#include "kit/DocStyle.h"
+#include "kit/HomeCustomView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"

@@ -1,8 +1,8 @@
 #include "document/DocTranslateTopView.h"
 
-#include "document/PopUpButton.h"
 #include "kit/ImageView.h"
 #include "kit/PaintedLayerView.h"
+#include "kit/PopUpButton.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Anchors.h"
 

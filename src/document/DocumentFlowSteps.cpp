@@ -1,9 +1,9 @@
 #include "document/DocumentFlowSteps.h"
 
 #include "document/DocumentTranslationFlow.h"
-#include "document/PopUpButton.h"
-#include "document/TimedTip.h"
-#include "kit/LanguagePopUp.h"
+#include "kit/LanguagePair.h"
+#include "kit/PopUpButton.h"
+#include "kit/TimedTip.h"
 #include "platform/ui/FilePanel.h"
 #include "records/DocumentTranslationModel.h"
 
@@ -13,7 +13,14 @@ namespace DocumentFlowSteps {
 
 void fillLanguages(DocumentTranslationFlow& flow, int kind, PopUpButton* popUp)
 {
-    flow.filled(kind, LanguagePopUp::fill(popUp, flow.languages(kind), QString(), flow.titleToSelect(kind)));
+    // One side of the pair: the remembered entry, else the default title.
+    const bool source = kind == DocumentTranslationFlow::Source;
+    const LanguagePair::Side side = source ? LanguagePair::source : LanguagePair::target;
+    LanguagePair pair(source ? popUp : nullptr, source ? nullptr : popUp);
+    const DocumentTranslationFlow::Settings& settings = flow.settings();
+    pair.setRules(
+        side, { source ? settings.leftKey : settings.rightKey, source ? settings.leftDefault : settings.rightDefault });
+    flow.filled(kind, pair.fill(side, flow.languages(kind)));
 }
 
 void chooseDocument(

@@ -58,15 +58,6 @@ const QList<LanguageListModel>& DocumentTranslationFlow::languages(int kind) con
     return kind == Source ? leftLanguages : rightLanguages;
 }
 
-QString DocumentTranslationFlow::titleToSelect(int kind) const
-{
-    const bool source = kind == Source;
-    if (const std::optional<LanguageListModel> stored
-        = LanguageListModel::stored(source ? m_settings.leftKey : m_settings.rightKey))
-        return stored->name;
-    return source ? m_settings.leftDefault : m_settings.rightDefault;
-}
-
 void DocumentTranslationFlow::filled(int kind, int selectedIndex)
 {
     const QList<LanguageListModel>& list = languages(kind);

@@ -67,9 +67,9 @@ public:
     void loadLanguages(int kind);
     void languagesReceived(FResponseStatus status, const Json& json, int kind);
     const QList<LanguageListModel>& languages(int kind) const;
-    // The title a freshly filled pop-up selects: the remembered entry's name,
-    // else the default title.
-    QString titleToSelect(int kind) const;
+    // Where the languages are remembered, and the titles selected when
+    // none is.
+    const Settings& settings() const { return m_settings; }
     // After the owner filled a pop-up and selected index (-1: nothing): the
     // source side takes its entry when its list holds two or more, the
     // target side when it holds one or more.

@@ -1,7 +1,7 @@
 #include "home/HomeCardView.h"
 
-#include "home/HomeLayerView.h"
 #include "kit/ClickRecognizer.h"
+#include "kit/HomeLayerView.h"
 #include "kit/ImageView.h"
 
 #include <QApplication>

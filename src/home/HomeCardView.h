@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/HomeCardFrame.h"
+#include "kit/HomeCardFrame.h"
 
 #include <QPointer>
 

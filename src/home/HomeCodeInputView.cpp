@@ -1,7 +1,7 @@
 #include "home/HomeCodeInputView.h"
 
-#include "home/HomeLayerView.h"
 #include "kit/CustomButton.h"
+#include "kit/HomeLayerView.h"
 #include "kit/Palette.h"
 #include "platform/ui/Anchors.h"
 

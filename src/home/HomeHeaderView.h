@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/HomeLayerView.h"
+#include "kit/HomeLayerView.h"
 
 class ImageView;
 class QLabel;

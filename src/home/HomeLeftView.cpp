@@ -1,8 +1,8 @@
 #include "home/HomeLeftView.h"
 
-#include "home/HomeLeftCustomView.h"
 #include "home/HomePage.h"
 #include "kit/ClickRecognizer.h"
+#include "kit/HomeLeftCustomView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "home/HomeLayerView.h"
 #include "home/HomePage.h"
+#include "kit/HomeLayerView.h"
 
 #include <QMap>
 #include <functional>

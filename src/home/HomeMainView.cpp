@@ -1,9 +1,9 @@
 #include "home/HomeMainView.h"
 
 #include "home/HomeBannerCarousel.h"
-#include "home/HomeLinks.h"
-#include "home/HomeMainItemView.h"
 #include "kit/ClickRecognizer.h"
+#include "kit/HomeLinks.h"
+#include "kit/HomeMainItemView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/RemoteImageLoader.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "home/HomeItemStyle.h"
-#include "home/HomeLayerView.h"
+#include "kit/HomeItemStyle.h"
+#include "kit/HomeLayerView.h"
 
 #include <QList>
 #include <QStringList>

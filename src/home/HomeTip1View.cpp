@@ -1,7 +1,7 @@
 #include "home/HomeTip1View.h"
 
-#include "home/HomeLayerView.h"
 #include "kit/CustomButton.h"
+#include "kit/HomeLayerView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"
 #include "platform/ui/Anchors.h"

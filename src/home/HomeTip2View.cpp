@@ -1,9 +1,9 @@
 #include "home/HomeTip2View.h"
 
-#include "home/HomeLayerView.h"
-#include "home/HomeLinks.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
+#include "kit/HomeLayerView.h"
+#include "kit/HomeLinks.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"

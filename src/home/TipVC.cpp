@@ -1,9 +1,9 @@
 #include "home/TipVC.h"
 
-#include "home/HomeLinks.h"
 #include "home/TipType.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
+#include "kit/HomeLinks.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/ProgressHUD.h"

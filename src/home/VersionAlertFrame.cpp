@@ -1,7 +1,7 @@
 #include "home/VersionAlertFrame.h"
 
-#include "home/HomeLayerView.h"
 #include "kit/CustomButton.h"
+#include "kit/HomeLayerView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"

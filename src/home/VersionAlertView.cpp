@@ -1,8 +1,8 @@
 #include "home/VersionAlertView.h"
 
-#include "home/HomeLayerView.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
+#include "kit/HomeLayerView.h"
 #include "kit/ImageView.h"
 
 VersionAlertView::VersionAlertView(QWidget* parent)

@@ -1,9 +1,9 @@
 #include "home/VersionForceAlertView.h"
 
 #include "app/AppDelegate.h"
-#include "home/HomeLayerView.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
+#include "kit/HomeLayerView.h"
 #include "kit/ImageView.h"
 #include "kit/TipAlertView.h"
 #include "platform/core/Queue.h"

@@ -1,9 +1,9 @@
 #include "invite/InviteCodeInputView.h"
 
-#include "account/LoginTextFieldView.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
+#include "kit/LoginTextFieldView.h"
 #include "kit/Palette.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"

@@ -1,6 +1,6 @@
 #include "invite/InviteCodeRuleView.h"
 
-#include "home/HomeLeftCustomView.h"
+#include "kit/HomeLeftCustomView.h"
 #include "kit/ImageView.h"
 #include "kit/PaintedLayerView.h"
 #include "kit/Palette.h"

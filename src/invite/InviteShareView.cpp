@@ -1,9 +1,9 @@
 #include "invite/InviteShareView.h"
 
-#include "home/HomeCustomView.h"
 #include "invite/StudyCard.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
+#include "kit/HomeCustomView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Pasteboard.h"

@@ -1,7 +1,5 @@
 #include "invite/NewInviteVC.h"
 
-#include "account/LayerView.h"
-#include "account/LoginTextFieldView.h"
 #include "invite/BindSuccessTip.h"
 #include "invite/StudyCard.h"
 #include "kit/CentredPlaceholder.h"
@@ -10,6 +8,8 @@
 #include "kit/CustomButton.h"
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
+#include "kit/LayerView.h"
+#include "kit/LoginTextFieldView.h"
 #include "kit/Palette.h"
 #include "kit/RemoteImageLoader.h"
 #include "kit/Style.h"

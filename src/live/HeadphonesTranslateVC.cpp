@@ -1,17 +1,18 @@
 #include "live/HeadphonesTranslateVC.h"
 
 #include "app/PXGlobalOptionManager.h"
-#include "kit/LanguagePopUp.h"
+#include "kit/LanguagePair.h"
 #include "kit/LoadingView.h"
 #include "kit/MCGCDTimer.h"
 #include "kit/ProgressHUD.h"
+#include "live/LiveWindowSession.h"
 #include "live/OptionPopUpButton.h"
 #include "live/rows/TranslateEjCell.h"
 #include "network/LanguageListRequest.h"
-#include "speech/HeadphonesEngine.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleRows.h"
-#include "speech/WRSDKEJManager.h"
+#include "speech/cloud/HeadphonesEngine.h"
+#include "speech/cloud/WRSDKEJManager.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
 
 #include <QThreadPool>
 
@@ -20,17 +21,13 @@ const QString kSourceKey = QStringLiteral("ejLeftModel");
 const QString kTargetKey = QStringLiteral("ejRightModel");
 const QString kSizeKey = QStringLiteral("ej_translate_size_key");
 
-std::function<void(const QString&)>& speaker()
+LanguagePair languagePair(QComboBox* source, QComboBox* target)
 {
-    static std::function<void(const QString&)> speak
-        = [](const QString& text) { WRSDKEJManager::shared().speak(text); };
-    return speak;
+    LanguagePair pair(source, target);
+    pair.setRules(LanguagePair::source, { kSourceKey, QStringLiteral("英语（美国）") });
+    pair.setRules(LanguagePair::target, { kTargetKey, QStringLiteral("简体中文") });
+    return pair;
 }
-}
-
-void HeadphonesTranslateVC::setSpeaker(std::function<void(const QString&)> speak)
-{
-    speaker() = speak ? std::move(speak) : [](const QString& text) { WRSDKEJManager::shared().speak(text); };
 }
 
 HeadphonesTranslateVC::HeadphonesTranslateVC(QWidget* parent)
@@ -63,16 +60,11 @@ void HeadphonesTranslateVC::viewDidLoad()
     connect(languageLeftBtn(), &QComboBox::activated, this, [this] { toSelct(); });
     connect(languageRightBtn(), &QComboBox::activated, this, [this] { toSelct1(); });
 
-    // Rows follow the interpreting rules; each row change is shared and each
-    // final translation spoken.
-    connect(rows(), &SubtitleRows::rowChanged, this,
-        [this](const QString& text, const QString& translation, bool isSentence) {
-            if (sessionId() && LiveSession::shared().sessionId() == sessionId())
-                shareSubtitle(text, translation, isSentence);
-        });
+    // Rows follow the interpreting rules (each row change is shared); each
+    // final translation is spoken.
     connect(&LiveSession::shared(), &LiveSession::resultReceived, this,
         [this](const QString&, const QString& translation, bool isFinal) {
-            if (isFinal && sessionId() && LiveSession::shared().sessionId() == sessionId())
+            if (isFinal && session()->isOwnSession())
                 speakTranslation(translation);
         });
 }
@@ -90,14 +82,13 @@ void HeadphonesTranslateVC::handleLanguageList(FResponseStatus status, const Jso
     const QList<LanguageListModel> list = LanguageListRequest::languages(json);
     if (isOriginal == 1) {
         leftLanguages = list;
-        const int index
-            = LanguagePopUp::fill(languageLeftBtn(), leftLanguages, kSourceKey, QStringLiteral("英语（美国）"));
+        const int index = languagePair(languageLeftBtn(), languageRightBtn()).fill(LanguagePair::source, leftLanguages);
         if (index >= 0 && leftLanguages.size() >= 2)
             leftModel = leftLanguages[index];
     } else {
         rightLanguages = list;
         const int index
-            = LanguagePopUp::fill(languageRightBtn(), rightLanguages, kTargetKey, QStringLiteral("简体中文"));
+            = languagePair(languageLeftBtn(), languageRightBtn()).fill(LanguagePair::target, rightLanguages);
         if (index >= 0 && !rightLanguages.isEmpty())
             rightModel = rightLanguages[index];
     }
@@ -105,24 +96,21 @@ void HeadphonesTranslateVC::handleLanguageList(FResponseStatus status, const Jso
 
 void HeadphonesTranslateVC::toSelct()
 {
-    const int index = languageLeftBtn()->currentIndex();
-    if (index >= 0 && index < leftLanguages.size())
-        LanguageListModel::store(kSourceKey, leftLanguages[index]);
+    languagePair(languageLeftBtn(), languageRightBtn()).choose(LanguagePair::source, leftLanguages);
 }
 
 void HeadphonesTranslateVC::toSelct1()
 {
-    const int index = languageRightBtn()->currentIndex();
-    if (index >= 0 && index < rightLanguages.size())
-        LanguageListModel::store(kTargetKey, rightLanguages[index]);
+    languagePair(languageLeftBtn(), languageRightBtn()).choose(LanguagePair::target, rightLanguages);
 }
 
 void HeadphonesTranslateVC::speakTranslation(const QString& translation)
 {
     if (translation.isEmpty())
         return;
-    std::function<void(const QString&)> speak = speaker();
-    m_speech->start([speak, translation] { speak(translation); });
+    std::function<void(const QString&)> speak = LiveSession::shared().parts().speaker;
+    if (speak)
+        m_speech->start([speak, translation] { speak(translation); });
 }
 
 void HeadphonesTranslateVC::waitForSpeech()
@@ -130,19 +118,13 @@ void HeadphonesTranslateVC::waitForSpeech()
     m_speech->waitForDone();
 }
 
-bool HeadphonesTranslateVC::refuseStart()
+bool HeadphonesTranslateVC::languagesReady()
 {
-    if (LiveToolVC::refuseStart())
-        return true;
     const int source = languageLeftBtn()->currentIndex();
     const int target = languageRightBtn()->currentIndex();
     const bool hasSource = (source >= 0 && source < leftLanguages.size()) || leftModel.has_value();
     const bool hasTarget = (target >= 0 && target < rightLanguages.size()) || rightModel.has_value();
-    if (!hasSource || !hasTarget) {
-        showNotice(QStringLiteral("语言列表加载失败，请稍后重试"));
-        return true;
-    }
-    return false;
+    return hasSource && hasTarget;
 }
 
 bool HeadphonesTranslateVC::beginSession()
@@ -162,7 +144,7 @@ bool HeadphonesTranslateVC::beginSession()
     config.historyTitle = QStringLiteral("耳机翻译");
     config.historyType = 2;
     config.applyRowRules = true;
-    return startSession(config);
+    return session()->start(config);
 }
 
 void HeadphonesTranslateVC::sessionInterrupted()
@@ -179,6 +161,6 @@ void HeadphonesTranslateVC::sessionEnded()
     WRSDKEJManager::shared().stopSpeaking();
     if (m_refused) {
         m_refused = false;
-        showNotice(HeadphonesEngine::refusalText());
+        session()->showNotice(HeadphonesEngine::refusalText());
     }
 }

@@ -18,10 +18,6 @@ public:
     explicit HeadphonesTranslateVC(QWidget* parent = nullptr);
     ~HeadphonesTranslateVC() override;
 
-    // Who speaks a translation (blocking until it was played); the default
-    // is the headphones speech manager. Tests put in their own.
-    static void setSpeaker(std::function<void(const QString&)> speak);
-
     QList<LanguageListModel> leftLanguages;
     QList<LanguageListModel> rightLanguages;
     std::optional<LanguageListModel> leftModel;
@@ -32,7 +28,7 @@ public:
 
     void toSelct();
     void toSelct1();
-    // Hands one translation to the speaking queue.
+    // Hands one translation to the speaking queue (the session's speaker).
     void speakTranslation(const QString& translation);
     // Waits until every translation handed over has been spoken (tests).
     void waitForSpeech();
@@ -40,7 +36,7 @@ public:
 protected:
     void viewDidLoad() override;
     TranscriptCell* makeCell() override;
-    bool refuseStart() override;
+    bool languagesReady() override;
     bool beginSession() override;
     void sessionEnded() override;
     void sessionInterrupted() override;

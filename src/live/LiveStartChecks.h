@@ -10,14 +10,9 @@ class QWidget;
 // and texts for the interpreting window and the two tool windows.
 class LiveStartChecks {
 public:
-    // Tells why the computer's own sound cannot be captured now (empty when
-    // it can); the default asks the audio-device manager. Tests put in
-    // their own; an empty one puts the default back.
-    static void setSystemSoundCheck(std::function<QString()> check);
-
     // Why a start cannot go ahead now, for the user: a session runs
     // already, or the computer's own sound (micRelay false) cannot be
-    // captured; empty when it can.
+    // captured (the session's sound check says why); empty when it can.
     static QString refusal(bool micRelay);
     // A notice over the view's window while it is on screen (the user is
     // looking at it, and it may cover the main window), else over the main

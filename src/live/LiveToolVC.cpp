@@ -1,6 +1,5 @@
 #include "live/LiveToolVC.h"
 
-#include "app/PXGlobalOptionManager.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
@@ -8,7 +7,7 @@
 #include "kit/Palette.h"
 #include "kit/Style.h"
 #include "kit/ViewExtensions.h"
-#include "live/LiveStartChecks.h"
+#include "live/LiveWindowSession.h"
 #include "live/OptionPopUpButton.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranscriptCell.h"
@@ -16,23 +15,12 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Queue.h"
 #include "platform/ui/Anchors.h"
-#include "records/UserBaseModel.h"
-#include "records/UserSession.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleRows.h"
-#include "speech/SubtitleTool.h"
+#include "speech/session/SubtitleRows.h"
 
 #include <QPointer>
 
 namespace {
-constexpr int kTransitionMs = 1500;
 constexpr int kLoadingDismissMs = 700;
-
-std::function<void(const QString&)>& shareWriter()
-{
-    static std::function<void(const QString&)> write;
-    return write;
-}
 
 QColor startOrange()
 {
@@ -40,21 +28,27 @@ QColor startOrange()
 }
 }
 
-void LiveToolVC::setLiveShareWriter(std::function<void(const QString&)> write)
-{
-    shareWriter() = std::move(write);
-}
-
-void LiveToolVC::setSystemSoundCheck(std::function<QString()> check)
-{
-    LiveStartChecks::setSystemSoundCheck(std::move(check));
-}
-
 LiveToolVC::LiveToolVC(const Texts& texts, const QString& sizeKey, QWidget* parent)
     : ViewController(parent)
+    , m_session(new LiveWindowSession(this,
+          {
+              .languagesReady = [this] { return languagesReady(); },
+              .begin = [this] { return beginSession(); },
+              .drawn =
+                  [this](bool running) {
+                      setChoicesEnabled(!running);
+                      reportUnseen();
+                  },
+              .transitionBegins = {},
+              .running = {},
+              .stopped = [this] { sessionEnded(); },
+              .interrupted = [this] { sessionInterrupted(); },
+              .forgetUser = [this] { centerLab()->clear(); },
+          },
+          {}))
+    , isPlaying(m_session->playing)
     , m_texts(texts)
     , m_sizeKey(sizeKey)
-    , m_rows(new SubtitleRows(this))
 {
     // The row of choices needs 820 points; the window is a little wider than
     // 800 so that the start button is not cut off.
@@ -63,31 +57,26 @@ LiveToolVC::LiveToolVC(const Texts& texts, const QString& sizeKey, QWidget* pare
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    connect(&UserSession::shared(), &UserSession::signedOut, this, &LiveToolVC::forgetSignedOutUser);
-}
-
-void LiveToolVC::forgetSignedOutUser()
-{
-    m_rows->clear();
-    m_sessionId = 0;
-    if (!isViewLoaded())
-        return;
-    if (isPlaying && !LiveSession::shared().isActive()) {
-        isPlaying = false;
-        drawStartButton();
-        sessionEnded();
-    }
-    timeLab()->setText(QStringLiteral("0s"));
-    centerLab()->clear();
 }
 
 LiveToolVC::~LiveToolVC()
 {
-    LiveSession& session = LiveSession::shared();
-    if (isPlaying && m_sessionId && session.sessionId() == m_sessionId && session.isActive()) {
-        session.stop();
-        PXGlobalOptionManager::shared().setIsTranslate(false);
-    }
+    m_session->leave();
+}
+
+SubtitleRows* LiveToolVC::rows() const
+{
+    return m_session->rows();
+}
+
+bool LiveToolVC::isTransitioning() const
+{
+    return m_session->isTransitioning();
+}
+
+quint64 LiveToolVC::sessionId() const
+{
+    return m_session->sessionId();
 }
 
 // ---- views ----------------------------------------------------------------
@@ -210,14 +199,14 @@ SubtitleTableView* LiveToolVC::mTableView()
     if (!m_tableView) {
         m_tableView = new SubtitleTableView(this);
         QPointer<LiveToolVC> self = this;
-        m_tableView->setDataSource([self] { return self ? self->m_rows->count() : 0; },
+        m_tableView->setDataSource([self] { return self ? self->rows()->count() : 0; },
             [self](int row, QWidget* reusable) -> QWidget* {
                 if (!self)
                     return nullptr;
                 auto* cell = qobject_cast<TranscriptCell*>(reusable);
                 if (!cell)
                     cell = self->makeCell();
-                if (const PXTranslationHistoryDetailsModel* model = self->m_rows->rowAt(row))
+                if (const PXTranslationHistoryDetailsModel* model = self->rows()->rowAt(row))
                     cell->setModel(*model);
                 bool ok = false;
                 const double size = self->sizeFont.toDouble(&ok);
@@ -280,31 +269,12 @@ void LiveToolVC::viewDidLoad()
     sizeBtn()->addItems(sizeArr);
     connect(sizeBtn(), &QComboBox::activated, this, [this] { toSelct2(); });
 
-    LiveSession& session = LiveSession::shared();
-    connect(&session, &LiveSession::tick, this, [this](int seconds) {
-        if (m_sessionId && LiveSession::shared().sessionId() == m_sessionId)
-            timeLab()->setText(LiveSession::clockText(seconds));
-    });
-    connect(&session, &LiveSession::interrupted, this, [this] {
-        if (!m_sessionId || LiveSession::shared().sessionId() != m_sessionId || !isPlaying)
-            return;
-        // The engine went away: back to idle through the usual stop.
-        isPlaying = false;
-        drawStartButton();
-        PXGlobalOptionManager::shared().setIsTranslate(false);
-        sessionInterrupted();
-        sessionEnded();
-        const QString why = LiveSession::shared().interruptionMessage();
-        if (!why.isEmpty())
-            showNotice(why);
-    });
-    // A capture that cannot start is told to the user of the running session.
-    LiveStartChecks::showCaptureFailures(
-        this, [this] { return isPlaying && m_sessionId && LiveSession::shared().sessionId() == m_sessionId; });
-    watchSessionWarnings();
-    connect(m_rows, &SubtitleRows::rowsReset, this, [this] { reloadRows(); });
-    connect(m_rows, &SubtitleRows::rowAppended, this, [this] { reloadRows(); });
-    connect(m_rows, &SubtitleRows::rowReplaced, this, [this] { reloadRows(); });
+    m_session->setOverlay(tipView());
+    m_session->setStartButton(startBtn(),
+        { QStringLiteral("开始识别"), QStringLiteral("结束识别"), QColor(), QColor(), Qt::white, Qt::white });
+    m_session->setClock(timeLab());
+    m_session->bindRows(mTableView());
+    m_session->watchSession();
 
     // The stored font size, when it is one of the sizes.
     const QJsonValue stored = Defaults::instance().value(m_sizeKey);
@@ -333,7 +303,7 @@ void LiveToolVC::dismissLoadingLater()
 {
     QPointer<LiveToolVC> self = this;
     Queue::after(kLoadingDismissMs, this, [self] {
-        if (self && !self->m_transitioning)
+        if (self && !self->isTransitioning())
             self->tipView()->dismiss();
     });
 }
@@ -348,52 +318,9 @@ void LiveToolVC::toSelct2()
     mTableView()->reloadData();
 }
 
-void LiveToolVC::reloadRows()
-{
-    mTableView()->reloadData();
-    mTableView()->scrollToEnd();
-}
-
-void LiveToolVC::shareSubtitle(const QString& text, const QString& translation, bool isSentence)
-{
-    const std::optional<UserBaseModel> user = UserBaseModel::stored();
-    if (!user || user->userId.isEmpty() || !shareWriter())
-        return;
-    shareWriter()(SubtitleTool::message(user->userId, text, translation, isSentence));
-}
-
-void LiveToolVC::showNotice(const QString& text)
-{
-    LiveStartChecks::showNotice(this, text);
-}
-
-// ---- session --------------------------------------------------------------
-
-bool LiveToolVC::refuseStart()
-{
-    const QString problem = LiveStartChecks::refusal(PXGlobalOptionManager::shared().isMicRelay());
-    if (problem.isEmpty())
-        return false;
-    showNotice(problem);
-    return true;
-}
-
 void LiveToolVC::didTap1()
 {
-    if (m_transitioning)
-        return;
-    if (!isPlaying && refuseStart())
-        return;
-    isPlaying = !isPlaying;
-    toggleSession();
-}
-
-void LiveToolVC::drawStartButton()
-{
-    startBtn()->setTitle(
-        isPlaying ? QStringLiteral("结束识别") : QStringLiteral("开始识别"), systemFont14(), Qt::white);
-    setChoicesEnabled(!isPlaying);
-    reportUnseen();
+    m_session->press();
 }
 
 void LiveToolVC::showEvent(QShowEvent* event)
@@ -424,73 +351,12 @@ void LiveToolVC::stopRunningSession()
     if (!isPlaying)
         return;
     isPlaying = false;
-    drawStartButton();
-    stopSession();
+    m_session->drawStartButton();
+    m_session->stop();
 }
 
 void LiveToolVC::setChoicesEnabled(bool enabled)
 {
     popUp1()->setEnabled(enabled);
     popUp2()->setEnabled(enabled);
-}
-
-void LiveToolVC::toggleSession()
-{
-    startBtn()->titleLab()->setEnabled(false);
-    QWidget* host = parentWidget() ? parentWidget() : this;
-    m_transitioning = true;
-    tipView()->showOver(host, isPlaying ? QStringLiteral("初始化中...") : QStringLiteral("结束保存中..."));
-    QPointer<LiveToolVC> self = this;
-    Queue::after(kTransitionMs, this, [self] {
-        if (self)
-            self->finishTransition();
-    });
-    drawStartButton();
-    if (isPlaying) {
-        if (!beginSession()) {
-            isPlaying = false;
-            drawStartButton();
-        }
-    } else {
-        stopSession();
-    }
-}
-
-void LiveToolVC::finishTransition()
-{
-    m_transitioning = false;
-    tipView()->dismiss();
-    startBtn()->titleLab()->setEnabled(true);
-}
-
-bool LiveToolVC::startSession(const LiveSessionConfig& config)
-{
-    PXGlobalOptionManager::shared().setIsTranslate(true);
-    LiveSession& session = LiveSession::shared();
-    if (!session.start(config, m_rows)) {
-        PXGlobalOptionManager::shared().setIsTranslate(session.isActive());
-        showNotice(
-            session.isActive() ? QStringLiteral("已有翻译正在进行，请先结束") : QStringLiteral("翻译引擎不可用"));
-        return false;
-    }
-    m_sessionId = session.sessionId();
-    timeLab()->setText(LiveSession::clockText(0));
-    return true;
-}
-
-void LiveToolVC::stopSession()
-{
-    LiveSession& session = LiveSession::shared();
-    if (m_sessionId && session.sessionId() == m_sessionId && session.isActive())
-        session.stop();
-    PXGlobalOptionManager::shared().setIsTranslate(false);
-    sessionEnded();
-}
-
-void LiveToolVC::watchSessionWarnings()
-{
-    connect(&LiveSession::shared(), &LiveSession::warning, this, [this](quint64 id, const QString& message) {
-        if (m_sessionId && id == m_sessionId)
-            showNotice(message);
-    });
 }

@@ -13,8 +13,8 @@
 enum class FResponseStatus;
 class CustomButton;
 class ImageView;
+class LiveWindowSession;
 class LoadingView;
-struct LiveSessionConfig;
 class OptionPopUpButton;
 class SubtitleRows;
 class SubtitleTableView;
@@ -24,11 +24,14 @@ class TranscriptCell;
 // windows: a title strip, a settings caption with the session clock at its
 // right, three captioned pop-ups (the third the font size) and the start
 // button in one row, the transcript table, and a red line under it. The
-// start button runs one live session through the shared session driver,
+// start button runs one live session through the window's session side,
 // behind a 1.5-second overlay; the windows fill in their languages, engine
 // and row rules.
 class LiveToolVC : public ViewController {
     Q_OBJECT
+    // Made first: isPlaying is its state.
+    LiveWindowSession* const m_session;
+
 public:
     struct Texts {
         QString title;
@@ -39,20 +42,15 @@ public:
         int popUp2Width = 200;
     };
 
-    // The live-share client's send (the program sets it).
-    static void setLiveShareWriter(std::function<void(const QString&)> write);
-    // Tells why the computer's own sound cannot be captured now (empty when
-    // it can); the default asks the audio-device manager. Tests put in their own.
-    static void setSystemSoundCheck(std::function<QString()> check);
-
     ~LiveToolVC() override;
 
     // Fields.
-    bool isPlaying = false;
+    // The start control's state.
+    bool& isPlaying;
     const QStringList sizeArr { QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("20"),
         QStringLiteral("24") };
     QString sizeFont = QStringLiteral("14");
-    SubtitleRows* rows() const { return m_rows; }
+    SubtitleRows* rows() const;
 
     // Views.
     QWidget* bgView();
@@ -75,14 +73,9 @@ public:
     void didTap1();
     // Font size pop-up.
     void toSelct2();
-    void reloadRows();
-    void shareSubtitle(const QString& text, const QString& translation, bool isSentence);
-    bool isTransitioning() const { return m_transitioning; }
-    // After a sign-out: the rows and the clock of the user who left are gone
-    // (the session was stopped before).
-    void forgetSignedOutUser();
+    bool isTransitioning() const;
     // The session id of this window's running session, 0 when none.
-    quint64 sessionId() const { return m_sessionId; }
+    quint64 sessionId() const;
     // The window's title ("耳机翻译", "语音识别").
     QString toolName() const { return m_texts.title; }
     // True while this window's session runs with the window off the screen.
@@ -102,10 +95,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-    // A subclass: the row view, its size, whether a start may go ahead,
-    // the session start, and what follows from the session's signals.
+    // A subclass: the row view, its size, whether its languages are there
+    // for a start, the session start (through session()->start), and what
+    // follows from the session's signals.
     virtual TranscriptCell* makeCell() = 0;
-    virtual bool refuseStart();
+    virtual bool languagesReady() = 0;
     virtual bool beginSession() = 0;
     virtual void sessionEnded() { }
     // The engine ended the session on its own (sessionEnded follows).
@@ -114,30 +108,18 @@ protected:
     void requestLanguageList(int isOriginal);
     virtual void handleLanguageList(FResponseStatus status, const Json& json, int isOriginal) = 0;
     void dismissLoadingLater();
-    // A notice of this window (a refused start, a failed engine or capture).
-    void showNotice(const QString& text);
-    // Starts the session with this window's rows; false (and idle again)
-    // when another session holds the audio or no engine is there.
-    bool startSession(const LiveSessionConfig& config);
+    LiveWindowSession* session() const { return m_session; }
     // Disables the choices that a running session fixes.
     virtual void setChoicesEnabled(bool enabled);
-    void stopSession();
 
     const Texts m_texts;
     const QString m_sizeKey;
 
 private:
-    // What the session must tell its user (a failed save, a service that
-    // does not answer) shows in this window.
-    void watchSessionWarnings();
     void reportUnseen();
-    void toggleSession();
-    void finishTransition();
-    void drawStartButton();
     QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color);
     OptionPopUpButton* makePopUp();
 
-    SubtitleRows* m_rows = nullptr;
     bool m_unseen = false;
     QWidget* m_bgView = nullptr;
     QLabel* m_titleLab = nullptr;
@@ -154,6 +136,4 @@ private:
     SubtitleTableView* m_tableView = nullptr;
     ImageView* m_downImg[3] = {};
     LoadingView* m_tipView = nullptr;
-    quint64 m_sessionId = 0;
-    bool m_transitioning = false;
 };

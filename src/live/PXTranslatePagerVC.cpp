@@ -5,13 +5,13 @@
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
-#include "kit/LanguagePopUp.h"
+#include "kit/LanguagePair.h"
 #include "kit/LoadingView.h"
 #include "kit/MouseTracker.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"
 #include "kit/ViewExtensions.h"
-#include "live/LiveStartChecks.h"
+#include "live/LiveWindowSession.h"
 #include "live/OptionPopUpButton.h"
 #include "live/TranslateOptionView.h"
 #include "live/rows/SubtitleTableView.h"
@@ -24,17 +24,13 @@
 #include "platform/ui/Anchors.h"
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
-#include "records/UserBaseModel.h"
-#include "records/UserSession.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleRows.h"
-#include "speech/SubtitleTool.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
 
 #include <QHideEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
-#include <QSignalBlocker>
 
 namespace {
 std::function<void()>& microphoneCheck()
@@ -47,15 +43,9 @@ std::function<void(std::function<void(bool)>)>& shareOpener()
     static std::function<void(std::function<void(bool)>)> f;
     return f;
 }
-std::function<void(const QString&)>& shareWriter()
-{
-    static std::function<void(const QString&)> f;
-    return f;
-}
 
 const QString kServiceWeChat = QStringLiteral("corvel_kf01");
 constexpr qint64 kMaxSubtitleLines = 3;
-constexpr int kTransitionMs = 1500;
 
 QString idleHint()
 {
@@ -68,63 +58,71 @@ void PXTranslatePagerVC::setMicrophoneCheck(std::function<void()> check)
     microphoneCheck() = std::move(check);
 }
 
-void PXTranslatePagerVC::setLiveShare(
-    std::function<void(std::function<void(bool)>)> open, std::function<void(const QString&)> write)
+void PXTranslatePagerVC::setLiveShare(std::function<void(std::function<void(bool)>)> open)
 {
     shareOpener() = std::move(open);
-    shareWriter() = std::move(write);
 }
 
 PXTranslatePagerVC::PXTranslatePagerVC(QWidget* parent)
     : ViewController(parent)
+    , m_session(new LiveWindowSession(this,
+          {
+              .languagesReady = [this] { return languagesReady(); },
+              .begin = [this] { return beginSession(); },
+              .drawn =
+                  [this](bool running) {
+                      optionView()->sourceBtn()->setEnabled(!running);
+                      optionView()->targetBtn()->setEnabled(!running);
+                      optionView()->typeBtn()->setEnabled(!running);
+                  },
+              .transitionBegins =
+                  [this] {
+                      showConnecting(false);
+                      tipStrLab()->setVisible(!(isPlaying || rows()->count() > 0));
+                  },
+              .running = [this] { showConnecting(false); },
+              .stopped = [this] { showConnecting(false); },
+              .interrupted = {},
+              .forgetUser =
+                  [this] {
+                      // The share sheet of the user who left goes too.
+                      if (m_tip1Window)
+                          m_tip1Window->close();
+                      tipStrLab()->setVisible(!isPlaying);
+                  },
+          },
+          { .transitionOnInterruption = true, .quietUnstartedStop = true }))
     , switchModel(SystemSysSwitchModel::stored())
-    , m_rows(new SubtitleRows(this))
+    , isPlaying(m_session->playing)
 {
     setObjectName(QStringLiteral("PXTranslatePagerVC"));
     setPreferredContentSize(QSize(900, 200));
     setAttribute(Qt::WA_TranslucentBackground);
-    connect(&UserSession::shared(), &UserSession::signedOut, this, &PXTranslatePagerVC::forgetSignedOutUser);
-}
-
-void PXTranslatePagerVC::forgetSignedOutUser()
-{
-    m_rows->clear();
-    m_sessionId = 0;
-    if (m_tip1Window)
-        m_tip1Window->close();
-    if (!isViewLoaded())
-        return;
-    if (isPlaying && !LiveSession::shared().isActive()) {
-        isPlaying = false;
-        drawStartButton();
-    }
-    optionView()->timeLab()->setText(QStringLiteral("0s"));
-    tipStrLab()->setVisible(!isPlaying);
 }
 
 PXTranslatePagerVC::~PXTranslatePagerVC()
 {
-    if (isPlaying && LiveSession::shared().sessionId() == m_sessionId) {
-        LiveSession::shared().stop();
-        PXGlobalOptionManager::shared().setIsTranslate(false);
-    }
+    m_session->leave();
+}
+
+SubtitleRows* PXTranslatePagerVC::rows() const
+{
+    return m_session->rows();
 }
 
 int PXTranslatePagerVC::timeStr() const
 {
-    const LiveSession& session = LiveSession::shared();
-    return session.sessionId() == m_sessionId && m_sessionId ? session.timeStr() : 0;
+    return m_session->elapsedSeconds();
 }
 
 QString PXTranslatePagerVC::fileName() const
 {
-    const LiveSession& session = LiveSession::shared();
-    return session.sessionId() == m_sessionId && m_sessionId ? session.fileName() : QString();
+    return m_session->fileName();
 }
 
 const QList<PXTranslationHistoryDetailsModel>& PXTranslatePagerVC::dataArr() const
 {
-    return m_rows->rows();
+    return rows()->rows();
 }
 
 // ---- views ----------------------------------------------------------------
@@ -250,14 +248,14 @@ SubtitleTableView* PXTranslatePagerVC::mTableView()
         // A row cut by the bar or the version label would read as broken:
         // only whole rows show.
         m_tableView->setShowsWholeRowsOnly(true);
-        m_tableView->setDataSource([this] { return m_rows->count(); },
+        m_tableView->setDataSource([this] { return rows()->count(); },
             [this](int row, QWidget* reusable) -> QWidget* {
                 auto* cell = qobject_cast<TranslateCell*>(reusable);
                 if (!reusable)
                     cell = new TranslateCell();
                 else if (!cell)
                     return reusable; // not a subtitle row: left as it is
-                if (const PXTranslationHistoryDetailsModel* line = m_rows->rowAt(row))
+                if (const PXTranslationHistoryDetailsModel* line = rows()->rowAt(row))
                     cell->setModel(*line);
                 return cell;
             });
@@ -304,54 +302,12 @@ void PXTranslatePagerVC::viewDidLoad()
         PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { toChangeMic(); });
     toChangeMic();
 
-    connect(m_rows, &SubtitleRows::rowsReset, this, [this] {
-        m_tableView->reloadData();
-        m_tableView->scrollToEnd();
-    });
-    connect(m_rows, &SubtitleRows::rowAppended, this, [this](int row) {
-        m_tableView->insertRows(row, 1);
-        m_tableView->scrollToEnd();
-    });
-    connect(m_rows, &SubtitleRows::rowReplaced, this, [this](int row) {
-        m_tableView->reloadRow(row);
-        m_tableView->scrollToEnd();
-    });
-    connect(m_rows, &SubtitleRows::rowChanged, this, &PXTranslatePagerVC::shareSubtitle);
-
-    LiveSession& session = LiveSession::shared();
-    connect(&session, &LiveSession::tick, this, [this](int seconds) {
-        if (LiveSession::shared().sessionId() == m_sessionId && isPlaying)
-            tickElapsedTime(seconds);
-    });
-    connect(&session, &LiveSession::stateChanged, this, [this](LiveSessionState state) {
-        if (state == LiveSessionState::running && LiveSession::shared().sessionId() == m_sessionId && isPlaying)
-            showConnecting(false);
-    });
-    connect(&session, &LiveSession::interrupted, this, [this] {
-        // The engine's connection was lost: the window goes back to idle
-        // through the usual transition, which stops and saves the session.
-        if (LiveSession::shared().sessionId() != m_sessionId || !isPlaying)
-            return;
-        isPlaying = false;
-        toggleSession();
-        // Said in this window, which may stand alone on the screen.
-        const QString why = LiveSession::shared().interruptionMessage();
-        if (!why.isEmpty())
-            showNotice(why);
-    });
-    // A capture that cannot start is told to the user of the running session.
-    LiveStartChecks::showCaptureFailures(
-        this, [this] { return isPlaying && m_sessionId && LiveSession::shared().sessionId() == m_sessionId; });
-    connect(&session, &LiveSession::ended, this, [this](quint64 id, bool) {
-        // Stopped from elsewhere (sign-out, quit): the control returns to idle.
-        if (id != m_sessionId || !isPlaying)
-            return;
-        isPlaying = false;
-        PXGlobalOptionManager::shared().setIsTranslate(false);
-        showConnecting(false);
-        drawStartButton();
-    });
-    watchSessionWarnings();
+    m_session->setOverlay(tipView());
+    m_session->setStartButton(bar->startBtn(),
+        { QStringLiteral("开始"), QStringLiteral("结束"), Qt::white, rgbColor(236, 122, 39), Qt::black, Qt::white });
+    m_session->setClock(bar->timeLab());
+    m_session->bindRows(mTableView());
+    m_session->watchSession();
 }
 
 void PXTranslatePagerVC::showEvent(QShowEvent* event)
@@ -372,9 +328,9 @@ void PXTranslatePagerVC::hideEvent(QHideEvent* event)
     // overlay; reopened, the window shows the last rows and the control idle.
     if (isPlaying) {
         isPlaying = false;
-        drawStartButton();
+        m_session->drawStartButton();
         showConnecting(false);
-        tipStrLab()->setVisible(m_rows->count() == 0);
+        tipStrLab()->setVisible(rows()->count() == 0);
         stopInterpreting();
     }
 }
@@ -424,7 +380,7 @@ void PXTranslatePagerVC::handleLanguageList(FResponseStatus status, const Json& 
 {
     QPointer<PXTranslatePagerVC> self = this;
     Queue::after(700, this, [self] {
-        if (self && self->m_tipView && !self->m_transitioning)
+        if (self && self->m_tipView && !self->m_session->isTransitioning())
             self->m_tipView->dismiss();
     });
     if (status != FResponseStatus::success)
@@ -449,41 +405,29 @@ void PXTranslatePagerVC::fillTargetLanguages()
     fillLanguages(false);
 }
 
-int PXTranslatePagerVC::defaultLanguageIndex(const QList<LanguageListModel>& list, bool source) const
+LanguagePair PXTranslatePagerVC::languagePair()
 {
-    // The engine type's own default, then the default of the list that was
-    // asked for (the cloud list serves both types when the operator's
-    // recogniser is off), then the first language.
+    // A kept language the list lacks (it was chosen from the list of the
+    // other engine) gives way to the engine type's own default, then to the
+    // default of the list that was asked for (the cloud list serves both
+    // types when the operator's recogniser is off), then the first language;
+    // an empty list leaves no item selected and the previous language in
+    // place.
     const bool cloudList = languageListType() == 4;
-    const QStringList titles = source
-        ? QStringList { defaultSourceTitle(), cloudList ? QStringLiteral("英语（美国）") : QStringLiteral("英语") }
-        : QStringList { defaultTargetTitle(), cloudList ? QStringLiteral("简体中文") : QStringLiteral("中文") };
-    for (const QString& title : titles) {
-        for (int i = 0; i < list.size(); ++i) {
-            if (list[i].name == title)
-                return i;
-        }
-    }
-    return list.isEmpty() ? -1 : 0;
+    LanguagePair pair(optionView()->sourceBtn(), optionView()->targetBtn());
+    pair.setRules(LanguagePair::source,
+        { sourceKey(), defaultSourceTitle(), LanguagePopUp::Missing::selectNothing,
+            { defaultSourceTitle(), cloudList ? QStringLiteral("英语（美国）") : QStringLiteral("英语") } });
+    pair.setRules(LanguagePair::target,
+        { targetKey(), defaultTargetTitle(), LanguagePopUp::Missing::selectNothing,
+            { defaultTargetTitle(), cloudList ? QStringLiteral("简体中文") : QStringLiteral("中文") } });
+    return pair;
 }
 
 void PXTranslatePagerVC::fillLanguages(bool source)
 {
-    OptionPopUpButton* button = source ? optionView()->sourceBtn() : optionView()->targetBtn();
     const QList<LanguageListModel>& list = source ? leftLanguages : rightLanguages;
-    const QString key = source ? sourceKey() : targetKey();
-    int index = LanguagePopUp::fill(button, list, key, source ? defaultSourceTitle() : defaultTargetTitle());
-    if (index < 0 && !list.isEmpty()) {
-        // The stored language is not in this list (it was chosen from the
-        // list of the other engine): the list's default is selected and
-        // stored, so the pop-up shows the language the next session uses.
-        index = defaultLanguageIndex(list, source);
-        const QSignalBlocker block(button);
-        button->setCurrentIndex(index);
-        LanguageListModel::store(key, list[index]);
-    }
-    // An empty list leaves no item selected and the previous language in
-    // place.
+    const int index = languagePair().fill(source ? LanguagePair::source : LanguagePair::target, list);
     if (index < 0)
         return;
     if (source && list.size() >= 2)
@@ -505,16 +449,12 @@ void PXTranslatePagerVC::toSelct()
 
 void PXTranslatePagerVC::toSelctLeft()
 {
-    const int index = optionView()->sourceBtn()->currentIndex();
-    if (index >= 0 && index < leftLanguages.size())
-        LanguageListModel::store(sourceKey(), leftLanguages[index]);
+    languagePair().choose(LanguagePair::source, leftLanguages);
 }
 
 void PXTranslatePagerVC::toSelctRight()
 {
-    const int index = optionView()->targetBtn()->currentIndex();
-    if (index >= 0 && index < rightLanguages.size())
-        LanguageListModel::store(targetKey(), rightLanguages[index]);
+    languagePair().choose(LanguagePair::target, rightLanguages);
 }
 
 // ---- settings -------------------------------------------------------------
@@ -629,12 +569,7 @@ void PXTranslatePagerVC::handleOptionMenu(int code)
         PXGlobalOptionManager::shared().showHomePage();
         break;
     case TranslateOptionView::start:
-        if (m_transitioning)
-            return;
-        if (!isPlaying && refuseStart())
-            return;
-        isPlaying = !isPlaying;
-        toggleSession();
+        m_session->press();
         break;
     case TranslateOptionView::setting:
         // Above this window, which is kept on top of the others.
@@ -647,17 +582,12 @@ void PXTranslatePagerVC::handleOptionMenu(int code)
         if (isPlaying) {
             openLiveShare();
         } else {
-            showNotice(QStringLiteral("请先开始翻译功能"));
+            m_session->showNotice(QStringLiteral("请先开始翻译功能"));
         }
         break;
     default:
         break;
     }
-}
-
-void PXTranslatePagerVC::showNotice(const QString& text)
-{
-    LiveStartChecks::showNotice(this, text);
 }
 
 void PXTranslatePagerVC::openLiveShare()
@@ -673,7 +603,7 @@ void PXTranslatePagerVC::openLiveShare()
         if (connected)
             self->tip1Window()->deminiaturize();
         else
-            self->showNotice(QStringLiteral("弹幕分享失败：无法连接分享服务器，请稍后重试"));
+            self->m_session->showNotice(QStringLiteral("弹幕分享失败：无法连接分享服务器，请稍后重试"));
     });
 }
 
@@ -694,22 +624,13 @@ void PXTranslatePagerVC::showIconTip(QWidget* icon, const QString& caption, bool
 
 // ---- session --------------------------------------------------------------
 
-bool PXTranslatePagerVC::refuseStart()
+bool PXTranslatePagerVC::languagesReady() const
 {
-    const QString problem = LiveStartChecks::refusal(PXGlobalOptionManager::shared().isMicRelay());
-    if (!problem.isEmpty()) {
-        showNotice(problem);
-        return true;
-    }
-    const int source = optionView()->sourceBtn()->currentIndex();
-    const int target = optionView()->targetBtn()->currentIndex();
+    const int source = m_optionView ? m_optionView->sourceBtn()->currentIndex() : -1;
+    const int target = m_optionView ? m_optionView->targetBtn()->currentIndex() : -1;
     const bool hasSource = (source >= 0 && source < leftLanguages.size()) || leftModel.has_value();
     const bool hasTarget = (target >= 0 && target < rightLanguages.size()) || rightModel.has_value();
-    if (!hasSource || !hasTarget) {
-        showNotice(QStringLiteral("语言列表加载失败，请稍后重试"));
-        return true;
-    }
-    return false;
+    return hasSource && hasTarget;
 }
 
 QString PXTranslatePagerVC::historyLabel(int type)
@@ -725,55 +646,17 @@ QString PXTranslatePagerVC::historyTitle() const
     return prefix + QStringLiteral("(") + historyLabel(translationType) + QStringLiteral(")");
 }
 
-void PXTranslatePagerVC::drawStartButton()
-{
-    CustomButton* button = optionView()->startBtn();
-    if (isPlaying) {
-        ViewExt::setLayerBackgroundColor(button, rgbColor(236, 122, 39));
-        button->setTitle(QStringLiteral("结束"), systemFont14(), Qt::white);
-    } else {
-        ViewExt::setLayerBackgroundColor(button, Qt::white);
-        button->setTitle(QStringLiteral("开始"), systemFont14(), Qt::black);
-    }
-    optionView()->sourceBtn()->setEnabled(!isPlaying);
-    optionView()->targetBtn()->setEnabled(!isPlaying);
-    optionView()->typeBtn()->setEnabled(!isPlaying);
-}
-
 void PXTranslatePagerVC::toggleSession()
 {
-    LiveSession& session = LiveSession::shared();
-    if (!isPlaying && m_sessionId && session.sessionId() == m_sessionId
-        && session.state() == LiveSessionState::starting) {
-        abandonUnstartedSession();
-        return;
-    }
-    showConnecting(false);
-    optionView()->startBtn()->titleLab()->setEnabled(false);
-    tipStrLab()->setVisible(!(isPlaying || m_rows->count() > 0));
-    QWidget* host = parentWidget() ? parentWidget() : this;
-    m_transitioning = true;
-    tipView()->showOver(host, isPlaying ? QStringLiteral("初始化中...") : QStringLiteral("结束保存中..."));
-    QPointer<PXTranslatePagerVC> self = this;
-    Queue::after(kTransitionMs, this, [self] {
-        if (self)
-            self->finishTransition();
-    });
-    drawStartButton();
-    if (isPlaying)
-        beginSession();
-    else
-        stopInterpreting();
+    m_session->toggle();
 }
 
 void PXTranslatePagerVC::finishTransition()
 {
-    m_transitioning = false;
-    tipView()->dismiss();
-    optionView()->startBtn()->titleLab()->setEnabled(true);
+    m_session->finishTransition();
 }
 
-void PXTranslatePagerVC::beginSession()
+bool PXTranslatePagerVC::beginSession()
 {
     const int source = optionView()->sourceBtn()->currentIndex();
     const int target = optionView()->targetBtn()->currentIndex();
@@ -795,22 +678,10 @@ void PXTranslatePagerVC::beginSession()
     config.micRelay = PXGlobalOptionManager::shared().isMicRelay();
     config.historyTitle = historyTitle();
     config.historyType = 0;
-
-    PXGlobalOptionManager::shared().setIsTranslate(true);
-    LiveSession& session = LiveSession::shared();
-    if (!session.start(config, m_rows)) {
-        // Another window's session holds the audio, or no engine: back to idle.
-        PXGlobalOptionManager::shared().setIsTranslate(session.isActive());
-        showNotice(
-            session.isActive() ? QStringLiteral("已有翻译正在进行，请先结束") : QStringLiteral("翻译引擎不可用"));
-        isPlaying = false;
-        drawStartButton();
-        return;
-    }
-    m_sessionId = session.sessionId();
-    // Each session's clock starts at zero.
-    tickElapsedTime(0);
-    showConnecting(session.state() == LiveSessionState::starting);
+    if (!m_session->start(config))
+        return false;
+    showConnecting(LiveSession::shared().state() == LiveSessionState::starting);
+    return true;
 }
 
 void PXTranslatePagerVC::showConnecting(bool connecting)
@@ -820,52 +691,26 @@ void PXTranslatePagerVC::showConnecting(bool connecting)
         tipStrLab()->show();
     } else if (tipStrLab()->text() != idleHint()) {
         tipStrLab()->setText(idleHint());
-        tipStrLab()->setVisible(!isPlaying && m_rows->count() == 0);
+        tipStrLab()->setVisible(!isPlaying && rows()->count() == 0);
     }
-}
-
-void PXTranslatePagerVC::abandonUnstartedSession()
-{
-    m_transitioning = false;
-    tipView()->dismiss();
-    optionView()->startBtn()->titleLab()->setEnabled(true);
-    drawStartButton();
-    showConnecting(false);
-    stopInterpreting();
 }
 
 void PXTranslatePagerVC::stopInterpreting()
 {
-    LiveSession& session = LiveSession::shared();
-    if (m_sessionId && session.sessionId() == m_sessionId && session.isActive())
-        session.stop();
-    PXGlobalOptionManager::shared().setIsTranslate(false);
+    m_session->stop();
 }
 
 void PXTranslatePagerVC::tickElapsedTime(int seconds)
 {
-    optionView()->timeLab()->setText(LiveSession::clockText(seconds));
+    m_session->showClock(seconds);
 }
 
 void PXTranslatePagerVC::reloadRows()
 {
-    mTableView()->reloadData();
-    mTableView()->scrollToEnd();
+    m_session->reloadTable();
 }
 
 void PXTranslatePagerVC::shareSubtitle(const QString& text, const QString& translation, bool isSentence)
 {
-    const std::optional<UserBaseModel> user = UserBaseModel::stored();
-    // No signed-in user: nobody to share with.
-    if (!user || user->userId.isEmpty() || !shareWriter())
-        return;
-    shareWriter()(SubtitleTool::message(user->userId, text, translation, isSentence));
-}
-
-void PXTranslatePagerVC::watchSessionWarnings()
-{
-    connect(&LiveSession::shared(), &LiveSession::warning, this, [this](quint64 id, const QString& message) {
-        if (m_sessionId && id == m_sessionId)
-            showNotice(message);
-    });
+    m_session->shareRow(text, translation, isSentence);
 }

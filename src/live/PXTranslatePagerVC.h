@@ -14,6 +14,8 @@
 
 enum class FResponseStatus;
 class ImageView;
+class LanguagePair;
+class LiveWindowSession;
 class LoadingView;
 class SubtitleRows;
 class SubtitleTableView;
@@ -24,11 +26,14 @@ class WindowHost;
 // subtitle table. At load it lists the source and target languages of the
 // chosen engine type behind a loading overlay, restores the pair saved for
 // that type, keeps the window on top and follows the subtitle settings as
-// they change. The start button runs one live session (LiveSession): rows
-// appear as the engine reports, the clock ticks in the bar, and the stop
-// saves the session as a history record.
+// they change. The start button runs one live session (LiveSession) through
+// the window's session side: rows appear as the engine reports, the clock
+// ticks in the bar, and the stop saves the session as a history record.
 class PXTranslatePagerVC : public ViewController {
     Q_OBJECT
+    // Made first: isPlaying is its state.
+    LiveWindowSession* const m_session;
+
 public:
     // The engine types of the pop-up.
     enum TranslationType { superPrecision = 0, highPrecision = 1 };
@@ -40,13 +45,11 @@ public:
     ~PXTranslatePagerVC() override;
 
     // Hooks the program fills: the microphone-permission check of the load
-    // sequence and the live-share client (connect, then tell once whether
-    // the share server took the connection; send one message). The
-    // share-link tip shown after live sharing starts comes from the screen
-    // table.
+    // sequence and the opening of the live share (connect, then tell once
+    // whether the share server took the connection). The share-link tip
+    // shown after live sharing starts comes from the screen table.
     static void setMicrophoneCheck(std::function<void()> check);
-    static void setLiveShare(
-        std::function<void(std::function<void(bool connected)>)> open, std::function<void(const QString&)> write);
+    static void setLiveShare(std::function<void(std::function<void(bool connected)>)> open);
 
     // Fields.
     int timeStr() const;
@@ -57,8 +60,9 @@ public:
     QList<LanguageListModel> rightLanguages;
     std::optional<LanguageListModel> leftModel;
     std::optional<LanguageListModel> rightModel;
-    bool isPlaying = false;
-    SubtitleRows* rows() const { return m_rows; }
+    // The start control's state.
+    bool& isPlaying;
+    SubtitleRows* rows() const;
     const QList<PXTranslationHistoryDetailsModel>& dataArr() const;
 
     // Views.
@@ -107,7 +111,7 @@ public:
 
     // The session side.
     void toggleSession();
-    void beginSession();
+    bool beginSession();
     void stopInterpreting();
     void finishTransition();
     void tickElapsedTime(int seconds);
@@ -119,10 +123,6 @@ public:
     static constexpr int kTableLeft = 40;
     static constexpr int kTableLeftAfterToggle = 50;
     int tableLeft() const { return m_tableLeft; }
-
-    // After a sign-out: the rows, the clock and the share sheet of the user
-    // who left are gone (the session was stopped before).
-    void forgetSignedOutUser();
 
     // "超精", "高精" or "精准" for an engine type.
     static QString historyLabel(int type);
@@ -140,25 +140,16 @@ private:
     // The window's height for the number of subtitle lines.
     void fitWindowToLines();
     int tableBottomInset();
-    void drawStartButton();
     void fillLanguages(bool source);
-    // Where the list's default language lies in it (-1 for an empty list).
-    int defaultLanguageIndex(const QList<LanguageListModel>& list, bool source) const;
-    // A notice over this window while it is on screen, else over the main
-    // window.
-    void showNotice(const QString& text);
-    bool refuseStart();
-    // What the session must tell its user (a failed save, a service that
-    // does not answer) shows in this window.
-    void watchSessionWarnings();
+    // The two language pop-ups with the keys and defaults of the current
+    // engine type.
+    LanguagePair languagePair();
+    // Whether both languages of a start are there.
+    bool languagesReady() const;
     // While the session connects: "连接中..." where the rows will come; off
     // again once it runs or ends.
     void showConnecting(bool connecting);
-    // The engine gave up before the session ran: back to idle without the
-    // saving overlay, as nothing was recorded.
-    void abandonUnstartedSession();
 
-    SubtitleRows* m_rows = nullptr;
     QLabel* m_tipLab = nullptr;
     LoadingView* m_tipView = nullptr;
     QPointer<WindowHost> m_tip1Window;
@@ -169,7 +160,5 @@ private:
     SubtitleTableView* m_tableView = nullptr;
     int m_windowLevel = normalLevel;
     int m_tableLeft = kTableLeft;
-    quint64 m_sessionId = 0;
-    bool m_transitioning = false;
     bool m_changingLevel = false;
 };

@@ -4,13 +4,14 @@
 #include "kit/LanguagePopUp.h"
 #include "kit/LoadingView.h"
 #include "kit/ProgressHUD.h"
+#include "live/LiveWindowSession.h"
 #include "live/OptionPopUpButton.h"
 #include "live/rows/TranslateSbCell.h"
 #include "network/LanguageListRequest.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
 
 namespace {
 const QString kDeviceKey = QStringLiteral("yysbsb_key");
@@ -105,7 +106,7 @@ void SpeechRecognitionVC::showInterim(const QString& text)
 void SpeechRecognitionVC::appendFinalRow(const QString& text)
 {
     rows()->appendRow(SubtitleRows::makeRow(text, QString()));
-    shareSubtitle(text, QString(), true);
+    session()->shareRow(text, QString(), true);
 }
 
 QString SpeechRecognitionVC::historyTitle() const
@@ -114,16 +115,10 @@ QString SpeechRecognitionVC::historyTitle() const
                                                         : QStringLiteral("语音识别(系统)");
 }
 
-bool SpeechRecognitionVC::refuseStart()
+bool SpeechRecognitionVC::languagesReady()
 {
-    if (LiveToolVC::refuseStart())
-        return true;
     const int index = languageBtn()->currentIndex();
-    if ((index < 0 || index >= leftLanguages.size()) && !leftModel) {
-        showNotice(QStringLiteral("语言列表加载失败，请稍后重试"));
-        return true;
-    }
-    return false;
+    return (index >= 0 && index < leftLanguages.size()) || leftModel.has_value();
 }
 
 bool SpeechRecognitionVC::beginSession()
@@ -142,5 +137,5 @@ bool SpeechRecognitionVC::beginSession()
     config.historyTitle = historyTitle();
     config.historyType = 0;
     config.applyRowRules = false;
-    return startSession(config);
+    return session()->start(config);
 }

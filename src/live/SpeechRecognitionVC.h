@@ -30,7 +30,7 @@ public:
 protected:
     void viewDidLoad() override;
     TranscriptCell* makeCell() override;
-    bool refuseStart() override;
+    bool languagesReady() override;
     bool beginSession() override;
     void handleLanguageList(FResponseStatus status, const Json& json, int isOriginal) override;
 

@@ -1,8 +1,8 @@
 #include "me/MeMainView.h"
 
-#include "home/HomeCustomView.h"
-#include "home/HomeMainItemView.h"
 #include "kit/ClickRecognizer.h"
+#include "kit/HomeCustomView.h"
+#include "kit/HomeMainItemView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/PasteboardCopy.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/HomeItemStyle.h"
+#include "kit/HomeItemStyle.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "me/MeMianVC.h"
 
-#include "home/HomeMainItemView.h"
 #include "invite/ShareAppAlertView.h"
 #include "invite/StudyCodeInfoModel.h"
+#include "kit/HomeMainItemView.h"
 #include "kit/RemoteImageLoader.h"
 #include "me/BusinessCooperationAlertView.h"
 #include "me/ContactCustomerAlertView.h"

@@ -1,8 +1,8 @@
 #include "picture/PictrueTranslateResView.h"
 
-#include "document/DocStyle.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
+#include "kit/DocStyle.h"
 #include "kit/ImageView.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Anchors.h"

@@ -1,8 +1,8 @@
 #include "picture/PictureDetailVC.h"
 
-#include "document/DocStyle.h"
-#include "home/HomeCustomView.h"
 #include "kit/ClickRecognizer.h"
+#include "kit/DocStyle.h"
+#include "kit/HomeCustomView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"

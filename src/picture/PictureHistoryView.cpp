@@ -1,7 +1,7 @@
 #include "picture/PictureHistoryView.h"
 
-#include "home/HomeLayerView.h"
 #include "kit/ClickRecognizer.h"
+#include "kit/HomeLayerView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"

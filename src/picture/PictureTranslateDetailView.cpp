@@ -1,10 +1,10 @@
 #include "picture/PictureTranslateDetailView.h"
 
-#include "document/DocStyle.h"
-#include "home/HomeLayerView.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/CustomSuccessTipView.h"
+#include "kit/DocStyle.h"
+#include "kit/HomeLayerView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"

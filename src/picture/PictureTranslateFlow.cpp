@@ -1,11 +1,11 @@
 #include "picture/PictureTranslateFlow.h"
 
-#include "document/TimedTip.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
 #include "kit/ProgressHUD.h"
+#include "kit/TimedTip.h"
 #include "kit/TipAlertView.h"
 #include "picture/LookPictrueAlertView.h"
 #include "picture/PictrueTranslateResView.h"

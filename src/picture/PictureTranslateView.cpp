@@ -1,12 +1,12 @@
 #include "picture/PictureTranslateView.h"
 
 #include "document/DocTranslateTopView.h"
-#include "document/PopUpButton.h"
-#include "home/HomeLayerView.h"
 #include "kit/ClickRecognizer.h"
+#include "kit/HomeLayerView.h"
 #include "kit/ImageView.h"
-#include "kit/LanguagePopUp.h"
+#include "kit/LanguagePair.h"
 #include "kit/Palette.h"
+#include "kit/PopUpButton.h"
 #include "kit/Style.h"
 #include "picture/PictrueTranslateResView.h"
 #include "platform/core/Json.h"
@@ -86,16 +86,29 @@ void PictureTranslateView::loadLanguages()
     loadTargetLanguages();
 }
 
+namespace {
+// Nothing is remembered: each opening selects the defaults.
+LanguagePair languagePair(QComboBox* source, QComboBox* target)
+{
+    LanguagePair pair(source, target);
+    pair.setRules(LanguagePair::source, { QString(), QStringLiteral("自动检测") });
+    pair.setRules(LanguagePair::target, { QString(), QStringLiteral("中文") });
+    return pair;
+}
+}
+
 void PictureTranslateView::loadSourceLanguages()
 {
-    const int index = LanguagePopUp::fill(m_topView->sourceBtn(), leftLanguages, QString(), QStringLiteral("自动检测"));
+    const int index
+        = languagePair(m_topView->sourceBtn(), m_topView->targetBtn()).fill(LanguagePair::source, leftLanguages);
     if (leftLanguages.size() > 1 && index >= 0)
         leftModel = leftLanguages.at(index);
 }
 
 void PictureTranslateView::loadTargetLanguages()
 {
-    const int index = LanguagePopUp::fill(m_topView->targetBtn(), rightLanguages, QString(), QStringLiteral("中文"));
+    const int index
+        = languagePair(m_topView->sourceBtn(), m_topView->targetBtn()).fill(LanguagePair::target, rightLanguages);
     if (index >= 0)
         rightModel = rightLanguages.at(index);
 }

@@ -1,15 +1,15 @@
 #include "picture/PictureTranslationVC.h"
 
-#include "document/DocStyle.h"
-#include "document/PopUpButton.h"
-#include "document/TimedTip.h"
-#include "home/HomeCustomView.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomTipView.h"
+#include "kit/DocStyle.h"
+#include "kit/HomeCustomView.h"
 #include "kit/ImageView.h"
-#include "kit/LanguagePopUp.h"
+#include "kit/LanguagePair.h"
 #include "kit/LoadingView.h"
+#include "kit/PopUpButton.h"
 #include "kit/Style.h"
+#include "kit/TimedTip.h"
 #include "kit/TipTool.h"
 #include "kit/ViewExtensions.h"
 #include "picture/PictureDetailVC.h"
@@ -201,40 +201,46 @@ void PictureTranslationVC::viewDidLoad()
     loadTargetLanguages();
 }
 
+namespace {
 // A stored language the list does not hold falls back to the default.
+LanguagePair languagePair(QComboBox* source, QComboBox* target)
+{
+    LanguagePair pair(source, target);
+    pair.setRules(LanguagePair::source,
+        { PersistKeys::LanguageKeys::leftTpModel, QStringLiteral("自动检测"), LanguagePopUp::Missing::selectDefault });
+    pair.setRules(LanguagePair::target,
+        { PersistKeys::LanguageKeys::rightTpModel, QStringLiteral("中文"), LanguagePopUp::Missing::selectDefault });
+    return pair;
+}
+}
+
 void PictureTranslationVC::loadSourceLanguages()
 {
-    const int index = LanguagePopUp::fill(sourceBtn(), leftLanguages, PersistKeys::LanguageKeys::leftTpModel,
-        QStringLiteral("自动检测"), LanguagePopUp::Missing::selectDefault);
+    const int index = languagePair(sourceBtn(), targetBtn()).fill(LanguagePair::source, leftLanguages);
     if (index >= 0)
         leftModel = leftLanguages.at(index);
 }
 
 void PictureTranslationVC::loadTargetLanguages()
 {
-    const int index = LanguagePopUp::fill(targetBtn(), rightLanguages, PersistKeys::LanguageKeys::rightTpModel,
-        QStringLiteral("中文"), LanguagePopUp::Missing::selectDefault);
+    const int index = languagePair(sourceBtn(), targetBtn()).fill(LanguagePair::target, rightLanguages);
     if (index >= 0)
         rightModel = rightLanguages.at(index);
 }
 
 void PictureTranslationVC::toSelct(int)
 {
-    const int index = sourceBtn()->currentIndex();
-    Log::line(QString::number(index));
-    if (index < 0 || index >= leftLanguages.size())
-        return;
-    leftModel = leftLanguages.at(index);
-    LanguageListModel::store(PersistKeys::LanguageKeys::leftTpModel, leftModel);
+    Log::line(QString::number(sourceBtn()->currentIndex()));
+    const int index = languagePair(sourceBtn(), targetBtn()).choose(LanguagePair::source, leftLanguages);
+    if (index >= 0)
+        leftModel = leftLanguages.at(index);
 }
 
 void PictureTranslationVC::toSelct1(int)
 {
-    const int index = targetBtn()->currentIndex();
-    if (index < 0 || index >= rightLanguages.size())
-        return;
-    rightModel = rightLanguages.at(index);
-    LanguageListModel::store(PersistKeys::LanguageKeys::rightTpModel, rightModel);
+    const int index = languagePair(sourceBtn(), targetBtn()).choose(LanguagePair::target, rightLanguages);
+    if (index >= 0)
+        rightModel = rightLanguages.at(index);
 }
 
 void PictureTranslationVC::pickPicture()

@@ -7,11 +7,11 @@
 #include "live/PXTranslatePagerVC.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
-#include "speech/LiveSession.h"
-#include "speech/LiveSessionParts.h"
-#include "speech/MicroManagement.h"
-#include "speech/SubtitleTool.h"
-#include "speech/WsClient.h"
+#include "speech/audio/MicroManagement.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/LiveSessionParts.h"
+#include "speech/share/SubtitleTool.h"
+#include "speech/share/WsClient.h"
 
 #include <QPointer>
 #include <utility>
@@ -26,28 +26,26 @@ void wire()
         if (!text.isEmpty())
             ProgressHUD::shared().showNotice(text);
     });
-    PXTranslatePagerVC::setLiveShare(
-        [](std::function<void(bool)> done) {
-            SubtitleTool& share = SubtitleTool::shared();
-            const std::shared_ptr<WsClient> socket = share.socket();
-            if (socket && socket->isConnected()) {
-                done(true);
+    PXTranslatePagerVC::setLiveShare([](std::function<void(bool)> done) {
+        SubtitleTool& share = SubtitleTool::shared();
+        const std::shared_ptr<WsClient> socket = share.socket();
+        if (socket && socket->isConnected()) {
+            done(true);
+            return;
+        }
+        // The first report of the connection (made or refused) answers
+        // this click.
+        auto pending = std::make_shared<std::function<void(bool)>>(std::move(done));
+        share.socketisConnectedRelay = [pending](bool connected) {
+            Log::line(
+                QStringLiteral("字幕分享连接：") + (connected ? QStringLiteral("已连接") : QStringLiteral("已断开")));
+            if (!*pending)
                 return;
-            }
-            // The first report of the connection (made or refused) answers
-            // this click.
-            auto pending = std::make_shared<std::function<void(bool)>>(std::move(done));
-            share.socketisConnectedRelay = [pending](bool connected) {
-                Log::line(QStringLiteral("字幕分享连接：")
-                    + (connected ? QStringLiteral("已连接") : QStringLiteral("已断开")));
-                if (!*pending)
-                    return;
-                Queue::main([answer = std::exchange(*pending, {}), connected] { answer(connected); });
-            };
-            share.translateSubject = [](const QString& text) { Log::line(QStringLiteral("字幕分享返回：") + text); };
-            share.connect();
-        },
-        [](const QString& message) { SubtitleTool::shared().write(message); });
+            Queue::main([answer = std::exchange(*pending, {}), connected] { answer(connected); });
+        };
+        share.translateSubject = [](const QString& text) { Log::line(QStringLiteral("字幕分享返回：") + text); };
+        share.connect();
+    });
 }
 
 void watchUnseenSession(LiveToolVC* tool)

@@ -4,13 +4,15 @@
 #include "platform/core/Log.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/core/TerminationSignals.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleTool.h"
 #include "speech/audio/QuitGuard.h"
+#include "speech/session/LiveSession.h"
+#include "speech/share/SubtitleTool.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QSessionManager>
+#include <QTimer>
 
 ProgramShutdown& ProgramShutdown::shared()
 {
@@ -43,7 +45,21 @@ void ProgramShutdown::runSteps()
         return;
     m_ran = true;
     Log::line(QStringLiteral("shutdown: stopping the live session"));
-    LiveSession::shared().stop();
+    LiveSession& session = LiveSession::shared();
+    session.stop();
+    if (session.isActive()) {
+        // The last answers of the service are still coming: the session is
+        // saved once they are in (the session bounds the wait itself).
+        Log::line(QStringLiteral("shutdown: waiting for the last answers of the speech service"));
+        QEventLoop wait;
+        connect(&session, &LiveSession::stateChanged, &wait, [&wait](LiveSessionState state) {
+            if (state == LiveSessionState::idle)
+                wait.quit();
+        });
+        QTimer::singleShot(LiveSession::kStopWaitMs + 2000, &wait, &QEventLoop::quit);
+        if (session.isActive())
+            wait.exec();
+    }
     emit step(QStringLiteral("session stopped"));
     QuitGuard::runNow();
     emit step(QStringLiteral("routing restored"));

@@ -41,9 +41,9 @@
 #include "screen/SnipManager.h"
 #include "settings/SettingMainVC.h"
 #include "settings/SystemSettingVC.h"
-#include "speech/LiveSession.h"
-#include "speech/RecordingTool.h"
-#include "speech/SubtitleTool.h"
+#include "speech/audio/RecordingTool.h"
+#include "speech/session/LiveSession.h"
+#include "speech/share/SubtitleTool.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -104,7 +104,6 @@ void wire()
     };
 
     LiveWiring::wire();
-    LiveToolVC::setLiveShareWriter([](const QString& message) { SubtitleTool::shared().write(message); });
 
     // Events: notices of the REST client and of the screen capture go to
     // the HUD; the hot keys start the snip and the screen translation.

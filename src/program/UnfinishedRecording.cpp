@@ -6,8 +6,8 @@
 #include "records/PXHistoryListModel.h"
 #include "records/SavedSessionStore.h"
 #include "records/UserKeys.h"
-#include "speech/LiveSession.h"
 #include "speech/audio/CafFile.h"
+#include "speech/session/LiveSession.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

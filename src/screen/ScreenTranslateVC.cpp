@@ -3,7 +3,7 @@
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
-#include "kit/LanguagePopUp.h"
+#include "kit/LanguagePair.h"
 #include "kit/MouseTracker.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"
@@ -191,12 +191,23 @@ void ScreenTranslateVC::viewWillAppear()
     toSetTip();
 }
 
+namespace {
+// A stored name the table does not have (written by another build) falls
+// back to the first entry.
+LanguagePair languagePair(QComboBox* source, QComboBox* target)
+{
+    LanguagePair pair(source, target);
+    pair.setRules(LanguagePair::source,
+        { PersistKeys::LanguageKeys::leftModel, QStringLiteral("英文"), LanguagePopUp::Missing::selectFirst });
+    pair.setRules(LanguagePair::target,
+        { PersistKeys::LanguageKeys::rightModel, QStringLiteral("中文"), LanguagePopUp::Missing::selectFirst });
+    return pair;
+}
+}
+
 void ScreenTranslateVC::fillSourceBtn()
 {
-    // A stored name the table does not have (written by another build)
-    // falls back to the first entry.
-    const int index = LanguagePopUp::fill(m_sourceBtn, leftLanguages, PersistKeys::LanguageKeys::leftModel,
-        QStringLiteral("英文"), LanguagePopUp::Missing::selectFirst);
+    const int index = languagePair(m_sourceBtn, m_targetBtn).fill(LanguagePair::source, leftLanguages);
     if (index < 0)
         return;
     leftModel = leftLanguages[index];
@@ -205,8 +216,7 @@ void ScreenTranslateVC::fillSourceBtn()
 
 void ScreenTranslateVC::fillTargetBtn()
 {
-    const int index = LanguagePopUp::fill(m_targetBtn, rightLanguages, PersistKeys::LanguageKeys::rightModel,
-        QStringLiteral("中文"), LanguagePopUp::Missing::selectFirst);
+    const int index = languagePair(m_sourceBtn, m_targetBtn).fill(LanguagePair::target, rightLanguages);
     if (index < 0)
         return;
     rightModel = rightLanguages[index];
@@ -215,22 +225,20 @@ void ScreenTranslateVC::fillTargetBtn()
 
 void ScreenTranslateVC::toSelct()
 {
-    const int index = m_sourceBtn->currentIndex();
-    if (index < 0 || index >= leftLanguages.size())
+    const int index = languagePair(m_sourceBtn, m_targetBtn).choose(LanguagePair::source, leftLanguages);
+    if (index < 0)
         return;
     leftModel = leftLanguages[index];
     ScreenTool::shared().setLeftModel(*leftModel);
-    LanguageListModel::store(PersistKeys::LanguageKeys::leftModel, leftModel);
 }
 
 void ScreenTranslateVC::toSelct1()
 {
-    const int index = m_targetBtn->currentIndex();
-    if (index < 0 || index >= rightLanguages.size())
+    const int index = languagePair(m_sourceBtn, m_targetBtn).choose(LanguagePair::target, rightLanguages);
+    if (index < 0)
         return;
     rightModel = rightLanguages[index];
     ScreenTool::shared().setRightModel(*rightModel);
-    LanguageListModel::store(PersistKeys::LanguageKeys::rightModel, rightModel);
 }
 
 void ScreenTranslateVC::toSetTip()

@@ -12,7 +12,7 @@
 #include "settings/SubtitleDetailAlertView.h"
 #include "settings/SubtitleExportCell.h"
 #include "settings/SubtitleExportView.h"
-#include "speech/RecordingTool.h"
+#include "speech/audio/RecordingTool.h"
 
 #include <QClipboard>
 #include <QFileDialog>

@@ -9,7 +9,7 @@
 #include "platform/ui/Anchors.h"
 #include "settings/PalyView.h"
 #include "settings/RowTableView.h"
-#include "speech/RecordingTool.h"
+#include "speech/audio/RecordingTool.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -11,8 +11,8 @@
 #include "platform/core/Json.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "support/AccountServerFixture.h"
 #include "support/Input.h"
-#include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -33,13 +33,11 @@
 
 // A scripted account server on loopback, the main window on screen, and a
 // home screen that is only a marked placeholder.
-class AccountFixture : public ::testing::Test {
+class AccountFixture : public AccountServerFixture {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
-        ASSERT_TRUE(peer.start());
-        savedEndpoints = TestEnv::aimAccountServerAt(peer.origin());
+        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         ScreenTable::shared().home = [] {
             auto* home = new ViewController();
             home->setObjectName(QStringLiteral("HomeVC"));
@@ -66,7 +64,7 @@ protected:
         ScreenTable::shared().versionAlert = {};
         WindowHost::setMainWindow(nullptr);
         window.reset();
-        Endpoints::instance() = savedEndpoints;
+        AccountServerFixture::TearDown();
         TestEnv::spin(20);
     }
 
@@ -163,8 +161,6 @@ protected:
 
     static QJsonObject body(const RecordedRequest& request) { return QJsonDocument::fromJson(request.body).object(); }
 
-    ScriptedHttpPeer peer;
-    Endpoints savedEndpoints;
     std::unique_ptr<WindowHost> window;
     std::unique_ptr<QObject> noticeListener;
     QStringList notices;

@@ -7,9 +7,9 @@
 #include "account/LoginMianView.h"
 #include "account/LoginPwdView.h"
 #include "account/LoginSecureFieldView.h"
-#include "account/LoginTextFieldView.h"
 #include "account/LoginVC.h"
 #include "kit/ImageView.h"
+#include "kit/LoginTextFieldView.h"
 #include "platform/core/SecretStore.h"
 #include "records/UserSession.h"
 

@@ -4,10 +4,10 @@
 #include "account/EmailMainView.h"
 #include "account/LoginButtonView.h"
 #include "account/LoginLeftView.h"
-#include "account/LoginTextFieldView.h"
 #include "account/LoginVC.h"
 #include "account/PhoneLoginVC.h"
 #include "account/PhoneMainVeiw.h"
+#include "kit/LoginTextFieldView.h"
 #include "records/UserSession.h"
 #include "text/CountryCodeTable.h"
 

@@ -1,12 +1,12 @@
 #include "AccountFixture.h"
 #include "account/CounstomImgBtnView.h"
 #include "account/LoginSecureFieldView.h"
-#include "account/LoginTextFieldView.h"
 #include "account/RegisterMainView.h"
 #include "account/RegisterPhoneMainView.h"
 #include "account/RegisterPhoneVC.h"
 #include "account/RegisterVC.h"
 #include "kit/ImageView.h"
+#include "kit/LoginTextFieldView.h"
 #include "records/UserSession.h"
 
 #include <QPointer>

@@ -8,6 +8,9 @@
 #include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
+#include "speech/LiveFakes.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
 #include "support/TestEnv.h"
 
 #include <QGuiApplication>
@@ -135,10 +138,20 @@ TEST_F(GlobalOptions, SameValueStillSavesAndPostsWhileTheLiveFlagSavesNothing)
     EXPECT_EQ(stored("translateSetting"), TranslateSettingModel());
 
     TestEnv::resetDefaults();
-    options().setIsTranslate(true);
+    // isTranslate follows the live session; its start saves and posts none
+    // of the settings.
+    LiveFakes::Log log;
+    LiveSession::Parts parts;
+    parts.engines = [&log](LiveEngineKind kind) { return std::make_unique<LiveFakes::Engine>(kind, &log); };
+    LiveSession::shared().setParts(parts);
+    SubtitleRows rows;
+    ASSERT_TRUE(LiveSession::shared().start(LiveSessionConfig(), &rows));
     EXPECT_TRUE(options().isTranslate());
     EXPECT_FALSE(Defaults::instance().contains("translateSetting"));
     EXPECT_EQ(posts.setting + posts.mic, 2);
+    LiveSession::shared().stop();
+    EXPECT_FALSE(options().isTranslate());
+    LiveSession::shared().setParts({});
 }
 
 TEST_F(GlobalOptions, BackgroundCreatesTheHiddenSubtitleWindowAtAlphaSevenTenths)

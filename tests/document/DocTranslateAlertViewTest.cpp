@@ -5,13 +5,13 @@
 #include "document/DocTranslateTopView.h"
 #include "document/DocTranslateUsrView.h"
 #include "document/DocumentTranslationFlow.h"
-#include "document/PopUpButton.h"
-#include "document/TimedTip.h"
-#include "home/HomeCustomView.h"
 #include "kit/CustomButton.h"
 #include "kit/CustomTipView.h"
+#include "kit/HomeCustomView.h"
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
+#include "kit/PopUpButton.h"
+#include "kit/TimedTip.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -238,7 +238,7 @@ TEST_F(DocumentPanel, PollAsksAtZeroTenAndTwentySecondsThenStops)
     openPanel();
     upload(writeFile("a.txt", "a"));
     ASSERT_TRUE(TestEnv::waitFor([&] { return statusRequests() == 1; }));
-    EXPECT_EQ(time.starts, 1);
+    EXPECT_EQ(time.started(), 1);
     time.advance(9999);
     TestEnv::spin(50);
     EXPECT_EQ(statusRequests(), 1);
@@ -307,7 +307,7 @@ TEST_F(DocumentPanel, ASecondUploadDuringAPollGetsTheRemainingRequestOnly)
     upload(writeFile("b.txt", "b"));
     ASSERT_TRUE(TestEnv::waitFor([&] { return record()->orginPath == "job-B"; }));
     TestEnv::spin(50);
-    EXPECT_EQ(time.starts, 1);
+    EXPECT_EQ(time.started(), 1);
     EXPECT_EQ(statusRequests(), 2);
     time.advance(10000);
     ASSERT_TRUE(TestEnv::waitFor([&] { return statusRequests() == 3; }));
@@ -485,7 +485,7 @@ TEST_F(DocumentPanel, ThePanelGoingEndsItsPoll)
     ASSERT_TRUE(TestEnv::waitFor([&] { return statusRequests() == 1; }));
     delete panel.data();
     TestEnv::spin(20);
-    EXPECT_EQ(time.activeClocks(), 0);
+    EXPECT_EQ(time.pending(), 0);
     time.advance(30000);
     TestEnv::spin(50);
     EXPECT_EQ(statusRequests(), 1);

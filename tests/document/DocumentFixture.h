@@ -9,8 +9,9 @@
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
 #include "records/UserSession.h"
+#include "support/AccountServerFixture.h"
 #include "support/Input.h"
-#include "support/ScriptedHttpPeer.h"
+#include "support/ManualClock.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -26,68 +27,6 @@
 #include <memory>
 
 namespace DocTest {
-
-// Clocks of the status poll that the test moves on by hand.
-class ManualTime {
-public:
-    class Clock : public DocumentPollClock {
-    public:
-        explicit Clock(ManualTime* time)
-            : m_time(time)
-        {
-            m_time->m_clocks.append(this);
-        }
-        ~Clock() override { m_time->m_clocks.removeAll(this); }
-        void start(int intervalMs, Tick tick) override
-        {
-            m_interval = intervalMs;
-            m_tick = std::move(tick);
-            m_next = m_time->now + intervalMs;
-            m_active = true;
-            ++m_time->starts;
-        }
-        void stop() override { m_active = false; }
-
-        ManualTime* m_time;
-        Tick m_tick;
-        qint64 m_next = 0;
-        int m_interval = 0;
-        bool m_active = false;
-    };
-
-    qint64 now = 0;
-    int starts = 0;
-
-    int activeClocks() const
-    {
-        int n = 0;
-        for (Clock* c : m_clocks)
-            n += c->m_active ? 1 : 0;
-        return n;
-    }
-
-    // Moves time on, firing every tick that falls due on the way.
-    void advance(qint64 ms)
-    {
-        const qint64 target = now + ms;
-        for (;;) {
-            Clock* due = nullptr;
-            for (Clock* c : m_clocks)
-                if (c->m_active && c->m_next <= target && (!due || c->m_next < due->m_next))
-                    due = c;
-            if (!due)
-                break;
-            now = due->m_next;
-            due->m_next += due->m_interval;
-            if (due->m_tick)
-                due->m_tick();
-        }
-        now = target;
-    }
-
-private:
-    QList<Clock*> m_clocks;
-};
 
 inline QJsonObject envelope(
     bool ok, const QJsonValue& result = QJsonValue(QJsonValue::Null), const QString& message = QString())
@@ -118,17 +57,14 @@ using TestInput::clickAt;
 
 // A signed-in user against a scripted account server, a poll clock the test
 // moves on, file panels answered by the test and a folder for documents.
-class DocumentFixture : public ::testing::Test {
+class DocumentFixture : public AccountServerFixture {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
-        ASSERT_TRUE(peer.start());
-        saved = TestEnv::aimAccountServerAt(peer.origin());
+        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         FNetworkTool::shared().setTimeouts(20000, 60000);
-        signIn("501");
-        UserSession::shared().signIn("tok-501");
-        DocumentPollClock::setFactory([this] { return std::make_unique<DocTest::ManualTime::Clock>(&time); });
+        signInUser("501", "acc501", "tok-501");
+        DocumentPollClock::setFactory(time.repeatingFactory<DocumentPollClock>());
         FilePanel::setResponder([this](const FilePanel::Request& request) {
             panelRequests.append(request);
             return panelAnswer;
@@ -142,17 +78,12 @@ protected:
         DocumentPollClock::setFactory({});
         FilePanel::setResponder({});
         FNetworkTool::shared().setTimeouts(20000, 60000);
-        Endpoints::instance() = saved;
+        AccountServerFixture::TearDown();
         TestEnv::spin(30);
     }
 
-    void signIn(const QString& id)
-    {
-        UserBaseModel user;
-        user.account = "acc" + id;
-        user.userId = id;
-        UserBaseModel::store(user);
-    }
+    // Another user signs in with the same token.
+    static void signIn(const QString& id) { signInUser(id, "acc" + id); }
 
     // Both language lists get this list (the two requests may arrive in
     // either order).
@@ -172,9 +103,8 @@ protected:
 
     std::optional<DocumentTranslationModel> record() { return PersistKeys::documentHistoryKey().read(); }
 
-    ScriptedHttpPeer peer;
-    Endpoints saved;
-    DocTest::ManualTime time;
+    // The poll clock, moved on by hand.
+    ManualClock time;
     QList<FilePanel::Request> panelRequests;
     QStringList panelAnswer;
     QTemporaryDir dir;

@@ -2,12 +2,12 @@
 
 #include "DocumentFixture.h"
 #include "document/DocumentTranslationFlow.h"
-#include "document/PopUpButton.h"
-#include "document/TimedTip.h"
-#include "home/HomeCustomView.h"
 #include "kit/CustomTipView.h"
+#include "kit/HomeCustomView.h"
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
+#include "kit/PopUpButton.h"
+#include "kit/TimedTip.h"
 #include "platform/ui/WindowHost.h"
 
 #include <QClipboard>

@@ -4,11 +4,11 @@
 #include "document/DocTranslateTopView.h"
 #include "document/DocTranslateUsrView.h"
 #include "document/DocumentTranslationFlow.h"
-#include "document/PopUpButton.h"
-#include "home/HomeCustomView.h"
 #include "kit/CustomButton.h"
+#include "kit/HomeCustomView.h"
 #include "kit/ImageView.h"
 #include "kit/PaintedLayerView.h"
+#include "kit/PopUpButton.h"
 
 #include <QLabel>
 #include <QScrollArea>

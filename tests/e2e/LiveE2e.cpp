@@ -11,7 +11,7 @@
 #include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
-#include "speech/LiveSession.h"
+#include "speech/session/LiveSession.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

@@ -22,8 +22,8 @@
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
 #include "records/UserSession.h"
-#include "speech/LiveSession.h"
-#include "speech/RecordingTool.h"
+#include "speech/audio/RecordingTool.h"
+#include "speech/session/LiveSession.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

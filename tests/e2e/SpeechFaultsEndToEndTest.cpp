@@ -14,11 +14,12 @@
 #include "records/PXHistoryListModel.h"
 #include "records/PersistKeys.h"
 #include "records/UserKeys.h"
-#include "speech/LiveSession.h"
-#include "speech/RecordingTool.h"
+#include "speech/audio/RecordingTool.h"
+#include "speech/session/LiveSession.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -208,6 +209,45 @@ TEST_F(Audio_SpeechFaultsEndToEnd, SentenceCutByADropIsSavedWholeAndOnce)
     const QRegularExpressionMatch length = QRegularExpression(QStringLiteral("时长([0-9.]+)秒")).match(finals[0]);
     ASSERT_TRUE(length.hasMatch()) << finals[0].toStdString();
     EXPECT_GE(length.captured(1).toDouble(), 2.2) << finals[0].toStdString();
+    QFile::remove(QDir(RecordingTool::documentsPath()).filePath(records.last().recordingFileName()));
+    window->close();
+    delete window;
+}
+
+// The service answers the last sentence 8 s late, after the user pressed
+// stop: the session waits for that answer (the window says it is saving),
+// then saves the sentence with the rest.
+TEST_F(Audio_SpeechFaultsEndToEnd, AnswerThatComesAfterTheStopIsSaved)
+{
+    const QStringList files
+        = speak(dir.path(), { QStringLiteral("Good morning everybody, this is the first sentence.") });
+    ASSERT_EQ(files.size(), 1) << "espeak-ng missing?";
+    ASSERT_TRUE(arm(QStringLiteral("late-final@1+8")));
+    const int before = int(PersistKeys::historyListKey().read().size());
+    startInterpreting();
+
+    ASSERT_TRUE(play(files[0], kLoopbackSink));
+    ASSERT_TRUE(
+        server.waitForLine(QRegularExpression(R"(^\[speech\] fault: holding the answers)"), kWaitMs).has_value());
+    EXPECT_EQ(finalRows(), 0);
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    vc->handleOptionMenu(TranslateOptionView::start);
+    TestEnv::spin(2000);
+    // Still waiting for the answer: nothing saved yet, no new start.
+    EXPECT_EQ(LiveSession::shared().state(), LiveSessionState::stopping);
+    EXPECT_EQ(int(PersistKeys::historyListKey().read().size()), before);
+
+    ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, 20000));
+    EXPECT_GE(sinceStop.elapsed(), 5000);
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    ASSERT_EQ(records.size(), before + 1);
+    QStringList finals;
+    for (const auto& row : records.last().models) {
+        if (row.sourceText.contains(QStringLiteral("时长")))
+            finals << row.sourceText;
+    }
+    EXPECT_EQ(finals.size(), 1) << shownRows().toStdString();
     QFile::remove(QDir(RecordingTool::documentsPath()).filePath(records.last().recordingFileName()));
     window->close();
     delete window;

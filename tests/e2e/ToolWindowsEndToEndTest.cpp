@@ -20,11 +20,11 @@
 #include "records/PersistKeys.h"
 #include "records/UserKeys.h"
 #include "records/UserSession.h"
-#include "speech/LiveAudioRoute.h"
-#include "speech/LiveSession.h"
-#include "speech/PXAudioDeviceManager.h"
-#include "speech/RecordingTool.h"
+#include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/audio/PulseDeviceBackend.h"
+#include "speech/audio/RecordingTool.h"
+#include "speech/session/LiveAudioRoute.h"
+#include "speech/session/LiveSession.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

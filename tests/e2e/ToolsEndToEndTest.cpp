@@ -9,16 +9,16 @@
 #include "document/DocTranslateResView.h"
 #include "document/DocTranslateTopView.h"
 #include "document/DocumentTranslationFlow.h"
-#include "document/PopUpButton.h"
-#include "document/TimedTip.h"
-#include "home/HomeCustomView.h"
-#include "home/HomeItemCell.h"
-#include "home/HomeMainItemView.h"
 #include "home/HomeMainView.h"
 #include "home/HomeVC.h"
 #include "kit/CustomButton.h"
+#include "kit/HomeCustomView.h"
+#include "kit/HomeItemCell.h"
+#include "kit/HomeMainItemView.h"
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
+#include "kit/PopUpButton.h"
+#include "kit/TimedTip.h"
 #include "network/FNetworkTool.h"
 #include "picture/LookPictrueAlertView.h"
 #include "picture/PictrueTranslateResView.h"
@@ -42,6 +42,7 @@
 #include "screen/ScreenTanslateTool.h"
 #include "screen/SnipManager.h"
 #include "support/TestEnv.h"
+#include "support/TextPicture.h"
 
 #include <QClipboard>
 #include <QDate>
@@ -49,7 +50,6 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPainter>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -250,17 +250,16 @@ TEST_F(X11_ToolsEndToEnd, PictureTranslatedThenFoundInTheHistory)
     screenshot("picture-panel");
 
     // A photo of a sign, chosen in the open panel.
-    QImage photo(640, 420, QImage::Format_RGB32);
-    photo.fill(QColor(70, 120, 180));
-    {
-        QPainter painter(&photo);
-        painter.fillRect(QRect(120, 120, 400, 180), QColor(250, 245, 230));
-        QFont font = painter.font();
-        font.setPixelSize(48);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(120, 120, 400, 180), Qt::AlignCenter, QStringLiteral("EXIT"));
-    }
+    const QImage photo = TextPicture { .lines = { "EXIT" },
+        .size = QSize(640, 420),
+        .family = QString(),
+        .pixelSize = 48,
+        .ink = Qt::black,
+        .paper = QColor(250, 245, 230),
+        .centred = true,
+        .paperRect = QRect(120, 120, 400, 180),
+        .background = QColor(70, 120, 180) }
+                             .render();
     const QString path = files.filePath("sign.png");
     ASSERT_TRUE(photo.save(path));
     panelAnswer = { path };

@@ -12,9 +12,9 @@
 #include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
+#include "support/AccountServerFixture.h"
 #include "support/CloseRecorder.h"
 #include "support/Input.h"
-#include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -76,13 +76,11 @@ public:
 // outward hooks (browser, quit, sign-in screen) recorded, and the sign-out's
 // listeners: the start of a sign-out and the close of the open subtitle
 // window.
-class HomeFixture : public ::testing::Test {
+class HomeFixture : public AccountServerFixture {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
-        ASSERT_TRUE(peer.start());
-        saved = TestEnv::aimAccountServerAt(peer.origin());
+        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         savedVersion = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion("1.2.9");
 
@@ -115,7 +113,7 @@ protected:
         HomeVC::setUrlOpener({});
         VersionForceAlertView::setTerminator({});
         QCoreApplication::setApplicationVersion(savedVersion);
-        Endpoints::instance() = saved;
+        AccountServerFixture::TearDown();
         TestEnv::spin(300);
     }
 
@@ -146,8 +144,6 @@ protected:
         return home;
     }
 
-    ScriptedHttpPeer peer;
-    Endpoints saved;
     QString savedVersion;
     QPointer<WindowHost> window;
     std::unique_ptr<QObject> listener;

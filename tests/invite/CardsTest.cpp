@@ -1,7 +1,4 @@
 #include "InviteFixture.h"
-#include "account/LoginTextFieldView.h"
-#include "home/HomeCustomView.h"
-#include "home/HomeLeftCustomView.h"
 #include "invite/ActiveShareView.h"
 #include "invite/ActiveXbkView.h"
 #include "invite/InviteBringView.h"
@@ -12,7 +9,10 @@
 #include "invite/ShareAppAlertView.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
+#include "kit/HomeCustomView.h"
+#include "kit/HomeLeftCustomView.h"
 #include "kit/ImageView.h"
+#include "kit/LoginTextFieldView.h"
 #include "kit/PaintedLayerView.h"
 #include "kit/ViewExtensions.h"
 

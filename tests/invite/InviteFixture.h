@@ -5,9 +5,9 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/ui/ViewController.h"
+#include "support/AccountServerFixture.h"
 #include "support/Envelope.h"
 #include "support/Input.h"
-#include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -60,13 +60,11 @@ inline void save(QWidget* widget, const QString& name)
 
 // A scripted account server and a 980 x 600 host standing in for the home
 // window's view: pages are its children, cards are laid over it.
-class InviteFixture : public ::testing::Test {
+class InviteFixture : public AccountServerFixture {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
-        ASSERT_TRUE(peer.start());
-        saved = TestEnv::aimAccountServerAt(peer.origin());
+        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         Endpoints::instance().h5ShareHost = "share.example.test";
         Endpoints::instance().productSiteURL = "https://site.example.test/";
         host = new QWidget();
@@ -79,7 +77,7 @@ protected:
     {
         TipAlertView::shared().sureTip();
         delete host.data();
-        Endpoints::instance() = saved;
+        AccountServerFixture::TearDown();
         TestEnv::spin(100);
     }
 
@@ -96,7 +94,5 @@ protected:
         return page;
     }
 
-    ScriptedHttpPeer peer;
-    Endpoints saved;
     QPointer<QWidget> host;
 };

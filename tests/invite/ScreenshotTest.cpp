@@ -1,5 +1,4 @@
 #include "InviteFixture.h"
-#include "account/LoginTextFieldView.h"
 #include "app/ScreenTable.h"
 #include "home/HomeVC.h"
 #include "invite/ActiveShareView.h"
@@ -17,6 +16,7 @@
 #include "kit/CustomButton.h"
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
+#include "kit/LoginTextFieldView.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
 

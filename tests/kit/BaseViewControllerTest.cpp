@@ -6,8 +6,8 @@
 #include "platform/core/Json.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
+#include "support/AccountServerFixture.h"
 #include "support/Envelope.h"
-#include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
@@ -33,17 +33,11 @@ UserBaseModel storedUser()
 }
 }
 
-class BaseController : public ::testing::Test {
+class BaseController : public AccountServerFixture {
 protected:
-    void SetUp() override
-    {
-        TestEnv::resetDefaults();
-        ASSERT_TRUE(peer.start());
-        saved = TestEnv::aimAccountServerAt(peer.origin());
-    }
     void TearDown() override
     {
-        Endpoints::instance() = saved;
+        AccountServerFixture::TearDown();
         // Let the client's late notices of this test run out.
         TestEnv::spin(300);
     }
@@ -54,9 +48,6 @@ protected:
         ASSERT_TRUE(peer.waitForRequests(requests));
         TestEnv::spin(300);
     }
-
-    ScriptedHttpPeer peer;
-    Endpoints saved;
 };
 
 TEST_F(BaseController, NewControllerHasThePagingDefaultsAndA900By600Root)

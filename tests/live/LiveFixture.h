@@ -15,8 +15,9 @@
 #include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
 #include "speech/LiveFakes.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
+#include "support/AccountServerFixture.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -68,17 +69,13 @@ inline void scriptLanguages(ScriptedHttpPeer& peer, const QJsonArray& source, co
         });
 }
 
-class LiveFixture : public ::testing::Test {
+class LiveFixture : public AccountServerFixture {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
+        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         PXGlobalOptionManager::shared().reset();
-        UserBaseModel user;
-        user.userId = QStringLiteral("u7");
-        UserBaseModel::store(user);
-        ASSERT_TRUE(peer.start());
-        saved = TestEnv::aimAccountServerAt(peer.origin());
+        signInUser(QStringLiteral("u7"));
         ASSERT_TRUE(dir.isValid());
         LiveSession::Parts parts;
         parts.engines = [this](LiveEngineKind kind) {
@@ -93,9 +90,9 @@ protected:
         parts.frames = frames;
         parts.recorder = std::make_shared<LiveFakes::Recorder>(&log, dir.path());
         parts.translator = std::make_shared<LiveFakes::Translator>();
-        LiveSession::shared().setParts(parts);
         // The computer's own sound can be captured unless a test says not.
-        LiveStartChecks::setSystemSoundCheck([] { return QString(); });
+        parts.systemSoundCheck = [] { return QString(); };
+        LiveSession::shared().setParts(parts);
         mainWindow = new WindowHost();
         WindowHost::setMainWindow(mainWindow);
         mainWindow->resize(600, 400);
@@ -110,10 +107,9 @@ protected:
         delete mainWindow.data();
         WindowHost::setMainWindow(nullptr);
         PXGlobalOptionManager::shared().reset();
-        PXTranslatePagerVC::setLiveShare({}, {});
+        PXTranslatePagerVC::setLiveShare({});
         LiveSession::shared().setParts({});
-        LiveStartChecks::setSystemSoundCheck({});
-        Endpoints::instance() = saved;
+        AccountServerFixture::TearDown();
         ProgressHUD::shared().hide(false);
         TestEnv::spin(50);
     }
@@ -136,6 +132,29 @@ protected:
         return vc;
     }
 
+    // One of the session's parts replaced (the share, the sound check, the
+    // speaker).
+    static void changeParts(const std::function<void(LiveSession::Parts&)>& change)
+    {
+        LiveSession::Parts parts = LiveSession::shared().parts();
+        change(parts);
+        LiveSession::shared().setParts(parts);
+    }
+    static void setSystemSoundCheck(std::function<QString()> check)
+    {
+        changeParts([&](LiveSession::Parts& parts) { parts.systemSoundCheck = std::move(check); });
+    }
+
+    // Another window's session holds the audio: a session on rows of no
+    // window (stopped by TearDown, or by the test).
+    void holdAnotherSession()
+    {
+        LiveSessionConfig config;
+        config.micRelay = true;
+        ASSERT_TRUE(LiveSession::shared().start(config, &elsewhere));
+        engineKinds.clear();
+    }
+
     // The sessions folder cannot be made: a file stands where it goes, as on
     // a data folder that cannot be written.
     static void blockSessionStore()
@@ -146,14 +165,13 @@ protected:
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
 
-    ScriptedHttpPeer peer;
-    Endpoints saved;
     QTemporaryDir dir;
     LiveFakes::Log log;
     LiveFakes::Engine* engine = nullptr;
     std::shared_ptr<LiveFakes::Frames> frames;
     bool engineReadyOnStart = true; // false: a server that never answers
     QList<int> engineKinds;
+    SubtitleRows elsewhere;
     QPointer<WindowHost> mainWindow;
     QPointer<WindowHost> window;
     PXTranslatePagerVC* vc = nullptr;

@@ -4,8 +4,8 @@
 #include "records/PersistKeys.h"
 #include "records/SystemSysSwitchModel.h"
 #include "records/UserKeys.h"
-#include "speech/PXAudioDeviceManager.h"
-#include "speech/PXRecorderManager.h"
+#include "speech/audio/PXAudioDeviceManager.h"
+#include "speech/audio/PXRecorderManager.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -222,13 +222,13 @@ TEST_F(PXTranslatePagerVCTest, StartIsRefusedWithoutLanguagesOrWhileAnotherSessi
     EXPECT_EQ(ProgressHUD::shared().status(), "语言列表加载失败，请稍后重试");
     EXPECT_TRUE(engineKinds.isEmpty());
 
-    PXGlobalOptionManager::shared().setIsTranslate(true);
+    holdAnotherSession();
     vc->leftModel = LanguageListModel();
     vc->rightModel = LanguageListModel();
     vc->handleOptionMenu(TranslateOptionView::start);
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
-    PXGlobalOptionManager::shared().setIsTranslate(false);
+    LiveSession::shared().stop();
 }
 
 TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
@@ -414,12 +414,11 @@ TEST_F(PXTranslatePagerVCTest, RowChangesAreSharedWhileSharingIsOn)
 {
     QStringList sent;
     int opened = 0;
-    PXTranslatePagerVC::setLiveShare(
-        [&](std::function<void(bool)> done) {
-            ++opened;
-            done(true);
-        },
-        [&](const QString& m) { sent << m; });
+    PXTranslatePagerVC::setLiveShare([&](std::function<void(bool)> done) {
+        ++opened;
+        done(true);
+    });
+    changeParts([&](LiveSession::Parts& parts) { parts.share = [&](const QString& m) { sent << m; }; });
     scriptLanguages(peer, sources(), targets());
     open();
     vc->handleOptionMenu(TranslateOptionView::start);
@@ -539,11 +538,11 @@ TEST_F(PXTranslatePagerVCTest, NoticesShowOverTheInterpretingWindow)
     EXPECT_EQ(ProgressHUD::shared().geometry(), window->rect());
     ProgressHUD::shared().hide(false);
 
-    PXGlobalOptionManager::shared().setIsTranslate(true);
+    holdAnotherSession();
     vc->handleOptionMenu(TranslateOptionView::start);
     EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
     EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
-    PXGlobalOptionManager::shared().setIsTranslate(false);
+    LiveSession::shared().stop();
 }
 
 // The settings window opened from the interpreting window comes up above
@@ -720,7 +719,7 @@ TEST_F(PXTranslatePagerVCTest, SystemSoundThatCannotBeCapturedIsRefusedAndCaptur
     scriptLanguages(peer, sources(), targets());
     open();
     PXGlobalOptionManager::shared().setIsMicRelay(false);
-    LiveStartChecks::setSystemSoundCheck(
+    setSystemSoundCheck(
         [] { return PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noSoundServer); });
     vc->handleOptionMenu(TranslateOptionView::start);
     EXPECT_FALSE(vc->isPlaying);

@@ -7,7 +7,7 @@
 #include "platform/core/Defaults.h"
 #include "records/PXHistoryListModel.h"
 #include "records/UserKeys.h"
-#include "speech/PXAudioDeviceManager.h"
+#include "speech/audio/PXAudioDeviceManager.h"
 
 #include <QImage>
 #include <QJsonDocument>
@@ -25,17 +25,12 @@ QList<PXHistoryListModel> storedHistory()
 
 class ToolWindows : public LiveFixture {
 protected:
-    void SetUp() override
+    void SetUp() override { LiveFixture::SetUp(); }
+    void TearDown() override { LiveFixture::TearDown(); }
+
+    static void setSpeaker(std::function<void(const QString&)> speak)
     {
-        LiveFixture::SetUp();
-        LiveToolVC::setSystemSoundCheck([] { return QString(); });
-    }
-    void TearDown() override
-    {
-        LiveToolVC::setLiveShareWriter({});
-        LiveToolVC::setSystemSoundCheck({});
-        HeadphonesTranslateVC::setSpeaker({});
-        LiveFixture::TearDown();
+        changeParts([&](LiveSession::Parts& parts) { parts.speaker = std::move(speak); });
     }
 
     template <typename VC> VC* openTool(int lists)
@@ -61,7 +56,8 @@ protected:
     QStringList shared;
     void captureShares()
     {
-        LiveToolVC::setLiveShareWriter([this](const QString& message) { shared << message; });
+        changeParts(
+            [this](LiveSession::Parts& parts) { parts.share = [this](const QString& message) { shared << message; }; });
     }
     static QJsonObject message(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
 };
@@ -231,7 +227,7 @@ TEST_F(ToolWindows, SpeechRecognitionSaysWhenTheServiceDoesNotAnswerAndKeepsTheR
 TEST_F(ToolWindows, HeadphonesSayWhenTheSessionCannotBeSaved)
 {
     scriptLanguages(peer, sources(), targets());
-    HeadphonesTranslateVC::setSpeaker([](const QString&) {});
+    setSpeaker([](const QString&) {});
     auto* vc = openTool<HeadphonesTranslateVC>(2);
     ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rightLanguages.size() == 4; }));
     blockSessionStore();
@@ -253,7 +249,7 @@ TEST_F(ToolWindows, OnlyOneLiveSessionAtATime)
 {
     scriptLanguages(peer, sources(), targets());
     auto* vc = openTool<SpeechRecognitionVC>(1);
-    PXGlobalOptionManager::shared().setIsTranslate(true);
+    holdAnotherSession();
     vc->didTap1();
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
@@ -274,7 +270,7 @@ TEST_F(ToolWindows, OnlyOneLiveSessionAtATime)
 TEST_F(ToolWindows, SystemSoundWithoutTheLoopbackDoesNotStart)
 {
     scriptLanguages(peer, sources(), targets());
-    LiveToolVC::setSystemSoundCheck(
+    setSystemSoundCheck(
         [] { return PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noLoopback); });
     auto* vc = openTool<SpeechRecognitionVC>(1);
     press(vc);
@@ -346,7 +342,7 @@ TEST_F(ToolWindows, HeadphonesShowShareAndSpeakEachSentenceThenSave)
     captureShares();
     QMutex spokenLock;
     QStringList spoken;
-    HeadphonesTranslateVC::setSpeaker([&](const QString& text) {
+    setSpeaker([&](const QString& text) {
         QThread::msleep(30); // speaking takes a while: the next one waits
         QMutexLocker locker(&spokenLock);
         spoken << text;
@@ -394,7 +390,7 @@ TEST_F(ToolWindows, HeadphonesShowShareAndSpeakEachSentenceThenSave)
 // session can be stopped from outside it.
 TEST_F(ToolWindows, AClosedToolWindowReportsItsRunningSessionAndCanBeStoppedFromOutside)
 {
-    HeadphonesTranslateVC::setSpeaker([](const QString&) {});
+    setSpeaker([](const QString&) {});
     scriptLanguages(peer, sources(), targets());
     auto* vc = openTool<HeadphonesTranslateVC>(2);
     ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rightLanguages.size() == 4; }));
@@ -501,7 +497,7 @@ TEST_F(ToolWindows, Screenshots)
     press(sr);
     delete window.data();
 
-    HeadphonesTranslateVC::setSpeaker([](const QString&) {});
+    setSpeaker([](const QString&) {});
     auto* hp = openTool<HeadphonesTranslateVC>(3);
     ASSERT_TRUE(TestEnv::waitFor([hp] { return hp->rightLanguages.size() == 4; }));
     saveShot(window, "headphones-idle.png");

@@ -6,9 +6,9 @@
 #include "platform/core/Endpoints.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "support/AccountServerFixture.h"
 #include "support/Envelope.h"
 #include "support/Input.h"
-#include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -48,13 +48,11 @@ inline void saveShot(QWidget* window, const QString& name)
 
 // A main window (so the HUD and alert cards have somewhere to show) whose
 // content is a plain 1000 x 600 host, against a scripted account server.
-class MeFixture : public ::testing::Test {
+class MeFixture : public AccountServerFixture {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
-        ASSERT_TRUE(peer.start());
-        saved = TestEnv::aimAccountServerAt(peer.origin());
+        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         window = new WindowHost();
         WindowHost::setMainWindow(window);
         host = new ViewController();
@@ -71,13 +69,11 @@ protected:
         ProgressHUD::shared().hide(false);
         delete window.data();
         WindowHost::setMainWindow(nullptr);
-        Endpoints::instance() = saved;
+        AccountServerFixture::TearDown();
     }
 
     void layout() { TestEnv::spin(30); }
 
-    ScriptedHttpPeer peer;
-    Endpoints saved;
     QPointer<WindowHost> window;
     QPointer<ViewController> host;
 };

@@ -1,9 +1,9 @@
 #include "me/MeMianVC.h"
 
 #include "MeFixture.h"
-#include "home/HomeItemCell.h"
-#include "home/HomeMainItemView.h"
 #include "invite/ShareAppAlertView.h"
+#include "kit/HomeItemCell.h"
+#include "kit/HomeMainItemView.h"
 #include "kit/ImageView.h"
 #include "me/BusinessCooperationAlertView.h"
 #include "me/BusinessCooperationItemView.h"

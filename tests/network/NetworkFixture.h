@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
 #include "records/UserSession.h"
-#include "support/ScriptedHttpPeer.h"
+#include "support/AccountServerFixture.h"
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>
@@ -25,13 +25,11 @@ struct CallResult {
 
 // A scripted account server on loopback, with the notices and the session's
 // sign-out signals recorded in one event list.
-class NetworkFixture : public ::testing::Test {
+class NetworkFixture : public AccountServerFixture {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
-        ASSERT_TRUE(peer.start());
-        savedEndpoints = TestEnv::aimAccountServerAt(peer.origin());
+        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         FNetworkTool::shared().setTimeouts(20000, 60000);
 
         clock.start();
@@ -49,7 +47,7 @@ protected:
     void TearDown() override
     {
         listener.reset();
-        Endpoints::instance() = savedEndpoints;
+        AccountServerFixture::TearDown();
         FNetworkTool::shared().setTimeouts(20000, 60000);
         // Let late notices and deletions of this test run out.
         TestEnv::spin(20);
@@ -79,8 +77,6 @@ protected:
     bool signedOut() const { return !events.filter(QStringLiteral("signedOut:")).isEmpty(); }
     QStringList notices() const { return events.filter(QStringLiteral("notice:")); }
 
-    ScriptedHttpPeer peer;
-    Endpoints savedEndpoints;
     std::unique_ptr<QObject> listener;
     QStringList events;
     QList<qint64> noticeTimes;

@@ -7,8 +7,8 @@
 #include "platform/ui/FilePanel.h"
 #include "records/PictureHistoryModel.h"
 #include "records/UserBaseModel.h"
+#include "support/AccountServerFixture.h"
 #include "support/Input.h"
-#include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -77,17 +77,13 @@ inline PictureHistoryModel appendRecord(const PictureHistoryModel& r)
 }
 }
 
-class PictureFixture : public ::testing::Test {
+class PictureFixture : public AccountServerFixture {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
+        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         QDir(PictureHistoryStore::folder()).removeRecursively();
-        ASSERT_TRUE(peer.start());
-        saved = TestEnv::aimAccountServerAt(peer.origin());
-        UserBaseModel user;
-        user.userId = "61";
-        UserBaseModel::store(user);
+        signInUser("61");
         FilePanel::setResponder([this](const FilePanel::Request& request) {
             panelRequests.append(request);
             return panelAnswer;
@@ -97,12 +93,10 @@ protected:
     void TearDown() override
     {
         FilePanel::setResponder({});
-        Endpoints::instance() = saved;
+        AccountServerFixture::TearDown();
         TestEnv::spin(30);
     }
 
-    ScriptedHttpPeer peer;
-    Endpoints saved;
     QList<FilePanel::Request> panelRequests;
     QStringList panelAnswer;
     QTemporaryDir dir;

@@ -2,12 +2,12 @@
 // the translation screen with its two windows.
 
 #include "PictureFixture.h"
-#include "document/PopUpButton.h"
-#include "document/TimedTip.h"
-#include "home/HomeCustomView.h"
 #include "kit/CustomTipView.h"
+#include "kit/HomeCustomView.h"
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
+#include "kit/PopUpButton.h"
+#include "kit/TimedTip.h"
 #include "kit/TipTool.h"
 #include "picture/PictureDetailVC.h"
 #include "picture/PictureHistoryStore.h"

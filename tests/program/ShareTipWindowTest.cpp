@@ -1,16 +1,16 @@
-#include "home/HomeLinks.h"
 #include "home/TipVC.h"
 #include "kit/CustomButton.h"
+#include "kit/HomeLinks.h"
 #include "kit/ProgressHUD.h"
 #include "live/PXTranslatePagerVC.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
-#include "speech/SubtitleTool.h"
+#include "speech/share/SubtitleTool.h"
+#include "support/AccountServerFixture.h"
 #include "support/FakeWebSocketPeer.h"
 #include "support/Input.h"
-#include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -52,20 +52,16 @@ TEST(ShareTipWindow, TheMessageShowsWholeAboveTheButton)
     delete pager;
 }
 
+using ShareTipWindowSignedIn = AccountServerFixture;
+
 // "复制成功" shows over the window the user goes back to once the share
 // sheet's window has closed: the interpreting window it was opened from.
-TEST(ShareTipWindow, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
+TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
 {
-    TestEnv::resetDefaults();
-    ScriptedHttpPeer peer;
-    ASSERT_TRUE(peer.start());
     peer.script("/api/language/getlist",
         ScriptedReply::json(QJsonObject { { "isSucceed", "true" }, { "message", "" }, { "result", QJsonArray() } }));
-    const Endpoints saved = TestEnv::aimAccountServerAt(peer.origin());
     ProgramWiring::wire();
-    UserBaseModel user;
-    user.userId = QStringLiteral("42");
-    UserBaseModel::store(user);
+    signInUser(QStringLiteral("42"));
 
     WindowHost interpreting;
     auto* pager = new PXTranslatePagerVC();
@@ -93,7 +89,6 @@ TEST(ShareTipWindow, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
     ProgressHUD::shared().hide(false);
     UserBaseModel::store(std::nullopt);
     interpreting.setContentController(nullptr);
-    Endpoints::instance() = saved;
 }
 
 // The share sheet that says "分享弹幕成功" shows only once the share server

@@ -15,17 +15,17 @@
 #include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
-#include "speech/LiveAudioRoute.h"
-#include "speech/LiveEngine.h"
-#include "speech/LiveRecorder.h"
-#include "speech/LiveSession.h"
-#include "speech/PXAudioDeviceManager.h"
-#include "speech/RecordingTool.h"
-#include "speech/SubtitleRows.h"
 #include "speech/audio/CafRecorder.h"
-#include "speech/audio/FakeAudioDevices.h"
-#include "speech/audio/FakeAudioInput.h"
+#include "speech/audio/PXAudioDeviceManager.h"
+#include "speech/audio/RecordingTool.h"
 #include "speech/audio/RoutingStateFile.h"
+#include "speech/audio/fake/FakeAudioDevices.h"
+#include "speech/audio/fake/FakeAudioInput.h"
+#include "speech/session/LiveAudioRoute.h"
+#include "speech/session/LiveEngine.h"
+#include "speech/session/LiveRecorder.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -50,9 +50,14 @@
 namespace {
 
 // An engine that is ready at once and reports one final sentence every
-// 50 ms.
+// 50 ms. With a late answer, a stop gets one more sentence a second later,
+// then the engine's end.
 class TalkingEngine : public LiveEngine {
 public:
+    explicit TalkingEngine(bool lateAnswer = false)
+        : m_lateAnswer(lateAnswer)
+    {
+    }
     LiveEngineKind kind() const override { return LiveEngineKind::cloudTranslation; }
     void start(
         const LanguageListModel&, const LanguageListModel&, std::shared_ptr<LiveEngineDelegate> delegate) override
@@ -66,9 +71,24 @@ public:
         m_timer.start(50);
     }
     void write(const QByteArray&) override { }
+    bool finish() override
+    {
+        m_timer.stop();
+        if (!m_lateAnswer)
+            return false;
+        std::weak_ptr<LiveEngineDelegate> weak = m_delegate;
+        QTimer::singleShot(1000, [weak] {
+            if (auto d = weak.lock()) {
+                d->engineResult("最后一句", "the last sentence", true);
+                d->engineStopped();
+            }
+        });
+        return true;
+    }
     void end() override { m_timer.stop(); }
 
 private:
+    bool m_lateAnswer;
     std::shared_ptr<LiveEngineDelegate> m_delegate;
     QTimer m_timer;
     int m_count = 0;
@@ -122,9 +142,11 @@ struct Child {
     QProcess process;
     QString out;
 
-    void start(const char* test, const QString& quitPath = {})
+    void start(const char* test, const QString& quitPath = {}, bool lateAnswer = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (lateAnswer)
+            env.insert("PX_LATE_ANSWER", "1");
         env.insert("PX_CHILD_HOME", home.path());
         env.insert("HOME", home.path());
         env.insert("PX_QUIT_PATH", quitPath);
@@ -195,7 +217,8 @@ TEST(DISABLED_LiveSessionChild, Record)
     UserBaseModel::store(user);
     ProgramWiring::installShutdownHandling();
     LiveSession::Parts parts;
-    parts.engines = [](LiveEngineKind) { return std::make_unique<TalkingEngine>(); };
+    const bool late = qEnvironmentVariableIsSet("PX_LATE_ANSWER");
+    parts.engines = [late](LiveEngineKind) { return std::make_unique<TalkingEngine>(late); };
     parts.recorder = std::make_shared<ToneRecording>();
     LiveSession::shared().setParts(parts);
     SubtitleRows rows;
@@ -476,6 +499,24 @@ TEST(Shutdown, TerminationSignalsSaveTheRowsAndFinishTheRecording)
         EXPECT_FALSE(
             QFile::exists(child.home.filePath("state/" + QCoreApplication::applicationName() + "/recording.json")));
     }
+}
+
+// A quit while the service still owes the last answer: the program waits
+// for it and saves it with the rest before it ends.
+TEST(Shutdown, AQuitWaitsForTheLastAnswerAndSavesIt)
+{
+    Child child;
+    child.start("Record", {}, true);
+    ASSERT_TRUE(child.waitForLine("RUNNING ")) << child.out.toStdString();
+    ::kill(pid_t(child.process.processId()), SIGTERM);
+    ASSERT_TRUE(child.process.waitForFinished(20000));
+    child.out += QString::fromUtf8(child.process.readAll());
+    EXPECT_TRUE(child.out.contains("ENDED")) << child.out.toStdString();
+    const QJsonArray sessions = child.sessions();
+    ASSERT_EQ(sessions.size(), 1);
+    const QJsonArray models = sessions.at(0).toObject().value("models").toArray();
+    ASSERT_FALSE(models.isEmpty());
+    EXPECT_EQ(models.last().toObject().value("sourceText").toString(), "最后一句");
 }
 
 TEST(Shutdown, AfterAKillTheNextStartKeepsTheRecordingAsASessionOfItsOwn)

@@ -2,11 +2,11 @@
 #include "app/AppDelegate.h"
 #include "app/PXGlobalOptionManager.h"
 #include "app/ScreenTable.h"
-#include "home/HomeLeftCustomView.h"
 #include "home/HomeLeftView.h"
 #include "home/HomeTip1View.h"
 #include "home/HomeVC.h"
 #include "kit/CustomButton.h"
+#include "kit/HomeLeftCustomView.h"
 #include "kit/ProgressHUD.h"
 #include "live/PXTranslatePagerVC.h"
 #include "live/SpeechRecognitionVC.h"
@@ -18,12 +18,12 @@
 #include "program/ProgramWiring.h"
 #include "records/UserSession.h"
 #include "speech/LiveFakes.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
+#include "support/AccountServerFixture.h"
 #include "support/CloseRecorder.h"
 #include "support/Input.h"
 #include "support/LateSecretBackend.h"
-#include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
@@ -46,14 +46,15 @@ QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(), const QSt
 // account server and a keyring that answers only when told to (as one
 // does while it asks the user for a password). The live session runs on
 // test doubles of its parts.
-class ProgramSignOut : public ::testing::Test {
+class ProgramSignOut : public AccountServerFixture {
 public:
+    // The triggers of a sign-out script the server's answer.
+    using AccountServerFixture::peer;
+
     void SetUp() override
     {
-        TestEnv::resetDefaults();
+        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
-        ASSERT_TRUE(peer.start());
-        saved = TestEnv::aimAccountServerAt(peer.origin());
         ProgramWiring::wire();
         // The subtitle window shows a stand-in: what it shows plays no part here.
         ScreenTable::shared().translateContent = {};
@@ -87,7 +88,7 @@ public:
         PXGlobalOptionManager::shared().reset();
         WindowHost::setMainWindow(nullptr);
         delete window.data();
-        Endpoints::instance() = saved;
+        AccountServerFixture::TearDown();
         TestEnv::spin(100);
         TestEnv::resetDefaults();
     }
@@ -134,8 +135,6 @@ public:
     QTemporaryDir liveFiles;
     SubtitleRows rows;
     LateSecretBackend::State keyring;
-    ScriptedHttpPeer peer;
-    Endpoints saved;
     QPointer<WindowHost> window;
     std::unique_ptr<QObject> listener;
     QStringList events;

@@ -8,8 +8,8 @@
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
 #include "speech/LiveFakes.h"
-#include "speech/LiveSession.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

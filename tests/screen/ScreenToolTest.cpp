@@ -4,8 +4,10 @@
 #include "platform/core/TesseractRecognizer.h"
 #include "platform/core/TextRecognizer.h"
 #include "records/SecretNodeList.h"
+#include "support/AccountServerFixture.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
+#include "support/TextPicture.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -64,14 +66,13 @@ struct Outcome {
     QStringList messages;
 };
 
-class ScreenToolRun : public ::testing::Test {
+// The peer stands for the translation endpoint.
+class ScreenToolRun : public AccountServerFixture {
 protected:
+    void aimAt(const QString& origin) override { Endpoints::instance().translateURL = origin; }
     void SetUp() override
     {
-        TestEnv::resetDefaults();
-        ASSERT_TRUE(peer.start());
-        saved = Endpoints::instance();
-        Endpoints::instance().translateURL = peer.origin();
+        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         recognizer = std::make_shared<ScriptedTextRecognizer>();
         tool().setRecognizer(recognizer);
         tool().setLeftModel(ScreenTool::defaultLeftModel());
@@ -81,7 +82,7 @@ protected:
     {
         tool().setRecognizer(nullptr);
         tool().setTimeouts(ScreenTool::kRecognitionTimeoutMs, ScreenTool::kReplyTimeoutMs);
-        Endpoints::instance() = saved;
+        AccountServerFixture::TearDown();
     }
     static ScreenTool& tool() { return ScreenTool::shared(); }
 
@@ -94,8 +95,6 @@ protected:
 
     static QJsonObject body(const RecordedRequest& r) { return QJsonDocument::fromJson(r.body).object(); }
 
-    ScriptedHttpPeer peer;
-    Endpoints saved;
     std::shared_ptr<ScriptedTextRecognizer> recognizer;
     const QString path = QStringLiteral("/translation_en_zh");
 };
@@ -385,15 +384,10 @@ TEST_F(ScreenToolRun, RealRecognitionPostsTheRenderedText)
     peer.script(
         "/translation_zh_en", ScriptedReply::json(QJsonObject { { "translated_text", "The weather is fine today" } }));
     const auto rendered = [](const QString& text) {
-        QImage image(360, 70, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        QFont font(QStringLiteral("Noto Sans CJK SC"));
-        font.setPixelSize(30);
-        p.setFont(font);
-        p.setPen(Qt::black);
-        p.drawText(QRect(0, 0, 360, 70), Qt::AlignCenter, text);
-        return image;
+        return TextPicture {
+            .lines = { text }, .size = QSize(360, 70), .pixelSize = 30, .ink = Qt::black, .centred = true
+        }
+            .render();
     };
     Outcome english;
     run(rendered("Hello world"), english);

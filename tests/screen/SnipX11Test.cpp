@@ -19,9 +19,9 @@
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 #include "screen/ToolContainer.h"
+#include "support/AccountServerFixture.h"
 #include "support/CoreDrawnWindow.h"
 #include "support/Input.h"
-#include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 #include "support/WindowManager.h"
 #include "support/X11GrabProbe.h"
@@ -82,19 +82,14 @@ int redPixels(const QImage& image)
 }
 
 // A signed-in user, the real recogniser and a translation peer.
-class SnipFixture : public ::testing::Test {
+class SnipFixture : public AccountServerFixture {
 protected:
+    void aimAt(const QString& origin) override { Endpoints::instance().translateURL = origin; }
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-        TestEnv::resetDefaults();
-        UserBaseModel user;
-        user.userId = "42";
-        user.account = "tester";
-        UserBaseModel::store(user);
-        ASSERT_TRUE(peer.start());
-        saved = Endpoints::instance();
-        Endpoints::instance().translateURL = peer.origin();
+        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
+        signInUser("42", "tester");
         peer.script("/translation_en_zh", ScriptedReply::json(QJsonObject { { "translated_text", "你好世界" } }));
         ScreenTool::shared().setRecognizer(std::make_shared<TesseractRecognizer>());
         ScreenTool::shared().setLeftModel(ScreenTool::defaultLeftModel());
@@ -106,12 +101,9 @@ protected:
         ScreenTanslateTool::shared().end();
         ScreenTool::shared().setRecognizer(nullptr);
         ScreenTool::shared().setTimeouts(ScreenTool::kRecognitionTimeoutMs, ScreenTool::kReplyTimeoutMs);
-        Endpoints::instance() = saved;
+        AccountServerFixture::TearDown();
         TestEnv::spin(100);
     }
-
-    ScriptedHttpPeer peer;
-    Endpoints saved;
 };
 
 class X11_Snip : public SnipFixture {

@@ -4,7 +4,7 @@
 #include "live/rows/HistoryTranslateCell.h"
 #include "settings/PalyView.h"
 #include "settings/SubtitleDetailAlertView.h"
-#include "speech/RecordingTool.h"
+#include "speech/audio/RecordingTool.h"
 
 #include <QDir>
 #include <QFile>

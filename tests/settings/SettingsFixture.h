@@ -10,9 +10,9 @@
 #include "records/TranslateSettingModel.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
+#include "support/AccountServerFixture.h"
 #include "support/Envelope.h"
 #include "support/Input.h"
-#include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -64,7 +64,7 @@ inline void saveScreenshot(QWidget* widget, const QString& name)
 }
 
 // A signed-in user, fresh defaults, fresh options and an account server fake.
-class SettingsFixture : public ::testing::Test {
+class SettingsFixture : public AccountServerFixture {
 protected:
     static void SetUpTestSuite()
     {
@@ -81,28 +81,19 @@ protected:
 
     void SetUp() override
     {
-        TestEnv::resetDefaults();
+        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         PXGlobalOptionManager::shared().reset();
-        ASSERT_TRUE(peer.start());
-        saved = TestEnv::aimAccountServerAt(peer.origin());
         Endpoints::instance().aesKey = "0123456789abcdef0123456789abcdef";
         Endpoints::instance().aesIv = "fedcba9876543210";
-        signIn(QStringLiteral("u42"));
+        signInUser(QStringLiteral("u42"));
     }
 
     void TearDown() override
     {
         PXGlobalOptionManager::shared().reset();
         ScreenTable::shared().settingContent = {};
-        Endpoints::instance() = saved;
+        AccountServerFixture::TearDown();
         TestEnv::spin(50);
-    }
-
-    static void signIn(const QString& id)
-    {
-        UserBaseModel user;
-        user.userId = id;
-        UserBaseModel::store(user);
     }
 
     static std::optional<TranslateSettingModel> storedSettings() { return PersistKeys::translateSettingKey().read(); }
@@ -113,6 +104,4 @@ protected:
     }
 
     static inline QString documents;
-    ScriptedHttpPeer peer;
-    Endpoints saved;
 };

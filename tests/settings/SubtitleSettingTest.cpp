@@ -182,7 +182,7 @@ TEST_F(SubtitlePage, SeedingTable)
         SCOPED_TRACE(c.what);
         TestEnv::resetDefaults();
         options().reset();
-        signIn("u42");
+        signInUser("u42");
         c.prepare();
         auto page = makePage();
         c.check(*page);

@@ -4,6 +4,9 @@
 #include "kit/ImageView.h"
 #include "kit/ViewLayer.h"
 #include "settings/SettingSelectBtnView.h"
+#include "speech/LiveFakes.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
 
 using namespace SettingsTest;
 
@@ -71,13 +74,21 @@ TEST_F(VoicePage, ClicksWriteTheSourceSaveAndPostEvenWhenUnchanged)
 TEST_F(VoicePage, ClicksDuringALiveSessionChangeNothing)
 {
     auto page = makePage();
-    PXGlobalOptionManager::shared().setIsTranslate(true);
+    // A live session runs (its engine a test double).
+    LiveFakes::Log log;
+    LiveSession::Parts parts;
+    parts.engines = [&log](LiveEngineKind kind) { return std::make_unique<LiveFakes::Engine>(kind, &log); };
+    LiveSession::shared().setParts(parts);
+    SubtitleRows rows;
+    ASSERT_TRUE(LiveSession::shared().start(LiveSessionConfig(), &rows));
     Posts posts;
     click(page->micBtn());
     EXPECT_FALSE(PXGlobalOptionManager::shared().isMicRelay());
     EXPECT_FALSE(storedSettings().has_value());
     EXPECT_EQ(posts.mic, 0);
     expectHighlighted(*page, 0);
+    LiveSession::shared().stop();
+    LiveSession::shared().setParts({});
 }
 
 TEST_F(VoicePage, FollowsChangesMadeElsewhere)

@@ -1,8 +1,9 @@
-#include "speech/AzTokenManager.h"
+#include "speech/cloud/AzTokenManager.h"
 
 #include "network/NetworkFixture.h"
 #include "platform/core/AESCode.h"
-#include "speech/ITranslationRecognizer.h"
+#include "speech/cloud/ITranslationRecognizer.h"
+#include "support/ManualClock.h"
 
 #include <QJsonObject>
 
@@ -10,61 +11,6 @@ namespace {
 const QByteArray kKey = "0123456789abcdef0123456789ABCDEF";
 const QByteArray kIv = "fedcba9876543210";
 const QString kPath = QStringLiteral("/api/SecretKey/GetToken");
-
-// Timers that fire only when the test says so.
-class ManualTimers {
-public:
-    struct State {
-        int ms = 0;
-        std::function<void()> fire;
-        bool valid = true;
-    };
-
-    AzRefreshTimer::Factory factory()
-    {
-        return [this](int ms, std::function<void()> fire) -> std::unique_ptr<AzRefreshTimer> {
-            auto state = std::make_shared<State>();
-            state->ms = ms;
-            state->fire = std::move(fire);
-            made.append(state);
-            return std::make_unique<Handle>(state);
-        };
-    }
-    int pending() const
-    {
-        return int(std::count_if(made.begin(), made.end(), [](const auto& s) { return s->valid; }));
-    }
-    // Fires the one pending timer.
-    bool fire()
-    {
-        for (const auto& s : made) {
-            if (s->valid) {
-                s->valid = false;
-                s->fire();
-                return true;
-            }
-        }
-        return false;
-    }
-
-    QList<std::shared_ptr<State>> made;
-
-private:
-    class Handle : public AzRefreshTimer {
-    public:
-        explicit Handle(std::shared_ptr<State> s)
-            : m_state(std::move(s))
-        {
-        }
-        ~Handle() override { m_state->valid = false; }
-        void invalidate() override { m_state->valid = false; }
-        bool isValid() const override { return m_state->valid; }
-        int intervalMs() const override { return m_state->ms; }
-
-    private:
-        std::shared_ptr<State> m_state;
-    };
-};
 
 class Receiver : public AzTokenDelegate, public ITranslationRecognizer {
 public:
@@ -97,7 +43,7 @@ protected:
         Endpoints::instance().aesKey = kKey;
         Endpoints::instance().aesIv = kIv;
         manager = std::make_unique<AzTokenManager>();
-        manager->setTimerFactory(timers.factory());
+        manager->setTimerFactory(timers.oneShotFactory<AzRefreshTimer>());
         Log::setCapture([this](const QString& line) { logLines << line; });
     }
     void TearDown() override
@@ -114,7 +60,7 @@ protected:
     }
     int handled() const { return int(logLines.filter(QStringLiteral("状态:")).size()); }
 
-    ManualTimers timers;
+    ManualClock timers;
     Receiver receiver;
     std::unique_ptr<AzTokenManager> manager;
     QStringList logLines;
@@ -132,9 +78,9 @@ TEST_F(AzTokenManagerTest, FirstTokenGoesToTheDelegateAndRefreshesEvery480Second
     EXPECT_EQ(manager->action, AzTokenAction::refresh);
     EXPECT_EQ(manager->retry, 0);
     ASSERT_EQ(timers.pending(), 1);
-    EXPECT_EQ(timers.made.last()->ms, 480000);
+    EXPECT_EQ(timers.lastInterval(), 480000);
 
-    ASSERT_TRUE(timers.fire());
+    ASSERT_TRUE(timers.fireNext());
     waitForFetches(2);
     EXPECT_EQ(receiver.firstTokens.size(), 1);
     EXPECT_EQ(receiver.refreshed, QStringList { "second-token-bbbb" });
@@ -159,7 +105,7 @@ TEST_F(AzTokenManagerTest, RefusalStopsTheRefresher)
     manager->start(&receiver);
     waitForFetches(1);
     manager->retry = 2;
-    timers.fire();
+    timers.fireNext();
     waitForFetches(2);
     EXPECT_EQ(timers.pending(), 0);
     EXPECT_FALSE(manager->timer);
@@ -177,9 +123,9 @@ TEST_F(AzTokenManagerTest, ThreeRetriesThenPause)
         waitForFetches(attempt);
         if (attempt < 4) {
             ASSERT_EQ(timers.pending(), 1) << attempt;
-            EXPECT_EQ(timers.made.last()->ms, 480000);
+            EXPECT_EQ(timers.lastInterval(), 480000);
             EXPECT_EQ(manager->retry, attempt);
-            timers.fire();
+            timers.fireNext();
         }
     }
     EXPECT_EQ(timers.pending(), 0);
@@ -196,9 +142,9 @@ TEST_F(AzTokenManagerTest, FirstTokenArrivingOnARetryStartsTheSession)
     manager->start(&receiver);
     waitForFetches(1);
     EXPECT_EQ(manager->action, AzTokenAction::firstToken);
-    timers.fire();
+    timers.fireNext();
     waitForFetches(2);
-    timers.fire();
+    timers.fireNext();
     waitForFetches(3);
     ASSERT_EQ(receiver.firstTokens.size(), 1);
     EXPECT_EQ(receiver.firstTokens[0].token, "late-first-token");
@@ -214,7 +160,7 @@ TEST_F(AzTokenManagerTest, SuccessResetsTheRetryCount)
     for (int attempt = 1; attempt <= 7; ++attempt) {
         waitForFetches(attempt);
         if (attempt < 7) {
-            ASSERT_TRUE(timers.fire()) << attempt;
+            ASSERT_TRUE(timers.fireNext()) << attempt;
         }
     }
     EXPECT_EQ(timers.pending(), 0);
@@ -228,7 +174,7 @@ TEST_F(AzTokenManagerTest, RefreshWithoutRecognizerIsDropped)
     peer.script(kPath, QList<ScriptedReply> { tokenReply("first-token-aaaa"), tokenReply("second-token-bbbb") });
     manager->start(&receiver);
     waitForFetches(1);
-    timers.fire();
+    timers.fireNext();
     waitForFetches(2);
     EXPECT_EQ(receiver.firstTokens.size(), 1);
     EXPECT_TRUE(receiver.refreshed.isEmpty());

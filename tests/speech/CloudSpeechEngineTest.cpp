@@ -1,14 +1,14 @@
-#include "speech/CloudSpeechEngine.h"
+#include "speech/cloud/CloudSpeechEngine.h"
 
 #include "LiveFakes.h"
 #include "records/PXHistoryListModel.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
-#include "speech/LiveSession.h"
-#include "speech/LiveSessionParts.h"
 #include "speech/SpeechManagerFixture.h"
-#include "speech/SubtitleRows.h"
-#include "speech/WRSDKManager.h"
+#include "speech/cloud/WRSDKManager.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/LiveSessionParts.h"
+#include "speech/session/SubtitleRows.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -214,4 +214,31 @@ TEST_F(CloudSpeechEngineTest, RefusedHandshakeEndsTheSessionWithItsMessage)
             << session.interruptionMessage().toStdString();
         EXPECT_FALSE(seen.saved);
     }
+}
+
+// The user stops while the service still works on the last sentence: its
+// answer, sent after the stop and before the turn's end, is in the saved
+// record; the session stays in the stopping state until the turn ends.
+TEST_F(CloudSpeechEngineTest, AnswerAfterTheStopIsSavedWhenTheTurnEnds)
+{
+    startRunning();
+    SessionSignals seen(session);
+    sayPhrase(QStringLiteral("Hello."));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 1; }));
+
+    session.stop();
+    EXPECT_EQ(session.state(), LiveSessionState::stopping);
+    TestEnv::spin(300);
+    EXPECT_EQ(seen.ended, 0);
+    sayPhrase(QStringLiteral("Said just before the stop."));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 2; }));
+    EXPECT_EQ(session.state(), LiveSessionState::stopping);
+    speech.sendText(conn, PeerFrame::message("turn.end", id, QJsonObject {}));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return seen.ended == 1; }));
+    EXPECT_TRUE(seen.saved);
+    EXPECT_EQ(seen.interrupted, 0);
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    ASSERT_EQ(records.size(), 1);
+    ASSERT_EQ(records.last().models.size(), 2);
+    EXPECT_EQ(records.last().models[1].resultText, QStringLiteral("译Said just before the stop."));
 }

@@ -1,7 +1,7 @@
-#include "speech/HeadphonesEngine.h"
+#include "speech/cloud/HeadphonesEngine.h"
 
 #include "speech/SpeechManagerFixture.h"
-#include "speech/WRSDKEJManager.h"
+#include "speech/cloud/WRSDKEJManager.h"
 
 namespace {
 

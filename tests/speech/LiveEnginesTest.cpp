@@ -4,13 +4,13 @@
 #include "records/PXHistoryListModel.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
-#include "speech/LiveSession.h"
-#include "speech/LiveSessionParts.h"
-#include "speech/OperatorRecognizerEngine.h"
-#include "speech/OrvTool.h"
-#include "speech/SubtitleRows.h"
+#include "speech/operator/OperatorRecognizerEngine.h"
+#include "speech/operator/OrvTool.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/LiveSessionParts.h"
+#include "speech/session/SubtitleRows.h"
+#include "support/AccountServerFixture.h"
 #include "support/FakeWebSocketPeer.h"
-#include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
 #include <QJsonDocument>
@@ -32,17 +32,13 @@ QJsonObject keyReply(const QString& key)
 // The session with the real operator's engine against a scripted account
 // server and a fake recogniser socket; capture, routing and recording are
 // test doubles fed with a generated tone.
-class OperatorEngineTest : public ::testing::Test {
+class OperatorEngineTest : public AccountServerFixture {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
-        UserBaseModel user;
-        user.userId = QStringLiteral("u9");
-        UserBaseModel::store(user);
-        ASSERT_TRUE(http.start());
+        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
+        signInUser(QStringLiteral("u9"));
         ASSERT_TRUE(orv.start());
-        saved = TestEnv::aimAccountServerAt(http.origin());
         Endpoints::instance().recognizerURL = orv.origin() + QStringLiteral("/asr");
         ASSERT_TRUE(dir.isValid());
         LiveSession::Parts parts = LiveSessionParts::real();
@@ -60,12 +56,10 @@ protected:
     {
         session.stop();
         OrvTool::shared().closeSocket();
-        Endpoints::instance() = saved;
+        AccountServerFixture::TearDown();
     }
 
-    ScriptedHttpPeer http;
     FakeWebSocketPeer orv;
-    Endpoints saved;
     QTemporaryDir dir;
     Log log;
     std::shared_ptr<Translator> translator = std::make_shared<Translator>();
@@ -86,7 +80,7 @@ TEST(OperatorRecognizerEngineKey, KeyIsReadFromTheResultText)
 
 TEST_F(OperatorEngineTest, FramesGoToTheSocketTextsAreTranslatedAndTheStopClosesWith1000)
 {
-    http.script("/api/Member/GetORVToken", ScriptedReply::json(keyReply("k&y 1")));
+    peer.script("/api/Member/GetORVToken", ScriptedReply::json(keyReply("k&y 1")));
     ASSERT_TRUE(session.start(config, &rows));
     ASSERT_TRUE(orv.waitForConnections(1));
     const auto& connection = orv.connections()[0];
@@ -119,7 +113,7 @@ TEST_F(OperatorEngineTest, FramesGoToTheSocketTextsAreTranslatedAndTheStopCloses
 
 TEST_F(OperatorEngineTest, RefusedKeyEndsTheStartWithoutASocket)
 {
-    http.script("/api/Member/GetORVToken",
+    peer.script("/api/Member/GetORVToken",
         ScriptedReply::json(QJsonObject { { "isSucceed", "false" }, { "message", "无权限" } }));
     SignalLog interrupted(&session, &LiveSession::interrupted);
     ASSERT_TRUE(session.start(config, &rows));
@@ -131,9 +125,9 @@ TEST_F(OperatorEngineTest, RefusedKeyEndsTheStartWithoutASocket)
 
 TEST_F(OperatorEngineTest, StopBeforeTheKeyArrivesOpensNoSocket)
 {
-    http.script("/api/Member/GetORVToken", ScriptedReply::json(keyReply("late")).after(300));
+    peer.script("/api/Member/GetORVToken", ScriptedReply::json(keyReply("late")).after(300));
     ASSERT_TRUE(session.start(config, &rows));
-    ASSERT_TRUE(http.waitForRequests(1));
+    ASSERT_TRUE(peer.waitForRequests(1));
     session.stop();
     TestEnv::spin(600);
     EXPECT_EQ(orv.handshakes(), 0);
@@ -142,7 +136,7 @@ TEST_F(OperatorEngineTest, StopBeforeTheKeyArrivesOpensNoSocket)
 
 TEST_F(OperatorEngineTest, LostConnectionStopsTheSessionOnce)
 {
-    http.script("/api/Member/GetORVToken", ScriptedReply::json(keyReply("key1")));
+    peer.script("/api/Member/GetORVToken", ScriptedReply::json(keyReply("key1")));
     SignalLog interrupted(&session, &LiveSession::interrupted);
     ASSERT_TRUE(session.start(config, &rows));
     ASSERT_TRUE(orv.waitForConnections(1));
@@ -184,7 +178,7 @@ TEST_F(OperatorEngineTest, EachFailureSaysWhyBeforeTheSessionEnds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        http.script("/api/Member/GetORVToken", c.keyReply);
+        peer.script("/api/Member/GetORVToken", c.keyReply);
         orv.setRefuseStatus(c.failAt == Step::handshake ? 403 : 0);
         const int connections = int(orv.connections().size());
         SignalLog failed(&session, &LiveSession::failed);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "speech/LiveAudioRoute.h"
-#include "speech/LiveEngine.h"
-#include "speech/LiveFrameSource.h"
-#include "speech/LiveRecorder.h"
-#include "speech/LiveTextTranslator.h"
+#include "speech/session/LiveAudioRoute.h"
+#include "speech/session/LiveEngine.h"
+#include "speech/session/LiveFrameSource.h"
+#include "speech/session/LiveRecorder.h"
+#include "speech/session/LiveTextTranslator.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,12 +44,20 @@ public:
         else
             ++oddFrames;
     }
+    bool finish() override
+    {
+        if (waitsAtFinish)
+            m_log->calls << QStringLiteral("engine.finish");
+        return waitsAtFinish;
+    }
     void end() override
     {
         m_log->calls << QStringLiteral("engine.end");
         ended = true;
     }
     bool readyOnStart = true;
+    // finish() says the last answers are still to come.
+    bool waitsAtFinish = false;
     bool ended = false;
     std::atomic<int> frames { 0 };
     std::atomic<int> oddFrames { 0 };

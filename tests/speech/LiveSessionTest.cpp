@@ -1,4 +1,4 @@
-#include "speech/LiveSession.h"
+#include "speech/session/LiveSession.h"
 
 #include "LiveFakes.h"
 #include "SignalLog.h"
@@ -6,7 +6,7 @@
 #include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
-#include "speech/SubtitleRows.h"
+#include "speech/session/SubtitleRows.h"
 #include "support/TestEnv.h"
 
 #include <QFileInfo>
@@ -128,6 +128,58 @@ TEST_F(LiveSessionTest, CloudTranslationRunsFromStartToSavedRecord)
     // A second stop does nothing.
     session.stop();
     EXPECT_EQ(saved().size(), 1);
+}
+
+// A stop while the service still owes the answer to the last sentence: the
+// session waits in the stopping state, takes the answer, and saves once the
+// engine says it is done, when the wait runs out, or when the connection goes.
+TEST_F(LiveSessionTest, StopWaitsForTheLastAnswersBeforeSaving)
+{
+    enum class End { engineStopped, waitRunsOut, connectionLost };
+    for (End end : { End::engineStopped, End::waitRunsOut, End::connectionLost }) {
+        SCOPED_TRACE(int(end));
+        PersistKeys::historyListKey().write({});
+        log.calls.clear();
+        session.setStopWait(end == End::waitRunsOut ? 300 : 60000);
+        ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+        engine->waitsAtFinish = true;
+        ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+        engine->delegate->engineResult("Good", "好", true);
+        ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 1; }));
+        SignalLog interrupted(&session, &LiveSession::interrupted);
+
+        session.stop();
+        EXPECT_EQ(session.state(), LiveSessionState::stopping);
+        EXPECT_TRUE(session.isActive());
+        EXPECT_FALSE(session.start(config(LiveEngineKind::cloudTranslation), &rows)) << "no start while saving";
+        EXPECT_TRUE(saved().isEmpty());
+        EXPECT_TRUE(log.calls.contains("frames.stop"));
+        EXPECT_FALSE(log.calls.contains("engine.end"));
+        // The answer to the sentence spoken at the stop.
+        engine->delegate->engineResult("Last words", "最后", false);
+        engine->delegate->engineResult("Last words here", "最后的话", true);
+        ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 2; }));
+        EXPECT_EQ(session.state(), LiveSessionState::stopping);
+
+        auto delegate = engine->delegate;
+        if (end == End::engineStopped)
+            delegate->engineStopped();
+        else if (end == End::connectionLost)
+            delegate->engineLost();
+        ASSERT_TRUE(TestEnv::waitFor([&] { return !session.isActive(); }, 5000));
+        EXPECT_EQ(log.calls.count("engine.end"), 1);
+        EXPECT_EQ(interrupted.count(), 0);
+        const QList<PXHistoryListModel> records = saved();
+        ASSERT_EQ(records.size(), 1);
+        ASSERT_EQ(records[0].models.size(), 2);
+        EXPECT_EQ(records[0].models[1].sourceText, "Last words here");
+        // Reports after the save change nothing.
+        delegate->engineResult("Too late", "太晚", true);
+        delegate->engineStopped();
+        TestEnv::spin(50);
+        EXPECT_EQ(rows.count(), 2);
+        EXPECT_EQ(saved().size(), 1);
+    }
 }
 
 TEST_F(LiveSessionTest, MicrophoneSessionRestoresTheRouteAtStart)

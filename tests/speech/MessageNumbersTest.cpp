@@ -1,5 +1,5 @@
-#include "speech/PXResultCallBackModel.h"
-#include "speech/PXYDTranslateSuperSocketItem.h"
+#include "speech/share/PXResultCallBackModel.h"
+#include "speech/share/PXYDTranslateSuperSocketItem.h"
 #include "speech/spx/SpeechConnection.h"
 #include "speech/spx/SpeechMessage.h"
 

@@ -2,7 +2,7 @@
 #include "platform/core/AESCode.h"
 #include "platform/core/Defaults.h"
 #include "records/UserSession.h"
-#include "speech/AzTokenManager.h"
+#include "speech/cloud/AzTokenManager.h"
 
 #include <QImage>
 #include <QJsonObject>

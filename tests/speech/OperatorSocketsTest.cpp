@@ -1,9 +1,9 @@
 #include "network/NetworkFixture.h"
 #include "platform/core/AESCode.h"
 #include "records/SecretNodeList.h"
-#include "speech/OperatorTranslation.h"
-#include "speech/OrvTool.h"
-#include "speech/SubtitleTool.h"
+#include "speech/operator/OperatorTranslation.h"
+#include "speech/operator/OrvTool.h"
+#include "speech/share/SubtitleTool.h"
 #include "support/FakeWebSocketPeer.h"
 
 #include <QJsonDocument>

@@ -2,65 +2,13 @@
 
 #include "network/NetworkFixture.h"
 #include "platform/core/AESCode.h"
-#include "speech/AzRefreshTimer.h"
 #include "speech/SpeechPeerFrames.h"
+#include "speech/cloud/AzRefreshTimer.h"
 #include "support/FakeWebSocketPeer.h"
+#include "support/ManualClock.h"
 
 #include <QJsonObject>
 #include <QMutex>
-
-// Refresh timers that fire only when the test says so (the 480-second clock).
-class StepTimers {
-public:
-    struct State {
-        int ms = 0;
-        std::function<void()> fire;
-        bool valid = true;
-    };
-    AzRefreshTimer::Factory factory()
-    {
-        return [this](int ms, std::function<void()> fire) -> std::unique_ptr<AzRefreshTimer> {
-            auto state = std::make_shared<State>();
-            state->ms = ms;
-            state->fire = std::move(fire);
-            made.append(state);
-            return std::make_unique<Handle>(state);
-        };
-    }
-    int pending() const
-    {
-        return int(std::count_if(made.begin(), made.end(), [](const auto& s) { return s->valid; }));
-    }
-    int lastInterval() const { return made.isEmpty() ? 0 : made.last()->ms; }
-    bool fire()
-    {
-        for (const auto& s : made) {
-            if (s->valid) {
-                s->valid = false;
-                s->fire();
-                return true;
-            }
-        }
-        return false;
-    }
-    QList<std::shared_ptr<State>> made;
-
-private:
-    class Handle : public AzRefreshTimer {
-    public:
-        explicit Handle(std::shared_ptr<State> s)
-            : m_state(std::move(s))
-        {
-        }
-        ~Handle() override { m_state->valid = false; }
-        void invalidate() override { m_state->valid = false; }
-        bool isValid() const override { return m_state->valid; }
-        int intervalMs() const override { return m_state->ms; }
-
-    private:
-        std::shared_ptr<State> m_state;
-    };
-};
 
 // Calls and log lines collected from any thread.
 class Calls {
@@ -137,6 +85,7 @@ protected:
     }
 
     FakeWebSocketPeer speech;
-    StepTimers timers;
+    // The refresh timers (the 480-second clock), fired by the test.
+    ManualClock timers;
     Calls logs;
 };

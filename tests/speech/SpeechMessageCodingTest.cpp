@@ -1,6 +1,6 @@
-#include "speech/PXInstructionRequestModel.h"
-#include "speech/PXResultCallBackModel.h"
-#include "speech/PXYDTranslateSuperSocketItem.h"
+#include "speech/share/PXInstructionRequestModel.h"
+#include "speech/share/PXResultCallBackModel.h"
+#include "speech/share/PXYDTranslateSuperSocketItem.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/PulseConnection.h"
-#include "speech/PulsePcmOutput.h"
+#include "speech/audio/PulsePcmOutput.h"
 #include "speech/spx/SpeechSynthesizer.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"

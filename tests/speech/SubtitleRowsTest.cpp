@@ -1,4 +1,4 @@
-#include "speech/SubtitleRows.h"
+#include "speech/session/SubtitleRows.h"
 
 #include "SignalLog.h"
 #include "platform/core/Json.h"

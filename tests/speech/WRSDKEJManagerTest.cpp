@@ -1,4 +1,4 @@
-#include "speech/WRSDKEJManager.h"
+#include "speech/cloud/WRSDKEJManager.h"
 
 #include "records/SecretNodeList.h"
 #include "speech/SpeechManagerFixture.h"

@@ -1,4 +1,4 @@
-#include "speech/WRSDKManager.h"
+#include "speech/cloud/WRSDKManager.h"
 
 #include "speech/SpeechManagerFixture.h"
 #include "speech/spx/SpeechConnection.h"
@@ -23,7 +23,7 @@ protected:
     {
         SpeechManagerFixture::SetUp();
         manager = std::make_unique<WRSDKManager>();
-        manager->azTokenManager.setTimerFactory(timers.factory());
+        manager->azTokenManager.setTimerFactory(timers.oneShotFactory<AzRefreshTimer>());
         manager->delegate = &delegate;
         manager->didSelectItem = [this](const QString& t) { calls.add("item:" + t); };
         manager->didSelectItemReslut = [this](const QString& t) { calls.add("result:" + t); };
@@ -139,7 +139,7 @@ TEST_F(WRSDKManagerTest, RefreshEvery480SecondsGoesToTheRunningRecognizerOfEithe
         startSession(translate, first);
         ASSERT_EQ(timers.pending(), 1);
         EXPECT_EQ(timers.lastInterval(), 480 * 1000);
-        ASSERT_TRUE(timers.fire());
+        ASSERT_TRUE(timers.fireNext());
         ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count(kTokenPath) == 2; }));
         spx::Recognizer* running = translate ? static_cast<spx::Recognizer*>(manager->translation.get())
                                              : static_cast<spx::Recognizer*>(manager->reco.get());
@@ -163,7 +163,7 @@ TEST_F(WRSDKManagerTest, RefreshEvery480SecondsGoesToTheRunningRecognizerOfEithe
         EXPECT_FALSE(manager->azTokenManager.isRunning());
 
         manager = std::make_unique<WRSDKManager>();
-        manager->azTokenManager.setTimerFactory(timers.factory());
+        manager->azTokenManager.setTimerFactory(timers.oneShotFactory<AzRefreshTimer>());
         manager->delegate = &delegate;
         delegate.inits = 0;
         peer.clear();

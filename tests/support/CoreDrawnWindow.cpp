@@ -1,10 +1,9 @@
 #include "support/CoreDrawnWindow.h"
 
+#include "support/TextPicture.h"
+
 #include <QDeadlineTimer>
-#include <QFont>
-#include <QFontMetrics>
 #include <QImage>
-#include <QPainter>
 #include <QThread>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,23 +14,14 @@ namespace {
 // the leftmost pixel in the lowest bit. Also gives each line's ink.
 QByteArray textMask(const QSize& size, const QStringList& lines, int pixelSize, QList<QRect>* inks)
 {
-    QImage canvas(size, QImage::Format_Grayscale8);
-    canvas.fill(255);
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(pixelSize);
-    font.setStyleStrategy(QFont::NoAntialias);
-    const QFontMetrics metrics(font);
-    const int lineHeight = metrics.height();
-    const int top = (size.height() - lineHeight * int(lines.size())) / 2;
-    QPainter painter(&canvas);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    for (int i = 0; i < lines.size(); ++i) {
-        const QRect box(0, top + i * lineHeight, size.width(), lineHeight);
-        painter.drawText(box, Qt::AlignCenter, lines[i]);
-        inks->append(metrics.boundingRect(box, Qt::AlignCenter, lines[i]));
-    }
-    painter.end();
+    const QImage canvas = TextPicture { .lines = lines,
+        .size = size,
+        .pixelSize = pixelSize,
+        .ink = Qt::black,
+        .format = QImage::Format_Grayscale8,
+        .antialiased = false,
+        .centred = true }
+                              .render(inks);
     const int stride = (size.width() + 7) / 8;
     QByteArray bits(stride * size.height(), '\0');
     for (int y = 0; y < size.height(); ++y) {

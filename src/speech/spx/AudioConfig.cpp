@@ -1,6 +1,6 @@
 #include "speech/spx/AudioConfig.h"
 
-#include "speech/PulsePcmOutput.h"
+#include "speech/audio/PulsePcmOutput.h"
 
 namespace spx {
 

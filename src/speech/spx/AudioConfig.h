@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speech/PcmOutput.h"
+#include "speech/audio/PcmOutput.h"
 #include "speech/spx/PushAudioInputStream.h"
 
 #include <functional>

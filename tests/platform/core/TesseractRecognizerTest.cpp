@@ -1,23 +1,14 @@
 #include "platform/core/TesseractRecognizer.h"
 
-#include <QFont>
-#include <QPainter>
+#include "support/TextPicture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 // White image with dark lines of text, 20 px margins, lines 40 px apart.
 QImage rendered(const QStringList& lines, QSize size, int pixelSize = 26)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(pixelSize);
-    p.setFont(font);
-    p.setPen(QColor(30, 30, 30));
-    for (int i = 0; i < lines.size(); ++i)
-        p.drawText(QPointF(20, 20 + pixelSize + i * (pixelSize + 14)), lines[i]);
-    return image;
+    return TextPicture { .lines = lines, .size = size, .pixelSize = pixelSize }.render();
 }
 }
 
@@ -103,16 +94,12 @@ TEST(TesseractRecognizer, ReadsTheSameTextWhateverTheFourthByteHolds)
         zeroed.constBits(), zeroed.width(), zeroed.height(), zeroed.bytesPerLine(), QImage::Format_ARGB32_Premultiplied)
                                               .copy();
     // Text on transparent paper, black where nothing is drawn.
-    QImage transparent(paper.size(), QImage::Format_ARGB32);
-    transparent.fill(Qt::transparent);
-    {
-        QPainter p(&transparent);
-        QFont font(QStringLiteral("Noto Sans CJK SC"));
-        font.setPixelSize(28);
-        p.setFont(font);
-        p.setPen(QColor(30, 30, 30));
-        p.drawText(QPointF(20, 48), QStringLiteral("Hello world"));
-    }
+    const QImage transparent = TextPicture { .lines = { "Hello world" },
+        .size = paper.size(),
+        .pixelSize = 28,
+        .paper = Qt::transparent,
+        .format = QImage::Format_ARGB32 }
+                                   .render();
     const QList<std::pair<const char*, QImage>> cases = {
         { "opaque", paper },
         { "fourth byte zero", zeroed },
@@ -135,17 +122,13 @@ TEST(TesseractRecognizer, ReadsTheSameTextWhateverTheFourthByteHolds)
 TEST(TesseractRecognizer, TextStartingAtTheEdgeKeepsItsFirstLetters)
 {
     const QStringList lines = { "Press Super and J", "The quick brown fox" };
-    QImage image(QSize(420, 64), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(22);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    const int inkLeft = -p.fontMetrics().leftBearing(QLatin1Char('P'));
-    for (int i = 0; i < lines.size(); ++i)
-        p.drawText(QPointF(inkLeft, 3 + p.fontMetrics().ascent() + i * 30), lines[i]);
-    p.end();
+    TextPicture picture {
+        .lines = lines, .size = QSize(420, 64), .family = "DejaVu Sans Mono", .pixelSize = 22, .ink = Qt::black
+    };
+    const QFontMetrics metrics = picture.metrics();
+    picture.firstBaseline = QPointF(-metrics.leftBearing(QLatin1Char('P')), 3 + metrics.ascent());
+    picture.pitch = 30;
+    const QImage image = picture.render();
     TesseractRecognizer recognizer;
     const TextRecognitionResult result = recognizer.recognize(image, { "en-US" });
     ASSERT_EQ(result.failure, TextRecognitionResult::None) << result.description.toStdString();

@@ -1,4 +1,4 @@
-#include "speech/MicroManagement.h"
+#include "speech/audio/MicroManagement.h"
 
 #include "LogLines.h"
 #include "speech/audio/MicPermission.h"

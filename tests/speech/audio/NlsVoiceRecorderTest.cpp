@@ -1,6 +1,6 @@
 #include "LogLines.h"
-#include "speech/PXRecorderManager.h"
-#include "speech/audio/FakeAudioInput.h"
+#include "speech/audio/PXRecorderManager.h"
+#include "speech/audio/fake/FakeAudioInput.h"
 #include "support/TestEnv.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "LogLines.h"
-#include "speech/PXAudioDeviceManager.h"
-#include "speech/audio/FakeAudioDevices.h"
+#include "speech/audio/PXAudioDeviceManager.h"
+#include "speech/audio/fake/FakeAudioDevices.h"
 
 #include <QFile>
 #include <QTemporaryDir>

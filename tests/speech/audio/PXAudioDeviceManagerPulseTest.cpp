@@ -1,6 +1,6 @@
 #include "PulseTestTools.h"
 #include "platform/core/TerminationSignals.h"
-#include "speech/PXAudioDeviceManager.h"
+#include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/audio/PulseDeviceBackend.h"
 #include "speech/audio/QuitGuard.h"
 #include "support/TestEnv.h"

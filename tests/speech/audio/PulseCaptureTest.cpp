@@ -1,5 +1,5 @@
 #include "PulseTestTools.h"
-#include "speech/PXRecorderManager.h"
+#include "speech/audio/PXRecorderManager.h"
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>
@@ -74,30 +74,36 @@ TEST(Audio_NlsVoiceRecorder, FramesCarryTheSignalPlayedToTheDefaultInput)
     // and matches the stream's rate to it), so the ramp comes back close
     // rather than bit for bit, rings for a moment where it starts and ends,
     // and on a busy machine may skip or repeat a few samples of a server
-    // period. Inside
-    // it, every sample must follow the one before by about one step; a lost
-    // or repeated frame of the recorder (320 samples) shows as a jump.
+    // period, or replay part of a playback stream that ran dry. A lost or
+    // repeated frame of the recorder shows as a jump of a whole number of
+    // frames (320 samples); any other jump is the server's, and there are
+    // few of them.
     constexpr int kEdge = 200;
     constexpr int kStepTolerance = 3;
-    constexpr int kServerSkip = 64;
+    constexpr int kFrameSamples = 320;
+    const auto recorderJump = [&](int off) {
+        const int rest = off % kFrameSamples;
+        return off >= kFrameSamples - kStepTolerance
+            && (rest <= kStepTolerance || kFrameSamples - rest <= kStepTolerance);
+    };
     qsizetype first = 0;
     while (first < count && !(captured[first] - 1000 >= kEdge && captured[first] - 1000 < kSamples / 2))
         ++first;
     ASSERT_LT(first, count) << "the signal never arrived";
     EXPECT_LT(captured[first] - 1000, kSamples / 10) << "too much of the signal is missing";
     qsizetype last = first;
-    int skipped = 0;
+    int glitches = 0;
     while (last + 1 < count && captured[last + 1] - 1000 < kSamples - kEdge) {
         const int step = captured[last + 1] - captured[last];
-        if (std::abs(step - 1) > kStepTolerance && std::abs(step) <= kServerSkip)
-            skipped += std::abs(step - 1);
+        const int off = std::abs(step - 1);
+        if (off > kStepTolerance && !recorderJump(off))
+            ++glitches;
         else
-            ASSERT_LE(std::abs(step - 1), kStepTolerance)
-                << "a jump of " << step << " after ramp sample " << captured[last] - 1000;
+            ASSERT_LE(off, kStepTolerance) << "a jump of " << step << " after ramp sample " << captured[last] - 1000;
         ++last;
     }
-    EXPECT_LT(skipped, kSamples / 50) << "too many samples skipped";
-    EXPECT_GE(captured[last] - 1000, kSamples - kEdge - kServerSkip) << "the signal was cut short";
+    EXPECT_LE(glitches, 3) << "the server skipped or repeated samples too often";
+    EXPECT_GE(captured[last] - 1000, kSamples - kEdge - kFrameSamples) << "the signal was cut short";
 }
 
 TEST(Audio_NlsVoiceRecorder, NoFrameAfterStopReturns)

@@ -1,8 +1,8 @@
-#include "speech/RecordingTool.h"
+#include "speech/audio/RecordingTool.h"
 
 #include "LogLines.h"
-#include "speech/audio/FakeAudioInput.h"
-#include "speech/audio/FakeAudioOutput.h"
+#include "speech/audio/fake/FakeAudioInput.h"
+#include "speech/audio/fake/FakeAudioOutput.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

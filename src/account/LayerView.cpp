@@ -1,6 +1,0 @@
-#include "account/LayerView.h"
-
-LayerView::LayerView(QWidget* parent)
-    : PaintedLayerView(parent)
-{
-}

@@ -1,6 +1,0 @@
-#include "home/HomeLayerView.h"
-
-HomeLayerView::HomeLayerView(QWidget* parent)
-    : PaintedLayerView(parent)
-{
-}

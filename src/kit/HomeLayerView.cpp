@@ -1,0 +1,6 @@
+#include "kit/HomeLayerView.h"
+
+HomeLayerView::HomeLayerView(QWidget* parent)
+    : PaintedLayerView(parent)
+{
+}

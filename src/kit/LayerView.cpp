@@ -1,0 +1,6 @@
+#include "kit/LayerView.h"
+
+LayerView::LayerView(QWidget* parent)
+    : PaintedLayerView(parent)
+{
+}

@@ -1,0 +1,380 @@
+#include "speech/audio/PXAudioDeviceManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Queue.h"
+#include "speech/audio/PulseDeviceBackend.h"
+#include "speech/audio/QuitGuard.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+// How long a sound server (or its session manager, which may apply a new
+// default a moment later) gets to report the defaults asked for.
+constexpr int kSettleMs = 3000;
+constexpr int kPollMs = 10;
+
+QString uidOf(const std::optional<AudioDevice>& device)
+{
+    return device ? device->uid : QString();
+}
+
+// Polls until there is true or the settling time is over.
+bool settles(const std::function<bool()>& there)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!there()) {
+        if (timer.elapsed() >= kSettleMs)
+            return false;
+        QThread::msleep(kPollMs);
+    }
+    return true;
+}
+}
+
+PXAudioDeviceManager& PXAudioDeviceManager::shared()
+{
+    static PXAudioDeviceManager* manager
+        = new PXAudioDeviceManager(std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath());
+    return *manager;
+}
+
+void PXAudioDeviceManager::prepareShared()
+{
+    // The making is a static's initialisation: a shared() on another thread
+    // meanwhile waits for it to finish, and it happens once.
+    Queue::global([] { shared(); });
+}
+
+PXAudioDeviceManager::PXAudioDeviceManager(std::unique_ptr<AudioDeviceBackend> backend, const QString& stateFile)
+    : m_backend(std::move(backend))
+    , m_state(stateFile)
+{
+    m_answered = m_backend->available();
+    if (!m_answered) {
+        Log::line(QStringLiteral("no sound server answered; audio devices are not recorded"));
+        return;
+    }
+    // Only a file whose owner is gone: a running copy's routing stays.
+    if (m_state.claimLeftover())
+        recoverInterruptedRouting();
+    rememberDefaults();
+    Log::line(QStringLiteral("default output: %1, default input: %2")
+                  .arg(uidOf(m_currentOutputdevice), uidOf(m_currentInputdevice)));
+}
+
+PXAudioDeviceManager::~PXAudioDeviceManager() = default;
+
+bool PXAudioDeviceManager::isOurRouting(const std::optional<AudioDevice>& device) const
+{
+    if (!device)
+        return false;
+    if (device->uid == kAggregateUid)
+        return true;
+    if (device->kind == AudioDevice::Kind::output)
+        return device->madeByProgram && device->name == kLoopbackName;
+    // The loopback's monitor (or the aggregate's) as an input is our routing.
+    if (!device->isMonitor)
+        return false;
+    if (device->uid == kAggregateUid + QStringLiteral(".monitor"))
+        return true;
+    if (m_blackHole && device->uid == m_blackHole->monitorUid)
+        return true;
+    const std::optional<AudioDevice> loopback = findLoopback();
+    return loopback && device->uid == loopback->monitorUid;
+}
+
+std::optional<AudioDevice> PXAudioDeviceManager::findAggregate(const QList<AudioDevice>& aggregates) const
+{
+    for (const AudioDevice& device : aggregates) {
+        if (!device.uid.isEmpty() && device.uid == kAggregateUid)
+            return device;
+    }
+    return std::nullopt;
+}
+
+std::optional<AudioDevice> PXAudioDeviceManager::findLoopback() const
+{
+    for (const AudioDevice& device : m_backend->outputDevices()) {
+        if (device.name == kLoopbackName)
+            return device;
+    }
+    return std::nullopt;
+}
+
+std::optional<AudioDevice> PXAudioDeviceManager::current(const std::optional<AudioDevice>& device) const
+{
+    if (!device || device->uid.isEmpty())
+        return std::nullopt;
+    for (const AudioDevice& now : m_backend->allDevices()) {
+        if (now.kind == device->kind && now.uid == device->uid)
+            return now;
+    }
+    return std::nullopt;
+}
+
+std::optional<AudioDevice> PXAudioDeviceManager::someOutput() const
+{
+    for (const AudioDevice& device : m_backend->outputDevices()) {
+        if (!isOurRouting(device) && device.name != kLoopbackName)
+            return device;
+    }
+    return std::nullopt;
+}
+
+std::optional<AudioDevice> PXAudioDeviceManager::someInput() const
+{
+    // A built-in one first.
+    std::optional<AudioDevice> choice;
+    for (const AudioDevice& device : m_backend->allDevices()) {
+        if (device.kind != AudioDevice::Kind::input || device.isMonitor)
+            continue;
+        if (!choice || (device.formFactor == QStringLiteral("internal") && choice->formFactor != device.formFactor))
+            choice = device;
+    }
+    return choice;
+}
+
+void PXAudioDeviceManager::rememberDefaults()
+{
+    // Defaults that are our own routing (a second switch without a restore in
+    // between, or a run that ended while switched) are not remembered: the
+    // restore must give back the user's.
+    const std::optional<AudioDevice> output = m_backend->defaultOutput();
+    const std::optional<AudioDevice> input = m_backend->defaultInput();
+    if (!isOurRouting(output))
+        m_currentOutputdevice = output;
+    if (!isOurRouting(input))
+        m_currentInputdevice = input;
+}
+
+void PXAudioDeviceManager::recoverInterruptedRouting()
+{
+    Log::line(QStringLiteral("audio routing of an earlier run was not restored; restoring it"));
+    if (const std::optional<RoutingStateFile::Saved> saved = m_state.load()) {
+        for (const AudioDevice& device : m_backend->allDevices()) {
+            if (isOurRouting(device))
+                continue;
+            if (device.kind == AudioDevice::Kind::output && device.uid == saved->output)
+                m_currentOutputdevice = device;
+            if (device.kind == AudioDevice::Kind::input && device.uid == saved->input)
+                m_currentInputdevice = device;
+        }
+    }
+    std::optional<AudioDevice> input = m_currentInputdevice;
+    if (!input && isOurRouting(m_backend->defaultInput()))
+        input = someInput();
+    undoRouting(m_currentOutputdevice, input);
+    m_state.remove();
+}
+
+void PXAudioDeviceManager::prepareAudioDevices()
+{
+    m_blackHole = findLoopback();
+    rememberDefaults();
+    const std::optional<AudioDevice> aggregate = findAggregate(m_backend->aggregateDevices());
+    if (m_currentOutputdevice && !m_currentOutputdevice->uid.isEmpty() && m_blackHole && !m_blackHole->uid.isEmpty()
+        && !aggregate)
+        createMultiOutputDevice(m_blackHole->uid, m_currentOutputdevice->uid, kAggregateUid);
+}
+
+void PXAudioDeviceManager::createMultiOutputDevice(
+    const QString& loopbackUid, const QString& outputUid, const QString& uid)
+{
+    AggregateDescription description;
+    description.name = kAggregateName;
+    description.uid = uid;
+    description.subdeviceUids = { loopbackUid, outputUid };
+    description.masterUid = loopbackUid;
+    description.stacked = true;
+    // A server may list a new device a moment after it loaded its module.
+    if (m_backend->createAggregate(description))
+        settles([this] { return findAggregate(m_backend->aggregateDevices()).has_value(); });
+}
+
+PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture()
+{
+    if (!m_backend->available()) {
+        Log::line(QStringLiteral("system sound: no sound server answered"));
+        return RoutingResult::noSoundServer;
+    }
+    // The user's defaults go to the state file before anything changes, so
+    // that whatever happens next a later start can put them back.
+    rememberDefaults();
+    if (!m_state.save({ uidOf(m_currentOutputdevice), uidOf(m_currentInputdevice) }) && m_state.ownedElsewhere()) {
+        Log::line(QStringLiteral("system sound: another running copy has the routing switched"));
+        return RoutingResult::heldByAnotherCopy;
+    }
+    if (!findLoopback()) {
+        Log::line(QStringLiteral("system sound: making the output device ") + kLoopbackName);
+        if (m_backend->createLoopback(kLoopbackUid, kLoopbackName))
+            settles([this] { return findLoopback().has_value(); });
+    }
+    prepareAudioDevices();
+    if (!m_blackHole) {
+        Log::line(QStringLiteral("system sound: no output device named ") + kLoopbackName);
+        if (!m_switched)
+            m_state.remove();
+        return RoutingResult::noLoopback;
+    }
+    const QList<AudioDevice> aggregates = m_backend->aggregateDevices();
+    std::optional<AudioDevice> output;
+    for (const AudioDevice& device : aggregates) {
+        if (device.uid.isEmpty() || device.uid != kAggregateUid)
+            continue;
+        Log::line(QStringLiteral("default output"));
+        output = device;
+    }
+    std::optional<AudioDevice> input = *m_blackHole;
+    input->kind = AudioDevice::Kind::input;
+    input->uid = m_blackHole->monitorUid;
+    input->isMonitor = true;
+    assertDefaults(output, input);
+    m_switched = true;
+    restoreOnQuit();
+    return RoutingResult::switched;
+}
+
+PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::systemCaptureAvailability()
+{
+    if (!m_backend->available())
+        return RoutingResult::noSoundServer;
+    if (!m_switched && m_state.ownedElsewhere())
+        return RoutingResult::heldByAnotherCopy;
+    return RoutingResult::switched;
+}
+
+void PXAudioDeviceManager::assertDefaults(
+    const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input)
+{
+    const std::optional<AudioDevice> out = current(output);
+    const std::optional<AudioDevice> in = current(input);
+    bool awaitOutput = false;
+    bool awaitInput = false;
+    if (out && uidOf(m_backend->defaultOutput()) != out->uid)
+        awaitOutput = m_backend->setDefaultOutput(*out);
+    if (in && uidOf(m_backend->defaultInput()) != in->uid)
+        awaitInput = m_backend->setDefaultInput(*in);
+    if (!awaitOutput && !awaitInput)
+        return;
+    // A server may take a moment to apply a new default (a session manager
+    // decides it): wait until it is reported.
+    const bool there = settles([&] {
+        return (!awaitOutput || uidOf(m_backend->defaultOutput()) == out->uid)
+            && (!awaitInput || uidOf(m_backend->defaultInput()) == in->uid);
+    });
+    if (!there)
+        Log::line(QStringLiteral("audio routing: the sound server did not report the defaults %1, %2")
+                      .arg(uidOf(out), uidOf(in)));
+}
+
+void PXAudioDeviceManager::undoRouting(
+    const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input)
+{
+    // Removing an output that is still the default or still carries streams
+    // can take the sound server down, and a session manager that sees the
+    // default vanish stores its own fallback. So: the defaults first, then
+    // the streams, and only then the devices.
+    std::optional<AudioDevice> target = current(output);
+    if (target && isOurRouting(target))
+        target.reset();
+    // Nothing of the user's remembered while the routing is the default:
+    // another real output takes over.
+    if (!target && isOurRouting(m_backend->defaultOutput()))
+        target = someOutput();
+    assertDefaults(target, input);
+    std::optional<AudioDevice> destination = target;
+    if (!destination && !isOurRouting(m_backend->defaultOutput()))
+        destination = m_backend->defaultOutput();
+    if (const std::optional<AudioDevice> aggregate = findAggregate(m_backend->aggregateDevices())) {
+        if (destination)
+            m_backend->moveStreams(*aggregate, *destination);
+        m_backend->destroyAggregate(*aggregate);
+    }
+    const std::optional<AudioDevice> loopback = findLoopback();
+    if (loopback && loopback->madeByProgram) {
+        if (destination)
+            m_backend->moveStreams(*loopback, *destination);
+        m_backend->destroyLoopback(*loopback);
+    }
+    // The server (or its session manager) may have chosen other defaults as
+    // the devices went.
+    assertDefaults(target, input);
+}
+
+void PXAudioDeviceManager::restoreAudioDevices()
+{
+    const bool wasSwitched = m_switched;
+    m_switched = false;
+    if (!m_backend->available())
+        return;
+    if (!wasSwitched && m_state.ownedElsewhere()) {
+        Log::line(QStringLiteral("audio routing: another running copy has it switched; left alone"));
+        return;
+    }
+    std::optional<AudioDevice> input = m_currentInputdevice;
+    // The built-in microphone ends as the input whenever it exists.
+    for (const AudioDevice& device : m_backend->allDevices()) {
+        if (device.kind == AudioDevice::Kind::input && device.uid == kBuiltInMicrophoneUid)
+            input = device;
+    }
+    undoRouting(m_currentOutputdevice, input);
+    avoidMonitorInput();
+    m_state.remove();
+}
+
+void PXAudioDeviceManager::avoidMonitorInput()
+{
+    // A microphone session must not read back the loopback: when the input
+    // is still the loopback's or the aggregate's monitor (remembered while
+    // switched, or left by a run that ended without a restore), take a real
+    // input, a built-in one first.
+    const std::optional<AudioDevice> input = m_backend->defaultInput();
+    if (!input || !input->isMonitor)
+        return;
+    bool routed = false;
+    for (const AudioDevice& device : m_backend->outputDevices()) {
+        if (device.monitorUid == input->uid && (device.name == kLoopbackName || device.uid == kAggregateUid))
+            routed = true;
+    }
+    if (!routed)
+        return;
+    if (const std::optional<AudioDevice> choice = someInput())
+        m_backend->setDefaultInput(*choice);
+}
+
+PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::toSettingAudio(bool flag, bool isMicRelay)
+{
+    if (flag && !isMicRelay)
+        return switchToSystemCapture();
+    restoreAudioDevices();
+    return RoutingResult::switched;
+}
+
+QString PXAudioDeviceManager::messageFor(RoutingResult result)
+{
+    switch (result) {
+    case RoutingResult::switched:
+        return {};
+    case RoutingResult::noSoundServer:
+        return QStringLiteral("未检测到声音服务，无法使用系统声音");
+    case RoutingResult::noLoopback:
+        return QStringLiteral("无法创建系统声音设备“CorvelOutput 2ch”，请检查声音服务后重试");
+    case RoutingResult::heldByAnotherCopy:
+        return QStringLiteral("系统声音正被本程序的另一个运行副本使用，请先在那里结束翻译");
+    }
+    return {};
+}
+
+void PXAudioDeviceManager::restoreOnQuit()
+{
+    if (m_quitGuard)
+        return;
+    m_quitGuard = true;
+    std::weak_ptr<int> alive = m_alive;
+    QuitGuard::add([this, alive] {
+        if (!alive.expired() && m_switched)
+            restoreAudioDevices();
+    });
+}

@@ -1,0 +1,68 @@
+#include "speech/operator/OperatorTranslation.h"
+
+#include "network/FNetworkTool.h"
+#include "platform/core/Endpoints.h"
+#include "platform/core/Log.h"
+#include "records/SecretNodeList.h"
+
+#include <QJsonObject>
+#include <QRegularExpression>
+
+QString OperatorTranslation::host()
+{
+    const Endpoints& endpoints = Endpoints::instance();
+    return SecretNodeList::operatorUsesAlternativeHosts(SecretNodeList::stored()) ? endpoints.translateAltURL
+                                                                                  : endpoints.translateURL;
+}
+
+QString OperatorTranslation::base()
+{
+    return host() + QStringLiteral("/translation");
+}
+
+QString OperatorTranslation::mapCode(const QString& code)
+{
+    if (code == QLatin1String("zh-Hans") || code == QLatin1String("zh-CN"))
+        return QStringLiteral("zh");
+    return code;
+}
+
+QString OperatorTranslation::address(const QString& sourceCode, const QString& targetCode)
+{
+    return base() + QLatin1Char('_') + mapCode(sourceCode) + QLatin1Char('_') + mapCode(targetCode);
+}
+
+QString OperatorTranslation::stripPunctuationSpaces(const QString& pattern, const QString& text)
+{
+    const QRegularExpression regex(pattern);
+    if (!regex.isValid()) {
+        Log::line(QStringLiteral("Error when create regex!"));
+        return QString();
+    }
+    QStringList matches;
+    auto it = regex.globalMatch(text);
+    while (it.hasNext())
+        matches.append(it.next().captured(0));
+    QString result = text;
+    for (const QString& piece : matches)
+        result.replace(piece, piece.trimmed());
+    return result;
+}
+
+void OperatorTranslation::translateSentence(
+    const QString& text, const QString& sourceCode, const QString& targetCode, bool isFinal, Receiver receive)
+{
+    const QString url = address(sourceCode, targetCode);
+    QJsonObject body;
+    body.insert(QStringLiteral("text"), stripPunctuationSpaces(QString::fromLatin1(cleaningPattern), text));
+    FNetworkTool::shared().request(url, QStringLiteral("POST"), body,
+        [isFinal, receive = std::move(receive)](FResponseStatus, const Json& json, const QString&) {
+            if (receive)
+                receive(json, isFinal);
+        });
+}
+
+bool OperatorTranslation::isUsableReply(const Json& reply)
+{
+    return reply.isObject() && (reply["text"].isString() || reply["translated_text"].isString());
+}

@@ -1,0 +1,428 @@
+#include "speech/session/LiveSession.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Queue.h"
+#include "records/PXHistoryListModel.h"
+#include "records/SavedSessionKey.h"
+#include "records/UserKeys.h"
+#include "records/UserSession.h"
+#include "speech/session/LiveAudioRoute.h"
+#include "speech/session/LiveFrameSource.h"
+#include "speech/session/LiveRecorder.h"
+#include "speech/session/LiveTextTranslator.h"
+#include "speech/session/SubtitleRows.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <utility>
+
+// Carries one session's id with the engine's reports and moves them to the
+// GUI thread, where the session drops those of an ended start.
+class LiveSession::Sink : public LiveEngineDelegate {
+public:
+    Sink(LiveSession* session, quint64 id)
+        : m_session(session)
+        , m_id(id)
+    {
+    }
+    void engineReady() override
+    {
+        post([](LiveSession* s, quint64 id) { s->onReady(id); });
+    }
+    void engineResult(const QString& text, const QString& translation, bool isFinal) override
+    {
+        post([text, translation, isFinal](LiveSession* s, quint64 id) { s->onResult(id, text, translation, isFinal); });
+    }
+    void engineText(const QString& text, bool isFinal) override
+    {
+        post([text, isFinal](LiveSession* s, quint64 id) { s->onText(id, text, isFinal); });
+    }
+    void engineLost() override
+    {
+        post([](LiveSession* s, quint64 id) { s->onLost(id); });
+    }
+    void engineRefused() override
+    {
+        post([](LiveSession* s, quint64 id) { s->onLost(id); });
+    }
+    void engineFailed(const QString& message) override
+    {
+        post([message](LiveSession* s, quint64 id) { s->onFailed(id, message); });
+    }
+    void engineStopped() override
+    {
+        post([](LiveSession* s, quint64 id) { s->onStopped(id); });
+    }
+
+private:
+    void post(std::function<void(LiveSession*, quint64)> fn)
+    {
+        QPointer<LiveSession> session = m_session;
+        const quint64 id = m_id;
+        Queue::main([session, id, fn = std::move(fn)] {
+            if (session)
+                fn(session.data(), id);
+        });
+    }
+    QPointer<LiveSession> m_session;
+    quint64 m_id;
+};
+
+LiveSession& LiveSession::shared()
+{
+    // Kept for the whole process, like the windows that drive it. A sign-out
+    // stops the running session while its user is still known, so that its
+    // record is saved for that user.
+    static LiveSession* session = [] {
+        auto* s = new LiveSession();
+        QObject::connect(&UserSession::shared(), &UserSession::aboutToSignOut, s, [s] { s->stop(); });
+        return s;
+    }();
+    return *session;
+}
+
+LiveSession::LiveSession(QObject* parent)
+    : QObject(parent)
+{
+    m_clock.setInterval(1000);
+    connect(&m_clock, &QTimer::timeout, this, &LiveSession::tickElapsedTime);
+    m_answerCheck.setInterval(250);
+    connect(&m_answerCheck, &QTimer::timeout, this, &LiveSession::checkAnswers);
+    m_stopWait.setSingleShot(true);
+    m_stopWait.setInterval(kStopWaitMs);
+    connect(&m_stopWait, &QTimer::timeout, this, [this] {
+        Log::line(QStringLiteral("the speech service gave no end to the last turn; saving what came"));
+        completeStop();
+    });
+}
+
+LiveSession::~LiveSession()
+{
+    if (isActive())
+        stop();
+    if (m_draining)
+        completeStop();
+}
+
+void LiveSession::setParts(Parts parts)
+{
+    m_parts = std::move(parts);
+}
+
+QString LiveSession::clockText(int s)
+{
+    if (s < 0)
+        s = 0;
+    if (s < 3600)
+        return QString::asprintf("00:%02d:%02d", s / 60, s % 60);
+    return QString::asprintf("%02d:%02d:%02d", s / 3600, (s % 3600) / 60, s % 60);
+}
+
+void LiveSession::setState(LiveSessionState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+bool LiveSession::start(const LiveSessionConfig& config, SubtitleRows* rows)
+{
+    if (isActive())
+        return false;
+    std::unique_ptr<LiveEngine> engine = m_parts.engines ? m_parts.engines(config.engine) : nullptr;
+    if (!engine) {
+        Log::line(QStringLiteral("没有可用的识别引擎"));
+        return false;
+    }
+    ++m_sessionId;
+    m_interruption.clear();
+    m_engineGone = false;
+    m_config = config;
+    m_rows = rows;
+    m_fileName.clear();
+    m_recordingStarted = false;
+    m_timeStr = 0;
+    m_unansweredFinals.clear();
+    m_saveFailed = false;
+    m_silenceTold = false;
+    m_answers = std::make_shared<ServiceAnswerWatch>();
+    setState(LiveSessionState::starting);
+    if (m_rows)
+        m_rows->clear();
+
+    if (m_parts.route) {
+        if (config.micRelay)
+            m_parts.route->restoreAudioDevices();
+        else
+            m_parts.route->switchToSystemCapture();
+    }
+
+    m_engine = std::move(engine);
+    m_sink = std::make_shared<Sink>(this, m_sessionId);
+    m_engine->start(config.source, config.target, m_sink);
+    return true;
+}
+
+void LiveSession::onReady(quint64 id)
+{
+    if (id != m_sessionId || m_state != LiveSessionState::starting)
+        return;
+    startInterpreting();
+}
+
+void LiveSession::startInterpreting()
+{
+    m_fileName = QString::number(QDateTime::currentSecsSinceEpoch());
+    m_timeStr = 0;
+    m_clock.start();
+    if (m_parts.recorder) {
+        m_parts.recorder->startRecording(m_fileName);
+        m_recordingStarted = true;
+    }
+    setState(LiveSessionState::running);
+    m_answers->reset();
+    m_answerCheck.start();
+    if (m_parts.frames) {
+        std::shared_ptr<LiveEngine> engine = m_engine;
+        std::shared_ptr<ServiceAnswerWatch> answers = m_answers;
+        m_parts.frames->start([engine, answers](const QByteArray& frame) {
+            answers->frame(frame);
+            if (engine)
+                engine->write(frame);
+        });
+    }
+}
+
+void LiveSession::tickElapsedTime()
+{
+    ++m_timeStr;
+    emit tick(m_timeStr);
+}
+
+void LiveSession::onResult(quint64 id, const QString& text, const QString& translation, bool isFinal)
+{
+    if (id != m_sessionId || !takesResults())
+        return;
+    noteAnswer();
+    if (m_config.applyRowRules && m_rows) {
+        if (isFinal)
+            m_rows->handleTranslationFinal(text, translation);
+        else
+            m_rows->handleTranslationPartial(text, translation);
+    }
+    emit resultReceived(text, translation, isFinal);
+}
+
+void LiveSession::onText(quint64 id, const QString& text, bool isFinal)
+{
+    if (id != m_sessionId || !takesResults())
+        return;
+    noteAnswer();
+    emit textReceived(text, isFinal);
+    if (!m_config.applyRowRules || !m_parts.translator || text.isEmpty())
+        return;
+    auto pending = std::make_shared<PendingText>(PendingText { text });
+    if (isFinal)
+        m_unansweredFinals.append(pending);
+    QPointer<LiveSession> self = this;
+    m_parts.translator->translate(
+        text, isFinal, m_config.source, m_config.target, [self, id, isFinal, pending](const Json& reply) {
+            // A text is answered once.
+            if (pending->answered)
+                return;
+            pending->answered = true;
+            // Replies that come after the stop, or for an earlier session, change nothing.
+            if (!self || id != self->m_sessionId || !self->takesResults() || !self->m_rows)
+                return;
+            self->m_unansweredFinals.removeOne(pending);
+            self->applyTextReply(reply, pending->text, isFinal);
+        });
+}
+
+void LiveSession::applyTextReply(const Json& reply, const QString& text, bool isFinal)
+{
+    if (m_rows->applyTranslation(reply, isFinal))
+        return;
+    // No translation came: the recognised text is kept as the row's
+    // original, so the sentence (and the session with its recording) is
+    // not lost.
+    Log::line(QStringLiteral("translation failed, keeping the recognised text"));
+    m_rows->applyTranslation(
+        Json(QJsonObject { { QStringLiteral("text"), text }, { QStringLiteral("translated_text"), QString() } }),
+        isFinal);
+}
+
+void LiveSession::flushUnansweredTexts()
+{
+    const QList<std::shared_ptr<PendingText>> pending = std::exchange(m_unansweredFinals, {});
+    if (!m_rows)
+        return;
+    for (const std::shared_ptr<PendingText>& p : pending) {
+        if (p->answered)
+            continue;
+        p->answered = true;
+        applyTextReply(Json(), p->text, true);
+    }
+}
+
+void LiveSession::onFailed(quint64 id, const QString& message)
+{
+    if (id != m_sessionId || (m_state != LiveSessionState::starting && m_state != LiveSessionState::running))
+        return;
+    m_interruption = message;
+    emit failed(message);
+}
+
+void LiveSession::onLost(quint64 id)
+{
+    if (id == m_sessionId && m_draining) {
+        // The connection went while the stop waited for its answers: what
+        // came is saved now.
+        completeStop();
+        return;
+    }
+    if (id != m_sessionId || (m_state != LiveSessionState::starting && m_state != LiveSessionState::running))
+        return;
+    m_engineGone = true;
+    // The window returns to idle through its usual stop; without one the
+    // session stops here.
+    emit interrupted();
+    stop();
+}
+
+bool LiveSession::takesResults() const
+{
+    return m_state == LiveSessionState::running || (m_state == LiveSessionState::stopping && m_draining);
+}
+
+void LiveSession::onStopped(quint64 id)
+{
+    if (id == m_sessionId && m_draining)
+        completeStop();
+}
+
+void LiveSession::stop()
+{
+    if (m_state == LiveSessionState::idle || m_state == LiveSessionState::stopping)
+        return;
+    const bool wasRunning = m_state == LiveSessionState::running;
+    setState(LiveSessionState::stopping);
+    m_clock.stop();
+    m_answerCheck.stop();
+    if (m_parts.frames)
+        m_parts.frames->stop();
+    // The answers to the audio already sent still come: the sentence being
+    // spoken at the stop is kept whole.
+    if (wasRunning && !m_engineGone && m_engine && m_engine->finish()) {
+        m_draining = true;
+        m_stopWait.start();
+        return;
+    }
+    completeStop();
+}
+
+void LiveSession::completeStop()
+{
+    m_draining = false;
+    m_stopWait.stop();
+    if (m_engine) {
+        m_engine->end();
+        m_engine.reset();
+    }
+    m_sink.reset();
+    flushUnansweredTexts();
+    m_unansweredFinals.clear();
+    saveHistory();
+}
+
+void LiveSession::noteAnswer()
+{
+    m_silenceTold = false;
+    if (m_answers)
+        m_answers->answered();
+}
+
+void LiveSession::checkAnswers()
+{
+    if (m_state != LiveSessionState::running || !m_answers || m_silenceTold)
+        return;
+    if (m_answers->unansweredFor() < m_answerTimeoutMs)
+        return;
+    // Said once until the service answers again; the session goes on, and
+    // its recording is kept.
+    m_silenceTold = true;
+    Log::line(QStringLiteral("the speech service gives no result while sound goes in"));
+    emit warning(
+        m_sessionId, QStringLiteral("语音服务没有应答，暂时没有识别结果，请检查网络或稍后重试；本次录音会保留"));
+}
+
+namespace {
+// A path as the user knows it: the home folder as "~".
+QString shownPath(const QString& path)
+{
+    const QString home = QDir::homePath();
+    if (!home.isEmpty() && home != QStringLiteral("/") && path.startsWith(home + QLatin1Char('/')))
+        return QStringLiteral("~") + path.mid(home.size());
+    return QDir::toNativeSeparators(path);
+}
+}
+
+QString LiveSession::keepUnsaved(const PXHistoryListModel& record)
+{
+    m_saveFailed = true;
+    const QString folder = shownPath(PersistKeys::historyListKey().store().folder());
+    const QString kept = m_parts.recorder && m_recordingStarted ? m_parts.recorder->writeBeside(
+                             m_fileName, QStringLiteral("json"), QJsonDocument(record.toJson().toObject()).toJson())
+                                                                : QString();
+    QString message = QStringLiteral("会话未能保存：无法写入 ") + folder + QStringLiteral("。");
+    if (!kept.isEmpty())
+        message += QStringLiteral("文字记录已另存到 ") + shownPath(kept) + QStringLiteral("，下次启动时会再次保存。");
+    else if (!record.models.isEmpty())
+        message += QStringLiteral("文字记录也无法另存（磁盘已满或不可写）。");
+    else
+        message += QStringLiteral("下次启动时会再次保存录音。");
+    Log::line(QStringLiteral("the session could not be saved: ") + message);
+    return message;
+}
+
+void LiveSession::saveHistory()
+{
+    if (m_recordingStarted && m_parts.recorder)
+        m_parts.recorder->stopRecording();
+    const quint64 id = m_sessionId;
+    const QString recordingProblem
+        = m_recordingStarted && m_parts.recorder ? m_parts.recorder->recordingProblem() : QString();
+    QStringList told { recordingProblem };
+    const bool hasRows = m_rows && m_rows->count() > 0;
+    const bool hadSound = m_recordingStarted && m_answers && m_answers->hadSound();
+    bool saved = false;
+    if (!hasRows && !hadSound) {
+        // Only a recording this session started is removed.
+        if (m_recordingStarted && m_parts.recorder)
+            m_parts.recorder->deleteRecording(m_fileName);
+    } else if (!hasRows && !recordingProblem.isEmpty()) {
+        // Sound and no rows, and a recording that could not be written:
+        // nothing worth a session; whatever was written stays.
+    } else {
+        // A session that had sound and no rows (its service did not answer)
+        // keeps its recording as a session without lines.
+        const PXHistoryListModel record = PXHistoryListModel::makeNow(m_config.historyTitle, m_fileName,
+            m_config.historyType, hasRows ? m_rows->rows() : QList<PXTranslationHistoryDetailsModel>());
+        saved = PersistKeys::historyListKey().append(record);
+        if (!saved)
+            told << keepUnsaved(record);
+    }
+    m_recordingStarted = false;
+    // The routing goes back once the capture stopped and the session is
+    // saved, so that its last sound is the computer's own.
+    if (m_parts.route)
+        m_parts.route->restoreAudioDevices();
+    setState(LiveSessionState::idle);
+    told.removeAll(QString());
+    if (!told.isEmpty())
+        emit warning(id, told.join(QLatin1Char('\n')));
+    emit ended(id, saved);
+}

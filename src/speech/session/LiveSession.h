@@ -1,0 +1,193 @@
+#pragma once
+
+#include "records/LanguageListModel.h"
+#include "speech/session/LiveEngine.h"
+#include "speech/session/ServiceAnswerWatch.h"
+#include "speech/session/SubtitleRows.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class LiveAudioRoute;
+class LiveFrameSource;
+class LiveRecorder;
+class LiveTextTranslator;
+struct PXHistoryListModel;
+class Json;
+
+enum class LiveSessionState { idle = 0, starting = 1, running = 2, stopping = 3 };
+
+// What one session runs with, fixed at its start.
+struct LiveSessionConfig {
+    LiveEngineKind engine = LiveEngineKind::cloudTranslation;
+    LanguageListModel source;
+    LanguageListModel target;
+    bool micRelay = false; // the microphone; false: the computer's own sound
+    QString historyTitle; // title of the saved record
+    qint64 historyType = 0;
+    // The interpreting rules put results into the rows; a window with rules
+    // of its own reads the result signals instead.
+    bool applyRowRules = true;
+};
+
+// The one live session of the program, shared by the live windows. A start
+// gets a session id; the engine's reports, translation replies and frames
+// of that session reach the rows only while it is the current session, so a
+// late reply of an ended start is dropped. The session runs: audio route,
+// engine start, on ready the recording (named after the start in whole Unix
+// seconds), the one-second clock, capture and frame forwarding; the stop
+// stops the clock, capture and engine, stops the recording and saves a
+// history record of the rows, or deletes its own recording when there are
+// none and it heard no sound (a session that had sound keeps its recording,
+// saved without lines), and then restores the route. Stop and save run once
+// per session. A save that fails keeps the record beside the recording and
+// says so; so does a recording that could not be written, and a service
+// that hears sound and does not answer.
+//
+// GUI thread only.
+class LiveSession : public QObject {
+    Q_OBJECT
+public:
+    using EngineFactory = std::function<std::unique_ptr<LiveEngine>(LiveEngineKind)>;
+    struct Parts {
+        EngineFactory engines;
+        std::shared_ptr<LiveAudioRoute> route;
+        std::shared_ptr<LiveFrameSource> frames;
+        std::shared_ptr<LiveRecorder> recorder;
+        std::shared_ptr<LiveTextTranslator> translator;
+        // Sends one live-share message (the share socket).
+        std::function<void(const QString&)> share;
+        // Why the computer's own sound cannot be captured now; empty when it
+        // can (and when this part is empty).
+        std::function<QString()> systemSoundCheck;
+        // Speaks a translation aloud, blocking until it was played; called
+        // off the GUI thread.
+        std::function<void(const QString&)> speaker;
+    };
+
+    static LiveSession& shared();
+    explicit LiveSession(QObject* parent = nullptr);
+    ~LiveSession() override;
+
+    void setParts(Parts parts);
+    const Parts& parts() const { return m_parts; }
+
+    // Starts a session feeding the rows (cleared first). False, with nothing
+    // changed, while another session is not idle or when no engine of the
+    // kind is available.
+    bool start(const LiveSessionConfig& config, SubtitleRows* rows);
+    // Runs the stop sequence of the current session; nothing when idle.
+    // Capture and clock stop at once; a session whose engine still waits
+    // for the answers to the last audio stays in the stopping state until
+    // they are in (at most kStopWaitMs), then it is saved and goes idle.
+    void stop();
+    static constexpr int kStopWaitMs = 16000;
+    // How long a stop waits for the engine's last answers (tests shorten it).
+    void setStopWait(int ms) { m_stopWait.setInterval(ms); }
+
+    bool isActive() const { return m_state != LiveSessionState::idle; }
+    LiveSessionState state() const { return m_state; }
+    quint64 sessionId() const { return m_sessionId; }
+    const LiveSessionConfig& config() const { return m_config; }
+    // Recording name of the session; empty until the engine was ready.
+    QString fileName() const { return m_fileName; }
+    int timeStr() const { return m_timeStr; }
+    // Why the engine ended the session, for the user; empty when it gave no reason.
+    QString interruptionMessage() const { return m_interruption; }
+    SubtitleRows* rows() const { return m_rows.data(); }
+    // Whether the last stop could not save the session's record.
+    bool saveFailed() const { return m_saveFailed; }
+    // How long sound may go in without an answer of the service before the
+    // user is told (tests shorten it).
+    void setAnswerTimeout(int ms) { m_answerTimeoutMs = ms; }
+    static constexpr int kDefaultAnswerTimeoutMs = 15000;
+
+    // "00:MM:SS" below an hour, "HH:MM:SS" from then on.
+    static QString clockText(int seconds);
+
+    // One clock tick (the timer calls it every second).
+    void tickElapsedTime();
+
+signals:
+    void stateChanged(LiveSessionState state);
+    void tick(int seconds);
+    // Every engine result of the current session, as reported.
+    void resultReceived(const QString& text, const QString& translation, bool isFinal);
+    void textReceived(const QString& text, bool isFinal);
+    // The engine's connection was lost or its key refused: the session is
+    // stopped and saved right after this signal (once); a window runs its
+    // usual stop on it.
+    void interrupted();
+    // Why the engine ended or could not start, for the user; it comes just
+    // before interrupted when the engine said why (interruptionMessage() then
+    // holds it too).
+    void failed(const QString& message);
+    // After the stop: the record saved (true) or none (false).
+    void ended(quint64 sessionId, bool saved);
+    // Something the user of the session must learn: the service does not
+    // answer, the record or the recording could not be written.
+    void warning(quint64 sessionId, const QString& message);
+
+private:
+    class Sink;
+    friend class Sink;
+    void onReady(quint64 id);
+    void onResult(quint64 id, const QString& text, const QString& translation, bool isFinal);
+    void onText(quint64 id, const QString& text, bool isFinal);
+    void onLost(quint64 id);
+    void onFailed(quint64 id, const QString& message);
+    void onStopped(quint64 id);
+    // Results are taken while running and while a stop waits for the last answers.
+    bool takesResults() const;
+    // The end of the stop: the engine goes, the texts still waiting for a
+    // translation become rows, and the record is saved.
+    void completeStop();
+    // A translation reply for a recognised text: the reply's row, or the
+    // text itself with an empty translation when the reply is unusable (the
+    // call failed or timed out).
+    void applyTextReply(const Json& reply, const QString& text, bool isFinal);
+    // Final texts whose translation has not answered yet become rows of
+    // their own before the session is saved.
+    void flushUnansweredTexts();
+    void startInterpreting();
+    void setState(LiveSessionState state);
+    void saveHistory();
+    // Notes an answer of the engine; checks for a service that hears sound
+    // and does not answer.
+    void noteAnswer();
+    void checkAnswers();
+    // Keeps an unsaved record beside the recording; what the user is told.
+    QString keepUnsaved(const PXHistoryListModel& record);
+
+    Parts m_parts;
+    LiveSessionConfig m_config;
+    LiveSessionState m_state = LiveSessionState::idle;
+    quint64 m_sessionId = 0;
+    QString m_fileName;
+    QString m_interruption;
+    bool m_recordingStarted = false;
+    int m_timeStr = 0;
+    QPointer<SubtitleRows> m_rows;
+    std::shared_ptr<LiveEngine> m_engine;
+    std::shared_ptr<Sink> m_sink;
+    bool m_draining = false;
+    // The engine's connection has ended: a stop has no answers to wait for.
+    bool m_engineGone = false;
+    QTimer m_stopWait;
+    struct PendingText {
+        QString text;
+        bool answered = false;
+    };
+    QList<std::shared_ptr<PendingText>> m_unansweredFinals;
+    QTimer m_clock;
+    std::shared_ptr<ServiceAnswerWatch> m_answers;
+    QTimer m_answerCheck;
+    int m_answerTimeoutMs = kDefaultAnswerTimeoutMs;
+    bool m_silenceTold = false;
+    bool m_saveFailed = false;
+};

@@ -1,0 +1,93 @@
+#include "speech/session/SubtitleRows.h"
+
+#include "platform/core/Json.h"
+
+SubtitleRows::SubtitleRows(QObject* parent)
+    : QObject(parent)
+{
+}
+
+const PXTranslationHistoryDetailsModel* SubtitleRows::rowAt(int index) const
+{
+    if (index < 0 || index >= m_rows.size())
+        return nullptr;
+    return &m_rows[index];
+}
+
+PXTranslationHistoryDetailsModel SubtitleRows::makeRow(const QString& text, const QString& translation)
+{
+    PXTranslationHistoryDetailsModel row = PXTranslationHistoryDetailsModel::initWithCurrentTime();
+    row.sourceText = text;
+    row.resultText = translation;
+    return row;
+}
+
+void SubtitleRows::clear()
+{
+    m_rows.clear();
+    emit rowsReset();
+}
+
+void SubtitleRows::appendRow(const PXTranslationHistoryDetailsModel& row)
+{
+    m_rows.append(row);
+    emit rowAppended(int(m_rows.size()) - 1);
+}
+
+void SubtitleRows::replaceRow(int index, const PXTranslationHistoryDetailsModel& row)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    m_rows[index] = row;
+    emit rowReplaced(index);
+}
+
+void SubtitleRows::handleTranslationPartial(const QString& text, const QString& translation)
+{
+    const PXTranslationHistoryDetailsModel row = makeRow(text, translation);
+    if (isFirstData || m_rows.isEmpty()) {
+        appendRow(row);
+        isFirstData = false;
+    } else {
+        replaceRow(int(m_rows.size()) - 1, row);
+    }
+    emit rowChanged(text, translation, false);
+}
+
+void SubtitleRows::handleTranslationFinal(const QString& text, const QString& translation)
+{
+    const PXTranslationHistoryDetailsModel row = makeRow(text, translation);
+    const bool opened = !isFirstData;
+    isFirstData = true;
+    if (opened && !m_rows.isEmpty())
+        replaceRow(int(m_rows.size()) - 1, row);
+    else
+        appendRow(row);
+    emit rowChanged(text, translation, true);
+}
+
+bool SubtitleRows::applyTranslation(const Json& reply, bool isFinal)
+{
+    if (!reply.isObject() || !(reply["text"].isString() || reply["translated_text"].isString()))
+        return false;
+    const QString text = reply["text"].isString() ? reply["text"].string() : QString();
+    const QString translation = reply["translated_text"].isString() ? reply["translated_text"].string() : QString();
+    PXTranslationHistoryDetailsModel row = makeRow(text, translation);
+    row.index = startIndex;
+    if (isFinal)
+        ++startIndex;
+    upsertRow(row);
+    emit rowChanged(text, translation, isFinal);
+    return true;
+}
+
+void SubtitleRows::upsertRow(const PXTranslationHistoryDetailsModel& row)
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].index == row.index) {
+            replaceRow(i, row);
+            return;
+        }
+    }
+    appendRow(row);
+}

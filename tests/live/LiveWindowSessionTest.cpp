@@ -1,0 +1,285 @@
+#include "live/LiveWindowSession.h"
+
+#include "LiveFixture.h"
+#include "kit/CustomButton.h"
+#include "platform/ui/ViewController.h"
+#include "records/UserKeys.h"
+#include "speech/audio/PXAudioDeviceManager.h"
+
+#include <QLabel>
+
+using namespace LiveTest;
+
+namespace {
+
+// A bare window around the session side: a start button, a clock, the
+// overlay and a row table, with hooks that record what the window was asked.
+class LiveWindowSessionTest : public LiveFixture {
+protected:
+    void SetUp() override
+    {
+        LiveFixture::SetUp();
+        window = new WindowHost();
+        view = new ViewController();
+        window->setContentController(view);
+        window->resize(400, 300);
+        button = new CustomButton(view);
+        clock = new QLabel(QStringLiteral("0s"), view);
+        overlay = new LoadingView(view);
+        overlay->removeFromSuperview();
+        table = new SubtitleTableView(view);
+        window->show();
+        PXGlobalOptionManager::shared().setIsMicRelay(true);
+    }
+    void TearDown() override
+    {
+        LiveSession::shared().stop();
+        delete overlay.data();
+        LiveFixture::TearDown();
+    }
+
+    LiveWindowSession* make(LiveWindowSession::Options options = {})
+    {
+        LiveWindowSession::Hooks hooks;
+        hooks.languagesReady = [this] { return languagesReady; };
+        hooks.begin = [this] {
+            calls << "begin";
+            LiveSessionConfig config;
+            config.micRelay = PXGlobalOptionManager::shared().isMicRelay();
+            config.historyTitle = QStringLiteral("测试");
+            return session->start(config);
+        };
+        hooks.drawn = [this](bool running) { calls << (running ? "drawn running" : "drawn idle"); };
+        hooks.stopped = [this] { calls << "stopped"; };
+        hooks.interrupted = [this] { calls << "interrupted"; };
+        session = new LiveWindowSession(view, hooks, options);
+        session->setStartButton(button, { "开始", "结束", Qt::white, Qt::red, Qt::black, Qt::white });
+        session->setClock(clock);
+        session->setOverlay(overlay);
+        session->bindRows(table);
+        session->watchSession();
+        return session;
+    }
+
+    void waitForTransition()
+    {
+        ASSERT_TRUE(TestEnv::waitFor([this] { return !session->isTransitioning(); }, 3000));
+    }
+
+    QPointer<ViewController> view;
+    QPointer<CustomButton> button;
+    QPointer<QLabel> clock;
+    QPointer<LoadingView> overlay;
+    QPointer<SubtitleTableView> table;
+    LiveWindowSession* session = nullptr;
+    bool languagesReady = true;
+    QStringList calls;
+};
+
+}
+
+// Each reason to refuse a start is told over the window and nothing starts;
+// the microphone needs no check of the computer's own sound.
+TEST_F(LiveWindowSessionTest, ARefusedStartSaysWhyAndStartsNothing)
+{
+    const QString noSound = PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noSoundServer);
+    struct Case {
+        const char* what;
+        bool anotherSession;
+        bool micRelay;
+        bool soundCaptured;
+        bool languages;
+        QString notice; // empty: the start goes ahead
+    };
+    const Case cases[] = {
+        { "another session holds the audio", true, true, true, true, "已有翻译正在进行，请先结束" },
+        { "the computer's own sound cannot be captured", false, false, false, true, noSound },
+        { "the languages did not load", false, true, true, false, "语言列表加载失败，请稍后重试" },
+        { "a session first, then the languages", true, true, true, false, "已有翻译正在进行，请先结束" },
+        { "the microphone needs no sound check", false, true, false, true, QString() },
+        { "the computer's own sound can be captured", false, false, true, true, QString() },
+    };
+    make();
+    for (const Case& c : cases) {
+        calls.clear();
+        ProgressHUD::shared().hide(false);
+        if (c.anotherSession)
+            holdAnotherSession();
+        PXGlobalOptionManager::shared().setIsMicRelay(c.micRelay);
+        setSystemSoundCheck([c, noSound] { return c.soundCaptured ? QString() : noSound; });
+        languagesReady = c.languages;
+
+        session->press();
+        if (c.notice.isEmpty()) {
+            EXPECT_TRUE(session->playing) << c.what;
+            EXPECT_EQ(calls.value(1), "begin") << c.what;
+            EXPECT_TRUE(session->isOwnSession()) << c.what;
+            waitForTransition();
+            session->press();
+            waitForTransition();
+        } else {
+            EXPECT_FALSE(session->playing) << c.what;
+            EXPECT_FALSE(calls.contains("begin")) << c.what;
+            EXPECT_EQ(ProgressHUD::shared().status(), c.notice) << c.what;
+            EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data()) << c.what;
+            EXPECT_FALSE(session->isOwnSession()) << c.what;
+        }
+        LiveSession::shared().stop();
+        EXPECT_FALSE(LiveSession::shared().isActive()) << c.what;
+    }
+}
+
+// Start: the button turns to "结束" behind the "初始化中..." overlay, its
+// title disabled until the overlay goes; presses during the transition do
+// nothing; the clock starts at zero and ticks. Stop: the same overlay says
+// "结束保存中..." and the session is stopped and saved.
+TEST_F(LiveWindowSessionTest, StartAndStopRunBehindTheTransition)
+{
+    make();
+    clock->setText("00:09:09");
+    session->press();
+    EXPECT_TRUE(session->playing);
+    EXPECT_EQ(calls, QStringList({ "drawn running", "begin" }));
+    EXPECT_EQ(button->titleLab()->text(), "结束");
+    EXPECT_FALSE(button->titleLab()->isEnabled());
+    EXPECT_TRUE(overlay->isAttached());
+    EXPECT_EQ(overlay->tipLab()->text(), "初始化中...");
+    EXPECT_EQ(clock->text(), "00:00:00");
+    EXPECT_TRUE(PXGlobalOptionManager::shared().isTranslate());
+
+    session->press(); // during the transition: nothing
+    EXPECT_TRUE(session->playing);
+    EXPECT_TRUE(LiveSession::shared().isActive());
+
+    waitForTransition();
+    EXPECT_FALSE(overlay->isAttached());
+    EXPECT_TRUE(button->titleLab()->isEnabled());
+    LiveSession::shared().tickElapsedTime();
+    EXPECT_GE(session->elapsedSeconds(), 1);
+    EXPECT_EQ(session->elapsedSeconds(), LiveSession::shared().timeStr());
+    EXPECT_EQ(clock->text(), LiveSession::clockText(session->elapsedSeconds()));
+
+    session->rows()->appendRow(SubtitleRows::makeRow("Hello", "你好"));
+    EXPECT_EQ(table->numberOfRows(), 1);
+
+    calls.clear();
+    session->press();
+    EXPECT_FALSE(session->playing);
+    EXPECT_EQ(calls, QStringList({ "drawn idle", "stopped" }));
+    EXPECT_EQ(button->titleLab()->text(), "开始");
+    EXPECT_EQ(overlay->tipLab()->text(), "结束保存中...");
+    ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, 20000));
+    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    waitForTransition();
+    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
+}
+
+// A stop while the service still owes its last answers: "结束保存中..."
+// stays, and the control stays closed, until the session is saved.
+TEST_F(LiveWindowSessionTest, TheSavingOverlayStaysUntilTheLastAnswersAreIn)
+{
+    make();
+    session->press();
+    waitForTransition();
+    engine->waitsAtFinish = true;
+    session->press();
+    EXPECT_EQ(overlay->tipLab()->text(), "结束保存中...");
+    TestEnv::spin(2000);
+    EXPECT_TRUE(session->isTransitioning());
+    EXPECT_TRUE(overlay->isAttached());
+    EXPECT_FALSE(button->titleLab()->isEnabled());
+    session->press(); // no new start while the last one is saved
+    EXPECT_FALSE(session->playing);
+    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 0);
+
+    engine->delegate->engineResult("Last", "最后", true);
+    engine->delegate->engineStopped();
+    ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, 5000));
+    waitForTransition();
+    EXPECT_FALSE(overlay->isAttached());
+    EXPECT_TRUE(button->titleLab()->isEnabled());
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    ASSERT_EQ(records.size(), 1);
+    ASSERT_EQ(records[0].models.size(), 1);
+    EXPECT_EQ(records[0].models[0].sourceText, "Last");
+}
+
+// A start that does not go through (no engine) returns the control to idle
+// with the reason; the overlay still runs its course.
+TEST_F(LiveWindowSessionTest, AStartWithoutAnEngineReturnsToIdle)
+{
+    changeParts([](LiveSession::Parts& parts) { parts.engines = {}; });
+    make();
+    session->press();
+    EXPECT_FALSE(session->playing);
+    EXPECT_EQ(button->titleLab()->text(), "开始");
+    EXPECT_EQ(ProgressHUD::shared().status(), "翻译引擎不可用");
+    EXPECT_EQ(calls.last(), "drawn idle");
+    EXPECT_FALSE(session->isOwnSession());
+    waitForTransition();
+    EXPECT_FALSE(overlay->isAttached());
+}
+
+// The engine ends the session on its own: the control returns to idle and
+// the reason is told, with or without the stop transition as the window
+// asks; a session stopped from elsewhere returns the control to idle too.
+TEST_F(LiveWindowSessionTest, TheControlFollowsASessionThatEndsWithoutItsButton)
+{
+    struct Case {
+        const char* what;
+        bool transition;
+        bool fromElsewhere;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        { "engine lost, no transition", false, false, { "drawn idle", "interrupted", "stopped" } },
+        { "engine lost, through the transition", true, false, { "drawn idle", "stopped" } },
+        { "stopped from elsewhere", false, true, { "drawn idle", "stopped" } },
+    };
+    for (const Case& c : cases) {
+        delete session;
+        make({ .transitionOnInterruption = c.transition, .quietUnstartedStop = false });
+        session->press();
+        waitForTransition();
+        ASSERT_TRUE(TestEnv::waitFor([] { return LiveSession::shared().state() == LiveSessionState::running; }))
+            << c.what;
+        calls.clear();
+        ProgressHUD::shared().hide(false);
+        if (c.fromElsewhere) {
+            LiveSession::shared().stop();
+        } else {
+            engine->delegate->engineFailed(QStringLiteral("连接已断开"));
+            engine->delegate->engineLost();
+        }
+        ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, 20000)) << c.what;
+        EXPECT_FALSE(session->playing) << c.what;
+        EXPECT_EQ(button->titleLab()->text(), "开始") << c.what;
+        EXPECT_EQ(calls, c.calls) << c.what;
+        EXPECT_EQ(overlay->isAttached(), c.transition) << c.what;
+        if (!c.fromElsewhere) {
+            EXPECT_EQ(ProgressHUD::shared().status(), "连接已断开") << c.what;
+        }
+        waitForTransition();
+    }
+}
+
+// A stop while the engine is still connecting: nothing was recorded, so a
+// window that asks for it goes back to idle without the saving overlay.
+TEST_F(LiveWindowSessionTest, AStopBeforeTheEngineIsReadySkipsTheSavingOverlayWhenAsked)
+{
+    engineReadyOnStart = false;
+    for (const bool quiet : { true, false }) {
+        delete session;
+        make({ .transitionOnInterruption = false, .quietUnstartedStop = quiet });
+        session->press();
+        waitForTransition();
+        ASSERT_EQ(LiveSession::shared().state(), LiveSessionState::starting);
+        session->press();
+        EXPECT_FALSE(session->playing);
+        EXPECT_EQ(overlay->isAttached(), !quiet) << quiet;
+        EXPECT_EQ(session->isTransitioning(), !quiet) << quiet;
+        EXPECT_TRUE(button->titleLab()->isEnabled() == quiet) << quiet;
+        ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, 20000));
+        waitForTransition();
+    }
+}

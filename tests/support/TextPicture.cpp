@@ -1,0 +1,49 @@
+#include "support/TextPicture.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+QFont TextPicture::font() const
+{
+    QFont font = family.isEmpty() ? QGuiApplication::font() : QFont(family);
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    if (!antialiased)
+        font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+QFontMetrics TextPicture::metrics() const
+{
+    QImage device(1, 1, format);
+    return QFontMetrics(font(), &device);
+}
+
+QImage TextPicture::render(QList<QRect>* inks) const
+{
+    QImage image(size, format);
+    const QRect paperArea = paperRect.value_or(image.rect());
+    image.fill(paperRect ? background : paper);
+    QPainter painter(&image);
+    if (paperRect)
+        painter.fillRect(paperArea, paper);
+    painter.setFont(font());
+    painter.setPen(ink);
+    if (!centred) {
+        const QPointF origin = firstBaseline.value_or(QPointF(20, 20 + pixelSize));
+        const int step = pitch > 0 ? pitch : pixelSize + 14;
+        for (int i = 0; i < lines.size(); ++i)
+            painter.drawText(origin + QPointF(0, i * step), lines[i]);
+        return image;
+    }
+    const QFontMetrics fm = metrics();
+    const int lineHeight = pitch > 0 ? pitch : fm.height();
+    const int top = paperArea.top() + (paperArea.height() - lineHeight * int(lines.size())) / 2;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRect box(paperArea.left(), top + i * lineHeight, paperArea.width(), lineHeight);
+        painter.drawText(box, Qt::AlignCenter, lines[i]);
+        if (inks)
+            inks->append(fm.boundingRect(box, Qt::AlignCenter, lines[i]));
+    }
+    return image;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+#include <optional>
+
+// A picture of text for the text recogniser and for pictures that must
+// show some text: lines of one font in one colour on plain paper.
+//
+// The lines start at firstBaseline, left-aligned, one baseline every pitch
+// pixels, or they are centred as a block on the paper, one line height
+// apart. The paper covers the whole picture unless a paper rectangle is
+// given, with the background around it.
+struct TextPicture {
+    QStringList lines {};
+    QSize size {};
+    QString family = QStringLiteral("Noto Sans CJK SC"); // empty: the application's font
+    int pixelSize = 26; // 0: the font's own size
+    QColor ink = QColor(30, 30, 30);
+    QColor paper = Qt::white;
+    QImage::Format format = QImage::Format_RGB32;
+    bool antialiased = true;
+    bool centred = false;
+    // Left-aligned lines: (20, 20 + pixelSize) unless set.
+    std::optional<QPointF> firstBaseline {};
+    // Baseline to baseline: 0 is pixelSize + 14 for left-aligned lines and
+    // the font's height for centred ones.
+    int pitch = 0;
+    // The paper's place in the picture (none: all of it) and the colour
+    // around it.
+    std::optional<QRect> paperRect {};
+    QColor background = Qt::white;
+
+    QFont font() const;
+    // The font's metrics as the picture draws with them.
+    QFontMetrics metrics() const;
+    // The picture; inks, when given, gets each line's ink rectangle (centred
+    // lines only).
+    QImage render(QList<QRect>* inks = nullptr) const;
+};
