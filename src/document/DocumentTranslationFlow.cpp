@@ -2,8 +2,8 @@
 
 #include "document/DocumentPollClock.h"
 #include "network/FNetworkTool.h"
-#include "network/LanguageListRequest.h"
 #include "network/api/DocumentApi.h"
+#include "network/api/LanguageListRequest.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"

@@ -11,7 +11,7 @@
 #include "live/OptionPopUpButton.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranscriptCell.h"
-#include "network/LanguageListRequest.h"
+#include "network/api/LanguageListRequest.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Queue.h"
 #include "platform/ui/Anchors.h"

@@ -16,7 +16,7 @@
 #include "live/TranslateOptionView.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateCell.h"
-#include "network/LanguageListRequest.h"
+#include "network/api/LanguageListRequest.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"

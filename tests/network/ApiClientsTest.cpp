@@ -3,6 +3,7 @@
 #include "network/api/DocumentApi.h"
 #include "network/api/HomeApi.h"
 #include "network/api/InviteApi.h"
+#include "network/api/LanguageListRequest.h"
 #include "network/api/PictureApi.h"
 #include "network/api/SettingsApi.h"
 #include "network/api/SpeechTokenApi.h"
@@ -133,6 +134,8 @@ QList<ApiCase> apiCases()
         upload("picture.translate", [](FCompletion c) { PictureApi::translate(smallPicture(), "auto", "z h", 0, c); },
             "/api/Translation/BaiduTanslation",
             { { "from", "auto" }, { "to", "z h" }, { "paste", "1" }, { "type", "5" } }),
+        get("language.list", [](FCompletion c) { LanguageListRequest::fetch(4, 1, c); }, "/api/language/getlist",
+            { { "isOriginal", "1" }, { "type", "4" } }),
         get(
             "settings.nodeList", [](FCompletion c) { SettingsApi::nodeList(c); }, "/api/SecretKey/GetList"),
         get(
