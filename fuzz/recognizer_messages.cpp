@@ -5,9 +5,9 @@
 #include "FuzzSupport.h"
 #include "records/LanguageListModel.h"
 #include "speech/operator/OperatorRecognizerEngine.h"
-#include "speech/share/PXAliSocket.h"
-#include "speech/share/PXResultCallBackModel.h"
-#include "speech/share/PXSocketCallBackStyle.h"
+#include "speech/share/standalone/PXAliSocket.h"
+#include "speech/share/standalone/PXResultCallBackModel.h"
+#include "speech/share/standalone/PXSocketCallBackStyle.h"
 
 #include <QJsonDocument>
 

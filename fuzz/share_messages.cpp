@@ -5,9 +5,9 @@
 // masked) and whose outgoing form must carry every field unchanged.
 #include "FuzzSupport.h"
 #include "platform/core/Log.h"
-#include "speech/share/PXYDSocket.h"
-#include "speech/share/PXYDTranslateSuperSocketItem.h"
 #include "speech/share/SubtitleTool.h"
+#include "speech/share/standalone/PXYDSocket.h"
+#include "speech/share/standalone/PXYDTranslateSuperSocketItem.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

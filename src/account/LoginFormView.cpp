@@ -15,6 +15,12 @@ LoginFormView::LoginFormView(const QString& title, QWidget* parent)
     , m_bgView(LoginStyle::card(this))
     , m_titleLab(Style::label(title, 20, Qt::black, m_bgView))
 {
+    // The form fills its page in white, the margin right of the card too,
+    // whatever colour the window has (grey after a forced sign-out).
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
     Anchors::make(m_leftView).left(this).top(this).bottom(this).width(400);
     Anchors::make(m_bgView).top(this).bottom(this).right(this, -20).width(380);
 }

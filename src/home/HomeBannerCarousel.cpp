@@ -99,13 +99,14 @@ void HomeBannerCarousel::setPlaceholderText(const QString& text)
 void HomeBannerCarousel::paintEvent(QPaintEvent*)
 {
     if (m_count <= 0) {
-        if (m_placeholder.isEmpty())
-            return;
-        // No banners: one empty cell across the strip says why.
+        // No banners (yet): one empty cell across the strip, saying why
+        // once that is known.
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF frame(0, 0, width(), height() - kBarHeight);
         HomeBannerCell().draw(painter, frame);
+        if (m_placeholder.isEmpty())
+            return;
         painter.setPen(color999999());
         painter.setFont(systemFont14());
         painter.drawText(frame, Qt::AlignCenter | Qt::TextWordWrap, m_placeholder);

@@ -28,7 +28,8 @@ public:
     std::function<void(int)> didSelectItem;
 
     void setItemCount(int count);
-    // What the strip says while it has no banners (empty: nothing).
+    // What the strip says while it has no banners (empty: nothing); an
+    // empty cell fills it meanwhile.
     void setPlaceholderText(const QString& text);
     QString placeholderText() const { return m_placeholder; }
     int itemCount() const { return m_count; }

@@ -289,10 +289,11 @@ void HomeVC::loadAvatar()
     const std::optional<UserBaseModel> user = UserSession::shared().user();
     if (!user)
         return;
-    // An address that cannot load keeps the default picture.
+    // An address that cannot load keeps the default picture, and so does
+    // one whose picture does not arrive (no server reachable).
     if (!RemoteImageLoader::isLoadable(QUrl(user->avatarAddress)))
         return;
-    setRemoteImage(headerView()->headerImg(), user->avatarAddress);
+    setRemoteImage(headerView()->headerImg(), user->avatarAddress, QStringLiteral("userDufel"));
 }
 
 void HomeVC::showBanners(bool loaded, const QList<HomeBannerModel>& banners)

@@ -11,6 +11,14 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace {
+// The captions sit 5 points below the frame's top, the rows' texts 15
+// points below their tops.
+constexpr int kCaptionTopInset = 5;
+constexpr int kRowTopInset = 15;
+constexpr int kFrameInset = 20;
+}
+
 InviteBringView::InviteBringView(QWidget* parent)
     : InviteCardView(parent)
     , m_bgView(new PaintedLayerView(this))
@@ -40,14 +48,18 @@ InviteBringView::InviteBringView(QWidget* parent)
     m_bglineView->setBackgroundColor(Qt::transparent);
     m_bglineView->setBorder(colorF0F0F0(), 1);
     m_bglineView->setCornerRadius(10);
+    // The frame stands clear of the card's edges on three sides: a row
+    // cut at its bottom is cut inside the card, not at the card's edge.
     Anchors::make(m_bglineView)
         .top(m_bg1View, 10, Anchors::Bottom)
-        .left(m_bgView, 20)
-        .right(m_bgView, -20)
-        .bottom(m_bgView);
+        .left(m_bgView, kFrameInset)
+        .right(m_bgView, -kFrameInset)
+        .bottom(m_bgView, -kFrameInset);
 
     // The table reaches 15 points past either side of its frame, which
-    // clips it (and its scroller) as the frame's child.
+    // clips it (and its scroller) as the frame's child; above and below
+    // it keeps within the frame. The caption row is the shorter one, so
+    // the captions sit 5 points below the frame's top.
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -59,11 +71,7 @@ InviteBringView::InviteBringView(QWidget* parent)
     m_rows->setSpacing(0);
     m_rows->addStretch(1);
     m_scrollView->setWidget(m_mTableView);
-    Anchors::make(m_scrollView)
-        .top(m_bglineView, -10)
-        .left(m_bglineView, -15)
-        .right(m_bglineView, 15)
-        .bottom(m_bglineView);
+    Anchors::make(m_scrollView).top(m_bglineView).left(m_bglineView, -15).right(m_bglineView, 15).bottom(m_bglineView);
 
     reloadData();
 }
@@ -81,6 +89,7 @@ InviteBringViewCell* InviteBringView::cellAt(int row) const
 void InviteBringView::fill(InviteBringViewCell* cell, int row) const
 {
     cell->setBackgroundColor(row == 0 ? colorF0F0F0() : QColor(Qt::white));
+    cell->setTopInset(row == 0 ? kCaptionTopInset : kRowTopInset);
     if (row == 0) {
         cell->timeLab()->setText(QStringLiteral("时间"));
         cell->userLab()->setText(QStringLiteral("用户"));

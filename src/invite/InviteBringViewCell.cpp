@@ -33,6 +33,13 @@ InviteBringViewCell::InviteBringViewCell(QWidget* parent)
     setBackgroundColor(Qt::white);
 }
 
+void InviteBringViewCell::setTopInset(int points)
+{
+    QMargins margins = layout()->contentsMargins();
+    margins.setTop(points);
+    layout()->setContentsMargins(margins);
+}
+
 void InviteBringViewCell::resizeEvent(QResizeEvent* event)
 {
     PaintedLayerView::resizeEvent(event);

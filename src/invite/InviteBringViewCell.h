@@ -17,6 +17,8 @@ public:
     QLabel* timeLab() const { return m_timeLab; }
     QLabel* userLab() const { return m_userLab; }
     QWidget* line() const { return m_line; }
+    // Space above the columns (15 points unless told otherwise).
+    void setTopInset(int points);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -11,17 +11,13 @@
 #include "live/OptionPopUpButton.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranscriptCell.h"
-#include "network/api/LanguageListRequest.h"
 #include "platform/core/Defaults.h"
-#include "platform/core/Queue.h"
 #include "platform/ui/Anchors.h"
 #include "speech/session/SubtitleRows.h"
 
 #include <QPointer>
 
 namespace {
-constexpr int kLoadingDismissMs = 700;
-
 QColor startOrange()
 {
     return rgbColor(236, 122, 39);
@@ -49,6 +45,10 @@ LiveToolVC::LiveToolVC(const Texts& texts, const QString& sizeKey, QWidget* pare
     , isPlaying(m_session->playing)
     , m_texts(texts)
     , m_sizeKey(sizeKey)
+    , m_languageLists(this, [this] {
+        if (!isTransitioning())
+            tipView()->dismiss();
+    })
 {
     // The row of choices needs 820 points; the window is a little wider than
     // 800 so that the start button is not cut off.
@@ -291,21 +291,13 @@ void LiveToolVC::viewDidLoad()
 
 void LiveToolVC::requestLanguageList(int isOriginal)
 {
-    QPointer<LiveToolVC> self = this;
-    LanguageListRequest::fetch(
-        4, isOriginal, [self, isOriginal](FResponseStatus status, const Json& json, const QString&) {
-            if (self)
-                self->handleLanguageList(status, json, isOriginal);
-        });
+    m_languageLists.request(4, isOriginal,
+        [this](FResponseStatus status, const Json& json, int side) { handleLanguageList(status, json, side); });
 }
 
 void LiveToolVC::dismissLoadingLater()
 {
-    QPointer<LiveToolVC> self = this;
-    Queue::after(kLoadingDismissMs, this, [self] {
-        if (self && !self->isTransitioning())
-            self->tipView()->dismiss();
-    });
+    m_languageLists.dismissOverlayLater();
 }
 
 void LiveToolVC::toSelct2()

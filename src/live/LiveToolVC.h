@@ -1,5 +1,6 @@
 #pragma once
 
+#include "live/LanguageListLoader.h"
 #include "platform/core/Json.h"
 #include "platform/ui/ViewController.h"
 #include "records/LanguageListModel.h"
@@ -136,4 +137,5 @@ private:
     SubtitleTableView* m_tableView = nullptr;
     ImageView* m_downImg[3] = {};
     LoadingView* m_tipView = nullptr;
+    const LanguageListLoader m_languageLists;
 };

@@ -1,35 +1,21 @@
 #include "live/PXTranslatePagerVC.h"
 
 #include "app/PXGlobalOptionManager.h"
-#include "app/ScreenTable.h"
-#include "kit/ClickRecognizer.h"
-#include "kit/CustomButton.h"
-#include "kit/ImageView.h"
 #include "kit/LanguagePair.h"
 #include "kit/LoadingView.h"
-#include "kit/MouseTracker.h"
-#include "kit/Palette.h"
-#include "kit/Style.h"
-#include "kit/ViewExtensions.h"
 #include "live/LiveWindowSession.h"
 #include "live/OptionPopUpButton.h"
 #include "live/TranslateOptionView.h"
 #include "live/rows/SubtitleTableView.h"
-#include "live/rows/TranslateCell.h"
-#include "network/api/LanguageListRequest.h"
-#include "platform/core/AppInfo.h"
-#include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Queue.h"
-#include "platform/ui/Anchors.h"
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
 
 #include <QHideEvent>
-#include <QLabel>
-#include <QScreen>
+#include <QPointer>
 #include <QShowEvent>
 
 namespace {
@@ -42,14 +28,6 @@ std::function<void(std::function<void(bool)>)>& shareOpener()
 {
     static std::function<void(std::function<void(bool)>)> f;
     return f;
-}
-
-const QString kServiceWeChat = QStringLiteral("corvel_kf01");
-constexpr qint64 kMaxSubtitleLines = 3;
-
-QString idleHint()
-{
-    return QStringLiteral(" 请开始翻译，如遇问题可在设置中切换节点或输入端，客服微信：") + kServiceWeChat;
 }
 }
 
@@ -86,14 +64,28 @@ PXTranslatePagerVC::PXTranslatePagerVC(QWidget* parent)
               .forgetUser =
                   [this] {
                       // The share sheet of the user who left goes too.
-                      if (m_tip1Window)
-                          m_tip1Window->close();
+                      if (WindowHost* sheet = m_views.builtTip1Window())
+                          sheet->close();
                       tipStrLab()->setVisible(!isPlaying);
                   },
           },
           { .transitionOnInterruption = true, .quietUnstartedStop = true }))
     , switchModel(SystemSysSwitchModel::stored())
     , isPlaying(m_session->playing)
+    , m_views(this, m_session->rows(),
+          {
+              .optionMenu = [this](int code) { handleOptionMenu(code); },
+              .collapse = [this] { didTap(); },
+              .typeChosen = [this] { toSelct(); },
+              .sourceChosen = [this] { toSelctLeft(); },
+              .targetChosen = [this] { toSelctRight(); },
+          })
+    , m_placement(this)
+    , m_languageLists(this, [this] {
+        LoadingView* overlay = m_views.builtTipView();
+        if (overlay && !m_session->isTransitioning())
+            overlay->dismiss();
+    })
 {
     setObjectName(QStringLiteral("PXTranslatePagerVC"));
     setPreferredContentSize(QSize(900, 200));
@@ -127,158 +119,16 @@ const QList<PXTranslationHistoryDetailsModel>& PXTranslatePagerVC::dataArr() con
 
 // ---- views ----------------------------------------------------------------
 
-QLabel* PXTranslatePagerVC::tipLab()
+void PXTranslatePagerVC::showIconTip(QWidget* icon, const QString& caption, bool entered, int gap)
 {
-    if (!m_tipLab) {
-        m_tipLab = Style::label(QString(), systemFont14(), accentColor(), this, Qt::AlignCenter);
-        m_tipLab->setObjectName(QStringLiteral("tipLab"));
-        m_tipLab->hide();
-    }
-    return m_tipLab;
-}
-
-LoadingView* PXTranslatePagerVC::tipView()
-{
-    if (!m_tipView) {
-        m_tipView = new LoadingView();
-        m_tipView->setParent(this);
-        m_tipView->hide();
-        m_tipView->removeFromSuperview();
-        connect(
-            this, &QObject::destroyed, m_tipView, [view = QPointer<LoadingView>(m_tipView)] { delete view.data(); });
-    }
-    return m_tipView;
-}
-
-WindowHost* PXTranslatePagerVC::tip1Window()
-{
-    if (!m_tip1Window) {
-        auto* window = new WindowHost();
-        window->setObjectName(QStringLiteral("tip1Window"));
-        window->setWindowTitle(QString());
-        window->setHidesOnClose(true);
-        window->setStyleMask(15);
-        window->setBackgroundColor(Qt::white);
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        // The window takes the size of the sheet it holds, so its message
-        // and button show whole.
-        window->setContentController(ScreenTable::make(ScreenTable::shared().shareTip));
-        window->center();
-        connect(this, &QObject::destroyed, window, [window] { delete window; });
-        m_tip1Window = window;
-    }
-    return m_tip1Window;
-}
-
-ImageView* PXTranslatePagerVC::openImg()
-{
-    if (!m_openImg) {
-        m_openImg = new ImageView(QStringLiteral("translate_left"), this);
-        m_openImg->setObjectName(QStringLiteral("openImg"));
-        m_openImg->setCursor(Qt::PointingHandCursor);
-        ClickRecognizer::attach(m_openImg, [this](ClickRecognizer&) { didTap(); });
-        trackMouse(m_openImg, {}, [this](MouseMoveEvent e) {
-            showIconTip(m_openImg,
-                m_optionView && m_optionView->isHidden() ? QStringLiteral("展开") : QStringLiteral("收起"),
-                e == MouseMoveEvent::entered, 0);
-        });
-    }
-    return m_openImg;
-}
-
-QLabel* PXTranslatePagerVC::versionLab()
-{
-    if (!m_versionLab) {
-        const QString version = AppInfo::shortVersion();
-        m_versionLab = Style::label(version.isEmpty() ? QString() : QStringLiteral("珂沃翻译官：") + version,
-            systemFont14(), colorAAAAAA(), this, Qt::AlignRight | Qt::AlignVCenter);
-        m_versionLab->setObjectName(QStringLiteral("versionLab"));
-    }
-    return m_versionLab;
-}
-
-QLabel* PXTranslatePagerVC::tipStrLab()
-{
-    if (!m_tipStrLab) {
-        m_tipStrLab = Style::label(idleHint(), systemFont(18, QFont::Black), Qt::white, this, Qt::AlignCenter);
-        m_tipStrLab->setObjectName(QStringLiteral("tipStrLab"));
-    }
-    return m_tipStrLab;
-}
-
-TranslateOptionView* PXTranslatePagerVC::optionView()
-{
-    if (!m_optionView) {
-        m_optionView = new TranslateOptionView(this);
-        m_optionView->setObjectName(QStringLiteral("optionView"));
-        QPointer<PXTranslatePagerVC> self = this;
-        m_optionView->didSelectItem = [self](int code) {
-            if (self)
-                self->handleOptionMenu(code);
-        };
-        m_optionView->didSelectItem1 = [self](bool isTop) {
-            if (self)
-                self->tipLab()->setText(isTop ? QStringLiteral("取消置顶") : QStringLiteral("置顶"));
-        };
-        connect(m_optionView->typeBtn(), &QComboBox::activated, this, [this] { toSelct(); });
-        connect(m_optionView->sourceBtn(), &QComboBox::activated, this, [this] { toSelctLeft(); });
-        connect(m_optionView->targetBtn(), &QComboBox::activated, this, [this] { toSelctRight(); });
-        const QList<QPair<QWidget*, QString>> captions = {
-            { m_optionView->historyImg(), QStringLiteral("历史记录") },
-            { m_optionView->headerImg(), QStringLiteral("个人中心") },
-            { m_optionView->settingImg(), QStringLiteral("翻译设置") },
-            { m_optionView->topImg(), QStringLiteral("取消置顶") },
-            { m_optionView->shareImg(), QStringLiteral("实时字幕分享") },
-        };
-        for (const auto& [icon, caption] : captions) {
-            QWidget* view = icon;
-            const QString text = caption;
-            trackMouse(view, {},
-                [this, view, text](MouseMoveEvent e) { showIconTip(view, text, e == MouseMoveEvent::entered, 2); });
-        }
-    }
-    return m_optionView;
-}
-
-SubtitleTableView* PXTranslatePagerVC::mTableView()
-{
-    if (!m_tableView) {
-        m_tableView = new SubtitleTableView(this);
-        m_tableView->setObjectName(QStringLiteral("mTableView"));
-        // A row cut by the bar or the version label would read as broken:
-        // only whole rows show.
-        m_tableView->setShowsWholeRowsOnly(true);
-        m_tableView->setDataSource([this] { return rows()->count(); },
-            [this](int row, QWidget* reusable) -> QWidget* {
-                auto* cell = qobject_cast<TranslateCell*>(reusable);
-                if (!reusable)
-                    cell = new TranslateCell();
-                else if (!cell)
-                    return reusable; // not a subtitle row: left as it is
-                if (const PXTranslationHistoryDetailsModel* line = rows()->rowAt(row))
-                    cell->setModel(*line);
-                return cell;
-            });
-    }
-    return m_tableView;
+    m_views.showIconTip(icon, caption, entered, gap);
 }
 
 // ---- load -------------------------------------------------------------------
 
 void PXTranslatePagerVC::viewDidLoad()
 {
-    new AnchorLayout(this);
-    ImageView* open = openImg();
-    TranslateOptionView* bar = optionView();
-    mTableView(); // made in the stacking order: below the labels
-    QLabel* version = versionLab();
-    QLabel* hint = tipStrLab();
-    Anchors::make(open).top(this, 20).left(this, 15).size(25, 25);
-    Anchors::make(bar).centerY(open).left(open, 0, Anchors::Right).size(900, 40);
-    Anchors::make(version).bottom(this, -10).right(this, -15);
-    layoutScrollView(false);
-    Anchors::make(hint).centerX(this).centerY(this, 20);
-
+    m_views.layOut();
     QPointer<PXTranslatePagerVC> self = this;
     Queue::after(250, this, [self] {
         if (self)
@@ -302,6 +152,7 @@ void PXTranslatePagerVC::viewDidLoad()
         PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { toChangeMic(); });
     toChangeMic();
 
+    TranslateOptionView* bar = optionView();
     m_session->setOverlay(tipView());
     m_session->setStartButton(bar->startBtn(),
         { QStringLiteral("开始"), QStringLiteral("结束"), Qt::white, rgbColor(236, 122, 39), Qt::black, Qt::white });
@@ -322,7 +173,7 @@ void PXTranslatePagerVC::hideEvent(QHideEvent* event)
 {
     ViewController::hideEvent(event);
     // A minimised window keeps its session; a closed one stops and saves it.
-    if (m_changingLevel || (window() && window()->isMinimized()))
+    if (m_placement.changingLevel() || (window() && window()->isMinimized()))
         return;
     // The window is gone from the screen, so the stop runs without the
     // overlay; reopened, the window shows the last rows and the control idle.
@@ -368,29 +219,20 @@ QString PXTranslatePagerVC::defaultTargetTitle() const
 
 void PXTranslatePagerVC::requestLanguageList(int isOriginal, int type)
 {
-    QPointer<PXTranslatePagerVC> self = this;
-    LanguageListRequest::fetch(
-        type, isOriginal, [self, isOriginal](FResponseStatus status, const Json& json, const QString&) {
-            if (self)
-                self->handleLanguageList(status, json, isOriginal);
-        });
+    m_languageLists.request(type, isOriginal,
+        [this](FResponseStatus status, const Json& json, int side) { handleLanguageList(status, json, side); });
 }
 
 void PXTranslatePagerVC::handleLanguageList(FResponseStatus status, const Json& json, int isOriginal)
 {
-    QPointer<PXTranslatePagerVC> self = this;
-    Queue::after(700, this, [self] {
-        if (self && self->m_tipView && !self->m_session->isTransitioning())
-            self->m_tipView->dismiss();
-    });
-    if (status != FResponseStatus::success)
+    const std::optional<QList<LanguageListModel>> list = m_languageLists.receive(status, json);
+    if (!list)
         return;
-    const QList<LanguageListModel> list = LanguageListRequest::languages(json);
     if (isOriginal == 1) {
-        leftLanguages = list;
+        leftLanguages = *list;
         fillSourceLanguages();
     } else {
-        rightLanguages = list;
+        rightLanguages = *list;
         fillTargetLanguages();
     }
 }
@@ -465,52 +307,9 @@ void PXTranslatePagerVC::toChangeMic()
         PXGlobalOptionManager::shared().isMicRelay() ? QStringLiteral("麦克风声音") : QStringLiteral("系统声音"));
 }
 
-int PXTranslatePagerVC::windowHeightForLines(qint64 lines)
-{
-    // 100 points of rows per subtitle line, below the bar and above the
-    // version label: one line gives the window's first 200 points.
-    return 100 * (int(std::clamp<qint64>(lines, 1, kMaxSubtitleLines)) + 1);
-}
-
-int PXTranslatePagerVC::tableBottomInset()
-{
-    // The version label's line and its margin stay clear of the rows.
-    return 10 + versionLab()->sizeHint().height() + 4;
-}
-
-void PXTranslatePagerVC::layoutScrollView(bool optionBarHidden)
-{
-    SubtitleTableView* table = mTableView();
-    Anchors::Maker rows = Anchors::remake(table);
-    if (optionBarHidden)
-        rows.top(this);
-    else
-        rows.top(optionView(), 10, Anchors::Bottom);
-    rows.left(this, m_tableLeft).right(this).bottom(this, -tableBottomInset());
-    if (layout())
-        layout()->activate();
-}
-
 void PXTranslatePagerVC::fitWindowToLines()
 {
-    const int height = windowHeightForLines(PXGlobalOptionManager::shared().subtitleLines());
-    setPreferredContentSize(QSize(preferredContentSize().width(), height));
-    QWidget* top = window();
-    if (!top || top == this || top->height() == height)
-        return;
-    // The window grows or shrinks upwards: its bottom edge, where the
-    // newest row is, stays put.
-    const int rise = height - top->height();
-    if (top->minimumHeight() == top->maximumHeight())
-        top->setFixedHeight(height);
-    else
-        top->resize(top->width(), height);
-    if (top->isVisible()) {
-        QPoint position = top->pos() - QPoint(0, rise);
-        if (const QScreen* screen = top->screen())
-            position.setY(std::max(position.y(), screen->availableGeometry().top()));
-        top->move(position);
-    }
+    m_placement.fitToLines(PXGlobalOptionManager::shared().subtitleLines());
 }
 
 void PXTranslatePagerVC::toChangeFontsize()
@@ -519,7 +318,7 @@ void PXTranslatePagerVC::toChangeFontsize()
     // The rows take the height of the chosen number of lines, below the
     // bar again, with the indent they had.
     fitWindowToLines();
-    layoutScrollView(false);
+    m_views.placeTable(false);
     mTableView()->scrollToEnd();
 }
 
@@ -530,31 +329,14 @@ void PXTranslatePagerVC::didTap()
 
 void PXTranslatePagerVC::toggleOptionBar()
 {
-    TranslateOptionView* bar = optionView();
-    bar->setHidden(!bar->isHidden());
-    const bool hidden = bar->isHidden();
-    tipLab()->setText(hidden ? QStringLiteral("展开") : QStringLiteral("收起"));
-    openImg()->setImageName(hidden ? QStringLiteral("translate_right") : QStringLiteral("translate_left"));
-    m_tableLeft = kTableLeftAfterToggle;
-    layoutScrollView(hidden);
-    mTableView()->scrollToEnd();
+    m_views.toggleOptionBar();
 }
 
 // ---- option bar -----------------------------------------------------------
 
 void PXTranslatePagerVC::setWindowLevel(int level)
 {
-    m_windowLevel = level;
-    QWidget* top = window();
-    if (!top || top == this)
-        return;
-    const bool visible = top->isVisible();
-    // New window flags hide the window for a moment; that is not a close.
-    m_changingLevel = true;
-    top->setWindowFlag(Qt::WindowStaysOnTopHint, level != normalLevel);
-    if (visible)
-        top->show();
-    m_changingLevel = false;
+    m_placement.setLevel(level);
 }
 
 void PXTranslatePagerVC::pinWindowOnTop()
@@ -576,7 +358,7 @@ void PXTranslatePagerVC::handleOptionMenu(int code)
         PXGlobalOptionManager::shared().settingWindow()->deminiaturizeAbove(this);
         break;
     case TranslateOptionView::top:
-        setWindowLevel(m_windowLevel != normalLevel ? normalLevel : overlayLevel);
+        setWindowLevel(windowLevel() != normalLevel ? normalLevel : overlayLevel);
         break;
     case TranslateOptionView::share:
         if (isPlaying) {
@@ -607,27 +389,13 @@ void PXTranslatePagerVC::openLiveShare()
     });
 }
 
-void PXTranslatePagerVC::showIconTip(QWidget* icon, const QString& caption, bool entered, int gap)
-{
-    QLabel* label = tipLab();
-    if (!entered || !icon) {
-        label->hide();
-        return;
-    }
-    label->setText(caption);
-    label->adjustSize();
-    const QRect frame(icon->mapTo(this, QPoint(0, 0)), icon->size());
-    label->move(frame.center().x() - label->width() / 2, frame.top() - gap - label->height());
-    label->raise();
-    label->show();
-}
-
 // ---- session --------------------------------------------------------------
 
 bool PXTranslatePagerVC::languagesReady() const
 {
-    const int source = m_optionView ? m_optionView->sourceBtn()->currentIndex() : -1;
-    const int target = m_optionView ? m_optionView->targetBtn()->currentIndex() : -1;
+    const TranslateOptionView* bar = m_views.builtOptionView();
+    const int source = bar ? bar->sourceBtn()->currentIndex() : -1;
+    const int target = bar ? bar->targetBtn()->currentIndex() : -1;
     const bool hasSource = (source >= 0 && source < leftLanguages.size()) || leftModel.has_value();
     const bool hasTarget = (target >= 0 && target < rightLanguages.size()) || rightModel.has_value();
     return hasSource && hasTarget;
@@ -686,13 +454,7 @@ bool PXTranslatePagerVC::beginSession()
 
 void PXTranslatePagerVC::showConnecting(bool connecting)
 {
-    if (connecting) {
-        tipStrLab()->setText(QStringLiteral("连接中..."));
-        tipStrLab()->show();
-    } else if (tipStrLab()->text() != idleHint()) {
-        tipStrLab()->setText(idleHint());
-        tipStrLab()->setVisible(!isPlaying && rows()->count() == 0);
-    }
+    m_views.showConnecting(connecting, !isPlaying && rows()->count() == 0);
 }
 
 void PXTranslatePagerVC::stopInterpreting()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "live/InterpretingViews.h"
+#include "live/LanguageListLoader.h"
+#include "live/LiveWindowPlacement.h"
 #include "platform/core/Json.h"
 #include "platform/ui/ViewController.h"
 #include "records/LanguageListModel.h"
@@ -8,7 +11,6 @@
 
 #include <QLabel>
 #include <QList>
-#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -29,6 +31,9 @@ class WindowHost;
 // they change. The start button runs one live session (LiveSession) through
 // the window's session side: rows appear as the engine reports, the clock
 // ticks in the bar, and the stop saves the session as a history record.
+// The views and their layout are built by InterpretingViews, the window's
+// level and height kept by LiveWindowPlacement, the lists fetched through
+// LanguageListLoader, the session run by LiveWindowSession.
 class PXTranslatePagerVC : public ViewController {
     Q_OBJECT
     // Made first: isPlaying is its state.
@@ -38,8 +43,8 @@ public:
     // The engine types of the pop-up.
     enum TranslationType { superPrecision = 0, highPrecision = 1 };
     // Window levels: normal and the overlay level kept on top.
-    static constexpr int normalLevel = 0;
-    static constexpr int overlayLevel = 15;
+    static constexpr int normalLevel = LiveWindowPlacement::normalLevel;
+    static constexpr int overlayLevel = LiveWindowPlacement::overlayLevel;
 
     explicit PXTranslatePagerVC(QWidget* parent = nullptr);
     ~PXTranslatePagerVC() override;
@@ -66,14 +71,14 @@ public:
     const QList<PXTranslationHistoryDetailsModel>& dataArr() const;
 
     // Views.
-    QLabel* tipLab();
-    LoadingView* tipView();
-    WindowHost* tip1Window();
-    ImageView* openImg();
-    QLabel* versionLab();
-    QLabel* tipStrLab();
-    TranslateOptionView* optionView();
-    SubtitleTableView* mTableView();
+    QLabel* tipLab() { return m_views.tipLab(); }
+    LoadingView* tipView() { return m_views.tipView(); }
+    WindowHost* tip1Window() { return m_views.tip1Window(); }
+    ImageView* openImg() { return m_views.openImg(); }
+    QLabel* versionLab() { return m_views.versionLab(); }
+    QLabel* tipStrLab() { return m_views.tipStrLab(); }
+    TranslateOptionView* optionView() { return m_views.optionView(); }
+    SubtitleTableView* mTableView() { return m_views.mTableView(); }
 
     // Pop-up actions.
     void toSelct();
@@ -101,7 +106,7 @@ public:
     QString defaultTargetTitle() const;
 
     // Keep-on-top: the window's level (normal or overlay).
-    int windowLevel() const { return m_windowLevel; }
+    int windowLevel() const { return m_placement.level(); }
     void setWindowLevel(int level);
     void pinWindowOnTop();
 
@@ -118,11 +123,11 @@ public:
     void reloadRows();
     void shareSubtitle(const QString& text, const QString& translation, bool isSentence);
     // The window's height for a number of subtitle lines (1 to 3).
-    static int windowHeightForLines(qint64 lines);
+    static int windowHeightForLines(qint64 lines) { return LiveWindowPlacement::heightForLines(lines); }
     // The rows' left indent: 40 points, 50 once the bar has been toggled.
-    static constexpr int kTableLeft = 40;
-    static constexpr int kTableLeftAfterToggle = 50;
-    int tableLeft() const { return m_tableLeft; }
+    static constexpr int kTableLeft = InterpretingViews::kTableLeft;
+    static constexpr int kTableLeftAfterToggle = InterpretingViews::kTableLeftAfterToggle;
+    int tableLeft() const { return m_views.tableLeft(); }
 
     // "超精", "高精" or "精准" for an engine type.
     static QString historyLabel(int type);
@@ -134,12 +139,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // The table below the bar (or at the top while the bar is hidden), with
-    // the current indent, above the version label.
-    void layoutScrollView(bool optionBarHidden);
     // The window's height for the number of subtitle lines.
     void fitWindowToLines();
-    int tableBottomInset();
     void fillLanguages(bool source);
     // The two language pop-ups with the keys and defaults of the current
     // engine type.
@@ -150,15 +151,7 @@ private:
     // again once it runs or ends.
     void showConnecting(bool connecting);
 
-    QLabel* m_tipLab = nullptr;
-    LoadingView* m_tipView = nullptr;
-    QPointer<WindowHost> m_tip1Window;
-    ImageView* m_openImg = nullptr;
-    QLabel* m_versionLab = nullptr;
-    QLabel* m_tipStrLab = nullptr;
-    TranslateOptionView* m_optionView = nullptr;
-    SubtitleTableView* m_tableView = nullptr;
-    int m_windowLevel = normalLevel;
-    int m_tableLeft = kTableLeft;
-    bool m_changingLevel = false;
+    InterpretingViews m_views;
+    LiveWindowPlacement m_placement;
+    const LanguageListLoader m_languageLists;
 };

@@ -5,8 +5,8 @@
 #include "account/LoginLeftView.h"
 #include "account/LoginVC.h"
 #include "account/PhoneLoginVC.h"
-#include "account/RegisterPhoneVC.h"
-#include "account/RegisterVC.h"
+#include "account/standalone/RegisterPhoneVC.h"
+#include "account/standalone/RegisterVC.h"
 #include "text/CountryCodeTable.h"
 
 #include <QComboBox>
@@ -166,4 +166,35 @@ TEST_F(ScreenshotTest, TheSiteLinkOpensTheHttpsSite)
     QDesktopServices::unsetUrlHandler("https");
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened.first(), QUrl(LoginLeftView::siteURL()));
+}
+
+// Every form fills its page in white to the right edge, also in a window
+// whose own colour is grey (as after a forced sign-out).
+TEST_F(ScreenshotTest, EachFormFillsItsPageToTheRightEdge)
+{
+    window->setBackgroundColor(QColor(QStringLiteral("#F0F0F0")));
+    const struct {
+        const char* name;
+        std::function<ViewController*()> make;
+    } screens[] = {
+        { "account sign-in", [] { return new LoginVC(); } },
+        { "phone sign-in", [] { return new PhoneLoginVC(); } },
+        { "e-mail sign-in", [] { return new EmailLoginVC(); } },
+        { "password reset", [] { return new ForgetPwdVC(); } },
+        { "phone registration", [] { return new RegisterPhoneVC(); } },
+        { "account registration", [] { return new RegisterVC(); } },
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        ViewController* page = present(screen.make());
+        TestEnv::spin(300);
+        const QRect place(page->mapTo(window.get(), QPoint(0, 0)), page->size());
+        const QImage picture = window->grab(place).toImage();
+        // The 20 points right of the card, top to bottom.
+        int grey = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = picture.width() - 20; x < picture.width(); ++x)
+                grey += picture.pixelColor(x, y) != QColor(Qt::white);
+        EXPECT_EQ(grey, 0);
+    }
 }

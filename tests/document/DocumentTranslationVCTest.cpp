@@ -1,4 +1,4 @@
-#include "document/DocumentTranslationVC.h"
+#include "document/standalone/DocumentTranslationVC.h"
 
 #include "DocumentFixture.h"
 #include "document/DocumentTranslationFlow.h"

@@ -8,54 +8,29 @@
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
 #include "support/TestEnv.h"
+#include "support/WindowManager.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
-namespace {
-
-bool windowManagerRuns()
-{
-    QProcess probe;
-    probe.start(QStringLiteral("xprop"), { "-root", "_NET_SUPPORTING_WM_CHECK" });
-    return probe.waitForFinished(3000) && probe.readAllStandardOutput().contains("window id");
-}
-
-}
-
-class X11_UnderAWindowManager : public ::testing::Test {
+class X11Wm_UnderAWindowManager : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-            GTEST_SKIP() << "no openbox";
-        if (windowManagerRuns())
-            GTEST_SKIP() << "another window manager runs on this display";
+        ASSERT_TRUE(WindowManager::waitUntilRunning()) << WindowManager::missingReason().toStdString();
         TestEnv::resetDefaults();
         ProgramWiring::wire();
         PXGlobalOptionManager::shared().reset();
-        windowManager.start(QStringLiteral("openbox"), { "--sm-disable" });
-        ASSERT_TRUE(windowManager.waitForStarted());
-        ASSERT_TRUE(TestEnv::waitFor([] { return windowManagerRuns(); }, 10000)) << "openbox did not start";
     }
 
     void TearDown() override
     {
         PXGlobalOptionManager::shared().reset();
         ProgressHUD::shared().hide(false);
-        if (windowManager.state() != QProcess::NotRunning) {
-            windowManager.terminate();
-            if (!windowManager.waitForFinished(3000)) {
-                windowManager.kill();
-                windowManager.waitForFinished(3000);
-            }
-        }
         TestEnv::spin(200);
         TestEnv::resetDefaults();
     }
@@ -68,14 +43,12 @@ protected:
             << "the window manager put no frame around the window";
         TestEnv::spin(800);
     }
-
-    QProcess windowManager;
 };
 
 // Three lines at 24 points make the interpreting window 400 high; its place
 // 100 points above the screen's bottom would put its newest row below the
 // edge. It opens inside the available area, title bar included.
-TEST_F(X11_UnderAWindowManager, TheInterpretingWindowOpensInsideTheScreen)
+TEST_F(X11Wm_UnderAWindowManager, TheInterpretingWindowOpensInsideTheScreen)
 {
     PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
     options.setFontSize(24);

@@ -4,8 +4,8 @@
 #include "home/HomeTip2View.h"
 #include "home/HomeTipView.h"
 #include "home/TipVC.h"
-#include "home/VersionAlertView.h"
 #include "home/VersionMianVC.h"
+#include "home/standalone/VersionAlertView.h"
 
 #include <QImage>
 #include <QPixmap>

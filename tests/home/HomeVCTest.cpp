@@ -1,6 +1,8 @@
 #include "HomeFixture.h"
 #include "home/HomeBannerCarousel.h"
+#include "home/HomeBannerCell.h"
 #include "home/HomeCodeInputView.h"
+#include "home/HomeHeaderView.h"
 #include "home/HomeLeftView.h"
 #include "home/HomeMainView.h"
 #include "home/HomeTip1View.h"
@@ -16,6 +18,7 @@
 #include "kit/ProgressHUD.h"
 #include "kit/TipAlertView.h"
 #include "kit/WebLinkFailure.h"
+#include "network/FNetworkTool.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/SecretStore.h"
 #include "records/SecretNodeList.h"
@@ -26,6 +29,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QTcpServer>
 
 using namespace HomeTest;
 
@@ -677,4 +682,55 @@ TEST_F(HomeWindow, PlainPanelsStayPinnedToTheirHostWhenItResizes)
     TestEnv::spin(50);
     EXPECT_EQ(panel->geometry(), home->rect());
     EXPECT_EQ(contact->geometry(), contact->parentWidget()->rect());
+}
+
+// With no server reachable the home still looks whole: the banner strip
+// shows its empty cell at once and then says why it stays empty, the header
+// keeps the default avatar though the user has one at the server, and the
+// window tells the user the network failed.
+TEST_F(HomeWindow, WithNoServerReachableTheHomeShowsItsDefaultsAndSaysSo)
+{
+    // A port nothing listens on: every request is refused at once.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const QString dead = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+    Endpoints::instance().baseURL = dead;
+    UserSession::shared().signIn("tok");
+    UserSession::shared().setUser(HomeTest::user("42", dead + "/static/avatar.png"));
+    QStringList notices;
+    QObject listener;
+    QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, &listener,
+        [&notices](const QString& text) { notices << text; });
+
+    auto* home = new HomeVC();
+    window->setContentController(home);
+    window->show();
+    HomeBannerCarousel* strip = home->mainView()->collectionView();
+    ImageView* avatar = home->headerView()->headerImg();
+    // The strip shows the empty banner cell where no text is drawn.
+    const auto showsTheEmptyCell = [strip] {
+        const QPoint spot(strip->width() / 4, strip->height() / 3);
+        QImage expected(strip->size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        HomeBannerCell().draw(painter, QRectF(0, 0, strip->width(), strip->height() - 10));
+        painter.end();
+        const QColor cell = expected.pixelColor(spot);
+        return cell.alpha() == 255 && strip->grab().toImage().pixelColor(spot) == cell;
+    };
+    // Before any reply: the empty cell, and the default avatar.
+    ASSERT_EQ(strip->size(), QSize(760, 160));
+    EXPECT_TRUE(showsTheEmptyCell()) << "the strip is blank while the banners load";
+    EXPECT_EQ(avatar->imageName(), "userDufel");
+
+    ASSERT_TRUE(TestEnv::waitFor([&notices] { return !notices.isEmpty(); }, 5000)) << "no notice";
+    EXPECT_EQ(notices.first(), "网络连接失败");
+    TestEnv::spin(300);
+    EXPECT_EQ(strip->itemCount(), 0);
+    EXPECT_EQ(strip->placeholderText(), "活动加载失败，请检查网络");
+    EXPECT_TRUE(showsTheEmptyCell());
+    EXPECT_EQ(avatar->imageName(), "userDufel") << "the avatar is blank";
+    EXPECT_TRUE(UserSession::shared().isSignedIn()) << "an unreachable server signs nobody out";
 }

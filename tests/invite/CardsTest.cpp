@@ -4,9 +4,9 @@
 #include "invite/InviteBringView.h"
 #include "invite/InviteBringViewCell.h"
 #include "invite/InviteCodeInputView.h"
-#include "invite/InviteCodeRuleView.h"
-#include "invite/InviteShareView.h"
 #include "invite/ShareAppAlertView.h"
+#include "invite/standalone/InviteCodeRuleView.h"
+#include "invite/standalone/InviteShareView.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/HomeCustomView.h"
@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <cmath>
 
 using namespace InviteTest;
@@ -283,4 +284,45 @@ TEST_F(InviteCards, RuleButtonsStandInOneRow)
     EXPECT_EQ(a.center().y(), c.center().y());
     EXPECT_EQ(rule.numberBtn()->titleLab()->text(), "学霸卡卡号");
     EXPECT_EQ(rule.bgView()->size(), QSize(650, 300));
+}
+
+// A list longer than its frame scrolls inside it: what shows of the rows,
+// the partly shown last one included, lies within the frame, and the frame
+// stands 20 points clear of the card's sides and bottom, so a cut row is
+// never cut at the card's edge over what lies beneath. The captions sit 5
+// points below the frame's top; the last row comes whole into view at the
+// end.
+TEST_F(InviteCards, InviteeRowsScrollInsideTheirFrame)
+{
+    host->show();
+    InviteBringView list;
+    list.attachTo(host);
+    for (int i = 0; i < 13; ++i)
+        list.dataArr.append({ QStringLiteral("user%1").arg(i), QStringLiteral("2026-01-%1 09:00:00").arg(i + 10) });
+    list.reloadData();
+    TestEnv::spin(80);
+
+    const auto inList = [&list](const QWidget* w) { return QRect(w->mapTo(&list, QPoint(0, 0)), w->size()); };
+    const QRect card = inList(list.bgView());
+    const QRect frame = inList(list.bglineView());
+    const QRect scroller = inList(list.scrollView());
+    const QRect shown = inList(list.scrollView()->viewport());
+    // The scroller may reach past the frame's sides (the frame clips
+    // them), not above or below it.
+    EXPECT_GE(scroller.top(), frame.top());
+    EXPECT_LE(scroller.bottom(), frame.bottom());
+    EXPECT_GE(shown.top(), frame.top());
+    EXPECT_LE(shown.bottom(), frame.bottom());
+    EXPECT_EQ(frame.left() - card.left(), 20);
+    EXPECT_EQ(card.right() - frame.right(), 20);
+    EXPECT_EQ(card.bottom() - frame.bottom(), 20);
+    EXPECT_EQ(inList(list.cellAt(0)->timeLab()).top() - frame.top(), 5);
+    EXPECT_EQ(inList(list.cellAt(1)->timeLab()).top() - inList(list.cellAt(1)).top(), 15);
+
+    list.scrollView()->verticalScrollBar()->setValue(list.scrollView()->verticalScrollBar()->maximum());
+    TestEnv::spin(40);
+    const QRect last = inList(list.cellAt(13));
+    EXPECT_GE(last.top(), frame.top());
+    EXPECT_LE(last.bottom(), frame.bottom());
+    list.removeFromSuperview();
 }

@@ -1,9 +1,9 @@
 #include "kit/ClickRecognizer.h"
 
 #include "KitTestUtil.h"
-#include "kit/BlockTap.h"
 #include "kit/CustomButton.h"
 #include "kit/ImageView.h"
+#include "kit/standalone/BlockTap.h"
 #include "support/TestEnv.h"
 
 #include <QGuiApplication>

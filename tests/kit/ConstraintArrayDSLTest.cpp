@@ -1,8 +1,8 @@
-#include "kit/ConstraintArrayDSL.h"
+#include "kit/standalone/ConstraintArrayDSL.h"
 
-#include "kit/BlockTap1.h"
 #include "kit/ClickRecognizer.h"
-#include "kit/SpinningProgressIndicatorLayer.h"
+#include "kit/standalone/BlockTap1.h"
+#include "kit/standalone/SpinningProgressIndicatorLayer.h"
 #include "support/TestEnv.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "kit/JHLabel.h"
+#include "kit/standalone/JHLabel.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -2,7 +2,7 @@
 #include "kit/HomeTipNoView.h"
 #include "kit/ProgressHUD.h"
 #include "kit/TipAlertView.h"
-#include "kit/TipTool.h"
+#include "kit/standalone/TipTool.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "KitTestUtil.h"
-#include "kit/ConsumptionListHeaderView.h"
 #include "kit/CustomTextFieldCell.h"
-#include "kit/HoverEffect.h"
 #include "kit/ViewExtensions.h"
+#include "kit/standalone/ConsumptionListHeaderView.h"
+#include "kit/standalone/HoverEffect.h"
 
 #include <QEnterEvent>
 #include <QLayout>

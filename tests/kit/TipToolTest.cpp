@@ -1,4 +1,4 @@
-#include "kit/TipTool.h"
+#include "kit/standalone/TipTool.h"
 
 #include "KitTestUtil.h"
 #include "kit/ContactTipView.h"

@@ -1,12 +1,12 @@
 #include "MeFixture.h"
-#include "kit/ConsumptionListHeaderView.h"
 #include "kit/HomeCustomView.h"
 #include "kit/HomeItemCell.h"
 #include "kit/HomeMainItemView.h"
+#include "kit/standalone/ConsumptionListHeaderView.h"
 #include "me/BusinessCooperationItemView.h"
-#include "me/BusinessCooperationVC.h"
-#include "me/ContactCustomerVC.h"
 #include "me/MeMainView.h"
+#include "me/standalone/BusinessCooperationVC.h"
+#include "me/standalone/ContactCustomerVC.h"
 #include "records/UserBaseModel.h"
 
 using namespace MeTest;

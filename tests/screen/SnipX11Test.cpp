@@ -675,11 +675,9 @@ QString deadOrigin()
 
 // Under a window manager: a region saved from the launcher page confirms
 // over the launcher, which comes back in front of the main window.
-TEST_F(SnipFixture, X11_ASaveStartedFromTheLauncherReturnsToTheLauncher)
+TEST_F(SnipFixture, X11Wm_ASaveStartedFromTheLauncherReturnsToTheLauncher)
 {
-    WindowManager manager;
-    if (!manager.start())
-        GTEST_SKIP() << "no window manager";
+    ASSERT_TRUE(WindowManager::waitUntilRunning()) << WindowManager::missingReason().toStdString();
     WindowHost main;
     main.setStyleMask(15);
     main.setGeometry(100, 100, 600, 400);
@@ -693,10 +691,7 @@ TEST_F(SnipFixture, X11_ASaveStartedFromTheLauncherReturnsToTheLauncher)
     launcher.show();
     launcher.activateWindow();
     launcher.raise();
-    // A process that started before the window manager does not follow its
-    // activation: the test needs one that was there first.
-    if (!TestEnv::waitFor([&] { return launcher.isActiveWindow(); }))
-        GTEST_SKIP() << "the window manager's activation is not followed by this process";
+    ASSERT_TRUE(TestEnv::waitFor([&] { return launcher.isActiveWindow(); })) << "the launcher did not become active";
     TestEnv::spin(200);
 
     TestInput::click(page->startBtn());

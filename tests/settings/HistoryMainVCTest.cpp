@@ -1,8 +1,8 @@
-#include "settings/HistoryMainVC.h"
+#include "settings/standalone/HistoryMainVC.h"
 
 #include "SettingsFixture.h"
-#include "settings/HistoryListCell.h"
 #include "settings/RowTableView.h"
+#include "settings/standalone/HistoryListCell.h"
 
 using namespace SettingsTest;
 

@@ -1,6 +1,5 @@
 #include "SavedSessionsFixture.h"
 #include "app/ScreenTable.h"
-#include "settings/HistoryMainVC.h"
 #include "settings/SettingMainCustomView.h"
 #include "settings/SettingMainLeftView.h"
 #include "settings/SettingMainVC.h"
@@ -8,6 +7,7 @@
 #include "settings/SubtitleDetailAlertView.h"
 #include "settings/SystemSettingVC.h"
 #include "settings/TranslateSettingVC.h"
+#include "settings/standalone/HistoryMainVC.h"
 
 using namespace SettingsTest;
 

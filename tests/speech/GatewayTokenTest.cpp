@@ -1,8 +1,8 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
-#include "speech/cloud/AccessToken.h"
-#include "speech/cloud/NuiSdkUtils.h"
-#include "speech/cloud/TokenHttpRequest.h"
+#include "speech/cloud/standalone/AccessToken.h"
+#include "speech/cloud/standalone/NuiSdkUtils.h"
+#include "speech/cloud/standalone/TokenHttpRequest.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 

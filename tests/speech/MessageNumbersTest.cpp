@@ -1,5 +1,5 @@
-#include "speech/share/PXResultCallBackModel.h"
-#include "speech/share/PXYDTranslateSuperSocketItem.h"
+#include "speech/share/standalone/PXResultCallBackModel.h"
+#include "speech/share/standalone/PXYDTranslateSuperSocketItem.h"
 #include "speech/spx/SpeechConnection.h"
 #include "speech/spx/SpeechMessage.h"
 

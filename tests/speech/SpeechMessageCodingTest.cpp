@@ -1,6 +1,6 @@
-#include "speech/share/PXInstructionRequestModel.h"
-#include "speech/share/PXResultCallBackModel.h"
-#include "speech/share/PXYDTranslateSuperSocketItem.h"
+#include "speech/share/standalone/PXInstructionRequestModel.h"
+#include "speech/share/standalone/PXResultCallBackModel.h"
+#include "speech/share/standalone/PXYDTranslateSuperSocketItem.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

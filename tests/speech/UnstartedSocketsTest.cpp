@@ -1,8 +1,8 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
-#include "speech/share/PXAliSocket.h"
-#include "speech/share/PXInstructionRequestModel.h"
-#include "speech/share/PXYDSocket.h"
+#include "speech/share/standalone/PXAliSocket.h"
+#include "speech/share/standalone/PXInstructionRequestModel.h"
+#include "speech/share/standalone/PXYDSocket.h"
 #include "support/FakeWebSocketPeer.h"
 #include "support/TestEnv.h"
 

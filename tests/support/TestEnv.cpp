@@ -27,14 +27,22 @@ void prepareProcess(int argc, char** argv)
     qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/state")).toUtf8());
     QDir().mkpath(home.path() + QStringLiteral("/tmp"));
     qputenv("TMPDIR", (home.path() + QStringLiteral("/tmp")).toUtf8());
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return;
     bool x11Only = false;
+    bool windowManagerOnly = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--gtest_filter=X11_"))
             x11Only = true;
+        if (arg.startsWith("--gtest_filter=X11Wm_"))
+            windowManagerOnly = true;
     }
+    // The tests that need a window manager run on the X server that has
+    // one (scripts/test-env), their child processes with them.
+    if (windowManagerOnly && !qEnvironmentVariableIsEmpty("PX_WM_DISPLAY"))
+        qputenv("DISPLAY", qgetenv("PX_WM_DISPLAY"));
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    x11Only = x11Only || windowManagerOnly;
     qputenv("QT_QPA_PLATFORM", x11Only && !qEnvironmentVariableIsEmpty("DISPLAY") ? "xcb" : "offscreen");
 }
 

@@ -2,7 +2,7 @@
 
 #include "support/TestEnv.h"
 
-#include <QStandardPaths>
+#include <QProcess>
 
 namespace {
 // Whether a window manager announces itself on the root window.
@@ -16,24 +16,18 @@ bool managed()
 }
 }
 
-WindowManager::~WindowManager()
+bool WindowManager::waitUntilRunning(int timeoutMs)
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(3000))
-        m_process.kill();
-    m_process.waitForFinished(1000);
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    return TestEnv::waitFor([] { return managed(); }, timeoutMs);
 }
 
-bool WindowManager::start()
+QString WindowManager::missingReason()
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (program.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(program, { QStringLiteral("--sm-disable") });
-    if (!m_process.waitForStarted(3000))
-        return false;
-    return TestEnv::waitFor([this] { return m_process.state() == QProcess::Running && managed(); }, 5000);
+    if (qEnvironmentVariableIsEmpty("PX_WM_DISPLAY"))
+        return QStringLiteral("no window manager on %1: PX_WM_DISPLAY is unset (scripts/test-env sets it when "
+                              "openbox is installed)")
+            .arg(qEnvironmentVariable("DISPLAY"));
+    return QStringLiteral("no window manager on %1").arg(qEnvironmentVariable("DISPLAY"));
 }

@@ -1,21 +1,17 @@
 #pragma once
 
-#include <QProcess>
+#include <QString>
 
-// A window manager (openbox) on the test's X server for as long as the
-// object lives, so that windows get frames and placement as on a desktop.
-// Tests that use it run alone: the manager takes every window of the
-// display.
+// The window manager of the test's X server. scripts/test-env starts
+// openbox on an X server of its own before any test runs and CTest puts
+// the tests whose names start with X11Wm_ on it, so that their windows get
+// frames, placement and activation as on a desktop, and the process knows
+// of the manager from its first connection.
 class WindowManager {
 public:
-    WindowManager() = default;
-    ~WindowManager();
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
-
-    // False when no window manager is installed or none took the display.
-    bool start();
-
-private:
-    QProcess m_process;
+    // Waits until a window manager announces itself on the root window of
+    // this process's display; false when none does in time.
+    static bool waitUntilRunning(int timeoutMs = 10000);
+    // Why a test cannot go on without one, for its failure message.
+    static QString missingReason();
 };

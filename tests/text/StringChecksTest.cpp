@@ -1,4 +1,4 @@
-#include "text/StringChecks.h"
+#include "text/standalone/StringChecks.h"
 
 #include <QList>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "text/StringPaths.h"
+#include "text/standalone/StringPaths.h"
 
 #include "platform/core/AppInfo.h"
 #include "support/TestEnv.h"
-#include "text/ClassRegistry.h"
-#include "text/RandomText.h"
-#include "text/StringDates.h"
+#include "text/standalone/ClassRegistry.h"
+#include "text/standalone/RandomText.h"
+#include "text/standalone/StringDates.h"
 
 #include <QCoreApplication>
 #include <QDir>

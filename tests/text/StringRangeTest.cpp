@@ -1,4 +1,4 @@
-#include "text/StringRange.h"
+#include "text/standalone/StringRange.h"
 
 #include <QList>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "text/StringTransform.h"
+#include "text/standalone/StringTransform.h"
 
 #include <gtest/gtest.h>
 

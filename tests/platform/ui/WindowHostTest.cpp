@@ -103,21 +103,17 @@ TEST(WindowHost, FixedContentSizeNoMaximiseAndRecentredOnNewContent)
 
 // Under a window manager the frame's title bar sits above the inside: going
 // back and forth between two content sizes leaves the window where it was.
-TEST(WindowHost, X11_SwitchingContentKeepsTheCentreUnderAWindowManager)
+TEST(WindowHost, X11Wm_SwitchingContentKeepsTheCentreUnderAWindowManager)
 {
-    WindowManager manager;
-    if (!manager.start())
-        GTEST_SKIP() << "no window manager";
+    ASSERT_TRUE(WindowManager::waitUntilRunning()) << WindowManager::missingReason().toStdString();
     WindowHost host;
     QStringList log;
     host.setStyleMask(15);
     host.setContentController(new Probe(&log, QSize(800, 550)));
     host.move(300, 150);
     host.show();
-    // A process that started before the window manager is not told of its
-    // frames: the test needs one that was there first.
-    if (!TestEnv::waitFor([&host] { return host.frameGeometry().height() > host.geometry().height(); }))
-        GTEST_SKIP() << "the window manager's frames are not reported to this process";
+    ASSERT_TRUE(TestEnv::waitFor([&host] { return host.frameGeometry().height() > host.geometry().height(); }))
+        << "the window manager put no frame around the window";
     TestEnv::spin(200);
     const QPoint center = host.geometry().center();
     for (int round = 0; round < 4; ++round) {

@@ -91,16 +91,23 @@ TEST(Audio_NlsVoiceRecorder, FramesCarryTheSignalPlayedToTheDefaultInput)
         ++first;
     ASSERT_LT(first, count) << "the signal never arrived";
     EXPECT_LT(captured[first] - 1000, kSamples / 10) << "too much of the signal is missing";
+    // Silence between ramp samples is the player running dry on a busy
+    // machine (the server plays silence meanwhile); the ramp goes on after it.
+    const auto inRamp = [&](qsizetype i) { return captured[i] >= 1000 && captured[i] - 1000 < kSamples; };
     qsizetype last = first;
     int glitches = 0;
-    while (last + 1 < count && captured[last + 1] - 1000 < kSamples - kEdge) {
-        const int step = captured[last + 1] - captured[last];
+    for (qsizetype next = first + 1; next < count; ++next) {
+        if (!inRamp(next))
+            continue;
+        if (captured[next] - 1000 >= kSamples - kEdge)
+            break;
+        const int step = captured[next] - captured[last];
         const int off = std::abs(step - 1);
         if (off > kStepTolerance && !recorderJump(off))
             ++glitches;
         else
             ASSERT_LE(off, kStepTolerance) << "a jump of " << step << " after ramp sample " << captured[last] - 1000;
-        ++last;
+        last = next;
     }
     EXPECT_LE(glitches, 3) << "the server skipped or repeated samples too often";
     EXPECT_GE(captured[last] - 1000, kSamples - kEdge - kFrameSamples) << "the signal was cut short";

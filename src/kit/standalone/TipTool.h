@@ -1,0 +1,30 @@
+// Not opened by the program: kept for the one-second tip of the stand-alone picture screens; only tests use it.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+class CustomTipView;
+class QWidget;
+
+// Shows the one transient tip over a view for one second. A new tip
+// replaces the shown one and gets its own full second.
+class TipTool : public QObject {
+    Q_OBJECT
+public:
+    static TipTool& shared();
+
+    CustomTipView* tipView();
+
+    void showTip(QWidget* view, const QString& text);
+    void showTip(const QString& text, QWidget* view) { showTip(view, text); }
+
+    static constexpr int kShowMs = 1000;
+
+private:
+    TipTool();
+    QPointer<CustomTipView> m_tipView;
+    QTimer m_removal;
+};

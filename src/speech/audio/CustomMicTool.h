@@ -1,5 +1,0 @@
-#pragma once
-
-// A microphone helper of the transcription client; it holds nothing and
-// does nothing, and nothing makes one.
-class CustomMicTool { };

@@ -1,8 +1,0 @@
-#include "speech/share/PXResultCallBackModel.h"
-
-#include "records/RecordCoder.h"
-
-PXResultCallBackModel PXResultCallBackModel::fromJson(const QJsonObject& o)
-{
-    return RecordCoder::decodeLenient<PXResultCallBackModel>(o);
-}
