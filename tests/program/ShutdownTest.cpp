@@ -157,10 +157,7 @@ struct Child {
     }
     // Whether the process has ended, waiting up to ms for it; one that
     // ended while its output was read counts as ended.
-    bool finished(int ms)
-    {
-        return process.state() == QProcess::NotRunning || process.waitForFinished(ms);
-    }
+    bool finished(int ms) { return process.state() == QProcess::NotRunning || process.waitForFinished(ms); }
     bool waitForLine(const QString& prefix, int ms = 20000)
     {
         return TestEnv::waitFor(
