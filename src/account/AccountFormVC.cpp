@@ -8,7 +8,8 @@
 #include "kit/ProgressHUD.h"
 #include "kit/ProgressIndicatorLayer.h"
 #include "kit/TipAlertView.h"
-#include "network/FNetworkTool.h"
+#include "network/api/HomeApi.h"
+#include "network/api/UserRecordRefresh.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
 #include "records/UserSession.h"
@@ -29,7 +30,7 @@ void AccountFormVC::viewDidLoad()
         takeChosenCountry();
     if (m_contactPanel) {
         QPointer<AccountFormVC> self(this);
-        loadContactList([self](bool, const QList<ContactServiceModel>& entries) {
+        HomeApi::contactList(this, [self](bool, const QList<ContactServiceModel>& entries) {
             if (self)
                 self->fillContact(entries);
         });
@@ -113,22 +114,21 @@ void AccountFormVC::refuse(const QString& message)
     TipAlertView::shared().showMessage(message, this);
 }
 
-void AccountFormVC::requestCode(const QString& path, const QJsonObject& parameters)
+void AccountFormVC::requestCode(AccountCall call, const QJsonObject& parameters)
 {
     if (m_codeButton)
         m_codeButton->setEnabled(false);
     QPointer<AccountFormVC> self(this);
-    FNetworkTool::shared().request(
-        path, QStringLiteral("GET"), parameters, [self](FResponseStatus status, const Json&, const QString&) {
-            if (!self)
-                return;
-            if (status != FResponseStatus::success) {
-                if (self->m_codeButton)
-                    self->m_codeButton->setEnabled(true);
-                return;
-            }
-            self->m_countdown->start();
-        });
+    call(parameters, [self](FResponseStatus status, const Json&, const QString&) {
+        if (!self)
+            return;
+        if (status != FResponseStatus::success) {
+            if (self->m_codeButton)
+                self->m_codeButton->setEnabled(true);
+            return;
+        }
+        self->m_countdown->start();
+    });
 }
 
 void AccountFormVC::sendMobileCode(const QString& mobile)
@@ -141,26 +141,25 @@ void AccountFormVC::sendMobileCode(const QString& mobile)
     QJsonObject parameters;
     insertCountry(parameters);
     parameters.insert(QStringLiteral("mobile"), mobile);
-    requestCode(QStringLiteral("/api/Member/sendcode"), parameters);
+    requestCode(&AccountApi::sendCode, parameters);
 }
 
-void AccountFormVC::signIn(const QString& path, const QJsonObject& parameters, const QString& hudText)
+void AccountFormVC::signIn(AccountCall call, const QJsonObject& parameters, const QString& hudText)
 {
     ProgressHUD::shared().show(hudText, ProgressHUDMode::Indeterminate);
     QPointer<AccountFormVC> self(this);
-    FNetworkTool::shared().request(
-        path, QStringLiteral("POST"), parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
-            // The HUD goes away even when this screen was replaced meanwhile.
-            ProgressHUD::shared().hide(true);
-            if (!self)
-                return;
-            if (status != FResponseStatus::success) {
-                self->m_isStartRigster = false;
-                return;
-            }
-            UserSession::shared().signIn(reply["result"]["token"].string());
-            self->refreshUserInfo([](bool) { LoginFlow::showHome(Qt::black); });
-        });
+    call(parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
+        // The HUD goes away even when this screen was replaced meanwhile.
+        ProgressHUD::shared().hide(true);
+        if (!self)
+            return;
+        if (status != FResponseStatus::success) {
+            self->m_isStartRigster = false;
+            return;
+        }
+        UserSession::shared().signIn(reply["result"]["token"].string());
+        UserRecordRefresh::refresh(self, [](bool) { LoginFlow::showHome(Qt::black); });
+    });
 }
 
 void AccountFormVC::fillContact(const QList<ContactServiceModel>& entries)

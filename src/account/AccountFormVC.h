@@ -2,6 +2,8 @@
 
 #include "account/FormTag.h"
 #include "kit/BaseViewController.h"
+#include "network/api/AccountApi.h"
+#include "records/ContactServiceModel.h"
 #include "text/CountryCodeTable.h"
 
 #include <QJsonObject>
@@ -79,16 +81,19 @@ protected:
     // Shows message as a tip and lets the next confirm click through.
     void refuse(const QString& message);
 
-    // Disables the code button and asks path for a code; a success starts
+    // One call of the account client that takes parameters.
+    using AccountCall = void (*)(const QJsonObject&, FCompletion);
+
+    // Disables the code button and asks call for a code; a success starts
     // the countdown, a failure enables the button again.
-    void requestCode(const QString& path, const QJsonObject& parameters);
+    void requestCode(AccountCall call, const QJsonObject& parameters);
     // The SMS code for mobile (with the chosen country's dial code), or
     // the tip "请输入手机号" when it is empty.
     void sendMobileCode(const QString& mobile);
     // Posts a sign-in or registration under a HUD reading hudText; a
     // success stores the reply's token, refreshes the user record and shows
     // the home screen, a failure lets the next confirm click through.
-    void signIn(const QString& path, const QJsonObject& parameters, const QString& hudText);
+    void signIn(AccountCall call, const QJsonObject& parameters, const QString& hudText);
     // Adds "country" with the chosen dial code unless it is empty.
     void insertCountry(QJsonObject& parameters) const;
 

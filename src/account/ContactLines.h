@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/BaseViewController.h"
+#include "records/ContactServiceModel.h"
 
 #include <QList>
 #include <QString>

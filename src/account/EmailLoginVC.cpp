@@ -30,7 +30,7 @@ void EmailLoginVC::sendEmail()
     }
     QJsonObject parameters;
     parameters.insert(QStringLiteral("email"), email);
-    requestCode(QStringLiteral("/api/Member/SendEmail"), parameters);
+    requestCode(&AccountApi::sendEmail, parameters);
 }
 
 void EmailLoginVC::login()
@@ -50,5 +50,5 @@ void EmailLoginVC::login()
     parameters.insert(QStringLiteral("account"), email);
     parameters.insert(QStringLiteral("code"), code);
     parameters.insert(QStringLiteral("osRegister"), LoginFlow::osRegisterValue());
-    signIn(QStringLiteral("/api/Member/NewLogin"), parameters, QStringLiteral("登录中..."));
+    signIn(&AccountApi::newLogin, parameters, QStringLiteral("登录中..."));
 }

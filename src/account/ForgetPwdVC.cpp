@@ -6,7 +6,7 @@
 #include "account/LoginVC.h"
 #include "kit/LoginTextFieldView.h"
 #include "kit/TipAlertView.h"
-#include "network/FNetworkTool.h"
+#include "network/api/AccountApi.h"
 #include "platform/core/Json.h"
 #include "records/UserSession.h"
 
@@ -56,14 +56,13 @@ void ForgetPwdVC::resetPassword()
     parameters.insert(QStringLiteral("code"), code);
     parameters.insert(QStringLiteral("password"), password);
     QPointer<ForgetPwdVC> self(this);
-    FNetworkTool::shared().request(QStringLiteral("/api/Member/forgetpassword"), QStringLiteral("POST"), parameters,
-        [self, password](FResponseStatus status, const Json&, const QString&) {
-            if (!self || status != FResponseStatus::success)
-                return;
-            UserSession::shared().remember(self->mianView()->phoneText()->text(), password);
-            // The new password also goes to the next screen in memory, so it
-            // is filled in even when no keyring keeps it.
-            LoginFlow::switchContent(
-                LoginFlow::kFullMask, LoginFlow::kReturnDelayMs, [password] { return new LoginVC(password); });
-        });
+    AccountApi::forgetPassword(parameters, [self, password](FResponseStatus status, const Json&, const QString&) {
+        if (!self || status != FResponseStatus::success)
+            return;
+        UserSession::shared().remember(self->mianView()->phoneText()->text(), password);
+        // The new password also goes to the next screen in memory, so it
+        // is filled in even when no keyring keeps it.
+        LoginFlow::switchContent(
+            LoginFlow::kFullMask, LoginFlow::kReturnDelayMs, [password] { return new LoginVC(password); });
+    });
 }

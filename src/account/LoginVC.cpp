@@ -18,7 +18,9 @@
 #include "kit/ProgressHUD.h"
 #include "kit/ProgressIndicatorLayer.h"
 #include "kit/TipAlertView.h"
-#include "network/FNetworkTool.h"
+#include "network/api/AccountApi.h"
+#include "network/api/HomeApi.h"
+#include "network/api/UserRecordRefresh.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
@@ -96,15 +98,14 @@ void LoginVC::viewDidLoad()
     }
 
     QPointer<LoginVC> self(this);
-    loadContactList([self](bool, const QList<ContactServiceModel>& entries) {
+    HomeApi::contactList(this, [self](bool, const QList<ContactServiceModel>& entries) {
         if (self)
             self->fillContact(entries);
     });
-    FNetworkTool::shared().request(QStringLiteral("/api/sysversion/getversion"), QStringLiteral("GET"), QJsonObject(),
-        [self](FResponseStatus status, const Json& reply, const QString&) {
-            if (self)
-                self->checkVersion(status, reply);
-        });
+    HomeApi::version([self](FResponseStatus status, const Json& reply, const QString&) {
+        if (self)
+            self->checkVersion(status, reply);
+    });
 }
 
 void LoginVC::getNewCode()
@@ -115,11 +116,10 @@ void LoginVC::getNewCode()
     QJsonObject parameters;
     parameters.insert(QStringLiteral("num"), m_num);
     QPointer<LoginVC> self(this);
-    FNetworkTool::shared().request(QStringLiteral("/api/Member/GetNewCode"), QStringLiteral("GET"), parameters,
-        [self](FResponseStatus status, const Json& reply, const QString&) {
-            if (self)
-                self->showPictureCode(status, reply);
-        });
+    AccountApi::getNewCode(parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
+        if (self)
+            self->showPictureCode(status, reply);
+    });
 }
 
 void LoginVC::showPictureCode(FResponseStatus status, const Json& reply)
@@ -181,15 +181,14 @@ void LoginVC::login()
     parameters.insert(QStringLiteral("code"), code);
     ProgressHUD::shared().show(QStringLiteral("登录中..."), ProgressHUDMode::Indeterminate);
     QPointer<LoginVC> self(this);
-    FNetworkTool::shared().request(QStringLiteral("/api/Member/NewLogin"), QStringLiteral("POST"), parameters,
-        [self, password](FResponseStatus status, const Json& reply, const QString&) {
-            ProgressHUD::shared().hide(true);
-            if (!self || status != FResponseStatus::success)
-                return;
-            UserSession::shared().signIn(reply["result"]["token"].string());
-            UserSession::shared().remember(self->mianView()->pwdView()->phoneText()->text(), password);
-            self->refreshUserInfo([](bool) { LoginFlow::showHome(Qt::white); });
-        });
+    AccountApi::newLogin(parameters, [self, password](FResponseStatus status, const Json& reply, const QString&) {
+        ProgressHUD::shared().hide(true);
+        if (!self || status != FResponseStatus::success)
+            return;
+        UserSession::shared().signIn(reply["result"]["token"].string());
+        UserSession::shared().remember(self->mianView()->pwdView()->phoneText()->text(), password);
+        UserRecordRefresh::refresh(self, [](bool) { LoginFlow::showHome(Qt::white); });
+    });
 }
 
 void LoginVC::fillContact(const QList<ContactServiceModel>& entries)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "kit/BaseViewController.h"
+#include "network/FResponseStatus.h"
+#include "records/ContactServiceModel.h"
 
 #include <QPointer>
 #include <QString>

@@ -57,5 +57,5 @@ void PhoneLoginVC::login()
     parameters.insert(QStringLiteral("verificationCode"), code);
     parameters.insert(QStringLiteral("code"), code);
     parameters.insert(QStringLiteral("osRegister"), LoginFlow::osRegisterValue());
-    signIn(QStringLiteral("/api/Member/NewLogin"), parameters, QStringLiteral("登录中..."));
+    signIn(&AccountApi::newLogin, parameters, QStringLiteral("登录中..."));
 }

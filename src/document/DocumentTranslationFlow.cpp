@@ -2,7 +2,8 @@
 
 #include "document/DocumentPollClock.h"
 #include "network/FNetworkTool.h"
-#include "network/LanguageListRequest.h"
+#include "network/api/DocumentApi.h"
+#include "network/api/LanguageListRequest.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
@@ -84,15 +85,6 @@ void DocumentTranslationFlow::choose(int kind, int index)
 }
 
 // ---- upload --------------------------------------------------------------
-
-QString DocumentTranslationFlow::uploadPath(const LanguageListModel& left, const LanguageListModel& right)
-{
-    // Each code is percent-encoded: a code with "&", "#" or a space cannot
-    // add or cut query parameters (plain codes pass unchanged).
-    return QStringLiteral("/api/Translation/DocumentUpload?source=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(left.originalKey)) + QStringLiteral("&to=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(right.originalKey));
-}
 
 QString DocumentTranslationFlow::mimeTypeForExtension(const QString& extension)
 {
@@ -189,7 +181,7 @@ void DocumentTranslationFlow::sendUpload(const QByteArray& data, const QString& 
         return;
     }
     QPointer<DocumentTranslationFlow> self(this);
-    FNetworkTool::shared().uploadFile(uploadPath(*leftModel, *rightModel), data, name, mimeType, QJsonObject(),
+    DocumentApi::upload(leftModel->originalKey, rightModel->originalKey, data, name, mimeType,
         [self](FResponseStatus status, const Json& json, const QString& message) {
             if (self)
                 self->uploadFinished(status, json, message);
@@ -293,11 +285,10 @@ void DocumentTranslationFlow::requestStatus()
     const QString jobId = filePath;
     const QString recordKey = PersistKeys::documentHistoryKey().key;
     QPointer<DocumentTranslationFlow> self(this);
-    FNetworkTool::shared().request(statusPath(), QStringLiteral("GET"), QJsonObject { { QStringLiteral("id"), jobId } },
-        [self, jobId, recordKey](FResponseStatus status, const Json& json, const QString&) {
-            if (self)
-                self->statusReceived(status, json, jobId, recordKey);
-        });
+    DocumentApi::status(jobId, [self, jobId, recordKey](FResponseStatus status, const Json& json, const QString&) {
+        if (self)
+            self->statusReceived(status, json, jobId, recordKey);
+    });
 }
 
 void DocumentTranslationFlow::statusReceived(

@@ -99,7 +99,6 @@ public:
     void copyLink();
 
     static std::optional<DocumentTranslationModel> storedRecord();
-    static QString uploadPath(const LanguageListModel& left, const LanguageListModel& right);
     static QString mimeTypeForExtension(const QString& extension);
     // Why a file of this extension and size may not be sent, in the panel's
     // own words ("txt最大为1M", ...); empty when it is within the limits.
@@ -107,7 +106,6 @@ public:
     // What the user is told when a poll ends without a final status: the
     // job still running (a reply said so) or no reply at all.
     static QString pollEndText(bool answered);
-    static QString statusPath() { return QStringLiteral("/api/Translation/DocumentStatus"); }
 
 private:
     void sendUpload(const QByteArray& data, const QString& name, const QString& mimeType);

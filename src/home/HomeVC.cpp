@@ -15,6 +15,7 @@
 #include "home/HomeTipView.h"
 #include "home/HomeTool.h"
 #include "home/HomeToolWindows.h"
+#include "home/StartupSync.h"
 #include "home/VersionForceAlertView.h"
 #include "home/VersionMianVC.h"
 #include "home/VersionModel.h"
@@ -25,13 +26,12 @@
 #include "kit/RemoteImageLoader.h"
 #include "kit/TipAlertView.h"
 #include "kit/WebLinkFailure.h"
-#include "network/FNetworkTool.h"
+#include "network/api/AccountApi.h"
+#include "network/api/UserRecordRefresh.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
-#include "records/SecretNodeList.h"
-#include "records/SystemSysSwitchModel.h"
 #include "records/UserSession.h"
 
 #include <QDesktopServices>
@@ -248,15 +248,15 @@ WindowHost* HomeVC::mainWindow() const
     return windowHost();
 }
 
-void HomeVC::get(
-    const QString& path, const QJsonObject& params, std::function<void(FResponseStatus, const Json&)> handler)
+StartupSync* HomeVC::startupSync()
 {
-    QPointer<HomeVC> self(this);
-    FNetworkTool::shared().request(path, QStringLiteral("GET"), params,
-        [self, handler = std::move(handler)](FResponseStatus status, const Json& json, const QString&) {
-            if (self)
-                handler(status, json);
-        });
+    if (!m_startupSync) {
+        m_startupSync = new StartupSync(this);
+        connect(m_startupSync, &StartupSync::userRefreshed, this, [this](bool) { loadAvatar(); });
+        connect(m_startupSync, &StartupSync::bannersLoaded, this, &HomeVC::showBanners);
+        connect(m_startupSync, &StartupSync::newerVersion, this, &HomeVC::showNewerVersion);
+    }
+    return m_startupSync;
 }
 
 void HomeVC::viewDidLoad()
@@ -275,26 +275,13 @@ void HomeVC::viewDidLoad()
         .width(800)
         .height(550);
 
-    // Start-up requests, one after another without waiting for replies.
-    QPointer<HomeVC> self(this);
-    refreshUserInfo([self](bool) {
-        if (self)
-            self->loadAvatar();
-    });
-    SecretNodeList::expectStartupReply();
-    get(QStringLiteral("/api/SecretKey/GetDefaultList"), {},
-        [this](FResponseStatus s, const Json& j) { handleSecretList(s, j); });
-    get(QStringLiteral("/api/banner/getlist"), {},
-        [this](FResponseStatus s, const Json& j) { handleBannerList(s, j); });
-    get(QStringLiteral("/api/SysConfig/GetSysSwitch"), {},
-        [this](FResponseStatus s, const Json& j) { handleSysSwitch(s, j); });
+    startupSync()->start();
 }
 
 void HomeVC::viewWillAppear()
 {
     BaseViewController::viewWillAppear();
-    get(QStringLiteral("/api/sysversion/getversion"), {},
-        [this](FResponseStatus s, const Json& j) { handleVersionCheck(s, j); });
+    startupSync()->checkVersion();
 }
 
 void HomeVC::loadAvatar()
@@ -309,23 +296,13 @@ void HomeVC::loadAvatar()
     setRemoteImage(headerView()->headerImg(), user->avatarAddress, QStringLiteral("userDufel"));
 }
 
-void HomeVC::handleSecretList(FResponseStatus status, const Json& json)
+void HomeVC::showBanners(bool loaded, const QList<HomeBannerModel>& banners)
 {
-    if (status != FResponseStatus::success)
-        return;
-    SecretNodeList::storeStartupReply(json);
-}
-
-void HomeVC::handleBannerList(FResponseStatus status, const Json& json)
-{
-    if (status != FResponseStatus::success) {
+    if (!loaded) {
         mainView()->collectionView()->setPlaceholderText(QStringLiteral("活动加载失败，请检查网络"));
         return;
     }
     mainView()->collectionView()->setPlaceholderText(QStringLiteral("暂无活动"));
-    QList<HomeBannerModel> banners;
-    for (const Json& entry : json["result"].array())
-        banners.append(parseHomeBanner(entry));
     setBannerArr(banners);
 }
 
@@ -338,20 +315,8 @@ void HomeVC::setBannerArr(const QList<HomeBannerModel>& banners)
     mainView()->setBannerArr(pictures);
 }
 
-void HomeVC::handleSysSwitch(FResponseStatus status, const Json& json)
+void HomeVC::showNewerVersion(const VersionModel& model)
 {
-    if (status != FResponseStatus::success)
-        return;
-    SystemSysSwitchModel::store(SystemSysSwitchModel::initFromJSON(json["result"]));
-}
-
-void HomeVC::handleVersionCheck(FResponseStatus status, const Json& json)
-{
-    if (status != FResponseStatus::success)
-        return;
-    const VersionModel model = parseVersionModel(json["result"]);
-    if (!model.enable || !model.isNewerThanRunning())
-        return;
     QWidget* host = parentWidget();
     if (!host)
         return;
@@ -503,7 +468,7 @@ void HomeVC::openBanner(int index)
         openURL(banner.address);
     } else if (banner.type == 6) {
         QPointer<HomeVC> self(this);
-        refreshUserInfo([self](bool) {
+        UserRecordRefresh::refresh(this, [self](bool) {
             if (self)
                 self->showCodeInput();
         });
@@ -545,10 +510,11 @@ void HomeVC::didTap()
 
 void HomeVC::bindStudyCode(const QString& code)
 {
-    QJsonObject params;
-    params.insert(QStringLiteral("code"), code);
-    get(QStringLiteral("/api/InvitationCode/UserCode"), params,
-        [this](FResponseStatus s, const Json& j) { handleBindCode(s, j); });
+    QPointer<HomeVC> self(this);
+    AccountApi::bindInvitationCode(code, [self](FResponseStatus status, const Json& json, const QString&) {
+        if (self)
+            self->handleBindCode(status, json);
+    });
 }
 
 void HomeVC::handleBindCode(FResponseStatus status, const Json&)
@@ -583,8 +549,11 @@ void HomeVC::didTap5()
 
 void HomeVC::didTap2()
 {
-    get(QStringLiteral("/api/member/offuser"), {},
-        [this](FResponseStatus s, const Json& j) { handleAccountDeletion(s, j); });
+    QPointer<HomeVC> self(this);
+    AccountApi::deleteAccount([self](FResponseStatus status, const Json& json, const QString&) {
+        if (self)
+            self->handleAccountDeletion(status, json);
+    });
 }
 
 void HomeVC::noTip()

@@ -2,7 +2,9 @@
 
 #include "app/HomePageSelector.h"
 #include "home/HomeBannerModel.h"
+#include "home/VersionModel.h"
 #include "kit/BaseViewController.h"
+#include "network/FResponseStatus.h"
 #include "records/SignOutReason.h"
 
 #include <QList>
@@ -19,14 +21,16 @@ class HomeTip2View;
 class HomeTipView;
 class Json;
 class QTimer;
+class StartupSync;
 class VersionForceAlertView;
 class VersionMianVC;
 class WindowHost;
 
 // The main window's content while a user is signed in: the header, the
-// navigation rail and the page area (the tools page at first). It sends the
-// start-up requests when its view loads, checks the version each time it
-// appears, switches pages, opens the tools and signs the user out.
+// navigation rail and the page area (the tools page at first). Its
+// StartupSync sends the start-up requests when its view loads and checks the
+// version each time it appears; the window shows what comes back, switches
+// pages, opens the tools and signs the user out.
 class HomeVC : public BaseViewController, public HomePageSelector {
     Q_OBJECT
 public:
@@ -65,12 +69,12 @@ public:
     void selectHomePage(int index) override { setSelectIndex(index); }
     void showSelectedPage();
 
-    // Reply handlers of the start-up and version requests.
+    // The start-up and version requests, made on first read, and what the
+    // window shows of their replies.
+    StartupSync* startupSync();
     void loadAvatar();
-    void handleSecretList(FResponseStatus status, const Json& json);
-    void handleBannerList(FResponseStatus status, const Json& json);
-    void handleSysSwitch(FResponseStatus status, const Json& json);
-    void handleVersionCheck(FResponseStatus status, const Json& json);
+    void showBanners(bool loaded, const QList<HomeBannerModel>& banners);
+    void showNewerVersion(const VersionModel& model);
 
     // Tool dispatch.
     void openTool(int position);
@@ -104,8 +108,8 @@ private:
     void attachPage(QWidget* page);
     void detachPage(ViewController* page);
     WindowHost* mainWindow() const;
-    void get(const QString& path, const QJsonObject& params, std::function<void(FResponseStatus, const Json&)> handler);
 
+    QPointer<StartupSync> m_startupSync;
     QList<HomeBannerModel> m_bannerArr;
     int m_selectIndex = 0;
 

@@ -8,7 +8,7 @@
 #include "kit/Palette.h"
 #include "kit/ProgressHUD.h"
 #include "kit/Style.h"
-#include "network/FNetworkTool.h"
+#include "network/api/HomeApi.h"
 #include "platform/ui/Anchors.h"
 
 #include <QLabel>
@@ -67,11 +67,10 @@ VersionForceAlertView* VersionMianVC::tipView()
 void VersionMianVC::didTap()
 {
     QPointer<VersionMianVC> self(this);
-    FNetworkTool::shared().request(QStringLiteral("/api/sysversion/getversion"), QStringLiteral("GET"), QJsonObject(),
-        [self](FResponseStatus status, const Json& json, const QString&) {
-            if (self)
-                self->handleVersionCheck(status, json);
-        });
+    HomeApi::version([self](FResponseStatus status, const Json& json, const QString&) {
+        if (self)
+            self->handleVersionCheck(status, json);
+    });
 }
 
 void VersionMianVC::handleVersionCheck(FResponseStatus status, const Json& json)

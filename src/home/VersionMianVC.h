@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/BaseViewController.h"
+#include "network/FResponseStatus.h"
 
 #include <QPointer>
 

@@ -5,7 +5,7 @@
 class Json;
 
 // The latest version as the account server announces it ("result" of
-// "/api/sysversion/getversion").
+// HomeApi::version).
 struct VersionModel {
     qint64 code = 0;
     QString content;

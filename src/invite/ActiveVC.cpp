@@ -10,6 +10,7 @@
 #include "kit/PaintedLayerView.h"
 #include "kit/Pasteboard.h"
 #include "kit/RemoteImageLoader.h"
+#include "network/api/HomeApi.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
 
@@ -70,7 +71,7 @@ void ActiveVC::viewDidLoad()
     Anchors::make(m_shareItemView).size(650, 130).centerX(this).top(m_xbkView, 20, Anchors::Bottom);
 
     // Both go out at once, in this order; each reply is handled on arrival.
-    loadContactList([this](bool, const QList<ContactServiceModel>& entries) { handleContactList(entries); });
+    HomeApi::contactList(this, [this](bool, const QList<ContactServiceModel>& entries) { handleContactList(entries); });
     StudyCard::requestInfo(this, [this](const Json& reply) { handleCardInfo(reply); });
 }
 

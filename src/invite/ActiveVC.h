@@ -2,6 +2,7 @@
 
 #include "invite/StudyCodeInfoModel.h"
 #include "kit/BaseViewController.h"
+#include "records/ContactServiceModel.h"
 
 #include <QPointer>
 #include <optional>

@@ -16,6 +16,7 @@
 #include "kit/TipAlertView.h"
 #include "kit/ViewExtensions.h"
 #include "kit/WebLinkFailure.h"
+#include "network/api/HomeApi.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/Anchors.h"
 
@@ -107,7 +108,7 @@ void NewInviteVC::viewDidLoad()
     Anchors::make(m_tip3Lab).centerX(m_bgImg, -34).top(m_tip2Lab, 10, Anchors::Bottom);
     Anchors::make(m_tip4Lab).left(m_tip3Lab, 0, Anchors::Right).top(m_tip2Lab, 10, Anchors::Bottom);
 
-    loadContactList([this](bool, const QList<ContactServiceModel>& entries) { fillContact(entries); });
+    HomeApi::contactList(this, [this](bool, const QList<ContactServiceModel>& entries) { fillContact(entries); });
 }
 
 void NewInviteVC::viewDidAppear()

@@ -14,7 +14,7 @@ struct StudyBringListModel {
     bool operator==(const StudyBringListModel&) const = default;
 };
 
-// One page of "/api/Member/GetStudentCodeUserList": the users in reply
+// One page of InviteApi::studyCardUsers: the users in reply
 // order, the total number of users ("totalCoues", so spelt by the server)
 // and the number of pages.
 struct StudyBringList {

@@ -1,7 +1,9 @@
 #include "invite/StudyCard.h"
 
 #include "kit/ImageView.h"
-#include "network/FNetworkTool.h"
+#include "network/api/AccountApi.h"
+#include "network/api/InviteApi.h"
+#include "network/api/SupportApi.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/core/QrImage.h"
@@ -9,26 +11,6 @@
 #include <QJsonObject>
 
 namespace StudyCard {
-
-QString infoPath()
-{
-    return QStringLiteral("/api/Member/GetStudentCodeInfo");
-}
-
-QString userListPath()
-{
-    return QStringLiteral("/api/Member/GetStudentCodeUserList");
-}
-
-QString bindPath()
-{
-    return QStringLiteral("/api/InvitationCode/UserCode");
-}
-
-QString sysConfigPath()
-{
-    return QStringLiteral("/api/sysconfig/getbycode");
-}
 
 QString studyCardShareLink(const QString& studentCode)
 {
@@ -61,39 +43,39 @@ std::optional<QString> websiteAddress(const Json& reply)
     return entries.first()["value"].string();
 }
 
-void get(QObject* owner, const QString& path, const QJsonObject& params, std::function<void(const Json&)> onSuccess)
-{
-    QPointer<QObject> guard(owner);
-    FNetworkTool::shared().request(path, QStringLiteral("GET"), params,
-        [guard, onSuccess = std::move(onSuccess)](FResponseStatus status, const Json& json, const QString&) {
+namespace {
+
+    FCompletion whileOwned(QObject* owner, std::function<void(const Json&)> onSuccess)
+    {
+        QPointer<QObject> guard(owner);
+        return [guard, onSuccess = std::move(onSuccess)](FResponseStatus status, const Json& json, const QString&) {
             // Other outcomes were reported by the client itself.
             if (!guard || status != FResponseStatus::success)
                 return;
             onSuccess(json);
-        });
+        };
+    }
+
 }
 
 void requestInfo(QObject* owner, std::function<void(const Json&)> onSuccess)
 {
-    get(owner, infoPath(), {}, std::move(onSuccess));
+    InviteApi::studyCardInfo(whileOwned(owner, std::move(onSuccess)));
 }
 
 void requestUserList(QObject* owner, int pageIndex, int pageSize, std::function<void(const Json&)> onSuccess)
 {
-    get(owner, userListPath(),
-        QJsonObject { { QStringLiteral("pageIndex"), pageIndex }, { QStringLiteral("pageSize"), pageSize } },
-        std::move(onSuccess));
+    InviteApi::studyCardUsers(pageIndex, pageSize, whileOwned(owner, std::move(onSuccess)));
 }
 
 void requestBind(QObject* owner, const QString& code, std::function<void(const Json&)> onSuccess)
 {
-    get(owner, bindPath(), QJsonObject { { QStringLiteral("code"), code } }, std::move(onSuccess));
+    AccountApi::bindInvitationCode(code, whileOwned(owner, std::move(onSuccess)));
 }
 
 void requestWebsite(QObject* owner, std::function<void(const Json&)> onSuccess)
 {
-    get(owner, sysConfigPath(), QJsonObject { { QStringLiteral("code"), QStringLiteral("WEBSITE") } },
-        std::move(onSuccess));
+    SupportApi::sysConfig(QStringLiteral("WEBSITE"), whileOwned(owner, std::move(onSuccess)));
 }
 
 }

@@ -17,11 +17,6 @@ class QWidget;
 // a text and the product web site entry.
 namespace StudyCard {
 
-QString infoPath(); // "/api/Member/GetStudentCodeInfo"
-QString userListPath(); // "/api/Member/GetStudentCodeUserList"
-QString bindPath(); // "/api/InvitationCode/UserCode"
-QString sysConfigPath(); // "/api/sysconfig/getbycode"
-
 // "http://" + the share host + "/#/?studentCode=" + the number, joined as
 // they are: no escaping, no trimming.
 QString studyCardShareLink(const QString& studentCode);
@@ -36,11 +31,8 @@ void showQRCode(ImageView* view, const QString& text, int side);
 // the list is missing or empty.
 std::optional<QString> websiteAddress(const Json& reply);
 
-// One GET through the REST client whose handler runs only on success and
-// only while the owner exists.
-void get(QObject* owner, const QString& path, const QJsonObject& params, std::function<void(const Json&)> onSuccess);
-
-// The three calls.
+// The calls, through the typed clients; each handler runs only on success
+// and only while the owner exists.
 void requestInfo(QObject* owner, std::function<void(const Json& reply)> onSuccess);
 void requestUserList(QObject* owner, int pageIndex, int pageSize, std::function<void(const Json& reply)> onSuccess);
 void requestBind(QObject* owner, const QString& code, std::function<void(const Json& reply)> onSuccess);

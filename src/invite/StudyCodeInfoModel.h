@@ -4,7 +4,7 @@
 
 class Json;
 
-// The signed-in user's study card as "/api/Member/GetStudentCodeInfo"
+// The signed-in user's study card as InviteApi::studyCardInfo
 // returns it: the card number and how many users bound it.
 struct StudyCodeInfoModel {
     qint64 childCount = 0;

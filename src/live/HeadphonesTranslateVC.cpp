@@ -8,7 +8,7 @@
 #include "live/LiveWindowSession.h"
 #include "live/OptionPopUpButton.h"
 #include "live/rows/TranslateEjCell.h"
-#include "network/LanguageListRequest.h"
+#include "network/api/LanguageListRequest.h"
 #include "speech/cloud/HeadphonesEngine.h"
 #include "speech/cloud/WRSDKEJManager.h"
 #include "speech/session/LiveSession.h"

@@ -1,6 +1,6 @@
 #include "live/LanguageListLoader.h"
 
-#include "network/LanguageListRequest.h"
+#include "network/api/LanguageListRequest.h"
 #include "platform/core/Queue.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "live/LiveWindowSession.h"
 #include "live/OptionPopUpButton.h"
 #include "live/rows/TranslateSbCell.h"
-#include "network/LanguageListRequest.h"
+#include "network/api/LanguageListRequest.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "speech/session/LiveSession.h"

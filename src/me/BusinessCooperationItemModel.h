@@ -5,7 +5,7 @@
 
 class Json;
 
-// One configuration entry of the account server ("/api/sysconfig/getbycode").
+// One configuration entry of the account server (SupportApi::sysConfig).
 // Only value (and title on the customer-service page) is shown; the other
 // fields are carried as the server sends them.
 struct BusinessCooperationItemModel {

@@ -9,7 +9,7 @@
 #include "kit/ViewExtensions.h"
 #include "me/FeekImgCell.h"
 #include "me/FeekTextFieldView.h"
-#include "network/FNetworkTool.h"
+#include "network/api/SupportApi.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
 #include "platform/ui/FilePanel.h"
@@ -221,8 +221,8 @@ void FeekBackView::uploadPickedImage(const QString& path)
         return;
     }
     QPointer<FeekBackView> weak(this);
-    FNetworkTool::shared().uploadImage(uploadPath(), image, QJsonObject(),
-        [weak, image](FResponseStatus status, const Json& json, const QString& message) {
+    SupportApi::uploadAsset(
+        image, [weak, image](FResponseStatus status, const QString& address, const QString& message) {
             if (!weak)
                 return;
             if (status != FResponseStatus::success) {
@@ -230,7 +230,6 @@ void FeekBackView::uploadPickedImage(const QString& path)
                     ProgressHUD::shared().showNotice(QStringLiteral("图片上传失败"));
                 return;
             }
-            const QString address = FNetworkTool::uploadedAddress(json);
             if (address.isEmpty()) {
                 ProgressHUD::shared().showNotice(QStringLiteral("图片上传失败"));
                 return;
@@ -257,17 +256,16 @@ void FeekBackView::submitFeedback()
     if (!m_imgArr.isEmpty())
         body.insert(QStringLiteral("imageUrl"), m_imgArr.first());
     QPointer<FeekBackView> weak(this);
-    FNetworkTool::shared().request(submitPath(), QStringLiteral("POST"), body,
-        [weak](FResponseStatus status, const Json&, const QString& message) {
-            if (!weak)
-                return;
-            // The typed text stays for another try.
-            if (status != FResponseStatus::success) {
-                if (!serverSaysWhy(status, message))
-                    ProgressHUD::shared().showNotice(QStringLiteral("反馈发送失败，请稍后重试"));
-                return;
-            }
-            ProgressHUD::shared().showNotice(QStringLiteral("反馈成功"));
-            weak->removeFromSuperview();
-        });
+    SupportApi::addMessage(body, [weak](FResponseStatus status, const Json&, const QString& message) {
+        if (!weak)
+            return;
+        // The typed text stays for another try.
+        if (status != FResponseStatus::success) {
+            if (!serverSaysWhy(status, message))
+                ProgressHUD::shared().showNotice(QStringLiteral("反馈发送失败，请稍后重试"));
+            return;
+        }
+        ProgressHUD::shared().showNotice(QStringLiteral("反馈成功"));
+        weak->removeFromSuperview();
+    });
 }

@@ -22,9 +22,6 @@ class FeekBackView : public SupportCardView {
 public:
     explicit FeekBackView(QWidget* parent = nullptr);
 
-    static QString uploadPath() { return QStringLiteral("/api/Upload/UploadFileForAsset"); }
-    static QString submitPath() { return QStringLiteral("/api/message/AddMessage"); }
-
     // The chosen picture and its uploaded address; both hold 0 or 1 entries.
     QList<QImage> imgImgArr() const { return m_imgImgArr; }
     QStringList imgArr() const { return m_imgArr; }

@@ -10,7 +10,8 @@
 #include "me/MeItem.h"
 #include "me/MeMainView.h"
 #include "me/SysConfigRequest.h"
-#include "network/FNetworkTool.h"
+#include "network/api/InviteApi.h"
+#include "network/api/UserRecordRefresh.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
 #include "records/UserBaseModel.h"
@@ -87,19 +88,18 @@ void MeMianVC::viewDidLoad()
     BaseViewController::viewDidLoad();
     Anchors::make(meView()).edges(this);
     QPointer<MeMianVC> weak(this);
-    FNetworkTool::shared().request(QStringLiteral("/api/Member/GetStudentCodeInfo"), QStringLiteral("GET"),
-        QJsonObject(), [weak](FResponseStatus status, const Json& json, const QString&) {
-            if (!weak || status != FResponseStatus::success)
-                return;
-            weak->meView()->codeLab()->setText(parseStudyCodeInfo(json["result"]).studentCode);
-        });
+    InviteApi::studyCardInfo([weak](FResponseStatus status, const Json& json, const QString&) {
+        if (!weak || status != FResponseStatus::success)
+            return;
+        weak->meView()->codeLab()->setText(parseStudyCodeInfo(json["result"]).studentCode);
+    });
 }
 
 void MeMianVC::viewWillAppear()
 {
     BaseViewController::viewWillAppear();
     QPointer<MeMianVC> weak(this);
-    refreshUserInfo([weak](bool) {
+    UserRecordRefresh::refresh(this, [weak](bool) {
         if (weak)
             weak->meView()->updateUserInfo();
     });

@@ -1,6 +1,6 @@
 #include "me/SysConfigRequest.h"
 
-#include "network/FNetworkTool.h"
+#include "network/api/SupportApi.h"
 #include "platform/core/Json.h"
 
 #include <QJsonObject>
@@ -11,12 +11,11 @@ namespace SysConfigRequest {
 void fetch(const QString& code, QObject* owner, std::function<void(const Json& reply)> onSuccess)
 {
     QPointer<QObject> weak(owner);
-    FNetworkTool::shared().request(path(), QStringLiteral("GET"), QJsonObject { { QStringLiteral("code"), code } },
-        [weak, onSuccess](FResponseStatus status, const Json& json, const QString&) {
-            if (!weak || status != FResponseStatus::success)
-                return;
-            onSuccess(json);
-        });
+    SupportApi::sysConfig(code, [weak, onSuccess](FResponseStatus status, const Json& json, const QString&) {
+        if (!weak || status != FResponseStatus::success)
+            return;
+        onSuccess(json);
+    });
 }
 
 QList<BusinessCooperationItemModel> entries(const Json& reply)

@@ -15,10 +15,6 @@ class Json;
 // "WEBSITE" (the product web site address). Every use asks anew; nothing is
 // kept.
 namespace SysConfigRequest {
-inline QString path()
-{
-    return QStringLiteral("/api/sysconfig/getbycode");
-}
 inline QString contactCode()
 {
     return QStringLiteral("CONTACT");

@@ -1,6 +1,6 @@
 #include "picture/PictureTranslator.h"
 
-#include "network/FNetworkTool.h"
+#include "network/api/PictureApi.h"
 #include "picture/PictureImageCodec.h"
 #include "picture/PictureUploadLimits.h"
 #include "picture/ScreenTranslationModel.h"
@@ -16,22 +16,18 @@ namespace PictureTranslator {
 
 QString path(const LanguageListModel& from, const LanguageListModel& to)
 {
-    return QStringLiteral("/api/Translation/BaiduTanslation?from=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(from.originalKey)) + QStringLiteral("&to=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(to.translationKey)) + QStringLiteral("&paste=1&type=5");
+    return PictureApi::translatePath(from.originalKey, to.translationKey);
 }
 
 void translate(const QImage& picture, const LanguageListModel& from, const LanguageListModel& to, QObject* context,
     std::function<void(FResponseStatus, const Json&)> completion)
 {
     QPointer<QObject> guard(context);
-    FNetworkTool::shared().uploadImage(
-        path(from, to), picture, QJsonObject(),
+    PictureApi::translate(picture, from.originalKey, to.translationKey, PictureUploadLimits::kMaxBytes,
         [guard, completion](FResponseStatus status, const Json& json, const QString&) {
             if (guard && completion)
                 completion(status, json);
-        },
-        PictureUploadLimits::kMaxBytes);
+        });
 }
 
 Result handle(

@@ -10,7 +10,7 @@
 
 class Json;
 
-// The picture translation call: the upload to "/api/Translation/BaiduTanslation"
+// The picture translation call: the upload of PictureApi::translate
 // with the language pair in the query, and the reading of its reply into a
 // history record.
 namespace PictureTranslator {

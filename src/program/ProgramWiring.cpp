@@ -51,6 +51,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace ProgramWiring {
 
@@ -139,17 +140,28 @@ void wire()
         SubtitleTool::shared().close();
         PXGlobalOptionManager::shared().releaseSettingWindow();
     });
-    // A signed-in user may snip at any moment: the text recogniser loads in
-    // the background, at idle priority, once the home window is up.
+    // A signed-in user may snip at any moment: once the home window is up,
+    // the text recogniser loads in the background at idle priority and the
+    // snip panels are made while hidden.
     QObject::connect(&UserSession::shared(), &UserSession::signedIn, &ScreenTool::shared(),
-        [] { FirstFrame::after(AppDelegate::shared().window(), [] { ScreenTool::shared().warmUpInBackground(); }); });
+        [] { FirstFrame::after(AppDelegate::shared().window(), prepareSnip); });
+}
+
+void prepareSnip()
+{
+    ScreenTool::shared().warmUpInBackground();
+    // The snip key's panels, once the GUI thread has nothing else to do.
+    QTimer::singleShot(0, &SnipManager::shared(), [] {
+        if (UserSession::shared().isSignedIn())
+            SnipManager::shared().preparePanels();
+    });
 }
 
 void prepareScreenTranslation()
 {
     FirstFrame::after(AppDelegate::shared().window(), [] {
         if (UserSession::shared().isSignedIn())
-            ScreenTool::shared().warmUpInBackground();
+            prepareSnip();
     });
 }
 
@@ -183,7 +195,7 @@ SettingsFileMove* startSettingsMove()
     // the GUI thread (files a cut-short save left are found), so that the
     // saved-session page's first opening finds that done.
     const QString sessions = PersistKeys::historyListKey().key;
-    QThreadPool::globalInstance()->start([sessions] { SavedSessionStore(sessions).entries(); });
+    QThreadPool::globalInstance()->start([sessions] { SavedSessionStore(sessions).compareWithFolder(); });
     auto* move = new SettingsFileMove(qApp);
     QObject::connect(move, &SettingsFileMove::progress, &ProgressHUD::shared(), [](int done, int total) {
         ProgressHUD::shared().show(SettingsFileMove::progressText(done, total), ProgressHUDMode::Determinate);

@@ -24,8 +24,11 @@ void installShutdownHandling(SingleInstance* instance = nullptr);
 // read and was kept aside.
 void showStartNotices();
 // Once the main window shows, with a user signed in: the screen text
-// recogniser loads in the background (as it does after every sign-in).
+// recogniser loads in the background and the snip key's panels are made
+// while they are hidden (as after every sign-in).
 void prepareScreenTranslation();
+// Both at once, for a user signed in now.
+void prepareSnip();
 // The notice for a settings file kept aside at `path`.
 QString damagedSettingsNotice(const QString& path);
 // The notice for a user signed out at start because the keyring holding

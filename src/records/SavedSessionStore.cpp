@@ -3,6 +3,7 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "platform/core/StoredFile.h"
+#include "platform/core/StoredFolder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <charconv>
 #include <dirent.h>
+#include <limits>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,6 +52,11 @@ bool allOf(QStringView text, bool (*ok)(QChar))
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), ok);
 }
+bool allOf(QByteArrayView text, bool (*ok)(QChar))
+{
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [ok](char c) { return ok(QChar(uchar(c))) && uchar(c) < 0x80; });
+}
 
 // The names the store gives session files: "s-<uuid>.json" for a session
 // saved here, "m-<sha1>-<n>.json" for one moved from the settings. Checked
@@ -62,6 +70,18 @@ bool isSessionName(const QString& name)
         return allOf(stem.mid(2), isHexOrDash);
     if (stem.size() >= 44 && stem.size() <= 52 && stem.startsWith(u"m-") && stem.at(42) == u'-')
         return allOf(stem.mid(2, 40), isHex) && allOf(stem.mid(43), isDigit);
+    return false;
+}
+// The same check of a name in the index's bytes.
+bool isSessionName(QByteArrayView name)
+{
+    if (!name.endsWith(".json"))
+        return false;
+    const QByteArrayView stem = name.chopped(5);
+    if (stem.size() == 38 && stem.startsWith("s-"))
+        return allOf(stem.sliced(2), isHexOrDash);
+    if (stem.size() >= 44 && stem.size() <= 52 && stem.startsWith("m-") && stem.at(42) == '-')
+        return allOf(stem.sliced(2, 40), isHex) && allOf(stem.sliced(43), isDigit);
     return false;
 }
 
@@ -92,6 +112,36 @@ QByteArray encoded(const QJsonValue& element)
     if (element.isObject())
         return QJsonDocument(element.toObject()).toJson(QJsonDocument::Compact);
     return QJsonDocument(QJsonArray { element }).toJson(QJsonDocument::Compact);
+}
+
+// An element's stored bytes and their digest, the name its moved file takes.
+struct Encoded {
+    QByteArray bytes;
+    QByteArray digest;
+};
+
+// Every element encoded, on a few threads: it is most of a move's own work.
+std::vector<Encoded> encodedAll(const QJsonArray& elements)
+{
+    std::vector<Encoded> out(size_t(elements.size()));
+    const qsizetype count = elements.size();
+    const int threads = int(std::clamp<qsizetype>(
+        std::min<qsizetype>(std::thread::hardware_concurrency(), 4), 1, std::max<qsizetype>(1, count / 500)));
+    const auto encodeRange = [&out](QJsonArray part, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            Encoded& e = out[size_t(i)];
+            e.bytes = encoded(part.at(i));
+            e.digest = QCryptographicHash::hash(e.bytes, QCryptographicHash::Sha1).toHex();
+        }
+    };
+    std::vector<std::thread> workers;
+    const qsizetype step = (count + threads - 1) / threads;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(encodeRange, elements, std::min(count, t * step), std::min(count, (t + 1) * step));
+    encodeRange(elements, 0, std::min(count, step));
+    for (std::thread& worker : workers)
+        worker.join();
+    return out;
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes, StoredFile::Sync sync = StoredFile::Sync::now)
@@ -213,59 +263,136 @@ private:
     std::vector<std::pair<QByteArray, QString>> m_known;
 };
 
-// One line of the index; none when it is not one the store wrote.
-std::optional<SavedSessionStore::Entry> entryOfLine(QByteArrayView line, Titles& titles)
+// Whether an escaped field of the index holds only the escapes the store
+// writes.
+bool escapesAreSound(QByteArrayView field)
 {
+    for (qsizetype i = field.indexOf('\\'); i >= 0; i = field.indexOf('\\', i + 2)) {
+        if (i + 1 >= field.size())
+            return false;
+        const char next = field[i + 1];
+        if (next != '\\' && next != 't' && next != 'n' && next != 'r')
+            return false;
+    }
+    return true;
+}
+
+// The fields of one line of the index: its tab-separated parts, checked
+// without reading them into text.
+struct IndexLine {
     QByteArrayView fields[8];
     int count = 0;
+    bool readable() const { return count == 8; }
+    QByteArrayView file() const { return fields[0]; }
+};
+
+// One line of the index split and checked; none when it is not one the
+// store wrote.
+std::optional<IndexLine> indexLineOf(QByteArrayView line)
+{
+    IndexLine out;
     qsizetype from = 0;
     for (;;) {
         const qsizetype tab = line.indexOf('\t', from);
-        if (count == 8)
+        if (out.count == 8)
             return std::nullopt;
-        fields[count++] = line.sliced(from, (tab < 0 ? line.size() : tab) - from);
+        out.fields[out.count++] = line.sliced(from, (tab < 0 ? line.size() : tab) - from);
         if (tab < 0)
             break;
         from = tab + 1;
     }
-    SavedSessionStore::Entry entry;
-    entry.file = QString::fromLatin1(fields[0]);
-    if (!isSessionName(entry.file) || count < 2)
+    if (!isSessionName(out.fields[0]) || out.count < 2)
         return std::nullopt;
-    if (fields[1] == "-" && count == 2)
-        return entry;
-    if (fields[1] != "r" || count != 8)
+    if (out.fields[1] == "-" && out.count == 2)
+        return out;
+    if (out.fields[1] != "r" || out.count != 8)
         return std::nullopt;
+    double timeStr = 0;
+    qint64 number = 0;
+    if (!numberOf(out.fields[2], timeStr) || !numberOf(out.fields[3], number) || !numberOf(out.fields[4], number))
+        return std::nullopt;
+    for (int i = 5; i < 8; ++i) {
+        if (!escapesAreSound(out.fields[i]))
+            return std::nullopt;
+    }
+    return out;
+}
+
+// The head a readable line holds (its fields checked by indexLineOf).
+PXHistoryListModel headOf(const IndexLine& line, Titles* titles = nullptr)
+{
     PXHistoryListModel head;
-    if (!numberOf(fields[2], head.timeStr) || !numberOf(fields[3], head.index) || !numberOf(fields[4], head.type))
+    numberOf(line.fields[2], head.timeStr);
+    numberOf(line.fields[3], head.index);
+    numberOf(line.fields[4], head.type);
+    head.fileName = unescaped(line.fields[5]).value_or(QString());
+    head.time = unescaped(line.fields[6]).value_or(QString());
+    head.title = (titles ? titles->value(line.fields[7]) : unescaped(line.fields[7])).value_or(QString());
+    return head;
+}
+
+// One line of the index; none when it is not one the store wrote.
+std::optional<SavedSessionStore::Entry> entryOfLine(QByteArrayView text, Titles& titles)
+{
+    const std::optional<IndexLine> line = indexLineOf(text);
+    if (!line)
         return std::nullopt;
-    const std::optional<QString> fileName = unescaped(fields[5]);
-    const std::optional<QString> time = unescaped(fields[6]);
-    const std::optional<QString> title = titles.value(fields[7]);
-    if (!fileName || !time || !title)
-        return std::nullopt;
-    head.fileName = *fileName;
-    head.time = *time;
-    head.title = *title;
-    entry.head = std::move(head);
+    SavedSessionStore::Entry entry;
+    entry.file = QString::fromLatin1(line->file());
+    if (line->readable())
+        entry.head = headOf(*line, &titles);
     return entry;
 }
 
-// Whether two entries name the same file (compared where their hashes meet).
-bool hasTwice(const QList<SavedSessionStore::Entry>& entries, const std::vector<size_t>& hashes)
+// The name of the file a line of the index names.
+QByteArrayView fileOfLine(QByteArrayView text, quint32 start)
 {
-    std::vector<std::pair<size_t, int>> order;
-    order.reserve(hashes.size());
-    for (size_t i = 0; i < hashes.size(); ++i)
-        order.emplace_back(hashes[i], int(i));
-    std::sort(order.begin(), order.end());
-    for (size_t i = 1; i < order.size(); ++i) {
-        for (size_t j = i; j > 0 && order[j - 1].first == order[i].first; --j) {
-            if (entries.at(order[j - 1].second).file == entries.at(order[i].second).file)
-                return true;
+    const QByteArrayView rest = text.sliced(start);
+    const qsizetype tab = rest.indexOf('\t');
+    return tab < 0 ? rest : rest.first(tab);
+}
+
+// Calls onLine(line, start) for each line of an index text, in order; false
+// when the text is not an index the store wrote whole (a line that does not
+// read, a file named twice), which onLine may have seen part of.
+template <class OnLine> bool scanIndex(QByteArrayView text, OnLine&& onLine)
+{
+    const bool sound = text.startsWith(kIndexHeader) && text.size() > kIndexHeader.size()
+        && text[kIndexHeader.size()] == '\n' && text.endsWith('\n');
+    if (!sound || text.size() > std::numeric_limits<quint32>::max())
+        return false;
+    // Each name's hash beside its line's start: equal names meet in order.
+    std::vector<std::pair<quint32, quint32>> names;
+    names.reserve(size_t(text.count('\n') - 1));
+    for (qsizetype at = kIndexHeader.size() + 1; at < text.size();) {
+        const qsizetype end = text.indexOf('\n', at);
+        const std::optional<IndexLine> line = indexLineOf(text.sliced(at, end - at));
+        if (!line)
+            return false;
+        names.emplace_back(quint32(qHash(line->file())), quint32(at));
+        onLine(*line, quint32(at));
+        at = end + 1;
+    }
+    std::sort(names.begin(), names.end());
+    for (size_t i = 1; i < names.size(); ++i) {
+        for (size_t j = i; j > 0 && names[j - 1].first == names[i].first; --j) {
+            if (fileOfLine(text, names[j - 1].second) == fileOfLine(text, names[i].second)) {
+                Log::line(QStringLiteral("saved sessions: the index names a file twice"));
+                return false;
+            }
         }
     }
-    return false;
+    return true;
+}
+
+// The lines of an index text, each split and checked; none when the text
+// is not an index the store wrote whole.
+std::optional<std::vector<IndexLine>> scannedIndex(QByteArrayView text)
+{
+    std::vector<IndexLine> lines;
+    if (!scanIndex(text, [&lines](const IndexLine& line, quint32) { lines.push_back(line); }))
+        return std::nullopt;
+    return lines;
 }
 
 // The state every store of the process shares, under one lock.
@@ -423,36 +550,21 @@ std::optional<QList<SavedSessionStore::Entry>> SavedSessionStore::readIndex()
     const std::optional<QByteArray> bytes = StoredFile::read(indexPath());
     if (!bytes)
         return std::nullopt;
-    QList<Entry> entries;
-    std::vector<size_t> hashes; // of the file names, to find one named twice
-    Titles titles;
-    const QByteArrayView text(*bytes);
-    bool sound = text.startsWith(kIndexHeader) && text.size() > kIndexHeader.size() && text[kIndexHeader.size()] == '\n'
-        && text.endsWith('\n');
-    qsizetype at = kIndexHeader.size() + 1;
-    if (sound) {
-        entries.reserve(text.count('\n') - 1);
-        hashes.reserve(size_t(entries.capacity()));
-    }
-    while (sound && at < text.size()) {
-        const qsizetype end = text.indexOf('\n', at);
-        std::optional<Entry> entry = entryOfLine(text.sliced(at, end - at), titles);
-        at = end + 1;
-        if (!entry) {
-            sound = false;
-            break;
-        }
-        hashes.push_back(qHash(entry->file));
-        entries.append(std::move(*entry));
-    }
-    if (sound && hasTwice(entries, hashes)) {
-        Log::line(QStringLiteral("saved sessions: the index names a file twice"));
-        sound = false;
-    }
-    if (!sound) {
+    const std::optional<std::vector<IndexLine>> lines = scannedIndex(*bytes);
+    if (!lines) {
         if (const std::optional<QString> kept = StoredFile::keepAside(indexPath(), QStringLiteral("saved sessions")))
             shared().keptAside.append(QFileInfo(*kept).fileName());
         return std::nullopt;
+    }
+    QList<Entry> entries;
+    entries.reserve(qsizetype(lines->size()));
+    Titles titles;
+    for (const IndexLine& line : *lines) {
+        Entry entry;
+        entry.file = QString::fromLatin1(line.file());
+        if (line.readable())
+            entry.head = headOf(line, &titles);
+        entries.append(std::move(entry));
     }
     return entries;
 }
@@ -589,6 +701,7 @@ bool SavedSessionStore::moveList(const QJsonArray& old, const std::function<void
     QMutexLocker locker(&shared().lock);
     if (!ensureFolder())
         return false;
+    StoredFolder folder(m_folder, QStringLiteral("saved sessions"));
     // Each element in a file named after its contents (and how many equal
     // elements came before it): a file already there from a move that was
     // cut short holds the same element, and is written again when it does
@@ -596,42 +709,41 @@ bool SavedSessionStore::moveList(const QJsonArray& old, const std::function<void
     QList<Entry> moved;
     QSet<QString> movedNames;
     QHash<QByteArray, int> seen;
-    struct Written {
-        QString path;
-        QByteArray bytes;
-    };
-    QList<Written> written;
+    QList<QByteArray> written;
     moved.reserve(old.size());
+    movedNames.reserve(old.size());
     written.reserve(old.size());
     const int total = int(old.size());
-    for (const QJsonValue& element : old) {
-        QByteArray bytes = encoded(element);
-        const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+    std::vector<Encoded> all = encodedAll(old);
+    for (int i = 0; i < total; ++i) {
+        const QJsonValue element = old.at(i);
+        QByteArray bytes = std::move(all[size_t(i)].bytes);
+        const QByteArray& digest = all[size_t(i)].digest;
         const int n = seen[digest]++;
         const QString name = QStringLiteral("m-") + QString::fromLatin1(digest) + QLatin1Char('-') + QString::number(n)
             + QStringLiteral(".json");
-        const QString path = m_folder + QLatin1Char('/') + name;
-        if (StoredFile::read(path) != bytes && !writeWhole(path, bytes, StoredFile::Sync::later)) {
+        if (!folder.holds(name, bytes) && !folder.write(name, bytes)) {
             Log::line(QStringLiteral("saved sessions: could not move the list from the settings; tried again later"));
             return false;
         }
         moved.append(entryOf(element, name));
         movedNames.insert(name);
-        written.append({ path, std::move(bytes) });
+        written.append(std::move(bytes));
         if (progress)
             progress(int(moved.size()), total);
     }
-    if (!StoredFile::syncFolder(m_folder)) {
+    if (!folder.sync()) {
         Log::line(QStringLiteral("saved sessions: could not sync the moved sessions; tried again later"));
         return false;
     }
-    for (const Written& w : std::as_const(written)) {
-        if (StoredFile::read(w.path) != w.bytes) {
-            Log::line(QStringLiteral("saved sessions: ") + w.path
+    for (int i = 0; i < written.size(); ++i) {
+        if (!folder.holds(moved.at(i).file, written.at(i))) {
+            Log::line(QStringLiteral("saved sessions: ") + m_folder + QLatin1Char('/') + moved.at(i).file
                 + QStringLiteral(" did not read back as written; the move is tried again later"));
             return false;
         }
     }
+    written.clear();
     // Sessions the store already held come after the moved ones. Without a
     // readable index they are found in their files; when the folder holds
     // only the files just written there is nothing to read back.
@@ -688,6 +800,129 @@ QList<SavedSessionStore::Entry> SavedSessionStore::entries()
     }
     const auto release = qScopeGuard([&s] { s.lock.unlock(); });
     return load();
+}
+
+bool SavedSessionStore::Heads::scan()
+{
+    const QByteArrayView text = m_text;
+    m_lines.reserve(size_t(std::max<qsizetype>(0, text.count('\n') - 1)));
+    return scanIndex(text, [this, text](const IndexLine& line, quint32 start) {
+        if (!line.readable())
+            return;
+        const QByteArrayView last = line.fields[7];
+        const QByteArrayView time = line.fields[6];
+        const bool plain = time.size() <= 0xffff
+            && std::all_of(time.begin(), time.end(), [](char c) { return uchar(c) < 0x80 && c != '\\'; });
+        m_lines.push_back(Line { start, quint32(last.data() + last.size() - (text.data() + start)),
+            quint32(time.data() - text.data()), quint16(std::min<qsizetype>(time.size(), 0xffff)), plain });
+    });
+}
+
+std::optional<SavedSessionStore::Heads> SavedSessionStore::Heads::fromText(const QByteArray& text)
+{
+    Heads heads;
+    heads.m_owned = text;
+    heads.m_text = heads.m_owned;
+    if (!heads.scan())
+        return std::nullopt;
+    return heads;
+}
+
+std::optional<SavedSessionStore::Heads> SavedSessionStore::Heads::fromFile(const QString& path)
+{
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 size = file->size();
+    if (size <= 0 || size > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    const uchar* data = file->map(0, size);
+    if (!data) {
+        const std::optional<QByteArray> bytes = StoredFile::read(path);
+        return bytes ? fromText(*bytes) : std::nullopt;
+    }
+    Heads heads;
+    heads.m_mapped = std::move(file);
+    heads.m_text = QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (!heads.scan())
+        return std::nullopt;
+    return heads;
+}
+
+PXHistoryListModel SavedSessionStore::Heads::at(qsizetype i) const
+{
+    const Line& l = m_lines.at(size_t(i));
+    const std::optional<IndexLine> line = indexLineOf(m_text.sliced(l.start, l.length));
+    return line && line->readable() ? headOf(*line) : PXHistoryListModel();
+}
+
+bool SavedSessionStore::Heads::timeAfter(qsizetype a, qsizetype b) const
+{
+    const Line& la = m_lines[size_t(a)];
+    const Line& lb = m_lines[size_t(b)];
+    const QByteArrayView ta = m_text.sliced(la.time, la.timeLength);
+    const QByteArrayView tb = m_text.sliced(lb.time, lb.timeLength);
+    // ASCII texts compare as their bytes; others as the texts they hold.
+    if (la.plainTime && lb.plainTime)
+        return ta.compare(tb) > 0;
+    return unescaped(ta).value_or(QString()) > unescaped(tb).value_or(QString());
+}
+
+SavedSessionStore::Heads SavedSessionStore::heads()
+{
+    Shared& s = shared();
+    if (!onMainThread()) {
+        s.lock.lock();
+    } else if (!s.lock.tryLock(50)) {
+        if (isMoving(m_key))
+            return Heads::fromText(indexText(indexAsItStands())).value_or(Heads());
+        s.lock.lock();
+    }
+    const auto release = qScopeGuard([&s] { s.lock.unlock(); });
+    if (onMainThread())
+        moveFromSettings();
+    // Compared this run and sound: the index as it is, read once.
+    if (s.compared.contains(m_folder)) {
+        if (std::optional<Heads> heads = Heads::fromFile(indexPath()))
+            return std::move(*heads);
+    }
+    return Heads::fromText(indexText(load())).value_or(Heads());
+}
+
+void SavedSessionStore::compareWithFolder()
+{
+    QMutexLocker locker(&shared().lock);
+    if (shared().compared.contains(m_folder))
+        return;
+    const std::optional<QByteArray> bytes = StoredFile::read(indexPath());
+    std::optional<std::vector<IndexLine>> lines = bytes ? scannedIndex(*bytes) : std::nullopt;
+    bool whole = lines.has_value();
+    if (whole) {
+        // Every session file of the folder named by the index: nothing to
+        // add, and nothing more to read.
+        std::vector<QByteArrayView> names;
+        names.reserve(lines->size());
+        for (const IndexLine& line : *lines)
+            names.push_back(line.file());
+        lines.reset();
+        std::sort(names.begin(), names.end());
+        DIR* dir = ::opendir(QFile::encodeName(m_folder).constData());
+        whole = dir != nullptr;
+        while (whole) {
+            const dirent* e = ::readdir(dir);
+            if (!e)
+                break;
+            const QByteArrayView name(e->d_name);
+            if (isSessionName(name) && !std::binary_search(names.begin(), names.end(), name))
+                whole = false;
+        }
+        if (dir)
+            ::closedir(dir);
+    }
+    if (whole)
+        shared().compared.insert(m_folder);
+    else
+        load();
 }
 
 bool SavedSessionStore::isMoving(const QString& listKey)

@@ -3,13 +3,16 @@
 #include "platform/core/StoredFile.h"
 #include "records/PXHistoryListModel.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // One user's saved live sessions, as files in the program's data folder:
 // <XDG_DATA_HOME>/<program>/sessions/<list key>/, one file per session
@@ -61,6 +64,47 @@ public:
 
     // The index, in stored order (no session file is read).
     QList<Entry> entries();
+
+    // The heads of the sessions that read, in stored order, kept as the
+    // index's own text and read into a record one at a time: a long list
+    // costs a few numbers a session until its rows are asked for. The text
+    // of an index file is mapped, not copied (the store replaces its index
+    // by a rename, never in place, so a mapped index does not change).
+    class Heads {
+    public:
+        qsizetype size() const { return qsizetype(m_lines.size()); }
+        bool isEmpty() const { return m_lines.empty(); }
+        // The head at `i` (no lines), as entries() gives it.
+        PXHistoryListModel at(qsizetype i) const;
+        // Whether the "time" of `a` sorts after the one of `b`, as their
+        // texts compare.
+        bool timeAfter(qsizetype a, qsizetype b) const;
+        // The heads of an index text in the store's form; none when it is
+        // not one.
+        static std::optional<Heads> fromText(const QByteArray& text);
+        // The same for an index file, mapped.
+        static std::optional<Heads> fromFile(const QString& path);
+
+    private:
+        bool scan();
+        struct Line {
+            quint32 start;
+            quint32 length;
+            quint32 time; // where its time field starts
+            quint16 timeLength;
+            bool plainTime; // ASCII without escapes: compared as bytes
+        };
+        QByteArray m_owned; // a text in memory
+        std::shared_ptr<QFile> m_mapped; // or the index file, mapped
+        QByteArrayView m_text;
+        std::vector<Line> m_lines;
+    };
+    // The same list as entries() gives, as heads; the index is read once.
+    Heads heads();
+    // Compares the folder with the index once per run (as the first use of
+    // entries() does), reading no more of the index than its file names
+    // unless something was found.
+    void compareWithFolder();
     // The stored element in the named file; none when the index does not
     // name it or the file is gone or does not read.
     std::optional<QJsonValue> element(const QString& file);

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
 #include "platform/core/TextRecognizer.h"
+#include "platform/core/ThreadPriority.h"
 #include "records/SecretNodeList.h"
 
 #include <QCoreApplication>
@@ -224,6 +225,7 @@ std::shared_ptr<ScreenTool::Run> ScreenTool::makeRun(
 
 void ScreenTool::recognizeTextInBackground(const QImage& image, ImageBlock onImage, MessageBlock onMessage)
 {
+    hurryWarmUp();
     const std::shared_ptr<Run> run = makeRun(image, std::move(onImage), std::move(onMessage));
     int timeoutMs = 0;
     {
@@ -260,7 +262,19 @@ void ScreenTool::warmUpInBackground()
     }
     if (!recognizer)
         recognizer = TextRecognizer::shared();
-    QThread* thread = QThread::create([recognizer, request] { recognizer->prepare(request); });
+    auto running = m_warmUpThread;
+    QThread* thread = QThread::create([recognizer, request, running] {
+        {
+            QMutexLocker lock(&running->mutex);
+            running->handle = ThreadPriority::current();
+        }
+        recognizer->prepare(request);
+        // An engine's first page costs several times the pages after it: a
+        // short line read here takes that off the user's first snip.
+        recognizer->recognize(warmUpPicture(), request);
+        QMutexLocker lock(&running->mutex);
+        running->handle.reset();
+    });
     thread->setObjectName(QStringLiteral("recogniser warm-up"));
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     // The end of the application waits for a load still running, so that
@@ -280,6 +294,30 @@ void ScreenTool::warmUpInBackground()
 bool ScreenTool::isWarmingUp() const
 {
     return m_warmUp && !m_warmUp->isFinished();
+}
+
+QImage ScreenTool::warmUpPicture()
+{
+    QImage image(480, 48, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font = painter.font();
+    font.setPixelSize(24);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect().adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("Screen text 0123 read ahead"));
+    painter.end();
+    return image;
+}
+
+void ScreenTool::hurryWarmUp()
+{
+    // A snip waits for nothing at idle priority: a load still running then
+    // goes on at the snip's own priority.
+    QMutexLocker lock(&m_warmUpThread->mutex);
+    if (m_warmUpThread->handle)
+        ThreadPriority::raiseToNormal(*m_warmUpThread->handle);
 }
 
 int ScreenTool::recognizeText(const QImage& image, ImageBlock onImage, MessageBlock onMessage)

@@ -14,6 +14,7 @@
 #include <QThreadPool>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Json;
 class TextRecognizer;
@@ -73,12 +74,18 @@ public:
     void setRecognizer(std::shared_ptr<TextRecognizer> recognizer);
 
     // Loads the recogniser's engine for the current source language on a
-    // thread of idle priority, so that the first snip does not wait for it;
-    // the caller goes on at once. Does nothing while one is loading. The end
-    // of the application waits for a load that is still running.
+    // thread of idle priority, and reads one short line of warmUpPicture()
+    // with it, so that the first snip waits neither for the load nor for
+    // the engine's costlier first page; the caller goes on at once. Does
+    // nothing while one is loading; a background run started meanwhile
+    // raises the loading thread to normal priority, so that a snip never
+    // waits behind a thread the busy machine does not run. The end of the
+    // application waits for a load that is still running.
     void warmUpInBackground();
     // Whether a warm-up is loading now.
     bool isWarmingUp() const;
+    // The picture the warm-up reads: a line of dark text on white.
+    static QImage warmUpPicture();
     // The time-outs of background runs (the defaults unless a test set others).
     static constexpr int kRecognitionTimeoutMs = 20000;
     static constexpr int kReplyTimeoutMs = 25000;
@@ -124,6 +131,7 @@ public:
 
 private:
     ScreenTool();
+    void hurryWarmUp();
     struct Run;
     std::shared_ptr<Run> makeRun(const QImage& image, ImageBlock onImage, MessageBlock onMessage) const;
     int recognize(const std::shared_ptr<Run>& run);
@@ -139,6 +147,12 @@ private:
     // time leaves more of them behind, each spinning while it waits.
     QThreadPool m_recognition;
     QPointer<QThread> m_warmUp;
+    // The warm-up's thread while it runs (set and cleared by that thread).
+    struct WarmUpThread {
+        QMutex mutex;
+        std::optional<quint64> handle;
+    };
+    std::shared_ptr<WarmUpThread> m_warmUpThread = std::make_shared<WarmUpThread>();
     mutable QMutex m_mutex;
     LanguageListModel m_leftModel;
     LanguageListModel m_rightModel;

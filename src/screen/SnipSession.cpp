@@ -38,6 +38,21 @@ SnipWindow* SnipSession::panel(int index, const QRect& screenGeometry)
     return slot;
 }
 
+void SnipSession::preparePanels()
+{
+    if (isWorking || DesktopSession::qtOnWayland())
+        return;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (int i = 0; i < screens.size(); ++i) {
+        panel(i, screens.at(i)->geometry())->prepare();
+        if (!ScreenPictureSource::needsPreparation()) {
+            const qreal ratio = screens.at(i)->devicePixelRatio();
+            const QRect frame = screens.at(i)->geometry();
+            ScreenPicture::warmUp(QRect(frame.topLeft() * ratio, frame.size() * ratio));
+        }
+    }
+}
+
 QWidget* SnipSession::returnWindow() const
 {
     return m_returnWindow && m_returnWindow->isVisible() ? m_returnWindow.data() : nullptr;

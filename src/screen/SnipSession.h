@@ -48,6 +48,11 @@ public:
     // hidden between captures, so that a capture shows a window whose
     // resources are already in place.
     SnipWindow* panel(int index, const QRect& screenGeometry);
+    // Makes the panel of every screen ahead of the first capture (see
+    // SnipWindow::prepare), and the memory its screen's picture takes (see
+    // ScreenPicture::warmUp); nothing while a capture runs or where captures
+    // cannot run.
+    void preparePanels();
 
     // The message shown when screen capture is not possible here (Qt runs on
     // its own Wayland plugin, where the panels cannot cover the screen).

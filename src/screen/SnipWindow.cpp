@@ -2,6 +2,7 @@
 
 #include "screen/MouseEventProtocol.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,6 +15,24 @@ SnipWindow::SnipWindow(const QRect& screenGeometry)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setGeometry(screenGeometry);
+}
+
+void SnipWindow::prepare()
+{
+    if (isVisible())
+        return;
+    create();
+    QBackingStore* store = backingStore();
+    if (!store || store->size() == size())
+        return;
+    store->resize(size());
+    const QRect whole(QPoint(0, 0), size());
+    store->beginPaint(whole);
+    if (QPaintDevice* device = store->paintDevice()) {
+        QPainter painter(device);
+        painter.fillRect(whole, Qt::black);
+    }
+    store->endPaint();
 }
 
 void SnipWindow::setBackgroundImage(const QImage& image, qreal dimming)

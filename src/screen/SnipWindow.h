@@ -15,6 +15,11 @@ public:
 
     MouseEventProtocol* mouseDelegate = nullptr;
 
+    // Makes the native window and its backing store at the panel's size,
+    // painted once, while the panel is hidden: the first capture then shows
+    // a window whose memory is in place. Nothing while it shows.
+    void prepare();
+
     // The picture, and the black wash painted over it (0 for none).
     void setBackgroundImage(const QImage& image, qreal dimming = 0);
     QImage backgroundImage() const { return m_background; }

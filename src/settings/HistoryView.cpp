@@ -54,7 +54,7 @@ HistoryView::HistoryView(QWidget* parent)
 
 void HistoryView::reloadHistory()
 {
-    m_contentView->dataArr = SavedSessionList::load();
+    m_contentView->dataArr = SavedSessionList::loadRows();
     m_contentView->mTableView()->reloadData();
     if (m_actions)
         m_actions->showRepairs();

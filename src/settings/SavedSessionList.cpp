@@ -93,6 +93,11 @@ QList<PXHistoryListModel> load()
     return sortedByTime(readStoredHeads());
 }
 
+SavedSessionRows loadRows()
+{
+    return SavedSessionRows::newestFirst(PersistKeys::historyListKey().store().heads());
+}
+
 QString takeRepairs()
 {
     return SavedSessionStore::takeRepairs();
@@ -103,11 +108,11 @@ bool sameSession(const PXHistoryListModel& a, const PXHistoryListModel& b)
     return a.fileName == b.fileName && a.timeStr == b.timeStr && a.time == b.time && a.title == b.title;
 }
 
-std::optional<int> positionOf(const QList<PXHistoryListModel>& list, const QList<PXHistoryListModel>& shown, int row)
+std::optional<int> positionOf(const QList<PXHistoryListModel>& list, const SavedSessionRows& shown, int row)
 {
     if (row < 0 || row >= shown.size())
         return std::nullopt;
-    const PXHistoryListModel& wanted = shown.at(row);
+    const PXHistoryListModel wanted = shown.at(row);
     int skip = 0;
     for (int i = 0; i < row; ++i) {
         if (sameSession(shown.at(i), wanted))
@@ -135,7 +140,7 @@ namespace {
         std::optional<int> at;
     };
 
-    ShownPlace placeOfShown(const QList<PXHistoryListModel>& shown, int row)
+    ShownPlace placeOfShown(const SavedSessionRows& shown, int row)
     {
         ShownPlace place { readStored(), {}, std::nullopt };
         place.order = displayOrder(place.stored.heads);
@@ -148,12 +153,12 @@ namespace {
     }
 }
 
-bool removeShown(const QList<PXHistoryListModel>& shown, int row)
+bool removeShown(const SavedSessionRows& shown, int row)
 {
     return removeShownOutcome(shown, row) == Removal::removed;
 }
 
-Removal removeShownOutcome(const QList<PXHistoryListModel>& shown, int row)
+Removal removeShownOutcome(const SavedSessionRows& shown, int row)
 {
     const auto [stored, order, at] = placeOfShown(shown, row);
     if (!at)
@@ -175,7 +180,7 @@ Removal removeShownOutcome(const QList<PXHistoryListModel>& shown, int row)
     return PersistKeys::historyListKey().store().keepOnly(rest) ? Removal::removed : Removal::failed;
 }
 
-std::optional<PXHistoryListModel> findShown(const QList<PXHistoryListModel>& shown, int row)
+std::optional<PXHistoryListModel> findShown(const SavedSessionRows& shown, int row)
 {
     const Found found = openShown(shown, row);
     if (found.outcome != Found::opened)
@@ -183,7 +188,7 @@ std::optional<PXHistoryListModel> findShown(const QList<PXHistoryListModel>& sho
     return found.session;
 }
 
-Found openShown(const QList<PXHistoryListModel>& shown, int row)
+Found openShown(const SavedSessionRows& shown, int row)
 {
     const auto [stored, order, at] = placeOfShown(shown, row);
     if (!at)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/PXHistoryListModel.h"
+#include "settings/SavedSessionRows.h"
 
 #include <QList>
 #include <optional>
@@ -21,6 +22,9 @@ QList<PXHistoryListModel> sortedByTime(QList<PXHistoryListModel> list);
 QList<PXHistoryListModel> readStoredHeads();
 // The same, sorted for display.
 QList<PXHistoryListModel> load();
+// The same rows, read once from the store's index and made into records only
+// as they are asked for.
+SavedSessionRows loadRows();
 
 // Whether two records are the same saved session: same recording name,
 // moment of saving (both forms) and title.
@@ -28,21 +32,21 @@ bool sameSession(const PXHistoryListModel& a, const PXHistoryListModel& b);
 // The position in `list` of the record shown at `row` of `shown`: the same
 // session, and among equal ones the same occurrence; none when `list` no
 // longer holds it.
-std::optional<int> positionOf(const QList<PXHistoryListModel>& list, const QList<PXHistoryListModel>& shown, int row);
+std::optional<int> positionOf(const QList<PXHistoryListModel>& list, const SavedSessionRows& shown, int row);
 
 // Deletes the record shown at `row` of `shown` from the stored list, which
 // is read afresh, sorted, and saved back in that order, every other session
 // unchanged and the elements that do not read kept after them (an empty list
 // is stored as an empty list). False, with nothing saved, when the record is
 // no longer stored or the list could not be written.
-bool removeShown(const QList<PXHistoryListModel>& shown, int row);
+bool removeShown(const SavedSessionRows& shown, int row);
 // The same, telling a record no longer stored from a list that could not be
 // written.
 enum class Removal { removed, gone, failed };
-Removal removeShownOutcome(const QList<PXHistoryListModel>& shown, int row);
+Removal removeShownOutcome(const SavedSessionRows& shown, int row);
 // The stored record shown at `row` of `shown`, read afresh with each of its
 // lines that reads; none when it is no longer stored.
-std::optional<PXHistoryListModel> findShown(const QList<PXHistoryListModel>& shown, int row);
+std::optional<PXHistoryListModel> findShown(const SavedSessionRows& shown, int row);
 // The same, telling a record no longer stored from one whose file is gone
 // or does not read; such a record leaves the list (a file that did not read
 // is kept aside by the store).
@@ -50,7 +54,7 @@ struct Found {
     enum Outcome { opened, gone, unreadable } outcome;
     std::optional<PXHistoryListModel> session;
 };
-Found openShown(const QList<PXHistoryListModel>& shown, int row);
+Found openShown(const SavedSessionRows& shown, int row);
 // What the store kept aside, rebuilt or found since the last call (the
 // user's words); empty when nothing.
 QString takeRepairs();

@@ -49,7 +49,7 @@ SavedSessionActions* SubtitleExportVC::actions()
 
 void SubtitleExportVC::reloadList()
 {
-    contentView()->dataArr = SavedSessionList::load();
+    contentView()->dataArr = SavedSessionList::loadRows();
     m_contentView->mTableView()->reloadData();
     actions()->showRepairs();
 }

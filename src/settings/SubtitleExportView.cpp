@@ -59,7 +59,7 @@ QWidget* SubtitleExportView::viewForRow(int row, QWidget* reusable)
     auto* cell = qobject_cast<SubtitleExportCell*>(reusable);
     if (!cell)
         cell = new SubtitleExportCell();
-    const PXHistoryListModel& record = dataArr.at(row);
+    const PXHistoryListModel record = dataArr.at(row);
     cell->setTexts(record.time, record.title);
     QPointer<SubtitleExportView> self(this);
     cell->didSelectItem = [self, row](int code) {

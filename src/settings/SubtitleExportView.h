@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/PXHistoryListModel.h"
+#include "settings/SavedSessionRows.h"
 #include "settings/SwallowingView.h"
 
 #include <QList>
@@ -12,15 +13,15 @@ class SubtitleExportCell;
 
 // The saved-session list of both saved-session hosts: the header "编号",
 // "名称", "操作" over one row per session. The host fills dataArr in display
-// order, reloads the table, and receives every button press of a row as
-// (row, code) through didSelectItem. The view reads and writes no stored
-// data.
+// order (a row's record is made as the row shows), reloads the table, and
+// receives every button press of a row as (row, code) through
+// didSelectItem. The view reads and writes no stored data.
 class SubtitleExportView : public SwallowingView {
     Q_OBJECT
 public:
     explicit SubtitleExportView(QWidget* parent = nullptr);
 
-    QList<PXHistoryListModel> dataArr;
+    SavedSessionRows dataArr;
     std::function<void(int row, int code)> didSelectItem;
 
     QLabel* codeTitleView() const { return m_codeTitleView; }

@@ -4,7 +4,6 @@
 #include "kit/Palette.h"
 #include "kit/Style.h"
 #include "kit/ViewExtensions.h"
-#include "network/FNetworkTool.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
 #include "records/SecretNodeList.h"
@@ -109,11 +108,10 @@ void TranslateSettingVC::viewDidLoad()
     Anchors::make(m_down2Img).right(m_device1Btn, -1).centerY(m_device1Btn).size(20, 15);
 
     QPointer<TranslateSettingVC> self(this);
-    FNetworkTool::shared().request(nodeListPath(), QStringLiteral("GET"), QJsonObject(),
-        [self](FResponseStatus status, const Json& json, const QString&) {
-            if (self)
-                self->loadNodes(status, json);
-        });
+    SettingsApi::nodeList([self](FResponseStatus status, const Json& json, const QString&) {
+        if (self)
+            self->loadNodes(status, json);
+    });
 }
 
 void TranslateSettingVC::loadNodes(FResponseStatus status, const Json& json)

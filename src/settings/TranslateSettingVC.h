@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/FResponseStatus.h"
+#include "network/api/SettingsApi.h"
 #include "platform/ui/ViewController.h"
 #include "records/SecretListModel.h"
 
@@ -21,7 +22,7 @@ class TranslateSettingVC : public ViewController {
 public:
     explicit TranslateSettingVC(QWidget* parent = nullptr);
 
-    static QString nodeListPath() { return QStringLiteral("/api/SecretKey/GetList"); }
+    static QString nodeListPath() { return SettingsApi::nodeListPath(); }
     // Title of a node in a pop-up: its name directly followed by its English name.
     static QString titleOf(const SecretListModel& node) { return node.name + node.enName; }
     // The two general nodes built into the page: mainland (local 0) and

@@ -437,9 +437,12 @@ TEST_F(HomeWindow, StartupVersionCheckShowsTheAlertOnlyForANewerEnabledVersion)
         peer.clear();
         scriptStartup(version(c.version, c.enable, false));
         HomeVC* home = showHome();
-        EXPECT_EQ(home->versionView()->isVisible(), c.shown);
         if (c.shown) {
+            // The version reply may be handled a moment after the requests go out.
+            EXPECT_TRUE(TestEnv::waitFor([&] { return home->versionView()->isVisible(); }));
             EXPECT_EQ(home->versionView()->parentWidget(), window.data());
+        } else {
+            EXPECT_FALSE(home->versionView()->isVisible());
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "kit/ContactTipView.h"
 #include "network/FNetworkTool.h"
+#include "network/api/HomeApi.h"
+#include "network/api/UserRecordRefresh.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/ui/WindowHost.h"
@@ -72,7 +74,7 @@ TEST_F(BaseController, UserInfoSuccessStoresTheRecord)
             envelope(true, QJsonObject { { "account", "alice" }, { "id", 7 }, { "avatar", "http://a" } })));
     BaseViewController vc;
     std::optional<bool> got;
-    vc.refreshUserInfo([&](bool ok) { got = ok; });
+    UserRecordRefresh::refresh(&vc, [&](bool ok) { got = ok; });
     ASSERT_TRUE(TestEnv::waitFor([&] { return got.has_value(); }));
     EXPECT_TRUE(*got);
     ASSERT_TRUE(UserBaseModel::stored().has_value());
@@ -104,7 +106,7 @@ TEST_F(BaseController, UserInfoThatBringsNoUserKeepsTheStoredRecord)
         peer.script("/api/Member/getuserinfo", c.reply);
         BaseViewController vc;
         std::optional<bool> got;
-        vc.refreshUserInfo([&](bool ok) { got = ok; });
+        UserRecordRefresh::refresh(&vc, [&](bool ok) { got = ok; });
         ASSERT_TRUE(TestEnv::waitFor([&] { return got.has_value(); })) << c.what;
         EXPECT_FALSE(*got) << c.what;
         EXPECT_EQ(UserBaseModel::stored(), storedUser()) << c.what;
@@ -118,8 +120,8 @@ TEST_F(BaseController, RepliesForAReleasedControllerDoNothing)
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray { contact(2, "a") })).after(200));
     int calls = 0;
     auto* vc = new BaseViewController();
-    vc->refreshUserInfo([&](bool) { ++calls; });
-    vc->loadContactList([&](bool, const QList<ContactServiceModel>&) { ++calls; });
+    UserRecordRefresh::refresh(vc, [&](bool) { ++calls; });
+    HomeApi::contactList(vc, [&](bool, const QList<ContactServiceModel>&) { ++calls; });
     ASSERT_TRUE(peer.waitForRequests(2));
     delete vc;
     TestEnv::spin(500);
@@ -135,7 +137,7 @@ TEST_F(BaseController, ContactListKeepsTypeTwoEntriesInReplyOrder)
                 contact(2, "http://x/qr.png") })));
     BaseViewController vc;
     std::optional<QList<ContactServiceModel>> got;
-    vc.loadContactList([&](bool ok, const QList<ContactServiceModel>& entries) {
+    HomeApi::contactList(&vc, [&](bool ok, const QList<ContactServiceModel>& entries) {
         EXPECT_TRUE(ok);
         got = entries;
     });
@@ -159,7 +161,7 @@ TEST_F(BaseController, ContactListWithoutEntriesGivesAnEmptyList)
         BaseViewController vc;
         std::optional<bool> ok;
         int size = -1;
-        vc.loadContactList([&](bool success, const QList<ContactServiceModel>& entries) {
+        HomeApi::contactList(&vc, [&](bool success, const QList<ContactServiceModel>& entries) {
             ok = success;
             size = int(entries.size());
         });
@@ -178,7 +180,7 @@ TEST_F(BaseController, FailedContactListCallsNothing)
         peer.script("/api/LinkUs", reply);
         BaseViewController vc;
         int calls = 0;
-        vc.loadContactList([&](bool, const QList<ContactServiceModel>&) { ++calls; });
+        HomeApi::contactList(&vc, [&](bool, const QList<ContactServiceModel>&) { ++calls; });
         settle(1);
         EXPECT_EQ(calls, 0);
     }

@@ -1,4 +1,4 @@
-#include "network/LanguageListRequest.h"
+#include "network/api/LanguageListRequest.h"
 
 #include "NetworkFixture.h"
 

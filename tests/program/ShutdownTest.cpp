@@ -155,6 +155,9 @@ struct Child {
         process.start(QCoreApplication::applicationFilePath(),
             { "--gtest_also_run_disabled_tests", QString("--gtest_filter=DISABLED_LiveSessionChild.") + test });
     }
+    // Whether the process has ended, waiting up to ms for it; one that
+    // ended while its output was read counts as ended.
+    bool finished(int ms) { return process.state() == QProcess::NotRunning || process.waitForFinished(ms); }
     bool waitForLine(const QString& prefix, int ms = 20000)
     {
         return TestEnv::waitFor(
@@ -391,7 +394,7 @@ TEST(Shutdown, EveryWayToQuitStopsASystemSoundSessionInOneOrder)
         if (way.signal)
             ::kill(pid_t(child.process.processId()), way.signal);
         ASSERT_TRUE(child.waitForLine("ENDED ")) << child.out.toStdString();
-        ASSERT_TRUE(child.process.waitForFinished(10000));
+        ASSERT_TRUE(child.finished(10000));
         child.out += QString::fromUtf8(child.process.readAll());
         EXPECT_EQ(child.process.exitStatus(), QProcess::NormalExit);
         EXPECT_TRUE(child.out.contains("ENDED 0")) << child.out.toStdString();
@@ -431,7 +434,7 @@ TEST(Shutdown, ASecondProcessLeavesTheRunningSessionsRoutingAndRecordingAlone)
     Child second;
     second.home = first.home;
     second.start("Second");
-    ASSERT_TRUE(second.process.waitForFinished(20000));
+    ASSERT_TRUE(second.finished(20000));
     second.out += QString::fromUtf8(second.process.readAll());
     EXPECT_TRUE(second.out.contains(QString("RECOVER %1").arg(int(UnfinishedRecording::Outcome::ownerRunning))))
         << second.out.toStdString();
@@ -448,7 +451,7 @@ TEST(Shutdown, ASecondProcessLeavesTheRunningSessionsRoutingAndRecordingAlone)
     ::kill(pid_t(first.process.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForLine("ENDED ")) << first.out.toStdString();
     EXPECT_TRUE(first.out.contains("ENDED 0")) << first.out.toStdString();
-    ASSERT_TRUE(first.process.waitForFinished(10000));
+    ASSERT_TRUE(first.finished(10000));
     EXPECT_EQ(first.sessions().size(), 1);
     EXPECT_FALSE(QFile::exists(first.home.filePath("state/corvel/audio-routing.json")));
     EXPECT_FALSE(QFile::exists(first.home.filePath(state + "/recording.json")));
@@ -461,7 +464,7 @@ TEST(Shutdown, AnUnfinishedRecordingIsTakenOverByOneStartOnly)
     killed.start("Record");
     ASSERT_TRUE(killed.waitForLine("RUNNING ")) << killed.out.toStdString();
     killed.process.kill();
-    ASSERT_TRUE(killed.process.waitForFinished(10000));
+    ASSERT_TRUE(killed.finished(10000));
 
     Child starts[3];
     for (Child& start : starts) {
@@ -469,7 +472,7 @@ TEST(Shutdown, AnUnfinishedRecordingIsTakenOverByOneStartOnly)
         start.start("Start");
     }
     for (Child& start : starts)
-        ASSERT_TRUE(start.process.waitForFinished(20000));
+        ASSERT_TRUE(start.finished(20000));
     EXPECT_EQ(killed.sessions().size(), 1);
     EXPECT_GE(killed.recordingFrames(), 1600);
 }
@@ -482,7 +485,7 @@ TEST(Shutdown, TerminationSignalsSaveTheRowsAndFinishTheRecording)
         child.start("Record");
         ASSERT_TRUE(child.waitForLine("RUNNING ")) << child.out.toStdString();
         ::kill(pid_t(child.process.processId()), signal);
-        ASSERT_TRUE(child.process.waitForFinished(10000));
+        ASSERT_TRUE(child.finished(10000));
         child.out += QString::fromUtf8(child.process.readAll());
         EXPECT_TRUE(child.out.contains("ENDED")) << child.out.toStdString();
         EXPECT_EQ(child.process.exitStatus(), QProcess::NormalExit);
@@ -509,7 +512,7 @@ TEST(Shutdown, AQuitWaitsForTheLastAnswerAndSavesIt)
     child.start("Record", {}, true);
     ASSERT_TRUE(child.waitForLine("RUNNING ")) << child.out.toStdString();
     ::kill(pid_t(child.process.processId()), SIGTERM);
-    ASSERT_TRUE(child.process.waitForFinished(20000));
+    ASSERT_TRUE(child.finished(20000));
     child.out += QString::fromUtf8(child.process.readAll());
     EXPECT_TRUE(child.out.contains("ENDED")) << child.out.toStdString();
     const QJsonArray sessions = child.sessions();
@@ -526,14 +529,14 @@ TEST(Shutdown, AfterAKillTheNextStartKeepsTheRecordingAsASessionOfItsOwn)
     ASSERT_TRUE(child.waitForLine("RUNNING ")) << child.out.toStdString();
     const QString fileName = child.out.section("RUNNING ", 1).section(' ', 0, 0);
     child.process.kill();
-    ASSERT_TRUE(child.process.waitForFinished(10000));
+    ASSERT_TRUE(child.finished(10000));
     EXPECT_TRUE(child.sessions().isEmpty());
     EXPECT_EQ(child.recordingFrames(), 0); // the header still says no sound
 
     // The next start, in the same folders.
     child.out.clear();
     child.start("Start");
-    ASSERT_TRUE(child.process.waitForFinished(20000));
+    ASSERT_TRUE(child.finished(20000));
     EXPECT_TRUE(QString::fromUtf8(child.process.readAll()).contains("STARTED"));
 
     const QJsonArray sessions = child.sessions();

@@ -448,3 +448,99 @@ TEST_F(SavedSessionStoreTest, MoveListWritesEverySessionAndReportsProgress)
     EXPECT_EQ(store.elements(), old);
     EXPECT_FALSE(Defaults::instance().contains("historys"));
 }
+
+namespace {
+QList<PXHistoryListModel> headsOf(const SavedSessionStore::Heads& heads)
+{
+    QList<PXHistoryListModel> out;
+    for (qsizetype i = 0; i < heads.size(); ++i)
+        out << heads.at(i);
+    return out;
+}
+
+QList<PXHistoryListModel> readableOf(const QList<SavedSessionStore::Entry>& entries)
+{
+    QList<PXHistoryListModel> out;
+    for (const SavedSessionStore::Entry& e : entries)
+        if (e.head)
+            out << *e.head;
+    return out;
+}
+}
+
+// The heads read once from the index are the heads entries() gives, in
+// stored order, whatever the fields hold (tabs, line breaks, backslashes,
+// other scripts); sessions that do not read are not among them; and a
+// damaged index is repaired as entries() repairs it.
+TEST_F(SavedSessionStoreTest, HeadsAreTheReadableEntriesOfTheIndexReadOnce)
+{
+    QJsonObject odd = sessionJson("tab\there\nline \\ back", 3, "f\\1");
+    odd.insert("time", "2024-01-01 10:00:03\t東京");
+    ASSERT_TRUE(store.writeAll({ sessionJson("A", 1, "a"), QJsonValue(7), odd, sessionJson("同声传译", 2, "b") }));
+    SavedSessionStore::newRun();
+    store.compareWithFolder();
+
+    const SavedSessionStore::Heads heads = store.heads();
+    ASSERT_EQ(heads.size(), 3);
+    EXPECT_EQ(headsOf(heads), readableOf(store.entries()));
+    EXPECT_EQ(heads.at(1).title, "tab\there\nline \\ back");
+    EXPECT_EQ(heads.at(1).time, "2024-01-01 10:00:03\t東京");
+    EXPECT_TRUE(heads.at(0).models.isEmpty());
+
+    // The same from a text, and nothing from a text that is not an index.
+    const std::optional<SavedSessionStore::Heads> again
+        = SavedSessionStore::Heads::fromText(readFile(store.indexPath()));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(headsOf(*again), headsOf(heads));
+    for (const QByteArray& bad : { QByteArray("not an index\n"), readFile(store.indexPath()).chopped(1),
+             readFile(store.indexPath()) + readFile(store.indexPath()).split('\n').value(1) + "\n" })
+        EXPECT_FALSE(SavedSessionStore::Heads::fromText(bad)) << bad.constData();
+
+    // A damaged index: kept aside and made again from the files, as before.
+    writeFile(store.indexPath(), "damaged");
+    SavedSessionStore::takeRepairs();
+    EXPECT_EQ(store.heads().size(), 3);
+    EXPECT_EQ(damagedIn(store.folder()).size(), 1);
+    EXPECT_FALSE(SavedSessionStore::takeRepairs().isEmpty());
+}
+
+// The times compare as their texts do, plain or not.
+TEST_F(SavedSessionStoreTest, HeadsCompareTimesAsTheirTexts)
+{
+    const QStringList times = { "2024-01-02 10:00:00", "2024-01-10 09:00:00", "2024-01-02 10:00:00\\x",
+        "2024-01-02 10:00:00\t", "2024-01-02 東京", "2024-01-02 \U0001F600", "2024-01-02 \uFF01", "" };
+    QJsonArray list;
+    for (int i = 0; i < times.size(); ++i) {
+        QJsonObject s = sessionJson(QString::number(i), i, "t");
+        s.insert("time", times.at(i));
+        list.append(s);
+    }
+    ASSERT_TRUE(store.writeAll(list));
+    const SavedSessionStore::Heads heads = store.heads();
+    ASSERT_EQ(heads.size(), times.size());
+    for (int a = 0; a < times.size(); ++a)
+        for (int b = 0; b < times.size(); ++b)
+            EXPECT_EQ(heads.timeAfter(a, b), times.at(a) > times.at(b)) << a << " " << b;
+}
+
+// The start-up's comparison of the folder with its index finds a session
+// file the index does not name, as the first entries() of a run does, and
+// finds nothing to do when the index names every file.
+TEST_F(SavedSessionStoreTest, TheComparisonWithTheFolderFindsWhatTheIndexMisses)
+{
+    ASSERT_TRUE(store.append(sessionJson("A", 1, "a")));
+    const QByteArray index = readFile(store.indexPath());
+    ASSERT_TRUE(store.append(sessionJson("B", 2, "b")));
+    SavedSessionStore::newRun();
+    SavedSessionStore::takeRepairs();
+    store.compareWithFolder();
+    EXPECT_TRUE(SavedSessionStore::takeRepairs().isEmpty());
+    EXPECT_EQ(readFile(store.indexPath()).count('\n'), 3);
+
+    writeFile(store.indexPath(), index); // B's save cut short
+    SavedSessionStore::newRun();
+    store.compareWithFolder();
+    EXPECT_TRUE(SavedSessionStore::takeRepairs().contains("找到 1 个"));
+    EXPECT_EQ(titlesOf(store.entries()), QStringList({ "A", "B" }));
+    EXPECT_EQ(store.heads().size(), 2);
+}

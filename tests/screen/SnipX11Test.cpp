@@ -26,6 +26,7 @@
 #include "support/WindowManager.h"
 #include "support/X11GrabProbe.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -307,6 +308,38 @@ TEST_F(X11_Snip, ASnipAfterThePanelWasHiddenShowsTheNewScreenAndTranslates)
     xdotool({ "key", "Escape" });
     ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
     EXPECT_FALSE(panel->isVisible());
+}
+
+// The panel made ahead, while hidden, with its window and backing store at
+// the screen's size, is the one the first capture shows.
+TEST_F(X11_Snip, ThePanelMadeAheadIsTheOneTheNextCaptureShows)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    SnipManager::shared().preparePanels();
+    QPointer<SnipWindow> ahead = SnipManager::shared().panel(0, screen->geometry());
+    ASSERT_TRUE(ahead);
+    EXPECT_FALSE(ahead->isVisible());
+    EXPECT_TRUE(ahead->testAttribute(Qt::WA_WState_Created));
+    ASSERT_NE(ahead->backingStore(), nullptr);
+    EXPECT_EQ(ahead->backingStore()->size(), screen->geometry().size());
+    SnipManager::shared().preparePanels(); // again: the same panel
+    EXPECT_EQ(SnipManager::shared().panel(0, screen->geometry()), ahead.data());
+
+    auto hotKey
+        = HotKeyRegistrar::instance().add("J", HotKeyRegistrar::Command, [] { SnipManager::shared().startCapture(); });
+    ASSERT_TRUE(hotKey);
+    SnipWindowController* controller = pressSnipKeyAt(QPoint(400, 260));
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->window(), ahead.data());
+    ASSERT_TRUE(
+        TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
+    // While a capture runs, nothing is made or changed.
+    SnipManager::shared().preparePanels();
+    EXPECT_TRUE(ahead->isVisible());
+    xdotool({ "key", "Escape" });
+    ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
+    EXPECT_FALSE(ahead->isVisible());
 }
 
 TEST_F(X11_Snip, SaveStoresTheRegionAndTheRememberedKeyTranslatesIt)

@@ -1,4 +1,5 @@
 #include "platform/core/TextRecognizer.h"
+#include "platform/core/ThreadPriority.h"
 #include "screen/ScreenTool.h"
 #include "support/TestEnv.h"
 
@@ -71,5 +72,80 @@ TEST(ScreenToolWarmUp, TheSourceLanguageLoadsOnAnIdleThreadWhileTheCallerGoesOn)
     tool.warmUpInBackground();
     ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp() && recognizer->count() == 2; }, 5000));
     EXPECT_EQ(recognizer->language, "en-US");
+    tool.setRecognizer(nullptr);
+}
+
+namespace {
+// A recogniser whose preparation waits until the test lets it go, noting
+// whether it ran on the idle policy before and after; and the pictures it
+// was asked to read, with the thread that asked.
+class WatchedRecognizer : public TextRecognizer {
+public:
+    TextRecognitionResult recognize(const QImage& image, const TextRecognitionRequest&) override
+    {
+        QMutexLocker lock(&mutex);
+        read.append({ image.size(), QThread::currentThread() });
+        return {};
+    }
+    void prepare(const TextRecognitionRequest&) override
+    {
+        {
+            QMutexLocker lock(&mutex);
+            idleBefore = ThreadPriority::currentIsIdle();
+            preparing = true;
+        }
+        release.tryAcquire(1, 10000);
+        QMutexLocker lock(&mutex);
+        idleAfter = ThreadPriority::currentIsIdle();
+    }
+
+    QSemaphore release;
+    QMutex mutex;
+    bool preparing = false;
+    bool idleBefore = false;
+    bool idleAfter = true;
+    QList<std::pair<QSize, QThread*>> read;
+};
+}
+
+// After its load the warm-up reads one short picture on its own thread, so
+// that the engine's first page is not the user's; a snip that starts while
+// it still runs lifts it off the idle policy instead of waiting behind it.
+TEST(ScreenToolWarmUp, TheWarmUpReadsALineAndASnipMeanwhileHurriesIt)
+{
+    auto recognizer = std::make_shared<WatchedRecognizer>();
+    ScreenTool& tool = ScreenTool::shared();
+    tool.setRecognizer(recognizer);
+    tool.setLeftModel(ScreenTool::defaultLeftModel());
+    tool.warmUpInBackground();
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            QMutexLocker lock(&recognizer->mutex);
+            return recognizer->preparing;
+        },
+        5000));
+
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    tool.recognizeTextInBackground(picture, {}, {});
+    recognizer->release.release(1);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            QMutexLocker lock(&recognizer->mutex);
+            return recognizer->read.size() == 2;
+        },
+        5000));
+    QMutexLocker lock(&recognizer->mutex);
+    EXPECT_TRUE(recognizer->idleBefore);
+    EXPECT_FALSE(recognizer->idleAfter);
+    const QList<std::pair<QSize, QThread*>> read = recognizer->read;
+    lock.unlock();
+    // The warm-up's picture on one thread, the snip's on another.
+    const QSize warm = ScreenTool::warmUpPicture().size();
+    ASSERT_TRUE(read.at(0).first == warm || read.at(1).first == warm);
+    EXPECT_NE(read.at(0).second, read.at(1).second);
+    EXPECT_FALSE(ScreenTool::warmUpPicture().isNull());
+    TestEnv::spin(50);
     tool.setRecognizer(nullptr);
 }

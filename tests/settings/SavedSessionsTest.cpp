@@ -29,6 +29,33 @@ TEST_F(SavedSessions, ListsNewestFirstByTheTimeTextKeepingTheStoredOrderOfEqualT
     EXPECT_EQ(cell->nametLab()->text(), "C");
 }
 
+// A long list: the page's rows are the sorted list's, made as they show,
+// and only the rows on screen have a view; an element that does not read
+// stays out of them.
+TEST_F(SavedSessions, ALongListShowsTheSortedRowsMakingOnlyThoseOnScreen)
+{
+    QList<PXHistoryListModel> list;
+    for (int i = 0; i < 300; ++i)
+        list.append(session(QString("2024-01-%1 10:00:00").arg(1 + i % 28, 2, 10, QChar('0')), QString("S%1").arg(i), i,
+            QString("f%1").arg(i)));
+    PersistKeys::historyListKey().write(list);
+    QJsonArray stored = PersistKeys::historyListKey().store().elements();
+    stored.insert(5, QJsonValue(42));
+    ASSERT_TRUE(PersistKeys::historyListKey().store().writeAll(stored));
+    showPage();
+
+    const SavedSessionRows& rows = page->contentView()->dataArr;
+    ASSERT_EQ(rows.size(), 300);
+    EXPECT_EQ(rows.toList(), SavedSessionList::load());
+    QList<PXHistoryListModel> walked;
+    for (const PXHistoryListModel& row : rows)
+        walked.append(row);
+    EXPECT_EQ(walked, SavedSessionList::load());
+    EXPECT_EQ(page->contentView()->mTableView()->numberOfRows(), 300);
+    EXPECT_LT(page->contentView()->findChildren<SubtitleExportCell*>().size(), 40);
+    EXPECT_EQ(SavedSessionList::positionOf(SavedSessionList::load(), rows, 299), std::optional<int>(299));
+}
+
 TEST_F(SavedSessions, AnEmptyListShowsTheHeaderAndNoRows)
 {
     showPage();

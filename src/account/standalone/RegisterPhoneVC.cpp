@@ -48,5 +48,5 @@ void RegisterPhoneVC::registerAccount()
     const QString studentCode = form->studyCodeText()->text();
     if (!studentCode.isEmpty())
         parameters.insert(QStringLiteral("studentCode"), studentCode);
-    signIn(QStringLiteral("/api/Member/MobileRegiest"), parameters, QStringLiteral("注册中..."));
+    signIn(&AccountApi::registerMobile, parameters, QStringLiteral("注册中..."));
 }

@@ -156,6 +156,18 @@ QImage grab(const QRect& area)
     return dpy ? grab(dpy, area) : QImage();
 }
 
+void warmUp(const QRect& area)
+{
+    if (holdsDesktopPicture())
+        return;
+    // The first picture maps the shared segment on both sides; the memory
+    // of the second stays with the program's heap for the next one.
+    for (int i = 0; i < 2; ++i) {
+        if (grab(area).isNull())
+            return;
+    }
+}
+
 QImage grab(Display* dpy, const QRect& area, Transport transport)
 {
     if (!dpy || area.isEmpty())

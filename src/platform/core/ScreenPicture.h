@@ -28,6 +28,12 @@ enum class Transport {
     imageRequest,
 };
 
+// Takes pictures of the area and drops them, ahead of a capture that must
+// show at once: the shared memory both the server and the program map, and
+// the program's memory for a picture this large, are then in place. Nothing
+// while a desktop picture is held.
+void warmUp(const QRect& area);
+
 // The same through a given X connection (a second server, for instance).
 QImage grab(_XDisplay* display, const QRect& area, Transport transport = Transport::any);
 

@@ -1,6 +1,6 @@
 #include "speech/cloud/AzTokenManager.h"
 
-#include "network/FNetworkTool.h"
+#include "network/api/SpeechTokenApi.h"
 #include "platform/core/AESCode.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -78,11 +78,10 @@ void AzTokenManager::performRequest()
     const qint64 startMs = now.toMSecsSinceEpoch();
     const quint64 generation = m_generation;
     QPointer<AzTokenManager> self(this);
-    FNetworkTool::shared().request(QStringLiteral("/api/SecretKey/GetToken"), QStringLiteral("GET"), QJsonObject(),
-        [self, startMs, generation](FResponseStatus status, const Json& json, const QString&) {
-            if (self)
-                self->handleTokenReply(status, json, startMs, generation);
-        });
+    SpeechTokenApi::serviceToken([self, startMs, generation](FResponseStatus status, const Json& json, const QString&) {
+        if (self)
+            self->handleTokenReply(status, json, startMs, generation);
+    });
 }
 
 void AzTokenManager::handleTokenReply(FResponseStatus status, const Json& json, qint64 startMs, quint64 generation)

@@ -6,7 +6,7 @@
 #include <optional>
 
 // The operator's streaming recogniser as a live engine: the account server
-// issues the key ("/api/Member/GetORVToken", "result" a JSON text with
+// issues the key (SpeechTokenApi::operatorToken, "result" a JSON text with
 // "asr_key"), then the recogniser's websocket is opened with the key and
 // the source language, and audio flows at once. Each text frame
 // {"text", "type"} is a text to translate, interim when "type" is 1. A

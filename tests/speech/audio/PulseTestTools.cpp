@@ -65,8 +65,8 @@ bool playRaw(const QString& sink, const QByteArray& pcm, int rate)
     QProcess process;
     process.start(QStringLiteral("pacat"),
         { QStringLiteral("--playback"), QStringLiteral("--device=") + sink, QStringLiteral("--format=s16le"),
-            QStringLiteral("--rate=") + QString::number(rate), QStringLiteral("--channels=1"),
-            QStringLiteral("--raw"), QStringLiteral("--latency-msec=200") });
+            QStringLiteral("--rate=") + QString::number(rate), QStringLiteral("--channels=1"), QStringLiteral("--raw"),
+            QStringLiteral("--latency-msec=200") });
     if (!process.waitForStarted(3000))
         return false;
     process.write(pcm);

@@ -4,7 +4,7 @@
 
 class Json;
 
-// One entry of the server's contact list ("/api/LinkUs").
+// One entry of the account server's contact list (HomeApi::contactList).
 struct ContactServiceModel {
     qint64 chatType = 0;
     QString icon;

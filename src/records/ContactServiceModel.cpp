@@ -1,4 +1,4 @@
-#include "kit/ContactServiceModel.h"
+#include "records/ContactServiceModel.h"
 
 #include "platform/core/Json.h"
 

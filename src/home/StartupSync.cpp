@@ -1,0 +1,54 @@
+#include "home/StartupSync.h"
+
+#include "network/api/HomeApi.h"
+#include "network/api/UserRecordRefresh.h"
+#include "platform/core/Json.h"
+#include "records/SecretNodeList.h"
+#include "records/SystemSysSwitchModel.h"
+
+#include <QPointer>
+
+StartupSync::StartupSync(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void StartupSync::start()
+{
+    QPointer<StartupSync> self(this);
+    UserRecordRefresh::refresh(this, [self](bool stored) {
+        if (self)
+            emit self->userRefreshed(stored);
+    });
+    SecretNodeList::expectStartupReply();
+    HomeApi::defaultNodeList([self](FResponseStatus status, const Json& json, const QString&) {
+        if (self && status == FResponseStatus::success)
+            SecretNodeList::storeStartupReply(json);
+    });
+    HomeApi::bannerList([self](FResponseStatus status, const Json& json, const QString&) {
+        if (!self)
+            return;
+        QList<HomeBannerModel> banners;
+        if (status == FResponseStatus::success) {
+            for (const Json& entry : json["result"].array())
+                banners.append(parseHomeBanner(entry));
+        }
+        emit self->bannersLoaded(status == FResponseStatus::success, banners);
+    });
+    HomeApi::sysSwitch([self](FResponseStatus status, const Json& json, const QString&) {
+        if (self && status == FResponseStatus::success)
+            SystemSysSwitchModel::store(SystemSysSwitchModel::initFromJSON(json["result"]));
+    });
+}
+
+void StartupSync::checkVersion()
+{
+    QPointer<StartupSync> self(this);
+    HomeApi::version([self](FResponseStatus status, const Json& json, const QString&) {
+        if (!self || status != FResponseStatus::success)
+            return;
+        const VersionModel model = parseVersionModel(json["result"]);
+        if (model.enable && model.isNewerThanRunning())
+            emit self->newerVersion(model);
+    });
+}

@@ -1,0 +1,17 @@
+#include "network/api/InviteApi.h"
+
+#include "network/api/ApiRequest.h"
+
+#include <QJsonObject>
+
+void InviteApi::studyCardInfo(FCompletion completion)
+{
+    ApiRequest::get(QStringLiteral("/api/Member/GetStudentCodeInfo"), QJsonObject(), std::move(completion));
+}
+
+void InviteApi::studyCardUsers(int pageIndex, int pageSize, FCompletion completion)
+{
+    ApiRequest::get(QStringLiteral("/api/Member/GetStudentCodeUserList"),
+        QJsonObject { { QStringLiteral("pageIndex"), pageIndex }, { QStringLiteral("pageSize"), pageSize } },
+        std::move(completion));
+}

@@ -1,0 +1,15 @@
+#include "network/api/SettingsApi.h"
+
+#include "network/api/ApiRequest.h"
+
+#include <QJsonObject>
+
+QString SettingsApi::nodeListPath()
+{
+    return QStringLiteral("/api/SecretKey/GetList");
+}
+
+void SettingsApi::nodeList(FCompletion completion)
+{
+    ApiRequest::get(nodeListPath(), QJsonObject(), std::move(completion));
+}

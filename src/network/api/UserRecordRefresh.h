@@ -1,0 +1,22 @@
+#pragma once
+
+#include "network/FResponseStatus.h"
+
+#include <QObject>
+#include <functional>
+
+class Json;
+
+// Fetches the signed-in user's record and keeps it in the session
+// (UserSession).
+namespace UserRecordRefresh {
+
+// The completion gets true when a record was stored, false when the call
+// failed or the reply held no user object (the stored record then stays).
+// Nothing is called once the owner is gone.
+void refresh(QObject* owner, std::function<void(bool)> completion);
+
+// Stores the record of a reply, then calls the completion as above.
+void handleReply(FResponseStatus status, const Json& json, const std::function<void(bool)>& completion);
+
+}
