@@ -1,4 +1,5 @@
 #include "kit/HomeCardFrame.h"
+
 #include "kit/HomeLayerView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
@@ -43,8 +44,7 @@ TEST(HomeCardFrameTest, LaysOutAndPaintsThePanelTheLookAsksFor)
     };
     const Case cases[] = {
         { "the home card", HomeCardLook() },
-        { "a tall panel with a short picture",
-            look({ 330, 550 }, { 330, 209 }, 10, Qt::white, 15, false, false) },
+        { "a tall panel with a short picture", look({ 330, 550 }, { 330, 209 }, 10, Qt::white, 15, false, false) },
         { "a grey list panel", look({ 600, 500 }, { 600, 385 }, 20, colorF9F9F9(), 10, true, false) },
     };
     for (const Case& c : cases) {
