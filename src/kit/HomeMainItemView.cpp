@@ -1,6 +1,7 @@
 #include "kit/HomeMainItemView.h"
 
 #include "kit/ClickRecognizer.h"
+#include "kit/CustomTextFieldCell.h"
 #include "kit/HomeItemCell.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
@@ -40,7 +41,7 @@ HomeMainItemView::HomeMainItemView(QWidget* parent)
     : HomeLayerView(parent)
     , m_lineView(new HomeLayerView(this))
     , m_titleLab(Style::label(QStringLiteral("常用功能"), 14, Qt::black, this))
-    , m_tipLab(new QLabel(this))
+    , m_tipLab(new CustomTextFieldCell(QString(), this))
     , m_collectionView(new QWidget(this))
 {
     m_lineView->setCornerRadius(2);
@@ -51,7 +52,6 @@ HomeMainItemView::HomeMainItemView(QWidget* parent)
     m_tipLab->setFont(systemFont(14));
     m_tipLab->setWordWrap(true);
     m_tipLab->setAlignment(Qt::AlignCenter);
-    m_tipLab->setContentsMargins(10, 5, 10, 5);
     m_tipLab->setStyleSheet(QStringLiteral("QLabel { background: white; color: black; border: 1px solid #CCCCCC; }"));
     m_tipLab->hide();
 
