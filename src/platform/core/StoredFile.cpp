@@ -41,25 +41,6 @@ namespace {
         }
     };
 
-    bool writeAll(int fd, const QByteArray& bytes)
-    {
-        const char* at = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd, at, size_t(left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n == 0)
-                    errno = EIO;
-                return false;
-            }
-            at += n;
-            left -= n;
-        }
-        return true;
-    }
-
     bool syncDirectory(const QByteArray& folder)
     {
         Descriptor dir { ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
@@ -212,6 +193,25 @@ QString reasonText(int error)
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        at += n;
+        left -= n;
+    }
+    return true;
 }
 
 }

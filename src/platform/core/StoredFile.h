@@ -44,6 +44,9 @@ std::optional<QByteArray> read(const QString& path);
 // (with "-2", "-3", ... while that name is taken); the new name, or none
 // when it could not be renamed (it is then left as it is).
 std::optional<QString> keepAside(const QString& path, const QString& owner);
+// Writes every byte to the descriptor, again after an interruption; false
+// with errno set when a write fails (EIO when it writes nothing).
+bool writeAll(int fd, const QByteArray& bytes);
 // The reason of a failed write in the user's words ("磁盘空间已满", ...).
 QString reasonText(int error);
 }

@@ -16,25 +16,6 @@ namespace {
 constexpr QFileDevice::Permissions kOwnerFolder
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* at = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, at, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        at += n;
-        left -= n;
-    }
-    return true;
-}
-
 bool plainName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
@@ -91,7 +72,7 @@ bool StoredFolder::write(const QString& name, const QByteArray& bytes, StoredFil
     }
     if (fd < 0)
         return fail(errno);
-    bool ok = writeAll(fd, bytes);
+    bool ok = StoredFile::writeAll(fd, bytes);
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
