@@ -59,6 +59,8 @@ void ProgramShutdown::runSteps()
         QTimer::singleShot(LiveSession::kStopWaitMs + 2000, &wait, &QEventLoop::quit);
         if (session.isActive())
             wait.exec();
+        // A second quit ends the wait early: what came is saved now.
+        session.saveWaitingStop();
     }
     emit step(QStringLiteral("session stopped"));
     QuitGuard::runNow();

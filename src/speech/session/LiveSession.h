@@ -87,6 +87,12 @@ public:
     // they are in (at most kStopWaitMs), then it is saved and goes idle.
     void stop();
     static constexpr int kStopWaitMs = 16000;
+    // Saves a stop still waiting for the last answers with what came, now.
+    void saveWaitingStop()
+    {
+        if (m_draining)
+            completeStop();
+    }
     // How long a stop waits for the engine's last answers (tests shorten it).
     void setStopWait(int ms) { m_stopWait.setInterval(ms); }
 
