@@ -9,6 +9,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "program/BenchProbe.h"
+#include "program/Program.h"
 #include "program/ProgramWiring.h"
 
 #include <QApplication>
@@ -40,6 +41,10 @@ int main(int argc, char* argv[])
         return instance.sendToRunning(QString::fromUtf8(KeyCommands::message(command))) ? 0 : 1;
     instance.listen([](const QString& message) { AppDelegate::shared().runInstanceMessage(message); });
     InterfaceFont::warmFontDatabase();
+
+    // The long-lived services, destroyed in reverse order when the event
+    // loop has ended.
+    Program program;
 
     StartupProbe::mark("application");
     ProgramWiring::wire();
