@@ -107,10 +107,11 @@ void wire()
 
     // Events: notices of the REST client and of the screen capture go to
     // the HUD; the hot keys start the snip and the screen translation.
-    static bool connected = false;
-    if (connected)
+    // Once for each set of services (a test may wire a fresh program).
+    static QPointer<UserSession> wiredFor;
+    if (wiredFor == &UserSession::shared())
         return;
-    connected = true;
+    wiredFor = &UserSession::shared();
     auto showNotice = [](const QString& text) { ProgressHUD::shared().showNotice(text); };
     QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, &ProgressHUD::shared(), showNotice);
     QObject::connect(&SnipManager::shared(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);

@@ -16,8 +16,7 @@ bool& programOwns();
 [[noreturn]] void reachedBeforeBuilt(const char* typeName);
 }
 
-template <class T>
-class ServiceSlot {
+template <class T> class ServiceSlot {
 public:
     static T* installed() { return s_installed; }
     static void install(T* service) { s_installed = service; }
@@ -29,8 +28,7 @@ public:
 
     // The installed instance, or the one made by `make` on first use when no
     // program owns the services.
-    template <class Make>
-    static T& get(Make make)
+    template <class Make> static T& get(Make make)
     {
         if (s_installed)
             return *s_installed;
@@ -46,8 +44,7 @@ private:
 
 // One service owned by the program: built with the given arguments and
 // installed in its slot; taken out of the slot and destroyed with its owner.
-template <class T>
-class OwnedService {
+template <class T> class OwnedService {
 public:
     template <class... Args>
     explicit OwnedService(Args&&... args)
