@@ -45,8 +45,16 @@ Program::Program()
     : m_endpoints(Endpoints::fromBuild())
     , m_audioDevices(std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath())
     , m_recordings(RecordingTool::documentsPath())
+    , m_screenTool(*m_network, *m_endpoints)
+    , m_snips(snipServices())
+    , m_screenTranslation(snipServices())
 {
     m_liveSession->stopOnSignOut(*m_userSession);
 }
 
 Program::~Program() = default;
+
+SnipServices Program::snipServices()
+{
+    return SnipServices { *m_defaults, *m_notificationCenter, *m_hotKeys, *m_userSession, *m_screenTool };
+}

@@ -24,6 +24,8 @@
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/PortalShortcuts.h"
 #include "platform/core/Queue.h"
 #include "platform/core/StoredFile.h"
 #include "platform/ui/FirstFrame.h"
@@ -65,7 +67,10 @@ void wire()
         alert->setModel(parseVersionModel(result));
         return alert;
     };
-    table.screenTranslate = [] { return new ScreenTranslateVC(); };
+    table.screenTranslate = [] {
+        return new ScreenTranslateVC(ScreenPageServices { Defaults::instance(), NotificationCenter::instance(),
+            PortalShortcuts::shared(), ScreenTool::shared(), SnipManager::shared(), AppDelegate::shared() });
+    };
     table.contactCard = [](ViewController*) { return new ContactCustomerAlertView(); };
     table.documentPanel = [](ViewController*) -> QWidget* { return new DocTranslateAlertView(); };
     table.translateContent = [] { return new PXTranslatePagerVC(); };

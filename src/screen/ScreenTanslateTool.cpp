@@ -1,21 +1,21 @@
 #include "screen/ScreenTanslateTool.h"
 
 #include "platform/core/ServiceSlot.h"
-#include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 
-ScreenTanslateTool::ScreenTanslateTool()
-    : SnipSession(Mode::remembered)
+ScreenTanslateTool::ScreenTanslateTool(const SnipServices& services)
+    : SnipSession(Mode::remembered, services)
 {
 }
 
 ScreenTanslateTool& ScreenTanslateTool::shared()
 {
-    return ServiceSlot<ScreenTanslateTool>::get([] { return new ScreenTanslateTool(); });
+    return ServiceSlot<ScreenTanslateTool>::get([] { return new ScreenTanslateTool(SnipServices::programWide()); });
 }
 
 void ScreenTanslateTool::start()
 {
-    if (!UserBaseModel::stored())
+    if (!services().users.isSignedIn())
         return;
     if (isWorking) {
         end();

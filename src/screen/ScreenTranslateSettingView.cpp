@@ -36,10 +36,11 @@ ImageView* arrow(QWidget* parent)
 }
 }
 
-ScreenTranslateSettingView::ScreenTranslateSettingView(QWidget* parent)
+ScreenTranslateSettingView::ScreenTranslateSettingView(const ScreenPageServices& services, QWidget* parent)
     : OverlayView(parent)
     , arr(ScreenKeyNames::names())
     , arr1(letters())
+    , m_services(services)
     , m_sharedView(new QWidget(this))
     , m_bgView(new QWidget(this))
     , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
@@ -102,7 +103,7 @@ void ScreenTranslateSettingView::refreshKeys()
 
 void ScreenTranslateSettingView::fillKeyButtons()
 {
-    Defaults& defaults = Defaults::instance();
+    Defaults& defaults = m_services.defaults;
     const QString modifier = ScreenKeyNames::name(defaults.string(PersistKeys::screenKeyOne));
     const QString letter = defaults.string(PersistKeys::screenKeyTwo).value_or(QStringLiteral("T"));
     auto* left = static_cast<ScreenPopUpButton*>(m_leftBtn);
@@ -117,10 +118,10 @@ void ScreenTranslateSettingView::fillKeyButtons()
 
 void ScreenTranslateSettingView::applyKey(const QString& modifier, const QString& letter)
 {
-    Defaults::instance().setString(PersistKeys::screenKeyOne, modifier);
-    Defaults::instance().setString(PersistKeys::screenKeyTwo, letter);
-    AppDelegate::shared().registerScreenTranslateHotKey();
-    NotificationCenter::instance().post(QStringLiteral("changScreenTranslateSetting"));
+    m_services.defaults.setString(PersistKeys::screenKeyOne, modifier);
+    m_services.defaults.setString(PersistKeys::screenKeyTwo, letter);
+    m_services.app.registerScreenTranslateHotKey();
+    m_services.notifications.post(QStringLiteral("changScreenTranslateSetting"));
 }
 
 void ScreenTranslateSettingView::saveTap()

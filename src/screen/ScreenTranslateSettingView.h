@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/OverlayView.h"
+#include "screen/ScreenPageServices.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -20,7 +21,7 @@ class QLabel;
 class ScreenTranslateSettingView : public OverlayView {
     Q_OBJECT
 public:
-    explicit ScreenTranslateSettingView(QWidget* parent = nullptr);
+    explicit ScreenTranslateSettingView(const ScreenPageServices& services, QWidget* parent = nullptr);
 
     const QStringList arr; // modifier names
     const QStringList arr1; // letters
@@ -51,6 +52,7 @@ private:
     void applyKey(const QString& modifier, const QString& letter);
     void showSuccessTip();
 
+    ScreenPageServices m_services;
     QWidget* m_sharedView;
     QWidget* m_bgView;
     ImageView* m_closeImg;

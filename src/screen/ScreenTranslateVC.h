@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 #include "records/LanguageListModel.h"
+#include "screen/ScreenPageServices.h"
 
 #include <QColor>
 #include <QList>
@@ -10,6 +11,7 @@
 
 class CustomButton;
 class ImageView;
+class PortalShortcuts;
 class ScreenPopUpButton;
 class QLabel;
 class ScreenTranslateSettingView;
@@ -22,7 +24,7 @@ class ScreenTranslateUsrView;
 class ScreenTranslateVC : public ViewController {
     Q_OBJECT
 public:
-    explicit ScreenTranslateVC(QWidget* parent = nullptr);
+    explicit ScreenTranslateVC(const ScreenPageServices& services, QWidget* parent = nullptr);
 
     QList<LanguageListModel> leftLanguages;
     QList<LanguageListModel> rightLanguages;
@@ -33,10 +35,10 @@ public:
     // targets, any other kind the English entry alone.
     static QList<LanguageListModel> buildScreenLanguageList(int kind);
     // The shortcut tip for the stored key words, with commandTip after it.
-    static QString shortcutTip();
+    static QString shortcutTip(Defaults& defaults, const PortalShortcuts& shortcuts);
     // In a Wayland session whose desktop has no shortcut portal: the
     // commands to bind to keys in the desktop's settings; else empty.
-    static QString commandTip();
+    static QString commandTip(const PortalShortcuts& shortcuts);
 
     CustomButton* startBtn() const { return m_startBtn; }
     ScreenPopUpButton* sourceBtn() const { return m_sourceBtn; }
@@ -70,6 +72,8 @@ protected:
 private:
     void fillSourceBtn();
     void fillTargetBtn();
+
+    ScreenPageServices m_services;
 
     CustomButton* m_startBtn = nullptr;
     QWidget* m_bgView = nullptr;
