@@ -24,8 +24,6 @@
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
 #include "platform/core/Defaults.h"
-#include "platform/core/NotificationCenter.h"
-#include "platform/core/PortalShortcuts.h"
 #include "platform/core/Queue.h"
 #include "platform/core/StoredFile.h"
 #include "platform/ui/FirstFrame.h"
@@ -68,9 +66,9 @@ void wire(Program& program)
         alert->setModel(parseVersionModel(result));
         return alert;
     };
-    table.screenTranslate = [] {
-        return new ScreenTranslateVC(ScreenPageServices { Defaults::instance(), NotificationCenter::instance(),
-            PortalShortcuts::shared(), ScreenTool::shared(), SnipManager::shared(), AppDelegate::shared() });
+    table.screenTranslate = [&program] {
+        return new ScreenTranslateVC(ScreenPageServices { program.defaults(), program.notificationCenter(),
+            program.portalShortcuts(), program.screenTool(), program.snips(), program.appDelegate() });
     };
     table.contactCard = [](ViewController*) { return new ContactCustomerAlertView(); };
     table.documentPanel = [](ViewController*) -> QWidget* { return new DocTranslateAlertView(); };
