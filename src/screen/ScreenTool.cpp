@@ -5,6 +5,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/core/TextRecognizer.h"
 #include "platform/core/ThreadPriority.h"
 #include "records/SecretNodeList.h"
@@ -58,8 +59,7 @@ ScreenTool::ScreenTool()
 
 ScreenTool& ScreenTool::shared()
 {
-    static ScreenTool* tool = new ScreenTool();
-    return *tool;
+    return ServiceSlot<ScreenTool>::get([] { return new ScreenTool(); });
 }
 
 LanguageListModel ScreenTool::defaultLeftModel()
