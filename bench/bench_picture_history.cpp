@@ -18,6 +18,7 @@
 #include "picture/PictureImageCodec.h"
 #include "picture/PictureTanslateHistroyCell.h"
 #include "platform/core/Defaults.h"
+#include "platform/ui/SystemDesktop.h"
 #include "records/UserBaseModel.h"
 #include "support/TextPicture.h"
 
@@ -107,6 +108,13 @@ double openOnce(QWidget& host, PictureHistoryView& list, qint64& thumbnailsMs)
     return seconds;
 }
 
+// The desktop of the screens measured (they open no panel, quit nothing).
+class BenchDesktop : public SystemDesktop {
+public:
+    void quit() override { }
+    void showNotice(const QString&, QWidget*) override { }
+};
+
 void BM_FirstOpenAfterUpdate(benchmark::State& state)
 {
     QWidget host;
@@ -117,7 +125,8 @@ void BM_FirstOpenAfterUpdate(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         freshStore();
-        PictureHistoryView list;
+        BenchDesktop desktop;
+        PictureHistoryView list(desktop);
         state.ResumeTiming();
         state.SetIterationTime(openOnce(host, list, thumbnailsMs));
         rows = list.numberOfRows();
@@ -132,7 +141,8 @@ void BM_OpenHistoryToFirstPaint(benchmark::State& state)
     QWidget host;
     host.resize(980, 600);
     host.show();
-    PictureHistoryView list;
+    BenchDesktop desktop;
+    PictureHistoryView list(desktop);
     qint64 thumbnailsMs = 0;
     // The first open, with what it does once, is not counted here.
     freshStore();

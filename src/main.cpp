@@ -9,6 +9,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "program/BenchProbe.h"
+#include "program/ProgramDesktop.h"
 #include "program/ProgramWiring.h"
 
 #include <QApplication>
@@ -42,7 +43,9 @@ int main(int argc, char* argv[])
     InterfaceFont::warmFontDatabase();
 
     StartupProbe::mark("application");
-    ProgramWiring::wire();
+    // The browser, file panels, quit and notices the screens ask for.
+    ProgramDesktop desktop;
+    ProgramWiring::wire(desktop);
     ProgramWiring::installShutdownHandling(&instance);
     StartupProbe::mark("wired");
     AppDelegate::shared().startApplication();
@@ -57,6 +60,6 @@ int main(int argc, char* argv[])
     // the program is up.
     if (command != KeyCommand::none)
         QTimer::singleShot(0, &app, [command] { AppDelegate::shared().runKeyCommand(command); });
-    BenchProbe::runIfAsked();
+    BenchProbe::runIfAsked(desktop);
     return app.exec();
 }

@@ -16,8 +16,9 @@
 
 #include <QPushButton>
 
-AccountFormVC::AccountFormVC(bool confirmOnce)
-    : m_confirmOnce(confirmOnce)
+AccountFormVC::AccountFormVC(Desktop& desktop, bool confirmOnce)
+    : m_desktop(desktop)
+    , m_confirmOnce(confirmOnce)
 {
     setPreferredContentSize(QSize(800, 550));
 }
@@ -66,7 +67,7 @@ void AccountFormVC::selectItem(FormTag tag)
         codeButtonClicked();
         break;
     case FormTag::back:
-        LoginFlow::backToLogin();
+        LoginFlow::backToLogin(m_desktop);
         break;
     case FormTag::confirm:
         if (!m_confirmOnce) {

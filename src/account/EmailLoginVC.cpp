@@ -9,7 +9,7 @@ EmailMainView* EmailLoginVC::mianView()
 {
     if (m_mianView)
         return m_mianView;
-    m_mianView = new EmailMainView(this);
+    m_mianView = new EmailMainView(desktop(), this);
     m_mianView->didSelectItem = itemHandler();
     useCodeButton(m_mianView->codeBtn());
     useContactPanel(m_mianView->leftView());

@@ -62,7 +62,7 @@ void ForgetPwdVC::resetPassword()
         UserSession::shared().remember(self->mianView()->phoneText()->text(), password);
         // The new password also goes to the next screen in memory, so it
         // is filled in even when no keyring keeps it.
-        LoginFlow::switchContent(
-            LoginFlow::kFullMask, LoginFlow::kReturnDelayMs, [password] { return new LoginVC(password); });
+        LoginFlow::switchContent(LoginFlow::kFullMask, LoginFlow::kReturnDelayMs,
+            [&desktop = self->desktop(), password] { return new LoginVC(desktop, password); });
     });
 }

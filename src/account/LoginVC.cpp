@@ -35,13 +35,14 @@
 #include <QPointer>
 #include <chrono>
 
-LoginVC::LoginVC()
+LoginVC::LoginVC(Desktop& desktop)
+    : m_desktop(desktop)
 {
     setPreferredContentSize(QSize(800, 550));
 }
 
-LoginVC::LoginVC(const QString& handedPassword)
-    : LoginVC()
+LoginVC::LoginVC(Desktop& desktop, const QString& handedPassword)
+    : LoginVC(desktop)
 {
     m_handedPassword = handedPassword;
 }
@@ -58,7 +59,7 @@ LoginMianView* LoginVC::mianView()
 {
     if (m_mianView)
         return m_mianView;
-    m_mianView = new LoginMianView(this);
+    m_mianView = new LoginMianView(m_desktop, this);
     QPointer<LoginVC> self(this);
     m_mianView->didSelectItem = [self](int code) {
         if (!self)
@@ -137,13 +138,16 @@ void LoginVC::selectItem()
 {
     switch (static_cast<LoginItem>(m_index)) {
     case LoginItem::phoneSignIn:
-        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [] { return new PhoneLoginVC(); });
+        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs,
+            [&desktop = m_desktop] { return new PhoneLoginVC(desktop); });
         break;
     case LoginItem::emailSignIn:
-        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [] { return new EmailLoginVC(); });
+        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs,
+            [&desktop = m_desktop] { return new EmailLoginVC(desktop); });
         break;
     case LoginItem::forgetPassword:
-        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kReturnDelayMs, [] { return new ForgetPwdVC(); });
+        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kReturnDelayMs,
+            [&desktop = m_desktop] { return new ForgetPwdVC(desktop); });
         break;
     case LoginItem::signIn:
         login();

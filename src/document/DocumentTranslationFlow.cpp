@@ -20,9 +20,10 @@
 #include <QUrl>
 #include <chrono>
 
-DocumentTranslationFlow::DocumentTranslationFlow(Settings settings, QObject* parent)
+DocumentTranslationFlow::DocumentTranslationFlow(Settings settings, QObject* parent, DocumentPollClock::Factory clocks)
     : QObject(parent)
     , m_settings(std::move(settings))
+    , m_clocks(std::move(clocks))
 {
 }
 
@@ -244,7 +245,7 @@ void DocumentTranslationFlow::startPoll()
 void DocumentTranslationFlow::startPollClock()
 {
     m_pollAnswered = false;
-    m_clock = DocumentPollClock::make();
+    m_clock = DocumentPollClock::make(m_clocks);
     QPointer<DocumentTranslationFlow> self(this);
     m_clock->start(kPollIntervalMs, [self] {
         if (self)

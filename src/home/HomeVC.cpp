@@ -30,29 +30,17 @@
 #include "network/api/UserRecordRefresh.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
 #include "records/UserSession.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QTimer>
 
-namespace {
-HomeVC::UrlOpener& urlOpener()
-{
-    static HomeVC::UrlOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    return opener;
-}
-}
-
-void HomeVC::setUrlOpener(UrlOpener opener)
-{
-    urlOpener() = std::move(opener);
-}
-
-HomeVC::HomeVC(QWidget* parent)
+HomeVC::HomeVC(Desktop& desktop, QWidget* parent)
     : BaseViewController(parent)
+    , m_desktop(desktop)
 {
     setPreferredContentSize(QSize(980, 600));
 }
@@ -113,7 +101,7 @@ HomeMainView* HomeVC::mainView()
 VersionForceAlertView* HomeVC::versionView()
 {
     if (!m_versionView)
-        m_versionView = new VersionForceAlertView();
+        m_versionView = new VersionForceAlertView(m_desktop);
     return m_versionView;
 }
 
@@ -208,7 +196,7 @@ ViewController* HomeVC::settingVC()
 VersionMianVC* HomeVC::versionVC()
 {
     if (!m_versionVC) {
-        m_versionVC = new VersionMianVC(this);
+        m_versionVC = new VersionMianVC(m_desktop, this);
         m_versionVC->hide();
     }
     return m_versionVC;
@@ -491,9 +479,9 @@ bool HomeVC::openURL(const QString& address)
     const QString scheme = url.scheme().toLower();
     if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
         return false;
-    if (urlOpener() && urlOpener()(url))
+    if (m_desktop.openUrl(url))
         return true;
-    WebLinkFailure::tell(url, this);
+    WebLinkFailure::tell(m_desktop, url, this);
     return false;
 }
 

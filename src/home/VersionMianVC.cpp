@@ -14,8 +14,9 @@
 #include <QLabel>
 #include <QPainter>
 
-VersionMianVC::VersionMianVC(QWidget* parent)
+VersionMianVC::VersionMianVC(Desktop& desktop, QWidget* parent)
     : BaseViewController(parent)
+    , m_desktop(desktop)
     , m_tipLab(Style::label(QStringLiteral("当前版本：1.0.0"), 16, color333333(), this, Qt::AlignCenter))
     , m_versionImg(new ImageView(QStringLiteral("version"), this))
     , m_sureBtn(new CustomButton(this))
@@ -60,7 +61,7 @@ void VersionMianVC::paintEvent(QPaintEvent*)
 VersionForceAlertView* VersionMianVC::tipView()
 {
     if (!m_tipView)
-        m_tipView = new VersionForceAlertView();
+        m_tipView = new VersionForceAlertView(m_desktop);
     return m_tipView;
 }
 

@@ -19,18 +19,12 @@
 #include "network/api/HomeApi.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/Anchors.h"
+#include "platform/ui/Desktop.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
-NewInviteVC::UrlOpener& urlOpener()
-{
-    static NewInviteVC::UrlOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    return opener;
-}
-
 QLabel* whiteLabel(const QString& text, const QFont& font, QWidget* parent)
 {
     QLabel* label = Style::label(text, font, Qt::white, parent, Qt::AlignCenter);
@@ -43,13 +37,9 @@ QString defaultEmail()
 }
 }
 
-void NewInviteVC::setUrlOpener(UrlOpener opener)
-{
-    urlOpener() = std::move(opener);
-}
-
-NewInviteVC::NewInviteVC(QWidget* parent)
+NewInviteVC::NewInviteVC(Desktop& desktop, QWidget* parent)
     : BaseViewController(parent)
+    , m_desktop(desktop)
     , m_tip(new BindSuccessTip(this))
     , m_bgImg(new ImageView(QStringLiteral("new_xkb_bg"), this))
     , m_titleImg(new ImageView(QStringLiteral("new_xkb_title"), m_bgImg))
@@ -171,6 +161,6 @@ void NewInviteVC::didTap2()
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
         return;
-    if (!urlOpener() || !urlOpener()(url))
-        WebLinkFailure::tell(url, this);
+    if (!m_desktop.openUrl(url))
+        WebLinkFailure::tell(m_desktop, url, this);
 }

@@ -19,30 +19,7 @@
 #include <QPointer>
 #include <QShowEvent>
 
-namespace {
-std::function<void()>& microphoneCheck()
-{
-    static std::function<void()> f;
-    return f;
-}
-std::function<void(std::function<void(bool)>)>& shareOpener()
-{
-    static std::function<void(std::function<void(bool)>)> f;
-    return f;
-}
-}
-
-void PXTranslatePagerVC::setMicrophoneCheck(std::function<void()> check)
-{
-    microphoneCheck() = std::move(check);
-}
-
-void PXTranslatePagerVC::setLiveShare(std::function<void(std::function<void(bool)>)> open)
-{
-    shareOpener() = std::move(open);
-}
-
-PXTranslatePagerVC::PXTranslatePagerVC(QWidget* parent)
+PXTranslatePagerVC::PXTranslatePagerVC(Hooks hooks, QWidget* parent)
     : ViewController(parent)
     , m_session(new LiveWindowSession(this,
           {
@@ -82,11 +59,13 @@ PXTranslatePagerVC::PXTranslatePagerVC(QWidget* parent)
               .targetChosen = [this] { toSelctRight(); },
           })
     , m_placement(this)
-    , m_languageLists(this, [this] {
-        LoadingView* overlay = m_views.builtTipView();
-        if (overlay && !m_session->isTransitioning())
-            overlay->dismiss();
-    })
+    , m_languageLists(this,
+          [this] {
+              LoadingView* overlay = m_views.builtTipView();
+              if (overlay && !m_session->isTransitioning())
+                  overlay->dismiss();
+          })
+    , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("PXTranslatePagerVC"));
     setPreferredContentSize(QSize(900, 200));
@@ -135,9 +114,9 @@ void PXTranslatePagerVC::viewDidLoad()
         if (self)
             self->pinWindowOnTop();
     });
-    Queue::after(500, this, [] {
-        if (microphoneCheck())
-            microphoneCheck()();
+    Queue::after(500, this, [check = m_hooks.microphoneCheck] {
+        if (check)
+            check();
     });
 
     tipView()->showOver(this, QStringLiteral("语言加载中..."));
@@ -375,12 +354,12 @@ void PXTranslatePagerVC::handleOptionMenu(int code)
 
 void PXTranslatePagerVC::openLiveShare()
 {
-    if (!shareOpener())
+    if (!m_hooks.liveShare)
         return;
     // The share sheet says sharing works: it shows once the share server
     // took the connection, and a refusal is said instead.
     QPointer<PXTranslatePagerVC> self = this;
-    shareOpener()([self](bool connected) {
+    m_hooks.liveShare([self](bool connected) {
         if (!self)
             return;
         if (connected)

@@ -46,15 +46,18 @@ public:
     static constexpr int normalLevel = LiveWindowPlacement::normalLevel;
     static constexpr int overlayLevel = LiveWindowPlacement::overlayLevel;
 
-    explicit PXTranslatePagerVC(QWidget* parent = nullptr);
-    ~PXTranslatePagerVC() override;
-
-    // Hooks the program fills: the microphone-permission check of the load
-    // sequence and the opening of the live share (connect, then tell once
-    // whether the share server took the connection). The share-link tip
+    // What the program hands the window: the microphone-permission check of
+    // the load sequence and the opening of the live share (connect, then
+    // tell once whether the share server took the connection). Either may be
+    // empty: nothing is checked, sharing does nothing. The share-link tip
     // shown after live sharing starts comes from the screen table.
-    static void setMicrophoneCheck(std::function<void()> check);
-    static void setLiveShare(std::function<void(std::function<void(bool connected)>)> open);
+    struct Hooks {
+        std::function<void()> microphoneCheck;
+        std::function<void(std::function<void(bool connected)>)> liveShare;
+    };
+
+    explicit PXTranslatePagerVC(Hooks hooks = {}, QWidget* parent = nullptr);
+    ~PXTranslatePagerVC() override;
 
     // Fields.
     int timeStr() const;
@@ -154,4 +157,5 @@ private:
     InterpretingViews m_views;
     LiveWindowPlacement m_placement;
     const LanguageListLoader m_languageLists;
+    const Hooks m_hooks;
 };

@@ -12,9 +12,8 @@
 #include "network/api/SupportApi.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
-#include "platform/ui/FilePanel.h"
+#include "platform/ui/Desktop.h"
 
-#include <QFileDialog>
 #include <QImageReader>
 #include <QJsonObject>
 #include <QLabel>
@@ -23,12 +22,6 @@
 #include <QScrollBar>
 
 namespace {
-FeekBackView::FilePanel& filePanel()
-{
-    static FeekBackView::FilePanel panel;
-    return panel;
-}
-
 QLabel* heading(const QString& text, QWidget* parent)
 {
     return Style::label(text, systemFont(15, QFont::Black), color333333(), parent);
@@ -38,8 +31,9 @@ constexpr int kItemSide = 80;
 constexpr int kItemSpacing = 10;
 }
 
-FeekBackView::FeekBackView(QWidget* parent)
+FeekBackView::FeekBackView(Desktop& desktop, QWidget* parent)
     : SupportCardView(QStringLiteral("用户反馈"), 500, parent)
+    , m_desktop(desktop)
 {
     QWidget* box = bgView();
     Anchors::make(tipLab()).left(box, 20).top(titleLab(), 20, Anchors::Bottom);
@@ -174,31 +168,15 @@ void FeekBackView::selectImgTap(int tag)
         pickImage();
 }
 
-void FeekBackView::setFilePanel(FilePanel panel)
-{
-    filePanel() = std::move(panel);
-}
-
 void FeekBackView::pickImage()
 {
     QPointer<FeekBackView> weak(this);
-    auto chosen = [weak](const QString& path) {
-        if (weak && !path.isEmpty())
-            weak->uploadPickedImage(path);
-    };
-    if (filePanel()) {
-        filePanel()(this, chosen);
-        return;
-    }
-    auto* dialog = new QFileDialog(window(), QString(), QString(), QStringLiteral("图片 (*.jpeg *.png *.jpg)"));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::NonModal);
-    ::FilePanel::fitColumns(dialog);
-    connect(dialog, &QFileDialog::fileSelected, this, chosen);
-    dialog->show();
+    Desktop::FileChoice choice;
+    choice.filters = { QStringLiteral("图片 (*.jpeg *.png *.jpg)") };
+    m_desktop.chooseFileToOpen(this, choice, [weak](const std::optional<QString>& path) {
+        if (weak && path && !path->isEmpty())
+            weak->uploadPickedImage(*path);
+    });
 }
 
 namespace {

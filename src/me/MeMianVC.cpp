@@ -20,8 +20,9 @@
 #include <QJsonObject>
 #include <QLabel>
 
-MeMianVC::MeMianVC(QWidget* parent)
+MeMianVC::MeMianVC(Desktop& desktop, QWidget* parent)
     : BaseViewController(parent)
+    , m_desktop(desktop)
 {
 }
 
@@ -51,7 +52,7 @@ MeMainView* MeMianVC::meView()
 FeekBackView* MeMianVC::feekBackView()
 {
     if (!m_feekBackView)
-        m_feekBackView = new FeekBackView();
+        m_feekBackView = new FeekBackView(m_desktop);
     return m_feekBackView;
 }
 
@@ -79,7 +80,7 @@ ContactCustomerAlertView* MeMianVC::contactView()
 HistoryView* MeMianVC::historyView()
 {
     if (!m_historyView)
-        m_historyView = new HistoryView();
+        m_historyView = new HistoryView(m_desktop);
     return m_historyView;
 }
 

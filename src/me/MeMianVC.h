@@ -6,6 +6,7 @@
 
 class BusinessCooperationAlertView;
 class ContactCustomerAlertView;
+class Desktop;
 class FeekBackView;
 class HistoryView;
 class MeMainView;
@@ -19,7 +20,7 @@ class ShareAppAlertView;
 class MeMianVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit MeMianVC(QWidget* parent = nullptr);
+    explicit MeMianVC(Desktop& desktop, QWidget* parent = nullptr);
     ~MeMianVC() override;
 
     MeMainView* meView();
@@ -39,6 +40,7 @@ protected:
     void viewWillAppear() override;
 
 private:
+    Desktop& m_desktop;
     // The home view the overlays cover; none while the page is not shown.
     QWidget* overlayHost() const;
     bool showOverlay(OverlayView* overlay);

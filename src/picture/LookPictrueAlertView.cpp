@@ -12,8 +12,9 @@
 #include <QPointer>
 #include <QTimer>
 
-LookPictrueAlertView::LookPictrueAlertView(QWidget* parent)
+LookPictrueAlertView::LookPictrueAlertView(Desktop& desktop, QWidget* parent)
     : OverlayView(parent)
+    , m_desktop(desktop)
     , m_sharedView(new HomeLayerView(this))
     , m_iconImg(new ImageView(this))
     , m_closeImg(new ImageView(QStringLiteral("close_b"), m_iconImg))
@@ -38,7 +39,7 @@ void LookPictrueAlertView::didTap1()
 void LookPictrueAlertView::didTap2()
 {
     QPointer<LookPictrueAlertView> self(this);
-    PictureSaver::savePng(this, m_iconImg->image(), QString(), [self](bool written, const QString&) {
+    PictureSaver::savePng(m_desktop, this, m_iconImg->image(), QString(), [self](bool written, const QString&) {
         if (!self)
             return;
         if (!written) {

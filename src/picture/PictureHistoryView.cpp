@@ -25,8 +25,9 @@ HomeCardLook cardLook()
 }
 }
 
-PictureHistoryView::PictureHistoryView(QWidget* parent)
+PictureHistoryView::PictureHistoryView(Desktop& desktop, QWidget* parent)
     : HomeCardFrame(QStringLiteral("图片翻译历史记录"), QStringLiteral("tip_bg"), parent, cardLook())
+    , m_desktop(desktop)
     , m_scrollView(new PictureHistoryTable(bgView()))
 {
     m_scrollView->rowAction = [this](int code, const PictureHistoryModel& record) { handleRowAction(code, record); };
@@ -45,7 +46,7 @@ PictureHistoryView::~PictureHistoryView()
 PictureTranslateDetailView* PictureHistoryView::pictureDetailView()
 {
     if (!m_pictureDetailView)
-        m_pictureDetailView = new PictureTranslateDetailView();
+        m_pictureDetailView = new PictureTranslateDetailView(m_desktop);
     return m_pictureDetailView;
 }
 

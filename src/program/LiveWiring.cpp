@@ -21,12 +21,17 @@ namespace LiveWiring {
 void wire()
 {
     LiveSession::shared().setParts(LiveSessionParts::real());
-    PXTranslatePagerVC::setMicrophoneCheck([] {
+}
+
+PXTranslatePagerVC::Hooks pagerHooks()
+{
+    PXTranslatePagerVC::Hooks hooks;
+    hooks.microphoneCheck = [] {
         const QString text = MicroManagement::checkMicrophoneAuthorization();
         if (!text.isEmpty())
             ProgressHUD::shared().showNotice(text);
-    });
-    PXTranslatePagerVC::setLiveShare([](std::function<void(bool)> done) {
+    };
+    hooks.liveShare = [](std::function<void(bool)> done) {
         SubtitleTool& share = SubtitleTool::shared();
         const std::shared_ptr<WsClient> socket = share.socket();
         if (socket && socket->isConnected()) {
@@ -45,7 +50,8 @@ void wire()
         };
         share.translateSubject = [](const QString& text) { Log::line(QStringLiteral("字幕分享返回：") + text); };
         share.connect();
-    });
+    };
+    return hooks;
 }
 
 void watchUnseenSession(LiveToolVC* tool)

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "live/PXTranslatePagerVC.h"
+
 // The live tools' part of the program's wiring: the session's real parts,
 // the microphone check and live share of the interpreting window.
 class LiveToolVC;
 
 namespace LiveWiring {
 void wire();
+// The interpreting window's microphone check (a notice when the microphone
+// may not be used) and live share (over the share socket).
+PXTranslatePagerVC::Hooks pagerHooks();
 // While the tool window's session runs with the window closed, the tray
 // icon says so and its menu can stop the session.
 void watchUnseenSession(LiveToolVC* tool);

@@ -55,32 +55,32 @@
 
 namespace ProgramWiring {
 
-void wire()
+void wire(Desktop& desktop)
 {
     ScreenTable& table = ScreenTable::shared();
-    table.home = [] { return new HomeVC(); };
-    table.login = [] { return new LoginVC(); };
-    table.versionAlert = [](const Json& result) -> QWidget* {
-        auto* alert = new VersionForceAlertView();
+    table.home = [&desktop] { return new HomeVC(desktop); };
+    table.login = [&desktop] { return new LoginVC(desktop); };
+    table.versionAlert = [&desktop](const Json& result) -> QWidget* {
+        auto* alert = new VersionForceAlertView(desktop);
         alert->setModel(parseVersionModel(result));
         return alert;
     };
     table.screenTranslate = [] { return new ScreenTranslateVC(); };
     table.contactCard = [](ViewController*) { return new ContactCustomerAlertView(); };
-    table.documentPanel = [](ViewController*) -> QWidget* { return new DocTranslateAlertView(); };
-    table.translateContent = [] { return new PXTranslatePagerVC(); };
+    table.documentPanel = [&desktop](ViewController*) -> QWidget* { return new DocTranslateAlertView(desktop); };
+    table.translateContent = [] { return new PXTranslatePagerVC(LiveWiring::pagerHooks()); };
     table.shareTip = [] {
         auto* tip = new TipVC();
         tip->type = 6;
         tip->configureTip();
         return tip;
     };
-    table.settingContent = [] { return new SettingMainVC(); };
-    table.mePage = [] { return new MeMianVC(); };
+    table.settingContent = [&desktop] { return new SettingMainVC(desktop); };
+    table.mePage = [&desktop] { return new MeMianVC(desktop); };
     table.settingPage = [] { return new SystemSettingVC(); };
-    table.picturePanel = [](ViewController* home) -> QWidget* {
+    table.picturePanel = [&desktop](ViewController* home) -> QWidget* {
         auto* panel = new PictureTranslateView();
-        new PictureTranslateFlow(home, panel);
+        new PictureTranslateFlow(desktop, home, panel);
         return panel;
     };
     table.speechRecognition = [] {
@@ -95,7 +95,7 @@ void wire()
     };
     // Invitations: the study-card and activities pages, and the card-number
     // card of the home banner.
-    table.invitePage = [] { return new NewInviteVC(); };
+    table.invitePage = [&desktop] { return new NewInviteVC(desktop); };
     table.activePage = [] { return new ActiveVC(); };
     table.studyCard = [](ViewController*) {
         auto* card = new InviteCodeInputView();

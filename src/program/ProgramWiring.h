@@ -2,16 +2,18 @@
 
 #include <QString>
 
+class Desktop;
 class QWidget;
-class SingleInstance;
 class SettingsFileMove;
+class SingleInstance;
 
 // Fills the screen table with the screens of the later libraries (home,
 // sign-in, update alert, tool windows, panels and pages) and connects the
 // events several parts react to (HUD notices, hot keys). The program's
-// entry and the end-to-end tests call it before starting the application.
+// entry and the end-to-end tests call it before starting the application;
+// the screens use the given desktop, which must outlive them.
 namespace ProgramWiring {
-void wire();
+void wire(Desktop& desktop);
 // Ctrl+Q ends the program (as closing the main window does where the
 // desktop has no tray); the shortcut lives on the main window unless
 // another window is given.

@@ -51,11 +51,10 @@ bool SettingsFileMove::start()
         const QJsonValue value = Defaults::instance().value(key);
         if (isListKey(key, kSessions)) {
             const QJsonArray list = value.isArray() ? value.toArray() : QJsonArray { value };
-            m_jobs.append({ key, true, list, {}, false });
+            m_jobs.append({ key, true, list, {}, false, std::make_shared<SavedSessionStore::MovingMark>(key) });
             total += int(list.size());
-            SavedSessionStore::setMoving(key, true);
         } else if (isListKey(key, kPictures) && PictureHistoryStore::hasInlinePictures(value)) {
-            m_jobs.append({ key, false, value.toArray(), {}, false });
+            m_jobs.append({ key, false, value.toArray(), {}, false, {} });
             total += int(value.toArray().size());
         }
     }
@@ -118,9 +117,9 @@ void SettingsFileMove::apply()
         return;
     m_running = false;
     bool ok = true;
-    for (const Job& job : std::as_const(m_jobs)) {
+    for (Job& job : m_jobs) {
         if (job.sessions) {
-            SavedSessionStore::setMoving(job.key, false);
+            job.moving.reset();
             // The list leaves the settings only once all of it is stored.
             const QJsonValue now = Defaults::instance().value(job.key);
             const QJsonArray nowList = now.isArray() ? now.toArray() : QJsonArray { now };

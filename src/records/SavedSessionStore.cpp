@@ -399,7 +399,7 @@ std::optional<std::vector<IndexLine>> scannedIndex(QByteArrayView text)
 struct Shared {
     QRecursiveMutex lock;
     QMutex movingLock; // for `moving` alone
-    QSet<QString> moving; // list keys the start-up is moving
+    QHash<QString, int> moving; // list keys being moved: their live marks
     QSet<QString> compared; // folders compared with their index this run
     QStringList keptAside; // file names kept aside since the last report
     int rebuilt = -1; // sessions in the last rebuilt index, -1 for none
@@ -462,13 +462,18 @@ QString SavedSessionStore::oldIndexPath() const
     return m_folder + QLatin1Char('/') + kOldIndex;
 }
 
-void SavedSessionStore::setMoving(const QString& listKey, bool moving)
+SavedSessionStore::MovingMark::MovingMark(QString listKey)
+    : m_key(std::move(listKey))
 {
     QMutexLocker locker(&shared().movingLock);
-    if (moving)
-        shared().moving.insert(listKey);
-    else
-        shared().moving.remove(listKey);
+    ++shared().moving[m_key];
+}
+
+SavedSessionStore::MovingMark::~MovingMark()
+{
+    QMutexLocker locker(&shared().movingLock);
+    if (--shared().moving[m_key] <= 0)
+        shared().moving.remove(m_key);
 }
 
 QString SavedSessionStore::takeRepairs()
@@ -928,7 +933,7 @@ void SavedSessionStore::compareWithFolder()
 bool SavedSessionStore::isMoving(const QString& listKey)
 {
     QMutexLocker locker(&shared().movingLock);
-    return shared().moving.contains(listKey);
+    return shared().moving.value(listKey) > 0;
 }
 
 QList<SavedSessionStore::Entry> SavedSessionStore::indexAsItStands() const

@@ -127,8 +127,20 @@ public:
     // written and read back whole, so that the settings may drop the list.
     // `progress` gets (done, total) as the files are written.
     bool moveList(const QJsonArray& old, const std::function<void(int done, int total)>& progress = {});
-    // While a key is marked as moving, the store does not move it itself.
-    static void setMoving(const QString& listKey, bool moving);
+    // Held by whoever moves a list out of the settings, for as long as the
+    // move runs: while a mark for a key lives, the store does not move that
+    // list itself, and the GUI thread reads its index as it stands rather
+    // than wait for the move.
+    class MovingMark {
+    public:
+        explicit MovingMark(QString listKey);
+        ~MovingMark();
+        MovingMark(const MovingMark&) = delete;
+        MovingMark& operator=(const MovingMark&) = delete;
+
+    private:
+        QString m_key;
+    };
     static bool isMoving(const QString& listKey);
 
     // What the store kept aside, rebuilt or found since the last call, in

@@ -2,6 +2,7 @@
 
 #include "kit/HomeCardFrame.h"
 
+class Desktop;
 class SavedSessionActions;
 class SubtitleExportView;
 
@@ -12,7 +13,7 @@ class SubtitleExportView;
 class HistoryView : public HomeCardFrame {
     Q_OBJECT
 public:
-    explicit HistoryView(QWidget* parent = nullptr);
+    explicit HistoryView(Desktop& desktop, QWidget* parent = nullptr);
 
     static QString textExportMessage() { return QStringLiteral("导出成功，地址已复制，粘贴即可查看"); }
 
@@ -24,6 +25,7 @@ public:
     void bgTap(); // the card: nothing
 
 private:
+    Desktop& m_desktop;
     SubtitleExportView* m_contentView;
     SavedSessionActions* m_actions;
 };

@@ -19,8 +19,9 @@ constexpr int headerHeight = 40;
 constexpr int menuWidth = 200;
 }
 
-SettingMainVC::SettingMainVC(QWidget* parent)
+SettingMainVC::SettingMainVC(Desktop& desktop, QWidget* parent)
     : ViewController(parent)
+    , m_desktop(desktop)
 {
     setPreferredContentSize(QSize(900, 600));
 }
@@ -71,7 +72,7 @@ SubtitleSettingVC* SettingMainVC::subtitleVC()
 SubtitleExportVC* SettingMainVC::subtitleExportVC()
 {
     if (!m_subtitleExportVC) {
-        m_subtitleExportVC = new SubtitleExportVC(this);
+        m_subtitleExportVC = new SubtitleExportVC(m_desktop, this);
         m_subtitleExportVC->hide();
     }
     return m_subtitleExportVC;

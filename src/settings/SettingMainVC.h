@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 
+class Desktop;
 class QLabel;
 class SettingMainLeftView;
 class SubtitleExportVC;
@@ -17,7 +18,7 @@ class VoiceSettingVC;
 class SettingMainVC : public ViewController {
     Q_OBJECT
 public:
-    explicit SettingMainVC(QWidget* parent = nullptr);
+    explicit SettingMainVC(Desktop& desktop, QWidget* parent = nullptr);
 
     int selectIndex() const { return m_selectIndex; }
 
@@ -44,6 +45,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    Desktop& m_desktop;
     void showPage(ViewController* page);
     void hidePage(ViewController* page);
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 
+class Desktop;
 class SavedSessionActions;
 class SubtitleExportView;
 
@@ -11,7 +12,7 @@ class SubtitleExportView;
 class SubtitleExportVC : public ViewController {
     Q_OBJECT
 public:
-    explicit SubtitleExportVC(QWidget* parent = nullptr);
+    explicit SubtitleExportVC(Desktop& desktop, QWidget* parent = nullptr);
 
     // The text-export alert: the link is copied, and the file lies in the
     // folder of path.
@@ -29,6 +30,7 @@ protected:
     void viewWillDisappear() override;
 
 private:
+    Desktop& m_desktop;
     SubtitleExportView* m_contentView = nullptr;
     SavedSessionActions* m_actions = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "support/AccountServerFixture.h"
+#include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
 
@@ -47,7 +48,7 @@ protected:
         QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(),
             [this](const QString& text) { notices << text; });
         window = std::make_unique<WindowHost>();
-        WindowHost::setMainWindow(window.get());
+        window->markAsMainWindow();
         window->show();
         window->activateWindow();
         // Focus moves only inside the active window.
@@ -62,7 +63,7 @@ protected:
         ScreenTable::shared().home = {};
         noticeListener.reset();
         ScreenTable::shared().versionAlert = {};
-        WindowHost::setMainWindow(nullptr);
+        window->markAsMainWindow(false);
         window.reset();
         AccountServerFixture::TearDown();
         TestEnv::spin(20);
@@ -162,6 +163,8 @@ protected:
     static QJsonObject body(const RecordedRequest& request) { return QJsonDocument::fromJson(request.body).object(); }
 
     std::unique_ptr<WindowHost> window;
+    // The browser of the sign-in screens.
+    FakeDesktop desktop;
     std::unique_ptr<QObject> noticeListener;
     QStringList notices;
 };

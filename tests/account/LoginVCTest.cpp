@@ -20,7 +20,7 @@ class LoginVCTest : public AccountFixture {
 protected:
     LoginVC* openLogin()
     {
-        auto* login = present(new LoginVC());
+        auto* login = present(new LoginVC(desktop));
         // The picture code, the contacts and the version go out at load.
         EXPECT_TRUE(peer.waitForRequests(3));
         return login;

@@ -246,7 +246,7 @@ TEST_F(GlobalOptions, WindowsTakeTheirContentFromTheRegisteredFactories)
 TEST_F(GlobalOptions, ShowHomePageClosesSettingsAndSelectsThePersonalCentre)
 {
     WindowHost main;
-    WindowHost::setMainWindow(&main);
+    main.markAsMainWindow();
     auto* home = new FakeHome();
     main.setContentController(home);
 
@@ -265,5 +265,5 @@ TEST_F(GlobalOptions, ShowHomePageClosesSettingsAndSelectsThePersonalCentre)
     main.setContentController(new ViewController());
     options().showHomePage();
     EXPECT_FALSE(main.isVisible());
-    WindowHost::setMainWindow(nullptr);
+    main.markAsMainWindow(false);
 }

@@ -48,7 +48,7 @@ protected:
     // A panel over the host whose languages have arrived.
     DocTranslateAlertView* openPanel()
     {
-        panel = new DocTranslateAlertView();
+        panel = new DocTranslateAlertView(desktop, nullptr, pollClocks());
         panel->attachTo(host.get());
         EXPECT_TRUE(TestEnv::waitFor([this] { return panel->flow()->hasLanguagePair(); }));
         return panel;
@@ -59,7 +59,7 @@ protected:
     void upload(const QString& path)
     {
         const int before = peer.count("/api/Translation/DocumentUpload");
-        panelAnswer = { path };
+        desktop.standingAnswer = path;
         click(panel->resView()->uploadBtn());
         ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Translation/DocumentUpload") == before + 1; }));
     }
@@ -80,7 +80,7 @@ TEST_F(DocumentPanel, LanguagesArriveAfterAQuarterSecondAndSelectTheDefaultsOrTh
 {
     QElapsedTimer sinceOpened;
     sinceOpened.start();
-    auto* p = new DocTranslateAlertView();
+    auto* p = new DocTranslateAlertView(desktop, nullptr, pollClocks());
     panel = p;
     p->attachTo(host.get());
     // However slow the machine, no list is asked for before a quarter second.
@@ -116,7 +116,7 @@ TEST_F(DocumentPanel, LanguagesArriveAfterAQuarterSecondAndSelectTheDefaultsOrTh
 
 TEST_F(DocumentPanel, ShortListsAndMissingTitlesLeaveASideUnset)
 {
-    auto* p = new DocTranslateAlertView();
+    auto* p = new DocTranslateAlertView(desktop, nullptr, pollClocks());
     panel = p;
     DocumentTranslationFlow* flow = p->flow();
     // One source entry: shown and selected, but no source language; one
@@ -156,7 +156,7 @@ TEST_F(DocumentPanel, UploadSendsTheDocumentAsAMultipartPartWithTheLanguagesInTh
     upload(path);
     ASSERT_EQ(panelRequests.size(), 1);
     EXPECT_FALSE(panelRequests[0].save);
-    EXPECT_TRUE(panelRequests[0].fileTypes.isEmpty());
+    EXPECT_TRUE(panelRequests[0].choice.filters.isEmpty());
     EXPECT_TRUE(overlayUp());
     EXPECT_EQ(panel->tipView()->tipLab()->text(), "上传中");
 
@@ -429,13 +429,13 @@ TEST_F(DocumentPanel, UploadFailuresShowTheirTextForOneAndAHalfSecondsAndKeepThe
 TEST_F(DocumentPanel, AnUnreadableFileTakesTheOverlayAwayAndSendsNothing)
 {
     openPanel();
-    panelAnswer = { dir.filePath("missing.docx") };
+    desktop.standingAnswer = dir.filePath("missing.docx");
     click(panel->resView()->uploadBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return tipText() == "文件读取失败"; }));
     EXPECT_FALSE(overlayUp());
     EXPECT_EQ(peer.count("/api/Translation/DocumentUpload"), 0);
     // A cancelled panel does nothing at all.
-    panelAnswer = {};
+    desktop.standingAnswer.reset();
     panel->errorView()->hide();
     click(panel->resView()->uploadBtn());
     TestEnv::spin(100);
@@ -531,7 +531,7 @@ TEST_F(DocumentPanel, AFileBeyondTheStatedLimitsIsRefusedBeforeSending)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(45 * 1024 * 1024));
     }
-    panelAnswer = { big };
+    desktop.standingAnswer = big;
     click(panel->resView()->uploadBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return !tipText().isEmpty(); }));
     EXPECT_EQ(tipText(), "文件过大，txt最大为1M");

@@ -8,10 +8,12 @@
 #include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
+#include "program/LiveWiring.h"
 #include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
 #include "speech/session/LiveSession.h"
+#include "support/FakeDesktop.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -104,7 +106,7 @@ void Fixture::SetUp()
     aimAtServer(server);
     TestEnv::resetDefaults();
     PXGlobalOptionManager::shared().reset();
-    ProgramWiring::wire();
+    ProgramWiring::wire(FakeDesktop::lasting());
     wired();
     QString why;
     ASSERT_TRUE(signIn(QStringLiteral("2468"), &why)) << why.toStdString();
@@ -114,7 +116,7 @@ PXTranslatePagerVC* Fixture::openInterpretingWindow()
 {
     window = new WindowHost();
     window->setStyleMask(15);
-    auto* vc = new PXTranslatePagerVC();
+    auto* vc = new PXTranslatePagerVC(LiveWiring::pagerHooks());
     window->setContentController(vc);
     window->resize(900, 300);
     window->show();

@@ -29,6 +29,7 @@
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
+#include "support/FakeDesktop.h"
 #include "support/TestEnv.h"
 
 #include <QDeadlineTimer>
@@ -52,7 +53,7 @@ protected:
         savedBaseURL = Endpoints::instance().baseURL;
         Endpoints::instance().baseURL = server.baseUrl();
         TestEnv::resetDefaults();
-        ProgramWiring::wire();
+        ProgramWiring::wire(FakeDesktop::lasting());
         // Notices still reach the HUD; the test also keeps their texts.
         noticeListener = std::make_unique<QObject>();
         QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(),
@@ -67,7 +68,7 @@ protected:
             log.write(server.lines().join(u'\n').toUtf8() + '\n');
         if (WindowHost* window = AppDelegate::shared().window())
             window->hide();
-        ProgramWiring::wire();
+        ProgramWiring::wire(FakeDesktop::lasting());
         Endpoints::instance().baseURL = savedBaseURL;
     }
 

@@ -32,7 +32,6 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
-#include "platform/ui/FilePanel.h"
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
 #include "records/PersistKeys.h"
@@ -41,6 +40,7 @@
 #include "records/UserSession.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/SnipManager.h"
+#include "support/FakeDesktop.h"
 #include "support/TestEnv.h"
 #include "support/TextPicture.h"
 
@@ -69,17 +69,14 @@ protected:
         savedBaseURL = Endpoints::instance().baseURL;
         Endpoints::instance().baseURL = server.baseUrl();
         TestEnv::resetDefaults();
-        ProgramWiring::wire();
+        ProgramWiring::wire(FakeDesktop::lasting());
         // Every notice the program shows in the HUD.
         noticeListener = std::make_unique<QObject>();
         auto record = [this](const QString& text) { notices.append(text); };
         QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(), record);
         QObject::connect(&SnipManager::shared(), &SnipSession::notice, noticeListener.get(), record);
         QObject::connect(&ScreenTanslateTool::shared(), &SnipSession::notice, noticeListener.get(), record);
-        FilePanel::setResponder([this](const FilePanel::Request& request) {
-            panelRequests.append(request);
-            return panelAnswer;
-        });
+        FakeDesktop::lasting().clear();
         signIn();
     }
 
@@ -88,10 +85,10 @@ protected:
         QFile log(TestEnv::outputDir() + QStringLiteral("/e2e-tools-devserver.log"));
         if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
             log.write(server.lines().join(u'\n').toUtf8() + '\n');
-        FilePanel::setResponder({});
+        FakeDesktop::lasting().clear();
         if (WindowHost* window = AppDelegate::shared().window())
             window->hide();
-        ProgramWiring::wire();
+        ProgramWiring::wire(FakeDesktop::lasting());
         Endpoints::instance().baseURL = savedBaseURL;
     }
 
@@ -159,8 +156,9 @@ protected:
     QString savedBaseURL;
     std::unique_ptr<QObject> noticeListener;
     QStringList notices;
-    QList<FilePanel::Request> panelRequests;
-    QStringList panelAnswer;
+    // The file panels of the wired screens, answered by the test.
+    FakeDesktop& desktop = FakeDesktop::lasting();
+    const QList<FakeDesktop::Panel>& panelRequests = desktop.panels;
 };
 
 TEST_F(X11_ToolsEndToEnd, DocumentUploadFollowedToItsDownloadLink)
@@ -184,7 +182,7 @@ TEST_F(X11_ToolsEndToEnd, DocumentUploadFollowedToItsDownloadLink)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Meeting notes\nSecond line\n");
     }
-    panelAnswer = { path };
+    desktop.standingAnswer = path;
     ASSERT_TRUE(clickOn(panel->resView()->uploadBtn()));
     ASSERT_TRUE(TestEnv::waitFor(
         [&] {
@@ -262,11 +260,11 @@ TEST_F(X11_ToolsEndToEnd, PictureTranslatedThenFoundInTheHistory)
                              .render();
     const QString path = files.filePath("sign.png");
     ASSERT_TRUE(photo.save(path));
-    panelAnswer = { path };
+    desktop.standingAnswer = path;
     ASSERT_TRUE(clickOn(panel->resView()->uploadBtn()));
     ASSERT_TRUE(TestEnv::waitFor([&] { return !panel->resView()->resImg()->image().isNull(); }, kWaitMs));
     ASSERT_FALSE(panelRequests.isEmpty());
-    EXPECT_EQ(panelRequests.last().fileTypes, QStringList({ "jpeg", "png", "jpg" }));
+    EXPECT_EQ(panelRequests.last().choice.filters, QStringList { "*.jpeg *.png *.jpg" });
     screenshot("picture-panel-picked");
 
     ASSERT_TRUE(clickOn(panel->resView()->startBtn()));

@@ -28,6 +28,7 @@
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 #include "screen/ToolContainer.h"
+#include "support/FakeDesktop.h"
 #include "support/NativeWaylandWindow.h"
 #include "support/TestEnv.h"
 
@@ -76,7 +77,7 @@ protected:
         saved = Endpoints::instance();
         TestEnv::resetDefaults();
         LiveE2e::aimAtServer(server);
-        ProgramWiring::wire();
+        ProgramWiring::wire(FakeDesktop::lasting());
         QString why;
         ASSERT_TRUE(LiveE2e::signIn(QStringLiteral("2468"), &why)) << why.toStdString();
         ScreenTool::shared().setLeftModel(ScreenTool::defaultLeftModel());

@@ -7,6 +7,7 @@
 #include "live/PXTranslatePagerVC.h"
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
+#include "support/FakeDesktop.h"
 #include "support/TestEnv.h"
 #include "support/WindowManager.h"
 
@@ -23,7 +24,7 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
         ASSERT_TRUE(WindowManager::waitUntilRunning()) << WindowManager::missingReason().toStdString();
         TestEnv::resetDefaults();
-        ProgramWiring::wire();
+        ProgramWiring::wire(FakeDesktop::lasting());
         PXGlobalOptionManager::shared().reset();
     }
 

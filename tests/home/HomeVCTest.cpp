@@ -63,7 +63,7 @@ TEST_F(HomeWindow, StartupSendsFourRequestsThenTheVersionCheckWithTheStoredToken
 
     // Each appearance checks the version again.
     window->setContentController(new FakeLogin());
-    window->setContentController(new HomeVC());
+    window->setContentController(new HomeVC(desktop));
     ASSERT_TRUE(peer.waitForRequests(10));
     EXPECT_EQ(peer.count("/api/sysversion/getversion"), 2);
 }
@@ -184,22 +184,18 @@ TEST_F(HomeWindow, ABannerNoBrowserOpensIsCopiedAndSaidSo)
     };
     peer.script("/api/banner/getlist", ScriptedReply::json(envelope(true, banners)));
     HomeVC* home = showHome();
-    HomeVC::setUrlOpener([this](const QUrl& url) {
-        opened << url;
-        return false;
-    });
-    ProgressHUD::shared().hide(false);
+    desktop.browserAnswers = false;
     QGuiApplication::clipboard()->clear();
     home->openBanner(1);
-    EXPECT_FALSE(ProgressHUD::shared().isShowing());
+    EXPECT_TRUE(desktop.notices.isEmpty());
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 
     home->openBanner(0);
     ASSERT_EQ(opened.size(), 1);
-    ASSERT_TRUE(ProgressHUD::shared().isShowing());
-    EXPECT_EQ(ProgressHUD::shared().status(), QString::fromUtf16(WebLinkFailure::message));
+    ASSERT_EQ(desktop.notices.size(), 1);
+    EXPECT_EQ(desktop.notices[0].text, QString::fromUtf16(WebLinkFailure::message));
+    EXPECT_EQ(desktop.notices[0].over, window.data());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://a.example/x");
-    ProgressHUD::shared().hide(false);
     QGuiApplication::clipboard()->clear();
 }
 
@@ -706,7 +702,7 @@ TEST_F(HomeWindow, WithNoServerReachableTheHomeShowsItsDefaultsAndSaysSo)
     QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, &listener,
         [&notices](const QString& text) { notices << text; });
 
-    auto* home = new HomeVC();
+    auto* home = new HomeVC(desktop);
     window->setContentController(home);
     window->show();
     HomeBannerCarousel* strip = home->mainView()->collectionView();

@@ -7,6 +7,7 @@
 #include "platform/ui/ViewController.h"
 #include "support/AccountServerFixture.h"
 #include "support/Envelope.h"
+#include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
 
@@ -95,4 +96,6 @@ protected:
     }
 
     QPointer<QWidget> host;
+    // The browser the pages open addresses in.
+    FakeDesktop desktop;
 };

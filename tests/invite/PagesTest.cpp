@@ -178,7 +178,7 @@ TEST_F(InvitePages, StudyCardPageRefusesAnEmptyNumberAndBindsExactlyWhatWasTyped
 {
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray())));
     peer.script("/api/InvitationCode/UserCode", ScriptedReply::json(envelope(true)));
-    auto* page = showPage(new NewInviteVC());
+    auto* page = showPage(new NewInviteVC(desktop));
     ASSERT_TRUE(peer.waitForRequests(1));
     click(page->sureBtn());
     EXPECT_EQ(alertText(), "请输入学霸卡号");
@@ -218,7 +218,7 @@ static int lightMarksWidth(const QImage& image)
 TEST_F(InvitePages, StudyCardNumberFieldShowsItsHintWhileFocusedAndEmpty)
 {
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray())));
-    auto* page = showPage(new NewInviteVC());
+    auto* page = showPage(new NewInviteVC(desktop));
     host->activateWindow();
     QApplication::setActiveWindow(host);
     QLineEdit* field = page->inputText()->textFiled();
@@ -243,7 +243,7 @@ TEST_F(InvitePages, ASecondBindingKeepsTheTipItsOwnFullTime)
 {
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray())));
     peer.script("/api/InvitationCode/UserCode", ScriptedReply::json(envelope(true)));
-    auto* page = showPage(new NewInviteVC());
+    auto* page = showPage(new NewInviteVC(desktop));
     page->bindStudyCode("1");
     ASSERT_TRUE(TestEnv::waitFor([&] { return page->errorView()->isVisible(); }));
     TestEnv::spin(1000);
@@ -256,14 +256,10 @@ TEST_F(InvitePages, ASecondBindingKeepsTheTipItsOwnFullTime)
 
 TEST_F(InvitePages, StudyCardPageFillsItsContactLinesFromThreeTypeTwoEntries)
 {
-    QList<QUrl> opened;
-    NewInviteVC::setUrlOpener([&](const QUrl& url) {
-        opened << url;
-        return true;
-    });
+    const QList<QUrl>& opened = desktop.openedUrls;
     peer.script("/api/LinkUs",
         ScriptedReply::json(envelope(true, QJsonArray { contact(2, "a@b.test"), contact(1, "x"), contact(2, "wx") })));
-    auto* page = showPage(new NewInviteVC());
+    auto* page = showPage(new NewInviteVC(desktop));
     ASSERT_TRUE(peer.waitForRequests(1));
     TestEnv::spin(150);
     EXPECT_FALSE(page->hasContact());
@@ -281,7 +277,6 @@ TEST_F(InvitePages, StudyCardPageFillsItsContactLinesFromThreeTypeTwoEntries)
     click(page->tip4Lab());
     EXPECT_EQ(opened.size(), 1) << "one action: the card, not the browser as well";
     EXPECT_EQ(page->wexinView()->host(), page);
-    NewInviteVC::setUrlOpener({});
 }
 
 TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)

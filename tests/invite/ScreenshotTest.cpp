@@ -51,15 +51,15 @@ protected:
         peer.script("/api/Member/GetStudentCodeUserList",
             ScriptedReply::json(
                 envelope(true, QJsonObject { { "items", items }, { "totalCoues", 12 }, { "totalPages", 1 } })));
-        ScreenTable::shared().invitePage = [] { return new NewInviteVC(); };
+        ScreenTable::shared().invitePage = [this] { return new NewInviteVC(desktop); };
         ScreenTable::shared().activePage = [] { return new ActiveVC(); };
         ScreenTable::shared().studyCard = [](ViewController*) {
             auto* card = new InviteCodeInputView();
             return ScreenTable::StudyCard { card, card->sureBtn(), [card] { return card->text(); } };
         };
         window = new WindowHost();
-        WindowHost::setMainWindow(window);
-        home = new HomeVC();
+        window->markAsMainWindow();
+        home = new HomeVC(desktop);
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));

@@ -279,7 +279,7 @@ TEST_F(ProgressHUDTest, WithoutAContainerTheActiveWindowHoldsTheHud)
     WindowHost tool;
     tool.resize(900, 200);
     QPointer<WindowHost> previous = WindowHost::mainWindow();
-    WindowHost::setMainWindow(&main);
+    main.markAsMainWindow();
     hud->containerView = nullptr;
     main.show();
     tool.show();
@@ -301,7 +301,9 @@ TEST_F(ProgressHUDTest, WithoutAContainerTheActiveWindowHoldsTheHud)
     hud->show(QStringLiteral("登录中..."));
     EXPECT_EQ(hud->parentWidget(), &main);
     hud->hide(false);
-    WindowHost::setMainWindow(previous);
+    main.markAsMainWindow(false);
+    if (previous)
+        previous->markAsMainWindow();
 }
 
 TEST_F(ProgressHUDTest, DismissibleHudHidesOnClick)

@@ -94,7 +94,7 @@ protected:
         parts.systemSoundCheck = [] { return QString(); };
         LiveSession::shared().setParts(parts);
         mainWindow = new WindowHost();
-        WindowHost::setMainWindow(mainWindow);
+        mainWindow->markAsMainWindow();
         mainWindow->resize(600, 400);
     }
 
@@ -105,9 +105,7 @@ protected:
         QFile::remove(SavedSessionStore::rootFolder());
         delete window.data();
         delete mainWindow.data();
-        WindowHost::setMainWindow(nullptr);
         PXGlobalOptionManager::shared().reset();
-        PXTranslatePagerVC::setLiveShare({});
         LiveSession::shared().setParts({});
         AccountServerFixture::TearDown();
         ProgressHUD::shared().hide(false);
@@ -120,7 +118,7 @@ protected:
         window = new WindowHost();
         window->setStyleMask(15);
         window->setBackgroundColor(QColor(0x1D, 0x1E, 0x1F, int(0.7 * 255)));
-        vc = new PXTranslatePagerVC();
+        vc = new PXTranslatePagerVC(pagerHooks);
         window->setContentController(vc);
         window->resize(900, 200);
         window->show();
@@ -175,6 +173,8 @@ protected:
     QPointer<WindowHost> mainWindow;
     QPointer<WindowHost> window;
     PXTranslatePagerVC* vc = nullptr;
+    // What open() hands the window (a test may set the live share).
+    PXTranslatePagerVC::Hooks pagerHooks;
 };
 
 }

@@ -414,10 +414,10 @@ TEST_F(PXTranslatePagerVCTest, RowChangesAreSharedWhileSharingIsOn)
 {
     QStringList sent;
     int opened = 0;
-    PXTranslatePagerVC::setLiveShare([&](std::function<void(bool)> done) {
+    pagerHooks.liveShare = [&](std::function<void(bool)> done) {
         ++opened;
         done(true);
-    });
+    };
     changeParts([&](LiveSession::Parts& parts) { parts.share = [&](const QString& m) { sent << m; }; });
     scriptLanguages(peer, sources(), targets());
     open();

@@ -18,19 +18,9 @@ protected:
     {
         MeFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
-        view = new FeekBackView();
+        view = new FeekBackView(desktop);
         view->attachTo(host);
         layout();
-        FeekBackView::setFilePanel([this](QWidget*, std::function<void(const QString&)> chosen) {
-            ++panels;
-            if (!nextFile.isNull())
-                chosen(nextFile);
-        });
-    }
-    void TearDown() override
-    {
-        FeekBackView::setFilePanel({});
-        MeFixture::TearDown();
     }
 
     QString picture(const QString& name, const QColor& colour)
@@ -54,7 +44,7 @@ protected:
     {
         const int before = peer.count("/api/Upload/UploadFileForAsset");
         peer.script("/api/Upload/UploadFileForAsset", ScriptedReply::json(envelope(true, result)));
-        nextFile = path;
+        desktop.standingAnswer = path;
         click(view->cells().last()->iconImg());
         ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Upload/UploadFileForAsset") == before + 1; }));
         TestEnv::spin(100);
@@ -62,8 +52,6 @@ protected:
 
     QTemporaryDir dir;
     QPointer<FeekBackView> view;
-    int panels = 0;
-    QString nextFile;
 };
 
 TEST_F(Feedback, EmptinessChecksComeInOrderAndSpacesCountAsText)
@@ -143,13 +131,16 @@ TEST_F(Feedback, StripShowsThePictureThenTheAddItemAndOnlyTheAddItemOpensThePane
     EXPECT_FALSE(view->cells()[0]->delImg()->isHidden());
     EXPECT_EQ(view->cells()[1]->iconImg()->imageName(), "feek_add");
 
-    const int opened = panels;
+    // The panel lists pictures.
+    EXPECT_EQ(desktop.panels.last().choice.filters, QStringList { "图片 (*.jpeg *.png *.jpg)" });
+    EXPECT_FALSE(desktop.panels.last().save);
+    const qsizetype opened = desktop.panels.size();
     click(view->cells()[0]->iconImg());
-    EXPECT_EQ(panels, opened) << "a click on the picture opens nothing";
+    EXPECT_EQ(desktop.panels.size(), opened) << "a click on the picture opens nothing";
 
     // A second picture replaces the first only when its upload succeeds.
     peer.script("/api/Upload/UploadFileForAsset", ScriptedReply::json(envelope(false)));
-    nextFile = picture("blue.png", Qt::blue);
+    desktop.standingAnswer = picture("blue.png", Qt::blue);
     click(view->cells()[1]->iconImg());
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Upload/UploadFileForAsset") == 2; }));
     TestEnv::spin(100);
@@ -219,7 +210,7 @@ TEST_F(Feedback, FailedSendingSaysSoAndKeepsWhatWasTyped)
         TestEnv::spin(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
         const int uploads = peer.count("/api/Upload/UploadFileForAsset");
         peer.script("/api/Upload/UploadFileForAsset", c.reply);
-        nextFile = picture("p.png", Qt::red);
+        desktop.standingAnswer = picture("p.png", Qt::red);
         click(view->cells().last()->iconImg());
         ASSERT_TRUE(TestEnv::waitFor([&] { return hud() == "图片上传失败"; }));
         EXPECT_EQ(peer.count("/api/Upload/UploadFileForAsset"), uploads + 1);

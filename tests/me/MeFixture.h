@@ -8,6 +8,7 @@
 #include "platform/ui/WindowHost.h"
 #include "support/AccountServerFixture.h"
 #include "support/Envelope.h"
+#include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
 
@@ -54,7 +55,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         window = new WindowHost();
-        WindowHost::setMainWindow(window);
+        window->markAsMainWindow();
         host = new ViewController();
         host->setPreferredContentSize(QSize(1000, 600));
         window->setContentController(host);
@@ -68,7 +69,6 @@ protected:
         TipAlertView::shared().sureTip();
         ProgressHUD::shared().hide(false);
         delete window.data();
-        WindowHost::setMainWindow(nullptr);
         AccountServerFixture::TearDown();
     }
 
@@ -76,4 +76,6 @@ protected:
 
     QPointer<WindowHost> window;
     QPointer<ViewController> host;
+    // The file panels and browser of the pages.
+    FakeDesktop desktop;
 };

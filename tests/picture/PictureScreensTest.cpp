@@ -62,7 +62,7 @@ protected:
 
     template <class Screen> Screen* show()
     {
-        auto* screen = new Screen();
+        auto* screen = new Screen(desktop);
         window = PictureHistoryVC::makeWindow(screen);
         window->deminiaturize();
         return screen;
@@ -148,18 +148,18 @@ TEST_F(PictureScreens, ResultScreenSavesTheTranslatedPictureAsPng)
     click(vc->oldLab()); // the sent picture is on screen; the translated one is saved
 
     // Cancelled: nothing written, nothing said.
-    panelAnswer = {};
+    desktop.standingAnswer.reset();
     click(vc->saveLab());
     TestEnv::spin(50);
     ASSERT_EQ(panelRequests.size(), 1);
     EXPECT_TRUE(panelRequests[0].save);
-    EXPECT_EQ(panelRequests[0].fileTypes, QStringList { "png" });
-    EXPECT_EQ(panelRequests[0].proposedName, "1733212345.123456.png");
+    EXPECT_EQ(panelRequests[0].choice.filters, QStringList { "*.png" });
+    EXPECT_EQ(panelRequests[0].choice.suggestedName, "1733212345.123456.png");
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(TipTool::shared().tipView()->isAttached());
 
     const QString path = dir.filePath("saved.png");
-    panelAnswer = { path };
+    desktop.standingAnswer = path;
     click(vc->saveLab());
     ASSERT_TRUE(TestEnv::waitFor([&] { return QFile::exists(path); }));
     QFile file(path);
@@ -170,7 +170,7 @@ TEST_F(PictureScreens, ResultScreenSavesTheTranslatedPictureAsPng)
     EXPECT_FALSE(TipTool::shared().tipView()->isAttached());
 
     // A place that cannot be written says so.
-    panelAnswer = { dir.filePath("missing/dir/x.png") };
+    desktop.standingAnswer = dir.filePath("missing/dir/x.png");
     click(vc->saveLab());
     ASSERT_TRUE(TestEnv::waitFor([] { return tipShows("保存失败"); }));
     TipTool::shared().tipView()->removeFromSuperview();
@@ -291,7 +291,7 @@ TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
     emit vc->sourceBtn()->activated(japanese);
     EXPECT_EQ(LanguageListModel::stored(PersistKeys::LanguageKeys::leftTpModel)->originalKey, "jp");
 
-    PictureTranslationVC again;
+    PictureTranslationVC again(desktop);
     again.loadViewIfNeeded();
     EXPECT_EQ(again.targetBtn()->currentText(), "英文");
     EXPECT_EQ(again.sourceBtn()->currentText(), "日语");
@@ -300,7 +300,7 @@ TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
     // A stored language the list does not hold falls back to the default.
     LanguageListModel::store(
         PersistKeys::LanguageKeys::rightTpModel, LanguageListModel { "K", "克林贡语", "tlh", "tlh" });
-    PictureTranslationVC other;
+    PictureTranslationVC other(desktop);
     other.loadViewIfNeeded();
     EXPECT_EQ(other.targetBtn()->currentText(), "中文");
     EXPECT_EQ(other.rightModel->name, "中文");
@@ -339,15 +339,15 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
     }
-    panelAnswer = { junk };
+    desktop.standingAnswer = junk;
     click(vc->changeImg());
     ASSERT_TRUE(TestEnv::waitFor([&] { return vc->selectImgArr == QStringList { junk }; }));
-    EXPECT_EQ(panelRequests.last().fileTypes, QStringList({ "jpeg", "png", "jpg" }));
+    EXPECT_EQ(panelRequests.last().choice.filters, QStringList { "*.jpeg *.png *.jpg" });
     EXPECT_TRUE(vc->selectImg()->image().isNull());
 
     const QString file = dir.filePath("sign.jpg");
     ASSERT_TRUE(picture(160, 120, Qt::red).save(file, "JPEG", 95));
-    panelAnswer = { file };
+    desktop.standingAnswer = file;
     click(vc->selectLab());
     ASSERT_TRUE(TestEnv::waitFor([&] { return !vc->selectImg()->image().isNull(); }));
     EXPECT_EQ(vc->selectImgArr, QStringList { file });

@@ -4,6 +4,7 @@
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
 #include "screen/ScreenTool.h"
+#include "support/FakeDesktop.h"
 #include "support/TestEnv.h"
 
 #include <QMutex>
@@ -36,7 +37,7 @@ TEST(ScreenWarmUp, TheRecognizerLoadsAfterASignInAndAtAStartSignedIn)
     TestEnv::resetDefaults();
     auto recognizer = std::make_shared<CountingRecognizer>();
     ScreenTool::shared().setRecognizer(recognizer);
-    ProgramWiring::wire();
+    ProgramWiring::wire(FakeDesktop::lasting());
     AppDelegate::shared();
 
     ProgramWiring::prepareScreenTranslation(); // nobody signed in

@@ -5,10 +5,12 @@
 #include "live/PXTranslatePagerVC.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/WindowHost.h"
+#include "program/LiveWiring.h"
 #include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
 #include "speech/share/SubtitleTool.h"
 #include "support/AccountServerFixture.h"
+#include "support/FakeDesktop.h"
 #include "support/FakeWebSocketPeer.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
@@ -27,8 +29,8 @@
 TEST(ShareTipWindow, TheMessageShowsWholeAboveTheButton)
 {
     TestEnv::resetDefaults();
-    ProgramWiring::wire();
-    auto* pager = new PXTranslatePagerVC();
+    ProgramWiring::wire(FakeDesktop::lasting());
+    auto* pager = new PXTranslatePagerVC(LiveWiring::pagerHooks());
     WindowHost* window = pager->tip1Window();
     window->show();
     TestEnv::spin(50);
@@ -60,11 +62,11 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
 {
     peer.script("/api/language/getlist",
         ScriptedReply::json(QJsonObject { { "isSucceed", "true" }, { "message", "" }, { "result", QJsonArray() } }));
-    ProgramWiring::wire();
+    ProgramWiring::wire(FakeDesktop::lasting());
     signInUser(QStringLiteral("42"));
 
     WindowHost interpreting;
-    auto* pager = new PXTranslatePagerVC();
+    auto* pager = new PXTranslatePagerVC(LiveWiring::pagerHooks());
     interpreting.setContentController(pager);
     interpreting.show();
     TestEnv::spin(100);
@@ -97,13 +99,13 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
 TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
 {
     TestEnv::resetDefaults();
-    ProgramWiring::wire();
+    ProgramWiring::wire(FakeDesktop::lasting());
     FakeWebSocketPeer server;
     ASSERT_TRUE(server.start());
     const Endpoints saved = Endpoints::instance();
     Endpoints::instance().shareURL = server.origin() + "/share";
     auto* host = new WindowHost();
-    auto* pager = new PXTranslatePagerVC();
+    auto* pager = new PXTranslatePagerVC(LiveWiring::pagerHooks());
     host->setContentController(pager);
     host->show();
     WindowHost* sheet = pager->tip1Window();

@@ -15,6 +15,7 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/SecretStore.h"
 #include "platform/ui/WindowHost.h"
+#include "program/LiveWiring.h"
 #include "program/ProgramWiring.h"
 #include "records/UserSession.h"
 #include "speech/LiveFakes.h"
@@ -22,6 +23,7 @@
 #include "speech/session/SubtitleRows.h"
 #include "support/AccountServerFixture.h"
 #include "support/CloseRecorder.h"
+#include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/LateSecretBackend.h"
 #include "support/TestEnv.h"
@@ -55,7 +57,7 @@ public:
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
-        ProgramWiring::wire();
+        ProgramWiring::wire(FakeDesktop::lasting());
         // The subtitle window shows a stand-in: what it shows plays no part here.
         ScreenTable::shared().translateContent = {};
         AppDelegate::shared();
@@ -77,7 +79,7 @@ public:
         QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(),
             [this](SignOutReason reason) { events << QStringLiteral("signedOut:") + signOutReasonName(reason); });
         window = new WindowHost();
-        WindowHost::setMainWindow(window);
+        window->markAsMainWindow();
     }
 
     void TearDown() override
@@ -86,7 +88,6 @@ public:
         LiveSession::shared().stop();
         LiveSession::shared().setParts({});
         PXGlobalOptionManager::shared().reset();
-        WindowHost::setMainWindow(nullptr);
         delete window.data();
         AccountServerFixture::TearDown();
         TestEnv::spin(100);
@@ -108,7 +109,7 @@ public:
         user.userId = "42";
         user.account = "alice";
         UserSession::shared().setUser(user);
-        auto* home = new HomeVC();
+        auto* home = new HomeVC(FakeDesktop::lasting());
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));
@@ -219,7 +220,7 @@ TEST_F(ProgramSignOut, AServerAnswering401ToEverythingSignsOutOnceAndTheSignInSc
 TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
 {
     signInAndShowHome();
-    ScreenTable::shared().translateContent = [] { return new PXTranslatePagerVC(); };
+    ScreenTable::shared().translateContent = [] { return new PXTranslatePagerVC(LiveWiring::pagerHooks()); };
     PXGlobalOptionManager::shared().reset();
     WindowHost* subtitles = PXGlobalOptionManager::shared().translateWindow();
     auto* pager = qobject_cast<PXTranslatePagerVC*>(subtitles->contentController());

@@ -5,6 +5,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
+#include "support/FakeDesktop.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@
 TEST(StartNotice, ASettingsFileThatDidNotReadIsAnnouncedOnce)
 {
     TestEnv::resetDefaults();
-    ProgramWiring::wire();
+    ProgramWiring::wire(FakeDesktop::lasting());
     {
         QDir().mkpath(QFileInfo(Defaults::instance().filePath()).absolutePath());
         QFile file(Defaults::instance().filePath());

@@ -430,7 +430,7 @@ TEST_F(SavedSessionStoreTest, MoveListWritesEverySessionAndReportsProgress)
     for (int i = 0; i < 50; ++i)
         old.append(sessionJson(QString("S%1").arg(i), i, "f"));
     old.append(old.at(3)); // the same session twice is kept twice
-    SavedSessionStore::setMoving("historys", true);
+    auto moving = std::make_unique<SavedSessionStore::MovingMark>("historys");
     writeOldSettings(old);
     int last = 0;
     int total = 0;
@@ -444,7 +444,7 @@ TEST_F(SavedSessionStoreTest, MoveListWritesEverySessionAndReportsProgress)
     // While the key is marked as moving the store leaves the settings alone.
     EXPECT_EQ(store.elements(), old);
     EXPECT_TRUE(Defaults::instance().contains("historys"));
-    SavedSessionStore::setMoving("historys", false);
+    moving.reset();
     EXPECT_EQ(store.elements(), old);
     EXPECT_FALSE(Defaults::instance().contains("historys"));
 }

@@ -384,7 +384,7 @@ TEST_F(X11_Snip, SignedOutUsersAreToldToSignIn)
     UserBaseModel::store(std::nullopt);
     WindowHost main;
     main.resize(400, 300);
-    WindowHost::setMainWindow(&main);
+    main.markAsMainWindow();
     QStringList notices;
     QObject listener;
     QObject::connect(
@@ -396,7 +396,7 @@ TEST_F(X11_Snip, SignedOutUsersAreToldToSignIn)
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
     EXPECT_EQ(notices, QStringList { SnipManager::signInMessage() });
     EXPECT_TRUE(main.isVisible());
-    WindowHost::setMainWindow(nullptr);
+    main.markAsMainWindow(false);
 }
 
 TEST_F(X11_Snip, AFailedTranslationShowsItsMessageThenEndsAndCancelEnds)
@@ -714,7 +714,7 @@ TEST_F(SnipFixture, X11Wm_ASaveStartedFromTheLauncherReturnsToTheLauncher)
     WindowHost main;
     main.setStyleMask(15);
     main.setGeometry(100, 100, 600, 400);
-    WindowHost::setMainWindow(&main);
+    main.markAsMainWindow();
     main.show();
     WindowHost launcher;
     launcher.setStyleMask(15);
@@ -747,7 +747,7 @@ TEST_F(SnipFixture, X11Wm_ASaveStartedFromTheLauncherReturnsToTheLauncher)
         return a >= 0 && b >= 0 && a < b;
     })) << "the launcher is not in front of the main window";
     TipAlertView::shared().sureTip();
-    WindowHost::setMainWindow(nullptr);
+    main.markAsMainWindow(false);
 }
 
 // With the network down the snip says so and stays as it is: the selection

@@ -27,6 +27,7 @@
 #include "settings/HistoryView.h"
 #include "settings/RowTableView.h"
 #include "settings/SettingPopUpButton.h"
+#include "support/FakeDesktop.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -242,6 +243,7 @@ protected:
 
 TEST_F(Screenshots, CardFrames)
 {
+    FakeDesktop desktop;
     {
         auto host = whiteHost(700, 420);
         SampleCardFrame frame;
@@ -250,7 +252,7 @@ TEST_F(Screenshots, CardFrames)
     }
     {
         auto host = whiteHost(980, 600);
-        auto* panel = new DocTranslateAlertView();
+        auto* panel = new DocTranslateAlertView(desktop);
         panel->attachTo(host.get());
         ASSERT_TRUE(TestEnv::waitFor([&] { return panel->flow()->hasLanguagePair(); }));
         expectLooksLike(shoot(host.get()), "card-document-translate");
@@ -266,7 +268,7 @@ TEST_F(Screenshots, CardFrames)
     }
     {
         auto host = whiteHost(980, 600);
-        PictureTranslateDetailView detail;
+        PictureTranslateDetailView detail(desktop);
         detail.attachTo(host.get());
         detail.setModel(pictureRecord(1767225600, "1767225600", "2026-01-01 08:00:00"));
         expectLooksLike(shoot(host.get()), "card-picture-detail");
@@ -278,7 +280,7 @@ TEST_F(Screenshots, CardFrames)
                 picture(40, 30, Qt::blue), picture(40, 30, Qt::green))
                             .has_value());
         auto host = whiteHost(980, 600);
-        PictureHistoryView list;
+        PictureHistoryView list(desktop);
         list.attachTo(host.get());
         list.setDataArr(PictureHistoryStore::rows());
         list.reloadData();
@@ -296,7 +298,7 @@ TEST_F(Screenshots, CardFrames)
         PersistKeys::historyListKey().write({ savedSession("2026-01-01 09:00:00", "晨会", 1767258000, "a"),
             savedSession("2026-01-02 14:30:00", "Weekly review", 1767364200, "b") });
         auto host = whiteHost(980, 600);
-        HistoryView pop;
+        HistoryView pop(desktop);
         pop.attachTo(host.get());
         expectLooksLike(shoot(host.get()), "card-saved-sessions");
     }

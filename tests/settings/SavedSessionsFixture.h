@@ -86,7 +86,7 @@ protected:
         auto* main = new ViewController();
         main->setPreferredContentSize(QSize(900, 500));
         window->setContentController(main);
-        page = new SubtitleExportVC(main);
+        page = new SubtitleExportVC(desktop, main);
         page->setGeometry(200, 40, 700, 460);
         page->beginAppearance();
         page->show();
@@ -124,7 +124,7 @@ protected:
     QFileDialog* chooseExport(SavedSessionActions* actions, int code, const PXHistoryListModel& record)
     {
         QPointer<QFileDialog> dialog;
-        auto c = QObject::connect(actions, &SavedSessionActions::dialogOpened, [&](QFileDialog* d) { dialog = d; });
+        auto c = QObject::connect(&desktop, &SystemDesktop::fileDialogOpened, [&](QFileDialog* d) { dialog = d; });
         actions->handleExportChoice(code, record);
         QObject::disconnect(c);
         return dialog.data();

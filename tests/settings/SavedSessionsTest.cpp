@@ -552,7 +552,7 @@ TEST_F(SavedSessions, ViewAndExportBothOpenTheDetailAndItsShareIconOffersTheChoi
     EXPECT_GE(choice->contentView()->height(), 100);
     EXPECT_LE(choice->select1Lab()->geometry().bottom(), choice->contentView()->height());
     QPointer<QFileDialog> dialog;
-    QObject::connect(page->actions(), &SavedSessionActions::dialogOpened, [&](QFileDialog* d) { dialog = d; });
+    QObject::connect(&desktop, &SystemDesktop::fileDialogOpened, [&](QFileDialog* d) { dialog = d; });
     click(choice->selectLab());
     TestEnv::spin(10);
     EXPECT_FALSE(page->parentWidget()->findChild<SubtitleDetailAlertShareView*>());
@@ -598,7 +598,7 @@ TEST_F(SavedSessions, HistoryPopUpReloadsOnlyWhenAskedAndClosesFromItsCloseImage
     PersistKeys::historyListKey().write({ session("2024-01-01 10:00:00", "A", 1, "a") });
     WindowHost host;
     host.resize(980, 600);
-    HistoryView pop;
+    HistoryView pop(desktop);
     EXPECT_EQ(pop.contentView()->dataArr.size(), 1);
     EXPECT_EQ(pop.tip1Lab()->text(), "历史记录");
     PersistKeys::historyListKey().write(
@@ -635,7 +635,7 @@ TEST_F(SavedSessions, HistoryPopUpTextExportUsesItsOwnMessage)
     PersistKeys::historyListKey().write({ record });
     WindowHost host;
     host.resize(980, 600);
-    HistoryView pop;
+    HistoryView pop(desktop);
     pop.attachTo(&host);
     host.show();
     QFileDialog* dialog = chooseExport(pop.actions(), 1, record);

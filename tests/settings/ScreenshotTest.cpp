@@ -33,7 +33,7 @@ protected:
             session("2024-05-02 14:05:40", "耳机翻译", 1714629940, "1714629940", { line("t", "你好", "Hello") }),
             session("2024-04-28 20:11:03", "语音识别(麦克风)", 1714306263, "1714306263", { line("t", "测试", "") }),
         });
-        ScreenTable::shared().settingContent = [] { return new SettingMainVC(); };
+        ScreenTable::shared().settingContent = [this] { return new SettingMainVC(desktop); };
     }
 };
 
@@ -88,7 +88,7 @@ TEST_F(SettingsScreenshots, HomePagesAndHistoryPopUp)
     WindowHost host3;
     host3.resize(980, 600);
     host3.setBackgroundColor(QColor(0xF0, 0xF0, 0xF0));
-    HistoryView pop;
+    HistoryView pop(desktop);
     pop.attachTo(&host3);
     host3.show();
     saveScreenshot(&host3, "settings-history-popup.png");

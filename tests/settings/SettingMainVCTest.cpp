@@ -18,7 +18,7 @@ protected:
     {
         SettingsFixture::SetUp();
         peer.script(TranslateSettingVC::nodeListPath(), ScriptedReply::json(envelope(true, QJsonArray())));
-        ScreenTable::shared().settingContent = [] { return new SettingMainVC(); };
+        ScreenTable::shared().settingContent = [this] { return new SettingMainVC(desktop); };
     }
 
     SettingMainVC* openWindow()

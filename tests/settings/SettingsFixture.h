@@ -14,6 +14,7 @@
 #include "support/Envelope.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
+#include "support/TestSystemDesktop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,4 +105,6 @@ protected:
     }
 
     static inline QString documents;
+    // The file panels of the pages.
+    TestSystemDesktop desktop;
 };

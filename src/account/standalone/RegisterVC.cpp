@@ -29,7 +29,7 @@ RegisterMainView* RegisterVC::mianView()
 {
     if (m_mianView)
         return m_mianView;
-    m_mianView = new RegisterMainView(this);
+    m_mianView = new RegisterMainView(desktop(), this);
     m_mianView->titleLab()->setText(QStringLiteral("账号密码注册"));
     m_mianView->didSelectItem = itemHandler();
     return m_mianView;
@@ -49,7 +49,8 @@ void RegisterVC::viewDidLoad()
 void RegisterVC::selectItem(FormTag tag)
 {
     if (tag == FormTag::phoneRegistration)
-        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [] { return new RegisterPhoneVC(); });
+        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs,
+            [&desktop = desktop()] { return new RegisterPhoneVC(desktop); });
     else
         AccountFormVC::selectItem(tag);
 }

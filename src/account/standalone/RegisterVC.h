@@ -11,7 +11,10 @@ class RegisterMainView;
 class RegisterVC : public AccountFormVC {
     Q_OBJECT
 public:
-    RegisterVC() = default;
+    explicit RegisterVC(Desktop& desktop)
+        : AccountFormVC(desktop)
+    {
+    }
     ~RegisterVC() override;
 
     RegisterMainView* mianView();

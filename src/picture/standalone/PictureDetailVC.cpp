@@ -56,8 +56,9 @@ QLabel* resultLabel(QWidget* content)
 }
 }
 
-PictureDetailVC::PictureDetailVC(QWidget* parent)
+PictureDetailVC::PictureDetailVC(Desktop& desktop, QWidget* parent)
     : BaseViewController(parent)
+    , m_desktop(desktop)
 {
     setObjectName(QStringLiteral("PictureDetailVC"));
 }
@@ -262,10 +263,11 @@ void PictureDetailVC::saveTranslatedImage()
         return;
     }
     QPointer<PictureDetailVC> self(this);
-    PictureSaver::savePng(this, picture, m_model->title + QStringLiteral(".png"), [self](bool written, const QString&) {
-        if (self && !written)
-            TipTool::shared().showTip(self, QStringLiteral("保存失败"));
-    });
+    PictureSaver::savePng(
+        m_desktop, this, picture, m_model->title + QStringLiteral(".png"), [self](bool written, const QString&) {
+            if (self && !written)
+                TipTool::shared().showTip(self, QStringLiteral("保存失败"));
+        });
 }
 
 void PictureDetailVC::copySourceText()
