@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/PortalRequest.h"
 #include "platform/core/PortalShortcuts.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/InterfaceFont.h"
 #include "platform/ui/StartupProbe.h"
@@ -27,8 +28,7 @@
 
 AppDelegate& AppDelegate::shared()
 {
-    static AppDelegate delegate;
-    return delegate;
+    return ServiceSlot<AppDelegate>::get([] { return new AppDelegate(); });
 }
 
 AppDelegate::AppDelegate()

@@ -21,6 +21,7 @@ class MainWindowCloser;
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
+    AppDelegate();
     static AppDelegate& shared();
     ~AppDelegate() override;
 
@@ -86,7 +87,6 @@ signals:
     void desktopSessionNotice(const QString& text);
 
 private:
-    AppDelegate();
     WindowHost* m_window = nullptr;
     std::unique_ptr<MainWindowCloser> m_closer;
     std::unique_ptr<HotKey> m_captureHotkey;

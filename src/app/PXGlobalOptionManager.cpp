@@ -3,6 +3,7 @@
 #include "app/HomePageSelector.h"
 #include "app/ScreenTable.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserKeys.h"
@@ -55,9 +56,7 @@ int mainScreenWidth()
 
 PXGlobalOptionManager& PXGlobalOptionManager::shared()
 {
-    // Never released: its windows must not outlive the application object.
-    static PXGlobalOptionManager* instance = new PXGlobalOptionManager();
-    return *instance;
+    return ServiceSlot<PXGlobalOptionManager>::get([] { return new PXGlobalOptionManager(); });
 }
 
 bool PXGlobalOptionManager::isTranslate() const

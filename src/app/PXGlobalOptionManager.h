@@ -20,6 +20,7 @@ class WindowHost;
 // and posts.
 class PXGlobalOptionManager {
 public:
+    PXGlobalOptionManager() = default;
     static PXGlobalOptionManager& shared();
 
     static const QString changTranslateSetting;
@@ -72,7 +73,6 @@ public:
     void reset();
 
 private:
-    PXGlobalOptionManager() = default;
     void saveField(const std::function<void(TranslateSettingModel&)>& apply);
     void applyBackground();
 

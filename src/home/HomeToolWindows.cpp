@@ -4,14 +4,14 @@
 #include "app/ScreenTable.h"
 #include "home/HomePlaceholderPage.h"
 #include "kit/Palette.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserSession.h"
 
 HomeToolWindows& HomeToolWindows::shared()
 {
-    static HomeToolWindows windows;
-    return windows;
+    return ServiceSlot<HomeToolWindows>::get([] { return new HomeToolWindows(); });
 }
 
 static WindowHost* buildWindow(const QColor& background, ViewController* content)

@@ -11,6 +11,7 @@ class WindowHost;
 // stays open across sign-out.
 class HomeToolWindows {
 public:
+    HomeToolWindows() = default;
     static HomeToolWindows& shared();
 
     WindowHost* screenWindow();
@@ -32,7 +33,6 @@ public:
     void reset();
 
 private:
-    HomeToolWindows() = default;
     QPointer<WindowHost> m_screen;
     QPointer<WindowHost> m_yysb;
     QPointer<WindowHost> m_headphones;

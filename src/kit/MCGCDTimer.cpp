@@ -1,13 +1,13 @@
 #include "kit/MCGCDTimer.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 
 #include <cmath>
 
 MCGCDTimer& MCGCDTimer::shared()
 {
-    static MCGCDTimer* instance = new MCGCDTimer();
-    return *instance;
+    return ServiceSlot<MCGCDTimer>::get([] { return new MCGCDTimer(); });
 }
 
 void MCGCDTimer::schedule(

@@ -14,6 +14,7 @@
 class MCGCDTimer : public QObject {
     Q_OBJECT
 public:
+    MCGCDTimer() = default;
     static MCGCDTimer& shared();
 
     // Does nothing when the name is empty, already scheduled, or the
@@ -30,6 +31,5 @@ public:
     QStringList names() const { return m_timerContainer.keys(); }
 
 private:
-    MCGCDTimer() = default;
     QHash<QString, QTimer*> m_timerContainer;
 };

@@ -2,6 +2,7 @@
 
 #include "kit/ImageView.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/ui/ImageBytes.h"
 
 #include <QDir>
@@ -15,8 +16,7 @@ static const char* const kBoundProperty = "px_remote_image_address";
 
 RemoteImageLoader& RemoteImageLoader::instance()
 {
-    static RemoteImageLoader* loader = new RemoteImageLoader();
-    return *loader;
+    return ServiceSlot<RemoteImageLoader>::get([] { return new RemoteImageLoader(); });
 }
 
 RemoteImageLoader::RemoteImageLoader()

@@ -19,6 +19,7 @@ class QNetworkReply;
 class RemoteImageLoader : public QObject {
     Q_OBJECT
 public:
+    RemoteImageLoader();
     static RemoteImageLoader& instance();
 
     // Shows the placeholder at once (a null placeholder clears the view),
@@ -39,7 +40,6 @@ public:
     static constexpr int kTimeoutMs = 30000;
 
 private:
-    RemoteImageLoader();
     void load(ImageView* view, const QString& address);
     void start(const QUrl& url);
     void finished(QNetworkReply* reply, const QUrl& url);

@@ -4,11 +4,11 @@
 #include "kit/CustomButton.h"
 #include "kit/CustomSuccessTipView.h"
 #include "kit/HomeTipNoView.h"
+#include "platform/core/ServiceSlot.h"
 
 TipAlertView& TipAlertView::shared()
 {
-    static TipAlertView* instance = new TipAlertView();
-    return *instance;
+    return ServiceSlot<TipAlertView>::get([] { return new TipAlertView(); });
 }
 
 HomeTipNoView* TipAlertView::tipView()

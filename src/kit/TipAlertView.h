@@ -15,6 +15,7 @@ class QWidget;
 class TipAlertView : public QObject {
     Q_OBJECT
 public:
+    TipAlertView() = default;
     static TipAlertView& shared();
 
     HomeTipNoView* tipView();
@@ -29,7 +30,6 @@ public:
     void sureTip1(); // closes the success card
 
 private:
-    TipAlertView() = default;
     static QWidget* hostFor(QWidget* view);
 
     QPointer<HomeTipNoView> m_tipView;

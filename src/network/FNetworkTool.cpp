@@ -8,6 +8,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
+#include "platform/core/ServiceSlot.h"
 #include "records/UserSession.h"
 
 #include <QCoreApplication>
@@ -110,8 +111,7 @@ FNetworkTool::FNetworkTool()
 
 FNetworkTool& FNetworkTool::shared()
 {
-    static FNetworkTool* tool = new FNetworkTool();
-    return *tool;
+    return ServiceSlot<FNetworkTool>::get([] { return new FNetworkTool(); });
 }
 
 void FNetworkTool::setTimeouts(int requestMs, int uploadMs)

@@ -27,6 +27,7 @@ using FCompletion = std::function<void(FResponseStatus, const Json&, const QStri
 class FNetworkTool : public QObject {
     Q_OBJECT
 public:
+    FNetworkTool();
     static FNetworkTool& shared();
 
     // One REST call. method is "GET" (parameters go into the query) or any
@@ -65,7 +66,6 @@ signals:
     void notice(const QString& text);
 
 private:
-    FNetworkTool();
     QNetworkAccessManager* manager();
     // Connections for the calls sent once; each closes after its answer.
     QNetworkAccessManager* onceManager();

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/core/TerminationSignals.h"
 #include "speech/audio/QuitGuard.h"
@@ -16,8 +17,7 @@
 
 ProgramShutdown& ProgramShutdown::shared()
 {
-    static ProgramShutdown* shutdown = new ProgramShutdown();
-    return *shutdown;
+    return ServiceSlot<ProgramShutdown>::get([] { return new ProgramShutdown(); });
 }
 
 void ProgramShutdown::install(SingleInstance* instance)

@@ -14,6 +14,7 @@ class SingleInstance;
 class ProgramShutdown : public QObject {
     Q_OBJECT
 public:
+    ProgramShutdown() = default;
     static ProgramShutdown& shared();
 
     // Connects every quit request to run(); the channel is closed on the way.
@@ -29,8 +30,6 @@ signals:
     void step(const QString& name);
 
 private:
-    ProgramShutdown() = default;
-
     QPointer<SingleInstance> m_instance;
     bool m_installed = false;
     bool m_ran = false;

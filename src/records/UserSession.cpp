@@ -3,12 +3,12 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "platform/core/SecretStore.h"
+#include "platform/core/ServiceSlot.h"
 #include "records/PersistKeys.h"
 
 UserSession& UserSession::shared()
 {
-    static UserSession* session = new UserSession();
-    return *session;
+    return ServiceSlot<UserSession>::get([] { return new UserSession(); });
 }
 
 std::optional<UserBaseModel> UserSession::user() const

@@ -23,6 +23,7 @@
 class UserSession : public QObject {
     Q_OBJECT
 public:
+    UserSession() = default;
     static UserSession& shared();
 
     // Start-up: takes the stored token (the defaults file at once, the keyring
@@ -73,7 +74,6 @@ signals:
     void signedOut(SignOutReason reason);
 
 private:
-    UserSession() = default;
     void setToken(std::optional<QString> token);
     void runWaiters();
     // Forgets the remembered account and its password (keyring included).

@@ -1,5 +1,6 @@
 #include "screen/ScreenTanslateTool.h"
 
+#include "platform/core/ServiceSlot.h"
 #include "records/UserBaseModel.h"
 
 ScreenTanslateTool::ScreenTanslateTool()
@@ -9,8 +10,7 @@ ScreenTanslateTool::ScreenTanslateTool()
 
 ScreenTanslateTool& ScreenTanslateTool::shared()
 {
-    static ScreenTanslateTool* tool = new ScreenTanslateTool();
-    return *tool;
+    return ServiceSlot<ScreenTanslateTool>::get([] { return new ScreenTanslateTool(); });
 }
 
 void ScreenTanslateTool::start()

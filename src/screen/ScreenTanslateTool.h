@@ -9,6 +9,7 @@
 class ScreenTanslateTool : public SnipSession {
     Q_OBJECT
 public:
+    ScreenTanslateTool();
     static ScreenTanslateTool& shared();
     // Opens the panels, or closes them when they are open. Does nothing
     // unless a user is signed in.
@@ -16,5 +17,4 @@ public:
     void end();
 
 private:
-    ScreenTanslateTool();
 };

@@ -5,6 +5,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/core/TesseractRecognizer.h"
 #include "platform/core/TextRecognizer.h"
 #include "platform/core/ThreadPriority.h"
@@ -59,8 +60,7 @@ ScreenTool::ScreenTool()
 
 ScreenTool& ScreenTool::shared()
 {
-    static ScreenTool* tool = new ScreenTool();
-    return *tool;
+    return ServiceSlot<ScreenTool>::get([] { return new ScreenTool(); });
 }
 
 LanguageListModel ScreenTool::defaultLeftModel()

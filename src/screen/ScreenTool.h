@@ -43,6 +43,7 @@ class TextRecognizer;
 class ScreenTool : public QObject {
     Q_OBJECT
 public:
+    ScreenTool();
     using ImageBlock = std::function<void(const QImage&)>;
     using MessageBlock = std::function<void(const QString&)>;
 
@@ -132,7 +133,6 @@ public:
     static LanguageListModel defaultRightModel();
 
 private:
-    ScreenTool();
     void hurryWarmUp();
     struct Run;
     std::shared_ptr<Run> makeRun(const QImage& image, ImageBlock onImage, MessageBlock onMessage) const;

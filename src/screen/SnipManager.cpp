@@ -1,5 +1,6 @@
 #include "screen/SnipManager.h"
 
+#include "platform/core/ServiceSlot.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
@@ -11,8 +12,7 @@ SnipManager::SnipManager()
 
 SnipManager& SnipManager::shared()
 {
-    static SnipManager* manager = new SnipManager();
-    return *manager;
+    return ServiceSlot<SnipManager>::get([] { return new SnipManager(); });
 }
 
 void SnipManager::startCapture()

@@ -13,7 +13,6 @@
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
 #include "speech/session/LiveSession.h"
-#include "support/FakeDesktop.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -102,11 +101,10 @@ void Fixture::SetUp()
 {
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
     ASSERT_TRUE(dir.isValid());
+    TestEnv::resetDefaults();
+    harness = std::make_unique<ProgramHarness>(true);
     saved = Endpoints::instance();
     aimAtServer(server);
-    TestEnv::resetDefaults();
-    PXGlobalOptionManager::shared().reset();
-    ProgramWiring::wire(FakeDesktop::lasting());
     wired();
     QString why;
     ASSERT_TRUE(signIn(QStringLiteral("2468"), &why)) << why.toStdString();
@@ -116,7 +114,7 @@ PXTranslatePagerVC* Fixture::openInterpretingWindow()
 {
     window = new WindowHost();
     window->setStyleMask(15);
-    auto* vc = new PXTranslatePagerVC(LiveWiring::pagerHooks());
+    auto* vc = new PXTranslatePagerVC(LiveWiring::pagerHooks(harness->program()));
     window->setContentController(vc);
     window->resize(900, 300);
     window->show();
@@ -141,6 +139,7 @@ void Fixture::TearDown()
     UserSession::shared().clearToken();
     Endpoints::instance() = saved;
     TestEnv::spin(50);
+    harness.reset();
 }
 
 QStringList speak(const QString& folder, const QStringList& sentences)

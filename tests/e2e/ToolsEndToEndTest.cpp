@@ -43,6 +43,7 @@
 #include "support/FakeDesktop.h"
 #include "support/TestEnv.h"
 #include "support/TextPicture.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QClipboard>
 #include <QDate>
@@ -66,17 +67,18 @@ protected:
     {
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
         ASSERT_TRUE(files.isValid());
+        TestEnv::resetDefaults();
+        auto fake = std::make_unique<FakeDesktop>();
+        desktop = fake.get();
+        harness = std::make_unique<ProgramHarness>(true, std::move(fake));
         savedBaseURL = Endpoints::instance().baseURL;
         Endpoints::instance().baseURL = server.baseUrl();
-        TestEnv::resetDefaults();
-        ProgramWiring::wire(FakeDesktop::lasting());
         // Every notice the program shows in the HUD.
         noticeListener = std::make_unique<QObject>();
         auto record = [this](const QString& text) { notices.append(text); };
         QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(), record);
         QObject::connect(&SnipManager::shared(), &SnipSession::notice, noticeListener.get(), record);
         QObject::connect(&ScreenTanslateTool::shared(), &SnipSession::notice, noticeListener.get(), record);
-        FakeDesktop::lasting().clear();
         signIn();
     }
 
@@ -85,11 +87,10 @@ protected:
         QFile log(TestEnv::outputDir() + QStringLiteral("/e2e-tools-devserver.log"));
         if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
             log.write(server.lines().join(u'\n').toUtf8() + '\n');
-        FakeDesktop::lasting().clear();
         if (WindowHost* window = AppDelegate::shared().window())
             window->hide();
-        ProgramWiring::wire(FakeDesktop::lasting());
         Endpoints::instance().baseURL = savedBaseURL;
+        harness.reset();
     }
 
     // Signs in as the seeded demo user through the server's calls (the
@@ -153,12 +154,12 @@ protected:
 
     DevServerProcess server { QStringList { "--fixed-code", "2468" } };
     QTemporaryDir files;
+    std::unique_ptr<ProgramHarness> harness;
     QString savedBaseURL;
     std::unique_ptr<QObject> noticeListener;
     QStringList notices;
-    // The file panels of the wired screens, answered by the test.
-    FakeDesktop& desktop = FakeDesktop::lasting();
-    const QList<FakeDesktop::Panel>& panelRequests = desktop.panels;
+    // The program's desktop: the file panels, answered by the test.
+    FakeDesktop* desktop = nullptr;
 };
 
 TEST_F(X11_ToolsEndToEnd, DocumentUploadFollowedToItsDownloadLink)
@@ -182,7 +183,7 @@ TEST_F(X11_ToolsEndToEnd, DocumentUploadFollowedToItsDownloadLink)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Meeting notes\nSecond line\n");
     }
-    desktop.standingAnswer = path;
+    desktop->standingAnswer = path;
     ASSERT_TRUE(clickOn(panel->resView()->uploadBtn()));
     ASSERT_TRUE(TestEnv::waitFor(
         [&] {
@@ -260,11 +261,11 @@ TEST_F(X11_ToolsEndToEnd, PictureTranslatedThenFoundInTheHistory)
                              .render();
     const QString path = files.filePath("sign.png");
     ASSERT_TRUE(photo.save(path));
-    desktop.standingAnswer = path;
+    desktop->standingAnswer = path;
     ASSERT_TRUE(clickOn(panel->resView()->uploadBtn()));
     ASSERT_TRUE(TestEnv::waitFor([&] { return !panel->resView()->resImg()->image().isNull(); }, kWaitMs));
-    ASSERT_FALSE(panelRequests.isEmpty());
-    EXPECT_EQ(panelRequests.last().choice.filters, QStringList { "*.jpeg *.png *.jpg" });
+    ASSERT_FALSE(desktop->panels.isEmpty());
+    EXPECT_EQ(desktop->panels.last().choice.filters, QStringList { "*.jpeg *.png *.jpg" });
     screenshot("picture-panel-picked");
 
     ASSERT_TRUE(clickOn(panel->resView()->startBtn()));

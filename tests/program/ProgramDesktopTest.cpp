@@ -4,28 +4,40 @@
 #include "kit/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "support/FakeDesktop.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <gtest/gtest.h>
 
-// The program's desktop ends the program through its one ordered shutdown
-// and shows its notices in the HUD over the window asked for.
+// The program's own desktop ends the program through its one ordered
+// shutdown and shows its notices in the HUD over the window asked for.
 TEST(ProgramDesktop, QuitRunsTheProgramsShutdownAndNoticesShowInTheHud)
 {
-    ProgramDesktop desktop;
+    ProgramHarness harness;
+    Program& program = harness.program();
+    ASSERT_NE(dynamic_cast<ProgramDesktop*>(&program.desktop()), nullptr);
     int quits = 0;
-    AppDelegate::shared().setQuitHandler([&quits] { ++quits; });
-    desktop.quit();
-    AppDelegate::shared().setQuitHandler({});
+    program.appDelegate().setQuitHandler([&quits] { ++quits; });
+    program.desktop().quit();
     EXPECT_EQ(quits, 1);
 
     WindowHost window;
     window.resize(600, 400);
     window.show();
     TestEnv::spin(20);
-    desktop.showNotice(QStringLiteral("未能打开浏览器"), &window);
+    program.desktop().showNotice(QStringLiteral("未能打开浏览器"), &window);
     EXPECT_TRUE(ProgressHUD::shared().isShowing());
     EXPECT_EQ(ProgressHUD::shared().status(), "未能打开浏览器");
     EXPECT_EQ(ProgressHUD::shared().window(), &window);
     ProgressHUD::shared().hide(false);
+}
+
+// A program given a desktop hands that one to its screens.
+TEST(ProgramDesktop, AProgramGivenADesktopUsesIt)
+{
+    auto fake = std::make_unique<FakeDesktop>();
+    FakeDesktop* given = fake.get();
+    ProgramHarness harness(false, std::move(fake));
+    EXPECT_EQ(&harness.program().desktop(), given);
 }

@@ -10,10 +10,10 @@
 #include "records/UserBaseModel.h"
 #include "speech/share/SubtitleTool.h"
 #include "support/AccountServerFixture.h"
-#include "support/FakeDesktop.h"
 #include "support/FakeWebSocketPeer.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,8 +29,8 @@
 TEST(ShareTipWindow, TheMessageShowsWholeAboveTheButton)
 {
     TestEnv::resetDefaults();
-    ProgramWiring::wire(FakeDesktop::lasting());
-    auto* pager = new PXTranslatePagerVC(LiveWiring::pagerHooks());
+    ProgramHarness harness(true);
+    auto* pager = new PXTranslatePagerVC(LiveWiring::pagerHooks(harness.program()));
     WindowHost* window = pager->tip1Window();
     window->show();
     TestEnv::spin(50);
@@ -62,11 +62,12 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
 {
     peer.script("/api/language/getlist",
         ScriptedReply::json(QJsonObject { { "isSucceed", "true" }, { "message", "" }, { "result", QJsonArray() } }));
-    ProgramWiring::wire(FakeDesktop::lasting());
+    ProgramHarness harness(true);
+    aimAt(peer.origin());
     signInUser(QStringLiteral("42"));
 
     WindowHost interpreting;
-    auto* pager = new PXTranslatePagerVC(LiveWiring::pagerHooks());
+    auto* pager = new PXTranslatePagerVC(LiveWiring::pagerHooks(harness.program()));
     interpreting.setContentController(pager);
     interpreting.show();
     TestEnv::spin(100);
@@ -99,13 +100,13 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
 TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
 {
     TestEnv::resetDefaults();
-    ProgramWiring::wire(FakeDesktop::lasting());
+    ProgramHarness harness(true);
     FakeWebSocketPeer server;
     ASSERT_TRUE(server.start());
     const Endpoints saved = Endpoints::instance();
     Endpoints::instance().shareURL = server.origin() + "/share";
     auto* host = new WindowHost();
-    auto* pager = new PXTranslatePagerVC(LiveWiring::pagerHooks());
+    auto* pager = new PXTranslatePagerVC(LiveWiring::pagerHooks(harness.program()));
     host->setContentController(pager);
     host->show();
     WindowHost* sheet = pager->tip1Window();

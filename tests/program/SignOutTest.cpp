@@ -23,10 +23,10 @@
 #include "speech/session/SubtitleRows.h"
 #include "support/AccountServerFixture.h"
 #include "support/CloseRecorder.h"
-#include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/LateSecretBackend.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -56,8 +56,9 @@ public:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
+        harness = std::make_unique<ProgramHarness>(true);
+        aimAt(peer.origin());
         SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
-        ProgramWiring::wire(FakeDesktop::lasting());
         // The subtitle window shows a stand-in: what it shows plays no part here.
         ScreenTable::shared().translateContent = {};
         AppDelegate::shared();
@@ -89,6 +90,7 @@ public:
         LiveSession::shared().setParts({});
         PXGlobalOptionManager::shared().reset();
         delete window.data();
+        harness.reset();
         AccountServerFixture::TearDown();
         TestEnv::spin(100);
         TestEnv::resetDefaults();
@@ -109,7 +111,7 @@ public:
         user.userId = "42";
         user.account = "alice";
         UserSession::shared().setUser(user);
-        auto* home = new HomeVC(FakeDesktop::lasting());
+        auto* home = new HomeVC(harness->program().desktop());
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));
@@ -136,6 +138,7 @@ public:
     QTemporaryDir liveFiles;
     SubtitleRows rows;
     LateSecretBackend::State keyring;
+    std::unique_ptr<ProgramHarness> harness;
     QPointer<WindowHost> window;
     std::unique_ptr<QObject> listener;
     QStringList events;
@@ -220,7 +223,8 @@ TEST_F(ProgramSignOut, AServerAnswering401ToEverythingSignsOutOnceAndTheSignInSc
 TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
 {
     signInAndShowHome();
-    ScreenTable::shared().translateContent = [] { return new PXTranslatePagerVC(LiveWiring::pagerHooks()); };
+    ScreenTable::shared().translateContent
+        = [this] { return new PXTranslatePagerVC(LiveWiring::pagerHooks(harness->program())); };
     PXGlobalOptionManager::shared().reset();
     WindowHost* subtitles = PXGlobalOptionManager::shared().translateWindow();
     auto* pager = qobject_cast<PXTranslatePagerVC*>(subtitles->contentController());

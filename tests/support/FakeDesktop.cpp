@@ -21,12 +21,6 @@ void FakeDesktop::chooseSaveLocation(QWidget* over, const FileChoice& choice, Ch
     respond(std::move(chosen));
 }
 
-FakeDesktop& FakeDesktop::lasting()
-{
-    static auto* desktop = new FakeDesktop();
-    return *desktop;
-}
-
 QStringList FakeDesktop::noticeTexts() const
 {
     QStringList texts;

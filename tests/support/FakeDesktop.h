@@ -38,12 +38,6 @@ public:
     std::optional<QString> standingAnswer;
     // The texts of the notices, oldest first.
     QStringList noticeTexts() const;
-    // Forgets what was recorded and asked for.
-    void clear() { *this = FakeDesktop(); }
-
-    // One that lives as long as the test program, for the screens that the
-    // program's wiring makes (they may outlive a test).
-    static FakeDesktop& lasting();
 
     QList<QUrl> openedUrls;
     bool browserAnswers = true;

@@ -1,11 +1,11 @@
 #include "kit/standalone/TipTool.h"
 
 #include "kit/CustomTipView.h"
+#include "platform/core/ServiceSlot.h"
 
 TipTool& TipTool::shared()
 {
-    static TipTool* instance = new TipTool();
-    return *instance;
+    return ServiceSlot<TipTool>::get([] { return new TipTool(); });
 }
 
 TipTool::TipTool()

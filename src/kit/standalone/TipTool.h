@@ -14,6 +14,7 @@ class QWidget;
 class TipTool : public QObject {
     Q_OBJECT
 public:
+    TipTool();
     static TipTool& shared();
 
     CustomTipView* tipView();
@@ -24,7 +25,6 @@ public:
     static constexpr int kShowMs = 1000;
 
 private:
-    TipTool();
     QPointer<CustomTipView> m_tipView;
     QTimer m_removal;
 };

@@ -1,6 +1,7 @@
 #include "platform/core/Defaults.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 #include "platform/core/StoredFile.h"
 
 #include <QCoreApplication>
@@ -18,8 +19,7 @@ const QString kLegacyPassword = QStringLiteral("login_pwd");
 
 Defaults& Defaults::instance()
 {
-    static Defaults defaults;
-    return defaults;
+    return ServiceSlot<Defaults>::get([] { return new Defaults(); });
 }
 
 Defaults::Defaults()

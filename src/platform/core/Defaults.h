@@ -28,6 +28,7 @@
 class Defaults : public QObject {
     Q_OBJECT
 public:
+    Defaults();
     static Defaults& instance();
 
     // Plain string keys.
@@ -103,7 +104,6 @@ signals:
     void writeFailed(const QString& path, int error);
 
 private:
-    Defaults();
     bool save();
     void load();
     void keepAside();

@@ -1,6 +1,7 @@
 #include "platform/core/Endpoints.h"
 
 #include "BuildSettings.h"
+#include "platform/core/ServiceSlot.h"
 
 Endpoints Endpoints::fromBuild()
 {
@@ -27,6 +28,5 @@ Endpoints Endpoints::fromBuild()
 
 Endpoints& Endpoints::instance()
 {
-    static Endpoints endpoints = fromBuild();
-    return endpoints;
+    return ServiceSlot<Endpoints>::get([] { return new Endpoints(fromBuild()); });
 }

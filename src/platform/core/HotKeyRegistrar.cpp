@@ -3,6 +3,7 @@
 #include "platform/core/DesktopSession.h"
 #include "platform/core/Log.h"
 #include "platform/core/PortalShortcuts.h"
+#include "platform/core/ServiceSlot.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -111,12 +112,11 @@ HotKeyRegistrar::HotKeyRegistrar()
 {
 }
 
+HotKeyRegistrar::~HotKeyRegistrar() = default;
+
 HotKeyRegistrar& HotKeyRegistrar::instance()
 {
-    // Never destroyed: registrations held by other statics may be released
-    // during exit.
-    static HotKeyRegistrar* registrar = new HotKeyRegistrar();
-    return *registrar;
+    return ServiceSlot<HotKeyRegistrar>::get([] { return new HotKeyRegistrar(); });
 }
 
 unsigned HotKeyRegistrar::x11Mask(int modifiers)

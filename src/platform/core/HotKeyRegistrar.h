@@ -30,6 +30,8 @@ class HotKeyRegistrar {
 public:
     enum Modifier { Command = 1, Option = 2, Control = 4, Shift = 8 };
 
+    HotKeyRegistrar();
+    ~HotKeyRegistrar();
     static HotKeyRegistrar& instance();
 
     // key: a letter or digit ("J", "t"), or "Escape". Returns null when the key names no
@@ -58,7 +60,6 @@ public:
     struct Impl;
 
 private:
-    HotKeyRegistrar();
     friend class HotKey;
     void release(quint64 id);
     std::unique_ptr<Impl> d;

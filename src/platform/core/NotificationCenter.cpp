@@ -1,9 +1,10 @@
 #include "platform/core/NotificationCenter.h"
 
+#include "platform/core/ServiceSlot.h"
+
 NotificationCenter& NotificationCenter::instance()
 {
-    static NotificationCenter center;
-    return center;
+    return ServiceSlot<NotificationCenter>::get([] { return new NotificationCenter(); });
 }
 
 void NotificationCenter::observe(const QString& name, QObject* context, Handler handler)

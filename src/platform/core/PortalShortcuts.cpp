@@ -3,6 +3,7 @@
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/Log.h"
 #include "platform/core/PortalRequest.h"
+#include "platform/core/ServiceSlot.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -54,10 +55,7 @@ PortalShortcuts::PortalShortcuts()
 
 PortalShortcuts& PortalShortcuts::shared()
 {
-    // Never destroyed: registrations held by statics may be released during
-    // exit.
-    static PortalShortcuts* portal = new PortalShortcuts();
-    return *portal;
+    return ServiceSlot<PortalShortcuts>::get([] { return new PortalShortcuts(); });
 }
 
 void PortalShortcuts::setState(State state)

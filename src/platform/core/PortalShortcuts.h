@@ -31,6 +31,7 @@ class PortalShortcuts : public QObject {
 public:
     enum class State { unknown, available, missing };
 
+    PortalShortcuts();
     static PortalShortcuts& shared();
 
     // Asks once whether the desktop offers the portal; stateKnown follows.
@@ -61,7 +62,6 @@ private slots:
         const QDBusObjectPath& session, const QString& shortcutId, qulonglong timestamp, const QVariantMap& options);
 
 private:
-    PortalShortcuts();
     friend class PortalShortcut;
     struct Binding {
         QString id;

@@ -1,6 +1,7 @@
 #include "platform/core/SecretStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 
 #include <QTimer>
 #include <qt6keychain/keychain.h>
@@ -93,8 +94,7 @@ public:
 
 SecretStore& SecretStore::instance()
 {
-    static SecretStore* store = new SecretStore();
-    return *store;
+    return ServiceSlot<SecretStore>::get([] { return new SecretStore(); });
 }
 
 void SecretStore::setBackend(std::unique_ptr<SecretBackend> backend)

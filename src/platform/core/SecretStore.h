@@ -25,6 +25,7 @@
 class SecretStore : public QObject {
     Q_OBJECT
 public:
+    SecretStore() = default;
     static SecretStore& instance();
 
     // Replaces the backend (tests use an in-memory one, an unavailable one or
@@ -63,7 +64,6 @@ public:
     static std::unique_ptr<SecretBackend> makeUnavailableBackend();
 
 private:
-    SecretStore() = default;
     SecretBackend* backend();
     void enqueue(std::function<void(std::function<void()> finished)> operation);
     void runNext();

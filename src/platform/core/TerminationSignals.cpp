@@ -1,6 +1,7 @@
 #include "platform/core/TerminationSignals.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 
 #include <QSocketNotifier>
 #include <cerrno>
@@ -29,8 +30,7 @@ QList<int> TerminationSignals::handledSignals()
 
 TerminationSignals& TerminationSignals::instance()
 {
-    static TerminationSignals* handlers = new TerminationSignals();
-    return *handlers;
+    return ServiceSlot<TerminationSignals>::get([] { return new TerminationSignals(); });
 }
 
 bool TerminationSignals::install()

@@ -15,6 +15,7 @@ class QSocketNotifier;
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
+    TerminationSignals() = default;
     static TerminationSignals& instance();
 
     // Installs the handlers once; false when the pipe or a handler cannot be
@@ -27,7 +28,6 @@ signals:
     void received(int signal);
 
 private:
-    TerminationSignals() = default;
     void readPending();
 
     QSocketNotifier* m_notifier = nullptr;

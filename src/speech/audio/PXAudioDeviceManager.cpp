@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
+#include "platform/core/ServiceSlot.h"
 #include "speech/audio/PulseDeviceBackend.h"
 #include "speech/audio/QuitGuard.h"
 
@@ -35,9 +36,9 @@ bool settles(const std::function<bool()>& there)
 
 PXAudioDeviceManager& PXAudioDeviceManager::shared()
 {
-    static PXAudioDeviceManager* manager
-        = new PXAudioDeviceManager(std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath());
-    return *manager;
+    return ServiceSlot<PXAudioDeviceManager>::get([] {
+        return new PXAudioDeviceManager(std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath());
+    });
 }
 
 void PXAudioDeviceManager::prepareShared()

@@ -1,11 +1,11 @@
 #include "speech/audio/PXRecorderManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 
 PXRecorderManager& PXRecorderManager::shared()
 {
-    static PXRecorderManager* manager = new PXRecorderManager();
-    return *manager;
+    return ServiceSlot<PXRecorderManager>::get([] { return new PXRecorderManager(); });
 }
 
 PXRecorderManager::PXRecorderManager(AudioCaptureFactory factory)

@@ -1,6 +1,7 @@
 #include "speech/audio/RecordingTool.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 #include "speech/audio/CafRecorder.h"
 
 #include <QDateTime>
@@ -12,8 +13,7 @@
 
 RecordingTool& RecordingTool::shared()
 {
-    static RecordingTool* tool = new RecordingTool(documentsPath());
-    return *tool;
+    return ServiceSlot<RecordingTool>::get([] { return new RecordingTool(documentsPath()); });
 }
 
 RecordingTool::RecordingTool(const QString& basePath, AudioCaptureFactory capture, AudioOutputFactory output)

@@ -3,6 +3,7 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
+#include "platform/core/ServiceSlot.h"
 #include "records/SecretNodeList.h"
 
 #include <QMutexLocker>
@@ -16,8 +17,7 @@ QString orNoResult(const QString& text)
 
 WRSDKEJManager& WRSDKEJManager::shared()
 {
-    static WRSDKEJManager manager;
-    return manager;
+    return ServiceSlot<WRSDKEJManager>::get([] { return new WRSDKEJManager(); });
 }
 
 WRSDKEJManager::WRSDKEJManager()

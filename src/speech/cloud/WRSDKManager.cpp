@@ -1,6 +1,7 @@
 #include "speech/cloud/WRSDKManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 
 #include <QMutexLocker>
 
@@ -18,8 +19,7 @@ QString detailsOrNoResult(const QString& details)
 
 WRSDKManager& WRSDKManager::shared()
 {
-    static WRSDKManager manager;
-    return manager;
+    return ServiceSlot<WRSDKManager>::get([] { return new WRSDKManager(); });
 }
 
 WRSDKManager::WRSDKManager() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 #include "records/SecretNodeList.h"
 #include "speech/share/RelaySocketHandlers.h"
 
@@ -15,8 +16,7 @@ OrvTool::~OrvTool()
 
 OrvTool& OrvTool::shared()
 {
-    static OrvTool tool;
-    return tool;
+    return ServiceSlot<OrvTool>::get([] { return new OrvTool(); });
 }
 
 QString OrvTool::host()

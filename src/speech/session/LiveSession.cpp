@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
+#include "platform/core/ServiceSlot.h"
 #include "records/PXHistoryListModel.h"
 #include "records/SavedSessionKey.h"
 #include "records/UserKeys.h"
@@ -72,15 +73,11 @@ private:
 
 LiveSession& LiveSession::shared()
 {
-    // Kept for the whole process, like the windows that drive it. A sign-out
-    // stops the running session while its user is still known, so that its
-    // record is saved for that user.
-    static LiveSession* session = [] {
+    return ServiceSlot<LiveSession>::get([] {
         auto* s = new LiveSession();
-        QObject::connect(&UserSession::shared(), &UserSession::aboutToSignOut, s, [s] { s->stop(); });
+        s->stopOnSignOut(UserSession::shared());
         return s;
-    }();
-    return *session;
+    });
 }
 
 LiveSession::LiveSession(QObject* parent)
@@ -96,6 +93,11 @@ LiveSession::LiveSession(QObject* parent)
         Log::line(QStringLiteral("the speech service gave no end to the last turn; saving what came"));
         completeStop();
     });
+}
+
+void LiveSession::stopOnSignOut(UserSession& users)
+{
+    QObject::connect(&users, &UserSession::aboutToSignOut, this, [this] { stop(); });
 }
 
 LiveSession::~LiveSession()

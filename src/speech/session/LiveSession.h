@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class UserSession;
 class LiveAudioRoute;
 class LiveFrameSource;
 class LiveRecorder;
@@ -73,6 +74,10 @@ public:
     static LiveSession& shared();
     explicit LiveSession(QObject* parent = nullptr);
     ~LiveSession() override;
+
+    // A sign-out stops the running session while its user is still known,
+    // so that its record is saved for that user.
+    void stopOnSignOut(UserSession& users);
 
     void setParts(Parts parts);
     const Parts& parts() const { return m_parts; }

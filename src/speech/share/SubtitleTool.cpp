@@ -2,6 +2,7 @@
 
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
+#include "platform/core/ServiceSlot.h"
 #include "speech/share/RelaySocketHandlers.h"
 #include "text/JsonText.h"
 
@@ -16,8 +17,7 @@ SubtitleTool::~SubtitleTool()
 
 SubtitleTool& SubtitleTool::shared()
 {
-    static SubtitleTool tool;
-    return tool;
+    return ServiceSlot<SubtitleTool>::get([] { return new SubtitleTool(); });
 }
 
 void SubtitleTool::connect()

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -38,6 +39,30 @@ QFileDialog* openPanel(TestSystemDesktop& desktop, QWidget* over, const Desktop:
     QObject::disconnect(c);
     return dialog.data();
 }
+}
+
+// With no handler of its own, the desktop's opener (xdg-open) gets the
+// address: here a script of the test's found first on the PATH.
+TEST(SystemDesktop, AnAddressGoesToTheDesktopsOpener)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString record = dir.filePath("opened");
+    QFile script(dir.filePath("xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + record.toUtf8() + "'\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()) + ":" + path);
+    TestSystemDesktop desktop;
+    const bool handed = desktop.openUrl(QUrl("https://site.example.test/a?b=1"));
+    qputenv("PATH", path);
+    EXPECT_TRUE(handed);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QFile::exists(record) && QFileInfo(record).size() > 0; }, 5000));
+    QFile opened(record);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(opened.readAll(), "https://site.example.test/a?b=1");
 }
 
 TEST(SystemDesktop, AddressesGoToTheDesktopsBrowser)

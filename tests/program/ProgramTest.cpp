@@ -1,0 +1,45 @@
+#include "app/AppDelegate.h"
+#include "app/PXGlobalOptionManager.h"
+#include "app/ScreenTable.h"
+#include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/SecretStore.h"
+#include "records/UserSession.h"
+#include "screen/SnipManager.h"
+#include "speech/audio/PXAudioDeviceManager.h"
+#include "speech/session/LiveSession.h"
+#include "support/program/ProgramHarness.h"
+
+#include <gtest/gtest.h>
+
+TEST(ProgramTest, EveryAccessorReachesTheServicesOfTheProgramThatLives)
+{
+    ProgramHarness harness;
+    Program& program = harness.program();
+    const std::vector<std::pair<const void*, const void*>> pairs {
+        { &Defaults::instance(), &program.defaults() },
+        { &SecretStore::instance(), &program.secretStore() },
+        { &UserSession::shared(), &program.userSession() },
+        { &FNetworkTool::shared(), &program.network() },
+        { &PXAudioDeviceManager::shared(), &program.audioDevices() },
+        { &LiveSession::shared(), &program.liveSession() },
+        { &PXGlobalOptionManager::shared(), &program.options() },
+        { &SnipManager::shared(), &program.snips() },
+        { &ScreenTable::shared(), &program.screens() },
+        { &AppDelegate::shared(), &program.appDelegate() },
+    };
+    for (size_t i = 0; i < pairs.size(); ++i)
+        EXPECT_EQ(pairs[i].first, pairs[i].second) << "service " << i;
+}
+
+TEST(ProgramTest, AFreshProgramKeepsNothingOfTheOneBefore)
+{
+    {
+        ProgramHarness wired(true);
+        EXPECT_TRUE(bool(ScreenTable::shared().home));
+        EXPECT_TRUE(bool(ScreenTable::shared().mePage));
+    }
+    ProgramHarness fresh;
+    EXPECT_FALSE(bool(ScreenTable::shared().home));
+    EXPECT_FALSE(bool(ScreenTable::shared().mePage));
+}

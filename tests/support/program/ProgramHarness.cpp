@@ -1,0 +1,25 @@
+#include "support/program/ProgramHarness.h"
+
+#include "platform/ui/Desktop.h"
+#include "program/ProgramWiring.h"
+
+#include <QCoreApplication>
+
+ProgramHarness::ProgramHarness(bool wired)
+    : ProgramHarness(wired, nullptr)
+{
+}
+
+ProgramHarness::ProgramHarness(bool wired, std::unique_ptr<Desktop> desktop)
+    : m_program(std::make_unique<Program>(std::move(desktop)))
+{
+    if (wired)
+        ProgramWiring::wire(*m_program);
+}
+
+ProgramHarness::~ProgramHarness()
+{
+    m_program.reset();
+    // Objects the services handed to the event loop to delete go now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
