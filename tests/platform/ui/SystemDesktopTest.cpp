@@ -43,7 +43,7 @@ QFileDialog* openPanel(TestSystemDesktop& desktop, QWidget* over, const Desktop:
 
 // With no handler of its own, the desktop's opener (xdg-open) gets the
 // address: here a script of the test's found first on the PATH.
-TEST(SystemDesktop, AnAddressGoesToTheDesktopsOpener)
+TEST(X11_SystemDesktop, AnAddressGoesToTheDesktopsOpener)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
