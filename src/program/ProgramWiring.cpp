@@ -73,7 +73,7 @@ void wire(Program& program)
     table.translateContent = [&program] { return new PXTranslatePagerVC(LiveWiring::pagerHooks(program)); };
     table.shareTip = [] {
         auto* tip = new TipVC();
-        tip->type = 6;
+        tip->type = TipType::subtitlesShared;
         tip->configureTip();
         return tip;
     };
