@@ -19,6 +19,7 @@
 #include "settings/SessionExporter.h"
 #include "settings/SubtitleExportVC.h"
 #include "settings/SubtitleExportView.h"
+#include "speech/audio/RecordingTool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,7 +76,8 @@ void BM_OpenListOf10000Sessions(benchmark::State& state)
     auto* main = new ViewController();
     main->setPreferredContentSize(QSize(900, 500));
     window.setContentController(main);
-    auto* page = new SubtitleExportVC(main);
+    RecordingTool recordings(RecordingTool::documentsPath());
+    auto* page = new SubtitleExportVC(recordings, main);
     page->setGeometry(200, 40, 700, 460);
     page->loadViewIfNeeded();
     page->show();

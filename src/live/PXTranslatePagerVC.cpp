@@ -42,9 +42,9 @@ void PXTranslatePagerVC::setLiveShare(std::function<void(std::function<void(bool
     shareOpener() = std::move(open);
 }
 
-PXTranslatePagerVC::PXTranslatePagerVC(QWidget* parent)
+PXTranslatePagerVC::PXTranslatePagerVC(LiveServices services, const ScreenTable& screens, QWidget* parent)
     : ViewController(parent)
-    , m_session(new LiveWindowSession(this,
+    , m_session(new LiveWindowSession(this, services,
           {
               .languagesReady = [this] { return languagesReady(); },
               .begin = [this] { return beginSession(); },
@@ -73,7 +73,8 @@ PXTranslatePagerVC::PXTranslatePagerVC(QWidget* parent)
           { .transitionOnInterruption = true, .quietUnstartedStop = true }))
     , switchModel(SystemSysSwitchModel::stored())
     , isPlaying(m_session->playing)
-    , m_views(this, m_session->rows(),
+    , m_services(services)
+    , m_views(this, m_session->rows(), services.options, screens,
           {
               .optionMenu = [this](int code) { handleOptionMenu(code); },
               .collapse = [this] { didTap(); },
@@ -145,11 +146,11 @@ void PXTranslatePagerVC::viewDidLoad()
     requestLanguageList(1, type);
     requestLanguageList(2, type);
 
-    NotificationCenter::instance().observe(
+    m_services.notices.observe(
         PXGlobalOptionManager::changTranslateSetting, this, [this](QObject*) { toChangeFontsize(); });
     tipLab()->raise();
     tipLab()->hide();
-    NotificationCenter::instance().observe(
+    m_services.notices.observe(
         PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { toChangeMic(); });
     toChangeMic();
 
@@ -305,12 +306,12 @@ void PXTranslatePagerVC::toSelctRight()
 void PXTranslatePagerVC::toChangeMic()
 {
     optionView()->equipmentLab()->setText(
-        PXGlobalOptionManager::shared().isMicRelay() ? QStringLiteral("麦克风声音") : QStringLiteral("系统声音"));
+        m_services.options.isMicRelay() ? QStringLiteral("麦克风声音") : QStringLiteral("系统声音"));
 }
 
 void PXTranslatePagerVC::fitWindowToLines()
 {
-    m_placement.fitToLines(PXGlobalOptionManager::shared().subtitleLines());
+    m_placement.fitToLines(m_services.options.subtitleLines());
 }
 
 void PXTranslatePagerVC::toChangeFontsize()
@@ -349,14 +350,14 @@ void PXTranslatePagerVC::handleOptionMenu(int code)
 {
     switch (code) {
     case TranslateOptionView::header:
-        PXGlobalOptionManager::shared().showHomePage();
+        m_services.options.showHomePage();
         break;
     case TranslateOptionView::start:
         m_session->press();
         break;
     case TranslateOptionView::setting:
         // Above this window, which is kept on top of the others.
-        PXGlobalOptionManager::shared().settingWindow()->deminiaturizeAbove(this);
+        m_services.options.settingWindow()->deminiaturizeAbove(this);
         break;
     case TranslateOptionView::top:
         setWindowLevel(windowLevel() != normalLevel ? normalLevel : overlayLevel);
@@ -410,8 +411,8 @@ QString PXTranslatePagerVC::historyLabel(int type)
 
 QString PXTranslatePagerVC::historyTitle() const
 {
-    const QString prefix = PXGlobalOptionManager::shared().isMicRelay() ? QStringLiteral("同声传译(麦克风)")
-                                                                        : QStringLiteral("同声传译(系统)");
+    const QString prefix
+        = m_services.options.isMicRelay() ? QStringLiteral("同声传译(麦克风)") : QStringLiteral("同声传译(系统)");
     return prefix + QStringLiteral("(") + historyLabel(translationType) + QStringLiteral(")");
 }
 
@@ -444,12 +445,12 @@ bool PXTranslatePagerVC::beginSession()
         config.engine = LiveEngineKind::cloudRecognition;
     config.source = leftModel.value_or(LanguageListModel());
     config.target = rightModel.value_or(LanguageListModel());
-    config.micRelay = PXGlobalOptionManager::shared().isMicRelay();
+    config.micRelay = m_services.options.isMicRelay();
     config.historyTitle = historyTitle();
     config.historyType = 0;
     if (!m_session->start(config))
         return false;
-    showConnecting(LiveSession::shared().state() == LiveSessionState::starting);
+    showConnecting(m_services.session.state() == LiveSessionState::starting);
     return true;
 }
 

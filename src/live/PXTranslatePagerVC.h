@@ -2,6 +2,7 @@
 
 #include "live/InterpretingViews.h"
 #include "live/LanguageListLoader.h"
+#include "live/LiveServices.h"
 #include "live/LiveWindowPlacement.h"
 #include "platform/core/Json.h"
 #include "platform/ui/ViewController.h"
@@ -23,6 +24,7 @@ class SubtitleRows;
 class SubtitleTableView;
 class TranslateOptionView;
 class WindowHost;
+struct ScreenTable;
 
 // The floating interpreting window's content: the option bar over the
 // subtitle table. At load it lists the source and target languages of the
@@ -46,7 +48,8 @@ public:
     static constexpr int normalLevel = LiveWindowPlacement::normalLevel;
     static constexpr int overlayLevel = LiveWindowPlacement::overlayLevel;
 
-    explicit PXTranslatePagerVC(QWidget* parent = nullptr);
+    // The share-link sheet comes from the screen table.
+    PXTranslatePagerVC(LiveServices services, const ScreenTable& screens, QWidget* parent = nullptr);
     ~PXTranslatePagerVC() override;
 
     // Hooks the program fills: the microphone-permission check of the load
@@ -151,6 +154,7 @@ private:
     // again once it runs or ends.
     void showConnecting(bool connecting);
 
+    const LiveServices m_services;
     InterpretingViews m_views;
     LiveWindowPlacement m_placement;
     const LanguageListLoader m_languageLists;

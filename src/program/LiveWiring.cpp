@@ -2,12 +2,17 @@
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowCloser.h"
+#include "app/PXGlobalOptionManager.h"
 #include "kit/ProgressHUD.h"
 #include "live/LiveToolVC.h"
 #include "live/PXTranslatePagerVC.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Queue.h"
+#include "records/UserSession.h"
 #include "speech/audio/MicroManagement.h"
+#include "speech/audio/PXRecorderManager.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/LiveSessionParts.h"
 #include "speech/share/SubtitleTool.h"
@@ -46,6 +51,12 @@ void wire()
         share.translateSubject = [](const QString& text) { Log::line(QStringLiteral("字幕分享返回：") + text); };
         share.connect();
     });
+}
+
+LiveServices services()
+{
+    return { LiveSession::shared(), PXGlobalOptionManager::shared(), UserSession::shared(), PXRecorderManager::shared(),
+        NotificationCenter::instance(), Defaults::instance() };
 }
 
 void watchUnseenSession(LiveToolVC* tool)

@@ -24,6 +24,7 @@
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Queue.h"
 #include "platform/core/StoredFile.h"
 #include "platform/ui/FirstFrame.h"
@@ -42,6 +43,7 @@
 #include "settings/SettingMainVC.h"
 #include "settings/SystemSettingVC.h"
 #include "speech/audio/RecordingTool.h"
+#include "speech/cloud/WRSDKEJManager.h"
 #include "speech/session/LiveSession.h"
 #include "speech/share/SubtitleTool.h"
 
@@ -68,15 +70,18 @@ void wire()
     table.screenTranslate = [] { return new ScreenTranslateVC(); };
     table.contactCard = [](ViewController*) { return new ContactCustomerAlertView(); };
     table.documentPanel = [](ViewController*) -> QWidget* { return new DocTranslateAlertView(); };
-    table.translateContent = [] { return new PXTranslatePagerVC(); };
+    table.translateContent = [] { return new PXTranslatePagerVC(LiveWiring::services(), ScreenTable::shared()); };
     table.shareTip = [] {
         auto* tip = new TipVC();
         tip->type = 6;
         tip->configureTip();
         return tip;
     };
-    table.settingContent = [] { return new SettingMainVC(); };
-    table.mePage = [] { return new MeMianVC(); };
+    table.settingContent = [] {
+        return new SettingMainVC(
+            { PXGlobalOptionManager::shared(), NotificationCenter::instance(), RecordingTool::shared() });
+    };
+    table.mePage = [] { return new MeMianVC(RecordingTool::shared()); };
     table.settingPage = [] { return new SystemSettingVC(); };
     table.picturePanel = [](ViewController* home) -> QWidget* {
         auto* panel = new PictureTranslateView();
@@ -84,12 +89,12 @@ void wire()
         return panel;
     };
     table.speechRecognition = [] {
-        auto* tool = new SpeechRecognitionVC();
+        auto* tool = new SpeechRecognitionVC(LiveWiring::services());
         LiveWiring::watchUnseenSession(tool);
         return tool;
     };
     table.headphones = [] {
-        auto* tool = new HeadphonesTranslateVC();
+        auto* tool = new HeadphonesTranslateVC(LiveWiring::services(), WRSDKEJManager::shared());
         LiveWiring::watchUnseenSession(tool);
         return tool;
     };

@@ -160,7 +160,7 @@ TEST_F(PXTranslatePagerVCTest, OptionBarCodes)
 
     // Settings brings up the settings window.
     bar->didTap(bar->settingImg());
-    EXPECT_TRUE(PXGlobalOptionManager::shared().settingWindow()->isVisible());
+    EXPECT_TRUE(globalOptions().settingWindow()->isVisible());
 
     // The change icon reports 2 and changes nothing; the history icon never shows.
     const QString source = bar->sourceBtn()->currentText();
@@ -172,7 +172,7 @@ TEST_F(PXTranslatePagerVCTest, OptionBarCodes)
     // Code 0 shows the personal centre (and closes the settings window).
     bar->didTap(bar->headerImg());
     EXPECT_EQ(events.last(), "0");
-    EXPECT_FALSE(PXGlobalOptionManager::shared().settingWindow()->isVisible());
+    EXPECT_FALSE(globalOptions().settingWindow()->isVisible());
 
     // A callback left unset: the other one still fires.
     bar->didSelectItem = nullptr;
@@ -191,7 +191,7 @@ TEST_F(PXTranslatePagerVCTest, SettingsChangeTheRowsAtOnce)
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->sourceLab()->font().pixelSize(), 12);
 
-    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    PXGlobalOptionManager& options = globalOptions();
     options.setFontSize(24);
     cell = qobject_cast<TranslateCell*>(vc->mTableView()->viewAtRow(0));
     ASSERT_NE(cell, nullptr);
@@ -228,7 +228,7 @@ TEST_F(PXTranslatePagerVCTest, StartIsRefusedWithoutLanguagesOrWhileAnotherSessi
     vc->handleOptionMenu(TranslateOptionView::start);
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
-    LiveSession::shared().stop();
+    liveSession().stop();
 }
 
 TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
@@ -238,7 +238,7 @@ TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
     TranslateOptionView* bar = vc->optionView();
     vc->handleOptionMenu(TranslateOptionView::start);
     EXPECT_TRUE(vc->isPlaying);
-    EXPECT_TRUE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_TRUE(globalOptions().isTranslate());
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "结束");
     EXPECT_FALSE(bar->startBtn()->titleLab()->isEnabled());
     EXPECT_FALSE(bar->sourceBtn()->isEnabled());
@@ -246,23 +246,23 @@ TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
     EXPECT_EQ(vc->tipView()->host(), window.data());
     EXPECT_EQ(vc->tipView()->tipLab()->text(), "初始化中...");
     EXPECT_EQ(engineKinds, QList<int>({ 0 }));
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     // Keeping the window on top (it re-shows the window) does not end the session.
     vc->handleOptionMenu(TranslateOptionView::top);
     vc->handleOptionMenu(TranslateOptionView::top);
-    EXPECT_TRUE(LiveSession::shared().isActive());
+    EXPECT_TRUE(liveSession().isActive());
 
     engine->delegate->engineResult("Hello", "你好", false);
     engine->delegate->engineResult("Hello world", "你好世界", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
-    LiveSession::shared().tickElapsedTime();
+    liveSession().tickElapsedTime();
     EXPECT_EQ(bar->timeLab()->text(), "00:00:01");
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
     EXPECT_TRUE(bar->startBtn()->titleLab()->isEnabled());
 
     vc->handleOptionMenu(TranslateOptionView::start);
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_FALSE(globalOptions().isTranslate());
     EXPECT_EQ(vc->tipView()->tipLab()->text(), "结束保存中...");
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "开始");
     EXPECT_TRUE(bar->sourceBtn()->isEnabled());
@@ -281,7 +281,7 @@ TEST_F(PXTranslatePagerVCTest, TypeOneRunsTheOperatorOrTheCloudRecogniserByTheSw
         SystemSysSwitchModel switches;
         switches.gjModel = gj;
         SystemSysSwitchModel::store(switches);
-        PXGlobalOptionManager::shared().setIsMicRelay(true);
+        globalOptions().setIsMicRelay(true);
         scriptLanguages(peer, sources(), targets());
         open();
         engineKinds.clear();
@@ -294,7 +294,7 @@ TEST_F(PXTranslatePagerVCTest, TypeOneRunsTheOperatorOrTheCloudRecogniserByTheSw
         EXPECT_EQ(vc->historyTitle(), "同声传译(麦克风)(高精)");
         TestEnv::spin(1600);
         vc->handleOptionMenu(TranslateOptionView::start);
-        EXPECT_FALSE(LiveSession::shared().isActive());
+        EXPECT_FALSE(liveSession().isActive());
         delete window.data();
     }
 }
@@ -304,13 +304,13 @@ TEST_F(PXTranslatePagerVCTest, LostConnectionReturnsTheWindowToIdleAndSavesOnce)
     scriptLanguages(peer, sources(), targets());
     open();
     vc->handleOptionMenu(TranslateOptionView::start);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     engine->delegate->engineResult("One", "一", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
     engine->delegate->engineLost();
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->isPlaying; }));
     EXPECT_EQ(vc->optionView()->startBtn()->titleLab()->text(), "开始");
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_FALSE(globalOptions().isTranslate());
     TestEnv::spin(1600);
     vc->handleOptionMenu(TranslateOptionView::start); // a new start, then its stop
     vc->handleOptionMenu(TranslateOptionView::start);
@@ -325,7 +325,7 @@ TEST_F(PXTranslatePagerVCTest, TheEnginesReasonIsShownAsTheWindowGoesIdle)
     scriptLanguages(peer, sources(), targets());
     open();
     vc->handleOptionMenu(TranslateOptionView::start);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     ProgressHUD::shared().hide(false);
     auto delegate = engine->delegate;
     delegate->engineFailed("语音识别服务连接已断开，翻译已结束");
@@ -353,9 +353,9 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     TranslateOptionView* bar = vc->optionView();
     const QString idleHint = vc->tipStrLab()->text();
     vc->handleOptionMenu(TranslateOptionView::start);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
-    LiveSession::shared().tickElapsedTime();
-    LiveSession::shared().tickElapsedTime();
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
+    liveSession().tickElapsedTime();
+    liveSession().tickElapsedTime();
     EXPECT_EQ(bar->timeLab()->text(), "00:00:02");
     TestEnv::spin(1600);
     vc->handleOptionMenu(TranslateOptionView::start);
@@ -366,7 +366,7 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     engineReadyOnStart = false;
     vc->handleOptionMenu(TranslateOptionView::start);
     TestEnv::spin(100);
-    EXPECT_EQ(LiveSession::shared().state(), LiveSessionState::starting);
+    EXPECT_EQ(liveSession().state(), LiveSessionState::starting);
     EXPECT_EQ(bar->timeLab()->text(), "00:00:00") << "the clock starts again at each start";
     EXPECT_TRUE(vc->tipStrLab()->isVisibleTo(vc));
     EXPECT_EQ(vc->tipStrLab()->text(), "连接中...");
@@ -382,16 +382,16 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "开始");
     EXPECT_TRUE(bar->startBtn()->titleLab()->isEnabled());
     EXPECT_EQ(vc->tipStrLab()->text(), idleHint);
-    EXPECT_FALSE(LiveSession::shared().isActive());
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_FALSE(liveSession().isActive());
+    EXPECT_FALSE(globalOptions().isTranslate());
 
     // Stopped by the user while connecting: the same quiet way back.
     vc->handleOptionMenu(TranslateOptionView::start);
     TestEnv::spin(1600);
-    ASSERT_EQ(LiveSession::shared().state(), LiveSessionState::starting);
+    ASSERT_EQ(liveSession().state(), LiveSessionState::starting);
     vc->handleOptionMenu(TranslateOptionView::start);
     EXPECT_FALSE(vc->tipView()->isAttached());
-    EXPECT_FALSE(LiveSession::shared().isActive());
+    EXPECT_FALSE(liveSession().isActive());
     EXPECT_EQ(vc->tipStrLab()->text(), idleHint);
     EXPECT_EQ(PersistKeys::historyListKey().read().size(), savedBefore);
 }
@@ -401,12 +401,12 @@ TEST_F(PXTranslatePagerVCTest, ClosingTheWindowStopsAndSavesTheSession)
     scriptLanguages(peer, sources(), targets());
     open();
     vc->handleOptionMenu(TranslateOptionView::start);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     engine->delegate->engineResult("One", "一", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
     window->close();
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_FALSE(LiveSession::shared().isActive());
+    EXPECT_FALSE(liveSession().isActive());
     EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
 }
 
@@ -424,7 +424,7 @@ TEST_F(PXTranslatePagerVCTest, RowChangesAreSharedWhileSharingIsOn)
     vc->handleOptionMenu(TranslateOptionView::start);
     vc->handleOptionMenu(TranslateOptionView::share);
     EXPECT_EQ(opened, 1);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     engine->delegate->engineResult("Hi", "嗨", false);
     engine->delegate->engineResult("Hi you", "你好", true);
     ASSERT_TRUE(TestEnv::waitFor([&] { return sent.size() == 2; }));
@@ -542,7 +542,7 @@ TEST_F(PXTranslatePagerVCTest, NoticesShowOverTheInterpretingWindow)
     vc->handleOptionMenu(TranslateOptionView::start);
     EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
     EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
-    LiveSession::shared().stop();
+    liveSession().stop();
 }
 
 // The settings window opened from the interpreting window comes up above
@@ -553,7 +553,7 @@ TEST_F(PXTranslatePagerVCTest, SettingsWindowComesUpAboveTheWindowItIsOpenedFrom
     scriptLanguages(peer, sources(), targets());
     open();
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->windowLevel() == PXTranslatePagerVC::overlayLevel; }));
-    WindowHost* settings = PXGlobalOptionManager::shared().settingWindow();
+    WindowHost* settings = globalOptions().settingWindow();
     const QList<QPair<int, bool>> cases = { { PXTranslatePagerVC::overlayLevel, true },
         { PXTranslatePagerVC::normalLevel, false }, { PXTranslatePagerVC::overlayLevel, true } };
     for (const auto& [level, above] : cases) {
@@ -609,7 +609,7 @@ TEST_F(PXTranslatePagerVCTest, RowsKeepTheirIndentAndFitBelowTheBar)
     TestEnv::spin(50);
     EXPECT_EQ(vc->mTableView()->geometry().left(), PXTranslatePagerVC::kTableLeft);
 
-    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    PXGlobalOptionManager& options = globalOptions();
     const QRect bar(vc->optionView()->mapTo(window, QPoint(0, 0)), vc->optionView()->size());
     for (const qint64 mode : { 2, 0, 1 }) {
         for (const qint64 size : { 12, 16, 20, 24 }) {
@@ -667,8 +667,8 @@ TEST_F(PXTranslatePagerVCTest, RowsKeepTheirIndentAndFitBelowTheBar)
 TEST_F(PXTranslatePagerVCTest, OpensInsideTheScreenWithTheStoredLines)
 {
     scriptLanguages(peer, sources(), targets());
-    ScreenTable::shared().translateContent = [] { return new PXTranslatePagerVC(); };
-    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    program().screens().translateContent = [this] { return new PXTranslatePagerVC(services(), program().screens()); };
+    PXGlobalOptionManager& options = globalOptions();
     // The choice of an earlier run: 24 points and three lines.
     options.setFontSize(24);
     options.setSubtitleLines(3);
@@ -682,7 +682,7 @@ TEST_F(PXTranslatePagerVCTest, OpensInsideTheScreenWithTheStoredLines)
     EXPECT_GE(frame.top(), area.top());
     EXPECT_LE(frame.bottom(), area.bottom());
     EXPECT_GE(frame.left(), area.left());
-    ScreenTable::shared().translateContent = {};
+    program().screens().translateContent = {};
 }
 
 // A session that cannot be saved says so in the window, naming where its
@@ -693,8 +693,8 @@ TEST_F(PXTranslatePagerVCTest, ASessionThatCannotBeSavedSaysSoAndKeepsItsRows)
     open();
     blockSessionStore();
     vc->handleOptionMenu(TranslateOptionView::start);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
-    const QString fileName = LiveSession::shared().fileName();
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
+    const QString fileName = liveSession().fileName();
     engine->delegate->engineResult("Hello world", "你好世界", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
@@ -718,7 +718,7 @@ TEST_F(PXTranslatePagerVCTest, SystemSoundThatCannotBeCapturedIsRefusedAndCaptur
 {
     scriptLanguages(peer, sources(), targets());
     open();
-    PXGlobalOptionManager::shared().setIsMicRelay(false);
+    globalOptions().setIsMicRelay(false);
     setSystemSoundCheck(
         [] { return PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noSoundServer); });
     vc->handleOptionMenu(TranslateOptionView::start);
@@ -728,11 +728,11 @@ TEST_F(PXTranslatePagerVCTest, SystemSoundThatCannotBeCapturedIsRefusedAndCaptur
     EXPECT_FALSE(log.calls.contains("route.system"));
 
     // The microphone needs no sound check.
-    PXGlobalOptionManager::shared().setIsMicRelay(true);
+    globalOptions().setIsMicRelay(true);
     vc->handleOptionMenu(TranslateOptionView::start);
     EXPECT_TRUE(vc->isPlaying);
-    ASSERT_TRUE(TestEnv::waitFor([] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     ProgressHUD::shared().hide(false);
-    PXRecorderManager::shared().voiceDidFail(1, "麦克风无法录音");
+    program().recorders().voiceDidFail(1, "麦克风无法录音");
     EXPECT_EQ(ProgressHUD::shared().status(), "麦克风无法录音");
 }
