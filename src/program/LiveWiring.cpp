@@ -2,17 +2,13 @@
 
 #include "app/AppDelegate.h"
 #include "app/MainWindowCloser.h"
-#include "app/PXGlobalOptionManager.h"
 #include "kit/ProgressHUD.h"
 #include "live/LiveToolVC.h"
 #include "live/PXTranslatePagerVC.h"
-#include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/Queue.h"
-#include "records/UserSession.h"
+#include "program/Program.h"
 #include "speech/audio/MicroManagement.h"
-#include "speech/audio/PXRecorderManager.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/LiveSessionParts.h"
 #include "speech/share/SubtitleTool.h"
@@ -23,16 +19,16 @@
 
 namespace LiveWiring {
 
-void wire()
+void wire(Program& program)
 {
-    LiveSession::shared().setParts(LiveSessionParts::real());
+    program.liveSession().setParts(LiveSessionParts::real());
     PXTranslatePagerVC::setMicrophoneCheck([] {
         const QString text = MicroManagement::checkMicrophoneAuthorization();
         if (!text.isEmpty())
             ProgressHUD::shared().showNotice(text);
     });
-    PXTranslatePagerVC::setLiveShare([](std::function<void(bool)> done) {
-        SubtitleTool& share = SubtitleTool::shared();
+    PXTranslatePagerVC::setLiveShare([&program](std::function<void(bool)> done) {
+        SubtitleTool& share = program.liveShare();
         const std::shared_ptr<WsClient> socket = share.socket();
         if (socket && socket->isConnected()) {
             done(true);
@@ -53,17 +49,17 @@ void wire()
     });
 }
 
-LiveServices services()
+LiveServices services(Program& program)
 {
-    return { LiveSession::shared(), PXGlobalOptionManager::shared(), UserSession::shared(), PXRecorderManager::shared(),
-        NotificationCenter::instance(), Defaults::instance() };
+    return { program.liveSession(), program.options(), program.userSession(), program.recorders(),
+        program.notificationCenter(), program.defaults() };
 }
 
-void watchUnseenSession(LiveToolVC* tool)
+void watchUnseenSession(Program& program, LiveToolVC* tool)
 {
     QPointer<LiveToolVC> watched(tool);
-    QObject::connect(tool, &LiveToolVC::runsUnseenChanged, tool, [watched](bool unseen) {
-        MainWindowCloser* closer = AppDelegate::shared().closer();
+    QObject::connect(tool, &LiveToolVC::runsUnseenChanged, tool, [&program, watched](bool unseen) {
+        MainWindowCloser* closer = program.appDelegate().closer();
         if (!closer || !watched)
             return;
         if (unseen)
@@ -76,13 +72,13 @@ void watchUnseenSession(LiveToolVC* tool)
     });
     // A session stopped from elsewhere (sign-out, quit) or a window that
     // goes away leaves no notice behind.
-    QObject::connect(&LiveSession::shared(), &LiveSession::ended, tool, [watched](quint64 id, bool) {
-        MainWindowCloser* closer = AppDelegate::shared().closer();
+    QObject::connect(&program.liveSession(), &LiveSession::ended, tool, [&program, watched](quint64 id, bool) {
+        MainWindowCloser* closer = program.appDelegate().closer();
         if (closer && watched && watched->runsUnseen() && id == watched->sessionId())
             closer->clearUnseenSession();
     });
-    QObject::connect(tool, &QObject::destroyed, [] {
-        if (MainWindowCloser* closer = AppDelegate::shared().closer())
+    QObject::connect(tool, &QObject::destroyed, [&program] {
+        if (MainWindowCloser* closer = program.appDelegate().closer())
             closer->clearUnseenSession();
     });
 }

@@ -1,16 +1,17 @@
 #pragma once
 
-// The live tools' part of the program's wiring: the session's real parts,
-// the microphone check and live share of the interpreting window.
 #include "live/LiveServices.h"
 
+// The live tools' part of the program's wiring: the session's real parts,
+// the microphone check and live share of the interpreting window.
 class LiveToolVC;
+class Program;
 
 namespace LiveWiring {
-void wire();
+void wire(Program& program);
 // The services the live windows are built with.
-LiveServices services();
+LiveServices services(Program& program);
 // While the tool window's session runs with the window closed, the tray
 // icon says so and its menu can stop the session.
-void watchUnseenSession(LiveToolVC* tool);
+void watchUnseenSession(Program& program, LiveToolVC* tool);
 }

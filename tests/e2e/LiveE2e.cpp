@@ -8,6 +8,8 @@
 #include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
+#include "program/LiveWiring.h"
+#include "program/Program.h"
 #include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
@@ -100,11 +102,10 @@ void Fixture::SetUp()
 {
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
     ASSERT_TRUE(dir.isValid());
+    TestEnv::resetDefaults();
+    harness = std::make_unique<ProgramHarness>(true);
     saved = Endpoints::instance();
     aimAtServer(server);
-    TestEnv::resetDefaults();
-    PXGlobalOptionManager::shared().reset();
-    ProgramWiring::wire();
     wired();
     QString why;
     ASSERT_TRUE(signIn(QStringLiteral("2468"), &why)) << why.toStdString();
@@ -114,7 +115,7 @@ PXTranslatePagerVC* Fixture::openInterpretingWindow()
 {
     window = new WindowHost();
     window->setStyleMask(15);
-    auto* vc = new PXTranslatePagerVC();
+    auto* vc = new PXTranslatePagerVC(LiveWiring::services(harness->program()), harness->program().screens());
     window->setContentController(vc);
     window->resize(900, 300);
     window->show();
@@ -139,6 +140,7 @@ void Fixture::TearDown()
     UserSession::shared().clearToken();
     Endpoints::instance() = saved;
     TestEnv::spin(50);
+    harness.reset();
 }
 
 QStringList speak(const QString& folder, const QStringList& sentences)

@@ -5,6 +5,8 @@
 #include "live/PXTranslatePagerVC.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/WindowHost.h"
+#include "program/LiveWiring.h"
+#include "program/Program.h"
 #include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
 #include "speech/share/SubtitleTool.h"
@@ -12,6 +14,7 @@
 #include "support/FakeWebSocketPeer.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,8 +30,8 @@
 TEST(ShareTipWindow, TheMessageShowsWholeAboveTheButton)
 {
     TestEnv::resetDefaults();
-    ProgramWiring::wire();
-    auto* pager = new PXTranslatePagerVC();
+    ProgramHarness harness(true);
+    auto* pager = new PXTranslatePagerVC(LiveWiring::services(harness.program()), harness.program().screens());
     WindowHost* window = pager->tip1Window();
     window->show();
     TestEnv::spin(50);
@@ -60,11 +63,12 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
 {
     peer.script("/api/language/getlist",
         ScriptedReply::json(QJsonObject { { "isSucceed", "true" }, { "message", "" }, { "result", QJsonArray() } }));
-    ProgramWiring::wire();
+    ProgramHarness harness(true);
+    aimAt(peer.origin());
     signInUser(QStringLiteral("42"));
 
     WindowHost interpreting;
-    auto* pager = new PXTranslatePagerVC();
+    auto* pager = new PXTranslatePagerVC(LiveWiring::services(harness.program()), harness.program().screens());
     interpreting.setContentController(pager);
     interpreting.show();
     TestEnv::spin(100);
@@ -97,13 +101,13 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
 TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
 {
     TestEnv::resetDefaults();
-    ProgramWiring::wire();
+    ProgramHarness harness(true);
     FakeWebSocketPeer server;
     ASSERT_TRUE(server.start());
     const Endpoints saved = Endpoints::instance();
     Endpoints::instance().shareURL = server.origin() + "/share";
     auto* host = new WindowHost();
-    auto* pager = new PXTranslatePagerVC();
+    auto* pager = new PXTranslatePagerVC(LiveWiring::services(harness.program()), harness.program().screens());
     host->setContentController(pager);
     host->show();
     WindowHost* sheet = pager->tip1Window();

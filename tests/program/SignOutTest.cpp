@@ -15,6 +15,8 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/SecretStore.h"
 #include "platform/ui/WindowHost.h"
+#include "program/LiveWiring.h"
+#include "program/Program.h"
 #include "program/ProgramWiring.h"
 #include "records/UserSession.h"
 #include "speech/LiveFakes.h"
@@ -25,6 +27,7 @@
 #include "support/Input.h"
 #include "support/LateSecretBackend.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -54,8 +57,9 @@ public:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
+        harness = std::make_unique<ProgramHarness>(true);
+        aimAt(peer.origin());
         SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
-        ProgramWiring::wire();
         // The subtitle window shows a stand-in: what it shows plays no part here.
         ScreenTable::shared().translateContent = {};
         AppDelegate::shared();
@@ -88,6 +92,7 @@ public:
         PXGlobalOptionManager::shared().reset();
         WindowHost::setMainWindow(nullptr);
         delete window.data();
+        harness.reset();
         AccountServerFixture::TearDown();
         TestEnv::spin(100);
         TestEnv::resetDefaults();
@@ -135,6 +140,7 @@ public:
     QTemporaryDir liveFiles;
     SubtitleRows rows;
     LateSecretBackend::State keyring;
+    std::unique_ptr<ProgramHarness> harness;
     QPointer<WindowHost> window;
     std::unique_ptr<QObject> listener;
     QStringList events;
@@ -219,7 +225,9 @@ TEST_F(ProgramSignOut, AServerAnswering401ToEverythingSignsOutOnceAndTheSignInSc
 TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
 {
     signInAndShowHome();
-    ScreenTable::shared().translateContent = [] { return new PXTranslatePagerVC(); };
+    ScreenTable::shared().translateContent = [this] {
+        return new PXTranslatePagerVC(LiveWiring::services(harness->program()), harness->program().screens());
+    };
     PXGlobalOptionManager::shared().reset();
     WindowHost* subtitles = PXGlobalOptionManager::shared().translateWindow();
     auto* pager = qobject_cast<PXTranslatePagerVC*>(subtitles->contentController());
@@ -231,7 +239,7 @@ TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
     sheet->show();
 
     WindowHost tool;
-    auto* speech = new SpeechRecognitionVC();
+    auto* speech = new SpeechRecognitionVC(LiveWiring::services(harness->program()));
     tool.setContentController(speech);
     tool.show();
     speech->rows()->appendRow(SubtitleRows::makeRow("Hello", QString()));

@@ -27,6 +27,7 @@
 #include "settings/HistoryView.h"
 #include "settings/RowTableView.h"
 #include "settings/SettingPopUpButton.h"
+#include "speech/audio/RecordingTool.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -296,7 +297,8 @@ TEST_F(Screenshots, CardFrames)
         PersistKeys::historyListKey().write({ savedSession("2026-01-01 09:00:00", "晨会", 1767258000, "a"),
             savedSession("2026-01-02 14:30:00", "Weekly review", 1767364200, "b") });
         auto host = whiteHost(980, 600);
-        HistoryView pop;
+        RecordingTool recordings(RecordingTool::documentsPath());
+        HistoryView pop(recordings);
         pop.attachTo(host.get());
         expectLooksLike(shoot(host.get()), "card-saved-sessions");
     }
