@@ -16,7 +16,7 @@ class WRSDKEJManager;
 class HeadphonesTranslateVC : public LiveToolVC {
     Q_OBJECT
 public:
-    // The headphones engine's manager speaks the translations.
+    // The headphones engine's manager stops speaking when a session ends.
     HeadphonesTranslateVC(LiveServices services, WRSDKEJManager& speaker, QWidget* parent = nullptr);
     ~HeadphonesTranslateVC() override;
 
