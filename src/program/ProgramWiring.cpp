@@ -73,7 +73,7 @@ void wire(Program& program)
         = [&program] { return new PXTranslatePagerVC(LiveWiring::services(program), program.screens()); };
     table.shareTip = [] {
         auto* tip = new TipVC();
-        tip->type = 6;
+        tip->type = TipType::subtitlesShared;
         tip->configureTip();
         return tip;
     };

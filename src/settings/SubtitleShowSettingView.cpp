@@ -21,5 +21,5 @@ void SubtitleShowSettingView::didTap(int index)
 {
     setSelectIndex(index);
     applySelection();
-    m_options.setIsShowBilingual(index);
+    m_options.setIsShowBilingual(static_cast<SubtitleDisplay>(index));
 }
