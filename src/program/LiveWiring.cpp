@@ -9,7 +9,6 @@
 #include "platform/core/Queue.h"
 #include "speech/audio/MicroManagement.h"
 #include "speech/session/LiveSession.h"
-#include "speech/session/LiveSessionParts.h"
 #include "speech/share/SubtitleTool.h"
 #include "speech/share/WsClient.h"
 
@@ -20,7 +19,6 @@ namespace LiveWiring {
 
 void wire()
 {
-    LiveSession::shared().setParts(LiveSessionParts::real());
     PXTranslatePagerVC::setMicrophoneCheck([] {
         const QString text = MicroManagement::checkMicrophoneAuthorization();
         if (!text.isEmpty())

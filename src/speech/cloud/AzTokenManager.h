@@ -12,6 +12,7 @@
 #include <optional>
 
 class Json;
+struct Endpoints;
 
 // Fetches the speech-service token and region from the account server. The
 // first token of a session goes to the delegate; while the session runs a new
@@ -24,7 +25,8 @@ public:
     static constexpr int kRefreshIntervalMs = 480 * 1000;
     static constexpr int kMaxRetries = 3;
 
-    explicit AzTokenManager(QObject* parent = nullptr);
+    // The token comes encrypted under the key and vector of the endpoints.
+    explicit AzTokenManager(const Endpoints& endpoints, QObject* parent = nullptr);
     ~AzTokenManager() override;
 
     // The pending one-shot refresh, or none.
@@ -54,6 +56,7 @@ private:
     void scheduleRefresh();
     void cancelTimer();
 
+    const Endpoints& m_endpoints;
     AzRefreshTimer::Factory m_timerFactory;
     quint64 m_generation = 0;
 };

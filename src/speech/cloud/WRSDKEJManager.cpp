@@ -17,12 +17,13 @@ QString orNoResult(const QString& text)
 
 WRSDKEJManager& WRSDKEJManager::shared()
 {
-    return ServiceSlot<WRSDKEJManager>::get([] { return new WRSDKEJManager(); });
+    return ServiceSlot<WRSDKEJManager>::get([] { return new WRSDKEJManager(Endpoints::instance()); });
 }
 
-WRSDKEJManager::WRSDKEJManager()
-    : sub(Endpoints::instance().speechKey)
+WRSDKEJManager::WRSDKEJManager(const Endpoints& endpoints)
+    : sub(endpoints.speechKey)
     , speakerOutput([] { return spx::AudioConfig::fromDefaultSpeakerOutput(); })
+    , m_endpoints(endpoints)
 {
 }
 
@@ -100,6 +101,7 @@ void WRSDKEJManager::start(const std::optional<LanguageListModel>& source,
         fail(error.message);
     } else {
         Log::line(QStringLiteral("开始翻译"));
+        translationConfig->setEndpoint(m_endpoints.speechTranslationURL);
         translationConfig->setSpeechRecognitionLanguage(source->originalKey);
         translationConfig->addTargetLanguage(target->translationKey);
     }
@@ -109,6 +111,7 @@ void WRSDKEJManager::start(const std::optional<LanguageListModel>& source,
     if (!speechConfig) {
         fail(error.message);
     } else {
+        speechConfig->setEndpoint(m_endpoints.speechSynthesisURL);
         if (!voiceName.isEmpty())
             speechConfig->setSpeechSynthesisVoiceName(voiceName);
         speechConfig->setSpeechSynthesisLanguage(target->originalKey);

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+struct Endpoints;
+
 // The speech engine of the translation headphones: continuous recognition
 // with translation on a subscription key and region, and a synthesiser that
 // speaks a translation on the default speaker. The key and region of each
@@ -26,7 +28,8 @@
 class WRSDKEJManager {
 public:
     static WRSDKEJManager& shared();
-    WRSDKEJManager();
+    // The build's speech key and the service addresses come from the endpoints.
+    explicit WRSDKEJManager(const Endpoints& endpoints);
     ~WRSDKEJManager();
 
     QString sub;
@@ -63,6 +66,7 @@ private:
     void attachHandlers(spx::TranslationRecognizer& recognizer);
     void fail(const QString& why);
 
+    const Endpoints& m_endpoints;
     mutable QMutex m_mutex;
     QMutex m_speakMutex;
     std::shared_ptr<spx::SpeechSynthesizer> m_synthesizer;

@@ -4,8 +4,9 @@
 #include "platform/core/Json.h"
 #include "speech/operator/OrvTool.h"
 
-OperatorRecognizerEngine::OperatorRecognizerEngine()
-    : m_state(std::make_shared<State>())
+OperatorRecognizerEngine::OperatorRecognizerEngine(OrvTool& orv)
+    : m_orv(orv)
+    , m_state(std::make_shared<State>())
 {
 }
 
@@ -77,7 +78,7 @@ void OperatorRecognizerEngine::start(
 
 void OperatorRecognizerEngine::connectOrv(const QString& key, const QString& language)
 {
-    OrvTool& orv = OrvTool::shared();
+    OrvTool& orv = m_orv;
     orv.connect(key, language);
     m_state->connected = true;
     std::weak_ptr<LiveEngineDelegate> weak = m_delegate;
@@ -105,7 +106,7 @@ void OperatorRecognizerEngine::connectOrv(const QString& key, const QString& lan
 
 void OperatorRecognizerEngine::write(const QByteArray& frame)
 {
-    OrvTool::shared().writeFrame(frame);
+    m_orv.writeFrame(frame);
 }
 
 void OperatorRecognizerEngine::end()
@@ -114,7 +115,7 @@ void OperatorRecognizerEngine::end()
         return;
     m_state->running = false;
     if (m_state->connected) {
-        OrvTool& orv = OrvTool::shared();
+        OrvTool& orv = m_orv;
         orv.socketisConnectedRelay = nullptr;
         orv.translateSubject = nullptr;
         orv.closeSocket();

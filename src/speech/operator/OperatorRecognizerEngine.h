@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+class OrvTool;
+
 // The operator's streaming recogniser as a live engine: the account server
 // issues the key (SpeechTokenApi::operatorToken, "result" a JSON text with
 // "asr_key"), then the recogniser's websocket is opened with the key and
@@ -14,7 +16,7 @@
 // reported once; each says why first (engineFailed).
 class OperatorRecognizerEngine : public LiveEngine {
 public:
-    OperatorRecognizerEngine();
+    explicit OperatorRecognizerEngine(OrvTool& orv);
     ~OperatorRecognizerEngine() override;
 
     LiveEngineKind kind() const override { return LiveEngineKind::operatorRecognizer; }
@@ -49,6 +51,7 @@ private:
         bool running = false;
         bool connected = false;
     };
+    OrvTool& m_orv;
     std::shared_ptr<State> m_state;
     std::shared_ptr<LiveEngineDelegate> m_delegate;
 };

@@ -8,6 +8,11 @@
 
 #include <QMutexLocker>
 
+OrvTool::OrvTool(const Endpoints& endpoints)
+    : m_endpoints(endpoints)
+{
+}
+
 OrvTool::~OrvTool()
 {
     if (m_socket)
@@ -16,14 +21,13 @@ OrvTool::~OrvTool()
 
 OrvTool& OrvTool::shared()
 {
-    return ServiceSlot<OrvTool>::get([] { return new OrvTool(); });
+    return ServiceSlot<OrvTool>::get([] { return new OrvTool(Endpoints::instance()); });
 }
 
-QString OrvTool::host()
+QString OrvTool::host() const
 {
-    const Endpoints& endpoints = Endpoints::instance();
-    return SecretNodeList::operatorUsesAlternativeHosts(SecretNodeList::stored()) ? endpoints.recognizerAltURL
-                                                                                  : endpoints.recognizerURL;
+    return SecretNodeList::operatorUsesAlternativeHosts(SecretNodeList::stored()) ? m_endpoints.recognizerAltURL
+                                                                                  : m_endpoints.recognizerURL;
 }
 
 QUrl OrvTool::url(const QString& host, const QString& key, const QString& type)
