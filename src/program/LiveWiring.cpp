@@ -5,10 +5,20 @@
 #include "kit/ProgressHUD.h"
 #include "live/LiveToolVC.h"
 #include "live/PXTranslatePagerVC.h"
+#include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
 #include "speech/audio/MicroManagement.h"
+#include "speech/audio/PXAudioDeviceManager.h"
+#include "speech/audio/PXRecorderManager.h"
+#include "speech/audio/RecordingTool.h"
+#include "speech/cloud/WRSDKEJManager.h"
+#include "speech/cloud/WRSDKManager.h"
+#include "speech/operator/OrvTool.h"
 #include "speech/session/LiveSession.h"
+#include "speech/session/LiveSessionParts.h"
 #include "speech/share/SubtitleTool.h"
 #include "speech/share/WsClient.h"
 
@@ -19,6 +29,9 @@ namespace LiveWiring {
 
 void wire()
 {
+    LiveSession::shared().setParts(LiveSessionParts::real({ Endpoints::instance(), Defaults::instance(),
+        FNetworkTool::shared(), PXAudioDeviceManager::shared(), PXRecorderManager::shared(), RecordingTool::shared(),
+        WRSDKManager::shared(), WRSDKEJManager::shared(), OrvTool::shared(), SubtitleTool::shared() }));
     PXTranslatePagerVC::setMicrophoneCheck([] {
         const QString text = MicroManagement::checkMicrophoneAuthorization();
         if (!text.isEmpty())

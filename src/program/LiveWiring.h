@@ -1,7 +1,7 @@
 #pragma once
 
-// The live tools' part of the program's wiring: the microphone check and
-// live share of the interpreting window.
+// The live tools' part of the program's wiring: the session's real parts,
+// the microphone check and live share of the interpreting window.
 class LiveToolVC;
 
 namespace LiveWiring {

@@ -29,7 +29,6 @@
 #include "speech/cloud/WRSDKManager.h"
 #include "speech/operator/OrvTool.h"
 #include "speech/session/LiveSession.h"
-#include "speech/session/LiveSessionParts.h"
 #include "speech/share/SubtitleTool.h"
 
 Program::Owning::Owning()
@@ -46,14 +45,13 @@ Program::Program()
     : m_endpoints(Endpoints::fromBuild())
     , m_audioDevices(std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath())
     , m_recordings(RecordingTool::documentsPath())
-    , m_speechManager(*m_endpoints)
-    , m_headphonesSpeechManager(*m_endpoints)
-    , m_operatorRecognizer(*m_endpoints)
+    , m_speechManager(*m_endpoints, *m_network)
+    , m_headphonesSpeechManager(*m_endpoints, *m_defaults)
+    , m_operatorRecognizer(*m_endpoints, *m_defaults)
     , m_liveShare(*m_endpoints)
+    , m_liveSession(*m_defaults)
 {
     m_liveSession->stopOnSignOut(*m_userSession);
-    m_liveSession->setParts(LiveSessionParts::real({ *m_endpoints, *m_network, *m_audioDevices, *m_recorders,
-        *m_recordings, *m_speechManager, *m_headphonesSpeechManager, *m_operatorRecognizer, *m_liveShare }));
 }
 
 Program::~Program() = default;

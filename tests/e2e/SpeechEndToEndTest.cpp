@@ -3,6 +3,7 @@
 
 #include "DevServerProcess.h"
 #include "LiveE2e.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "speech/audio/PulseCaptureBackend.h"
 #include "speech/operator/OrvTool.h"
@@ -274,7 +275,7 @@ TEST(SpeechDevServer, UnknownCredentialsAreRefused)
     recognizer->startContinuousRecognition();
     EXPECT_TRUE(TestEnv::waitFor([&] { return canceled.load() == 1; }));
 
-    OrvTool orv(endpoints);
+    OrvTool orv(endpoints, Defaults::instance());
     QList<bool> states;
     orv.connect(QStringLiteral("made-up"), QStringLiteral("en"));
     orv.socketisConnectedRelay = [&](bool up) { states << up; };
@@ -334,7 +335,7 @@ TEST(SpeechDevServer, OperatorRecogniserAnswersInterimAndFinalTexts)
 
     Endpoints endpoints;
     endpoints.recognizerURL = server.baseUrl().replace("http:", "ws:") + "/asr";
-    OrvTool orv(endpoints);
+    OrvTool orv(endpoints, Defaults::instance());
     QList<bool> states;
     QStringList texts;
     orv.connect(key, QStringLiteral("en"));

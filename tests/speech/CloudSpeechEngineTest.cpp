@@ -48,7 +48,7 @@ protected:
         UserBaseModel::store(user);
         ASSERT_TRUE(dir.isValid());
         LiveSession::Parts parts;
-        parts.engines = LiveSessionParts::engines(speechManager, headphonesSpeechManager, orvTool);
+        parts.engines = LiveSessionParts::engines(speechManager, headphonesSpeechManager, orvTool, network);
         parts.route = std::make_shared<Route>(&fakeLog);
         parts.frames = std::make_shared<Frames>(&fakeLog);
         parts.recorder = std::make_shared<Recorder>(&fakeLog, dir.path());
@@ -88,12 +88,12 @@ protected:
     }
 
     // The engines' services, built on the fixture's endpoints.
-    WRSDKManager speechManager { endpoints };
-    WRSDKEJManager headphonesSpeechManager { endpoints };
-    OrvTool orvTool { endpoints };
+    WRSDKManager speechManager { endpoints, network };
+    WRSDKEJManager headphonesSpeechManager { endpoints, defaults };
+    OrvTool orvTool { endpoints, defaults };
     QTemporaryDir dir;
     LiveFakes::Log fakeLog;
-    LiveSession session;
+    LiveSession session { defaults };
     LiveSessionConfig config;
     SubtitleRows rows;
     QString id;

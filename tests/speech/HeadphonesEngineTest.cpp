@@ -24,7 +24,7 @@ using HeadphonesEngineTest = SpeechManagerFixture;
 TEST_F(HeadphonesEngineTest, ARefusedStartIsReportedBeforeReady)
 {
     endpoints.speechKey.clear();
-    WRSDKEJManager manager(endpoints);
+    WRSDKEJManager manager(endpoints, defaults);
     HeadphonesEngine engine(manager);
     auto reports = std::make_shared<Reports>();
     LanguageListModel source, target;
@@ -40,7 +40,7 @@ TEST_F(HeadphonesEngineTest, ARefusedStartIsReportedBeforeReady)
 TEST_F(HeadphonesEngineTest, ResultsGoToTheSessionUntilTheEnd)
 {
     endpoints.speechKey.clear();
-    WRSDKEJManager manager(endpoints);
+    WRSDKEJManager manager(endpoints, defaults);
     HeadphonesEngine engine(manager);
     auto reports = std::make_shared<Reports>();
     engine.start(LanguageListModel(), LanguageListModel(), reports);

@@ -1,5 +1,7 @@
 #include "LiveFakes.h"
 #include "SignalLog.h"
+#include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "records/PXHistoryListModel.h"
 #include "records/UserBaseModel.h"
@@ -44,7 +46,7 @@ protected:
         endpoints.recognizerURL = orv.origin() + QStringLiteral("/asr");
         ASSERT_TRUE(dir.isValid());
         LiveSession::Parts parts;
-        parts.engines = LiveSessionParts::engines(speechManager, headphonesSpeechManager, orvTool);
+        parts.engines = LiveSessionParts::engines(speechManager, headphonesSpeechManager, orvTool, network);
         parts.route = std::make_shared<Route>(&log);
         parts.frames = std::make_shared<Frames>(&log);
         parts.recorder = std::make_shared<Recorder>(&log, dir.path());
@@ -65,13 +67,15 @@ protected:
     FakeWebSocketPeer orv;
     // The engines' services: the operator's recogniser aimed at the fake socket.
     Endpoints endpoints;
-    OrvTool orvTool { endpoints };
-    WRSDKManager speechManager { endpoints };
-    WRSDKEJManager headphonesSpeechManager { endpoints };
+    Defaults& defaults = Defaults::instance();
+    FNetworkTool& network = FNetworkTool::shared();
+    OrvTool orvTool { endpoints, defaults };
+    WRSDKManager speechManager { endpoints, network };
+    WRSDKEJManager headphonesSpeechManager { endpoints, defaults };
     QTemporaryDir dir;
     Log log;
     std::shared_ptr<Translator> translator = std::make_shared<Translator>();
-    LiveSession session;
+    LiveSession session { defaults };
     LiveSessionConfig config;
     SubtitleRows rows;
 };

@@ -52,7 +52,7 @@ TEST_F(NetworkLogRedactionTest, NoSecretReachesTheLog)
         ScriptedReply::json(QJsonObject {
             { "isSucceed", true }, { "result", QJsonObject { { "key", encryptedKey }, { "area", "eastasia" } } } }));
     TokenSink sink;
-    AzTokenManager manager(endpoints);
+    AzTokenManager manager(endpoints, FNetworkTool::shared());
     manager.start(&sink);
     ASSERT_TRUE(TestEnv::waitFor([&] { return sink.received.token == speechToken; }));
     manager.stop();

@@ -1,5 +1,6 @@
 #include "network/NetworkFixture.h"
 #include "platform/core/AESCode.h"
+#include "platform/core/Defaults.h"
 #include "records/SecretNodeList.h"
 #include "speech/operator/OperatorTranslation.h"
 #include "speech/operator/OrvTool.h"
@@ -43,8 +44,10 @@ protected:
 
     FakeWebSocketPeer ws;
     Endpoints endpoints;
-    OrvTool orv { endpoints };
-    OperatorTranslation translation { endpoints, FNetworkTool::shared() };
+    Defaults& defaults = Defaults::instance();
+    FNetworkTool& network = FNetworkTool::shared();
+    OrvTool orv { endpoints, defaults };
+    OperatorTranslation translation { endpoints, defaults, network };
     QStringList events;
     QStringList logs;
 };

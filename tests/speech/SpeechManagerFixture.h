@@ -2,6 +2,7 @@
 
 #include "network/NetworkFixture.h"
 #include "platform/core/AESCode.h"
+#include "platform/core/Defaults.h"
 #include "speech/SpeechPeerFrames.h"
 #include "speech/cloud/AzRefreshTimer.h"
 #include "support/FakeWebSocketPeer.h"
@@ -89,6 +90,8 @@ protected:
 
     // What the speech managers are built with.
     Endpoints endpoints;
+    Defaults& defaults = Defaults::instance();
+    FNetworkTool& network = FNetworkTool::shared();
     FakeWebSocketPeer speech;
     // The refresh timers (the 480-second clock), fired by the test.
     ManualClock timers;

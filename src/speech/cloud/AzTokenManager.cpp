@@ -29,9 +29,10 @@ QString statusText(FResponseStatus status)
 }
 }
 
-AzTokenManager::AzTokenManager(const Endpoints& endpoints, QObject* parent)
+AzTokenManager::AzTokenManager(const Endpoints& endpoints, FNetworkTool& network, QObject* parent)
     : QObject(parent)
     , m_endpoints(endpoints)
+    , m_network(network)
     , m_timerFactory(AzRefreshTimer::eventLoopFactory())
 {
 }

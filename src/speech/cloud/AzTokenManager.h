@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class FNetworkTool;
 class Json;
 struct Endpoints;
 
@@ -25,8 +26,9 @@ public:
     static constexpr int kRefreshIntervalMs = 480 * 1000;
     static constexpr int kMaxRetries = 3;
 
-    // The token comes encrypted under the key and vector of the endpoints.
-    explicit AzTokenManager(const Endpoints& endpoints, QObject* parent = nullptr);
+    // The token is asked for through the REST client and comes encrypted
+    // under the key and vector of the endpoints.
+    AzTokenManager(const Endpoints& endpoints, FNetworkTool& network, QObject* parent = nullptr);
     ~AzTokenManager() override;
 
     // The pending one-shot refresh, or none.
@@ -57,6 +59,7 @@ private:
     void cancelTimer();
 
     const Endpoints& m_endpoints;
+    FNetworkTool& m_network;
     AzRefreshTimer::Factory m_timerFactory;
     quint64 m_generation = 0;
 };

@@ -1,5 +1,6 @@
 #include "speech/cloud/WRSDKEJManager.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
@@ -17,13 +18,15 @@ QString orNoResult(const QString& text)
 
 WRSDKEJManager& WRSDKEJManager::shared()
 {
-    return ServiceSlot<WRSDKEJManager>::get([] { return new WRSDKEJManager(Endpoints::instance()); });
+    return ServiceSlot<WRSDKEJManager>::get(
+        [] { return new WRSDKEJManager(Endpoints::instance(), Defaults::instance()); });
 }
 
-WRSDKEJManager::WRSDKEJManager(const Endpoints& endpoints)
+WRSDKEJManager::WRSDKEJManager(const Endpoints& endpoints, Defaults& defaults)
     : sub(endpoints.speechKey)
     , speakerOutput([] { return spx::AudioConfig::fromDefaultSpeakerOutput(); })
     , m_endpoints(endpoints)
+    , m_defaults(defaults)
 {
 }
 

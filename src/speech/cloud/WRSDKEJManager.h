@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class Defaults;
 struct Endpoints;
 
 // The speech engine of the translation headphones: continuous recognition
@@ -28,8 +29,9 @@ struct Endpoints;
 class WRSDKEJManager {
 public:
     static WRSDKEJManager& shared();
-    // The build's speech key and the service addresses come from the endpoints.
-    explicit WRSDKEJManager(const Endpoints& endpoints);
+    // The build's speech key and the service addresses come from the
+    // endpoints, the stored service nodes from the settings.
+    WRSDKEJManager(const Endpoints& endpoints, Defaults& defaults);
     ~WRSDKEJManager();
 
     QString sub;
@@ -67,6 +69,7 @@ private:
     void fail(const QString& why);
 
     const Endpoints& m_endpoints;
+    Defaults& m_defaults;
     mutable QMutex m_mutex;
     QMutex m_speakMutex;
     std::shared_ptr<spx::SpeechSynthesizer> m_synthesizer;

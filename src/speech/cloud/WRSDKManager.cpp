@@ -1,5 +1,6 @@
 #include "speech/cloud/WRSDKManager.h"
 
+#include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/ServiceSlot.h"
@@ -20,11 +21,12 @@ QString detailsOrNoResult(const QString& details)
 
 WRSDKManager& WRSDKManager::shared()
 {
-    return ServiceSlot<WRSDKManager>::get([] { return new WRSDKManager(Endpoints::instance()); });
+    return ServiceSlot<WRSDKManager>::get(
+        [] { return new WRSDKManager(Endpoints::instance(), FNetworkTool::shared()); });
 }
 
-WRSDKManager::WRSDKManager(const Endpoints& endpoints)
-    : azTokenManager(endpoints)
+WRSDKManager::WRSDKManager(const Endpoints& endpoints, FNetworkTool& network)
+    : azTokenManager(endpoints, network)
     , m_endpoints(endpoints)
 {
 }

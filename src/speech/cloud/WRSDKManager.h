@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class FNetworkTool;
 struct Endpoints;
 
 // The cloud speech engine of the interpreting and speech-recognition
@@ -32,8 +33,9 @@ struct Endpoints;
 class WRSDKManager : public AzTokenDelegate {
 public:
     static WRSDKManager& shared();
-    // The service addresses and the token's key come from the endpoints.
-    explicit WRSDKManager(const Endpoints& endpoints);
+    // The service addresses and the token's key come from the endpoints;
+    // the token is asked for through the REST client.
+    WRSDKManager(const Endpoints& endpoints, FNetworkTool& network);
     ~WRSDKManager() override;
 
     // Told when a session is ready; its owner clears it when it goes.

@@ -4,8 +4,9 @@
 #include "platform/core/Json.h"
 #include "speech/operator/OrvTool.h"
 
-OperatorRecognizerEngine::OperatorRecognizerEngine(OrvTool& orv)
+OperatorRecognizerEngine::OperatorRecognizerEngine(OrvTool& orv, FNetworkTool& network)
     : m_orv(orv)
+    , m_network(network)
     , m_state(std::make_shared<State>())
 {
 }

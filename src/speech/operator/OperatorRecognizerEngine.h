@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+class FNetworkTool;
 class OrvTool;
 
 // The operator's streaming recogniser as a live engine: the account server
@@ -16,7 +17,8 @@ class OrvTool;
 // reported once; each says why first (engineFailed).
 class OperatorRecognizerEngine : public LiveEngine {
 public:
-    explicit OperatorRecognizerEngine(OrvTool& orv);
+    // The key is asked for through the REST client.
+    OperatorRecognizerEngine(OrvTool& orv, FNetworkTool& network);
     ~OperatorRecognizerEngine() override;
 
     LiveEngineKind kind() const override { return LiveEngineKind::operatorRecognizer; }
@@ -52,6 +54,7 @@ private:
         bool connected = false;
     };
     OrvTool& m_orv;
+    FNetworkTool& m_network;
     std::shared_ptr<State> m_state;
     std::shared_ptr<LiveEngineDelegate> m_delegate;
 };

@@ -8,8 +8,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
-OperatorTranslation::OperatorTranslation(const Endpoints& endpoints, FNetworkTool& network)
+OperatorTranslation::OperatorTranslation(const Endpoints& endpoints, Defaults& defaults, FNetworkTool& network)
     : m_endpoints(endpoints)
+    , m_defaults(defaults)
     , m_network(network)
 {
 }

@@ -5,17 +5,18 @@
 #include <QString>
 #include <functional>
 
+class Defaults;
 class FNetworkTool;
 struct Endpoints;
 
 // The operator's text translation: one POST of {"text"} per recognised text
 // to <host>/translation_<from>_<to>, answered with {"text",
 // "translated_text"}. The host is the default one of the endpoints unless
-// the first stored node of the operator's own services selects the
-// alternative host; the POST goes through the REST client it is given.
+// the first node of the operator's own services stored in the settings
+// selects the alternative host; the POST goes through the REST client.
 class OperatorTranslation {
 public:
-    OperatorTranslation(const Endpoints& endpoints, FNetworkTool& network);
+    OperatorTranslation(const Endpoints& endpoints, Defaults& defaults, FNetworkTool& network);
 
     // A recognised text's punctuation loses the spaces that follow it.
     static constexpr const char* cleaningPattern = "[\\p{P}] +";
@@ -45,5 +46,6 @@ public:
 
 private:
     const Endpoints& m_endpoints;
+    Defaults& m_defaults;
     FNetworkTool& m_network;
 };

@@ -1,5 +1,6 @@
 #include "speech/operator/OrvTool.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/ServiceSlot.h"
@@ -8,8 +9,9 @@
 
 #include <QMutexLocker>
 
-OrvTool::OrvTool(const Endpoints& endpoints)
+OrvTool::OrvTool(const Endpoints& endpoints, Defaults& defaults)
     : m_endpoints(endpoints)
+    , m_defaults(defaults)
 {
 }
 
@@ -21,7 +23,7 @@ OrvTool::~OrvTool()
 
 OrvTool& OrvTool::shared()
 {
-    return ServiceSlot<OrvTool>::get([] { return new OrvTool(Endpoints::instance()); });
+    return ServiceSlot<OrvTool>::get([] { return new OrvTool(Endpoints::instance(), Defaults::instance()); });
 }
 
 QString OrvTool::host() const

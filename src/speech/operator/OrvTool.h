@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <memory>
 
+class Defaults;
 struct Endpoints;
 
 // Client of the operator's streaming recogniser: a websocket that takes raw
@@ -20,8 +21,9 @@ struct Endpoints;
 class OrvTool {
 public:
     static OrvTool& shared();
-    // The recogniser's hosts come from the endpoints.
-    explicit OrvTool(const Endpoints& endpoints);
+    // The recogniser's hosts come from the endpoints; which one from the
+    // service nodes stored in the settings.
+    OrvTool(const Endpoints& endpoints, Defaults& defaults);
     ~OrvTool();
 
     // Opens the websocket unless one is set. The callbacks are set after
@@ -47,6 +49,7 @@ public:
 
 private:
     const Endpoints& m_endpoints;
+    Defaults& m_defaults;
     mutable QMutex m_mutex;
     std::shared_ptr<WsClient> m_socket;
 };

@@ -72,8 +72,8 @@ private:
 
 class OperatorTextTranslator : public LiveTextTranslator {
 public:
-    OperatorTextTranslator(const Endpoints& endpoints, FNetworkTool& network)
-        : m_translation(endpoints, network)
+    OperatorTextTranslator(const Endpoints& endpoints, Defaults& defaults, FNetworkTool& network)
+        : m_translation(endpoints, defaults, network)
     {
     }
     void translate(const QString& text, bool isFinal, const LanguageListModel& source, const LanguageListModel& target,
@@ -91,10 +91,10 @@ private:
 
 namespace LiveSessionParts {
 
-LiveSession::EngineFactory engines(
-    WRSDKManager& speechManager, WRSDKEJManager& headphonesSpeechManager, OrvTool& operatorRecognizer)
+LiveSession::EngineFactory engines(WRSDKManager& speechManager, WRSDKEJManager& headphonesSpeechManager,
+    OrvTool& operatorRecognizer, FNetworkTool& network)
 {
-    return [&speechManager, &headphonesSpeechManager, &operatorRecognizer](
+    return [&speechManager, &headphonesSpeechManager, &operatorRecognizer, &network](
                LiveEngineKind kind) -> std::unique_ptr<LiveEngine> {
         switch (kind) {
         case LiveEngineKind::cloudTranslation:
@@ -104,7 +104,7 @@ LiveSession::EngineFactory engines(
         case LiveEngineKind::headphones:
             return std::make_unique<HeadphonesEngine>(headphonesSpeechManager);
         case LiveEngineKind::operatorRecognizer:
-            return std::make_unique<OperatorRecognizerEngine>(operatorRecognizer);
+            return std::make_unique<OperatorRecognizerEngine>(operatorRecognizer, network);
         }
         return nullptr;
     };
@@ -113,11 +113,13 @@ LiveSession::EngineFactory engines(
 LiveSession::Parts real(const LiveSessionServices& services)
 {
     LiveSession::Parts parts;
-    parts.engines = engines(services.speechManager, services.headphonesSpeechManager, services.operatorRecognizer);
+    parts.engines = engines(
+        services.speechManager, services.headphonesSpeechManager, services.operatorRecognizer, services.network);
     parts.route = std::make_shared<DeviceRoute>(services.audioDevices);
     parts.frames = std::make_shared<MicrophoneFrames>(services.recorders);
     parts.recorder = std::make_shared<SessionRecording>(services.recordings);
-    parts.translator = std::make_shared<OperatorTextTranslator>(services.endpoints, services.network);
+    parts.translator
+        = std::make_shared<OperatorTextTranslator>(services.endpoints, services.defaults, services.network);
     SubtitleTool& share = services.liveShare;
     parts.share = [&share](const QString& message) { share.write(message); };
     PXAudioDeviceManager& devices = services.audioDevices;

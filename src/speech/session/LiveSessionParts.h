@@ -2,6 +2,7 @@
 
 #include "speech/session/LiveSession.h"
 
+class Defaults;
 class FNetworkTool;
 class OrvTool;
 class PXAudioDeviceManager;
@@ -16,6 +17,7 @@ struct Endpoints;
 // keeps them for as long as the parts are in use.
 struct LiveSessionServices {
     const Endpoints& endpoints;
+    Defaults& defaults;
     FNetworkTool& network;
     PXAudioDeviceManager& audioDevices;
     PXRecorderManager& recorders;
@@ -31,8 +33,9 @@ struct LiveSessionServices {
 // the operator's text translation, the live-share socket, the check of the
 // computer's own sound and the headphones' speech.
 namespace LiveSessionParts {
-// The engines of each kind over the speech managers and the operator's recogniser.
-LiveSession::EngineFactory engines(
-    WRSDKManager& speechManager, WRSDKEJManager& headphonesSpeechManager, OrvTool& operatorRecognizer);
+// The engines of each kind over the speech managers and the operator's
+// recogniser, whose key comes through the REST client.
+LiveSession::EngineFactory engines(WRSDKManager& speechManager, WRSDKEJManager& headphonesSpeechManager,
+    OrvTool& operatorRecognizer, FNetworkTool& network);
 LiveSession::Parts real(const LiveSessionServices& services);
 }
