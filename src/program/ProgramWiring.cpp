@@ -72,7 +72,7 @@ void wire(Program& program)
     table.translateContent = [] { return new PXTranslatePagerVC(); };
     table.shareTip = [] {
         auto* tip = new TipVC();
-        tip->type = 6;
+        tip->type = TipType::subtitlesShared;
         tip->configureTip();
         return tip;
     };
