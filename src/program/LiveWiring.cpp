@@ -21,7 +21,9 @@ namespace LiveWiring {
 
 void wire(Program& program)
 {
-    program.liveSession().setParts(LiveSessionParts::real());
+    program.liveSession().setParts(LiveSessionParts::real({ program.endpoints(), program.defaults(), program.network(),
+        program.audioDevices(), program.recorders(), program.recordings(), program.speechManager(),
+        program.headphonesSpeechManager(), program.operatorRecognizer(), program.liveShare() }));
     PXTranslatePagerVC::setMicrophoneCheck([] {
         const QString text = MicroManagement::checkMicrophoneAuthorization();
         if (!text.isEmpty())
