@@ -43,8 +43,11 @@ Program::Owning::~Owning()
 
 Program::Program()
     : m_endpoints(Endpoints::fromBuild())
+    , m_userSession(*m_defaults, *m_secretStore)
+    , m_network(*m_userSession, *m_endpoints)
     , m_audioDevices(std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath())
     , m_recordings(RecordingTool::documentsPath())
+    , m_hotKeys(*m_portalShortcuts)
 {
     m_liveSession->stopOnSignOut(*m_userSession);
 }

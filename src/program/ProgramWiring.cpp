@@ -195,8 +195,9 @@ SettingsFileMove* startSettingsMove()
     // The signed-in user's session folder is compared with its index off
     // the GUI thread (files a cut-short save left are found), so that the
     // saved-session page's first opening finds that done.
-    const QString sessions = PersistKeys::historyListKey().key;
-    QThreadPool::globalInstance()->start([sessions] { SavedSessionStore(sessions).compareWithFolder(); });
+    const QString sessions = PersistKeys::historyListKey(Defaults::instance()).key;
+    QThreadPool::globalInstance()->start(
+        [sessions] { SavedSessionStore(Defaults::instance(), sessions).compareWithFolder(); });
     auto* move = new SettingsFileMove(qApp);
     QObject::connect(move, &SettingsFileMove::progress, &ProgressHUD::shared(), [](int done, int total) {
         ProgressHUD::shared().show(SettingsFileMove::progressText(done, total), ProgressHUDMode::Determinate);

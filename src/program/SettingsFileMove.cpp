@@ -91,7 +91,9 @@ bool SettingsFileMove::start()
         };
         for (Job& job : *jobs) {
             if (job.sessions)
-                job.ok = SavedSessionStore(job.key).moveList(job.before, [&](int done, int) { step(done); });
+                job.ok = SavedSessionStore(Defaults::instance(), job.key).moveList(job.before, [&](int done, int) {
+                    step(done);
+                });
             else {
                 int failed = 0;
                 job.after = PictureHistoryStore::movePicturesOut(

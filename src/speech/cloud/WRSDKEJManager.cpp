@@ -1,5 +1,6 @@
 #include "speech/cloud/WRSDKEJManager.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
@@ -66,7 +67,8 @@ void WRSDKEJManager::write(const QByteArray& frame)
 
 void WRSDKEJManager::chooseKeyAndRegion()
 {
-    const std::optional<SecretListModel> node = SecretNodeList::firstWithIsHeight(SecretNodeList::stored(), 0);
+    const std::optional<SecretListModel> node
+        = SecretNodeList::firstWithIsHeight(SecretNodeList::stored(Defaults::instance()), 0);
     if (node && !node->key.isEmpty()) {
         sub = node->key;
         region = node->area;

@@ -1,5 +1,6 @@
 #include "speech/operator/OperatorRecognizerEngine.h"
 
+#include "network/FNetworkTool.h"
 #include "network/api/SpeechTokenApi.h"
 #include "platform/core/Json.h"
 #include "speech/operator/OrvTool.h"
@@ -56,7 +57,7 @@ void OperatorRecognizerEngine::start(
     std::shared_ptr<State> state = m_state;
     std::weak_ptr<LiveEngineDelegate> weak = delegate;
     const QString language = source.translationKey;
-    SpeechTokenApi::operatorToken(
+    SpeechTokenApi::operatorToken(FNetworkTool::shared(),
         [this, state, weak, language](FResponseStatus status, const Json& json, const QString&) {
             // The session ended while the key was on its way: nothing starts.
             if (!state->running)

@@ -1,6 +1,7 @@
 #include "speech/operator/OperatorTranslation.h"
 
 #include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "records/SecretNodeList.h"
@@ -11,8 +12,9 @@
 QString OperatorTranslation::host()
 {
     const Endpoints& endpoints = Endpoints::instance();
-    return SecretNodeList::operatorUsesAlternativeHosts(SecretNodeList::stored()) ? endpoints.translateAltURL
-                                                                                  : endpoints.translateURL;
+    return SecretNodeList::operatorUsesAlternativeHosts(SecretNodeList::stored(Defaults::instance()))
+        ? endpoints.translateAltURL
+        : endpoints.translateURL;
 }
 
 QString OperatorTranslation::base()

@@ -1,5 +1,6 @@
 #include "speech/operator/OrvTool.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/ServiceSlot.h"
@@ -22,8 +23,9 @@ OrvTool& OrvTool::shared()
 QString OrvTool::host()
 {
     const Endpoints& endpoints = Endpoints::instance();
-    return SecretNodeList::operatorUsesAlternativeHosts(SecretNodeList::stored()) ? endpoints.recognizerAltURL
-                                                                                  : endpoints.recognizerURL;
+    return SecretNodeList::operatorUsesAlternativeHosts(SecretNodeList::stored(Defaults::instance()))
+        ? endpoints.recognizerAltURL
+        : endpoints.recognizerURL;
 }
 
 QUrl OrvTool::url(const QString& host, const QString& key, const QString& type)
