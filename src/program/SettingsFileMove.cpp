@@ -25,8 +25,9 @@ public:
     using QFutureWatcher<void>::QFutureWatcher;
 };
 
-SettingsFileMove::SettingsFileMove(QObject* parent)
+SettingsFileMove::SettingsFileMove(Defaults& defaults, QObject* parent)
     : QObject(parent)
+    , m_defaults(defaults)
 {
 }
 
@@ -47,8 +48,8 @@ bool SettingsFileMove::start()
         return true;
     m_jobs.clear();
     int total = 0;
-    for (const QString& key : Defaults::instance().keys()) {
-        const QJsonValue value = Defaults::instance().value(key);
+    for (const QString& key : m_defaults.keys()) {
+        const QJsonValue value = m_defaults.value(key);
         if (isListKey(key, kSessions)) {
             const QJsonArray list = value.isArray() ? value.toArray() : QJsonArray { value };
             m_jobs.append({ key, true, list, {}, false });
@@ -81,7 +82,7 @@ bool SettingsFileMove::start()
     QList<Job>* jobs = &m_jobs;
     m_worker = new Worker(this);
     connect(m_worker, &QFutureWatcher<void>::finished, this, [this] { apply(); });
-    m_worker->setFuture(QtConcurrent::run([jobs, largest, report, total] {
+    m_worker->setFuture(QtConcurrent::run([jobs, largest, report, total, defaults = &m_defaults] {
         int base = 0;
         std::atomic<int> lastStep { -1 };
         auto step = [&](int done) {
@@ -91,9 +92,7 @@ bool SettingsFileMove::start()
         };
         for (Job& job : *jobs) {
             if (job.sessions)
-                job.ok = SavedSessionStore(Defaults::instance(), job.key).moveList(job.before, [&](int done, int) {
-                    step(done);
-                });
+                job.ok = SavedSessionStore(*defaults, job.key).moveList(job.before, [&](int done, int) { step(done); });
             else {
                 int failed = 0;
                 job.after = PictureHistoryStore::movePicturesOut(
@@ -124,9 +123,9 @@ void SettingsFileMove::apply()
         if (job.sessions) {
             SavedSessionStore::setMoving(job.key, false);
             // The list leaves the settings only once all of it is stored.
-            const QJsonValue now = Defaults::instance().value(job.key);
+            const QJsonValue now = m_defaults.value(job.key);
             const QJsonArray nowList = now.isArray() ? now.toArray() : QJsonArray { now };
-            if (!job.ok || nowList != job.before || !Defaults::instance().remove(job.key))
+            if (!job.ok || nowList != job.before || !m_defaults.remove(job.key))
                 ok = false;
         } else {
             // Records whose pictures could not be written stay as they were.

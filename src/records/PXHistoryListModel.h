@@ -12,7 +12,7 @@
 class Defaults;
 
 // One saved live session; the list of a user's sessions is kept in the
-// store of PersistKeys::historyListKey().
+// store of PersistKeys::historyListKey(defaults).
 struct PXHistoryListModel {
     double timeStr = 0; // seconds since 1970 (UTC) when the session was saved
     QString title; // the saving window's name
