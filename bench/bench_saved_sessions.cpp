@@ -62,8 +62,8 @@ void storeSessions(int count)
 {
     UserBaseModel user;
     user.userId = QStringLiteral("bench");
-    UserBaseModel::store(user);
-    PersistKeys::historyListKey().write(benchSessions(count));
+    UserBaseModel::store(Defaults::instance(), user);
+    PersistKeys::historyListKey(Defaults::instance()).write(benchSessions(count));
 }
 
 // From asking the page to appear (it reads, sorts and shows the stored

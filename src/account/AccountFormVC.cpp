@@ -30,7 +30,7 @@ void AccountFormVC::viewDidLoad()
         takeChosenCountry();
     if (m_contactPanel) {
         QPointer<AccountFormVC> self(this);
-        HomeApi::contactList(this, [self](bool, const QList<ContactServiceModel>& entries) {
+        HomeApi::contactList(FNetworkTool::shared(), this, [self](bool, const QList<ContactServiceModel>& entries) {
             if (self)
                 self->fillContact(entries);
         });
@@ -119,7 +119,7 @@ void AccountFormVC::requestCode(AccountCall call, const QJsonObject& parameters)
     if (m_codeButton)
         m_codeButton->setEnabled(false);
     QPointer<AccountFormVC> self(this);
-    call(parameters, [self](FResponseStatus status, const Json&, const QString&) {
+    call(FNetworkTool::shared(), parameters, [self](FResponseStatus status, const Json&, const QString&) {
         if (!self)
             return;
         if (status != FResponseStatus::success) {
@@ -148,7 +148,7 @@ void AccountFormVC::signIn(AccountCall call, const QJsonObject& parameters, cons
 {
     ProgressHUD::shared().show(hudText, ProgressHUDMode::Indeterminate);
     QPointer<AccountFormVC> self(this);
-    call(parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
+    call(FNetworkTool::shared(), parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
         // The HUD goes away even when this screen was replaced meanwhile.
         ProgressHUD::shared().hide(true);
         if (!self)
@@ -158,7 +158,8 @@ void AccountFormVC::signIn(AccountCall call, const QJsonObject& parameters, cons
             return;
         }
         UserSession::shared().signIn(reply["result"]["token"].string());
-        UserRecordRefresh::refresh(self, [](bool) { LoginFlow::showHome(Qt::black); });
+        UserRecordRefresh::refresh(
+            FNetworkTool::shared(), UserSession::shared(), self, [](bool) { LoginFlow::showHome(Qt::black); });
     });
 }
 

@@ -468,7 +468,7 @@ void HomeVC::openBanner(int index)
         openURL(banner.address);
     } else if (banner.type == 6) {
         QPointer<HomeVC> self(this);
-        UserRecordRefresh::refresh(this, [self](bool) {
+        UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), this, [self](bool) {
             if (self)
                 self->showCodeInput();
         });
@@ -511,10 +511,11 @@ void HomeVC::didTap()
 void HomeVC::bindStudyCode(const QString& code)
 {
     QPointer<HomeVC> self(this);
-    AccountApi::bindInvitationCode(code, [self](FResponseStatus status, const Json& json, const QString&) {
-        if (self)
-            self->handleBindCode(status, json);
-    });
+    AccountApi::bindInvitationCode(
+        FNetworkTool::shared(), code, [self](FResponseStatus status, const Json& json, const QString&) {
+            if (self)
+                self->handleBindCode(status, json);
+        });
 }
 
 void HomeVC::handleBindCode(FResponseStatus status, const Json&)
@@ -550,7 +551,7 @@ void HomeVC::didTap5()
 void HomeVC::didTap2()
 {
     QPointer<HomeVC> self(this);
-    AccountApi::deleteAccount([self](FResponseStatus status, const Json& json, const QString&) {
+    AccountApi::deleteAccount(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
         if (self)
             self->handleAccountDeletion(status, json);
     });

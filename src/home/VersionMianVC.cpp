@@ -67,7 +67,7 @@ VersionForceAlertView* VersionMianVC::tipView()
 void VersionMianVC::didTap()
 {
     QPointer<VersionMianVC> self(this);
-    HomeApi::version([self](FResponseStatus status, const Json& json, const QString&) {
+    HomeApi::version(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
         if (self)
             self->handleVersionCheck(status, json);
     });

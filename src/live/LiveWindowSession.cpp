@@ -7,6 +7,7 @@
 #include "kit/ViewExtensions.h"
 #include "live/LiveStartChecks.h"
 #include "live/rows/SubtitleTableView.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Queue.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
@@ -298,7 +299,7 @@ void LiveWindowSession::showNotice(const QString& text)
 void LiveWindowSession::shareRow(const QString& text, const QString& translation, bool isSentence)
 {
     const std::function<void(const QString&)>& share = m_services.session.parts().share;
-    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(m_services.defaults);
     // No signed-in user: nobody to share with.
     if (!share || !user || user->userId.isEmpty())
         return;

@@ -8,6 +8,7 @@
 #include "live/OptionPopUpButton.h"
 #include "live/TranslateOptionView.h"
 #include "live/rows/SubtitleTableView.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Queue.h"
 #include "platform/ui/WindowHost.h"
@@ -71,7 +72,7 @@ PXTranslatePagerVC::PXTranslatePagerVC(LiveServices services, const ScreenTable&
                   },
           },
           { .transitionOnInterruption = true, .quietUnstartedStop = true }))
-    , switchModel(SystemSysSwitchModel::stored())
+    , switchModel(SystemSysSwitchModel::stored(Defaults::instance()))
     , isPlaying(m_session->playing)
     , m_services(services)
     , m_views(this, m_session->rows(), services.options, screens,

@@ -221,8 +221,8 @@ void FeekBackView::uploadPickedImage(const QString& path)
         return;
     }
     QPointer<FeekBackView> weak(this);
-    SupportApi::uploadAsset(
-        image, [weak, image](FResponseStatus status, const QString& address, const QString& message) {
+    SupportApi::uploadAsset(FNetworkTool::shared(), image,
+        [weak, image](FResponseStatus status, const QString& address, const QString& message) {
             if (!weak)
                 return;
             if (status != FResponseStatus::success) {
@@ -256,16 +256,17 @@ void FeekBackView::submitFeedback()
     if (!m_imgArr.isEmpty())
         body.insert(QStringLiteral("imageUrl"), m_imgArr.first());
     QPointer<FeekBackView> weak(this);
-    SupportApi::addMessage(body, [weak](FResponseStatus status, const Json&, const QString& message) {
-        if (!weak)
-            return;
-        // The typed text stays for another try.
-        if (status != FResponseStatus::success) {
-            if (!serverSaysWhy(status, message))
-                ProgressHUD::shared().showNotice(QStringLiteral("反馈发送失败，请稍后重试"));
-            return;
-        }
-        ProgressHUD::shared().showNotice(QStringLiteral("反馈成功"));
-        weak->removeFromSuperview();
-    });
+    SupportApi::addMessage(
+        FNetworkTool::shared(), body, [weak](FResponseStatus status, const Json&, const QString& message) {
+            if (!weak)
+                return;
+            // The typed text stays for another try.
+            if (status != FResponseStatus::success) {
+                if (!serverSaysWhy(status, message))
+                    ProgressHUD::shared().showNotice(QStringLiteral("反馈发送失败，请稍后重试"));
+                return;
+            }
+            ProgressHUD::shared().showNotice(QStringLiteral("反馈成功"));
+            weak->removeFromSuperview();
+        });
 }

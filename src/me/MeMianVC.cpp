@@ -12,9 +12,11 @@
 #include "me/SysConfigRequest.h"
 #include "network/api/InviteApi.h"
 #include "network/api/UserRecordRefresh.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
 #include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "settings/HistoryView.h"
 
 #include <QJsonObject>
@@ -89,7 +91,7 @@ void MeMianVC::viewDidLoad()
     BaseViewController::viewDidLoad();
     Anchors::make(meView()).edges(this);
     QPointer<MeMianVC> weak(this);
-    InviteApi::studyCardInfo([weak](FResponseStatus status, const Json& json, const QString&) {
+    InviteApi::studyCardInfo(FNetworkTool::shared(), [weak](FResponseStatus status, const Json& json, const QString&) {
         if (!weak || status != FResponseStatus::success)
             return;
         weak->meView()->codeLab()->setText(parseStudyCodeInfo(json["result"]).studentCode);
@@ -100,7 +102,7 @@ void MeMianVC::viewWillAppear()
 {
     BaseViewController::viewWillAppear();
     QPointer<MeMianVC> weak(this);
-    UserRecordRefresh::refresh(this, [weak](bool) {
+    UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), this, [weak](bool) {
         if (weak)
             weak->meView()->updateUserInfo();
     });
@@ -162,7 +164,7 @@ void MeMianVC::showShareAlert(const QString& address)
     ShareAppAlertView* card = shareView();
     if (!showOverlay(card))
         return;
-    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
     card->titleLab()->setText(QStringLiteral("@") + (user ? user->account : QString()));
     if (user)
         setRemoteImage(card->headerImg(), user->avatarAddress, QStringLiteral("userDufel"));

@@ -43,6 +43,8 @@ Program::Owning::~Owning()
 
 Program::Program()
     : m_endpoints(Endpoints::fromBuild())
+    , m_userSession(*m_defaults, *m_secretStore)
+    , m_network(*m_userSession, *m_endpoints)
     , m_audioDevices(std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath())
     , m_recordings(RecordingTool::documentsPath())
     , m_speechManager(*m_endpoints, *m_network)
@@ -50,6 +52,7 @@ Program::Program()
     , m_operatorRecognizer(*m_endpoints, *m_defaults)
     , m_liveShare(*m_endpoints)
     , m_liveSession(*m_defaults)
+    , m_hotKeys(*m_portalShortcuts)
 {
     m_liveSession->stopOnSignOut(*m_userSession);
 }

@@ -100,9 +100,9 @@ private:
     OwnedService<OrvTool> m_operatorRecognizer;
     OwnedService<SubtitleTool> m_liveShare;
     OwnedService<LiveSession> m_liveSession;
-    // Global keys.
-    OwnedService<HotKeyRegistrar> m_hotKeys;
+    // Global keys (the portal first: the registrar binds through it).
     OwnedService<PortalShortcuts> m_portalShortcuts;
+    OwnedService<HotKeyRegistrar> m_hotKeys;
     // Timers and alert cards.
     OwnedService<MCGCDTimer> m_timers;
     OwnedService<TipAlertView> m_alerts;

@@ -199,9 +199,11 @@ SettingsFileMove* startSettingsMove(Program& program)
     // The signed-in user's session folder is compared with its index off
     // the GUI thread (files a cut-short save left are found), so that the
     // saved-session page's first opening finds that done.
-    const QString sessions = PersistKeys::historyListKey().key;
-    QThreadPool::globalInstance()->start([sessions] { SavedSessionStore(sessions).compareWithFolder(); });
-    auto* move = new SettingsFileMove(program.defaults(), qApp);
+    Defaults& defaults = program.defaults();
+    const QString sessions = PersistKeys::historyListKey(defaults).key;
+    QThreadPool::globalInstance()->start(
+        [&defaults, sessions] { SavedSessionStore(defaults, sessions).compareWithFolder(); });
+    auto* move = new SettingsFileMove(defaults, qApp);
     QObject::connect(move, &SettingsFileMove::progress, &ProgressHUD::shared(), [](int done, int total) {
         ProgressHUD::shared().show(SettingsFileMove::progressText(done, total), ProgressHUDMode::Determinate);
         ProgressHUD::shared().setProgress(total > 0 ? double(done) / total : 1.0);

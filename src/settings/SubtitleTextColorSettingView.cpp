@@ -1,6 +1,7 @@
 #include "settings/SubtitleTextColorSettingView.h"
 
 #include "app/PXGlobalOptionManager.h"
+#include "platform/core/Defaults.h"
 #include "records/TranslateSettingModel.h"
 #include "records/TypedKey.h"
 #include "records/UserKeys.h"
@@ -22,7 +23,7 @@ QStringList SubtitleTextColorSettingView::colors()
 
 void SubtitleTextColorSettingView::loadSavedSelection()
 {
-    const std::optional<TranslateSettingModel> record = PersistKeys::translateSettingKey().read();
+    const std::optional<TranslateSettingModel> record = PersistKeys::translateSettingKey(Defaults::instance()).read();
     if (!record)
         return;
     const QString saved = type != 0 ? record->translationTextColor : record->originalTextColor;

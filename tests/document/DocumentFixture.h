@@ -101,7 +101,10 @@ protected:
         return path;
     }
 
-    std::optional<DocumentTranslationModel> record() { return PersistKeys::documentHistoryKey().read(); }
+    std::optional<DocumentTranslationModel> record()
+    {
+        return PersistKeys::documentHistoryKey(Defaults::instance()).read();
+    }
 
     // The poll clock, moved on by hand.
     ManualClock time;

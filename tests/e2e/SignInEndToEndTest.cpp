@@ -183,7 +183,7 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
         << "\nlast server line: " << server.lines().last().toStdString();
     EXPECT_TRUE(login.isNull());
     ASSERT_TRUE(TestEnv::waitFor([] { return Defaults::instance().contains(PersistKeys::userInfo); }, kScreenMs));
-    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
     ASSERT_TRUE(user.has_value());
     EXPECT_EQ(user->account, "demo");
     EXPECT_TRUE(UserSession::shared().token().has_value());
@@ -246,7 +246,7 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
     EXPECT_TRUE(TestEnv::waitFor([&] { return home.isNull(); }, kScreenMs));
     EXPECT_FALSE(UserSession::shared().token().has_value());
     EXPECT_FALSE(Defaults::instance().contains(PersistKeys::userInfo));
-    EXPECT_FALSE(UserBaseModel::stored().has_value());
+    EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()).has_value());
     // The fresh sign-in screen asked for its own picture and got it.
     LoginVC* again = content<LoginVC>();
     EXPECT_FALSE(printedPictureCode(again).isEmpty());

@@ -13,6 +13,7 @@
 #include "live/HeadphonesTranslateVC.h"
 #include "live/OptionPopUpButton.h"
 #include "live/SpeechRecognitionVC.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/WindowHost.h"
 #include "program/LiveWiring.h"
@@ -135,7 +136,7 @@ protected:
     // The one saved record, and its recording kept for removal.
     PXHistoryListModel savedRecord()
     {
-        const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+        const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
         EXPECT_EQ(records.size(), 1);
         if (records.isEmpty())
             return PXHistoryListModel();

@@ -57,9 +57,9 @@ TEST_F(HomeWindow, StartupSendsFourRequestsThenTheVersionCheckWithTheStoredToken
     EXPECT_EQ(window->backgroundColor(), QColor(Qt::white));
     EXPECT_EQ(home->mainView()->geometry(), QRect(180, 50, 800, 550));
     EXPECT_EQ(home->leftView()->geometry(), QRect(0, 50, 180, 550));
-    EXPECT_EQ(UserBaseModel::stored()->userId, "42");
-    ASSERT_TRUE(SystemSysSwitchModel::stored());
-    EXPECT_EQ(SystemSysSwitchModel::stored()->gjModel, 2);
+    EXPECT_EQ(UserBaseModel::stored(Defaults::instance())->userId, "42");
+    ASSERT_TRUE(SystemSysSwitchModel::stored(Defaults::instance()));
+    EXPECT_EQ(SystemSysSwitchModel::stored(Defaults::instance())->gjModel, 2);
 
     // Each appearance checks the version again.
     window->setContentController(new FakeLogin());
@@ -90,10 +90,10 @@ TEST_F(HomeWindow, NodeListIsStoredWithTheTopLevelLocalAndGeneralNodesRenamed)
         // delay past the home screen's first moments.
         const QString general = QString::fromUtf8(c.generalName);
         EXPECT_TRUE(TestEnv::waitFor([&] {
-            const QList<SecretListModel> now = SecretNodeList::stored();
+            const QList<SecretListModel> now = SecretNodeList::stored(Defaults::instance());
             return now.size() == 3 && now[1].name == general && now[1].local == c.local;
         }));
-        const QList<SecretListModel> stored = SecretNodeList::stored();
+        const QList<SecretListModel> stored = SecretNodeList::stored(Defaults::instance());
         ASSERT_EQ(stored.size(), 3);
         EXPECT_EQ(stored[0].name, "A");
         EXPECT_EQ(stored[1].name, QString::fromUtf8(c.generalName));
@@ -108,12 +108,12 @@ TEST_F(HomeWindow, NodeListIsStoredWithTheTopLevelLocalAndGeneralNodesRenamed)
     scriptStartup();
     peer.script("/api/SecretKey/GetDefaultList", ScriptedReply::json(envelope(false)));
     showHome();
-    EXPECT_EQ(SecretNodeList::stored().size(), 3);
+    EXPECT_EQ(SecretNodeList::stored(Defaults::instance()).size(), 3);
     peer.clear();
     scriptStartup();
     peer.script("/api/SecretKey/GetDefaultList", ScriptedReply::json(envelope(true)));
     showHome();
-    EXPECT_TRUE(TestEnv::waitFor([] { return SecretNodeList::stored().isEmpty(); }));
+    EXPECT_TRUE(TestEnv::waitFor([] { return SecretNodeList::stored(Defaults::instance()).isEmpty(); }));
 }
 
 TEST_F(HomeWindow, BannersFillTheCarouselAndOnlyWebAddressesOpen)
@@ -218,7 +218,7 @@ TEST_F(HomeWindow, StudyCardBannerRefreshesTheUserThenAsksForTheNumberAndBindsIt
     EXPECT_FALSE(home->inputView()->isVisible());
 
     // With a stored user the card covers the window even though the refresh failed.
-    UserBaseModel::store(user("9"));
+    UserBaseModel::store(Defaults::instance(), user("9"));
     home->openBanner(0);
     ASSERT_TRUE(peer.waitForRequests(7));
     ASSERT_TRUE(TestEnv::waitFor([&] { return home->inputView()->isVisible(); }));
@@ -300,7 +300,7 @@ TEST_F(HomeWindow, SignOutStopsTheLiveSessionThenClearsOnlyTokenAndUser)
     Defaults::instance().setString("login_user", "alice");
     SecretStore::instance().write("login_pwd", "pw");
     HomeVC* home = showHome();
-    const QList<SecretListModel> nodesBefore = SecretNodeList::stored();
+    const QList<SecretListModel> nodesBefore = SecretNodeList::stored(Defaults::instance());
     Defaults::instance().setString("translateSetting42", "kept");
 
     click(home->leftView()->item(3));
@@ -323,11 +323,11 @@ TEST_F(HomeWindow, SignOutStopsTheLiveSessionThenClearsOnlyTokenAndUser)
     click(card->sureBtn());
     EXPECT_EQ(events, QStringList({ "aboutToSignOut:user", "closeSubtitles" }));
     EXPECT_FALSE(UserSession::shared().token().has_value());
-    EXPECT_FALSE(UserBaseModel::stored());
+    EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()));
     EXPECT_EQ(Defaults::instance().string("login_user"), "alice");
     EXPECT_EQ(SecretStore::instance().cached("login_pwd"), "pw");
     EXPECT_EQ(Defaults::instance().string("translateSetting42"), "kept");
-    EXPECT_EQ(SecretNodeList::stored(), nodesBefore);
+    EXPECT_EQ(SecretNodeList::stored(Defaults::instance()), nodesBefore);
     ASSERT_TRUE(window->contentController());
     EXPECT_EQ(window->contentController()->objectName(), "login");
     EXPECT_EQ(window->backgroundColor(), QColor(Qt::white));
@@ -370,8 +370,10 @@ TEST_F(HomeWindow, AccountDeletionForgetsTheRememberedSignInOfThatAccount)
     scriptStartup();
     UserSession::shared().signIn("tok");
     HomeVC* home = showHome();
-    ASSERT_TRUE(
-        TestEnv::waitFor([] { return UserBaseModel::stored() && UserBaseModel::stored()->account == "fresh"; }));
+    ASSERT_TRUE(TestEnv::waitFor([] {
+        return UserBaseModel::stored(Defaults::instance())
+            && UserBaseModel::stored(Defaults::instance())->account == "fresh";
+    }));
     Defaults::instance().setString("login_user", "fresh");
     SecretStore::instance().write("login_pwd", "pw");
     peer.script("/api/member/offuser", ScriptedReply::json(envelope(true)));
@@ -410,7 +412,7 @@ TEST_F(HomeWindow, AccountDeletionSignsOutOnlyOnSuccess)
     EXPECT_EQ(peer.requestsTo("/api/member/offuser")[1].method, "GET");
     EXPECT_EQ(window->contentController()->objectName(), "login");
     EXPECT_FALSE(UserSession::shared().token().has_value());
-    EXPECT_FALSE(UserBaseModel::stored());
+    EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()));
     EXPECT_EQ(SecretStore::instance().cached("login_pwd"), "pw");
     EXPECT_EQ(events.first(), "aboutToSignOut:user");
 }

@@ -22,6 +22,7 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/TipAlertView.h"
+#include "platform/core/Defaults.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -421,7 +422,7 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
     }
 
     // Type 6 copies the share link of the stored user, then closes its window.
-    UserBaseModel::store(user("42"));
+    UserBaseModel::store(Defaults::instance(), user("42"));
     WindowHost holder;
     auto* sheet = new TipVC();
     sheet->type = TipType(6);
@@ -436,7 +437,7 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
     TipAlertView::shared().sureTip();
 
     // Without a user there is no link: nothing copied, no success claimed.
-    UserBaseModel::store(std::nullopt);
+    UserBaseModel::store(Defaults::instance(), std::nullopt);
     QGuiApplication::clipboard()->setText("untouched");
     holder.show();
     click(sheet->sureBtn());

@@ -20,6 +20,7 @@
 #include "kit/LoginTextFieldView.h"
 #include "kit/PaintedLayerView.h"
 #include "kit/RemoteImageLoader.h"
+#include "platform/core/Defaults.h"
 #include "records/UserBaseModel.h"
 
 #include <QKeyEvent>
@@ -290,7 +291,7 @@ TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
     user.account = "demo";
     user.userId = "7";
     user.parentStudentCode = "XB1";
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     scriptCardInfo("XB77", 12);
     peer.script("/api/InvitationCode/UserCode", ScriptedReply::json(envelope(true)));
     auto* page = showPage(new InviteVC());
@@ -307,7 +308,7 @@ TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
     TipAlertView::shared().sureTip();
 
     user.parentStudentCode.clear();
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     click(page->bgLeftImg());
     InviteCodeInputView* input = page->inputView();
     ASSERT_EQ(input->host(), host.data());
@@ -332,7 +333,7 @@ TEST_F(InvitePages, InvitationRulesCardOpensTheListAndTheShareCard)
     user.account = "demo";
     user.userId = "7";
     user.avatarAddress = "http://127.0.0.1:1/a.png";
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     scriptCardInfo("XB77", 2);
     peer.script("/api/Member/GetStudentCodeUserList",
         ScriptedReply::json(

@@ -1,6 +1,7 @@
 #include "LiveFixture.h"
 #include "app/ScreenTable.h"
 #include "kit/CustomButton.h"
+#include "platform/core/Defaults.h"
 #include "records/PersistKeys.h"
 #include "records/SystemSysSwitchModel.h"
 #include "records/UserKeys.h"
@@ -69,7 +70,7 @@ TEST_F(PXTranslatePagerVCTest, FillRulesOfTheTwoLists)
         if (c.savedSource) {
             LanguageListModel saved;
             saved.name = *c.savedSource;
-            LanguageListModel::store(PersistKeys::LanguageKeys::leftTcSModel, saved);
+            LanguageListModel::store(Defaults::instance(), PersistKeys::LanguageKeys::leftTcSModel, saved);
         }
         peer.clear();
         scriptLanguages(peer, c.source, c.target);
@@ -88,7 +89,7 @@ TEST_F(PXTranslatePagerVCTest, EngineTypeChangeAsksAgainWithItsTypeAndRemembersC
 {
     SystemSysSwitchModel switches;
     switches.gjModel = 2;
-    SystemSysSwitchModel::store(switches);
+    SystemSysSwitchModel::store(Defaults::instance(), switches);
     scriptLanguages(peer, sources(), targets());
     open();
     OptionPopUpButton* type = vc->optionView()->typeBtn();
@@ -101,8 +102,8 @@ TEST_F(PXTranslatePagerVCTest, EngineTypeChangeAsksAgainWithItsTypeAndRemembersC
     vc->optionView()->sourceBtn()->setCurrentIndex(3);
     vc->toSelctLeft();
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 1500));
-    ASSERT_TRUE(LanguageListModel::stored(PersistKeys::LanguageKeys::leftTcSModel));
-    EXPECT_EQ(LanguageListModel::stored(PersistKeys::LanguageKeys::leftTcSModel)->name, "日语");
+    ASSERT_TRUE(LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftTcSModel));
+    EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftTcSModel)->name, "日语");
 
     type->setCurrentIndex(1);
     vc->toSelct();
@@ -266,7 +267,7 @@ TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
     EXPECT_EQ(vc->tipView()->tipLab()->text(), "结束保存中...");
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "开始");
     EXPECT_TRUE(bar->sourceBtn()->isEnabled());
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].title, "同声传译(系统)(超精)");
     ASSERT_EQ(records[0].models.size(), 1);
@@ -280,7 +281,7 @@ TEST_F(PXTranslatePagerVCTest, TypeOneRunsTheOperatorOrTheCloudRecogniserByTheSw
         SCOPED_TRACE(gj);
         SystemSysSwitchModel switches;
         switches.gjModel = gj;
-        SystemSysSwitchModel::store(switches);
+        SystemSysSwitchModel::store(Defaults::instance(), switches);
         globalOptions().setIsMicRelay(true);
         scriptLanguages(peer, sources(), targets());
         open();
@@ -314,7 +315,7 @@ TEST_F(PXTranslatePagerVCTest, LostConnectionReturnsTheWindowToIdleAndSavesOnce)
     TestEnv::spin(1600);
     vc->handleOptionMenu(TranslateOptionView::Code::start); // a new start, then its stop
     vc->handleOptionMenu(TranslateOptionView::Code::start);
-    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
 }
 
 // When the engine says why it ended, the window shows it (over itself) as
@@ -361,7 +362,7 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     TestEnv::spin(1600);
     // The session that ran may be saved; the ones that never ran are not.
-    const auto savedBefore = PersistKeys::historyListKey().read().size();
+    const auto savedBefore = PersistKeys::historyListKey(Defaults::instance()).read().size();
 
     engineReadyOnStart = false;
     vc->handleOptionMenu(TranslateOptionView::Code::start);
@@ -393,7 +394,7 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     EXPECT_FALSE(vc->tipView()->isAttached());
     EXPECT_FALSE(liveSession().isActive());
     EXPECT_EQ(vc->tipStrLab()->text(), idleHint);
-    EXPECT_EQ(PersistKeys::historyListKey().read().size(), savedBefore);
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), savedBefore);
 }
 
 TEST_F(PXTranslatePagerVCTest, ClosingTheWindowStopsAndSavesTheSession)
@@ -407,7 +408,7 @@ TEST_F(PXTranslatePagerVCTest, ClosingTheWindowStopsAndSavesTheSession)
     window->close();
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_FALSE(liveSession().isActive());
-    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
 }
 
 TEST_F(PXTranslatePagerVCTest, RowChangesAreSharedWhileSharingIsOn)
@@ -488,7 +489,7 @@ TEST_F(PXTranslatePagerVCTest, AStoredLanguageMissingFromTheListGivesWayToTheLis
         gone.name = "火星语";
         for (const QString& key : { PersistKeys::LanguageKeys::leftTcSModel, PersistKeys::LanguageKeys::rightTcSModel,
                  PersistKeys::LanguageKeys::leftTcHModel, PersistKeys::LanguageKeys::rightTcHModel })
-            LanguageListModel::store(key, gone);
+            LanguageListModel::store(Defaults::instance(), key, gone);
         peer.clear();
         scriptLanguages(peer, c.source, c.target);
         open();
@@ -498,14 +499,16 @@ TEST_F(PXTranslatePagerVCTest, AStoredLanguageMissingFromTheListGivesWayToTheLis
             ASSERT_TRUE(peer.waitForRequests(4));
         }
         ASSERT_TRUE(TestEnv::waitFor([&] {
-            const std::optional<LanguageListModel> source = LanguageListModel::stored(vc->sourceKey());
-            const std::optional<LanguageListModel> target = LanguageListModel::stored(vc->targetKey());
+            const std::optional<LanguageListModel> source
+                = LanguageListModel::stored(Defaults::instance(), vc->sourceKey());
+            const std::optional<LanguageListModel> target
+                = LanguageListModel::stored(Defaults::instance(), vc->targetKey());
             return source && source->name == c.expectedSource && target && target->name == c.expectedTarget;
         }));
         EXPECT_EQ(vc->optionView()->sourceBtn()->currentText(), c.expectedSource);
         EXPECT_EQ(vc->optionView()->targetBtn()->currentText(), c.expectedTarget);
-        EXPECT_EQ(LanguageListModel::stored(vc->sourceKey())->name, c.expectedSource);
-        EXPECT_EQ(LanguageListModel::stored(vc->targetKey())->name, c.expectedTarget);
+        EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), vc->sourceKey())->name, c.expectedSource);
+        EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), vc->targetKey())->name, c.expectedTarget);
         ASSERT_TRUE(vc->leftModel && vc->rightModel);
         EXPECT_EQ(vc->leftModel->name, c.expectedSource);
         EXPECT_EQ(vc->rightModel->name, c.expectedTarget);
@@ -701,7 +704,7 @@ TEST_F(PXTranslatePagerVCTest, ASessionThatCannotBeSavedSaysSoAndKeepsItsRows)
 
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
+    EXPECT_TRUE(PersistKeys::historyListKey(Defaults::instance()).read().isEmpty());
     const QString notice = ProgressHUD::shared().status();
     EXPECT_TRUE(notice.contains("会话未能保存")) << notice.toStdString();
     EXPECT_TRUE(notice.contains(fileName + ".json")) << notice.toStdString();

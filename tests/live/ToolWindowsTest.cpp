@@ -21,7 +21,7 @@ namespace {
 
 QList<PXHistoryListModel> storedHistory()
 {
-    return PersistKeys::historyListKey().read();
+    return PersistKeys::historyListKey(Defaults::instance()).read();
 }
 
 class ToolWindows : public LiveFixture {
@@ -95,7 +95,8 @@ TEST_F(ToolWindows, SpeechRecognitionRestoresStoredChoicesAndIgnoresBadOnes)
     scriptLanguages(peer, sources(), targets());
     program().defaults().setValue("yysbsb_key", 0);
     program().defaults().setValue("yysbsize_key", 2);
-    LanguageListModel::store("yysbyyModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
+    LanguageListModel::store(
+        Defaults::instance(), "yysbyyModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
     auto* vc = openTool<SpeechRecognitionVC>(1);
     EXPECT_EQ(vc->deviceBtn()->currentIndex(), 0);
     EXPECT_FALSE(globalOptions().isMicRelay());
@@ -121,7 +122,7 @@ TEST_F(ToolWindows, SpeechRecognitionChoicesAreStored)
     EXPECT_FALSE(globalOptions().isMicRelay());
     vc->languageBtn()->setCurrentIndex(3);
     vc->toSelct1();
-    EXPECT_EQ(LanguageListModel::stored("yysbyyModel")->name, "日语");
+    EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), "yysbyyModel")->name, "日语");
     vc->sizeBtn()->setCurrentIndex(3);
     vc->toSelct2();
     EXPECT_EQ(program().defaults().value("yysbsize_key").toInt(), 3);
@@ -322,7 +323,8 @@ TEST_F(ToolWindows, HeadphonesLoadBothListsAndMakeTheMicrophoneTheInput)
     scriptLanguages(peer, sources(), targets());
     globalOptions().setIsMicRelay(false);
     program().defaults().setValue("ej_translate_size_key", 1);
-    LanguageListModel::store("ejRightModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
+    LanguageListModel::store(
+        Defaults::instance(), "ejRightModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
     auto* vc = openTool<HeadphonesTranslateVC>(2);
     ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rightLanguages.size() == 4 && vc->leftLanguages.size() == 4; }));
     QStringList asked;
@@ -338,7 +340,7 @@ TEST_F(ToolWindows, HeadphonesLoadBothListsAndMakeTheMicrophoneTheInput)
 
     vc->languageLeftBtn()->setCurrentIndex(3);
     vc->toSelct();
-    EXPECT_EQ(LanguageListModel::stored("ejLeftModel")->name, "日语");
+    EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), "ejLeftModel")->name, "日语");
 }
 
 TEST_F(ToolWindows, HeadphonesShowShareAndSpeakEachSentenceThenSave)

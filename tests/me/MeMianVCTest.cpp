@@ -11,6 +11,7 @@
 #include "me/FeekBackView.h"
 #include "me/FeekTextFieldView.h"
 #include "me/MeMainView.h"
+#include "platform/core/Defaults.h"
 #include "records/UserBaseModel.h"
 #include "settings/HistoryView.h"
 #include "speech/audio/RecordingTool.h"
@@ -40,7 +41,7 @@ protected:
         u.account = "demo";
         u.userId = "7";
         u.nickName = "旧名";
-        UserBaseModel::store(u);
+        UserBaseModel::store(Defaults::instance(), u);
         peer.script(kCard,
             ScriptedReply::json(envelope(true, QJsonObject { { "childCount", 3 }, { "studentCode", "XB1001" } })));
         peer.script(kUser, ScriptedReply::json(envelope(true, userResult("小珂"))));
@@ -72,9 +73,9 @@ TEST_F(MePage, LoadsTheCardOnceAndTheUserOnEveryShowing)
 
     page->hide();
     peer.script(kUser, ScriptedReply::json(envelope(false)));
-    UserBaseModel u = *UserBaseModel::stored();
+    UserBaseModel u = *UserBaseModel::stored(Defaults::instance());
     u.nickName = "本地记录";
-    UserBaseModel::store(u);
+    UserBaseModel::store(Defaults::instance(), u);
     showPage();
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count(kUser) == 2; }));
     ASSERT_TRUE(TestEnv::waitFor([&] { return page->meView()->nameLab()->text() == "本地记录"; }))

@@ -282,14 +282,16 @@ TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
     const int english = vc->targetBtn()->findText("英文");
     vc->targetBtn()->setCurrentIndex(english);
     emit vc->targetBtn()->activated(english);
-    const std::optional<LanguageListModel> stored = LanguageListModel::stored(PersistKeys::LanguageKeys::rightTpModel);
+    const std::optional<LanguageListModel> stored
+        = LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::rightTpModel);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->name, "英文");
     EXPECT_EQ(stored->translationKey, "en");
     const int japanese = vc->sourceBtn()->findText("日语");
     vc->sourceBtn()->setCurrentIndex(japanese);
     emit vc->sourceBtn()->activated(japanese);
-    EXPECT_EQ(LanguageListModel::stored(PersistKeys::LanguageKeys::leftTpModel)->originalKey, "jp");
+    EXPECT_EQ(
+        LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftTpModel)->originalKey, "jp");
 
     PictureTranslationVC again;
     again.loadViewIfNeeded();
@@ -298,8 +300,8 @@ TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
     EXPECT_EQ(again.rightModel->name, "英文");
 
     // A stored language the list does not hold falls back to the default.
-    LanguageListModel::store(
-        PersistKeys::LanguageKeys::rightTpModel, LanguageListModel { "K", "克林贡语", "tlh", "tlh" });
+    LanguageListModel::store(Defaults::instance(), PersistKeys::LanguageKeys::rightTpModel,
+        LanguageListModel { "K", "克林贡语", "tlh", "tlh" });
     PictureTranslationVC other;
     other.loadViewIfNeeded();
     EXPECT_EQ(other.targetBtn()->currentText(), "中文");

@@ -3,6 +3,7 @@
 #include "kit/CustomButton.h"
 #include "kit/ProgressHUD.h"
 #include "live/PXTranslatePagerVC.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/WindowHost.h"
 #include "program/LiveWiring.h"
@@ -91,7 +92,7 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
     EXPECT_EQ(ProgressHUD::shared().window(), &interpreting);
     EXPECT_TRUE(ProgressHUD::shared().isVisible());
     ProgressHUD::shared().hide(false);
-    UserBaseModel::store(std::nullopt);
+    UserBaseModel::store(Defaults::instance(), std::nullopt);
     interpreting.setContentController(nullptr);
 }
 

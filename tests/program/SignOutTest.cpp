@@ -12,6 +12,7 @@
 #include "live/SpeechRecognitionVC.h"
 #include "live/TranslateOptionView.h"
 #include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/SecretStore.h"
 #include "platform/ui/WindowHost.h"
@@ -272,14 +273,14 @@ TEST_F(ProgramSignOut, AKeyringThatNeverAnswersAtStartSaysWhyTheUserMustSignInAg
     UserBaseModel user;
     user.userId = "42";
     user.account = "alice";
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     window->show();
     UserSession::shared().restore();
     ASSERT_TRUE(TestEnv::waitFor([this] { return login() != nullptr; }, 3000));
     EXPECT_TRUE(events.contains("signedOut:keyring did not answer")) << events.join(", ").toStdString();
     ASSERT_TRUE(TestEnv::waitFor([] { return ProgressHUD::shared().isShowing(); }));
     EXPECT_EQ(ProgressHUD::shared().status(), ProgramWiring::keyringSignOutNotice());
-    EXPECT_FALSE(UserBaseModel::stored().has_value());
+    EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()).has_value());
     SecretStore::instance().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
     ProgressHUD::shared().hide(false);
 }

@@ -1,6 +1,7 @@
 #include "kit/HomeTipNoView.h"
 #include "kit/ImageView.h"
 #include "kit/TipAlertView.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/ScreenPicture.h"
@@ -381,7 +382,7 @@ TEST_F(X11_Snip, SaveStoresTheRegionAndTheRememberedKeyTranslatesIt)
 // screen) comes to the front and a notice says that sign-in is needed.
 TEST_F(X11_Snip, SignedOutUsersAreToldToSignIn)
 {
-    UserBaseModel::store(std::nullopt);
+    UserBaseModel::store(Defaults::instance(), std::nullopt);
     WindowHost main;
     main.resize(400, 300);
     WindowHost::setMainWindow(&main);

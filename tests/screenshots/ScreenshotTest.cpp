@@ -15,6 +15,7 @@
 #include "picture/PictureTanslateHistroyCell.h"
 #include "picture/PictureTranslateDetailView.h"
 #include "picture/PictureTranslateView.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "records/PXHistoryListModel.h"
 #include "records/PictureHistoryModel.h"
@@ -224,7 +225,7 @@ protected:
         UserBaseModel user;
         user.account = "demo";
         user.userId = "61";
-        UserBaseModel::store(user);
+        UserBaseModel::store(Defaults::instance(), user);
         UserSession::shared().signIn("tok-61");
         peer.script("/api/language/getlist",
             ScriptedReply::json(envelope(
@@ -294,8 +295,9 @@ TEST_F(Screenshots, CardFrames)
         expectLooksLike(shoot(host.get()), "card-picture-history");
     }
     {
-        PersistKeys::historyListKey().write({ savedSession("2026-01-01 09:00:00", "晨会", 1767258000, "a"),
-            savedSession("2026-01-02 14:30:00", "Weekly review", 1767364200, "b") });
+        PersistKeys::historyListKey(Defaults::instance())
+            .write({ savedSession("2026-01-01 09:00:00", "晨会", 1767258000, "a"),
+                savedSession("2026-01-02 14:30:00", "Weekly review", 1767364200, "b") });
         auto host = whiteHost(980, 600);
         RecordingTool recordings(RecordingTool::documentsPath());
         HistoryView pop(recordings);

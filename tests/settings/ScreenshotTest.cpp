@@ -1,5 +1,6 @@
 #include "SavedSessionsFixture.h"
 #include "app/ScreenTable.h"
+#include "platform/core/Defaults.h"
 #include "settings/SettingMainCustomView.h"
 #include "settings/SettingMainLeftView.h"
 #include "settings/SettingMainVC.h"
@@ -23,16 +24,17 @@ protected:
                 { "key", encrypted("k2") }, { "name", "新加坡节点" }, { "platform", 1 }, { "target", 1 },
                 { "local", 0 } } };
         peer.script(TranslateSettingVC::nodeListPath(), ScriptedReply::json(envelope(true, nodes)));
-        PersistKeys::historyListKey().write({
-            session("2024-05-01 09:30:12", "同声传译", 1714527012, "1714527012",
-                { line("2024-05-01 09:30:15", "大家好，欢迎参加今天的会议。",
-                      "Hello everyone, welcome to today's meeting."),
-                    line("2024-05-01 09:30:21", "我们先看一下上个季度的数据。",
-                        "Let's first look at last quarter's figures."),
-                    line("2024-05-01 09:30:30", "销售额增长了百分之十二。", "Sales grew by twelve percent.") }),
-            session("2024-05-02 14:05:40", "耳机翻译", 1714629940, "1714629940", { line("t", "你好", "Hello") }),
-            session("2024-04-28 20:11:03", "语音识别(麦克风)", 1714306263, "1714306263", { line("t", "测试", "") }),
-        });
+        PersistKeys::historyListKey(Defaults::instance())
+            .write({
+                session("2024-05-01 09:30:12", "同声传译", 1714527012, "1714527012",
+                    { line("2024-05-01 09:30:15", "大家好，欢迎参加今天的会议。",
+                          "Hello everyone, welcome to today's meeting."),
+                        line("2024-05-01 09:30:21", "我们先看一下上个季度的数据。",
+                            "Let's first look at last quarter's figures."),
+                        line("2024-05-01 09:30:30", "销售额增长了百分之十二。", "Sales grew by twelve percent.") }),
+                session("2024-05-02 14:05:40", "耳机翻译", 1714629940, "1714629940", { line("t", "你好", "Hello") }),
+                session("2024-04-28 20:11:03", "语音识别(麦克风)", 1714306263, "1714306263", { line("t", "测试", "") }),
+            });
         program().screens().settingContent = [this] { return new SettingMainVC(settingsServices()); };
     }
 };

@@ -97,7 +97,10 @@ protected:
         TestEnv::spin(50);
     }
 
-    static std::optional<TranslateSettingModel> storedSettings() { return PersistKeys::translateSettingKey().read(); }
+    static std::optional<TranslateSettingModel> storedSettings()
+    {
+        return PersistKeys::translateSettingKey(Defaults::instance()).read();
+    }
 
     QString encrypted(const QString& plain)
     {

@@ -1,6 +1,7 @@
 #include "speech/cloud/CloudSpeechEngine.h"
 
 #include "LiveFakes.h"
+#include "platform/core/Defaults.h"
 #include "records/PXHistoryListModel.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
@@ -45,7 +46,7 @@ protected:
         SpeechManagerFixture::SetUp();
         UserBaseModel user;
         user.userId = QStringLiteral("u7");
-        UserBaseModel::store(user);
+        UserBaseModel::store(Defaults::instance(), user);
         ASSERT_TRUE(dir.isValid());
         LiveSession::Parts parts;
         parts.engines = LiveSessionParts::engines(speechManager, headphonesSpeechManager, orvTool, network);
@@ -151,7 +152,7 @@ TEST_F(CloudSpeechEngineTest, ServiceErrorEndsTheSessionWithItsMessageAndKeepsTh
             << session.interruptionMessage().toStdString();
         EXPECT_EQ(session.state(), LiveSessionState::idle);
         EXPECT_TRUE(seen.saved); // the record of the rows so far is saved
-        const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+        const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
         ASSERT_EQ(records.size(), index + 1);
         ASSERT_EQ(records.last().models.size(), 1);
         EXPECT_EQ(records.last().models[0].resultText, QStringLiteral("译Hello."));
@@ -244,7 +245,7 @@ TEST_F(CloudSpeechEngineTest, AnswerAfterTheStopIsSavedWhenTheTurnEnds)
     ASSERT_TRUE(TestEnv::waitFor([&] { return seen.ended == 1; }));
     EXPECT_TRUE(seen.saved);
     EXPECT_EQ(seen.interrupted, 0);
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
     ASSERT_EQ(records.size(), 1);
     ASSERT_EQ(records.last().models.size(), 2);
     EXPECT_EQ(records.last().models[1].resultText, QStringLiteral("译Said just before the stop."));

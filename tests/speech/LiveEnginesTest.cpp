@@ -118,7 +118,7 @@ TEST_F(OperatorEngineTest, FramesGoToTheSocketTextsAreTranslatedAndTheStopCloses
     session.stop();
     ASSERT_TRUE(orv.waitForClose(0));
     EXPECT_EQ(orv.connections()[0].closeCode, 1000);
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].models[0].resultText, "你好世界");
 }
@@ -132,7 +132,7 @@ TEST_F(OperatorEngineTest, RefusedKeyEndsTheStartWithoutASocket)
     ASSERT_TRUE(TestEnv::waitFor([&] { return interrupted.count() == 1; }));
     EXPECT_EQ(session.state(), LiveSessionState::idle);
     EXPECT_EQ(orv.handshakes(), 0);
-    EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
+    EXPECT_TRUE(PersistKeys::historyListKey(Defaults::instance()).read().isEmpty());
 }
 
 TEST_F(OperatorEngineTest, StopBeforeTheKeyArrivesOpensNoSocket)
@@ -161,7 +161,7 @@ TEST_F(OperatorEngineTest, LostConnectionStopsTheSessionOnce)
     TestEnv::spin(100);
     EXPECT_EQ(interrupted.count(), 1);
     EXPECT_EQ(session.state(), LiveSessionState::idle);
-    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
 }
 
 // Each way the operator's recogniser can fail says why, once, before the

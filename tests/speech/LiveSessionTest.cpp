@@ -37,7 +37,7 @@ protected:
         TestEnv::resetDefaults();
         UserBaseModel user;
         user.userId = QStringLiteral("u42");
-        UserBaseModel::store(user);
+        UserBaseModel::store(Defaults::instance(), user);
         ASSERT_TRUE(dir.isValid());
         frames = std::make_shared<Frames>(&log);
         recorder = std::make_shared<Recorder>(&log, dir.path());
@@ -67,7 +67,7 @@ protected:
         return c;
     }
 
-    QList<PXHistoryListModel> saved() const { return PersistKeys::historyListKey().read(); }
+    QList<PXHistoryListModel> saved() const { return PersistKeys::historyListKey(Defaults::instance()).read(); }
 
     Log log;
     QTemporaryDir dir;
@@ -139,7 +139,7 @@ TEST_F(LiveSessionTest, StopWaitsForTheLastAnswersBeforeSaving)
     enum class End { engineStopped, waitRunsOut, connectionLost };
     for (End end : { End::engineStopped, End::waitRunsOut, End::connectionLost }) {
         SCOPED_TRACE(int(end));
-        PersistKeys::historyListKey().write({});
+        PersistKeys::historyListKey(Defaults::instance()).write({});
         log.calls.clear();
         session.setStopWait(end == End::waitRunsOut ? 300 : 60000);
         ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
@@ -384,7 +384,7 @@ TEST_F(LiveSessionTest, AServiceThatHearsSoundAndNeverAnswersIsToldAndTheRecordi
     session.setAnswerTimeout(300);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PersistKeys::historyListKey().write({});
+        PersistKeys::historyListKey(Defaults::instance()).write({});
         frames->amplitude = c.amplitude;
         SignalLog warnings(&session, &LiveSession::warning);
         ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));

@@ -1,5 +1,6 @@
 #include "speech/cloud/WRSDKEJManager.h"
 
+#include "platform/core/Defaults.h"
 #include "records/SecretNodeList.h"
 #include "speech/SpeechManagerFixture.h"
 
@@ -59,7 +60,7 @@ protected:
         node.isHeight = isHeight;
         node.encryptedKey = AESCode::encrypt(key, kKey, kIv);
         node.key = key;
-        SecretNodeList::store({ node });
+        SecretNodeList::store(Defaults::instance(), { node });
     }
 
     void start() { manager->start(language("en-US", "en"), language("zh-CN", "zh-Hans"), QString()); }
@@ -109,7 +110,7 @@ TEST_F(WRSDKEJManagerTest, KeyAndRegionComeFromTheFirstSuperPrecisionNodeAndStay
     manager->end();
 
     // The node is gone: its key and region stay in use.
-    SecretNodeList::store({});
+    SecretNodeList::store(Defaults::instance(), {});
     start();
     ASSERT_TRUE(speech.waitForConnections(4));
     EXPECT_EQ(speech.connections()[3].header("ocp-apim-subscription-key"), QByteArray("node-key-2222"));

@@ -58,17 +58,18 @@ void RegisterVC::getNewCode()
 {
     mianView()->codeBtn()->setEnabled(false);
     QPointer<RegisterVC> self(this);
-    AccountApi::getNewCode(QJsonObject(), [self](FResponseStatus status, const Json& reply, const QString&) {
-        if (!self)
-            return;
-        self->m_mianView->codeBtn()->setEnabled(true);
-        if (status != FResponseStatus::success)
-            return;
-        const auto decoded = QByteArray::fromBase64Encoding(
-            reply["result"].string().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        // Text that is no base64, or bytes that are no image, leave the picture empty.
-        self->m_mianView->iconImg()->setImage(decoded ? ImageBytes::decode(*decoded) : QImage());
-    });
+    AccountApi::getNewCode(
+        FNetworkTool::shared(), QJsonObject(), [self](FResponseStatus status, const Json& reply, const QString&) {
+            if (!self)
+                return;
+            self->m_mianView->codeBtn()->setEnabled(true);
+            if (status != FResponseStatus::success)
+                return;
+            const auto decoded = QByteArray::fromBase64Encoding(
+                reply["result"].string().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            // Text that is no base64, or bytes that are no image, leave the picture empty.
+            self->m_mianView->iconImg()->setImage(decoded ? ImageBytes::decode(*decoded) : QImage());
+        });
 }
 
 void RegisterVC::registerAccount()
@@ -96,23 +97,24 @@ void RegisterVC::registerAccount()
     ProgressHUD::shared().show(QStringLiteral("注册中..."), ProgressHUDMode::Indeterminate);
     m_hudShown = true;
     QPointer<RegisterVC> self(this);
-    AccountApi::registerAccount(parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
-        if (!self) {
-            ProgressHUD::shared().hide(true);
-            return;
-        }
-        if (status != FResponseStatus::success) {
-            self->m_hudShown = false;
-            ProgressHUD::shared().hide(true);
-            self->m_isStartRigster = false;
-            return;
-        }
-        UserSession::shared().signIn(reply["result"]["token"].string());
-        UserRecordRefresh::refresh(self, [self](bool) {
-            if (self)
+    AccountApi::registerAccount(
+        FNetworkTool::shared(), parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
+            if (!self) {
+                ProgressHUD::shared().hide(true);
+                return;
+            }
+            if (status != FResponseStatus::success) {
                 self->m_hudShown = false;
-            ProgressHUD::shared().hide(true);
-            LoginFlow::showHome(Qt::black);
+                ProgressHUD::shared().hide(true);
+                self->m_isStartRigster = false;
+                return;
+            }
+            UserSession::shared().signIn(reply["result"]["token"].string());
+            UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), self, [self](bool) {
+                if (self)
+                    self->m_hudShown = false;
+                ProgressHUD::shared().hide(true);
+                LoginFlow::showHome(Qt::black);
+            });
         });
-    });
 }

@@ -1,5 +1,6 @@
 #include "speech/cloud/AzTokenManager.h"
 
+#include "network/FNetworkTool.h"
 #include "network/api/SpeechTokenApi.h"
 #include "platform/core/AESCode.h"
 #include "platform/core/Endpoints.h"
@@ -81,10 +82,11 @@ void AzTokenManager::performRequest()
     const qint64 startMs = now.toMSecsSinceEpoch();
     const quint64 generation = m_generation;
     QPointer<AzTokenManager> self(this);
-    SpeechTokenApi::serviceToken([self, startMs, generation](FResponseStatus status, const Json& json, const QString&) {
-        if (self)
-            self->handleTokenReply(status, json, startMs, generation);
-    });
+    SpeechTokenApi::serviceToken(
+        m_network, [self, startMs, generation](FResponseStatus status, const Json& json, const QString&) {
+            if (self)
+                self->handleTokenReply(status, json, startMs, generation);
+        });
 }
 
 void AzTokenManager::handleTokenReply(FResponseStatus status, const Json& json, qint64 startMs, quint64 generation)

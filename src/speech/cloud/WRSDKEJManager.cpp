@@ -70,7 +70,8 @@ void WRSDKEJManager::write(const QByteArray& frame)
 
 void WRSDKEJManager::chooseKeyAndRegion()
 {
-    const std::optional<SecretListModel> node = SecretNodeList::firstWithIsHeight(SecretNodeList::stored(), 0);
+    const std::optional<SecretListModel> node
+        = SecretNodeList::firstWithIsHeight(SecretNodeList::stored(m_defaults), 0);
     if (node && !node->key.isEmpty()) {
         sub = node->key;
         region = node->area;

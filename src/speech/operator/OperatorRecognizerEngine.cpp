@@ -1,5 +1,6 @@
 #include "speech/operator/OperatorRecognizerEngine.h"
 
+#include "network/FNetworkTool.h"
 #include "network/api/SpeechTokenApi.h"
 #include "platform/core/Json.h"
 #include "speech/operator/OrvTool.h"
@@ -59,7 +60,7 @@ void OperatorRecognizerEngine::start(
     std::weak_ptr<LiveEngineDelegate> weak = delegate;
     const QString language = source.translationKey;
     SpeechTokenApi::operatorToken(
-        [this, state, weak, language](FResponseStatus status, const Json& json, const QString&) {
+        m_network, [this, state, weak, language](FResponseStatus status, const Json& json, const QString&) {
             // The session ended while the key was on its way: nothing starts.
             if (!state->running)
                 return;

@@ -1,6 +1,7 @@
 #include "speech/operator/OperatorTranslation.h"
 
 #include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "records/SecretNodeList.h"
@@ -17,8 +18,9 @@ OperatorTranslation::OperatorTranslation(const Endpoints& endpoints, Defaults& d
 
 QString OperatorTranslation::host() const
 {
-    return SecretNodeList::operatorUsesAlternativeHosts(SecretNodeList::stored()) ? m_endpoints.translateAltURL
-                                                                                  : m_endpoints.translateURL;
+    return SecretNodeList::operatorUsesAlternativeHosts(SecretNodeList::stored(m_defaults))
+        ? m_endpoints.translateAltURL
+        : m_endpoints.translateURL;
 }
 
 QString OperatorTranslation::base() const

@@ -28,8 +28,9 @@ OrvTool& OrvTool::shared()
 
 QString OrvTool::host() const
 {
-    return SecretNodeList::operatorUsesAlternativeHosts(SecretNodeList::stored()) ? m_endpoints.recognizerAltURL
-                                                                                  : m_endpoints.recognizerURL;
+    return SecretNodeList::operatorUsesAlternativeHosts(SecretNodeList::stored(m_defaults))
+        ? m_endpoints.recognizerAltURL
+        : m_endpoints.recognizerURL;
 }
 
 QUrl OrvTool::url(const QString& host, const QString& key, const QString& type)

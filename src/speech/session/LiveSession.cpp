@@ -377,7 +377,7 @@ QString shownPath(const QString& path)
 QString LiveSession::keepUnsaved(const PXHistoryListModel& record)
 {
     m_saveFailed = true;
-    const QString folder = shownPath(PersistKeys::historyListKey().store().folder());
+    const QString folder = shownPath(PersistKeys::historyListKey(m_defaults).store().folder());
     const QString kept = m_parts.recorder && m_recordingStarted ? m_parts.recorder->writeBeside(
                              m_fileName, QStringLiteral("json"), QJsonDocument(record.toJson().toObject()).toJson())
                                                                 : QString();
@@ -415,7 +415,7 @@ void LiveSession::saveHistory()
         // keeps its recording as a session without lines.
         const PXHistoryListModel record = PXHistoryListModel::makeNow(m_config.historyTitle, m_fileName,
             m_config.historyType, hasRows ? m_rows->rows() : QList<PXTranslationHistoryDetailsModel>());
-        saved = PersistKeys::historyListKey().append(record);
+        saved = PersistKeys::historyListKey(m_defaults).append(record);
         if (!saved)
             told << keepUnsaved(record);
     }
