@@ -10,11 +10,15 @@ class CustomTipView;
 class QWidget;
 
 // Shows the one transient tip over a view for one second. A new tip
-// replaces the shown one and gets its own full second.
+// replaces the shown one and gets its own full second. Each window has one,
+// found from any view in it, made on first use and destroyed with it.
 class TipTool : public QObject {
     Q_OBJECT
 public:
-    TipTool();
+    // The tip of the window the view lies in.
+    static TipTool& of(QWidget& view);
+    explicit TipTool(QWidget* window = nullptr);
+    ~TipTool() override;
     static TipTool& shared();
 
     CustomTipView* tipView();
