@@ -12,6 +12,7 @@
 #include "support/FakeWebSocketPeer.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,7 +28,7 @@
 TEST(ShareTipWindow, TheMessageShowsWholeAboveTheButton)
 {
     TestEnv::resetDefaults();
-    ProgramWiring::wire();
+    ProgramHarness harness(true);
     auto* pager = new PXTranslatePagerVC();
     WindowHost* window = pager->tip1Window();
     window->show();
@@ -60,7 +61,8 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
 {
     peer.script("/api/language/getlist",
         ScriptedReply::json(QJsonObject { { "isSucceed", "true" }, { "message", "" }, { "result", QJsonArray() } }));
-    ProgramWiring::wire();
+    ProgramHarness harness(true);
+    aimAt(peer.origin());
     signInUser(QStringLiteral("42"));
 
     WindowHost interpreting;
@@ -97,7 +99,7 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
 TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
 {
     TestEnv::resetDefaults();
-    ProgramWiring::wire();
+    ProgramHarness harness(true);
     FakeWebSocketPeer server;
     ASSERT_TRUE(server.start());
     const Endpoints saved = Endpoints::instance();
