@@ -19,6 +19,7 @@
 #include "speech/session/SubtitleRows.h"
 #include "support/AccountServerFixture.h"
 #include "support/ScriptedHttpPeer.h"
+#include "support/ShownHud.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -110,7 +111,7 @@ protected:
         PXTranslatePagerVC::setLiveShare({});
         LiveSession::shared().setParts({});
         AccountServerFixture::TearDown();
-        ProgressHUD::shared().hide(false);
+        ShownHud::hideAll();
         TestEnv::spin(50);
     }
 
