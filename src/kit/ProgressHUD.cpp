@@ -89,14 +89,6 @@ ProgressHUD* ProgressHUD::inFront(QWidget* fallback)
     return window ? &over(*window) : nullptr;
 }
 
-ProgressHUD& ProgressHUD::shared()
-{
-    static QPointer<ProgressHUD> instance;
-    if (!instance)
-        instance = new ProgressHUD();
-    return *instance;
-}
-
 ProgressHUD::ProgressHUD(QWidget* parent)
     : QWidget(parent)
 {

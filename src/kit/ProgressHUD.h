@@ -41,7 +41,6 @@ public:
     static QWidget* frontWindow(QWidget* fallback);
     // The HUD of frontWindow(fallback); none when there is no window.
     static ProgressHUD* inFront(QWidget* fallback);
-    static ProgressHUD& shared();
 
     explicit ProgressHUD(QWidget* parent = nullptr);
     ~ProgressHUD() override;

@@ -4,7 +4,6 @@
 #include "kit/CustomButton.h"
 #include "kit/CustomSuccessTipView.h"
 #include "kit/HomeTipNoView.h"
-#include "platform/core/ServiceSlot.h"
 
 #include <QWidget>
 
@@ -17,11 +16,6 @@ TipAlertView& TipAlertView::of(QWidget& view)
     QWidget* window = view.window();
     auto* presenter = window->findChild<TipAlertView*>(QLatin1String(kPresenterName), Qt::FindDirectChildrenOnly);
     return presenter ? *presenter : *new TipAlertView(window);
-}
-
-TipAlertView& TipAlertView::shared()
-{
-    return ServiceSlot<TipAlertView>::get([] { return new TipAlertView(); });
 }
 
 TipAlertView::TipAlertView(QWidget* window)

@@ -20,9 +20,7 @@ class TipAlertView : public QObject {
 public:
     // The presenter of the window the view lies in.
     static TipAlertView& of(QWidget& view);
-    explicit TipAlertView(QWidget* window = nullptr);
     ~TipAlertView() override;
-    static TipAlertView& shared();
 
     HomeTipNoView* tipView();
     CustomSuccessTipView* suceessView();
@@ -36,6 +34,7 @@ public:
     void sureTip1(); // closes the success card
 
 private:
+    explicit TipAlertView(QWidget* window);
     static QWidget* hostFor(QWidget* view);
 
     QPointer<HomeTipNoView> m_tipView;

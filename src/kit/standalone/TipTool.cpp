@@ -15,12 +15,6 @@ TipTool& TipTool::of(QWidget& view)
     return tool ? *tool : *new TipTool(window);
 }
 
-TipTool& TipTool::shared()
-{
-    static TipTool* alone = new TipTool();
-    return *alone;
-}
-
 TipTool::TipTool(QWidget* window)
     : QObject(window)
 {

@@ -17,9 +17,7 @@ class TipTool : public QObject {
 public:
     // The tip of the window the view lies in.
     static TipTool& of(QWidget& view);
-    explicit TipTool(QWidget* window = nullptr);
     ~TipTool() override;
-    static TipTool& shared();
 
     CustomTipView* tipView();
 
@@ -29,6 +27,8 @@ public:
     static constexpr int kShowMs = 1000;
 
 private:
+    explicit TipTool(QWidget* window);
+
     QPointer<CustomTipView> m_tipView;
     QTimer m_removal;
 };
