@@ -12,13 +12,14 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "records/PXHistoryListModel.h"
+#include "records/SavedSessionList.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
 #include "settings/RowTableView.h"
-#include "settings/SavedSessionList.h"
 #include "settings/SessionExporter.h"
 #include "settings/SubtitleExportVC.h"
 #include "settings/SubtitleExportView.h"
+#include "speech/audio/RecordingTool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,7 +76,8 @@ void BM_OpenListOf10000Sessions(benchmark::State& state)
     auto* main = new ViewController();
     main->setPreferredContentSize(QSize(900, 500));
     window.setContentController(main);
-    auto* page = new SubtitleExportVC(main);
+    RecordingTool recordings(RecordingTool::documentsPath());
+    auto* page = new SubtitleExportVC(recordings, main);
     page->setGeometry(200, 40, 700, 460);
     page->loadViewIfNeeded();
     page->show();

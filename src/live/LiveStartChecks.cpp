@@ -9,9 +9,8 @@
 #include <QObject>
 #include <QWidget>
 
-QString LiveStartChecks::refusal(bool micRelay)
+QString LiveStartChecks::refusal(const LiveSession& session, bool micRelay)
 {
-    const LiveSession& session = LiveSession::shared();
     if (session.isActive())
         return QStringLiteral("已有翻译正在进行，请先结束");
     // The computer's own sound needs a sound server and the loopback device:
@@ -30,11 +29,11 @@ void LiveStartChecks::showNotice(QWidget* view, const QString& text)
         hud->showNotice(text);
 }
 
-void LiveStartChecks::showCaptureFailures(QWidget* view, std::function<bool()> isOwnSession)
+void LiveStartChecks::showCaptureFailures(
+    PXRecorderManager& recorders, QWidget* view, std::function<bool()> isOwnSession)
 {
-    QObject::connect(&PXRecorderManager::shared(), &PXRecorderManager::captureFailed, view,
-        [view, isOwnSession](const QString& message) {
-            if (isOwnSession())
-                showNotice(view, message);
-        });
+    QObject::connect(&recorders, &PXRecorderManager::captureFailed, view, [view, isOwnSession](const QString& message) {
+        if (isOwnSession())
+            showNotice(view, message);
+    });
 }

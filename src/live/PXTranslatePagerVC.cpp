@@ -42,9 +42,9 @@ void PXTranslatePagerVC::setLiveShare(std::function<void(std::function<void(bool
     shareOpener() = std::move(open);
 }
 
-PXTranslatePagerVC::PXTranslatePagerVC(QWidget* parent)
+PXTranslatePagerVC::PXTranslatePagerVC(LiveServices services, const ScreenTable& screens, QWidget* parent)
     : ViewController(parent)
-    , m_session(new LiveWindowSession(this,
+    , m_session(new LiveWindowSession(this, services,
           {
               .languagesReady = [this] { return languagesReady(); },
               .begin = [this] { return beginSession(); },
@@ -73,9 +73,10 @@ PXTranslatePagerVC::PXTranslatePagerVC(QWidget* parent)
           { .transitionOnInterruption = true, .quietUnstartedStop = true }))
     , switchModel(SystemSysSwitchModel::stored())
     , isPlaying(m_session->playing)
-    , m_views(this, m_session->rows(),
+    , m_services(services)
+    , m_views(this, m_session->rows(), services.options, screens,
           {
-              .optionMenu = [this](int code) { handleOptionMenu(code); },
+              .optionMenu = [this](int code) { handleOptionMenu(static_cast<TranslateOptionView::Code>(code)); },
               .collapse = [this] { didTap(); },
               .typeChosen = [this] { toSelct(); },
               .sourceChosen = [this] { toSelctLeft(); },
@@ -145,11 +146,11 @@ void PXTranslatePagerVC::viewDidLoad()
     requestLanguageList(1, type);
     requestLanguageList(2, type);
 
-    NotificationCenter::instance().observe(
+    m_services.notices.observe(
         PXGlobalOptionManager::changTranslateSetting, this, [this](QObject*) { toChangeFontsize(); });
     tipLab()->raise();
     tipLab()->hide();
-    NotificationCenter::instance().observe(
+    m_services.notices.observe(
         PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { toChangeMic(); });
     toChangeMic();
 
@@ -191,31 +192,31 @@ void PXTranslatePagerVC::hideEvent(QHideEvent* event)
 
 int PXTranslatePagerVC::languageListType() const
 {
-    if (translationType != superPrecision && SystemSysSwitchModel::usesOperatorRecognizer(switchModel))
+    if (translationType != TranslationType::superPrecision && SystemSysSwitchModel::usesOperatorRecognizer(switchModel))
         return 1;
     return 4;
 }
 
 QString PXTranslatePagerVC::sourceKey() const
 {
-    return translationType == superPrecision ? PersistKeys::LanguageKeys::leftTcSModel
-                                             : PersistKeys::LanguageKeys::leftTcHModel;
+    return translationType == TranslationType::superPrecision ? PersistKeys::LanguageKeys::leftTcSModel
+                                                              : PersistKeys::LanguageKeys::leftTcHModel;
 }
 
 QString PXTranslatePagerVC::targetKey() const
 {
-    return translationType == superPrecision ? PersistKeys::LanguageKeys::rightTcSModel
-                                             : PersistKeys::LanguageKeys::rightTcHModel;
+    return translationType == TranslationType::superPrecision ? PersistKeys::LanguageKeys::rightTcSModel
+                                                              : PersistKeys::LanguageKeys::rightTcHModel;
 }
 
 QString PXTranslatePagerVC::defaultSourceTitle() const
 {
-    return translationType == superPrecision ? QStringLiteral("英语（美国）") : QStringLiteral("英语");
+    return translationType == TranslationType::superPrecision ? QStringLiteral("英语（美国）") : QStringLiteral("英语");
 }
 
 QString PXTranslatePagerVC::defaultTargetTitle() const
 {
-    return translationType == superPrecision ? QStringLiteral("简体中文") : QStringLiteral("中文");
+    return translationType == TranslationType::superPrecision ? QStringLiteral("简体中文") : QStringLiteral("中文");
 }
 
 void PXTranslatePagerVC::requestLanguageList(int isOriginal, int type)
@@ -284,7 +285,7 @@ void PXTranslatePagerVC::toSelct()
     const int index = optionView()->typeBtn()->currentIndex();
     if (index < 0)
         return;
-    translationType = index;
+    translationType = static_cast<TranslationType>(index);
     const int type = languageListType();
     requestLanguageList(1, type);
     requestLanguageList(2, type);
@@ -305,12 +306,12 @@ void PXTranslatePagerVC::toSelctRight()
 void PXTranslatePagerVC::toChangeMic()
 {
     optionView()->equipmentLab()->setText(
-        PXGlobalOptionManager::shared().isMicRelay() ? QStringLiteral("麦克风声音") : QStringLiteral("系统声音"));
+        m_services.options.isMicRelay() ? QStringLiteral("麦克风声音") : QStringLiteral("系统声音"));
 }
 
 void PXTranslatePagerVC::fitWindowToLines()
 {
-    m_placement.fitToLines(PXGlobalOptionManager::shared().subtitleLines());
+    m_placement.fitToLines(m_services.options.subtitleLines());
 }
 
 void PXTranslatePagerVC::toChangeFontsize()
@@ -345,23 +346,23 @@ void PXTranslatePagerVC::pinWindowOnTop()
     setWindowLevel(overlayLevel);
 }
 
-void PXTranslatePagerVC::handleOptionMenu(int code)
+void PXTranslatePagerVC::handleOptionMenu(TranslateOptionView::Code code)
 {
     switch (code) {
-    case TranslateOptionView::header:
-        PXGlobalOptionManager::shared().showHomePage();
+    case TranslateOptionView::Code::header:
+        m_services.options.showHomePage();
         break;
-    case TranslateOptionView::start:
+    case TranslateOptionView::Code::start:
         m_session->press();
         break;
-    case TranslateOptionView::setting:
+    case TranslateOptionView::Code::setting:
         // Above this window, which is kept on top of the others.
-        PXGlobalOptionManager::shared().settingWindow()->deminiaturizeAbove(this);
+        m_services.options.settingWindow()->deminiaturizeAbove(this);
         break;
-    case TranslateOptionView::top:
+    case TranslateOptionView::Code::top:
         setWindowLevel(windowLevel() != normalLevel ? normalLevel : overlayLevel);
         break;
-    case TranslateOptionView::share:
+    case TranslateOptionView::Code::share:
         if (isPlaying) {
             openLiveShare();
         } else {
@@ -402,16 +403,17 @@ bool PXTranslatePagerVC::languagesReady() const
     return hasSource && hasTarget;
 }
 
-QString PXTranslatePagerVC::historyLabel(int type)
+QString PXTranslatePagerVC::historyLabel(TranslationType type)
 {
     static const QStringList labels = { QStringLiteral("超精"), QStringLiteral("高精"), QStringLiteral("精准") };
-    return type >= 0 && type < labels.size() ? labels[type] : QString();
+    const int index = static_cast<int>(type);
+    return index >= 0 && index < labels.size() ? labels[index] : QString();
 }
 
 QString PXTranslatePagerVC::historyTitle() const
 {
-    const QString prefix = PXGlobalOptionManager::shared().isMicRelay() ? QStringLiteral("同声传译(麦克风)")
-                                                                        : QStringLiteral("同声传译(系统)");
+    const QString prefix
+        = m_services.options.isMicRelay() ? QStringLiteral("同声传译(麦克风)") : QStringLiteral("同声传译(系统)");
     return prefix + QStringLiteral("(") + historyLabel(translationType) + QStringLiteral(")");
 }
 
@@ -433,10 +435,10 @@ bool PXTranslatePagerVC::beginSession()
         leftModel = leftLanguages[source];
     if (target >= 0 && target < rightLanguages.size())
         rightModel = rightLanguages[target];
-    translationType = std::max(0, optionView()->typeBtn()->currentIndex());
+    translationType = static_cast<TranslationType>(std::max(0, optionView()->typeBtn()->currentIndex()));
 
     LiveSessionConfig config;
-    if (translationType == superPrecision)
+    if (translationType == TranslationType::superPrecision)
         config.engine = LiveEngineKind::cloudTranslation;
     else if (SystemSysSwitchModel::usesOperatorRecognizer(switchModel))
         config.engine = LiveEngineKind::operatorRecognizer;
@@ -444,12 +446,12 @@ bool PXTranslatePagerVC::beginSession()
         config.engine = LiveEngineKind::cloudRecognition;
     config.source = leftModel.value_or(LanguageListModel());
     config.target = rightModel.value_or(LanguageListModel());
-    config.micRelay = PXGlobalOptionManager::shared().isMicRelay();
+    config.micRelay = m_services.options.isMicRelay();
     config.historyTitle = historyTitle();
     config.historyType = 0;
     if (!m_session->start(config))
         return false;
-    showConnecting(LiveSession::shared().state() == LiveSessionState::starting);
+    showConnecting(m_services.session.state() == LiveSessionState::starting);
     return true;
 }
 

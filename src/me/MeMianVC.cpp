@@ -20,8 +20,9 @@
 #include <QJsonObject>
 #include <QLabel>
 
-MeMianVC::MeMianVC(QWidget* parent)
+MeMianVC::MeMianVC(RecordingTool& recordings, QWidget* parent)
     : BaseViewController(parent)
+    , m_recordings(recordings)
 {
 }
 
@@ -79,7 +80,7 @@ ContactCustomerAlertView* MeMianVC::contactView()
 HistoryView* MeMianVC::historyView()
 {
     if (!m_historyView)
-        m_historyView = new HistoryView();
+        m_historyView = new HistoryView(m_recordings);
     return m_historyView;
 }
 

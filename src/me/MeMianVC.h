@@ -10,6 +10,7 @@ class FeekBackView;
 class HistoryView;
 class MeMainView;
 class OverlayView;
+class RecordingTool;
 class ShareAppAlertView;
 
 // The personal-centre page of the home window (rail item 1): the header
@@ -19,7 +20,7 @@ class ShareAppAlertView;
 class MeMianVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit MeMianVC(QWidget* parent = nullptr);
+    explicit MeMianVC(RecordingTool& recordings, QWidget* parent = nullptr);
     ~MeMianVC() override;
 
     MeMainView* meView();
@@ -43,6 +44,7 @@ private:
     QWidget* overlayHost() const;
     bool showOverlay(OverlayView* overlay);
 
+    RecordingTool& m_recordings;
     QPointer<MeMainView> m_meView;
     QPointer<FeekBackView> m_feekBackView;
     QPointer<ShareAppAlertView> m_shareView;

@@ -23,7 +23,9 @@ namespace LiveWiring {
 
 void wire(Program& program)
 {
-    program.liveSession().setParts(LiveSessionParts::real());
+    program.liveSession().setParts(LiveSessionParts::real({ program.endpoints(), program.defaults(), program.network(),
+        program.audioDevices(), program.recorders(), program.recordings(), program.speechManager(),
+        program.headphonesSpeechManager(), program.operatorRecognizer(), program.liveShare() }));
     PXTranslatePagerVC::setMicrophoneCheck([&program] {
         const QString text = MicroManagement::checkMicrophoneAuthorization();
         if (text.isEmpty())
@@ -51,6 +53,12 @@ void wire(Program& program)
         share.translateSubject = [](const QString& text) { Log::line(QStringLiteral("字幕分享返回：") + text); };
         share.connect();
     });
+}
+
+LiveServices services(Program& program)
+{
+    return { program.liveSession(), program.options(), program.userSession(), program.recorders(),
+        program.notificationCenter(), program.defaults() };
 }
 
 void watchUnseenSession(Program& program, LiveToolVC* tool)

@@ -44,6 +44,11 @@ Program::Program()
     : m_endpoints(Endpoints::fromBuild())
     , m_audioDevices(std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath())
     , m_recordings(RecordingTool::documentsPath())
+    , m_speechManager(*m_endpoints, *m_network)
+    , m_headphonesSpeechManager(*m_endpoints, *m_defaults)
+    , m_operatorRecognizer(*m_endpoints, *m_defaults)
+    , m_liveShare(*m_endpoints)
+    , m_liveSession(*m_defaults)
 {
     m_liveSession->stopOnSignOut(*m_userSession);
 }

@@ -82,15 +82,18 @@ void wire(Program& program)
     table.screenTranslate = [] { return new ScreenTranslateVC(); };
     table.contactCard = [](ViewController*) { return new ContactCustomerAlertView(); };
     table.documentPanel = [](ViewController*) -> QWidget* { return new DocTranslateAlertView(); };
-    table.translateContent = [] { return new PXTranslatePagerVC(); };
+    table.translateContent
+        = [&program] { return new PXTranslatePagerVC(LiveWiring::services(program), program.screens()); };
     table.shareTip = [] {
         auto* tip = new TipVC();
-        tip->type = 6;
+        tip->type = TipType::subtitlesShared;
         tip->configureTip();
         return tip;
     };
-    table.settingContent = [] { return new SettingMainVC(); };
-    table.mePage = [] { return new MeMianVC(); };
+    table.settingContent = [&program] {
+        return new SettingMainVC({ program.options(), program.notificationCenter(), program.recordings() });
+    };
+    table.mePage = [&program] { return new MeMianVC(program.recordings()); };
     table.settingPage = [] { return new SystemSettingVC(); };
     table.picturePanel = [](ViewController* home) -> QWidget* {
         auto* panel = new PictureTranslateView();
@@ -98,12 +101,12 @@ void wire(Program& program)
         return panel;
     };
     table.speechRecognition = [&program] {
-        auto* tool = new SpeechRecognitionVC();
+        auto* tool = new SpeechRecognitionVC(LiveWiring::services(program));
         LiveWiring::watchUnseenSession(program, tool);
         return tool;
     };
     table.headphones = [&program] {
-        auto* tool = new HeadphonesTranslateVC();
+        auto* tool = new HeadphonesTranslateVC(LiveWiring::services(program), program.headphonesSpeechManager());
         LiveWiring::watchUnseenSession(program, tool);
         return tool;
     };

@@ -5,9 +5,9 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "platform/ui/Anchors.h"
+#include "records/SavedSessionList.h"
 #include "settings/RowTableView.h"
 #include "settings/SavedSessionActions.h"
-#include "settings/SavedSessionList.h"
 #include "settings/SubtitleExportView.h"
 
 #include <QLabel>
@@ -25,7 +25,7 @@ HomeCardLook cardLook()
 }
 }
 
-HistoryView::HistoryView(QWidget* parent)
+HistoryView::HistoryView(RecordingTool& recordings, QWidget* parent)
     : HomeCardFrame(QStringLiteral("历史记录"), QStringLiteral("tip_bg"), parent, cardLook())
     , m_contentView(new SubtitleExportView(bgView()))
     , m_actions(nullptr)
@@ -41,7 +41,7 @@ HistoryView::HistoryView(QWidget* parent)
     ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
 
     QPointer<HistoryView> self(this);
-    m_actions = new SavedSessionActions(m_contentView,
+    m_actions = new SavedSessionActions(m_contentView, recordings,
         SavedSessionActions::Host::over(
             this, [](const QString&) { return textExportMessage(); },
             [self] {

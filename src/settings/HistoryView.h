@@ -2,6 +2,7 @@
 
 #include "kit/HomeCardFrame.h"
 
+class RecordingTool;
 class SavedSessionActions;
 class SubtitleExportView;
 
@@ -12,7 +13,7 @@ class SubtitleExportView;
 class HistoryView : public HomeCardFrame {
     Q_OBJECT
 public:
-    explicit HistoryView(QWidget* parent = nullptr);
+    explicit HistoryView(RecordingTool& recordings, QWidget* parent = nullptr);
 
     static QString textExportMessage() { return QStringLiteral("导出成功，地址已复制，粘贴即可查看"); }
 

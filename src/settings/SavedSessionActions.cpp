@@ -5,8 +5,8 @@
 #include "platform/ui/FilePanel.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "records/SavedSessionList.h"
 #include "settings/RowTableView.h"
-#include "settings/SavedSessionList.h"
 #include "settings/SessionExporter.h"
 #include "settings/SubtitleDetailAlertShareView.h"
 #include "settings/SubtitleDetailAlertView.h"
@@ -36,9 +36,11 @@ SavedSessionActions::Host SavedSessionActions::Host::over(
     return host;
 }
 
-SavedSessionActions::SavedSessionActions(SubtitleExportView* list, Host host, QObject* parent)
+SavedSessionActions::SavedSessionActions(
+    SubtitleExportView* list, RecordingTool& recordings, Host host, QObject* parent)
     : QObject(parent)
     , m_list(list)
+    , m_recordings(recordings)
     , m_host(std::move(host))
 {
     QPointer<SavedSessionActions> self(this);
@@ -89,7 +91,7 @@ SubtitleDetailAlertView* SavedSessionActions::openDetail(int row)
         return nullptr;
     }
     const PXHistoryListModel record = *found.session;
-    auto* detail = new SubtitleDetailAlertView();
+    auto* detail = new SubtitleDetailAlertView(m_recordings);
     detail->resize(900, 600);
     if (QWidget* parent = m_host.overlayParent ? m_host.overlayParent() : nullptr)
         detail->attachTo(parent);
@@ -187,7 +189,7 @@ void SavedSessionActions::exportText(const PXHistoryListModel& record)
 
 void SavedSessionActions::exportAudio(const PXHistoryListModel& record)
 {
-    const QString recording = RecordingTool::shared().recordingPath(record.fileName);
+    const QString recording = m_recordings.recordingPath(record.fileName);
     if (recording.isEmpty()) {
         showAlert(recordingMissingMessage(), false);
         return;

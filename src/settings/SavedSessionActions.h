@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+class RecordingTool;
 class SubtitleDetailAlertShareView;
 class SubtitleDetailAlertView;
 class SubtitleExportView;
@@ -41,7 +42,7 @@ public:
             std::function<void()> reload);
     };
 
-    SavedSessionActions(SubtitleExportView* list, Host host, QObject* parent = nullptr);
+    SavedSessionActions(SubtitleExportView* list, RecordingTool& recordings, Host host, QObject* parent = nullptr);
 
     static QString audioExportMessage() { return QStringLiteral("导出成功"); }
     static QString exportFailedMessage() { return QStringLiteral("导出失败"); }
@@ -87,6 +88,7 @@ private:
     void showAlert(const QString& message, bool success);
 
     QPointer<SubtitleExportView> m_list;
+    RecordingTool& m_recordings;
     Host m_host;
     QPointer<SubtitleDetailAlertShareView> m_choice;
     QPointer<QFileDialog> m_lastDialog;

@@ -2,17 +2,18 @@
 
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
+#include "records/SavedSessionList.h"
 #include "settings/RowTableView.h"
 #include "settings/SavedSessionActions.h"
-#include "settings/SavedSessionList.h"
 #include "settings/SubtitleExportView.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
-SubtitleExportVC::SubtitleExportVC(QWidget* parent)
+SubtitleExportVC::SubtitleExportVC(RecordingTool& recordings, QWidget* parent)
     : ViewController(parent)
+    , m_recordings(recordings)
 {
     setPreferredContentSize(QSize(600, 500));
 }
@@ -36,7 +37,7 @@ SavedSessionActions* SubtitleExportVC::actions()
 {
     if (!m_actions) {
         QPointer<SubtitleExportVC> self(this);
-        m_actions = new SavedSessionActions(contentView(),
+        m_actions = new SavedSessionActions(contentView(), m_recordings,
             SavedSessionActions::Host::over(this, &SubtitleExportVC::textExportMessage,
                 [self] {
                     if (self)

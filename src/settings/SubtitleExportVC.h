@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 
+class RecordingTool;
 class SavedSessionActions;
 class SubtitleExportView;
 
@@ -11,7 +12,7 @@ class SubtitleExportView;
 class SubtitleExportVC : public ViewController {
     Q_OBJECT
 public:
-    explicit SubtitleExportVC(QWidget* parent = nullptr);
+    explicit SubtitleExportVC(RecordingTool& recordings, QWidget* parent = nullptr);
 
     // The text-export alert: the link is copied, and the file lies in the
     // folder of path.
@@ -29,6 +30,7 @@ protected:
     void viewWillDisappear() override;
 
 private:
+    RecordingTool& m_recordings;
     SubtitleExportView* m_contentView = nullptr;
     SavedSessionActions* m_actions = nullptr;
 };

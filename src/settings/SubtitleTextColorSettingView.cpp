@@ -5,8 +5,9 @@
 #include "records/TypedKey.h"
 #include "records/UserKeys.h"
 
-SubtitleTextColorSettingView::SubtitleTextColorSettingView(QWidget* parent)
+SubtitleTextColorSettingView::SubtitleTextColorSettingView(PXGlobalOptionManager& options, QWidget* parent)
     : SubtitlePickerView(QString(), parent)
+    , m_options(options)
 {
     for (const QString& color : colors())
         addSwatch(color);
@@ -37,7 +38,7 @@ void SubtitleTextColorSettingView::applySelection()
     markSelection();
     const QString color = colors().at(selectIndex());
     if (type == 0)
-        PXGlobalOptionManager::shared().setOriginalTextColor(color);
+        m_options.setOriginalTextColor(color);
     else
-        PXGlobalOptionManager::shared().setTranslationTextColor(color);
+        m_options.setTranslationTextColor(color);
 }

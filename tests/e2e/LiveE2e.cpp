@@ -8,6 +8,8 @@
 #include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
+#include "program/LiveWiring.h"
+#include "program/Program.h"
 #include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
@@ -114,7 +116,7 @@ PXTranslatePagerVC* Fixture::openInterpretingWindow()
 {
     window = new WindowHost();
     window->setStyleMask(15);
-    auto* vc = new PXTranslatePagerVC();
+    auto* vc = new PXTranslatePagerVC(LiveWiring::services(harness->program()), harness->program().screens());
     window->setContentController(vc);
     window->resize(900, 300);
     window->show();

@@ -15,6 +15,8 @@
 #include "live/SpeechRecognitionVC.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/WindowHost.h"
+#include "program/LiveWiring.h"
+#include "program/Program.h"
 #include "program/ProgramWiring.h"
 #include "records/PXHistoryListModel.h"
 #include "records/PersistKeys.h"
@@ -35,6 +37,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <type_traits>
 
 using namespace LiveE2e;
 
@@ -93,7 +96,11 @@ protected:
         window = new WindowHost();
         window->setStyleMask(15);
         window->setBackgroundColor(Qt::white);
-        auto* vc = new VC();
+        VC* vc = nullptr;
+        if constexpr (std::is_same_v<VC, HeadphonesTranslateVC>)
+            vc = new VC(LiveWiring::services(harness->program()), harness->program().headphonesSpeechManager());
+        else
+            vc = new VC(LiveWiring::services(harness->program()));
         window->setContentController(vc);
         window->show();
         EXPECT_TRUE(TestEnv::waitFor([vc] { return !vc->leftLanguages.isEmpty(); }, kWaitMs));

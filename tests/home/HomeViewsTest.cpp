@@ -409,7 +409,7 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         TipVC sheet;
-        sheet.type = c.type;
+        sheet.type = TipType(c.type);
         sheet.configureTip();
         EXPECT_EQ(sheet.sureBtn()->isHidden(), !c.button);
         EXPECT_EQ(sheet.closeImg()->isHidden(), !c.close);
@@ -424,7 +424,7 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
     UserBaseModel::store(user("42"));
     WindowHost holder;
     auto* sheet = new TipVC();
-    sheet->type = 6;
+    sheet->type = TipType(6);
     sheet->configureTip();
     holder.setContentController(sheet);
     holder.show();

@@ -161,7 +161,7 @@ TEST_F(PXTranslatePagerVCTest, OptionBarCodes)
 
     // Settings brings up the settings window.
     bar->didTap(bar->settingImg());
-    EXPECT_TRUE(PXGlobalOptionManager::shared().settingWindow()->isVisible());
+    EXPECT_TRUE(globalOptions().settingWindow()->isVisible());
 
     // The change icon reports 2 and changes nothing; the history icon never shows.
     const QString source = bar->sourceBtn()->currentText();
@@ -173,7 +173,7 @@ TEST_F(PXTranslatePagerVCTest, OptionBarCodes)
     // Code 0 shows the personal centre (and closes the settings window).
     bar->didTap(bar->headerImg());
     EXPECT_EQ(events.last(), "0");
-    EXPECT_FALSE(PXGlobalOptionManager::shared().settingWindow()->isVisible());
+    EXPECT_FALSE(globalOptions().settingWindow()->isVisible());
 
     // A callback left unset: the other one still fires.
     bar->didSelectItem = nullptr;
@@ -192,7 +192,7 @@ TEST_F(PXTranslatePagerVCTest, SettingsChangeTheRowsAtOnce)
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->sourceLab()->font().pixelSize(), 12);
 
-    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    PXGlobalOptionManager& options = globalOptions();
     options.setFontSize(24);
     cell = qobject_cast<TranslateCell*>(vc->mTableView()->viewAtRow(0));
     ASSERT_NE(cell, nullptr);
@@ -200,7 +200,7 @@ TEST_F(PXTranslatePagerVCTest, SettingsChangeTheRowsAtOnce)
     EXPECT_EQ(cell->targetLab()->font().pixelSize(), 24);
 
     options.setOriginalTextColor("#FF0000");
-    options.setIsShowBilingual(0);
+    options.setIsShowBilingual(SubtitleDisplay(0));
     cell = qobject_cast<TranslateCell*>(vc->mTableView()->viewAtRow(0));
     EXPECT_EQ(TranscriptCell::textColor(cell->sourceLab()), QColor("#FF0000"));
     EXPECT_TRUE(cell->sourceLab()->isHidden());
@@ -218,7 +218,7 @@ TEST_F(PXTranslatePagerVCTest, StartIsRefusedWithoutLanguagesOrWhileAnotherSessi
     open(false);
     ASSERT_TRUE(peer.waitForRequests(2));
     TestEnv::spin(100);
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_EQ(ShownHud::text(), "语言列表加载失败，请稍后重试");
     EXPECT_TRUE(engineKinds.isEmpty());
@@ -226,10 +226,10 @@ TEST_F(PXTranslatePagerVCTest, StartIsRefusedWithoutLanguagesOrWhileAnotherSessi
     holdAnotherSession();
     vc->leftModel = LanguageListModel();
     vc->rightModel = LanguageListModel();
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_EQ(ShownHud::text(), "已有翻译正在进行，请先结束");
-    LiveSession::shared().stop();
+    liveSession().stop();
 }
 
 TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
@@ -237,9 +237,9 @@ TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
     scriptLanguages(peer, sources(), targets());
     open();
     TranslateOptionView* bar = vc->optionView();
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_TRUE(vc->isPlaying);
-    EXPECT_TRUE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_TRUE(globalOptions().isTranslate());
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "结束");
     EXPECT_FALSE(bar->startBtn()->titleLab()->isEnabled());
     EXPECT_FALSE(bar->sourceBtn()->isEnabled());
@@ -247,23 +247,23 @@ TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
     EXPECT_EQ(vc->tipView()->host(), window.data());
     EXPECT_EQ(vc->tipView()->tipLab()->text(), "初始化中...");
     EXPECT_EQ(engineKinds, QList<int>({ 0 }));
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     // Keeping the window on top (it re-shows the window) does not end the session.
-    vc->handleOptionMenu(TranslateOptionView::top);
-    vc->handleOptionMenu(TranslateOptionView::top);
-    EXPECT_TRUE(LiveSession::shared().isActive());
+    vc->handleOptionMenu(TranslateOptionView::Code::top);
+    vc->handleOptionMenu(TranslateOptionView::Code::top);
+    EXPECT_TRUE(liveSession().isActive());
 
     engine->delegate->engineResult("Hello", "你好", false);
     engine->delegate->engineResult("Hello world", "你好世界", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
-    LiveSession::shared().tickElapsedTime();
+    liveSession().tickElapsedTime();
     EXPECT_EQ(bar->timeLab()->text(), "00:00:01");
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
     EXPECT_TRUE(bar->startBtn()->titleLab()->isEnabled());
 
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_FALSE(globalOptions().isTranslate());
     EXPECT_EQ(vc->tipView()->tipLab()->text(), "结束保存中...");
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "开始");
     EXPECT_TRUE(bar->sourceBtn()->isEnabled());
@@ -282,20 +282,20 @@ TEST_F(PXTranslatePagerVCTest, TypeOneRunsTheOperatorOrTheCloudRecogniserByTheSw
         SystemSysSwitchModel switches;
         switches.gjModel = gj;
         SystemSysSwitchModel::store(switches);
-        PXGlobalOptionManager::shared().setIsMicRelay(true);
+        globalOptions().setIsMicRelay(true);
         scriptLanguages(peer, sources(), targets());
         open();
         engineKinds.clear();
         vc->optionView()->typeBtn()->setCurrentIndex(1);
         vc->toSelct();
         TestEnv::spin(100);
-        vc->handleOptionMenu(TranslateOptionView::start);
+        vc->handleOptionMenu(TranslateOptionView::Code::start);
         EXPECT_EQ(engineKinds,
             QList<int>({ gj == 2 ? int(LiveEngineKind::operatorRecognizer) : int(LiveEngineKind::cloudRecognition) }));
         EXPECT_EQ(vc->historyTitle(), "同声传译(麦克风)(高精)");
         TestEnv::spin(1600);
-        vc->handleOptionMenu(TranslateOptionView::start);
-        EXPECT_FALSE(LiveSession::shared().isActive());
+        vc->handleOptionMenu(TranslateOptionView::Code::start);
+        EXPECT_FALSE(liveSession().isActive());
         delete window.data();
     }
 }
@@ -304,17 +304,17 @@ TEST_F(PXTranslatePagerVCTest, LostConnectionReturnsTheWindowToIdleAndSavesOnce)
 {
     scriptLanguages(peer, sources(), targets());
     open();
-    vc->handleOptionMenu(TranslateOptionView::start);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     engine->delegate->engineResult("One", "一", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
     engine->delegate->engineLost();
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->isPlaying; }));
     EXPECT_EQ(vc->optionView()->startBtn()->titleLab()->text(), "开始");
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_FALSE(globalOptions().isTranslate());
     TestEnv::spin(1600);
-    vc->handleOptionMenu(TranslateOptionView::start); // a new start, then its stop
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start); // a new start, then its stop
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
 }
 
@@ -325,8 +325,8 @@ TEST_F(PXTranslatePagerVCTest, TheEnginesReasonIsShownAsTheWindowGoesIdle)
 {
     scriptLanguages(peer, sources(), targets());
     open();
-    vc->handleOptionMenu(TranslateOptionView::start);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     ShownHud::hideAll();
     auto delegate = engine->delegate;
     delegate->engineFailed("语音识别服务连接已断开，翻译已结束");
@@ -353,21 +353,21 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     open();
     TranslateOptionView* bar = vc->optionView();
     const QString idleHint = vc->tipStrLab()->text();
-    vc->handleOptionMenu(TranslateOptionView::start);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
-    LiveSession::shared().tickElapsedTime();
-    LiveSession::shared().tickElapsedTime();
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
+    liveSession().tickElapsedTime();
+    liveSession().tickElapsedTime();
     EXPECT_EQ(bar->timeLab()->text(), "00:00:02");
     TestEnv::spin(1600);
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     TestEnv::spin(1600);
     // The session that ran may be saved; the ones that never ran are not.
     const auto savedBefore = PersistKeys::historyListKey().read().size();
 
     engineReadyOnStart = false;
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     TestEnv::spin(100);
-    EXPECT_EQ(LiveSession::shared().state(), LiveSessionState::starting);
+    EXPECT_EQ(liveSession().state(), LiveSessionState::starting);
     EXPECT_EQ(bar->timeLab()->text(), "00:00:00") << "the clock starts again at each start";
     EXPECT_TRUE(vc->tipStrLab()->isVisibleTo(vc));
     EXPECT_EQ(vc->tipStrLab()->text(), "连接中...");
@@ -383,16 +383,16 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "开始");
     EXPECT_TRUE(bar->startBtn()->titleLab()->isEnabled());
     EXPECT_EQ(vc->tipStrLab()->text(), idleHint);
-    EXPECT_FALSE(LiveSession::shared().isActive());
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_FALSE(liveSession().isActive());
+    EXPECT_FALSE(globalOptions().isTranslate());
 
     // Stopped by the user while connecting: the same quiet way back.
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     TestEnv::spin(1600);
-    ASSERT_EQ(LiveSession::shared().state(), LiveSessionState::starting);
-    vc->handleOptionMenu(TranslateOptionView::start);
+    ASSERT_EQ(liveSession().state(), LiveSessionState::starting);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->tipView()->isAttached());
-    EXPECT_FALSE(LiveSession::shared().isActive());
+    EXPECT_FALSE(liveSession().isActive());
     EXPECT_EQ(vc->tipStrLab()->text(), idleHint);
     EXPECT_EQ(PersistKeys::historyListKey().read().size(), savedBefore);
 }
@@ -401,13 +401,13 @@ TEST_F(PXTranslatePagerVCTest, ClosingTheWindowStopsAndSavesTheSession)
 {
     scriptLanguages(peer, sources(), targets());
     open();
-    vc->handleOptionMenu(TranslateOptionView::start);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     engine->delegate->engineResult("One", "一", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
     window->close();
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_FALSE(LiveSession::shared().isActive());
+    EXPECT_FALSE(liveSession().isActive());
     EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
 }
 
@@ -422,10 +422,10 @@ TEST_F(PXTranslatePagerVCTest, RowChangesAreSharedWhileSharingIsOn)
     changeParts([&](LiveSession::Parts& parts) { parts.share = [&](const QString& m) { sent << m; }; });
     scriptLanguages(peer, sources(), targets());
     open();
-    vc->handleOptionMenu(TranslateOptionView::start);
-    vc->handleOptionMenu(TranslateOptionView::share);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::share);
     EXPECT_EQ(opened, 1);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     engine->delegate->engineResult("Hi", "嗨", false);
     engine->delegate->engineResult("Hi you", "你好", true);
     ASSERT_TRUE(TestEnv::waitFor([&] { return sent.size() == 2; }));
@@ -512,12 +512,12 @@ TEST_F(PXTranslatePagerVCTest, AStoredLanguageMissingFromTheListGivesWayToTheLis
         EXPECT_EQ(vc->rightModel->name, c.expectedTarget);
 
         // The session runs with the pair on show.
-        vc->handleOptionMenu(TranslateOptionView::start);
+        vc->handleOptionMenu(TranslateOptionView::Code::start);
         ASSERT_TRUE(vc->isPlaying);
         EXPECT_EQ(vc->leftModel->name, c.expectedSource);
         EXPECT_EQ(vc->rightModel->name, c.expectedTarget);
         TestEnv::spin(1600);
-        vc->handleOptionMenu(TranslateOptionView::start);
+        vc->handleOptionMenu(TranslateOptionView::Code::start);
         delete window.data();
     }
 }
@@ -540,10 +540,10 @@ TEST_F(PXTranslatePagerVCTest, NoticesShowOverTheInterpretingWindow)
     ShownHud::hideAll();
 
     holdAnotherSession();
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_EQ(ShownHud::text(), "已有翻译正在进行，请先结束");
     EXPECT_EQ(ShownHud::over(), window.data());
-    LiveSession::shared().stop();
+    liveSession().stop();
 }
 
 // The settings window opened from the interpreting window comes up above
@@ -554,7 +554,7 @@ TEST_F(PXTranslatePagerVCTest, SettingsWindowComesUpAboveTheWindowItIsOpenedFrom
     scriptLanguages(peer, sources(), targets());
     open();
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->windowLevel() == PXTranslatePagerVC::overlayLevel; }));
-    WindowHost* settings = PXGlobalOptionManager::shared().settingWindow();
+    WindowHost* settings = globalOptions().settingWindow();
     const QList<QPair<int, bool>> cases = { { PXTranslatePagerVC::overlayLevel, true },
         { PXTranslatePagerVC::normalLevel, false }, { PXTranslatePagerVC::overlayLevel, true } };
     for (const auto& [level, above] : cases) {
@@ -610,13 +610,13 @@ TEST_F(PXTranslatePagerVCTest, RowsKeepTheirIndentAndFitBelowTheBar)
     TestEnv::spin(50);
     EXPECT_EQ(vc->mTableView()->geometry().left(), PXTranslatePagerVC::kTableLeft);
 
-    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    PXGlobalOptionManager& options = globalOptions();
     const QRect bar(vc->optionView()->mapTo(window, QPoint(0, 0)), vc->optionView()->size());
     for (const qint64 mode : { 2, 0, 1 }) {
         for (const qint64 size : { 12, 16, 20, 24 }) {
             for (const qint64 lines : { 1, 2, 3 }) {
                 SCOPED_TRACE(QString("mode %1, %2 px, %3 lines").arg(mode).arg(size).arg(lines).toStdString());
-                options.setIsShowBilingual(mode);
+                options.setIsShowBilingual(SubtitleDisplay(mode));
                 options.setFontSize(size);
                 options.setSubtitleLines(lines);
                 TestEnv::spin(10);
@@ -642,7 +642,7 @@ TEST_F(PXTranslatePagerVCTest, RowsKeepTheirIndentAndFitBelowTheBar)
             }
         }
     }
-    options.setIsShowBilingual(2);
+    options.setIsShowBilingual(SubtitleDisplay(2));
     options.setSubtitleLines(2);
     window->grab().save(QDir(TestEnv::outputDir()).filePath("live-rows-24px-2-lines.png"));
 
@@ -668,8 +668,8 @@ TEST_F(PXTranslatePagerVCTest, RowsKeepTheirIndentAndFitBelowTheBar)
 TEST_F(PXTranslatePagerVCTest, OpensInsideTheScreenWithTheStoredLines)
 {
     scriptLanguages(peer, sources(), targets());
-    ScreenTable::shared().translateContent = [] { return new PXTranslatePagerVC(); };
-    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    program().screens().translateContent = [this] { return new PXTranslatePagerVC(services(), program().screens()); };
+    PXGlobalOptionManager& options = globalOptions();
     // The choice of an earlier run: 24 points and three lines.
     options.setFontSize(24);
     options.setSubtitleLines(3);
@@ -683,7 +683,7 @@ TEST_F(PXTranslatePagerVCTest, OpensInsideTheScreenWithTheStoredLines)
     EXPECT_GE(frame.top(), area.top());
     EXPECT_LE(frame.bottom(), area.bottom());
     EXPECT_GE(frame.left(), area.left());
-    ScreenTable::shared().translateContent = {};
+    program().screens().translateContent = {};
 }
 
 // A session that cannot be saved says so in the window, naming where its
@@ -693,14 +693,14 @@ TEST_F(PXTranslatePagerVCTest, ASessionThatCannotBeSavedSaysSoAndKeepsItsRows)
     scriptLanguages(peer, sources(), targets());
     open();
     blockSessionStore();
-    vc->handleOptionMenu(TranslateOptionView::start);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
-    const QString fileName = LiveSession::shared().fileName();
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
+    const QString fileName = liveSession().fileName();
     engine->delegate->engineResult("Hello world", "你好世界", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
 
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
     const QString notice = ShownHud::text();
@@ -719,21 +719,21 @@ TEST_F(PXTranslatePagerVCTest, SystemSoundThatCannotBeCapturedIsRefusedAndCaptur
 {
     scriptLanguages(peer, sources(), targets());
     open();
-    PXGlobalOptionManager::shared().setIsMicRelay(false);
+    globalOptions().setIsMicRelay(false);
     setSystemSoundCheck(
         [] { return PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noSoundServer); });
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_EQ(ShownHud::text(), "未检测到声音服务，无法使用系统声音");
     EXPECT_TRUE(engineKinds.isEmpty());
     EXPECT_FALSE(log.calls.contains("route.system"));
 
     // The microphone needs no sound check.
-    PXGlobalOptionManager::shared().setIsMicRelay(true);
-    vc->handleOptionMenu(TranslateOptionView::start);
+    globalOptions().setIsMicRelay(true);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_TRUE(vc->isPlaying);
-    ASSERT_TRUE(TestEnv::waitFor([] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     ShownHud::hideAll();
-    PXRecorderManager::shared().voiceDidFail(1, "麦克风无法录音");
+    program().recorders().voiceDidFail(1, "麦克风无法录音");
     EXPECT_EQ(ShownHud::text(), "麦克风无法录音");
 }

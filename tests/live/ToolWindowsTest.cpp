@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QMutex>
 #include <QThread>
+#include <type_traits>
 
 using namespace LiveTest;
 
@@ -29,7 +30,7 @@ protected:
     void SetUp() override { LiveFixture::SetUp(); }
     void TearDown() override { LiveFixture::TearDown(); }
 
-    static void setSpeaker(std::function<void(const QString&)> speak)
+    void setSpeaker(std::function<void(const QString&)> speak)
     {
         changeParts([&](LiveSession::Parts& parts) { parts.speaker = std::move(speak); });
     }
@@ -39,7 +40,11 @@ protected:
         window = new WindowHost();
         window->setStyleMask(15);
         window->setBackgroundColor(Qt::white);
-        auto* content = new VC();
+        VC* content = nullptr;
+        if constexpr (std::is_same_v<VC, HeadphonesTranslateVC>)
+            content = new VC(services(), program().headphonesSpeechManager());
+        else
+            content = new VC(services());
         window->setContentController(content);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(lists));
@@ -68,7 +73,7 @@ protected:
 TEST_F(ToolWindows, SpeechRecognitionFirstOpeningChoosesMicrophoneSize14AndEnglish)
 {
     scriptLanguages(peer, sources(), targets());
-    PXGlobalOptionManager::shared().setIsMicRelay(false);
+    globalOptions().setIsMicRelay(false);
     auto* vc = openTool<SpeechRecognitionVC>(1);
     TestEnv::spin(100);
     ASSERT_EQ(peer.requests().size(), 1);
@@ -77,7 +82,7 @@ TEST_F(ToolWindows, SpeechRecognitionFirstOpeningChoosesMicrophoneSize14AndEngli
     EXPECT_EQ(request.query.queryItemValue("type"), "4");
     EXPECT_EQ(request.query.queryItemValue("isOriginal"), "1");
     EXPECT_EQ(vc->deviceBtn()->currentText(), "麦克风");
-    EXPECT_TRUE(PXGlobalOptionManager::shared().isMicRelay());
+    EXPECT_TRUE(globalOptions().isMicRelay());
     EXPECT_EQ(vc->sizeFont, "14");
     EXPECT_EQ(vc->languageBtn()->currentText(), "英语（美国）");
     ASSERT_TRUE(vc->leftModel.has_value());
@@ -89,19 +94,19 @@ TEST_F(ToolWindows, SpeechRecognitionFirstOpeningChoosesMicrophoneSize14AndEngli
 TEST_F(ToolWindows, SpeechRecognitionRestoresStoredChoicesAndIgnoresBadOnes)
 {
     scriptLanguages(peer, sources(), targets());
-    Defaults::instance().setValue("yysbsb_key", 0);
-    Defaults::instance().setValue("yysbsize_key", 2);
+    program().defaults().setValue("yysbsb_key", 0);
+    program().defaults().setValue("yysbsize_key", 2);
     LanguageListModel::store("yysbyyModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
     auto* vc = openTool<SpeechRecognitionVC>(1);
     EXPECT_EQ(vc->deviceBtn()->currentIndex(), 0);
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isMicRelay());
+    EXPECT_FALSE(globalOptions().isMicRelay());
     EXPECT_EQ(vc->sizeFont, "20");
     ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->languageBtn()->count() == 4; }));
     EXPECT_EQ(vc->languageBtn()->currentText(), "日语");
     delete window.data();
 
-    Defaults::instance().setValue("yysbsb_key", 7);
-    Defaults::instance().setValue("yysbsize_key", -3);
+    program().defaults().setValue("yysbsb_key", 7);
+    program().defaults().setValue("yysbsize_key", -3);
     auto* again = openTool<SpeechRecognitionVC>(2);
     EXPECT_EQ(again->deviceBtn()->currentIndex(), 1);
     EXPECT_EQ(again->sizeFont, "14");
@@ -113,14 +118,14 @@ TEST_F(ToolWindows, SpeechRecognitionChoicesAreStored)
     auto* vc = openTool<SpeechRecognitionVC>(1);
     vc->deviceBtn()->setCurrentIndex(0);
     vc->toSelct();
-    EXPECT_EQ(Defaults::instance().value("yysbsb_key").toInt(), 0);
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isMicRelay());
+    EXPECT_EQ(program().defaults().value("yysbsb_key").toInt(), 0);
+    EXPECT_FALSE(globalOptions().isMicRelay());
     vc->languageBtn()->setCurrentIndex(3);
     vc->toSelct1();
     EXPECT_EQ(LanguageListModel::stored("yysbyyModel")->name, "日语");
     vc->sizeBtn()->setCurrentIndex(3);
     vc->toSelct2();
-    EXPECT_EQ(Defaults::instance().value("yysbsize_key").toInt(), 3);
+    EXPECT_EQ(program().defaults().value("yysbsize_key").toInt(), 3);
     EXPECT_EQ(vc->sizeFont, "24");
 }
 
@@ -133,7 +138,7 @@ TEST_F(ToolWindows, SpeechRecognitionTranscribesSharesAndSavesTheSession)
     ASSERT_TRUE(vc->isPlaying);
     EXPECT_EQ(engineKinds, QList<int> { int(LiveEngineKind::cloudRecognition) });
     EXPECT_TRUE(log.calls.contains("route.restore"));
-    EXPECT_TRUE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_TRUE(globalOptions().isTranslate());
     EXPECT_EQ(vc->startBtn()->titleLab()->text(), "结束识别");
     EXPECT_FALSE(vc->deviceBtn()->isEnabled());
     EXPECT_FALSE(vc->languageBtn()->isEnabled());
@@ -163,7 +168,7 @@ TEST_F(ToolWindows, SpeechRecognitionTranscribesSharesAndSavesTheSession)
     EXPECT_GT(frames, 0);
     press(vc);
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_FALSE(globalOptions().isTranslate());
     EXPECT_TRUE(vc->deviceBtn()->isEnabled());
     const QList<PXHistoryListModel> history = storedHistory();
     ASSERT_EQ(history.size(), 1);
@@ -207,11 +212,11 @@ TEST_F(ToolWindows, SpeechRecognitionOfSystemSoundIsTitledSoAndAnEmptySessionLea
 TEST_F(ToolWindows, SpeechRecognitionSaysWhenTheServiceDoesNotAnswerAndKeepsTheRecording)
 {
     scriptLanguages(peer, sources(), targets());
-    LiveSession::shared().setAnswerTimeout(400);
+    liveSession().setAnswerTimeout(400);
     auto* vc = openTool<SpeechRecognitionVC>(1);
     press(vc);
     ASSERT_TRUE(vc->isPlaying);
-    const QString fileName = LiveSession::shared().fileName();
+    const QString fileName = liveSession().fileName();
     ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::text().contains("语音服务没有应答"); }, 3000));
     EXPECT_TRUE(ShownHud::showing());
     EXPECT_TRUE(vc->isPlaying) << "the session goes on";
@@ -234,7 +239,7 @@ TEST_F(ToolWindows, HeadphonesSayWhenTheSessionCannotBeSaved)
     blockSessionStore();
     press(vc);
     ASSERT_TRUE(vc->isPlaying);
-    const QString fileName = LiveSession::shared().fileName();
+    const QString fileName = liveSession().fileName();
     engine->delegate->engineResult("Hello", "你好", true);
     ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rows()->count() == 1; }));
     press(vc);
@@ -316,8 +321,8 @@ TEST_F(ToolWindows, FontSizeChangeRedrawsTheRowsDuringASession)
 TEST_F(ToolWindows, HeadphonesLoadBothListsAndMakeTheMicrophoneTheInput)
 {
     scriptLanguages(peer, sources(), targets());
-    PXGlobalOptionManager::shared().setIsMicRelay(false);
-    Defaults::instance().setValue("ej_translate_size_key", 1);
+    globalOptions().setIsMicRelay(false);
+    program().defaults().setValue("ej_translate_size_key", 1);
     LanguageListModel::store("ejRightModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
     auto* vc = openTool<HeadphonesTranslateVC>(2);
     ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rightLanguages.size() == 4 && vc->leftLanguages.size() == 4; }));
@@ -325,7 +330,7 @@ TEST_F(ToolWindows, HeadphonesLoadBothListsAndMakeTheMicrophoneTheInput)
     for (const RecordedRequest& r : peer.requests())
         asked << r.query.queryItemValue("type") + "/" + r.query.queryItemValue("isOriginal");
     EXPECT_EQ(asked, (QStringList { "4/1", "4/2" }));
-    EXPECT_TRUE(PXGlobalOptionManager::shared().isMicRelay());
+    EXPECT_TRUE(globalOptions().isMicRelay());
     EXPECT_EQ(vc->sizeFont, "16");
     EXPECT_EQ(vc->languageLeftBtn()->currentText(), "英语（美国）");
     EXPECT_EQ(vc->languageRightBtn()->currentText(), "日语");
@@ -407,7 +412,7 @@ TEST_F(ToolWindows, AClosedToolWindowReportsItsRunningSessionAndCanBeStoppedFrom
     EXPECT_TRUE(reports.isEmpty());
 
     window->close();
-    EXPECT_TRUE(LiveSession::shared().isActive());
+    EXPECT_TRUE(liveSession().isActive());
     EXPECT_EQ(reports, QList<bool>({ true }));
     EXPECT_TRUE(vc->runsUnseen());
     window->show();
@@ -416,8 +421,8 @@ TEST_F(ToolWindows, AClosedToolWindowReportsItsRunningSessionAndCanBeStoppedFrom
     vc->stopRunningSession();
     EXPECT_EQ(reports, QList<bool>({ true, false, true, false }));
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_FALSE(LiveSession::shared().isActive());
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_FALSE(liveSession().isActive());
+    EXPECT_FALSE(globalOptions().isTranslate());
     window->show();
     EXPECT_EQ(vc->startBtn()->titleLab()->text(), "开始识别");
 }
@@ -430,7 +435,7 @@ TEST_F(ToolWindows, HeadphonesRefusedStartReturnsToIdleWithAMessage)
     press(vc);
     engine->delegate->engineRefused();
     ASSERT_TRUE(TestEnv::waitFor([vc] { return !vc->isPlaying; }));
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_FALSE(globalOptions().isTranslate());
     EXPECT_EQ(ShownHud::text(), "初始化失败");
     EXPECT_EQ(vc->startBtn()->titleLab()->text(), "开始识别");
 }

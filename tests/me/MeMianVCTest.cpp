@@ -13,6 +13,7 @@
 #include "me/MeMainView.h"
 #include "records/UserBaseModel.h"
 #include "settings/HistoryView.h"
+#include "speech/audio/RecordingTool.h"
 
 using namespace MeTest;
 
@@ -43,7 +44,7 @@ protected:
         peer.script(kCard,
             ScriptedReply::json(envelope(true, QJsonObject { { "childCount", 3 }, { "studentCode", "XB1001" } })));
         peer.script(kUser, ScriptedReply::json(envelope(true, userResult("小珂"))));
-        page = new MeMianVC(host);
+        page = new MeMianVC(RecordingTool::shared(), host);
         page->setGeometry(100, 50, 800, 550);
     }
 

@@ -5,6 +5,8 @@
 #include "live/PXTranslatePagerVC.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/WindowHost.h"
+#include "program/LiveWiring.h"
+#include "program/Program.h"
 #include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
 #include "speech/share/SubtitleTool.h"
@@ -30,7 +32,7 @@ TEST(ShareTipWindow, TheMessageShowsWholeAboveTheButton)
 {
     TestEnv::resetDefaults();
     ProgramHarness harness(true);
-    auto* pager = new PXTranslatePagerVC();
+    auto* pager = new PXTranslatePagerVC(LiveWiring::services(harness.program()), harness.program().screens());
     WindowHost* window = pager->tip1Window();
     window->show();
     TestEnv::spin(50);
@@ -67,7 +69,7 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
     signInUser(QStringLiteral("42"));
 
     WindowHost interpreting;
-    auto* pager = new PXTranslatePagerVC();
+    auto* pager = new PXTranslatePagerVC(LiveWiring::services(harness.program()), harness.program().screens());
     interpreting.setContentController(pager);
     interpreting.show();
     TestEnv::spin(100);
@@ -106,7 +108,7 @@ TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
     const Endpoints saved = Endpoints::instance();
     Endpoints::instance().shareURL = server.origin() + "/share";
     auto* host = new WindowHost();
-    auto* pager = new PXTranslatePagerVC();
+    auto* pager = new PXTranslatePagerVC(LiveWiring::services(harness.program()), harness.program().screens());
     host->setContentController(pager);
     host->show();
     WindowHost* sheet = pager->tip1Window();

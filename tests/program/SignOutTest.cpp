@@ -15,6 +15,8 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/SecretStore.h"
 #include "platform/ui/WindowHost.h"
+#include "program/LiveWiring.h"
+#include "program/Program.h"
 #include "program/ProgramWiring.h"
 #include "records/UserSession.h"
 #include "speech/LiveFakes.h"
@@ -224,7 +226,9 @@ TEST_F(ProgramSignOut, AServerAnswering401ToEverythingSignsOutOnceAndTheSignInSc
 TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
 {
     signInAndShowHome();
-    ScreenTable::shared().translateContent = [] { return new PXTranslatePagerVC(); };
+    ScreenTable::shared().translateContent = [this] {
+        return new PXTranslatePagerVC(LiveWiring::services(harness->program()), harness->program().screens());
+    };
     PXGlobalOptionManager::shared().reset();
     WindowHost* subtitles = PXGlobalOptionManager::shared().translateWindow();
     auto* pager = qobject_cast<PXTranslatePagerVC*>(subtitles->contentController());
@@ -236,7 +240,7 @@ TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
     sheet->show();
 
     WindowHost tool;
-    auto* speech = new SpeechRecognitionVC();
+    auto* speech = new SpeechRecognitionVC(LiveWiring::services(harness->program()));
     tool.setContentController(speech);
     tool.show();
     speech->rows()->appendRow(SubtitleRows::makeRow("Hello", QString()));

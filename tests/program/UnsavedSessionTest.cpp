@@ -2,6 +2,7 @@
 // save succeeds: the note is kept under the session's own name (the next
 // session's note does not replace it), and the next start saves the record
 // kept beside the recording, with its lines.
+#include "platform/core/Defaults.h"
 #include "program/UnfinishedRecording.h"
 #include "records/PXHistoryListModel.h"
 #include "records/SavedSessionStore.h"
@@ -72,7 +73,7 @@ protected:
     LiveFakes::Log log;
     std::shared_ptr<LiveFakes::Recorder> recorder;
     LiveFakes::Engine* engine = nullptr;
-    LiveSession session;
+    LiveSession session { Defaults::instance() };
     SubtitleRows rows;
 };
 

@@ -10,16 +10,16 @@
 #include "live/OptionPopUpButton.h"
 #include "live/rows/SubtitleTableView.h"
 #include "network/FNetworkTool.h"
-#include "picture/PictureHistoryStore.h"
 #include "picture/PictureHistoryTable.h"
 #include "picture/PictureHistoryView.h"
-#include "picture/PictureImageCodec.h"
 #include "picture/PictureTanslateHistroyCell.h"
 #include "picture/PictureTranslateDetailView.h"
 #include "picture/PictureTranslateView.h"
 #include "platform/core/Endpoints.h"
 #include "records/PXHistoryListModel.h"
 #include "records/PictureHistoryModel.h"
+#include "records/PictureHistoryStore.h"
+#include "records/PictureImageCodec.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
 #include "records/UserSession.h"
@@ -27,6 +27,7 @@
 #include "settings/HistoryView.h"
 #include "settings/RowTableView.h"
 #include "settings/SettingPopUpButton.h"
+#include "speech/audio/RecordingTool.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -296,7 +297,8 @@ TEST_F(Screenshots, CardFrames)
         PersistKeys::historyListKey().write({ savedSession("2026-01-01 09:00:00", "晨会", 1767258000, "a"),
             savedSession("2026-01-02 14:30:00", "Weekly review", 1767364200, "b") });
         auto host = whiteHost(980, 600);
-        HistoryView pop;
+        RecordingTool recordings(RecordingTool::documentsPath());
+        HistoryView pop(recordings);
         pop.attachTo(host.get());
         expectLooksLike(shoot(host.get()), "card-saved-sessions");
     }

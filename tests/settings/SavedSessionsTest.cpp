@@ -1,6 +1,6 @@
 #include "SavedSessionsFixture.h"
 #include "kit/HomeLayerView.h"
-#include "settings/SavedSessionList.h"
+#include "records/SavedSessionList.h"
 #include "settings/SessionExporter.h"
 #include "settings/SubtitleDetailAlertShareView.h"
 #include "settings/SubtitleDetailAlertView.h"
@@ -598,7 +598,7 @@ TEST_F(SavedSessions, HistoryPopUpReloadsOnlyWhenAskedAndClosesFromItsCloseImage
     PersistKeys::historyListKey().write({ session("2024-01-01 10:00:00", "A", 1, "a") });
     WindowHost host;
     host.resize(980, 600);
-    HistoryView pop;
+    HistoryView pop(program().recordings());
     EXPECT_EQ(pop.contentView()->dataArr.size(), 1);
     EXPECT_EQ(pop.tip1Lab()->text(), "历史记录");
     PersistKeys::historyListKey().write(
@@ -635,7 +635,7 @@ TEST_F(SavedSessions, HistoryPopUpTextExportUsesItsOwnMessage)
     PersistKeys::historyListKey().write({ record });
     WindowHost host;
     host.resize(980, 600);
-    HistoryView pop;
+    HistoryView pop(program().recordings());
     pop.attachTo(&host);
     host.show();
     QFileDialog* dialog = chooseExport(pop.actions(), 1, record);
@@ -649,10 +649,10 @@ TEST_F(SavedSessions, HistoryPopUpTextExportUsesItsOwnMessage)
 namespace {
 // The settings file as an earlier version wrote it, with the list inside,
 // and no sessions in the store.
-void writeFileWithSessions(const QJsonArray& sessions)
+void writeFileWithSessions(Defaults& defaults, const QJsonArray& sessions)
 {
     PersistKeys::historyListKey().store().writeAll({});
-    QFile file(Defaults::instance().filePath());
+    QFile file(defaults.filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
     file.close();
@@ -660,7 +660,7 @@ void writeFileWithSessions(const QJsonArray& sessions)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QJsonDocument(all).toJson());
     file.close();
-    Defaults::instance().reload();
+    defaults.reload();
 }
 }
 
@@ -686,7 +686,7 @@ TEST_F(SavedSessions, AnEntryThatDoesNotReadIsSkippedAndKeptInTheStoredList)
                 i, QString("f%1").arg(i), { line("10:00:01", "源", "译") })
                               .toJson());
         }
-        writeFileWithSessions(stored);
+        writeFileWithSessions(program().defaults(), stored);
         showPage();
         EXPECT_EQ(shownTitles().size(), 18);
         EXPECT_EQ(shownTitles().first(), "S17");
@@ -719,7 +719,7 @@ TEST_F(SavedSessions, ASessionOpensWithTheLinesThatRead)
     QJsonArray lines = stored.value("models").toArray();
     lines.insert(1, QJsonValue(QJsonValue::Null));
     stored.insert("models", lines);
-    writeFileWithSessions({ stored });
+    writeFileWithSessions(program().defaults(), { stored });
     showPage();
     ASSERT_EQ(shownTitles(), QList<QString>({ "C" }));
     const std::optional<PXHistoryListModel> whole = SavedSessionList::findShown(page->contentView()->dataArr, 0);

@@ -33,13 +33,13 @@ protected:
             session("2024-05-02 14:05:40", "耳机翻译", 1714629940, "1714629940", { line("t", "你好", "Hello") }),
             session("2024-04-28 20:11:03", "语音识别(麦克风)", 1714306263, "1714306263", { line("t", "测试", "") }),
         });
-        ScreenTable::shared().settingContent = [] { return new SettingMainVC(); };
+        program().screens().settingContent = [this] { return new SettingMainVC(settingsServices()); };
     }
 };
 
 TEST_F(SettingsScreenshots, EachSettingsPage)
 {
-    WindowHost* window = PXGlobalOptionManager::shared().settingWindow();
+    WindowHost* window = globalOptions().settingWindow();
     window->deminiaturize();
     auto* main = qobject_cast<SettingMainVC*>(window->contentController());
     ASSERT_NE(main, nullptr);
@@ -57,17 +57,17 @@ TEST_F(SettingsScreenshots, EachSettingsPage)
 
 TEST_F(SettingsScreenshots, RecordDetailAndExportChoice)
 {
-    PXGlobalOptionManager::shared().settingWindow()->deminiaturize();
-    auto* main = qobject_cast<SettingMainVC*>(PXGlobalOptionManager::shared().settingWindow()->contentController());
+    globalOptions().settingWindow()->deminiaturize();
+    auto* main = qobject_cast<SettingMainVC*>(globalOptions().settingWindow()->contentController());
     click(main->leftView()->item(2));
     main->subtitleExportVC()->actions()->handleRowAction(1, 2);
-    saveScreenshot(PXGlobalOptionManager::shared().settingWindow(), "settings-record-detail.png");
+    saveScreenshot(globalOptions().settingWindow(), "settings-record-detail.png");
     auto* detail = main->findChild<SubtitleDetailAlertView*>();
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->dataArr.size(), 3);
     EXPECT_EQ(detail->mTableView()->visibleRows().size(), 3);
     click(detail->iconImg());
-    saveScreenshot(PXGlobalOptionManager::shared().settingWindow(), "settings-export-choice.png");
+    saveScreenshot(globalOptions().settingWindow(), "settings-export-choice.png");
 }
 
 TEST_F(SettingsScreenshots, HomePagesAndHistoryPopUp)
@@ -88,7 +88,7 @@ TEST_F(SettingsScreenshots, HomePagesAndHistoryPopUp)
     WindowHost host3;
     host3.resize(980, 600);
     host3.setBackgroundColor(QColor(0xF0, 0xF0, 0xF0));
-    HistoryView pop;
+    HistoryView pop(program().recordings());
     pop.attachTo(&host3);
     host3.show();
     saveScreenshot(&host3, "settings-history-popup.png");

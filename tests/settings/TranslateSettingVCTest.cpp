@@ -165,8 +165,8 @@ TEST_F(NodePage, ChosenKeysStayEncryptedAtRest)
     auto page = loadPage();
     page->deviceBtn()->setCurrentIndex(0);
     emit page->deviceBtn()->activated(0);
-    const QByteArray file = [] {
-        QFile f(Defaults::instance().filePath());
+    const QByteArray file = [this] {
+        QFile f(program().defaults().filePath());
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();

@@ -5,7 +5,9 @@
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
 #include "speech/SpeechManagerFixture.h"
+#include "speech/cloud/WRSDKEJManager.h"
 #include "speech/cloud/WRSDKManager.h"
+#include "speech/operator/OrvTool.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/LiveSessionParts.h"
 #include "speech/session/SubtitleRows.h"
@@ -45,7 +47,8 @@ protected:
         user.userId = QStringLiteral("u7");
         UserBaseModel::store(user);
         ASSERT_TRUE(dir.isValid());
-        LiveSession::Parts parts = LiveSessionParts::real();
+        LiveSession::Parts parts;
+        parts.engines = LiveSessionParts::engines(speechManager, headphonesSpeechManager, orvTool, network);
         parts.route = std::make_shared<Route>(&fakeLog);
         parts.frames = std::make_shared<Frames>(&fakeLog);
         parts.recorder = std::make_shared<Recorder>(&fakeLog, dir.path());
@@ -59,7 +62,7 @@ protected:
     void TearDown() override
     {
         session.stop();
-        WRSDKManager::shared().azTokenManager.stop();
+        speechManager.azTokenManager.stop();
         SpeechManagerFixture::TearDown();
     }
 
@@ -84,9 +87,13 @@ protected:
                     { "Translation", QJsonObject { { "TranslationStatus", "Success" }, { "Translations", list } } } }));
     }
 
+    // The engines' services, built on the fixture's endpoints.
+    WRSDKManager speechManager { endpoints, network };
+    WRSDKEJManager headphonesSpeechManager { endpoints, defaults };
+    OrvTool orvTool { endpoints, defaults };
     QTemporaryDir dir;
     LiveFakes::Log fakeLog;
-    LiveSession session;
+    LiveSession session { defaults };
     LiveSessionConfig config;
     SubtitleRows rows;
     QString id;
@@ -192,7 +199,7 @@ TEST_F(CloudSpeechEngineTest, NoSpeechTokenEndsTheStartWithAMessage)
         EXPECT_EQ(session.interruptionMessage(), CloudSpeechEngine::tokenFailureMessage());
         EXPECT_FALSE(seen.saved); // no rows, nothing saved
         EXPECT_EQ(speech.handshakes(), 0);
-        EXPECT_FALSE(WRSDKManager::shared().azTokenManager.isRunning());
+        EXPECT_FALSE(speechManager.azTokenManager.isRunning());
     }
 }
 

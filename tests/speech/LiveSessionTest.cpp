@@ -2,6 +2,7 @@
 
 #include "LiveFakes.h"
 #include "SignalLog.h"
+#include "platform/core/Defaults.h"
 #include "records/PXHistoryListModel.h"
 #include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
@@ -75,7 +76,7 @@ protected:
     std::shared_ptr<Translator> translator;
     Engine* engine = nullptr;
     bool readyOnStart = true;
-    LiveSession session;
+    LiveSession session { Defaults::instance() };
     SubtitleRows rows;
 };
 

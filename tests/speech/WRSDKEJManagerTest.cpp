@@ -37,8 +37,8 @@ protected:
     void SetUp() override
     {
         SpeechManagerFixture::SetUp();
-        Endpoints::instance().speechKey = QStringLiteral("build-key-0000");
-        manager = std::make_unique<WRSDKEJManager>();
+        endpoints.speechKey = QStringLiteral("build-key-0000");
+        manager = std::make_unique<WRSDKEJManager>(endpoints, defaults);
         manager->speakerOutput
             = [this] { return spx::AudioConfig::fromOutput([this] { return std::make_unique<Recording>(played); }); };
         manager->didSelectItemTran = [this](const QString& t, const QString& r) { calls.add("tran:" + t + "=" + r); };
@@ -120,8 +120,8 @@ TEST_F(WRSDKEJManagerTest, KeyAndRegionComeFromTheFirstSuperPrecisionNodeAndStay
 
 TEST_F(WRSDKEJManagerTest, NoKeyAnywhereReportsTheFailureAndBuildsNothing)
 {
-    Endpoints::instance().speechKey.clear();
-    manager = std::make_unique<WRSDKEJManager>();
+    endpoints.speechKey.clear();
+    manager = std::make_unique<WRSDKEJManager>(endpoints, defaults);
     manager->didSelectError = [this](const QString& t) { calls.add("error:" + t); };
     start();
     EXPECT_EQ(calls.list(), QStringList { "error:初始化失败" });

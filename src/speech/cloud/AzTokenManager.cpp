@@ -2,6 +2,7 @@
 
 #include "network/api/SpeechTokenApi.h"
 #include "platform/core/AESCode.h"
+#include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "speech/cloud/ITranslationRecognizer.h"
@@ -28,8 +29,10 @@ QString statusText(FResponseStatus status)
 }
 }
 
-AzTokenManager::AzTokenManager(QObject* parent)
+AzTokenManager::AzTokenManager(const Endpoints& endpoints, FNetworkTool& network, QObject* parent)
     : QObject(parent)
+    , m_endpoints(endpoints)
+    , m_network(network)
     , m_timerFactory(AzRefreshTimer::eventLoopFactory())
 {
 }
@@ -93,7 +96,8 @@ void AzTokenManager::handleTokenReply(FResponseStatus status, const Json& json, 
 
     switch (status) {
     case FResponseStatus::success: {
-        const QString token = AESCode::decrypt(json[QStringLiteral("result")][QStringLiteral("key")].string());
+        const QString token = AESCode::decrypt(
+            json[QStringLiteral("result")][QStringLiteral("key")].string(), m_endpoints.aesKey, m_endpoints.aesIv);
         const QString area = json[QStringLiteral("result")][QStringLiteral("area")].string();
         Log::addSecret(token);
         if (delegate) {

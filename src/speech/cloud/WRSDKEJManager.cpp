@@ -1,5 +1,6 @@
 #include "speech/cloud/WRSDKEJManager.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
@@ -17,12 +18,15 @@ QString orNoResult(const QString& text)
 
 WRSDKEJManager& WRSDKEJManager::shared()
 {
-    return ServiceSlot<WRSDKEJManager>::get([] { return new WRSDKEJManager(); });
+    return ServiceSlot<WRSDKEJManager>::get(
+        [] { return new WRSDKEJManager(Endpoints::instance(), Defaults::instance()); });
 }
 
-WRSDKEJManager::WRSDKEJManager()
-    : sub(Endpoints::instance().speechKey)
+WRSDKEJManager::WRSDKEJManager(const Endpoints& endpoints, Defaults& defaults)
+    : sub(endpoints.speechKey)
     , speakerOutput([] { return spx::AudioConfig::fromDefaultSpeakerOutput(); })
+    , m_endpoints(endpoints)
+    , m_defaults(defaults)
 {
 }
 
@@ -100,6 +104,7 @@ void WRSDKEJManager::start(const std::optional<LanguageListModel>& source,
         fail(error.message);
     } else {
         Log::line(QStringLiteral("开始翻译"));
+        translationConfig->setEndpoint(m_endpoints.speechTranslationURL);
         translationConfig->setSpeechRecognitionLanguage(source->originalKey);
         translationConfig->addTargetLanguage(target->translationKey);
     }
@@ -109,6 +114,7 @@ void WRSDKEJManager::start(const std::optional<LanguageListModel>& source,
     if (!speechConfig) {
         fail(error.message);
     } else {
+        speechConfig->setEndpoint(m_endpoints.speechSynthesisURL);
         if (!voiceName.isEmpty())
             speechConfig->setSpeechSynthesisVoiceName(voiceName);
         speechConfig->setSpeechSynthesisLanguage(target->originalKey);

@@ -4,8 +4,10 @@
 #include "platform/core/Json.h"
 #include "speech/operator/OrvTool.h"
 
-OperatorRecognizerEngine::OperatorRecognizerEngine()
-    : m_state(std::make_shared<State>())
+OperatorRecognizerEngine::OperatorRecognizerEngine(OrvTool& orv, FNetworkTool& network)
+    : m_orv(orv)
+    , m_network(network)
+    , m_state(std::make_shared<State>())
 {
 }
 
@@ -77,7 +79,7 @@ void OperatorRecognizerEngine::start(
 
 void OperatorRecognizerEngine::connectOrv(const QString& key, const QString& language)
 {
-    OrvTool& orv = OrvTool::shared();
+    OrvTool& orv = m_orv;
     orv.connect(key, language);
     m_state->connected = true;
     std::weak_ptr<LiveEngineDelegate> weak = m_delegate;
@@ -105,7 +107,7 @@ void OperatorRecognizerEngine::connectOrv(const QString& key, const QString& lan
 
 void OperatorRecognizerEngine::write(const QByteArray& frame)
 {
-    OrvTool::shared().writeFrame(frame);
+    m_orv.writeFrame(frame);
 }
 
 void OperatorRecognizerEngine::end()
@@ -114,7 +116,7 @@ void OperatorRecognizerEngine::end()
         return;
     m_state->running = false;
     if (m_state->connected) {
-        OrvTool& orv = OrvTool::shared();
+        OrvTool& orv = m_orv;
         orv.socketisConnectedRelay = nullptr;
         orv.translateSubject = nullptr;
         orv.closeSocket();

@@ -1,5 +1,6 @@
 #include "speech/session/LiveSession.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
 #include "platform/core/ServiceSlot.h"
@@ -74,14 +75,15 @@ private:
 LiveSession& LiveSession::shared()
 {
     return ServiceSlot<LiveSession>::get([] {
-        auto* s = new LiveSession();
+        auto* s = new LiveSession(Defaults::instance());
         s->stopOnSignOut(UserSession::shared());
         return s;
     });
 }
 
-LiveSession::LiveSession(QObject* parent)
+LiveSession::LiveSession(Defaults& defaults, QObject* parent)
     : QObject(parent)
+    , m_defaults(defaults)
 {
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, this, &LiveSession::tickElapsedTime);
