@@ -111,7 +111,7 @@ QString AccountFormVC::newPasswordTip(const QString& password, const QString& co
 void AccountFormVC::refuse(const QString& message)
 {
     m_isStartRigster = false;
-    TipAlertView::shared().showMessage(message, this);
+    TipAlertView::of(*this).showMessage(message, this);
 }
 
 void AccountFormVC::requestCode(AccountCall call, const QJsonObject& parameters)
@@ -134,7 +134,7 @@ void AccountFormVC::requestCode(AccountCall call, const QJsonObject& parameters)
 void AccountFormVC::sendMobileCode(const QString& mobile)
 {
     if (mobile.isEmpty()) {
-        TipAlertView::shared().showMessage(QStringLiteral("请输入手机号"), this);
+        TipAlertView::of(*this).showMessage(QStringLiteral("请输入手机号"), this);
         return;
     }
     takeChosenCountry();
@@ -146,11 +146,13 @@ void AccountFormVC::sendMobileCode(const QString& mobile)
 
 void AccountFormVC::signIn(AccountCall call, const QJsonObject& parameters, const QString& hudText)
 {
-    ProgressHUD::shared().show(hudText, ProgressHUDMode::Indeterminate);
+    QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
+    hud->show(hudText, ProgressHUDMode::Indeterminate);
     QPointer<AccountFormVC> self(this);
-    call(FNetworkTool::shared(), parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
+    call(FNetworkTool::shared(), parameters, [self, hud](FResponseStatus status, const Json& reply, const QString&) {
         // The HUD goes away even when this screen was replaced meanwhile.
-        ProgressHUD::shared().hide(true);
+        if (hud)
+            hud->hide(true);
         if (!self)
             return;
         if (status != FResponseStatus::success) {

@@ -46,7 +46,7 @@ void ForgetPwdVC::resetPassword()
     else
         message = newPasswordTip(password, form->shownConfirmation(), true);
     if (!message.isEmpty()) {
-        TipAlertView::shared().showMessage(message, this);
+        TipAlertView::of(*this).showMessage(message, this);
         return;
     }
     takeChosenCountry();

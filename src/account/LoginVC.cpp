@@ -160,17 +160,17 @@ void LoginVC::login()
     LoginPwdView* form = mianView()->pwdView();
     const QString account = form->phoneText()->text();
     if (account.isEmpty()) {
-        TipAlertView::shared().showMessage(QStringLiteral("请输入账号"), this);
+        TipAlertView::of(*this).showMessage(QStringLiteral("请输入账号"), this);
         return;
     }
     const QString code = form->codeText()->text();
     if (code.isEmpty()) {
-        TipAlertView::shared().showMessage(QStringLiteral("请输入验证码"), this);
+        TipAlertView::of(*this).showMessage(QStringLiteral("请输入验证码"), this);
         return;
     }
     const QString password = form->shownPassword();
     if (password.isEmpty()) {
-        TipAlertView::shared().showMessage(QStringLiteral("请输入密码"), this);
+        TipAlertView::of(*this).showMessage(QStringLiteral("请输入密码"), this);
         return;
     }
     QJsonObject parameters;
@@ -180,11 +180,13 @@ void LoginVC::login()
     parameters.insert(QStringLiteral("osRegister"), LoginFlow::osRegisterValue());
     parameters.insert(QStringLiteral("num"), m_num);
     parameters.insert(QStringLiteral("code"), code);
-    ProgressHUD::shared().show(QStringLiteral("登录中..."), ProgressHUDMode::Indeterminate);
+    QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
+    hud->show(QStringLiteral("登录中..."), ProgressHUDMode::Indeterminate);
     QPointer<LoginVC> self(this);
     AccountApi::newLogin(FNetworkTool::shared(), parameters,
-        [self, password](FResponseStatus status, const Json& reply, const QString&) {
-            ProgressHUD::shared().hide(true);
+        [self, hud, password](FResponseStatus status, const Json& reply, const QString&) {
+            if (hud)
+                hud->hide(true);
             if (!self || status != FResponseStatus::success)
                 return;
             UserSession::shared().signIn(reply["result"]["token"].string());

@@ -502,7 +502,7 @@ void HomeVC::didTap()
     inputView();
     const QString code = m_inputText ? m_inputText() : QString();
     if (code.isEmpty()) {
-        TipAlertView::shared().showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
+        TipAlertView::of(*this).showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
         return;
     }
     bindStudyCode(code);

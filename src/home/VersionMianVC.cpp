@@ -82,7 +82,7 @@ void VersionMianVC::handleVersionCheck(FResponseStatus status, const Json& json)
     if (!model.isComparable())
         return;
     if (!model.isNewerThanRunning()) {
-        ProgressHUD::shared().showNotice(QStringLiteral("当前已经最新版本"));
+        ProgressHUD::over(*this).showNotice(QStringLiteral("当前已经最新版本"));
         return;
     }
     // The page must still be on the home screen to cover it.

@@ -122,7 +122,7 @@ void NewInviteVC::didTap()
 {
     const QString code = m_inputText->textFiled()->text();
     if (code.isEmpty()) {
-        TipAlertView::shared().showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
+        TipAlertView::of(*this).showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
         return;
     }
     bindStudyCode(code);

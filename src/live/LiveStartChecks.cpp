@@ -1,6 +1,8 @@
 #include "live/LiveStartChecks.h"
 
 #include "kit/ProgressHUD.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
 #include "speech/audio/PXRecorderManager.h"
 #include "speech/session/LiveSession.h"
 
@@ -21,7 +23,10 @@ QString LiveStartChecks::refusal(const LiveSession& session, bool micRelay)
 void LiveStartChecks::showNotice(QWidget* view, const QString& text)
 {
     QWidget* host = view ? view->window() : nullptr;
-    ProgressHUD::shared().showNotice(text, host && host != view && host->isVisible() ? host : nullptr);
+    ProgressHUD* hud = host && host != view && host->isVisible() ? &ProgressHUD::over(*host)
+                                                                 : ProgressHUD::inFront(WindowHost::mainWindow());
+    if (hud)
+        hud->showNotice(text);
 }
 
 void LiveStartChecks::showCaptureFailures(

@@ -7,6 +7,8 @@
 #include "live/PXTranslatePagerVC.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
 #include "program/Program.h"
 #include "speech/audio/MicroManagement.h"
 #include "speech/session/LiveSession.h"
@@ -24,10 +26,12 @@ void wire(Program& program)
     program.liveSession().setParts(LiveSessionParts::real({ program.endpoints(), program.defaults(), program.network(),
         program.audioDevices(), program.recorders(), program.recordings(), program.speechManager(),
         program.headphonesSpeechManager(), program.operatorRecognizer(), program.liveShare() }));
-    PXTranslatePagerVC::setMicrophoneCheck([] {
+    PXTranslatePagerVC::setMicrophoneCheck([&program] {
         const QString text = MicroManagement::checkMicrophoneAuthorization();
-        if (!text.isEmpty())
-            ProgressHUD::shared().showNotice(text);
+        if (text.isEmpty())
+            return;
+        if (ProgressHUD* hud = ProgressHUD::inFront(program.appDelegate().window()))
+            hud->showNotice(text);
     });
     PXTranslatePagerVC::setLiveShare([&program](std::function<void(bool)> done) {
         SubtitleTool& share = program.liveShare();

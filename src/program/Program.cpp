@@ -6,7 +6,6 @@
 #include "home/HomeToolWindows.h"
 #include "kit/MCGCDTimer.h"
 #include "kit/RemoteImageLoader.h"
-#include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"

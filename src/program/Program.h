@@ -26,7 +26,6 @@ class SecretStore;
 class SnipManager;
 class SubtitleTool;
 class TerminationSignals;
-class TipAlertView;
 class UserSession;
 class WRSDKEJManager;
 class WRSDKManager;
@@ -61,7 +60,6 @@ public:
     HotKeyRegistrar& hotKeys() { return *m_hotKeys; }
     PortalShortcuts& portalShortcuts() { return *m_portalShortcuts; }
     MCGCDTimer& timers() { return *m_timers; }
-    TipAlertView& alerts() { return *m_alerts; }
     PXGlobalOptionManager& options() { return *m_options; }
     ScreenTool& screenTool() { return *m_screenTool; }
     SnipManager& snips() { return *m_snips; }
@@ -103,9 +101,8 @@ private:
     // Global keys (the portal first: the registrar binds through it).
     OwnedService<PortalShortcuts> m_portalShortcuts;
     OwnedService<HotKeyRegistrar> m_hotKeys;
-    // Timers and alert cards.
+    // Named timers.
     OwnedService<MCGCDTimer> m_timers;
-    OwnedService<TipAlertView> m_alerts;
     // The options object and its windows.
     OwnedService<PXGlobalOptionManager> m_options;
     // Screen capture, the snip and the screen translation.

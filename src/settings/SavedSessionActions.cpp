@@ -68,10 +68,12 @@ void SavedSessionActions::deleteRecord(int row)
     // A record that is no longer stored was deleted elsewhere: the list
     // now shows what is stored, and nothing else is removed.
     QWidget* view = m_host.deleteAlertView ? m_host.deleteAlertView() : nullptr;
+    if (!view)
+        return;
     if (removal == SavedSessionList::Removal::removed)
-        TipAlertView::shared().showMessage(view, deletedMessage(), QStringLiteral("确定"));
+        TipAlertView::of(*view).showMessage(view, deletedMessage(), QStringLiteral("确定"));
     else if (removal == SavedSessionList::Removal::failed)
-        TipAlertView::shared().showMessage(view, deleteFailedMessage(), QStringLiteral("确定"));
+        TipAlertView::of(*view).showMessage(view, deleteFailedMessage(), QStringLiteral("确定"));
 }
 
 SubtitleDetailAlertView* SavedSessionActions::openDetail(int row)
@@ -237,7 +239,7 @@ void SavedSessionActions::showAlert(const QString& message, bool success)
     if (!view)
         return;
     if (success)
-        TipAlertView::shared().showSuccess(view, message, QStringLiteral("确定"));
+        TipAlertView::of(*view).showSuccess(view, message, QStringLiteral("确定"));
     else
-        TipAlertView::shared().showMessage(view, message, QStringLiteral("确定"));
+        TipAlertView::of(*view).showMessage(view, message, QStringLiteral("确定"));
 }

@@ -103,8 +103,8 @@ void SubtitleDetailAlertView::updatePlayback()
                 m_isPalying = false;
                 m_playView->palyImg()->setImageName(QStringLiteral("paly"));
                 const bool exists = !tool.recordingPath(name).isEmpty();
-                ProgressHUD::shared().showNotice(
-                    exists ? QStringLiteral("录音文件无法播放") : QStringLiteral("录音文件不存在"), window());
+                ProgressHUD::over(*this).showNotice(
+                    exists ? QStringLiteral("录音文件无法播放") : QStringLiteral("录音文件不存在"));
                 return;
             }
             m_playView->timeAllLab()->setText(formatPlaybackTime(qint64(opened->duration())));

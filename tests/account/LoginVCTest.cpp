@@ -67,7 +67,7 @@ TEST_F(LoginVCTest, SignsInEndToEndAndShowsHome)
     EXPECT_EQ(UserBaseModel::stored(Defaults::instance())->account, "alice");
     EXPECT_EQ(window->styleMask(), 15);
     EXPECT_EQ(window->backgroundColor(), QColor(Qt::white));
-    EXPECT_FALSE(ProgressHUD::shared().isShowing() && !ProgressHUD::shared().isFadingOut());
+    EXPECT_FALSE(hud().isShowing() && !hud().isFadingOut());
 }
 
 TEST_F(LoginVCTest, HomeFollowsEvenWhenTheUserRecordFails)

@@ -14,6 +14,7 @@
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
 #include "speech/session/LiveSession.h"
+#include "support/ShownHud.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -135,7 +136,7 @@ void Fixture::TearDown()
         log.write(server.lines().join(u'\n').toUtf8() + '\n');
     if (!recording.isEmpty())
         QFile::remove(recording);
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     PXGlobalOptionManager::shared().reset();
     UserSession::shared().clearToken();
     Endpoints::instance() = saved;

@@ -29,6 +29,7 @@
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
+#include "support/ShownHud.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
 
@@ -227,10 +228,10 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
             EXPECT_TRUE(
                 server.waitForLine(QRegularExpression(" GET /api/sysversion/getversion .*-> 200 ok$"), kScreenMs, from)
                     .has_value());
-            ASSERT_TRUE(TestEnv::waitFor([] { return ProgressHUD::shared().isShowing(); }, kScreenMs));
-            EXPECT_EQ(ProgressHUD::shared().status(), "当前已经最新版本");
+            ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::showing(); }, kScreenMs));
+            EXPECT_EQ(ShownHud::text(), "当前已经最新版本");
             screenshot("version-checked");
-            ASSERT_TRUE(TestEnv::waitFor([] { return !ProgressHUD::shared().isShowing(); }, kScreenMs));
+            ASSERT_TRUE(TestEnv::waitFor([] { return !ShownHud::showing(); }, kScreenMs));
         }
     }
 

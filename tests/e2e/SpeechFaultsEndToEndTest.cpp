@@ -17,6 +17,7 @@
 #include "records/UserKeys.h"
 #include "speech/audio/RecordingTool.h"
 #include "speech/session/LiveSession.h"
+#include "support/ShownHud.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -154,9 +155,8 @@ TEST_F(Audio_SpeechFaultsEndToEnd, QuotaErrorShowsItsMessageAndSavesTheSession)
     ASSERT_TRUE(TestEnv::waitFor([this] { return finalRows() == 1; }, kWaitMs)) << shownRows().toStdString();
 
     ASSERT_TRUE(play(files[1], kLoopbackSink));
-    const bool told = TestEnv::waitFor(
-        [] { return ProgressHUD::shared().status().contains(QStringLiteral("额度已用完")); }, kWaitMs);
-    EXPECT_TRUE(told) << ProgressHUD::shared().status().toStdString();
+    const bool told = TestEnv::waitFor([] { return ShownHud::text().contains(QStringLiteral("额度已用完")); }, kWaitMs);
+    EXPECT_TRUE(told) << ShownHud::text().toStdString();
     ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());

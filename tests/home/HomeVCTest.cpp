@@ -188,18 +188,18 @@ TEST_F(HomeWindow, ABannerNoBrowserOpensIsCopiedAndSaidSo)
         opened << url;
         return false;
     });
-    ProgressHUD::shared().hide(false);
+    ProgressHUD::over(*window).hide(false);
     QGuiApplication::clipboard()->clear();
     home->openBanner(1);
-    EXPECT_FALSE(ProgressHUD::shared().isShowing());
+    EXPECT_FALSE(ProgressHUD::over(*window).isShowing());
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 
     home->openBanner(0);
     ASSERT_EQ(opened.size(), 1);
-    ASSERT_TRUE(ProgressHUD::shared().isShowing());
-    EXPECT_EQ(ProgressHUD::shared().status(), QString::fromUtf16(WebLinkFailure::message));
+    ASSERT_TRUE(ProgressHUD::over(*window).isShowing());
+    EXPECT_EQ(ProgressHUD::over(*window).status(), QString::fromUtf16(WebLinkFailure::message));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://a.example/x");
-    ProgressHUD::shared().hide(false);
+    ProgressHUD::over(*window).hide(false);
     QGuiApplication::clipboard()->clear();
 }
 
@@ -230,10 +230,10 @@ TEST_F(HomeWindow, StudyCardBannerRefreshesTheUserThenAsksForTheNumberAndBindsIt
     click(card->sureBtn());
     TestEnv::spin(50);
     EXPECT_EQ(peer.count("/api/InvitationCode/UserCode"), 0);
-    HomeTipNoView* alert = TipAlertView::shared().tipView();
+    HomeTipNoView* alert = TipAlertView::of(*window).tipView();
     EXPECT_TRUE(alert->isVisible());
     EXPECT_EQ(alert->tipLab()->text(), "请输入学霸卡号");
-    TipAlertView::shared().sureTip();
+    TipAlertView::of(*window).sureTip();
 
     peer.script("/api/InvitationCode/UserCode", ScriptedReply::json(envelope(true)));
     card->inputText()->setText(" A+B 12");
@@ -468,12 +468,12 @@ TEST_F(HomeWindow, UpdateAlertCopiesTheLinkThenQuitsWhenForcedOrCloses)
 
         click(alert->sureBtn());
         EXPECT_EQ(QGuiApplication::clipboard()->text(), force ? "http://dl/forced" : "http://dl/optional");
-        EXPECT_EQ(TipAlertView::shared().tipView()->tipLab()->text(), "复制成功");
-        EXPECT_EQ(TipAlertView::shared().tipView()->parentWidget(), window.data());
+        EXPECT_EQ(TipAlertView::of(*window).tipView()->tipLab()->text(), "复制成功");
+        EXPECT_EQ(TipAlertView::of(*window).tipView()->parentWidget(), window.data());
         TestEnv::spin(700);
         EXPECT_EQ(quits, force ? 1 : 0);
         EXPECT_EQ(alert->isVisible(), force);
-        TipAlertView::shared().sureTip();
+        TipAlertView::of(*window).sureTip();
         QGuiApplication::clipboard()->clear();
         if (force)
             QGuiApplication::clipboard()->setText("http://dl/forced");
@@ -490,10 +490,10 @@ TEST_F(HomeWindow, VersionPageSaysLatestOrShowsTheAlertWhateverTheSwitch)
 
     peer.script("/api/sysversion/getversion", ScriptedReply::json(envelope(true, version("1.2.9", true, false))));
     click(page->sureBtn());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return ProgressHUD::shared().isShowing(); }));
-    EXPECT_EQ(ProgressHUD::shared().status(), "当前已经最新版本");
-    EXPECT_EQ(ProgressHUD::shared().mode(), ProgressHUDMode::Text);
-    ProgressHUD::shared().hide(false);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return ProgressHUD::over(*window).isShowing(); }));
+    EXPECT_EQ(ProgressHUD::over(*window).status(), "当前已经最新版本");
+    EXPECT_EQ(ProgressHUD::over(*window).mode(), ProgressHUDMode::Text);
+    ProgressHUD::over(*window).hide(false);
 
     // Not a version number: no answer at all rather than a false "latest".
     peer.script("/api/sysversion/getversion", ScriptedReply::json(envelope(true, version("beta", true, false))));
@@ -501,7 +501,7 @@ TEST_F(HomeWindow, VersionPageSaysLatestOrShowsTheAlertWhateverTheSwitch)
     click(page->sureBtn());
     ASSERT_TRUE(peer.waitForRequests(before + 1));
     TestEnv::spin(200);
-    EXPECT_FALSE(ProgressHUD::shared().isShowing());
+    EXPECT_FALSE(ProgressHUD::over(*window).isShowing());
     EXPECT_FALSE(page->tipView()->isVisible());
 
     peer.script("/api/sysversion/getversion", ScriptedReply::json(envelope(true, version("1.10.0", false, false))));
@@ -511,7 +511,7 @@ TEST_F(HomeWindow, VersionPageSaysLatestOrShowsTheAlertWhateverTheSwitch)
     // enable false arms the background: a click there copies too.
     clickBackdrop(page->tipView());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "http://dl.example/app.deb");
-    TipAlertView::shared().sureTip();
+    TipAlertView::of(*window).sureTip();
 }
 
 TEST_F(HomeWindow, ToolWindowsAreBuiltOnceAndOutliveTheHomeScreen)

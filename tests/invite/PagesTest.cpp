@@ -183,8 +183,8 @@ TEST_F(InvitePages, StudyCardPageRefusesAnEmptyNumberAndBindsExactlyWhatWasTyped
     ASSERT_TRUE(peer.waitForRequests(1));
     click(page->sureBtn());
     EXPECT_EQ(alertText(), "请输入学霸卡号");
-    EXPECT_EQ(TipAlertView::shared().tipView()->host(), host.data());
-    TipAlertView::shared().sureTip();
+    EXPECT_EQ(alerts().tipView()->host(), host.data());
+    alerts().sureTip();
     TestEnv::spin(100);
     EXPECT_EQ(peer.count("/api/InvitationCode/UserCode"), 0);
 
@@ -305,7 +305,7 @@ TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
     click(page->bgLeftImg());
     EXPECT_EQ(alertText(), "已绑定学霸卡");
     EXPECT_FALSE(page->inputView()->isAttached());
-    TipAlertView::shared().sureTip();
+    alerts().sureTip();
 
     user.parentStudentCode.clear();
     UserBaseModel::store(Defaults::instance(), user);
@@ -314,7 +314,7 @@ TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
     ASSERT_EQ(input->host(), host.data());
     click(input->sureBtn());
     EXPECT_EQ(alertText(), "请输入学霸卡号");
-    TipAlertView::shared().sureTip();
+    alerts().sureTip();
     input->inputText()->textFiled()->setText("XB9");
     click(input->sureBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return page->errorView()->isVisible(); }));
@@ -324,7 +324,7 @@ TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
     ASSERT_TRUE(TestEnv::waitFor([&] { return !page->errorView()->isVisible(); }, 2500));
     click(page->numberLab());
     EXPECT_EQ(clipboardText(), "XB77");
-    TipAlertView::shared().sureTip();
+    alerts().sureTip();
 }
 
 TEST_F(InvitePages, InvitationRulesCardOpensTheListAndTheShareCard)
@@ -346,7 +346,7 @@ TEST_F(InvitePages, InvitationRulesCardOpensTheListAndTheShareCard)
 
     click(rule->numberBtn());
     EXPECT_EQ(clipboardText(), "XB77");
-    TipAlertView::shared().sureTip();
+    alerts().sureTip();
 
     click(rule->bringBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return page->bringView()->isAttached(); }));
@@ -362,7 +362,7 @@ TEST_F(InvitePages, InvitationRulesCardOpensTheListAndTheShareCard)
     EXPECT_EQ(share->codeImg()->image().size(), QSize(120, 120));
     click(share->copyLab());
     EXPECT_EQ(clipboardText(), "XB77") << "the chip copies the number";
-    TipAlertView::shared().sureTip();
+    alerts().sureTip();
     click(share->sureBtn());
     EXPECT_EQ(clipboardText(), "http://share.example.test/#/?studentCode=XB77");
 }

@@ -24,6 +24,7 @@
 #include "speech/session/SubtitleRows.h"
 #include "support/AccountServerFixture.h"
 #include "support/ScriptedHttpPeer.h"
+#include "support/ShownHud.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
 
@@ -116,7 +117,7 @@ protected:
         PXTranslatePagerVC::setLiveShare({});
         liveSession().setParts({});
         AccountServerFixture::TearDown();
-        ProgressHUD::shared().hide(false);
+        ShownHud::hideAll();
         TestEnv::spin(50);
     }
 

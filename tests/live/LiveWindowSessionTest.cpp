@@ -6,6 +6,7 @@
 #include "platform/ui/ViewController.h"
 #include "records/UserKeys.h"
 #include "speech/audio/PXAudioDeviceManager.h"
+#include "support/ShownHud.h"
 
 #include <QLabel>
 
@@ -103,7 +104,7 @@ TEST_F(LiveWindowSessionTest, ARefusedStartSaysWhyAndStartsNothing)
     make();
     for (const Case& c : cases) {
         calls.clear();
-        ProgressHUD::shared().hide(false);
+        ShownHud::hideAll();
         if (c.anotherSession)
             holdAnotherSession();
         globalOptions().setIsMicRelay(c.micRelay);
@@ -121,8 +122,8 @@ TEST_F(LiveWindowSessionTest, ARefusedStartSaysWhyAndStartsNothing)
         } else {
             EXPECT_FALSE(session->playing) << c.what;
             EXPECT_FALSE(calls.contains("begin")) << c.what;
-            EXPECT_EQ(ProgressHUD::shared().status(), c.notice) << c.what;
-            EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data()) << c.what;
+            EXPECT_EQ(ShownHud::text(), c.notice) << c.what;
+            EXPECT_EQ(ShownHud::over(), window.data()) << c.what;
             EXPECT_FALSE(session->isOwnSession()) << c.what;
         }
         liveSession().stop();
@@ -214,7 +215,7 @@ TEST_F(LiveWindowSessionTest, AStartWithoutAnEngineReturnsToIdle)
     session->press();
     EXPECT_FALSE(session->playing);
     EXPECT_EQ(button->titleLab()->text(), "开始");
-    EXPECT_EQ(ProgressHUD::shared().status(), "翻译引擎不可用");
+    EXPECT_EQ(ShownHud::text(), "翻译引擎不可用");
     EXPECT_EQ(calls.last(), "drawn idle");
     EXPECT_FALSE(session->isOwnSession());
     waitForTransition();
@@ -244,7 +245,7 @@ TEST_F(LiveWindowSessionTest, TheControlFollowsASessionThatEndsWithoutItsButton)
         waitForTransition();
         ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; })) << c.what;
         calls.clear();
-        ProgressHUD::shared().hide(false);
+        ShownHud::hideAll();
         if (c.fromElsewhere) {
             liveSession().stop();
         } else {
@@ -257,7 +258,7 @@ TEST_F(LiveWindowSessionTest, TheControlFollowsASessionThatEndsWithoutItsButton)
         EXPECT_EQ(calls, c.calls) << c.what;
         EXPECT_EQ(overlay->isAttached(), c.transition) << c.what;
         if (!c.fromElsewhere) {
-            EXPECT_EQ(ProgressHUD::shared().status(), "连接已断开") << c.what;
+            EXPECT_EQ(ShownHud::text(), "连接已断开") << c.what;
         }
         waitForTransition();
     }

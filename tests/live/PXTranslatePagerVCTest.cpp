@@ -7,6 +7,7 @@
 #include "records/UserKeys.h"
 #include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/audio/PXRecorderManager.h"
+#include "support/ShownHud.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -157,7 +158,7 @@ TEST_F(PXTranslatePagerVCTest, OptionBarCodes)
 
     // Share while idle: the HUD asks to start first.
     bar->didTap(bar->shareImg());
-    EXPECT_EQ(ProgressHUD::shared().status(), "请先开始翻译功能");
+    EXPECT_EQ(ShownHud::text(), "请先开始翻译功能");
 
     // Settings brings up the settings window.
     bar->didTap(bar->settingImg());
@@ -220,7 +221,7 @@ TEST_F(PXTranslatePagerVCTest, StartIsRefusedWithoutLanguagesOrWhileAnotherSessi
     TestEnv::spin(100);
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_EQ(ProgressHUD::shared().status(), "语言列表加载失败，请稍后重试");
+    EXPECT_EQ(ShownHud::text(), "语言列表加载失败，请稍后重试");
     EXPECT_TRUE(engineKinds.isEmpty());
 
     holdAnotherSession();
@@ -228,7 +229,7 @@ TEST_F(PXTranslatePagerVCTest, StartIsRefusedWithoutLanguagesOrWhileAnotherSessi
     vc->rightModel = LanguageListModel();
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
+    EXPECT_EQ(ShownHud::text(), "已有翻译正在进行，请先结束");
     liveSession().stop();
 }
 
@@ -327,21 +328,21 @@ TEST_F(PXTranslatePagerVCTest, TheEnginesReasonIsShownAsTheWindowGoesIdle)
     open();
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     auto delegate = engine->delegate;
     delegate->engineFailed("语音识别服务连接已断开，翻译已结束");
     delegate->engineLost();
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->isPlaying; }));
-    ASSERT_TRUE(ProgressHUD::shared().isShowing());
-    EXPECT_EQ(ProgressHUD::shared().status(), "语音识别服务连接已断开，翻译已结束");
-    ASSERT_NE(ProgressHUD::shared().parentWidget(), nullptr);
-    EXPECT_EQ(ProgressHUD::shared().parentWidget()->window(), window.data()) << "over the live window";
+    ASSERT_TRUE(ShownHud::showing());
+    EXPECT_EQ(ShownHud::text(), "语音识别服务连接已断开，翻译已结束");
+    ASSERT_NE(ShownHud::over(), nullptr);
+    EXPECT_EQ(ShownHud::over()->window(), window.data()) << "over the live window";
     EXPECT_EQ(vc->optionView()->startBtn()->titleLab()->text(), "开始");
 
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     delegate->engineFailed("late");
     TestEnv::spin(100);
-    EXPECT_FALSE(ProgressHUD::shared().isShowing() && ProgressHUD::shared().status() == "late");
+    EXPECT_FALSE(ShownHud::showing() && ShownHud::text() == "late");
 }
 
 // A server that does not answer: the window says it is connecting with the
@@ -374,12 +375,12 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
     EXPECT_EQ(vc->tipStrLab()->text(), "连接中...") << "still said after the start overlay is gone";
 
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     engine->delegate->engineFailed("网络连接失败");
     engine->delegate->engineLost();
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->isPlaying; }));
     EXPECT_FALSE(vc->tipView()->isAttached()) << "no saving overlay for a session that never ran";
-    EXPECT_EQ(ProgressHUD::shared().status(), "网络连接失败");
+    EXPECT_EQ(ShownHud::text(), "网络连接失败");
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "开始");
     EXPECT_TRUE(bar->startBtn()->titleLab()->isEnabled());
     EXPECT_EQ(vc->tipStrLab()->text(), idleHint);
@@ -535,16 +536,16 @@ TEST_F(PXTranslatePagerVCTest, NoticesShowOverTheInterpretingWindow)
     mainWindow->activateWindow();
     TestEnv::waitFor([this] { return QApplication::activeWindow() == mainWindow.data(); }, 1000);
     vc->optionView()->didTap(vc->optionView()->shareImg());
-    EXPECT_EQ(ProgressHUD::shared().status(), "请先开始翻译功能");
-    EXPECT_TRUE(ProgressHUD::shared().isShowing());
-    EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
-    EXPECT_EQ(ProgressHUD::shared().geometry(), window->rect());
-    ProgressHUD::shared().hide(false);
+    EXPECT_EQ(ShownHud::text(), "请先开始翻译功能");
+    EXPECT_TRUE(ShownHud::showing());
+    EXPECT_EQ(ShownHud::over(), window.data());
+    EXPECT_EQ(ShownHud::find()->geometry(), window->rect());
+    ShownHud::hideAll();
 
     holdAnotherSession();
     vc->handleOptionMenu(TranslateOptionView::Code::start);
-    EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
-    EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
+    EXPECT_EQ(ShownHud::text(), "已有翻译正在进行，请先结束");
+    EXPECT_EQ(ShownHud::over(), window.data());
     liveSession().stop();
 }
 
@@ -705,11 +706,11 @@ TEST_F(PXTranslatePagerVCTest, ASessionThatCannotBeSavedSaysSoAndKeepsItsRows)
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_TRUE(PersistKeys::historyListKey(Defaults::instance()).read().isEmpty());
-    const QString notice = ProgressHUD::shared().status();
+    const QString notice = ShownHud::text();
     EXPECT_TRUE(notice.contains("会话未能保存")) << notice.toStdString();
     EXPECT_TRUE(notice.contains(fileName + ".json")) << notice.toStdString();
-    EXPECT_TRUE(ProgressHUD::shared().isShowing());
-    EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
+    EXPECT_TRUE(ShownHud::showing());
+    EXPECT_EQ(ShownHud::over(), window.data());
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(fileName + ".json")));
     EXPECT_EQ(vc->dataArr().size(), 1) << "the rows stay on screen";
 }
@@ -726,7 +727,7 @@ TEST_F(PXTranslatePagerVCTest, SystemSoundThatCannotBeCapturedIsRefusedAndCaptur
         [] { return PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noSoundServer); });
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_EQ(ProgressHUD::shared().status(), "未检测到声音服务，无法使用系统声音");
+    EXPECT_EQ(ShownHud::text(), "未检测到声音服务，无法使用系统声音");
     EXPECT_TRUE(engineKinds.isEmpty());
     EXPECT_FALSE(log.calls.contains("route.system"));
 
@@ -735,7 +736,7 @@ TEST_F(PXTranslatePagerVCTest, SystemSoundThatCannotBeCapturedIsRefusedAndCaptur
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_TRUE(vc->isPlaying);
     ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     program().recorders().voiceDidFail(1, "麦克风无法录音");
-    EXPECT_EQ(ProgressHUD::shared().status(), "麦克风无法录音");
+    EXPECT_EQ(ShownHud::text(), "麦克风无法录音");
 }

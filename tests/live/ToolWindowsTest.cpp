@@ -8,6 +8,7 @@
 #include "records/PXHistoryListModel.h"
 #include "records/UserKeys.h"
 #include "speech/audio/PXAudioDeviceManager.h"
+#include "support/ShownHud.h"
 
 #include <QImage>
 #include <QJsonDocument>
@@ -217,8 +218,8 @@ TEST_F(ToolWindows, SpeechRecognitionSaysWhenTheServiceDoesNotAnswerAndKeepsTheR
     press(vc);
     ASSERT_TRUE(vc->isPlaying);
     const QString fileName = liveSession().fileName();
-    ASSERT_TRUE(TestEnv::waitFor([] { return ProgressHUD::shared().status().contains("语音服务没有应答"); }, 3000));
-    EXPECT_TRUE(ProgressHUD::shared().isShowing());
+    ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::text().contains("语音服务没有应答"); }, 3000));
+    EXPECT_TRUE(ShownHud::showing());
     EXPECT_TRUE(vc->isPlaying) << "the session goes on";
     press(vc);
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(fileName + ".caf")));
@@ -244,7 +245,7 @@ TEST_F(ToolWindows, HeadphonesSayWhenTheSessionCannotBeSaved)
     ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rows()->count() == 1; }));
     press(vc);
     EXPECT_FALSE(vc->isPlaying);
-    const QString notice = ProgressHUD::shared().status();
+    const QString notice = ShownHud::text();
     EXPECT_TRUE(notice.contains("会话未能保存")) << notice.toStdString();
     EXPECT_TRUE(notice.contains(fileName + ".json")) << notice.toStdString();
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(fileName + ".json")));
@@ -258,19 +259,19 @@ TEST_F(ToolWindows, OnlyOneLiveSessionAtATime)
     holdAnotherSession();
     vc->didTap1();
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
+    EXPECT_EQ(ShownHud::text(), "已有翻译正在进行，请先结束");
     EXPECT_TRUE(engineKinds.isEmpty());
     // The notice is shown over the tool window the user pressed in, which
     // may lie over the main window.
-    EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
-    EXPECT_TRUE(ProgressHUD::shared().isShowing());
-    EXPECT_EQ(ProgressHUD::shared().containerView, nullptr);
+    EXPECT_EQ(ShownHud::over(), window.data());
+    EXPECT_TRUE(ShownHud::showing());
+    EXPECT_FALSE(ProgressHUD::over(*mainWindow).isShowing()) << "the main window's HUD stays as it was";
 
     // A window that is not on screen leaves its notices to the main window.
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     window->hide();
     vc->didTap1();
-    EXPECT_EQ(ProgressHUD::shared().parentWidget(), mainWindow.data());
+    EXPECT_EQ(ShownHud::over(), mainWindow.data());
 }
 
 TEST_F(ToolWindows, SystemSoundWithoutTheLoopbackDoesNotStart)
@@ -286,7 +287,7 @@ TEST_F(ToolWindows, SystemSoundWithoutTheLoopbackDoesNotStart)
     vc->toSelct();
     vc->didTap1();
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_TRUE(ProgressHUD::shared().status().contains("CorvelOutput 2ch"));
+    EXPECT_TRUE(ShownHud::text().contains("CorvelOutput 2ch"));
     EXPECT_FALSE(log.calls.contains("route.system"));
 }
 
@@ -296,7 +297,7 @@ TEST_F(ToolWindows, SpeechRecognitionWithoutLanguagesDoesNotStart)
     auto* vc = openTool<SpeechRecognitionVC>(1);
     vc->didTap1();
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_EQ(ProgressHUD::shared().status(), "语言列表加载失败，请稍后重试");
+    EXPECT_EQ(ShownHud::text(), "语言列表加载失败，请稍后重试");
 }
 
 TEST_F(ToolWindows, FontSizeChangeRedrawsTheRowsDuringASession)
@@ -437,7 +438,7 @@ TEST_F(ToolWindows, HeadphonesRefusedStartReturnsToIdleWithAMessage)
     engine->delegate->engineRefused();
     ASSERT_TRUE(TestEnv::waitFor([vc] { return !vc->isPlaying; }));
     EXPECT_FALSE(globalOptions().isTranslate());
-    EXPECT_EQ(ProgressHUD::shared().status(), "初始化失败");
+    EXPECT_EQ(ShownHud::text(), "初始化失败");
     EXPECT_EQ(vc->startBtn()->titleLab()->text(), "开始识别");
 }
 

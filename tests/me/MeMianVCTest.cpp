@@ -170,9 +170,9 @@ TEST_F(MePage, EscClosesTheCardOnTop)
 
     // An alert over the history: the alert goes first.
     pick(0);
-    TipAlertView::shared().showMessage(host, QStringLiteral("复制成功"), QStringLiteral("确定"));
+    TipAlertView::of(*window).showMessage(host, QStringLiteral("复制成功"), QStringLiteral("确定"));
     TestInput::pressKey(window, Qt::Key_Escape);
-    EXPECT_FALSE(TipAlertView::shared().tipView()->isAttached());
+    EXPECT_FALSE(TipAlertView::of(*window).tipView()->isAttached());
     EXPECT_TRUE(page->historyView()->isAttached());
     TestInput::pressKey(window, Qt::Key_Escape);
     EXPECT_FALSE(page->historyView()->isAttached());

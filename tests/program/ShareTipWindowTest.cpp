@@ -14,6 +14,7 @@
 #include "support/AccountServerFixture.h"
 #include "support/FakeWebSocketPeer.h"
 #include "support/Input.h"
+#include "support/ShownHud.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
 
@@ -73,7 +74,7 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
     interpreting.setContentController(pager);
     interpreting.show();
     TestEnv::spin(100);
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     // The user works in the interpreting window and turns sharing on there.
     interpreting.activateWindow();
     ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &interpreting; }, 5000));
@@ -87,11 +88,11 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
 
     EXPECT_FALSE(sheetWindow->isVisible());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), HomeLinks::sharePageURL() + "?id=42");
-    EXPECT_TRUE(ProgressHUD::shared().isShowing());
-    EXPECT_EQ(ProgressHUD::shared().status(), "复制成功");
-    EXPECT_EQ(ProgressHUD::shared().window(), &interpreting);
-    EXPECT_TRUE(ProgressHUD::shared().isVisible());
-    ProgressHUD::shared().hide(false);
+    EXPECT_TRUE(ShownHud::showing());
+    EXPECT_EQ(ShownHud::text(), "复制成功");
+    EXPECT_EQ(ShownHud::find()->window(), &interpreting);
+    EXPECT_TRUE(ShownHud::find()->isVisible());
+    ShownHud::hideAll();
     UserBaseModel::store(Defaults::instance(), std::nullopt);
     interpreting.setContentController(nullptr);
 }
@@ -115,15 +116,15 @@ TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
 
     server.setRefuseStatus(403);
     pager->openLiveShare();
-    ASSERT_TRUE(TestEnv::waitFor([] { return ProgressHUD::shared().status().contains("弹幕分享失败"); }, 7000));
+    ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::text().contains("弹幕分享失败"); }, 7000));
     EXPECT_FALSE(sheet->isVisible());
     ASSERT_TRUE(TestEnv::waitFor([] { return !SubtitleTool::shared().socket(); }));
 
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     server.setRefuseStatus(0);
     pager->openLiveShare();
     ASSERT_TRUE(TestEnv::waitFor([sheet] { return sheet->isVisible(); }, 7000));
-    EXPECT_FALSE(ProgressHUD::shared().status().contains("弹幕分享失败"));
+    EXPECT_FALSE(ShownHud::text().contains("弹幕分享失败"));
     sheet->hide();
     // Shared already: the sheet shows again at once.
     pager->openLiveShare();
@@ -134,6 +135,6 @@ TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
     server.close(int(server.connections().size()) - 1);
     EXPECT_TRUE(TestEnv::waitFor([] { return !SubtitleTool::shared().socket(); }));
     delete host;
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     Endpoints::instance() = saved;
 }

@@ -27,6 +27,7 @@
 #include "support/CloseRecorder.h"
 #include "support/Input.h"
 #include "support/LateSecretBackend.h"
+#include "support/ShownHud.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
 
@@ -278,9 +279,9 @@ TEST_F(ProgramSignOut, AKeyringThatNeverAnswersAtStartSaysWhyTheUserMustSignInAg
     UserSession::shared().restore();
     ASSERT_TRUE(TestEnv::waitFor([this] { return login() != nullptr; }, 3000));
     EXPECT_TRUE(events.contains("signedOut:keyring did not answer")) << events.join(", ").toStdString();
-    ASSERT_TRUE(TestEnv::waitFor([] { return ProgressHUD::shared().isShowing(); }));
-    EXPECT_EQ(ProgressHUD::shared().status(), ProgramWiring::keyringSignOutNotice());
+    ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::showing(); }));
+    EXPECT_EQ(ShownHud::text(), ProgramWiring::keyringSignOutNotice());
     EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()).has_value());
     SecretStore::instance().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
 }

@@ -96,13 +96,14 @@ TEST_F(RecordDetailPlayback, AMissingOrBrokenRecordingSaysSoOnPlay)
     } cases[] = { { "1600000010", "录音文件不存在" }, { "1600000011", "录音文件无法播放" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fileName);
-        ProgressHUD::shared().hide();
+        if (host)
+            ProgressHUD::over(*host).hide();
         auto detail = openDetail(c.fileName);
         click(detail->playView()->palyImg());
         EXPECT_FALSE(detail->isPalying());
         EXPECT_EQ(player(), nullptr);
-        ASSERT_TRUE(ProgressHUD::shared().isShowing());
-        EXPECT_EQ(ProgressHUD::shared().status(), c.notice);
+        ASSERT_TRUE(ProgressHUD::over(*host).isShowing());
+        EXPECT_EQ(ProgressHUD::over(*host).status(), c.notice);
     }
     broken.remove();
 }
@@ -117,7 +118,7 @@ TEST_F(RecordDetailPlayback, AMissingRecordingPlaysNothingAndCanBeTriedAgain)
     EXPECT_EQ(detail->playView()->timeAllLab()->text(), "00:00");
     // Closing a detail whose playback never started only removes it (once
     // the notice of the missing recording, which covers the window, is gone).
-    ProgressHUD::shared().hide(false);
+    ProgressHUD::over(*host).hide(false);
     QPointer<SubtitleDetailAlertView> gone(detail.release());
     clickAt(gone, QPoint(5, 5));
     TestEnv::spin(20);

@@ -164,7 +164,7 @@ TEST_F(SavedSessions, DeleteStoresTheRestNewestFirstKeepsTheRecordingAndConfirms
     EXPECT_EQ(stored[1].title, "B");
     EXPECT_TRUE(QFile::exists(documents + "/1700000000.caf"));
     EXPECT_EQ(alertText(false), "删除成功");
-    EXPECT_EQ(TipAlertView::shared().tipView()->parentWidget(), page->parentWidget());
+    EXPECT_EQ(TipAlertView::of(*window).tipView()->parentWidget(), page->parentWidget());
     dismissAlerts();
 
     // A session saved afterwards goes to the end of the stored list and
@@ -309,12 +309,12 @@ TEST_F(SavedSessions, TextExportWritesTheTranscriptCopiesTheFileUrlAndConfirmsLa
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("%20"));
     // The alert comes a quarter of a second after the dialog closed.
     EXPECT_EQ(alertText(true), "");
-    ASSERT_TRUE(TestEnv::waitFor([] { return !alertText(true).isEmpty(); }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !alertText(true).isEmpty(); }));
     EXPECT_GE(clock.elapsed(), 240);
     EXPECT_EQ(alertText(true), SubtitleExportVC::textExportMessage(target));
-    EXPECT_EQ(TipAlertView::shared().suceessView()->parentWidget(), window.get());
+    EXPECT_EQ(TipAlertView::of(*window).suceessView()->parentWidget(), window.get());
     // The card names the folder of the file and holds its whole text.
-    CustomSuccessTipView* card = TipAlertView::shared().suceessView();
+    CustomSuccessTipView* card = TipAlertView::of(*window).suceessView();
     QString shown = card->tipLab()->text();
     shown.remove(QChar(0x200B));
     EXPECT_TRUE(shown.startsWith("导出成功，链接已复制")) << shown.toStdString();
@@ -346,7 +346,7 @@ TEST_F(SavedSessions, TextExportOverwritesAnEarlierFileAndAnEmptyRecordWritesZer
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     confirm(dialog, target);
     EXPECT_EQ(QFileInfo(target).size(), 0);
-    EXPECT_TRUE(TestEnv::waitFor([] { return !alertText(true).isEmpty(); }));
+    EXPECT_TRUE(TestEnv::waitFor([this] { return !alertText(true).isEmpty(); }));
 }
 
 // Exports hold what was said: owner-only, a new file and one written over
@@ -447,7 +447,7 @@ TEST_F(SavedSessions, AFailedWriteSaysSoAndLeavesTheClipboardAlone)
         dismissAlerts();
         QFileDialog* dialog = chooseExport(page->actions(), code, record);
         confirm(dialog, dir.path() + "/not-a-folder/out.file");
-        ASSERT_TRUE(TestEnv::waitFor([] { return !alertText(false).isEmpty(); }));
+        ASSERT_TRUE(TestEnv::waitFor([this] { return !alertText(false).isEmpty(); }));
         EXPECT_EQ(alertText(false), "导出失败");
         EXPECT_EQ(alertText(true), "");
         EXPECT_EQ(QGuiApplication::clipboard()->text(), "untouched");
@@ -466,7 +466,7 @@ TEST_F(SavedSessions, AudioExportWritesAWavFileOfTheRecordingsSamples)
     QTemporaryDir dir;
     const QString target = dir.path() + "/1700000002.wav";
     confirm(dialog, target);
-    ASSERT_TRUE(TestEnv::waitFor([] { return !alertText(true).isEmpty(); }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !alertText(true).isEmpty(); }));
     EXPECT_EQ(alertText(true), "导出成功");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded));
 
@@ -629,9 +629,9 @@ TEST_F(SavedSessions, HistoryPopUpReloadsOnlyWhenAskedAndClosesFromItsCloseImage
     pop.attachTo(&host);
     pop.actions()->deleteRecord(0);
     EXPECT_EQ(pop.contentView()->dataArr.size(), 1);
-    EXPECT_EQ(alertText(false), "删除成功");
-    EXPECT_EQ(TipAlertView::shared().tipView()->parentWidget(), &host);
-    dismissAlerts();
+    EXPECT_EQ(alertText(false, &host), "删除成功");
+    EXPECT_EQ(TipAlertView::of(host).tipView()->parentWidget(), &host);
+    dismissAlerts(&host);
 }
 
 TEST_F(SavedSessions, HistoryPopUpTextExportUsesItsOwnMessage)
@@ -646,9 +646,9 @@ TEST_F(SavedSessions, HistoryPopUpTextExportUsesItsOwnMessage)
     QFileDialog* dialog = chooseExport(pop.actions(), 1, record);
     QTemporaryDir dir;
     confirm(dialog, dir.path() + "/5.txt");
-    ASSERT_TRUE(TestEnv::waitFor([] { return !alertText(true).isEmpty(); }));
-    EXPECT_EQ(alertText(true), "导出成功，地址已复制，粘贴即可查看");
-    dismissAlerts();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !alertText(true, &host).isEmpty(); }));
+    EXPECT_EQ(alertText(true, &host), "导出成功，地址已复制，粘贴即可查看");
+    dismissAlerts(&host);
 }
 
 namespace {
@@ -818,9 +818,10 @@ TEST_F(SavedSessions, AnIndexKeptAsideAndRebuiltIsToldOnceAndWhole)
     EXPECT_TRUE(told.contains(kept.first())) << told.toStdString();
     EXPECT_TRUE(told.contains("18")) << told.toStdString();
     // The card shows all of it.
-    QLabel* label = TipAlertView::shared().tipView()->tipLab();
+    QLabel* label = TipAlertView::of(*window).tipView()->tipLab();
     EXPECT_GE(label->height(), label->heightForWidth(label->width()));
-    EXPECT_TRUE(TipAlertView::shared().tipView()->bgView()->rect().contains(label->geometry().adjusted(0, 0, -1, -1)));
+    EXPECT_TRUE(
+        TipAlertView::of(*window).tipView()->bgView()->rect().contains(label->geometry().adjusted(0, 0, -1, -1)));
     dismissAlerts();
     page->beginAppearance();
     EXPECT_EQ(alertText(false), "");

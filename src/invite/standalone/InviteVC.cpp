@@ -131,7 +131,7 @@ void InviteVC::bringTip()
     if (!user)
         return;
     if (!user->parentStudentCode.isEmpty()) {
-        TipAlertView::shared().showMessage(this, QStringLiteral("已绑定学霸卡"), QStringLiteral("确定"));
+        TipAlertView::of(*this).showMessage(this, QStringLiteral("已绑定学霸卡"), QStringLiteral("确定"));
         return;
     }
     if (host())
@@ -142,7 +142,7 @@ void InviteVC::didTap()
 {
     const QString code = inputView()->text();
     if (code.isEmpty()) {
-        TipAlertView::shared().showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
+        TipAlertView::of(*this).showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
         return;
     }
     StudyCard::requestBind(this, code, [this](const Json& reply) { handleBind(reply); });
