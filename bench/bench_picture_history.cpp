@@ -51,7 +51,7 @@ void storeHistory()
 {
     UserBaseModel user;
     user.userId = QStringLiteral("900");
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     const QString oldText = *PictureImageCodec::encode(onePicture(1));
     const QString newText = *PictureImageCodec::encode(onePicture(2));
     QJsonArray array;

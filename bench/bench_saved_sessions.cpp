@@ -20,6 +20,7 @@
 #include "settings/SessionExporter.h"
 #include "settings/SubtitleExportVC.h"
 #include "settings/SubtitleExportView.h"
+#include "speech/audio/RecordingTool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,8 +63,8 @@ void storeSessions(int count)
 {
     UserBaseModel user;
     user.userId = QStringLiteral("bench");
-    UserBaseModel::store(user);
-    PersistKeys::historyListKey().write(benchSessions(count));
+    UserBaseModel::store(Defaults::instance(), user);
+    PersistKeys::historyListKey(Defaults::instance()).write(benchSessions(count));
 }
 
 // From asking the page to appear (it reads, sorts and shows the stored
@@ -84,7 +85,8 @@ void BM_OpenListOf10000Sessions(benchmark::State& state)
     main->setPreferredContentSize(QSize(900, 500));
     window.setContentController(main);
     BenchDesktop desktop;
-    auto* page = new SubtitleExportVC(desktop, main);
+    RecordingTool recordings(RecordingTool::documentsPath());
+    auto* page = new SubtitleExportVC(desktop, recordings, main);
     page->setGeometry(200, 40, 700, 460);
     page->loadViewIfNeeded();
     page->show();

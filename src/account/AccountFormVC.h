@@ -86,7 +86,7 @@ protected:
     void refuse(const QString& message);
 
     // One call of the account client that takes parameters.
-    using AccountCall = void (*)(const QJsonObject&, FCompletion);
+    using AccountCall = void (*)(FNetworkTool&, const QJsonObject&, FCompletion);
 
     // Disables the code button and asks call for a code; a success starts
     // the countdown, a failure enables the button again.

@@ -25,7 +25,7 @@ void EmailLoginVC::sendEmail()
 {
     const QString email = mianView()->phoneText()->text();
     if (email.isEmpty()) {
-        TipAlertView::shared().showMessage(QStringLiteral("请输入邮箱"), this);
+        TipAlertView::of(*this).showMessage(QStringLiteral("请输入邮箱"), this);
         return;
     }
     QJsonObject parameters;

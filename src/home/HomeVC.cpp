@@ -456,7 +456,7 @@ void HomeVC::openBanner(int index)
         openURL(banner.address);
     } else if (banner.type == 6) {
         QPointer<HomeVC> self(this);
-        UserRecordRefresh::refresh(this, [self](bool) {
+        UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), this, [self](bool) {
             if (self)
                 self->showCodeInput();
         });
@@ -490,7 +490,7 @@ void HomeVC::didTap()
     inputView();
     const QString code = m_inputText ? m_inputText() : QString();
     if (code.isEmpty()) {
-        TipAlertView::shared().showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
+        TipAlertView::of(*this).showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
         return;
     }
     bindStudyCode(code);
@@ -499,10 +499,11 @@ void HomeVC::didTap()
 void HomeVC::bindStudyCode(const QString& code)
 {
     QPointer<HomeVC> self(this);
-    AccountApi::bindInvitationCode(code, [self](FResponseStatus status, const Json& json, const QString&) {
-        if (self)
-            self->handleBindCode(status, json);
-    });
+    AccountApi::bindInvitationCode(
+        FNetworkTool::shared(), code, [self](FResponseStatus status, const Json& json, const QString&) {
+            if (self)
+                self->handleBindCode(status, json);
+        });
 }
 
 void HomeVC::handleBindCode(FResponseStatus status, const Json&)
@@ -538,7 +539,7 @@ void HomeVC::didTap5()
 void HomeVC::didTap2()
 {
     QPointer<HomeVC> self(this);
-    AccountApi::deleteAccount([self](FResponseStatus status, const Json& json, const QString&) {
+    AccountApi::deleteAccount(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
         if (self)
             self->handleAccountDeletion(status, json);
     });

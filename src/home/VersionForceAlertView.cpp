@@ -48,7 +48,7 @@ void VersionForceAlertView::didTap1()
     if (!m_model)
         return;
     QGuiApplication::clipboard()->setText(m_model->package);
-    TipAlertView::shared().showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
+    TipAlertView::of(*this).showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
     const bool force = m_model->isForce;
     Queue::after(500, this, [this, force] {
         if (force) {

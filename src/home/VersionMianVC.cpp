@@ -68,7 +68,7 @@ VersionForceAlertView* VersionMianVC::tipView()
 void VersionMianVC::didTap()
 {
     QPointer<VersionMianVC> self(this);
-    HomeApi::version([self](FResponseStatus status, const Json& json, const QString&) {
+    HomeApi::version(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
         if (self)
             self->handleVersionCheck(status, json);
     });
@@ -83,7 +83,7 @@ void VersionMianVC::handleVersionCheck(FResponseStatus status, const Json& json)
     if (!model.isComparable())
         return;
     if (!model.isNewerThanRunning()) {
-        ProgressHUD::shared().showNotice(QStringLiteral("当前已经最新版本"));
+        ProgressHUD::over(*this).showNotice(QStringLiteral("当前已经最新版本"));
         return;
     }
     // The page must still be on the home screen to cover it.

@@ -98,7 +98,8 @@ void NewInviteVC::viewDidLoad()
     Anchors::make(m_tip3Lab).centerX(m_bgImg, -34).top(m_tip2Lab, 10, Anchors::Bottom);
     Anchors::make(m_tip4Lab).left(m_tip3Lab, 0, Anchors::Right).top(m_tip2Lab, 10, Anchors::Bottom);
 
-    HomeApi::contactList(this, [this](bool, const QList<ContactServiceModel>& entries) { fillContact(entries); });
+    HomeApi::contactList(FNetworkTool::shared(), this,
+        [this](bool, const QList<ContactServiceModel>& entries) { fillContact(entries); });
 }
 
 void NewInviteVC::viewDidAppear()
@@ -111,7 +112,7 @@ void NewInviteVC::didTap()
 {
     const QString code = m_inputText->textFiled()->text();
     if (code.isEmpty()) {
-        TipAlertView::shared().showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
+        TipAlertView::of(*this).showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
         return;
     }
     bindStudyCode(code);

@@ -195,21 +195,24 @@ void FeekBackView::uploadPickedImage(const QString& path)
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull()) {
-        ProgressHUD::shared().showNotice(QStringLiteral("无法读取该图片"));
+        ProgressHUD::over(*this).showNotice(QStringLiteral("无法读取该图片"));
         return;
     }
     QPointer<FeekBackView> weak(this);
-    SupportApi::uploadAsset(
-        image, [weak, image](FResponseStatus status, const QString& address, const QString& message) {
+    // The answer is told over the window the picture was chosen in.
+    QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
+    SupportApi::uploadAsset(FNetworkTool::shared(), image,
+        [weak, hud, image](FResponseStatus status, const QString& address, const QString& message) {
             if (!weak)
                 return;
             if (status != FResponseStatus::success) {
-                if (!serverSaysWhy(status, message))
-                    ProgressHUD::shared().showNotice(QStringLiteral("图片上传失败"));
+                if (!serverSaysWhy(status, message) && hud)
+                    hud->showNotice(QStringLiteral("图片上传失败"));
                 return;
             }
             if (address.isEmpty()) {
-                ProgressHUD::shared().showNotice(QStringLiteral("图片上传失败"));
+                if (hud)
+                    hud->showNotice(QStringLiteral("图片上传失败"));
                 return;
             }
             weak->m_imgImgArr = { image };
@@ -223,27 +226,31 @@ void FeekBackView::submitFeedback()
     const QString content = inputText()->text();
     const QString contact = input1Text()->text();
     if (content.isEmpty()) {
-        ProgressHUD::shared().showNotice(QStringLiteral("请输入反馈内容"));
+        ProgressHUD::over(*this).showNotice(QStringLiteral("请输入反馈内容"));
         return;
     }
     if (contact.isEmpty()) {
-        ProgressHUD::shared().showNotice(QStringLiteral("请输入联系方式"));
+        ProgressHUD::over(*this).showNotice(QStringLiteral("请输入联系方式"));
         return;
     }
     QJsonObject body { { QStringLiteral("content"), content }, { QStringLiteral("mobile"), contact } };
     if (!m_imgArr.isEmpty())
         body.insert(QStringLiteral("imageUrl"), m_imgArr.first());
     QPointer<FeekBackView> weak(this);
-    SupportApi::addMessage(body, [weak](FResponseStatus status, const Json&, const QString& message) {
-        if (!weak)
-            return;
-        // The typed text stays for another try.
-        if (status != FResponseStatus::success) {
-            if (!serverSaysWhy(status, message))
-                ProgressHUD::shared().showNotice(QStringLiteral("反馈发送失败，请稍后重试"));
-            return;
-        }
-        ProgressHUD::shared().showNotice(QStringLiteral("反馈成功"));
-        weak->removeFromSuperview();
-    });
+    // The answer is told over the window the feedback was typed in.
+    QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
+    SupportApi::addMessage(
+        FNetworkTool::shared(), body, [weak, hud](FResponseStatus status, const Json&, const QString& message) {
+            if (!weak)
+                return;
+            // The typed text stays for another try.
+            if (status != FResponseStatus::success) {
+                if (!serverSaysWhy(status, message) && hud)
+                    hud->showNotice(QStringLiteral("反馈发送失败，请稍后重试"));
+                return;
+            }
+            if (hud)
+                hud->showNotice(QStringLiteral("反馈成功"));
+            weak->removeFromSuperview();
+        });
 }

@@ -11,6 +11,7 @@ class FeekBackView;
 class HistoryView;
 class MeMainView;
 class OverlayView;
+class RecordingTool;
 class ShareAppAlertView;
 
 // The personal-centre page of the home window (rail item 1): the header
@@ -20,7 +21,7 @@ class ShareAppAlertView;
 class MeMianVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit MeMianVC(Desktop& desktop, QWidget* parent = nullptr);
+    MeMianVC(Desktop& desktop, RecordingTool& recordings, QWidget* parent = nullptr);
     ~MeMianVC() override;
 
     MeMainView* meView();
@@ -45,6 +46,7 @@ private:
     QWidget* overlayHost() const;
     bool showOverlay(OverlayView* overlay);
 
+    RecordingTool& m_recordings;
     QPointer<MeMainView> m_meView;
     QPointer<FeekBackView> m_feekBackView;
     QPointer<ShareAppAlertView> m_shareView;

@@ -43,12 +43,12 @@ void LookPictrueAlertView::didTap2()
         if (!self)
             return;
         if (!written) {
-            TipAlertView::shared().showMessage(self, QStringLiteral("保存失败"), QStringLiteral("确定"));
+            TipAlertView::of(*self).showMessage(self, QStringLiteral("保存失败"), QStringLiteral("确定"));
             return;
         }
         QTimer::singleShot(500, self, [self] {
             if (self)
-                TipAlertView::shared().showSuccess(self, QStringLiteral("导出成功"), QStringLiteral("确定"));
+                TipAlertView::of(*self).showSuccess(self, QStringLiteral("导出成功"), QStringLiteral("确定"));
         });
     });
 }

@@ -94,6 +94,6 @@ void PictureHistoryView::handleRowAction(int code, const PictureHistoryModel& re
         return;
     }
     const bool removed = m_scrollView->removeStored(record);
-    TipAlertView::shared().showMessage(this,
+    TipAlertView::of(*this).showMessage(this,
         removed ? QStringLiteral("删除成功") : QStringLiteral("删除失败，无法写入设置文件"), QStringLiteral("确定"));
 }

@@ -187,7 +187,7 @@ void PictureTranslateDetailView::copyToPasteboard(const QString& text)
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text, QClipboard::Clipboard);
-    TipAlertView::shared().showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
+    TipAlertView::of(*this).showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
 }
 
 void PictureTranslateDetailView::enlarge(const QImage& picture)
@@ -216,7 +216,7 @@ void PictureTranslateDetailView::saveTap()
         if (!self)
             return;
         if (!written) {
-            TipAlertView::shared().showMessage(self, QStringLiteral("保存失败"), QStringLiteral("确定"));
+            TipAlertView::of(*self).showMessage(self, QStringLiteral("保存失败"), QStringLiteral("确定"));
             return;
         }
         QTimer::singleShot(250, self, [self, path] {

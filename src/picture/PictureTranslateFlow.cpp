@@ -195,7 +195,7 @@ void PictureTranslateFlow::handlePictureTranslation(FResponseStatus status, cons
     detail->attachTo(m_home);
     detail->setModel(stored.value_or(result.record));
     if (!stored)
-        TipAlertView::shared().showMessage(detail, PictureHistoryStore::notSavedMessage(), QStringLiteral("确定"));
+        TipAlertView::of(*detail).showMessage(detail, PictureHistoryStore::notSavedMessage(), QStringLiteral("确定"));
 }
 
 void PictureTranslateFlow::showError(const QString& text)

@@ -7,6 +7,7 @@
 #include "settings/RowTableView.h"
 #include "settings/SubtitleExportVC.h"
 #include "settings/SubtitleExportView.h"
+#include "speech/audio/RecordingTool.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -58,7 +59,7 @@ void measure(Desktop& desktop)
     auto* main = new ViewController();
     main->setPreferredContentSize(QSize(900, 500));
     host->setContentController(main);
-    auto* page = new SubtitleExportVC(desktop, main);
+    auto* page = new SubtitleExportVC(desktop, RecordingTool::shared(), main);
     page->setGeometry(200, 40, 700, 460);
     page->loadViewIfNeeded();
     page->show();

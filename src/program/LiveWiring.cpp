@@ -7,6 +7,8 @@
 #include "live/PXTranslatePagerVC.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
 #include "program/Program.h"
 #include "speech/audio/MicroManagement.h"
 #include "speech/session/LiveSession.h"
@@ -21,16 +23,18 @@ namespace LiveWiring {
 
 void wire(Program& program)
 {
-    program.liveSession().setParts(LiveSessionParts::real());
+    program.liveSession().setParts(LiveSessionParts::real({ program.endpoints(), program.defaults(), program.network(),
+        program.audioDevices(), program.recorders(), program.recordings(), program.speechManager(),
+        program.headphonesSpeechManager(), program.operatorRecognizer(), program.liveShare() }));
 }
 
 PXTranslatePagerVC::Hooks pagerHooks(Program& program)
 {
     PXTranslatePagerVC::Hooks hooks;
-    hooks.microphoneCheck = [] {
+    hooks.microphoneCheck = [&program] {
         const QString text = MicroManagement::checkMicrophoneAuthorization();
         if (!text.isEmpty())
-            ProgressHUD::shared().showNotice(text);
+            program.desktop().showNotice(text, nullptr);
     };
     hooks.liveShare = [&program](std::function<void(bool)> done) {
         SubtitleTool& share = program.liveShare();
@@ -53,6 +57,12 @@ PXTranslatePagerVC::Hooks pagerHooks(Program& program)
         share.connect();
     };
     return hooks;
+}
+
+LiveServices services(Program& program)
+{
+    return { program.liveSession(), program.options(), program.userSession(), program.recorders(),
+        program.notificationCenter(), program.defaults() };
 }
 
 void watchUnseenSession(Program& program, LiveToolVC* tool)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "live/LiveServices.h"
 #include "live/PXTranslatePagerVC.h"
 
 // The live tools' part of the program's wiring: the session's real parts,
@@ -9,6 +10,8 @@ class Program;
 
 namespace LiveWiring {
 void wire(Program& program);
+// The services the live windows are built with.
+LiveServices services(Program& program);
 // The interpreting window's microphone check (a notice when the microphone
 // may not be used) and live share (over the program's share socket).
 PXTranslatePagerVC::Hooks pagerHooks(Program& program);

@@ -29,7 +29,6 @@ class SecretStore;
 class SnipManager;
 class SubtitleTool;
 class TerminationSignals;
-class TipAlertView;
 class UserSession;
 class WRSDKEJManager;
 class WRSDKManager;
@@ -66,7 +65,6 @@ public:
     HotKeyRegistrar& hotKeys() { return *m_hotKeys; }
     PortalShortcuts& portalShortcuts() { return *m_portalShortcuts; }
     MCGCDTimer& timers() { return *m_timers; }
-    TipAlertView& alerts() { return *m_alerts; }
     PXGlobalOptionManager& options() { return *m_options; }
     ScreenTool& screenTool() { return *m_screenTool; }
     SnipManager& snips() { return *m_snips; }
@@ -107,12 +105,11 @@ private:
     OwnedService<OrvTool> m_operatorRecognizer;
     OwnedService<SubtitleTool> m_liveShare;
     OwnedService<LiveSession> m_liveSession;
-    // Global keys.
-    OwnedService<HotKeyRegistrar> m_hotKeys;
+    // Global keys (the portal first: the registrar binds through it).
     OwnedService<PortalShortcuts> m_portalShortcuts;
-    // Timers and alert cards.
+    OwnedService<HotKeyRegistrar> m_hotKeys;
+    // Named timers.
     OwnedService<MCGCDTimer> m_timers;
-    OwnedService<TipAlertView> m_alerts;
     // The options object and its windows.
     OwnedService<PXGlobalOptionManager> m_options;
     // Screen capture, the snip and the screen translation.

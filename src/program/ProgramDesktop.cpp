@@ -2,6 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "kit/ProgressHUD.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
 
 ProgramDesktop::ProgramDesktop(QObject* parent)
     : SystemDesktop(parent)
@@ -15,5 +17,7 @@ void ProgramDesktop::quit()
 
 void ProgramDesktop::showNotice(const QString& text, QWidget* over)
 {
-    ProgressHUD::shared().showNotice(text, over);
+    ProgressHUD* hud = over ? &ProgressHUD::over(*over) : ProgressHUD::inFront(WindowHost::mainWindow());
+    if (hud)
+        hud->showNotice(text);
 }

@@ -81,7 +81,7 @@ bool SettingsFileMove::start()
     QList<Job>* jobs = &m_jobs;
     m_worker = new Worker(this);
     connect(m_worker, &QFutureWatcher<void>::finished, this, [this] { apply(); });
-    m_worker->setFuture(QtConcurrent::run([jobs, largest, report, total] {
+    m_worker->setFuture(QtConcurrent::run([jobs, largest, report, total, defaults = &m_defaults] {
         int base = 0;
         std::atomic<int> lastStep { -1 };
         auto step = [&](int done) {
@@ -91,7 +91,7 @@ bool SettingsFileMove::start()
         };
         for (Job& job : *jobs) {
             if (job.sessions)
-                job.ok = SavedSessionStore(job.key).moveList(job.before, [&](int done, int) { step(done); });
+                job.ok = SavedSessionStore(*defaults, job.key).moveList(job.before, [&](int done, int) { step(done); });
             else {
                 int failed = 0;
                 job.after = PictureHistoryStore::movePicturesOut(

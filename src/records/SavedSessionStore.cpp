@@ -435,8 +435,9 @@ QStringList namesIn(const QString& folder)
 }
 }
 
-SavedSessionStore::SavedSessionStore(const QString& listKey)
-    : m_key(listKey)
+SavedSessionStore::SavedSessionStore(Defaults& settings, const QString& listKey)
+    : m_settings(&settings)
+    , m_key(listKey)
     , m_folder(rootFolder() + QLatin1Char('/') + folderNameOf(listKey))
 {
 }
@@ -782,13 +783,13 @@ void SavedSessionStore::moveFromSettings()
 {
     if (isMoving(m_key))
         return;
-    const QJsonValue stored = Defaults::instance().value(m_key);
+    const QJsonValue stored = m_settings->value(m_key);
     if (stored.isUndefined())
         return;
     const QJsonArray old = stored.isArray() ? stored.toArray() : QJsonArray { stored };
     // The settings drop the list only once every session is in the store.
     if (moveList(old))
-        Defaults::instance().remove(m_key);
+        m_settings->remove(m_key);
 }
 
 QList<SavedSessionStore::Entry> SavedSessionStore::entries()

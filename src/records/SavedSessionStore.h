@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+class Defaults;
+
 // One user's saved live sessions, as files in the program's data folder:
 // <XDG_DATA_HOME>/<program>/sessions/<list key>/, one file per session
 // holding its stored element as it is (a record, with its lines under
@@ -51,8 +53,9 @@
 class SavedSessionStore {
 public:
     // The store of the saved-session list under `listKey` (the settings key
-    // the list was kept under: "historys" and the user's id).
-    explicit SavedSessionStore(const QString& listKey);
+    // the list was kept under: "historys" and the user's id), whose list, while
+    // still in `settings`, moves here at first use.
+    SavedSessionStore(Defaults& settings, const QString& listKey);
 
     struct Entry {
         QString file; // the session's file name in the folder
@@ -170,6 +173,7 @@ private:
     QString oldIndexPath() const;
     QList<Entry> indexAsItStands() const;
 
+    Defaults* m_settings;
     QString m_key;
     QString m_folder;
 };

@@ -1,6 +1,7 @@
 #include "screen/ScreenTool.h"
 
 #include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -432,7 +433,7 @@ int ScreenTool::recognize(const std::shared_ptr<Run>& run)
 
 void ScreenTool::translateLine(const std::shared_ptr<Run>& run, const QString& text, const QRectF& box)
 {
-    const QString url = translationURL(SecretNodeList::stored(), run->left, run->right);
+    const QString url = translationURL(SecretNodeList::stored(Defaults::instance()), run->left, run->right);
     const QString cleaned = removePunctuationSpaces(linePattern(), text);
     FNetworkTool::shared().request(url, QStringLiteral("POST"), QJsonObject { { "text", cleaned } },
         [run, box](FResponseStatus, const Json& reply, const QString&) {

@@ -25,7 +25,7 @@ HomeCardLook cardLook()
 }
 }
 
-HistoryView::HistoryView(Desktop& desktop, QWidget* parent)
+HistoryView::HistoryView(Desktop& desktop, RecordingTool& recordings, QWidget* parent)
     : HomeCardFrame(QStringLiteral("历史记录"), QStringLiteral("tip_bg"), parent, cardLook())
     , m_desktop(desktop)
     , m_contentView(new SubtitleExportView(bgView()))
@@ -42,7 +42,7 @@ HistoryView::HistoryView(Desktop& desktop, QWidget* parent)
     ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
 
     QPointer<HistoryView> self(this);
-    m_actions = new SavedSessionActions(m_desktop, m_contentView,
+    m_actions = new SavedSessionActions(m_desktop, m_contentView, recordings,
         SavedSessionActions::Host::over(
             this, [](const QString&) { return textExportMessage(); },
             [self] {

@@ -3,6 +3,7 @@
 #include "kit/HomeCardFrame.h"
 
 class Desktop;
+class RecordingTool;
 class SavedSessionActions;
 class SubtitleExportView;
 
@@ -13,7 +14,7 @@ class SubtitleExportView;
 class HistoryView : public HomeCardFrame {
     Q_OBJECT
 public:
-    explicit HistoryView(Desktop& desktop, QWidget* parent = nullptr);
+    HistoryView(Desktop& desktop, RecordingTool& recordings, QWidget* parent = nullptr);
 
     static QString textExportMessage() { return QStringLiteral("导出成功，地址已复制，粘贴即可查看"); }
 

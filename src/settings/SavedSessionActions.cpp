@@ -35,10 +35,12 @@ SavedSessionActions::Host SavedSessionActions::Host::over(
     return host;
 }
 
-SavedSessionActions::SavedSessionActions(Desktop& desktop, SubtitleExportView* list, Host host, QObject* parent)
+SavedSessionActions::SavedSessionActions(
+    Desktop& desktop, SubtitleExportView* list, RecordingTool& recordings, Host host, QObject* parent)
     : QObject(parent)
     , m_desktop(desktop)
     , m_list(list)
+    , m_recordings(recordings)
     , m_host(std::move(host))
 {
     QPointer<SavedSessionActions> self(this);
@@ -66,10 +68,12 @@ void SavedSessionActions::deleteRecord(int row)
     // A record that is no longer stored was deleted elsewhere: the list
     // now shows what is stored, and nothing else is removed.
     QWidget* view = m_host.deleteAlertView ? m_host.deleteAlertView() : nullptr;
+    if (!view)
+        return;
     if (removal == SavedSessionList::Removal::removed)
-        TipAlertView::shared().showMessage(view, deletedMessage(), QStringLiteral("确定"));
+        TipAlertView::of(*view).showMessage(view, deletedMessage(), QStringLiteral("确定"));
     else if (removal == SavedSessionList::Removal::failed)
-        TipAlertView::shared().showMessage(view, deleteFailedMessage(), QStringLiteral("确定"));
+        TipAlertView::of(*view).showMessage(view, deleteFailedMessage(), QStringLiteral("确定"));
 }
 
 SubtitleDetailAlertView* SavedSessionActions::openDetail(int row)
@@ -87,7 +91,7 @@ SubtitleDetailAlertView* SavedSessionActions::openDetail(int row)
         return nullptr;
     }
     const PXHistoryListModel record = *found.session;
-    auto* detail = new SubtitleDetailAlertView();
+    auto* detail = new SubtitleDetailAlertView(m_recordings);
     detail->resize(900, 600);
     if (QWidget* parent = m_host.overlayParent ? m_host.overlayParent() : nullptr)
         detail->attachTo(parent);
@@ -181,7 +185,7 @@ void SavedSessionActions::exportText(const PXHistoryListModel& record)
 
 void SavedSessionActions::exportAudio(const PXHistoryListModel& record)
 {
-    const QString recording = RecordingTool::shared().recordingPath(record.fileName);
+    const QString recording = m_recordings.recordingPath(record.fileName);
     if (recording.isEmpty()) {
         showAlert(recordingMissingMessage(), false);
         return;
@@ -230,7 +234,7 @@ void SavedSessionActions::showAlert(const QString& message, bool success)
     if (!view)
         return;
     if (success)
-        TipAlertView::shared().showSuccess(view, message, QStringLiteral("确定"));
+        TipAlertView::of(*view).showSuccess(view, message, QStringLiteral("确定"));
     else
-        TipAlertView::shared().showMessage(view, message, QStringLiteral("确定"));
+        TipAlertView::of(*view).showMessage(view, message, QStringLiteral("确定"));
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 class Desktop;
+class RecordingTool;
 class SubtitleDetailAlertShareView;
 class SubtitleDetailAlertView;
 class SubtitleExportView;
@@ -41,7 +42,8 @@ public:
             std::function<void()> reload);
     };
 
-    SavedSessionActions(Desktop& desktop, SubtitleExportView* list, Host host, QObject* parent = nullptr);
+    SavedSessionActions(
+        Desktop& desktop, SubtitleExportView* list, RecordingTool& recordings, Host host, QObject* parent = nullptr);
 
     static QString audioExportMessage() { return QStringLiteral("导出成功"); }
     static QString exportFailedMessage() { return QStringLiteral("导出失败"); }
@@ -86,6 +88,7 @@ private:
 
     Desktop& m_desktop;
     QPointer<SubtitleExportView> m_list;
+    RecordingTool& m_recordings;
     Host m_host;
     QPointer<SubtitleDetailAlertShareView> m_choice;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ViewController.h"
+#include "settings/SettingsServices.h"
 
 class Desktop;
 class QLabel;
@@ -18,7 +19,7 @@ class VoiceSettingVC;
 class SettingMainVC : public ViewController {
     Q_OBJECT
 public:
-    explicit SettingMainVC(Desktop& desktop, QWidget* parent = nullptr);
+    SettingMainVC(Desktop& desktop, SettingsServices services, QWidget* parent = nullptr);
 
     int selectIndex() const { return m_selectIndex; }
 
@@ -49,6 +50,7 @@ private:
     void showPage(ViewController* page);
     void hidePage(ViewController* page);
 
+    const SettingsServices m_services;
     int m_selectIndex = 0;
     QWidget* m_bgView = nullptr;
     QLabel* m_titleLab = nullptr;

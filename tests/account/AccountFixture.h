@@ -58,8 +58,8 @@ protected:
 
     void TearDown() override
     {
-        TipAlertView::shared().sureTip();
-        ProgressHUD::shared().hide(false);
+        alerts().sureTip();
+        hud().hide(false);
         ScreenTable::shared().home = {};
         noticeListener.reset();
         ScreenTable::shared().versionAlert = {};
@@ -125,15 +125,19 @@ protected:
         return TestEnv::waitFor([&] { return contentIs(className); }, ms);
     }
 
+    // The HUD and the alert cards of the main window.
+    ProgressHUD& hud() { return ProgressHUD::over(*window); }
+    TipAlertView& alerts() { return TipAlertView::of(*window); }
+
     // The message of the alert card when it is on screen, else "".
-    static QString alertMessage()
+    QString alertMessage()
     {
-        HomeTipNoView* card = TipAlertView::shared().tipView();
+        HomeTipNoView* card = alerts().tipView();
         if (!card->isAttached() || card->isHidden())
             return QString();
         return card->tipLab()->text();
     }
-    static void closeAlert() { TipAlertView::shared().sureTip(); }
+    void closeAlert() { alerts().sureTip(); }
 
     // What one confirm click of a form is given, and the tip it must show.
     struct Typed {
@@ -144,8 +148,7 @@ protected:
     // then confirmed: the case's tip shows (check runs while it does) and is
     // closed again.
     template <class Form, class Fill>
-    static void expectTips(
-        Form* form, std::initializer_list<Typed> cases, Fill fill, const std::function<void()>& check = {})
+    void expectTips(Form* form, std::initializer_list<Typed> cases, Fill fill, const std::function<void()>& check = {})
     {
         for (const Typed& c : cases) {
             fill(form, c.account, c.code, c.password, c.confirmation);

@@ -84,10 +84,10 @@ TEST_F(RegisterTest, PhoneRegistrationHidesItsHudWhenReplacedBeforeTheReply)
     auto* screen = present(new RegisterPhoneVC(desktop));
     fill(screen->mianView(), "138", "1", "p", "p");
     click(screen->mianView()->loginBtn());
-    EXPECT_TRUE(ProgressHUD::shared().isShowing());
+    EXPECT_TRUE(hud().isShowing());
     window->setContentController(new ViewController());
     ASSERT_TRUE(peer.waitForRequests(1));
-    ASSERT_TRUE(TestEnv::waitFor([] { return !ProgressHUD::shared().isShowing(); }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !hud().isShowing(); }));
     TestEnv::spin(100);
     EXPECT_FALSE(contentIs("HomeVC"));
 }
@@ -113,7 +113,7 @@ TEST_F(RegisterTest, AccountRegistrationShowsThePictureAndChecksTheCodeLast)
             { "verificationCode", "XY12" }, { "studentCode", "S1" } }));
     EXPECT_EQ(UserSession::shared().token().value_or(""), "reg-2");
     EXPECT_EQ(peer.count("/api/Member/getuserinfo"), 1);
-    EXPECT_FALSE(ProgressHUD::shared().isShowing() && !ProgressHUD::shared().isFadingOut());
+    EXPECT_FALSE(hud().isShowing() && !hud().isFadingOut());
 }
 
 TEST_F(RegisterTest, AccountRegistrationRejectedKeepsTheFormAndAllowsARetry)

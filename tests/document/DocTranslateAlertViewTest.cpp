@@ -12,6 +12,8 @@
 #include "kit/LoadingView.h"
 #include "kit/PopUpButton.h"
 #include "kit/TimedTip.h"
+#include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -106,7 +108,7 @@ TEST_F(DocumentPanel, LanguagesArriveAfterAQuarterSecondAndSelectTheDefaultsOrTh
     // the next panel.
     p->topView()->sourceBtn()->setCurrentIndex(3);
     emit p->topView()->sourceBtn()->activated(3);
-    EXPECT_EQ(LanguageListModel::stored(PersistKeys::LanguageKeys::leftWdModel)->name, "日语");
+    EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftWdModel)->name, "日语");
     delete p;
     signIn("777");
     openPanel();
@@ -344,7 +346,7 @@ TEST_F(DocumentPanel, StatusRepliesApplyOnlyToTheJobAndUserTheyWereAskedFor)
     other.orginPath = "job-B";
     other.status = "0";
     signIn("888");
-    PersistKeys::documentHistoryKey().write(other);
+    PersistKeys::documentHistoryKey(Defaults::instance()).write(other);
     peer.script("/api/Translation/DocumentStatus", ScriptedReply::json(status("1", "http://dl/B.txt")));
     signIn("501");
     panel->flow()->requestStatus();
@@ -362,7 +364,7 @@ TEST_F(DocumentPanel, RefreshAsksOnceForTheStoredJobAndCopyPutsTheAddressOnTheCl
     stored.title = "r.txt";
     stored.orginPath = "job-R";
     stored.status = "0";
-    PersistKeys::documentHistoryKey().write(stored);
+    PersistKeys::documentHistoryKey(Defaults::instance()).write(stored);
     peer.script("/api/Translation/DocumentStatus", ScriptedReply::json(status("1", "http://dl/R.txt")));
     openPanel();
     TestEnv::waitFor([&] { return panel->resView()->reflshImg()->isVisible(); });
@@ -386,7 +388,7 @@ TEST_F(DocumentPanel, RefreshAsksOnceForTheStoredJobAndCopyPutsTheAddressOnTheCl
 
     // An empty job id is sent as it is.
     stored.orginPath = "";
-    PersistKeys::documentHistoryKey().write(stored);
+    PersistKeys::documentHistoryKey(Defaults::instance()).write(stored);
     panel->didTap2();
     ASSERT_TRUE(TestEnv::waitFor([&] { return statusRequests() == 2; }));
     EXPECT_TRUE(peer.requestsTo("/api/Translation/DocumentStatus").last().query.hasQueryItem("id"));
@@ -398,7 +400,7 @@ TEST_F(DocumentPanel, UploadFailuresShowTheirTextForOneAndAHalfSecondsAndKeepThe
     DocumentTranslationModel stored;
     stored.orginPath = "job-old";
     stored.status = "1";
-    PersistKeys::documentHistoryKey().write(stored);
+    PersistKeys::documentHistoryKey(Defaults::instance()).write(stored);
     const struct {
         ScriptedReply reply;
         const char* text;

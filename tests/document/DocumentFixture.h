@@ -94,7 +94,10 @@ protected:
         return path;
     }
 
-    std::optional<DocumentTranslationModel> record() { return PersistKeys::documentHistoryKey().read(); }
+    std::optional<DocumentTranslationModel> record()
+    {
+        return PersistKeys::documentHistoryKey(Defaults::instance()).read();
+    }
 
     // The poll's clocks, on the clock moved on by hand.
     DocumentPollClock::Factory pollClocks() { return time.repeatingFactory<DocumentPollClock>(); }

@@ -9,6 +9,7 @@
 #include "kit/ImageView.h"
 #include "kit/PaintedLayerView.h"
 #include "kit/PopUpButton.h"
+#include "platform/core/Defaults.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -154,7 +155,7 @@ TEST_F(DocumentViews, ResultCardFollowsTheRecordsStatus)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         record.status = c.status;
-        PersistKeys::documentHistoryKey().write(record);
+        PersistKeys::documentHistoryKey(Defaults::instance()).write(record);
         panel->updateResult();
         TestEnv::spin(10);
         EXPECT_TRUE(card->bgView()->isVisible());
@@ -184,7 +185,7 @@ TEST_F(DocumentViews, ResultCardFollowsTheRecordsStatus)
     auto* fresh = new DocTranslateAlertView(desktop, nullptr, pollClocks());
     fresh->attachTo(&host);
     record.status = "2";
-    PersistKeys::documentHistoryKey().write(record);
+    PersistKeys::documentHistoryKey(Defaults::instance()).write(record);
     fresh->updateResult();
     TestEnv::spin(10);
     EXPECT_EQ(fresh->resView()->resLab()->text(), "文件翻译成功");

@@ -6,6 +6,7 @@
 #include "home/HomeToolWindows.h"
 #include "home/HomeVC.h"
 #include "home/VersionForceAlertView.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/ui/ViewController.h"
@@ -111,7 +112,7 @@ protected:
         TestEnv::spin(300);
     }
 
-    QString tokenState() { return UserBaseModel::stored() ? "user" : "nouser"; }
+    QString tokenState() { return UserBaseModel::stored(Defaults::instance()) ? "user" : "nouser"; }
 
     // Scripts the four start-up replies and the version reply with the
     // given bodies (success with empty results unless given).

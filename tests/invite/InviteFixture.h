@@ -37,12 +37,6 @@ inline QJsonObject contact(int type, const QString& value)
 using TestInput::click;
 using TestInput::clickAt;
 
-inline QString alertText()
-{
-    HomeTipNoView* alert = TipAlertView::shared().tipView();
-    return alert->isVisible() ? alert->tipLab()->text() : QString();
-}
-
 inline QString clipboardText()
 {
     return QGuiApplication::clipboard()->text();
@@ -76,10 +70,18 @@ protected:
 
     void TearDown() override
     {
-        TipAlertView::shared().sureTip();
+        TipAlertView::of(*host).sureTip();
         delete host.data();
         AccountServerFixture::TearDown();
         TestEnv::spin(100);
+    }
+
+    // The host's alert cards, and the message card's text while it shows.
+    TipAlertView& alerts() { return TipAlertView::of(*host); }
+    QString alertText()
+    {
+        HomeTipNoView* alert = alerts().tipView();
+        return alert->isVisible() ? alert->tipLab()->text() : QString();
     }
 
     // Puts a page into the host's page area (right of a 180-point rail,

@@ -20,6 +20,7 @@
 #include "kit/LoginTextFieldView.h"
 #include "kit/PaintedLayerView.h"
 #include "kit/RemoteImageLoader.h"
+#include "platform/core/Defaults.h"
 #include "records/UserBaseModel.h"
 
 #include <QKeyEvent>
@@ -182,8 +183,8 @@ TEST_F(InvitePages, StudyCardPageRefusesAnEmptyNumberAndBindsExactlyWhatWasTyped
     ASSERT_TRUE(peer.waitForRequests(1));
     click(page->sureBtn());
     EXPECT_EQ(alertText(), "请输入学霸卡号");
-    EXPECT_EQ(TipAlertView::shared().tipView()->host(), host.data());
-    TipAlertView::shared().sureTip();
+    EXPECT_EQ(alerts().tipView()->host(), host.data());
+    alerts().sureTip();
     TestEnv::spin(100);
     EXPECT_EQ(peer.count("/api/InvitationCode/UserCode"), 0);
 
@@ -285,7 +286,7 @@ TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
     user.account = "demo";
     user.userId = "7";
     user.parentStudentCode = "XB1";
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     scriptCardInfo("XB77", 12);
     peer.script("/api/InvitationCode/UserCode", ScriptedReply::json(envelope(true)));
     auto* page = showPage(new InviteVC());
@@ -299,16 +300,16 @@ TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
     click(page->bgLeftImg());
     EXPECT_EQ(alertText(), "已绑定学霸卡");
     EXPECT_FALSE(page->inputView()->isAttached());
-    TipAlertView::shared().sureTip();
+    alerts().sureTip();
 
     user.parentStudentCode.clear();
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     click(page->bgLeftImg());
     InviteCodeInputView* input = page->inputView();
     ASSERT_EQ(input->host(), host.data());
     click(input->sureBtn());
     EXPECT_EQ(alertText(), "请输入学霸卡号");
-    TipAlertView::shared().sureTip();
+    alerts().sureTip();
     input->inputText()->textFiled()->setText("XB9");
     click(input->sureBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return page->errorView()->isVisible(); }));
@@ -318,7 +319,7 @@ TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
     ASSERT_TRUE(TestEnv::waitFor([&] { return !page->errorView()->isVisible(); }, 2500));
     click(page->numberLab());
     EXPECT_EQ(clipboardText(), "XB77");
-    TipAlertView::shared().sureTip();
+    alerts().sureTip();
 }
 
 TEST_F(InvitePages, InvitationRulesCardOpensTheListAndTheShareCard)
@@ -327,7 +328,7 @@ TEST_F(InvitePages, InvitationRulesCardOpensTheListAndTheShareCard)
     user.account = "demo";
     user.userId = "7";
     user.avatarAddress = "http://127.0.0.1:1/a.png";
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     scriptCardInfo("XB77", 2);
     peer.script("/api/Member/GetStudentCodeUserList",
         ScriptedReply::json(
@@ -340,7 +341,7 @@ TEST_F(InvitePages, InvitationRulesCardOpensTheListAndTheShareCard)
 
     click(rule->numberBtn());
     EXPECT_EQ(clipboardText(), "XB77");
-    TipAlertView::shared().sureTip();
+    alerts().sureTip();
 
     click(rule->bringBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return page->bringView()->isAttached(); }));
@@ -356,7 +357,7 @@ TEST_F(InvitePages, InvitationRulesCardOpensTheListAndTheShareCard)
     EXPECT_EQ(share->codeImg()->image().size(), QSize(120, 120));
     click(share->copyLab());
     EXPECT_EQ(clipboardText(), "XB77") << "the chip copies the number";
-    TipAlertView::shared().sureTip();
+    alerts().sureTip();
     click(share->sureBtn());
     EXPECT_EQ(clipboardText(), "http://share.example.test/#/?studentCode=XB77");
 }

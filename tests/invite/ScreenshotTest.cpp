@@ -17,6 +17,7 @@
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
 #include "kit/LoginTextFieldView.h"
+#include "platform/core/Defaults.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
 
@@ -32,7 +33,7 @@ protected:
         UserBaseModel user;
         user.account = "demo";
         user.userId = "10001";
-        UserBaseModel::store(user);
+        UserBaseModel::store(Defaults::instance(), user);
         const QJsonObject ok { { "isSucceed", "true" }, { "message", "" } };
         for (const char* path : { "/api/SecretKey/GetDefaultList", "/api/banner/getlist", "/api/LinkUs" })
             peer.script(path, ScriptedReply::json(envelope(true, QJsonArray())));

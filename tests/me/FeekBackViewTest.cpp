@@ -38,7 +38,11 @@ protected:
         return sent.isEmpty() ? QJsonObject() : Json::parse(sent.last().body).object();
     }
 
-    QString hud() const { return ProgressHUD::shared().isShowing() ? ProgressHUD::shared().status() : QString(); }
+    QString hud()
+    {
+        ProgressHUD& shown = ProgressHUD::over(*window);
+        return shown.isShowing() ? shown.status() : QString();
+    }
 
     void upload(const QString& path, const QJsonValue& result)
     {
@@ -68,7 +72,7 @@ TEST_F(Feedback, EmptinessChecksComeInOrderAndSpacesCountAsText)
         { "   ", " ", "反馈成功", true },
     };
     for (const Case& c : cases) {
-        ProgressHUD::shared().hide(false);
+        ProgressHUD::over(*window).hide(false);
         view->attachTo(host);
         view->inputText()->setText(c.content);
         view->input1Text()->setText(c.contact);
@@ -206,7 +210,7 @@ TEST_F(Feedback, FailedSendingSaysSoAndKeepsWhatWasTyped)
     view->input1Text()->setText("13800000000");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgressHUD::shared().hide(false);
+        ProgressHUD::over(*window).hide(false);
         TestEnv::spin(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
         const int uploads = peer.count("/api/Upload/UploadFileForAsset");
         peer.script("/api/Upload/UploadFileForAsset", c.reply);
@@ -216,7 +220,7 @@ TEST_F(Feedback, FailedSendingSaysSoAndKeepsWhatWasTyped)
         EXPECT_EQ(peer.count("/api/Upload/UploadFileForAsset"), uploads + 1);
         EXPECT_TRUE(view->imgArr().isEmpty());
 
-        ProgressHUD::shared().hide(false);
+        ProgressHUD::over(*window).hide(false);
         // A pause, so that the next click is not taken for a double click.
         TestEnv::spin(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
         peer.script("/api/message/AddMessage", c.reply);

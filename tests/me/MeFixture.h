@@ -34,12 +34,6 @@ inline QJsonObject entry(const QString& title, const QString& value)
 using TestInput::click;
 using TestInput::clickAt;
 
-inline QString shownAlert()
-{
-    HomeTipNoView* alert = TipAlertView::shared().tipView();
-    return alert && alert->isAttached() && alert->isVisible() ? alert->tipLab()->text() : QString();
-}
-
 inline void saveShot(QWidget* window, const QString& name)
 {
     const QImage image = window->grab().toImage();
@@ -66,13 +60,20 @@ protected:
 
     void TearDown() override
     {
-        TipAlertView::shared().sureTip();
-        ProgressHUD::shared().hide(false);
+        TipAlertView::of(*window).sureTip();
+        ProgressHUD::over(*window).hide(false);
         delete window.data();
         AccountServerFixture::TearDown();
     }
 
     void layout() { TestEnv::spin(30); }
+
+    // The message of the window's alert card while it shows, else "".
+    QString shownAlert()
+    {
+        HomeTipNoView* alert = TipAlertView::of(*window).tipView();
+        return alert && alert->isAttached() && alert->isVisible() ? alert->tipLab()->text() : QString();
+    }
 
     QPointer<WindowHost> window;
     QPointer<ViewController> host;

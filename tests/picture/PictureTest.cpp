@@ -219,9 +219,9 @@ TEST_F(PictureFixture, SavingWritesPngOnlyWhenTheWriteSucceeds)
     click(detail.savetBtn());
     TestEnv::spin(400);
     EXPECT_FALSE(detail.suceessView()->isAttached());
-    ASSERT_TRUE(TipAlertView::shared().tipView()->isAttached());
-    EXPECT_EQ(TipAlertView::shared().tipView()->tipLab()->text(), "保存失败");
-    TipAlertView::shared().sureTip();
+    ASSERT_TRUE(TipAlertView::of(host).tipView()->isAttached());
+    EXPECT_EQ(TipAlertView::of(host).tipView()->tipLab()->text(), "保存失败");
+    TipAlertView::of(host).sureTip();
     desktop.standingAnswer = dir.filePath("ok.png");
     click(detail.savetBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return detail.suceessView()->isAttached(); }));
@@ -315,9 +315,9 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
     // Copy puts the text on the clipboard.
     flow->pictureDetailView()->copy1Tap();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "你好");
-    ASSERT_TRUE(TipAlertView::shared().tipView()->isAttached());
-    EXPECT_EQ(TipAlertView::shared().tipView()->tipLab()->text(), "复制成功");
-    TipAlertView::shared().sureTip();
+    ASSERT_TRUE(TipAlertView::of(home).tipView()->isAttached());
+    EXPECT_EQ(TipAlertView::of(home).tipView()->tipLab()->text(), "复制成功");
+    TipAlertView::of(home).sureTip();
     // Enlarged translated picture.
     flow->pictureDetailView()->look1Tap();
     EXPECT_EQ(flow->pictureDetailView()->lookImgView()->iconImg()->image().size(), QSize(80, 60));

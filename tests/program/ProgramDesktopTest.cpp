@@ -27,10 +27,9 @@ TEST(ProgramDesktop, QuitRunsTheProgramsShutdownAndNoticesShowInTheHud)
     window.show();
     TestEnv::spin(20);
     program.desktop().showNotice(QStringLiteral("未能打开浏览器"), &window);
-    EXPECT_TRUE(ProgressHUD::shared().isShowing());
-    EXPECT_EQ(ProgressHUD::shared().status(), "未能打开浏览器");
-    EXPECT_EQ(ProgressHUD::shared().window(), &window);
-    ProgressHUD::shared().hide(false);
+    EXPECT_TRUE(ProgressHUD::over(window).isShowing());
+    EXPECT_EQ(ProgressHUD::over(window).status(), "未能打开浏览器");
+    ProgressHUD::over(window).hide(false);
 }
 
 // A program given a desktop hands that one to its screens.

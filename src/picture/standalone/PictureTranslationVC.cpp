@@ -276,7 +276,7 @@ void PictureTranslationVC::startTranslation()
 {
     const QImage picture = selectImg()->image();
     if (picture.isNull()) {
-        TipTool::shared().showTip(this, QStringLiteral("请先选择图片"));
+        TipTool::of(*this).showTip(this, QStringLiteral("请先选择图片"));
         return;
     }
     if (!leftModel || !rightModel)
@@ -325,7 +325,7 @@ void PictureTranslationVC::handlePictureTranslation(FResponseStatus status, cons
     vc()->setModel(stored.value_or(result.record));
     detailWindow()->deminiaturize();
     if (!stored)
-        TipTool::shared().showTip(this, PictureHistoryStore::notSavedMessage());
+        TipTool::of(*this).showTip(this, PictureHistoryStore::notSavedMessage());
 }
 
 void PictureTranslationVC::showLatestRecord()

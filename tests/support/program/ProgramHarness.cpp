@@ -19,6 +19,9 @@ ProgramHarness::ProgramHarness(bool wired, std::unique_ptr<Desktop> desktop)
 
 ProgramHarness::~ProgramHarness()
 {
+    // Screens the test handed to the event loop to delete go while the
+    // services they were built with are still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_program.reset();
     // Objects the services handed to the event loop to delete go now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
