@@ -16,8 +16,9 @@
 
 #include <QPushButton>
 
-AccountFormVC::AccountFormVC(bool confirmOnce)
-    : m_confirmOnce(confirmOnce)
+AccountFormVC::AccountFormVC(Desktop& desktop, bool confirmOnce)
+    : m_desktop(desktop)
+    , m_confirmOnce(confirmOnce)
 {
     setPreferredContentSize(QSize(800, 550));
 }
@@ -30,7 +31,7 @@ void AccountFormVC::viewDidLoad()
         takeChosenCountry();
     if (m_contactPanel) {
         QPointer<AccountFormVC> self(this);
-        HomeApi::contactList(this, [self](bool, const QList<ContactServiceModel>& entries) {
+        HomeApi::contactList(FNetworkTool::shared(), this, [self](bool, const QList<ContactServiceModel>& entries) {
             if (self)
                 self->fillContact(entries);
         });
@@ -66,7 +67,7 @@ void AccountFormVC::selectItem(FormTag tag)
         codeButtonClicked();
         break;
     case FormTag::back:
-        LoginFlow::backToLogin();
+        LoginFlow::backToLogin(m_desktop);
         break;
     case FormTag::confirm:
         if (!m_confirmOnce) {
@@ -111,7 +112,7 @@ QString AccountFormVC::newPasswordTip(const QString& password, const QString& co
 void AccountFormVC::refuse(const QString& message)
 {
     m_isStartRigster = false;
-    TipAlertView::shared().showMessage(message, this);
+    TipAlertView::of(*this).showMessage(message, this);
 }
 
 void AccountFormVC::requestCode(AccountCall call, const QJsonObject& parameters)
@@ -119,7 +120,7 @@ void AccountFormVC::requestCode(AccountCall call, const QJsonObject& parameters)
     if (m_codeButton)
         m_codeButton->setEnabled(false);
     QPointer<AccountFormVC> self(this);
-    call(parameters, [self](FResponseStatus status, const Json&, const QString&) {
+    call(FNetworkTool::shared(), parameters, [self](FResponseStatus status, const Json&, const QString&) {
         if (!self)
             return;
         if (status != FResponseStatus::success) {
@@ -134,7 +135,7 @@ void AccountFormVC::requestCode(AccountCall call, const QJsonObject& parameters)
 void AccountFormVC::sendMobileCode(const QString& mobile)
 {
     if (mobile.isEmpty()) {
-        TipAlertView::shared().showMessage(QStringLiteral("请输入手机号"), this);
+        TipAlertView::of(*this).showMessage(QStringLiteral("请输入手机号"), this);
         return;
     }
     takeChosenCountry();
@@ -146,11 +147,13 @@ void AccountFormVC::sendMobileCode(const QString& mobile)
 
 void AccountFormVC::signIn(AccountCall call, const QJsonObject& parameters, const QString& hudText)
 {
-    ProgressHUD::shared().show(hudText, ProgressHUDMode::Indeterminate);
+    QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
+    hud->show(hudText, ProgressHUDMode::Indeterminate);
     QPointer<AccountFormVC> self(this);
-    call(parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
+    call(FNetworkTool::shared(), parameters, [self, hud](FResponseStatus status, const Json& reply, const QString&) {
         // The HUD goes away even when this screen was replaced meanwhile.
-        ProgressHUD::shared().hide(true);
+        if (hud)
+            hud->hide(true);
         if (!self)
             return;
         if (status != FResponseStatus::success) {
@@ -158,7 +161,8 @@ void AccountFormVC::signIn(AccountCall call, const QJsonObject& parameters, cons
             return;
         }
         UserSession::shared().signIn(reply["result"]["token"].string());
-        UserRecordRefresh::refresh(self, [](bool) { LoginFlow::showHome(Qt::black); });
+        UserRecordRefresh::refresh(
+            FNetworkTool::shared(), UserSession::shared(), self, [](bool) { LoginFlow::showHome(Qt::black); });
     });
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 
 class CodeCountdown;
+class Desktop;
 class LoginButtonView;
 class LoginLeftView;
 class QPushButton;
@@ -38,7 +39,10 @@ public:
 
 protected:
     // confirmOnce: a confirm click is ignored while the previous one runs.
-    explicit AccountFormVC(bool confirmOnce = true);
+    explicit AccountFormVC(Desktop& desktop, bool confirmOnce = true);
+
+    // The desktop the screens of the sign-in flow open addresses with.
+    Desktop& desktop() const { return m_desktop; }
 
     // The form, built on first call.
     virtual QWidget* formView() = 0;
@@ -63,7 +67,7 @@ protected:
     {
         if (slot)
             return slot;
-        slot = new Form(this);
+        slot = new Form(m_desktop, this);
         slot->titleLab()->setText(title);
         slot->didSelectItem = itemHandler();
         useCodeButton(slot->codeBtn());
@@ -82,7 +86,7 @@ protected:
     void refuse(const QString& message);
 
     // One call of the account client that takes parameters.
-    using AccountCall = void (*)(const QJsonObject&, FCompletion);
+    using AccountCall = void (*)(FNetworkTool&, const QJsonObject&, FCompletion);
 
     // Disables the code button and asks call for a code; a success starts
     // the countdown, a failure enables the button again.
@@ -100,6 +104,7 @@ protected:
     bool m_isStartRigster = false;
 
 private:
+    Desktop& m_desktop;
     const bool m_confirmOnce;
     QPointer<QPushButton> m_codeButton;
     CodeCountdown* m_countdown = nullptr;

@@ -9,7 +9,10 @@ class EmailMainView;
 class EmailLoginVC : public AccountFormVC {
     Q_OBJECT
 public:
-    EmailLoginVC() = default;
+    explicit EmailLoginVC(Desktop& desktop)
+        : AccountFormVC(desktop)
+    {
+    }
 
     EmailMainView* mianView();
 

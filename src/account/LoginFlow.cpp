@@ -26,9 +26,9 @@ void switchContent(int styleMask, int delayMs, std::function<ViewController*()> 
     });
 }
 
-void backToLogin()
+void backToLogin(Desktop& desktop)
 {
-    switchContent(kFullMask, kReturnDelayMs, [] { return new LoginVC(); });
+    switchContent(kFullMask, kReturnDelayMs, [&desktop] { return new LoginVC(desktop); });
 }
 
 void showHome(const QColor& background)

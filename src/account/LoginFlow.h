@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class Desktop;
 class ViewController;
 
 // Content swaps of the main window between the sign-in screens and on to
@@ -29,7 +30,7 @@ void switchContent(
     int styleMask, int delayMs, std::function<ViewController*()> make, std::optional<QColor> background = std::nullopt);
 
 // Style mask 15, then after 0.01 s a new sign-in screen.
-void backToLogin();
+void backToLogin(Desktop& desktop);
 // Style mask 15, then after 0.01 s the background and a new home screen.
 void showHome(const QColor& background);
 }

@@ -35,13 +35,14 @@
 #include <QPointer>
 #include <chrono>
 
-LoginVC::LoginVC()
+LoginVC::LoginVC(Desktop& desktop)
+    : m_desktop(desktop)
 {
     setPreferredContentSize(QSize(800, 550));
 }
 
-LoginVC::LoginVC(const QString& handedPassword)
-    : LoginVC()
+LoginVC::LoginVC(Desktop& desktop, const QString& handedPassword)
+    : LoginVC(desktop)
 {
     m_handedPassword = handedPassword;
 }
@@ -58,7 +59,7 @@ LoginMianView* LoginVC::mianView()
 {
     if (m_mianView)
         return m_mianView;
-    m_mianView = new LoginMianView(this);
+    m_mianView = new LoginMianView(m_desktop, this);
     QPointer<LoginVC> self(this);
     m_mianView->didSelectItem = [self](int code) {
         if (!self)
@@ -98,11 +99,11 @@ void LoginVC::viewDidLoad()
     }
 
     QPointer<LoginVC> self(this);
-    HomeApi::contactList(this, [self](bool, const QList<ContactServiceModel>& entries) {
+    HomeApi::contactList(FNetworkTool::shared(), this, [self](bool, const QList<ContactServiceModel>& entries) {
         if (self)
             self->fillContact(entries);
     });
-    HomeApi::version([self](FResponseStatus status, const Json& reply, const QString&) {
+    HomeApi::version(FNetworkTool::shared(), [self](FResponseStatus status, const Json& reply, const QString&) {
         if (self)
             self->checkVersion(status, reply);
     });
@@ -116,10 +117,11 @@ void LoginVC::getNewCode()
     QJsonObject parameters;
     parameters.insert(QStringLiteral("num"), m_num);
     QPointer<LoginVC> self(this);
-    AccountApi::getNewCode(parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
-        if (self)
-            self->showPictureCode(status, reply);
-    });
+    AccountApi::getNewCode(
+        FNetworkTool::shared(), parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
+            if (self)
+                self->showPictureCode(status, reply);
+        });
 }
 
 void LoginVC::showPictureCode(FResponseStatus status, const Json& reply)
@@ -137,13 +139,16 @@ void LoginVC::selectItem()
 {
     switch (static_cast<LoginItem>(m_index)) {
     case LoginItem::phoneSignIn:
-        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [] { return new PhoneLoginVC(); });
+        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs,
+            [&desktop = m_desktop] { return new PhoneLoginVC(desktop); });
         break;
     case LoginItem::emailSignIn:
-        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [] { return new EmailLoginVC(); });
+        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs,
+            [&desktop = m_desktop] { return new EmailLoginVC(desktop); });
         break;
     case LoginItem::forgetPassword:
-        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kReturnDelayMs, [] { return new ForgetPwdVC(); });
+        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kReturnDelayMs,
+            [&desktop = m_desktop] { return new ForgetPwdVC(desktop); });
         break;
     case LoginItem::signIn:
         login();
@@ -159,17 +164,17 @@ void LoginVC::login()
     LoginPwdView* form = mianView()->pwdView();
     const QString account = form->phoneText()->text();
     if (account.isEmpty()) {
-        TipAlertView::shared().showMessage(QStringLiteral("请输入账号"), this);
+        TipAlertView::of(*this).showMessage(QStringLiteral("请输入账号"), this);
         return;
     }
     const QString code = form->codeText()->text();
     if (code.isEmpty()) {
-        TipAlertView::shared().showMessage(QStringLiteral("请输入验证码"), this);
+        TipAlertView::of(*this).showMessage(QStringLiteral("请输入验证码"), this);
         return;
     }
     const QString password = form->shownPassword();
     if (password.isEmpty()) {
-        TipAlertView::shared().showMessage(QStringLiteral("请输入密码"), this);
+        TipAlertView::of(*this).showMessage(QStringLiteral("请输入密码"), this);
         return;
     }
     QJsonObject parameters;
@@ -179,16 +184,20 @@ void LoginVC::login()
     parameters.insert(QStringLiteral("osRegister"), LoginFlow::osRegisterValue());
     parameters.insert(QStringLiteral("num"), m_num);
     parameters.insert(QStringLiteral("code"), code);
-    ProgressHUD::shared().show(QStringLiteral("登录中..."), ProgressHUDMode::Indeterminate);
+    QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
+    hud->show(QStringLiteral("登录中..."), ProgressHUDMode::Indeterminate);
     QPointer<LoginVC> self(this);
-    AccountApi::newLogin(parameters, [self, password](FResponseStatus status, const Json& reply, const QString&) {
-        ProgressHUD::shared().hide(true);
-        if (!self || status != FResponseStatus::success)
-            return;
-        UserSession::shared().signIn(reply["result"]["token"].string());
-        UserSession::shared().remember(self->mianView()->pwdView()->phoneText()->text(), password);
-        UserRecordRefresh::refresh(self, [](bool) { LoginFlow::showHome(Qt::white); });
-    });
+    AccountApi::newLogin(FNetworkTool::shared(), parameters,
+        [self, hud, password](FResponseStatus status, const Json& reply, const QString&) {
+            if (hud)
+                hud->hide(true);
+            if (!self || status != FResponseStatus::success)
+                return;
+            UserSession::shared().signIn(reply["result"]["token"].string());
+            UserSession::shared().remember(self->mianView()->pwdView()->phoneText()->text(), password);
+            UserRecordRefresh::refresh(
+                FNetworkTool::shared(), UserSession::shared(), self, [](bool) { LoginFlow::showHome(Qt::white); });
+        });
 }
 
 void LoginVC::fillContact(const QList<ContactServiceModel>& entries)

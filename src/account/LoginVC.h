@@ -8,10 +8,11 @@
 #include <QString>
 #include <optional>
 
+class Desktop;
+enum class FResponseStatus;
 class Json;
 class LoginMianView;
 class QWidget;
-enum class FResponseStatus;
 
 // The account sign-in screen: account, password and a picture code that
 // the server issues as an image. A successful sign-in keeps the token and
@@ -22,10 +23,10 @@ enum class FResponseStatus;
 class LoginVC : public BaseViewController {
     Q_OBJECT
 public:
-    LoginVC();
+    explicit LoginVC(Desktop& desktop);
     // A screen that fills its hidden password field with the given password
     // (the reset hands over the new one, also when no keyring keeps it).
-    explicit LoginVC(const QString& handedPassword);
+    LoginVC(Desktop& desktop, const QString& handedPassword);
 
     LoginMianView* mianView();
     int index() const { return m_index; }
@@ -49,6 +50,7 @@ private:
     void showPictureCode(FResponseStatus status, const Json& reply);
     void checkVersion(FResponseStatus status, const Json& reply);
 
+    Desktop& m_desktop;
     LoginMianView* m_mianView = nullptr;
     QPointer<QWidget> m_versionView;
     int m_index = 0;

@@ -9,6 +9,7 @@
 class BindSuccessTip;
 class CustomButton;
 class CustomTipView;
+class Desktop;
 class ImageView;
 class Json;
 class LoginTextFieldView;
@@ -20,11 +21,7 @@ class QLabel;
 class NewInviteVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit NewInviteVC(QWidget* parent = nullptr);
-
-    // Opens web addresses (the product web site); tests record instead.
-    using UrlOpener = std::function<bool(const QUrl&)>;
-    static void setUrlOpener(UrlOpener opener);
+    explicit NewInviteVC(Desktop& desktop, QWidget* parent = nullptr);
 
     CustomTipView* errorView();
     ImageView* bgImg() const { return m_bgImg; }
@@ -59,6 +56,7 @@ protected:
     void viewDidAppear() override;
 
 private:
+    Desktop& m_desktop;
     BindSuccessTip* m_tip;
     ImageView* m_bgImg;
     ImageView* m_titleImg;

@@ -12,16 +12,20 @@
 #include "me/SysConfigRequest.h"
 #include "network/api/InviteApi.h"
 #include "network/api/UserRecordRefresh.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
 #include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "settings/HistoryView.h"
 
 #include <QJsonObject>
 #include <QLabel>
 
-MeMianVC::MeMianVC(QWidget* parent)
+MeMianVC::MeMianVC(Desktop& desktop, RecordingTool& recordings, QWidget* parent)
     : BaseViewController(parent)
+    , m_desktop(desktop)
+    , m_recordings(recordings)
 {
 }
 
@@ -51,7 +55,7 @@ MeMainView* MeMianVC::meView()
 FeekBackView* MeMianVC::feekBackView()
 {
     if (!m_feekBackView)
-        m_feekBackView = new FeekBackView();
+        m_feekBackView = new FeekBackView(m_desktop);
     return m_feekBackView;
 }
 
@@ -79,7 +83,7 @@ ContactCustomerAlertView* MeMianVC::contactView()
 HistoryView* MeMianVC::historyView()
 {
     if (!m_historyView)
-        m_historyView = new HistoryView();
+        m_historyView = new HistoryView(m_desktop, m_recordings);
     return m_historyView;
 }
 
@@ -88,7 +92,7 @@ void MeMianVC::viewDidLoad()
     BaseViewController::viewDidLoad();
     Anchors::make(meView()).edges(this);
     QPointer<MeMianVC> weak(this);
-    InviteApi::studyCardInfo([weak](FResponseStatus status, const Json& json, const QString&) {
+    InviteApi::studyCardInfo(FNetworkTool::shared(), [weak](FResponseStatus status, const Json& json, const QString&) {
         if (!weak || status != FResponseStatus::success)
             return;
         weak->meView()->codeLab()->setText(parseStudyCodeInfo(json["result"]).studentCode);
@@ -99,7 +103,7 @@ void MeMianVC::viewWillAppear()
 {
     BaseViewController::viewWillAppear();
     QPointer<MeMianVC> weak(this);
-    UserRecordRefresh::refresh(this, [weak](bool) {
+    UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), this, [weak](bool) {
         if (weak)
             weak->meView()->updateUserInfo();
     });
@@ -161,7 +165,7 @@ void MeMianVC::showShareAlert(const QString& address)
     ShareAppAlertView* card = shareView();
     if (!showOverlay(card))
         return;
-    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
     card->titleLab()->setText(QStringLiteral("@") + (user ? user->account : QString()));
     if (user)
         setRemoteImage(card->headerImg(), user->avatarAddress, QStringLiteral("userDufel"));

@@ -6,10 +6,12 @@
 
 class BusinessCooperationAlertView;
 class ContactCustomerAlertView;
+class Desktop;
 class FeekBackView;
 class HistoryView;
 class MeMainView;
 class OverlayView;
+class RecordingTool;
 class ShareAppAlertView;
 
 // The personal-centre page of the home window (rail item 1): the header
@@ -19,7 +21,7 @@ class ShareAppAlertView;
 class MeMianVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit MeMianVC(QWidget* parent = nullptr);
+    MeMianVC(Desktop& desktop, RecordingTool& recordings, QWidget* parent = nullptr);
     ~MeMianVC() override;
 
     MeMainView* meView();
@@ -39,10 +41,12 @@ protected:
     void viewWillAppear() override;
 
 private:
+    Desktop& m_desktop;
     // The home view the overlays cover; none while the page is not shown.
     QWidget* overlayHost() const;
     bool showOverlay(OverlayView* overlay);
 
+    RecordingTool& m_recordings;
     QPointer<MeMainView> m_meView;
     QPointer<FeekBackView> m_feekBackView;
     QPointer<ShareAppAlertView> m_shareView;

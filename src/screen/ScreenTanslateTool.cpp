@@ -1,5 +1,6 @@
 #include "screen/ScreenTanslateTool.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/ServiceSlot.h"
 #include "records/UserSession.h"
 

@@ -42,12 +42,15 @@ class TextRecognizer;
 // replyTimeoutMessage(). A run whose every line failed to reach the
 // translation endpoint ends with networkFailureMessage(). Whatever arrives
 // after the run ended is dropped.
+class Defaults;
+
 class ScreenTool : public QObject {
     Q_OBJECT
 public:
     // Lines go out through `network` to the text-translation hosts of
-    // `endpoints`, both read at each request.
-    ScreenTool(FNetworkTool& network, const Endpoints& endpoints);
+    // `endpoints` with the node secrets stored in `defaults`, all read at
+    // each request.
+    ScreenTool(FNetworkTool& network, const Endpoints& endpoints, Defaults& defaults);
     using ImageBlock = std::function<void(const QImage&)>;
     using MessageBlock = std::function<void(const QString&)>;
 
@@ -75,8 +78,10 @@ public:
     // message callback then runs there).
     void recognizeTextInBackground(const QImage& image, ImageBlock onImage, MessageBlock onMessage);
 
-    // The recogniser (the program's shared one unless a test set another).
+    // The recogniser the tool reads with: the one handed in, else a
+    // tesseract recogniser made on first use and kept.
     void setRecognizer(std::shared_ptr<TextRecognizer> recognizer);
+    std::shared_ptr<TextRecognizer> recognizer();
 
     // Loads the recogniser's engine for the current source language on a
     // thread of idle priority, and reads one short line of warmUpPicture()
@@ -151,6 +156,7 @@ private:
     // time leaves more of them behind, each spinning while it waits.
     FNetworkTool& m_network;
     const Endpoints& m_endpoints;
+    Defaults& m_defaults;
     QThreadPool m_recognition;
     QPointer<QThread> m_warmUp;
     // The warm-up's thread while it runs (set and cleared by that thread).

@@ -1,5 +1,6 @@
 #include "screen/SnipManager.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/ServiceSlot.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"

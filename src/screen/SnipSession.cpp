@@ -1,5 +1,6 @@
 #include "screen/SnipSession.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/DesktopSession.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/Log.h"

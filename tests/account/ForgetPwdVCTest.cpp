@@ -26,7 +26,7 @@ protected:
     ForgetPwdVC* openReset()
     {
         window->setStyleMask(1);
-        return present(new ForgetPwdVC());
+        return present(new ForgetPwdVC(desktop));
     }
     void fill(ForgetPwdView* form, const QString& phone, const QString& code, const QString& password,
         const QString& confirmation)

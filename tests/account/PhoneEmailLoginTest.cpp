@@ -18,14 +18,14 @@ protected:
     PhoneLoginVC* openPhone()
     {
         window->setStyleMask(1);
-        auto* screen = present(new PhoneLoginVC());
+        auto* screen = present(new PhoneLoginVC(desktop));
         EXPECT_TRUE(peer.waitForRequests(1)) << "the contact list";
         return screen;
     }
     EmailLoginVC* openEmail()
     {
         window->setStyleMask(1);
-        auto* screen = present(new EmailLoginVC());
+        auto* screen = present(new EmailLoginVC(desktop));
         EXPECT_TRUE(peer.waitForRequests(1));
         return screen;
     }

@@ -7,6 +7,7 @@
 #include "account/PhoneLoginVC.h"
 #include "account/standalone/RegisterPhoneVC.h"
 #include "account/standalone/RegisterVC.h"
+#include "support/TestSystemDesktop.h"
 #include "text/CountryCodeTable.h"
 
 #include <QComboBox>
@@ -110,12 +111,12 @@ TEST_F(ScreenshotTest, EachSignInScreenShowsOnlyItsOwnTexts)
         std::function<ViewController*()> make;
         const char* title;
     } shots[] = {
-        { "account-sign-in.png", [] { return new LoginVC(); }, "账号验证登录" },
-        { "phone-sign-in.png", [] { return new PhoneLoginVC(); }, "手机号验证登录" },
-        { "email-sign-in.png", [] { return new EmailLoginVC(); }, "邮箱验证登录" },
-        { "password-reset.png", [] { return new ForgetPwdVC(); }, "忘记密码" },
-        { "phone-registration.png", [] { return new RegisterPhoneVC(); }, "手机号注册" },
-        { "account-registration.png", [] { return new RegisterVC(); }, "账号密码注册" },
+        { "account-sign-in.png", [this] { return new LoginVC(desktop); }, "账号验证登录" },
+        { "phone-sign-in.png", [this] { return new PhoneLoginVC(desktop); }, "手机号验证登录" },
+        { "email-sign-in.png", [this] { return new EmailLoginVC(desktop); }, "邮箱验证登录" },
+        { "password-reset.png", [this] { return new ForgetPwdVC(desktop); }, "忘记密码" },
+        { "phone-registration.png", [this] { return new RegisterPhoneVC(desktop); }, "手机号注册" },
+        { "account-registration.png", [this] { return new RegisterVC(desktop); }, "账号密码注册" },
     };
     const QSet<QString> known = knownTexts();
     for (const Shot& shot : shots) {
@@ -160,7 +161,8 @@ TEST_F(ScreenshotTest, TheSiteLinkOpensTheHttpsSite)
 {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "open");
-    LoginLeftView panel;
+    TestSystemDesktop system;
+    LoginLeftView panel(system);
     panel.resize(400, 550);
     click(panel.tip7Lab());
     QDesktopServices::unsetUrlHandler("https");
@@ -177,12 +179,12 @@ TEST_F(ScreenshotTest, EachFormFillsItsPageToTheRightEdge)
         const char* name;
         std::function<ViewController*()> make;
     } screens[] = {
-        { "account sign-in", [] { return new LoginVC(); } },
-        { "phone sign-in", [] { return new PhoneLoginVC(); } },
-        { "e-mail sign-in", [] { return new EmailLoginVC(); } },
-        { "password reset", [] { return new ForgetPwdVC(); } },
-        { "phone registration", [] { return new RegisterPhoneVC(); } },
-        { "account registration", [] { return new RegisterVC(); } },
+        { "account sign-in", [this] { return new LoginVC(desktop); } },
+        { "phone sign-in", [this] { return new PhoneLoginVC(desktop); } },
+        { "e-mail sign-in", [this] { return new EmailLoginVC(desktop); } },
+        { "password reset", [this] { return new ForgetPwdVC(desktop); } },
+        { "phone registration", [this] { return new RegisterPhoneVC(desktop); } },
+        { "account registration", [this] { return new RegisterVC(desktop); } },
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.name);

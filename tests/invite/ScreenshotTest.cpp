@@ -17,6 +17,7 @@
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
 #include "kit/LoginTextFieldView.h"
+#include "platform/core/Defaults.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
 
@@ -32,7 +33,7 @@ protected:
         UserBaseModel user;
         user.account = "demo";
         user.userId = "10001";
-        UserBaseModel::store(user);
+        UserBaseModel::store(Defaults::instance(), user);
         const QJsonObject ok { { "isSucceed", "true" }, { "message", "" } };
         for (const char* path : { "/api/SecretKey/GetDefaultList", "/api/banner/getlist", "/api/LinkUs" })
             peer.script(path, ScriptedReply::json(envelope(true, QJsonArray())));
@@ -51,15 +52,15 @@ protected:
         peer.script("/api/Member/GetStudentCodeUserList",
             ScriptedReply::json(
                 envelope(true, QJsonObject { { "items", items }, { "totalCoues", 12 }, { "totalPages", 1 } })));
-        ScreenTable::shared().invitePage = [] { return new NewInviteVC(); };
+        ScreenTable::shared().invitePage = [this] { return new NewInviteVC(desktop); };
         ScreenTable::shared().activePage = [] { return new ActiveVC(); };
         ScreenTable::shared().studyCard = [](ViewController*) {
             auto* card = new InviteCodeInputView();
             return ScreenTable::StudyCard { card, card->sureBtn(), [card] { return card->text(); } };
         };
         window = new WindowHost();
-        WindowHost::setMainWindow(window);
-        home = new HomeVC();
+        window->markAsMainWindow();
+        home = new HomeVC(desktop);
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));
