@@ -16,8 +16,9 @@
 
 #include <QPushButton>
 
-AccountFormVC::AccountFormVC(bool confirmOnce)
-    : m_confirmOnce(confirmOnce)
+AccountFormVC::AccountFormVC(AccountServices services, bool confirmOnce)
+    : m_services(services)
+    , m_confirmOnce(confirmOnce)
 {
     setPreferredContentSize(QSize(800, 550));
 }
@@ -66,7 +67,7 @@ void AccountFormVC::selectItem(FormTag tag)
         codeButtonClicked();
         break;
     case FormTag::back:
-        LoginFlow::backToLogin();
+        LoginFlow::backToLogin(m_services);
         break;
     case FormTag::confirm:
         if (!m_confirmOnce) {
@@ -157,8 +158,9 @@ void AccountFormVC::signIn(AccountCall call, const QJsonObject& parameters, cons
             self->m_isStartRigster = false;
             return;
         }
-        UserSession::shared().signIn(reply["result"]["token"].string());
-        UserRecordRefresh::refresh(self, [](bool) { LoginFlow::showHome(Qt::black); });
+        self->m_services.users.signIn(reply["result"]["token"].string());
+        ScreenTable* screens = &self->m_services.screens;
+        UserRecordRefresh::refresh(self, [screens](bool) { LoginFlow::showHome(*screens, Qt::black); });
     });
 }
 

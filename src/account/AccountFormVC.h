@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/AccountServices.h"
 #include "account/FormTag.h"
 #include "kit/BaseViewController.h"
 #include "network/api/AccountApi.h"
@@ -38,7 +39,10 @@ public:
 
 protected:
     // confirmOnce: a confirm click is ignored while the previous one runs.
-    explicit AccountFormVC(bool confirmOnce = true);
+    explicit AccountFormVC(AccountServices services, bool confirmOnce = true);
+
+    // The services handed on to the screens this one opens.
+    AccountServices services() const { return m_services; }
 
     // The form, built on first call.
     virtual QWidget* formView() = 0;
@@ -100,6 +104,7 @@ protected:
     bool m_isStartRigster = false;
 
 private:
+    const AccountServices m_services;
     const bool m_confirmOnce;
     QPointer<QPushButton> m_codeButton;
     CodeCountdown* m_countdown = nullptr;

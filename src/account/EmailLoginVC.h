@@ -9,7 +9,10 @@ class EmailMainView;
 class EmailLoginVC : public AccountFormVC {
     Q_OBJECT
 public:
-    EmailLoginVC() = default;
+    explicit EmailLoginVC(AccountServices services)
+        : AccountFormVC(services)
+    {
+    }
 
     EmailMainView* mianView();
 

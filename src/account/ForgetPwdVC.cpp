@@ -59,10 +59,10 @@ void ForgetPwdVC::resetPassword()
     AccountApi::forgetPassword(parameters, [self, password](FResponseStatus status, const Json&, const QString&) {
         if (!self || status != FResponseStatus::success)
             return;
-        UserSession::shared().remember(self->mianView()->phoneText()->text(), password);
+        self->services().users.remember(self->mianView()->phoneText()->text(), password);
         // The new password also goes to the next screen in memory, so it
         // is filled in even when no keyring keeps it.
-        LoginFlow::switchContent(
-            LoginFlow::kFullMask, LoginFlow::kReturnDelayMs, [password] { return new LoginVC(password); });
+        LoginFlow::switchContent(LoginFlow::kFullMask, LoginFlow::kReturnDelayMs,
+            [next = self->services(), password] { return new LoginVC(next, password); });
     });
 }

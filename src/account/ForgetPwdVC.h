@@ -11,8 +11,8 @@ class ForgetPwdVC : public AccountFormVC {
     Q_OBJECT
 public:
     // A confirm click sends the reset each time.
-    ForgetPwdVC()
-        : AccountFormVC(false)
+    explicit ForgetPwdVC(AccountServices services)
+        : AccountFormVC(services, false)
     {
     }
 

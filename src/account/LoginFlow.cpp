@@ -26,15 +26,15 @@ void switchContent(int styleMask, int delayMs, std::function<ViewController*()> 
     });
 }
 
-void backToLogin()
+void backToLogin(AccountServices services)
 {
-    switchContent(kFullMask, kReturnDelayMs, [] { return new LoginVC(); });
+    switchContent(kFullMask, kReturnDelayMs, [services] { return new LoginVC(services); });
 }
 
-void showHome(const QColor& background)
+void showHome(ScreenTable& screens, const QColor& background)
 {
     switchContent(
-        kFullMask, kReturnDelayMs, [] { return ScreenTable::shared().makeHome(); }, background);
+        kFullMask, kReturnDelayMs, [&screens] { return screens.makeHome(); }, background);
 }
 
 }

@@ -35,13 +35,14 @@
 #include <QPointer>
 #include <chrono>
 
-LoginVC::LoginVC()
+LoginVC::LoginVC(AccountServices services)
+    : m_services(services)
 {
     setPreferredContentSize(QSize(800, 550));
 }
 
-LoginVC::LoginVC(const QString& handedPassword)
-    : LoginVC()
+LoginVC::LoginVC(AccountServices services, const QString& handedPassword)
+    : LoginVC(services)
 {
     m_handedPassword = handedPassword;
 }
@@ -80,10 +81,10 @@ void LoginVC::viewDidLoad()
     setPalette(pal);
     Anchors::make(mianView()).edges(this).size(800, 550);
 
-    UserSession::shared().clearToken();
+    m_services.users.clearToken();
     getNewCode();
     LoginPwdView* form = m_mianView->pwdView();
-    if (const std::optional<QString> user = UserSession::shared().rememberedAccount())
+    if (const std::optional<QString> user = m_services.users.rememberedAccount())
         form->phoneText()->setText(*user);
     if (m_handedPassword) {
         form->pwdText()->setText(*m_handedPassword);
@@ -91,7 +92,7 @@ void LoginVC::viewDidLoad()
         // The keyring may answer late (or ask the user first); a password
         // typed meanwhile is kept.
         QPointer<LoginVC> self(this);
-        UserSession::shared().loadRememberedPassword(this, [self](std::optional<QString> password) {
+        m_services.users.loadRememberedPassword(this, [self](std::optional<QString> password) {
             if (self && password && self->m_mianView->pwdView()->pwdText()->text().isEmpty())
                 self->m_mianView->pwdView()->pwdText()->setText(*password);
         });
@@ -137,13 +138,16 @@ void LoginVC::selectItem()
 {
     switch (static_cast<LoginItem>(m_index)) {
     case LoginItem::phoneSignIn:
-        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [] { return new PhoneLoginVC(); });
+        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs,
+            [services = m_services] { return new PhoneLoginVC(services); });
         break;
     case LoginItem::emailSignIn:
-        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [] { return new EmailLoginVC(); });
+        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs,
+            [services = m_services] { return new EmailLoginVC(services); });
         break;
     case LoginItem::forgetPassword:
-        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kReturnDelayMs, [] { return new ForgetPwdVC(); });
+        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kReturnDelayMs,
+            [services = m_services] { return new ForgetPwdVC(services); });
         break;
     case LoginItem::signIn:
         login();
@@ -155,7 +159,7 @@ void LoginVC::selectItem()
 
 void LoginVC::login()
 {
-    UserSession::shared().clearToken();
+    m_services.users.clearToken();
     LoginPwdView* form = mianView()->pwdView();
     const QString account = form->phoneText()->text();
     if (account.isEmpty()) {
@@ -185,9 +189,10 @@ void LoginVC::login()
         ProgressHUD::shared().hide(true);
         if (!self || status != FResponseStatus::success)
             return;
-        UserSession::shared().signIn(reply["result"]["token"].string());
-        UserSession::shared().remember(self->mianView()->pwdView()->phoneText()->text(), password);
-        UserRecordRefresh::refresh(self, [](bool) { LoginFlow::showHome(Qt::white); });
+        self->m_services.users.signIn(reply["result"]["token"].string());
+        self->m_services.users.remember(self->mianView()->pwdView()->phoneText()->text(), password);
+        ScreenTable* screens = &self->m_services.screens;
+        UserRecordRefresh::refresh(self, [screens](bool) { LoginFlow::showHome(*screens, Qt::white); });
     });
 }
 
@@ -217,7 +222,7 @@ void LoginVC::checkVersion(FResponseStatus status, const Json& reply)
     if (!host)
         return;
     if (!m_versionView) {
-        m_versionView = ScreenTable::shared().makeVersionAlert(result);
+        m_versionView = m_services.screens.makeVersionAlert(result);
         if (!m_versionView)
             return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/AccountServices.h"
 #include "kit/BaseViewController.h"
 #include "network/FResponseStatus.h"
 #include "records/ContactServiceModel.h"
@@ -22,10 +23,10 @@ enum class FResponseStatus;
 class LoginVC : public BaseViewController {
     Q_OBJECT
 public:
-    LoginVC();
+    explicit LoginVC(AccountServices services);
     // A screen that fills its hidden password field with the given password
     // (the reset hands over the new one, also when no keyring keeps it).
-    explicit LoginVC(const QString& handedPassword);
+    LoginVC(AccountServices services, const QString& handedPassword);
 
     LoginMianView* mianView();
     int index() const { return m_index; }
@@ -49,6 +50,7 @@ private:
     void showPictureCode(FResponseStatus status, const Json& reply);
     void checkVersion(FResponseStatus status, const Json& reply);
 
+    const AccountServices m_services;
     LoginMianView* m_mianView = nullptr;
     QPointer<QWidget> m_versionView;
     int m_index = 0;

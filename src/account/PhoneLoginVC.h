@@ -9,7 +9,10 @@ class PhoneMainVeiw;
 class PhoneLoginVC : public AccountFormVC {
     Q_OBJECT
 public:
-    PhoneLoginVC() = default;
+    explicit PhoneLoginVC(AccountServices services)
+        : AccountFormVC(services)
+    {
+    }
 
     PhoneMainVeiw* mianView();
 

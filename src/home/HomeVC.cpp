@@ -51,8 +51,9 @@ void HomeVC::setUrlOpener(UrlOpener opener)
     urlOpener() = std::move(opener);
 }
 
-HomeVC::HomeVC(QWidget* parent)
+HomeVC::HomeVC(HomeServices services, QWidget* parent)
     : BaseViewController(parent)
+    , m_services(services)
 {
     setPreferredContentSize(QSize(980, 600));
 }
@@ -153,14 +154,14 @@ CustomTipView* HomeVC::errorView()
 QWidget* HomeVC::contactView()
 {
     if (!m_contactView)
-        m_contactView = HomePlaceholderPanel::make(ScreenTable::shared().contactCard, this, QStringLiteral("联系客服"));
+        m_contactView = HomePlaceholderPanel::make(m_services.screens.contactCard, this, QStringLiteral("联系客服"));
     return m_contactView;
 }
 
 QWidget* HomeVC::inputView()
 {
     if (!m_inputView) {
-        const ScreenTable::StudyCard card = HomeCodeInputView::make(ScreenTable::shared().studyCard, this);
+        const ScreenTable::StudyCard card = HomeCodeInputView::make(m_services.screens.studyCard, this);
         m_inputView = card.card;
         m_inputText = card.text;
         ClickRecognizer::attach(card.confirmButton, [this](ClickRecognizer&) { didTap(); });
@@ -172,15 +173,14 @@ QWidget* HomeVC::pictureView()
 {
     if (!m_pictureView)
         m_pictureView
-            = HomePlaceholderPanel::make(ScreenTable::shared().picturePanel, this, QStringLiteral("图片翻译(免费)"));
+            = HomePlaceholderPanel::make(m_services.screens.picturePanel, this, QStringLiteral("图片翻译(免费)"));
     return m_pictureView;
 }
 
 QWidget* HomeVC::documentView()
 {
     if (!m_documentView)
-        m_documentView
-            = HomePlaceholderPanel::make(ScreenTable::shared().documentPanel, this, QStringLiteral("文档翻译"));
+        m_documentView = HomePlaceholderPanel::make(m_services.screens.documentPanel, this, QStringLiteral("文档翻译"));
     return m_documentView;
 }
 
@@ -197,12 +197,12 @@ static ViewController* keepPage(
 
 ViewController* HomeVC::meVC()
 {
-    return keepPage(m_meVC, ScreenTable::shared().mePage, QStringLiteral("我的中心"), this);
+    return keepPage(m_meVC, m_services.screens.mePage, QStringLiteral("我的中心"), this);
 }
 
 ViewController* HomeVC::settingVC()
 {
-    return keepPage(m_settingVC, ScreenTable::shared().settingPage, QStringLiteral("通用设置"), this);
+    return keepPage(m_settingVC, m_services.screens.settingPage, QStringLiteral("通用设置"), this);
 }
 
 VersionMianVC* HomeVC::versionVC()
@@ -216,27 +216,27 @@ VersionMianVC* HomeVC::versionVC()
 
 ViewController* HomeVC::inviteVC()
 {
-    return keepPage(m_inviteVC, ScreenTable::shared().invitePage, QStringLiteral("学霸卡"), this);
+    return keepPage(m_inviteVC, m_services.screens.invitePage, QStringLiteral("学霸卡"), this);
 }
 
 ViewController* HomeVC::activeVC()
 {
-    return keepPage(m_activeVC, ScreenTable::shared().activePage, QStringLiteral("活动"), this);
+    return keepPage(m_activeVC, m_services.screens.activePage, QStringLiteral("活动"), this);
 }
 
 WindowHost* HomeVC::screenWindow()
 {
-    return HomeToolWindows::shared().screenWindow();
+    return m_services.toolWindows.screenWindow();
 }
 
 WindowHost* HomeVC::yysbWindow()
 {
-    return HomeToolWindows::shared().yysbWindow();
+    return m_services.toolWindows.yysbWindow();
 }
 
 WindowHost* HomeVC::headphonesWindow()
 {
-    return HomeToolWindows::shared().headphonesWindow();
+    return m_services.toolWindows.headphonesWindow();
 }
 
 // ---- load and appearance ---------------------------------------------------
@@ -286,7 +286,7 @@ void HomeVC::viewWillAppear()
 
 void HomeVC::loadAvatar()
 {
-    const std::optional<UserBaseModel> user = UserSession::shared().user();
+    const std::optional<UserBaseModel> user = m_services.users.user();
     if (!user)
         return;
     // An address that cannot load keeps the default picture, and so does
@@ -427,7 +427,7 @@ void HomeVC::openTool(int position)
 {
     switch (static_cast<HomeTool>(position)) {
     case HomeTool::interpreting:
-        PXGlobalOptionManager::shared().openTranslateWindow();
+        m_services.options.openTranslateWindow();
         break;
     case HomeTool::screenTranslate:
         screenWindow()->deminiaturize();
@@ -477,7 +477,7 @@ void HomeVC::openBanner(int index)
 
 void HomeVC::showCodeInput()
 {
-    if (!UserSession::shared().user())
+    if (!m_services.users.user())
         return;
     layOver(inputView(), parentWidget() ? parentWidget() : this);
 }
@@ -571,5 +571,5 @@ void HomeVC::handleAccountDeletion(FResponseStatus status, const Json&)
 
 void HomeVC::logOut(SignOutReason reason)
 {
-    UserSession::shared().signOut(reason);
+    m_services.users.signOut(reason);
 }

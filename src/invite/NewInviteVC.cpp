@@ -48,8 +48,9 @@ void NewInviteVC::setUrlOpener(UrlOpener opener)
     urlOpener() = std::move(opener);
 }
 
-NewInviteVC::NewInviteVC(QWidget* parent)
+NewInviteVC::NewInviteVC(const Endpoints& endpoints, QWidget* parent)
     : BaseViewController(parent)
+    , m_endpoints(endpoints)
     , m_tip(new BindSuccessTip(this))
     , m_bgImg(new ImageView(QStringLiteral("new_xkb_bg"), this))
     , m_titleImg(new ImageView(QStringLiteral("new_xkb_title"), m_bgImg))
@@ -167,7 +168,7 @@ void NewInviteVC::didTapContact()
 
 void NewInviteVC::didTap2()
 {
-    const QUrl url(Endpoints::instance().productSiteURL, QUrl::StrictMode);
+    const QUrl url(m_endpoints.productSiteURL, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
         return;

@@ -13,6 +13,7 @@ class ImageView;
 class Json;
 class LoginTextFieldView;
 class QLabel;
+struct Endpoints;
 
 // The study-card page (rail item 6): the user types another user's card
 // number and binds it; below, the customer-service contact lines, filled
@@ -20,7 +21,7 @@ class QLabel;
 class NewInviteVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit NewInviteVC(QWidget* parent = nullptr);
+    explicit NewInviteVC(const Endpoints& endpoints, QWidget* parent = nullptr);
 
     // Opens web addresses (the product web site); tests record instead.
     using UrlOpener = std::function<bool(const QUrl&)>;
@@ -59,6 +60,7 @@ protected:
     void viewDidAppear() override;
 
 private:
+    const Endpoints& m_endpoints;
     BindSuccessTip* m_tip;
     ImageView* m_bgImg;
     ImageView* m_titleImg;

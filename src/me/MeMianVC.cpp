@@ -20,8 +20,9 @@
 #include <QJsonObject>
 #include <QLabel>
 
-MeMianVC::MeMianVC(QWidget* parent)
+MeMianVC::MeMianVC(const Endpoints& endpoints, QWidget* parent)
     : BaseViewController(parent)
+    , m_endpoints(endpoints)
 {
 }
 
@@ -72,7 +73,7 @@ BusinessCooperationAlertView* MeMianVC::businessView()
 ContactCustomerAlertView* MeMianVC::contactView()
 {
     if (!m_contactView)
-        m_contactView = new ContactCustomerAlertView();
+        m_contactView = new ContactCustomerAlertView(m_endpoints);
     return m_contactView;
 }
 

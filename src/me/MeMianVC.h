@@ -11,6 +11,7 @@ class HistoryView;
 class MeMainView;
 class OverlayView;
 class ShareAppAlertView;
+struct Endpoints;
 
 // The personal-centre page of the home window (rail item 1): the header
 // with the study-card number and the "更多工具" grid, whose five items open
@@ -19,7 +20,7 @@ class ShareAppAlertView;
 class MeMianVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit MeMianVC(QWidget* parent = nullptr);
+    explicit MeMianVC(const Endpoints& endpoints, QWidget* parent = nullptr);
     ~MeMianVC() override;
 
     MeMainView* meView();
@@ -43,6 +44,7 @@ private:
     QWidget* overlayHost() const;
     bool showOverlay(OverlayView* overlay);
 
+    const Endpoints& m_endpoints;
     QPointer<MeMainView> m_meView;
     QPointer<FeekBackView> m_feekBackView;
     QPointer<ShareAppAlertView> m_shareView;

@@ -45,6 +45,7 @@ Program::Program()
     : m_endpoints(Endpoints::fromBuild())
     , m_audioDevices(std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath())
     , m_recordings(RecordingTool::documentsPath())
+    , m_toolWindows(*m_screens, *m_userSession, *m_options)
 {
     m_liveSession->stopOnSignOut(*m_userSession);
 }

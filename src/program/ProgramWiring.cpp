@@ -5,6 +5,7 @@
 #include "app/PXGlobalOptionManager.h"
 #include "app/ScreenTable.h"
 #include "document/DocTranslateAlertView.h"
+#include "home/HomeToolWindows.h"
 #include "home/HomeVC.h"
 #include "home/TipVC.h"
 #include "home/VersionForceAlertView.h"
@@ -24,6 +25,7 @@
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/Endpoints.h"
 #include "platform/core/Queue.h"
 #include "platform/core/StoredFile.h"
 #include "platform/ui/FirstFrame.h"
@@ -58,25 +60,28 @@ namespace ProgramWiring {
 void wire()
 {
     ScreenTable& table = ScreenTable::shared();
-    table.home = [] { return new HomeVC(); };
-    table.login = [] { return new LoginVC(); };
+    table.home = [] {
+        return new HomeVC(HomeServices {
+            UserSession::shared(), ScreenTable::shared(), HomeToolWindows::shared(), PXGlobalOptionManager::shared() });
+    };
+    table.login = [] { return new LoginVC(AccountServices { UserSession::shared(), ScreenTable::shared() }); };
     table.versionAlert = [](const Json& result) -> QWidget* {
         auto* alert = new VersionForceAlertView();
         alert->setModel(parseVersionModel(result));
         return alert;
     };
     table.screenTranslate = [] { return new ScreenTranslateVC(); };
-    table.contactCard = [](ViewController*) { return new ContactCustomerAlertView(); };
+    table.contactCard = [](ViewController*) { return new ContactCustomerAlertView(Endpoints::instance()); };
     table.documentPanel = [](ViewController*) -> QWidget* { return new DocTranslateAlertView(); };
     table.translateContent = [] { return new PXTranslatePagerVC(); };
     table.shareTip = [] {
-        auto* tip = new TipVC();
+        auto* tip = new TipVC(UserSession::shared(), Endpoints::instance());
         tip->type = 6;
         tip->configureTip();
         return tip;
     };
     table.settingContent = [] { return new SettingMainVC(); };
-    table.mePage = [] { return new MeMianVC(); };
+    table.mePage = [] { return new MeMianVC(Endpoints::instance()); };
     table.settingPage = [] { return new SystemSettingVC(); };
     table.picturePanel = [](ViewController* home) -> QWidget* {
         auto* panel = new PictureTranslateView();
@@ -95,8 +100,8 @@ void wire()
     };
     // Invitations: the study-card and activities pages, and the card-number
     // card of the home banner.
-    table.invitePage = [] { return new NewInviteVC(); };
-    table.activePage = [] { return new ActiveVC(); };
+    table.invitePage = [] { return new NewInviteVC(Endpoints::instance()); };
+    table.activePage = [] { return new ActiveVC(Endpoints::instance()); };
     table.studyCard = [](ViewController*) {
         auto* card = new InviteCodeInputView();
         QPointer<InviteCodeInputView> guard(card);

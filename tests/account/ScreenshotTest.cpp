@@ -110,12 +110,12 @@ TEST_F(ScreenshotTest, EachSignInScreenShowsOnlyItsOwnTexts)
         std::function<ViewController*()> make;
         const char* title;
     } shots[] = {
-        { "account-sign-in.png", [] { return new LoginVC(); }, "账号验证登录" },
-        { "phone-sign-in.png", [] { return new PhoneLoginVC(); }, "手机号验证登录" },
-        { "email-sign-in.png", [] { return new EmailLoginVC(); }, "邮箱验证登录" },
-        { "password-reset.png", [] { return new ForgetPwdVC(); }, "忘记密码" },
-        { "phone-registration.png", [] { return new RegisterPhoneVC(); }, "手机号注册" },
-        { "account-registration.png", [] { return new RegisterVC(); }, "账号密码注册" },
+        { "account-sign-in.png", [this] { return new LoginVC(services()); }, "账号验证登录" },
+        { "phone-sign-in.png", [this] { return new PhoneLoginVC(services()); }, "手机号验证登录" },
+        { "email-sign-in.png", [this] { return new EmailLoginVC(services()); }, "邮箱验证登录" },
+        { "password-reset.png", [this] { return new ForgetPwdVC(services()); }, "忘记密码" },
+        { "phone-registration.png", [this] { return new RegisterPhoneVC(services()); }, "手机号注册" },
+        { "account-registration.png", [this] { return new RegisterVC(services()); }, "账号密码注册" },
     };
     const QSet<QString> known = knownTexts();
     for (const Shot& shot : shots) {
@@ -177,12 +177,12 @@ TEST_F(ScreenshotTest, EachFormFillsItsPageToTheRightEdge)
         const char* name;
         std::function<ViewController*()> make;
     } screens[] = {
-        { "account sign-in", [] { return new LoginVC(); } },
-        { "phone sign-in", [] { return new PhoneLoginVC(); } },
-        { "e-mail sign-in", [] { return new EmailLoginVC(); } },
-        { "password reset", [] { return new ForgetPwdVC(); } },
-        { "phone registration", [] { return new RegisterPhoneVC(); } },
-        { "account registration", [] { return new RegisterVC(); } },
+        { "account sign-in", [this] { return new LoginVC(services()); } },
+        { "phone sign-in", [this] { return new PhoneLoginVC(services()); } },
+        { "e-mail sign-in", [this] { return new EmailLoginVC(services()); } },
+        { "password reset", [this] { return new ForgetPwdVC(services()); } },
+        { "phone registration", [this] { return new RegisterPhoneVC(services()); } },
+        { "account registration", [this] { return new RegisterVC(services()); } },
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.name);

@@ -114,6 +114,10 @@ protected:
         top.show();
     }
     QWidget top;
+    // What the tip sheet is handed: a session over the test's settings file
+    // and the build's addresses.
+    UserSession users;
+    const Endpoints endpoints = Endpoints::fromBuild();
 };
 
 TEST_F(HomeViews, RailReportsFixedIndexesAndRepaintsOnlyWhenTold)
@@ -408,7 +412,7 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        TipVC sheet;
+        TipVC sheet(users, endpoints);
         sheet.type = c.type;
         sheet.configureTip();
         EXPECT_EQ(sheet.sureBtn()->isHidden(), !c.button);
@@ -423,15 +427,15 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
     // Type 6 copies the share link of the stored user, then closes its window.
     UserBaseModel::store(user("42"));
     WindowHost holder;
-    auto* sheet = new TipVC();
+    auto* sheet = new TipVC(users, endpoints);
     sheet->type = 6;
     sheet->configureTip();
     holder.setContentController(sheet);
     holder.show();
     click(sheet->sureBtn());
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), HomeLinks::sharePageURL() + "?id=42");
-    EXPECT_TRUE(HomeLinks::sharePageURL().startsWith("http://"));
-    EXPECT_TRUE(HomeLinks::sharePageURL().endsWith("/index"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), HomeLinks::sharePageURL(endpoints) + "?id=42");
+    EXPECT_TRUE(HomeLinks::sharePageURL(endpoints).startsWith("http://"));
+    EXPECT_TRUE(HomeLinks::sharePageURL(endpoints).endsWith("/index"));
     EXPECT_FALSE(holder.isVisible());
     TipAlertView::shared().sureTip();
 

@@ -53,6 +53,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
+        endpoints.baseURL = peer.origin();
         window = new WindowHost();
         WindowHost::setMainWindow(window);
         host = new ViewController();
@@ -76,4 +77,7 @@ protected:
 
     QPointer<WindowHost> window;
     QPointer<ViewController> host;
+    // The addresses the page and its cards are handed: the account server
+    // is the peer.
+    Endpoints endpoints = Endpoints::fromBuild();
 };

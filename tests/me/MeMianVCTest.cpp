@@ -43,7 +43,7 @@ protected:
         peer.script(kCard,
             ScriptedReply::json(envelope(true, QJsonObject { { "childCount", 3 }, { "studentCode", "XB1001" } })));
         peer.script(kUser, ScriptedReply::json(envelope(true, userResult("小珂"))));
-        page = new MeMianVC(host);
+        page = new MeMianVC(endpoints, host);
         page->setGeometry(100, 50, 800, 550);
     }
 

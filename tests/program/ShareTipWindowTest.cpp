@@ -81,7 +81,7 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
     TestInput::click(tip->sureBtn());
 
     EXPECT_FALSE(sheetWindow->isVisible());
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), HomeLinks::sharePageURL() + "?id=42");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), HomeLinks::sharePageURL(Endpoints::instance()) + "?id=42");
     EXPECT_TRUE(ProgressHUD::shared().isShowing());
     EXPECT_EQ(ProgressHUD::shared().status(), "复制成功");
     EXPECT_EQ(ProgressHUD::shared().window(), &interpreting);

@@ -108,7 +108,7 @@ public:
         user.userId = "42";
         user.account = "alice";
         UserSession::shared().setUser(user);
-        auto* home = new HomeVC();
+        auto* home = qobject_cast<HomeVC*>(ScreenTable::shared().makeHome());
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));

@@ -11,7 +11,10 @@ class RegisterPhoneMainView;
 class RegisterPhoneVC : public AccountFormVC {
     Q_OBJECT
 public:
-    RegisterPhoneVC() = default;
+    explicit RegisterPhoneVC(AccountServices services)
+        : AccountFormVC(services)
+    {
+    }
 
     RegisterPhoneMainView* mianView();
 

@@ -49,7 +49,8 @@ void RegisterVC::viewDidLoad()
 void RegisterVC::selectItem(FormTag tag)
 {
     if (tag == FormTag::phoneRegistration)
-        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [] { return new RegisterPhoneVC(); });
+        LoginFlow::switchContent(
+            LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [next = services()] { return new RegisterPhoneVC(next); });
     else
         AccountFormVC::selectItem(tag);
 }
@@ -107,12 +108,13 @@ void RegisterVC::registerAccount()
             self->m_isStartRigster = false;
             return;
         }
-        UserSession::shared().signIn(reply["result"]["token"].string());
-        UserRecordRefresh::refresh(self, [self](bool) {
+        self->services().users.signIn(reply["result"]["token"].string());
+        ScreenTable* screens = &self->services().screens;
+        UserRecordRefresh::refresh(self, [self, screens](bool) {
             if (self)
                 self->m_hudShown = false;
             ProgressHUD::shared().hide(true);
-            LoginFlow::showHome(Qt::black);
+            LoginFlow::showHome(*screens, Qt::black);
         });
     });
 }

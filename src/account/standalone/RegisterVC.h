@@ -11,7 +11,10 @@ class RegisterMainView;
 class RegisterVC : public AccountFormVC {
     Q_OBJECT
 public:
-    RegisterVC() = default;
+    explicit RegisterVC(AccountServices services)
+        : AccountFormVC(services)
+    {
+    }
     ~RegisterVC() override;
 
     RegisterMainView* mianView();
