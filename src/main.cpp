@@ -39,29 +39,28 @@ int main(int argc, char* argv[])
     SingleInstance instance(AppInfo::bundleName());
     if (!instance.claim())
         return instance.sendToRunning(QString::fromUtf8(KeyCommands::message(command))) ? 0 : 1;
-    instance.listen([](const QString& message) { AppDelegate::shared().runInstanceMessage(message); });
-    InterfaceFont::warmFontDatabase();
-
     // The long-lived services, destroyed in reverse order when the event
     // loop has ended.
     Program program;
+    instance.listen([&program](const QString& message) { program.appDelegate().runInstanceMessage(message); });
+    InterfaceFont::warmFontDatabase();
 
     StartupProbe::mark("application");
-    ProgramWiring::wire();
-    ProgramWiring::installShutdownHandling(&instance);
+    ProgramWiring::wire(program);
+    ProgramWiring::installShutdownHandling(program, &instance);
     StartupProbe::mark("wired");
-    AppDelegate::shared().startApplication();
-    ProgramWiring::showStartNotices();
-    ProgramWiring::startSettingsMove();
-    ProgramWiring::prepareScreenTranslation();
+    program.appDelegate().startApplication();
+    ProgramWiring::showStartNotices(program);
+    ProgramWiring::startSettingsMove(program);
+    ProgramWiring::prepareScreenTranslation(program);
     StartupProbe::mark("started");
     if (StartupProbe::requested())
-        StartupProbe::watch(AppDelegate::shared().window(), sinceMain);
-    ProgramWiring::installQuitShortcut();
+        StartupProbe::watch(program.appDelegate().window(), sinceMain);
+    ProgramWiring::installQuitShortcut(program);
     // Started by a key command with no copy running: the command runs once
     // the program is up.
     if (command != KeyCommand::none)
-        QTimer::singleShot(0, &app, [command] { AppDelegate::shared().runKeyCommand(command); });
+        QTimer::singleShot(0, &app, [&program, command] { program.appDelegate().runKeyCommand(command); });
     BenchProbe::runIfAsked();
     return app.exec();
 }

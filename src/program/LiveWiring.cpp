@@ -7,6 +7,7 @@
 #include "live/PXTranslatePagerVC.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
+#include "program/Program.h"
 #include "speech/audio/MicroManagement.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/LiveSessionParts.h"
@@ -18,16 +19,16 @@
 
 namespace LiveWiring {
 
-void wire()
+void wire(Program& program)
 {
-    LiveSession::shared().setParts(LiveSessionParts::real());
+    program.liveSession().setParts(LiveSessionParts::real());
     PXTranslatePagerVC::setMicrophoneCheck([] {
         const QString text = MicroManagement::checkMicrophoneAuthorization();
         if (!text.isEmpty())
             ProgressHUD::shared().showNotice(text);
     });
-    PXTranslatePagerVC::setLiveShare([](std::function<void(bool)> done) {
-        SubtitleTool& share = SubtitleTool::shared();
+    PXTranslatePagerVC::setLiveShare([&program](std::function<void(bool)> done) {
+        SubtitleTool& share = program.liveShare();
         const std::shared_ptr<WsClient> socket = share.socket();
         if (socket && socket->isConnected()) {
             done(true);
@@ -48,11 +49,11 @@ void wire()
     });
 }
 
-void watchUnseenSession(LiveToolVC* tool)
+void watchUnseenSession(Program& program, LiveToolVC* tool)
 {
     QPointer<LiveToolVC> watched(tool);
-    QObject::connect(tool, &LiveToolVC::runsUnseenChanged, tool, [watched](bool unseen) {
-        MainWindowCloser* closer = AppDelegate::shared().closer();
+    QObject::connect(tool, &LiveToolVC::runsUnseenChanged, tool, [&program, watched](bool unseen) {
+        MainWindowCloser* closer = program.appDelegate().closer();
         if (!closer || !watched)
             return;
         if (unseen)
@@ -65,13 +66,13 @@ void watchUnseenSession(LiveToolVC* tool)
     });
     // A session stopped from elsewhere (sign-out, quit) or a window that
     // goes away leaves no notice behind.
-    QObject::connect(&LiveSession::shared(), &LiveSession::ended, tool, [watched](quint64 id, bool) {
-        MainWindowCloser* closer = AppDelegate::shared().closer();
+    QObject::connect(&program.liveSession(), &LiveSession::ended, tool, [&program, watched](quint64 id, bool) {
+        MainWindowCloser* closer = program.appDelegate().closer();
         if (closer && watched && watched->runsUnseen() && id == watched->sessionId())
             closer->clearUnseenSession();
     });
-    QObject::connect(tool, &QObject::destroyed, [] {
-        if (MainWindowCloser* closer = AppDelegate::shared().closer())
+    QObject::connect(tool, &QObject::destroyed, [&program] {
+        if (MainWindowCloser* closer = program.appDelegate().closer())
             closer->clearUnseenSession();
     });
 }

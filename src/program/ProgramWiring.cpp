@@ -5,7 +5,6 @@
 #include "app/PXGlobalOptionManager.h"
 #include "app/ScreenTable.h"
 #include "document/DocTranslateAlertView.h"
-#include "home/HomeToolWindows.h"
 #include "home/HomeVC.h"
 #include "home/TipVC.h"
 #include "home/VersionForceAlertView.h"
@@ -25,12 +24,12 @@
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
 #include "platform/core/Defaults.h"
-#include "platform/core/Endpoints.h"
 #include "platform/core/Queue.h"
 #include "platform/core/StoredFile.h"
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/WindowHost.h"
 #include "program/LiveWiring.h"
+#include "program/Program.h"
 #include "program/ProgramShutdown.h"
 #include "program/SettingsFileMove.h"
 #include "program/UnfinishedRecording.h"
@@ -57,73 +56,73 @@
 
 namespace ProgramWiring {
 
-void wire()
+void wire(Program& program)
 {
-    ScreenTable& table = ScreenTable::shared();
-    table.home = [] {
-        return new HomeVC(HomeServices {
-            UserSession::shared(), ScreenTable::shared(), HomeToolWindows::shared(), PXGlobalOptionManager::shared() });
+    ScreenTable& table = program.screens();
+    table.home = [&program] {
+        return new HomeVC(
+            HomeServices { program.userSession(), program.screens(), program.toolWindows(), program.options() });
     };
-    table.login = [] { return new LoginVC(AccountServices { UserSession::shared(), ScreenTable::shared() }); };
+    table.login = [&program] { return new LoginVC(AccountServices { program.userSession(), program.screens() }); };
     table.versionAlert = [](const Json& result) -> QWidget* {
         auto* alert = new VersionForceAlertView();
         alert->setModel(parseVersionModel(result));
         return alert;
     };
     table.screenTranslate = [] { return new ScreenTranslateVC(); };
-    table.contactCard = [](ViewController*) { return new ContactCustomerAlertView(Endpoints::instance()); };
+    table.contactCard = [&program](ViewController*) { return new ContactCustomerAlertView(program.endpoints()); };
     table.documentPanel = [](ViewController*) -> QWidget* { return new DocTranslateAlertView(); };
     table.translateContent = [] { return new PXTranslatePagerVC(); };
-    table.shareTip = [] {
-        auto* tip = new TipVC(UserSession::shared(), Endpoints::instance());
+    table.shareTip = [&program] {
+        auto* tip = new TipVC(program.userSession(), program.endpoints());
         tip->type = 6;
         tip->configureTip();
         return tip;
     };
     table.settingContent = [] { return new SettingMainVC(); };
-    table.mePage = [] { return new MeMianVC(Endpoints::instance()); };
+    table.mePage = [&program] { return new MeMianVC(program.endpoints()); };
     table.settingPage = [] { return new SystemSettingVC(); };
     table.picturePanel = [](ViewController* home) -> QWidget* {
         auto* panel = new PictureTranslateView();
         new PictureTranslateFlow(home, panel);
         return panel;
     };
-    table.speechRecognition = [] {
+    table.speechRecognition = [&program] {
         auto* tool = new SpeechRecognitionVC();
-        LiveWiring::watchUnseenSession(tool);
+        LiveWiring::watchUnseenSession(program, tool);
         return tool;
     };
-    table.headphones = [] {
+    table.headphones = [&program] {
         auto* tool = new HeadphonesTranslateVC();
-        LiveWiring::watchUnseenSession(tool);
+        LiveWiring::watchUnseenSession(program, tool);
         return tool;
     };
     // Invitations: the study-card and activities pages, and the card-number
     // card of the home banner.
-    table.invitePage = [] { return new NewInviteVC(Endpoints::instance()); };
-    table.activePage = [] { return new ActiveVC(Endpoints::instance()); };
+    table.invitePage = [&program] { return new NewInviteVC(program.endpoints()); };
+    table.activePage = [&program] { return new ActiveVC(program.endpoints()); };
     table.studyCard = [](ViewController*) {
         auto* card = new InviteCodeInputView();
         QPointer<InviteCodeInputView> guard(card);
         return ScreenTable::StudyCard { card, card->sureBtn(), [guard] { return guard ? guard->text() : QString(); } };
     };
 
-    LiveWiring::wire();
+    LiveWiring::wire(program);
 
     // Events: notices of the REST client and of the screen capture go to
     // the HUD; the hot keys start the snip and the screen translation.
     // Once for each set of services (a test may wire a fresh program).
     static QPointer<UserSession> wiredFor;
-    if (wiredFor == &UserSession::shared())
+    if (wiredFor == &program.userSession())
         return;
-    wiredFor = &UserSession::shared();
+    wiredFor = &program.userSession();
     auto showNotice = [](const QString& text) { ProgressHUD::shared().showNotice(text); };
-    QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, &ProgressHUD::shared(), showNotice);
-    QObject::connect(&SnipManager::shared(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
-    QObject::connect(&Defaults::instance(), &Defaults::writeFailed, &ProgressHUD::shared(),
+    QObject::connect(&program.network(), &FNetworkTool::notice, &ProgressHUD::shared(), showNotice);
+    QObject::connect(&program.snips(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
+    QObject::connect(&program.defaults(), &Defaults::writeFailed, &ProgressHUD::shared(),
         [showNotice](const QString& path, int error) { showNotice(settingsNotSavedNotice(path, error)); });
-    QObject::connect(&ScreenTanslateTool::shared(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
-    QObject::connect(&UserSession::shared(), &UserSession::signedOut, &ProgressHUD::shared(), [](SignOutReason reason) {
+    QObject::connect(&program.screenTranslation(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
+    QObject::connect(&program.userSession(), &UserSession::signedOut, &ProgressHUD::shared(), [](SignOutReason reason) {
         if (reason != SignOutReason::keyringUnanswered)
             return;
         // Over the sign-in screen, once it is shown.
@@ -131,51 +130,51 @@ void wire()
     });
     // What works in a Wayland session and what the user must do: a card
     // with one button, since it may name commands to bind.
-    QObject::connect(
-        &AppDelegate::shared(), &AppDelegate::desktopSessionNotice, &TipAlertView::shared(), [](const QString& text) {
-            if (WindowHost* window = AppDelegate::shared().window())
+    QObject::connect(&program.appDelegate(), &AppDelegate::desktopSessionNotice, &TipAlertView::shared(),
+        [&program](const QString& text) {
+            if (WindowHost* window = program.appDelegate().window())
                 TipAlertView::shared().showMessage(window->contentController(), text, QStringLiteral("确定"));
         });
-    QObject::connect(&AppDelegate::shared(), &AppDelegate::snipHotKeyActivated, &SnipManager::shared(),
-        [] { SnipManager::shared().startCapture(); });
-    QObject::connect(&AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated,
-        &ScreenTanslateTool::shared(), [] { ScreenTanslateTool::shared().start(); });
+    QObject::connect(&program.appDelegate(), &AppDelegate::snipHotKeyActivated, &program.snips(),
+        [&program] { program.snips().startCapture(); });
+    QObject::connect(&program.appDelegate(), &AppDelegate::screenTranslateHotKeyActivated, &program.screenTranslation(),
+        [&program] { program.screenTranslation().start(); });
     // A sign-out: the live-share connection and the settings window of the
     // user who left go (the live windows forget their rows themselves).
-    QObject::connect(&UserSession::shared(), &UserSession::signedOut, qApp, [] {
-        SubtitleTool::shared().close();
-        PXGlobalOptionManager::shared().releaseSettingWindow();
+    QObject::connect(&program.userSession(), &UserSession::signedOut, qApp, [&program] {
+        program.liveShare().close();
+        program.options().releaseSettingWindow();
     });
     // A signed-in user may snip at any moment: once the home window is up,
     // the text recogniser loads in the background at idle priority and the
     // snip panels are made while hidden.
-    QObject::connect(&UserSession::shared(), &UserSession::signedIn, &ScreenTool::shared(),
-        [] { FirstFrame::after(AppDelegate::shared().window(), prepareSnip); });
+    QObject::connect(&program.userSession(), &UserSession::signedIn, &program.screenTool(),
+        [&program] { FirstFrame::after(program.appDelegate().window(), [&program] { prepareSnip(program); }); });
 }
 
-void prepareSnip()
+void prepareSnip(Program& program)
 {
-    ScreenTool::shared().warmUpInBackground();
+    program.screenTool().warmUpInBackground();
     // The snip key's panels, once the GUI thread has nothing else to do.
-    QTimer::singleShot(0, &SnipManager::shared(), [] {
-        if (UserSession::shared().isSignedIn())
-            SnipManager::shared().preparePanels();
+    QTimer::singleShot(0, &program.snips(), [&program] {
+        if (program.userSession().isSignedIn())
+            program.snips().preparePanels();
     });
 }
 
-void prepareScreenTranslation()
+void prepareScreenTranslation(Program& program)
 {
-    FirstFrame::after(AppDelegate::shared().window(), [] {
-        if (UserSession::shared().isSignedIn())
-            prepareSnip();
+    FirstFrame::after(program.appDelegate().window(), [&program] {
+        if (program.userSession().isSignedIn())
+            prepareSnip(program);
     });
 }
 
-void installShutdownHandling(SingleInstance* instance)
+void installShutdownHandling(Program& program, SingleInstance* instance)
 {
     UnfinishedRecording::recover();
-    UnfinishedRecording::watch(LiveSession::shared(), RecordingTool::documentsPath());
-    ProgramShutdown::shared().install(instance);
+    UnfinishedRecording::watch(program.liveSession(), RecordingTool::documentsPath());
+    program.shutdown().install(instance);
 }
 
 QString keyringSignOutNotice()
@@ -195,14 +194,14 @@ QString settingsNotSavedNotice(const QString& path, int error)
         .arg(StoredFile::reasonText(error), path);
 }
 
-SettingsFileMove* startSettingsMove()
+SettingsFileMove* startSettingsMove(Program& program)
 {
     // The signed-in user's session folder is compared with its index off
     // the GUI thread (files a cut-short save left are found), so that the
     // saved-session page's first opening finds that done.
     const QString sessions = PersistKeys::historyListKey().key;
     QThreadPool::globalInstance()->start([sessions] { SavedSessionStore(sessions).compareWithFolder(); });
-    auto* move = new SettingsFileMove(qApp);
+    auto* move = new SettingsFileMove(program.defaults(), qApp);
     QObject::connect(move, &SettingsFileMove::progress, &ProgressHUD::shared(), [](int done, int total) {
         ProgressHUD::shared().show(SettingsFileMove::progressText(done, total), ProgressHUDMode::Determinate);
         ProgressHUD::shared().setProgress(total > 0 ? double(done) / total : 1.0);
@@ -223,25 +222,25 @@ SettingsFileMove* startSettingsMove()
     return move;
 }
 
-void showStartNotices()
+void showStartNotices(Program& program)
 {
-    const QString kept = Defaults::instance().keptAsidePath();
-    WindowHost* window = AppDelegate::shared().window();
+    const QString kept = program.defaults().keptAsidePath();
+    WindowHost* window = program.appDelegate().window();
     if (kept.isEmpty() || !window)
         return;
     TipAlertView::shared().showMessage(
         window->contentController(), damagedSettingsNotice(kept), QStringLiteral("确定"));
 }
 
-void installQuitShortcut(QWidget* window)
+void installQuitShortcut(Program& program, QWidget* window)
 {
     if (!window)
-        window = AppDelegate::shared().window();
+        window = program.appDelegate().window();
     if (!window)
         return;
     auto* quit = new QShortcut(QKeySequence(QKeySequence::Quit), window);
     quit->setContext(Qt::ApplicationShortcut);
-    QObject::connect(quit, &QShortcut::activated, qApp, [] { AppDelegate::shared().quit(); });
+    QObject::connect(quit, &QShortcut::activated, qApp, [&program] { program.appDelegate().quit(); });
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Program;
 class QWidget;
 class SingleInstance;
 class SettingsFileMove;
@@ -11,24 +12,24 @@ class SettingsFileMove;
 // events several parts react to (HUD notices, hot keys). The program's
 // entry and the end-to-end tests call it before starting the application.
 namespace ProgramWiring {
-void wire();
+void wire(Program& program);
 // Ctrl+Q ends the program (as closing the main window does where the
 // desktop has no tray); the shortcut lives on the main window unless
 // another window is given.
-void installQuitShortcut(QWidget* window = nullptr);
+void installQuitShortcut(Program& program, QWidget* window = nullptr);
 // Every way to quit runs the program's one ordered shutdown (see
 // ProgramShutdown), which closes the single-instance channel on its way;
 // and a recording an earlier process left unfinished is dealt with.
-void installShutdownHandling(SingleInstance* instance = nullptr);
+void installShutdownHandling(Program& program, SingleInstance* instance = nullptr);
 // Once the main window shows: tells the user when the settings file did not
 // read and was kept aside.
-void showStartNotices();
+void showStartNotices(Program& program);
 // Once the main window shows, with a user signed in: the screen text
 // recogniser loads in the background and the snip key's panels are made
 // while they are hidden (as after every sign-in).
-void prepareScreenTranslation();
+void prepareScreenTranslation(Program& program);
 // Both at once, for a user signed in now.
-void prepareSnip();
+void prepareSnip(Program& program);
 // The notice for a settings file kept aside at `path`.
 QString damagedSettingsNotice(const QString& path);
 // The notice for a user signed out at start because the keyring holding
@@ -40,5 +41,5 @@ QString settingsNotSavedNotice(const QString& path, int error);
 // settings file of an earlier version, off the GUI thread, with its progress
 // in the HUD; none when there is nothing to move. Call once the recording an
 // earlier process left was dealt with.
-SettingsFileMove* startSettingsMove();
+SettingsFileMove* startSettingsMove(Program& program);
 }

@@ -25,8 +25,9 @@ public:
     using QFutureWatcher<void>::QFutureWatcher;
 };
 
-SettingsFileMove::SettingsFileMove(QObject* parent)
+SettingsFileMove::SettingsFileMove(Defaults& defaults, QObject* parent)
     : QObject(parent)
+    , m_defaults(defaults)
 {
 }
 
@@ -47,8 +48,8 @@ bool SettingsFileMove::start()
         return true;
     m_jobs.clear();
     int total = 0;
-    for (const QString& key : Defaults::instance().keys()) {
-        const QJsonValue value = Defaults::instance().value(key);
+    for (const QString& key : m_defaults.keys()) {
+        const QJsonValue value = m_defaults.value(key);
         if (isListKey(key, kSessions)) {
             const QJsonArray list = value.isArray() ? value.toArray() : QJsonArray { value };
             m_jobs.append({ key, true, list, {}, false });
@@ -122,9 +123,9 @@ void SettingsFileMove::apply()
         if (job.sessions) {
             SavedSessionStore::setMoving(job.key, false);
             // The list leaves the settings only once all of it is stored.
-            const QJsonValue now = Defaults::instance().value(job.key);
+            const QJsonValue now = m_defaults.value(job.key);
             const QJsonArray nowList = now.isArray() ? now.toArray() : QJsonArray { now };
-            if (!job.ok || nowList != job.before || !Defaults::instance().remove(job.key))
+            if (!job.ok || nowList != job.before || !m_defaults.remove(job.key))
                 ok = false;
         } else {
             // Records whose pictures could not be written stay as they were.

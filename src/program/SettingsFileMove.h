@@ -13,10 +13,11 @@
 // only once every file was written and read back whole. A move cut short
 // (the program killed, the disk full) loses nothing: the settings keep the
 // list and the next start finishes it.
+class Defaults;
 class SettingsFileMove : public QObject {
     Q_OBJECT
 public:
-    explicit SettingsFileMove(QObject* parent = nullptr);
+    explicit SettingsFileMove(Defaults& defaults, QObject* parent = nullptr);
 
     // Starts the move of what the settings still hold; false (and nothing
     // started) when there is nothing to move.
@@ -43,6 +44,7 @@ private:
     };
     void apply();
 
+    Defaults& m_defaults;
     QList<Job> m_jobs;
     bool m_running = false;
     class Worker;

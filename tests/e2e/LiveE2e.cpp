@@ -100,11 +100,10 @@ void Fixture::SetUp()
 {
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
     ASSERT_TRUE(dir.isValid());
+    TestEnv::resetDefaults();
+    harness = std::make_unique<ProgramHarness>(true);
     saved = Endpoints::instance();
     aimAtServer(server);
-    TestEnv::resetDefaults();
-    PXGlobalOptionManager::shared().reset();
-    ProgramWiring::wire();
     wired();
     QString why;
     ASSERT_TRUE(signIn(QStringLiteral("2468"), &why)) << why.toStdString();
@@ -139,6 +138,7 @@ void Fixture::TearDown()
     UserSession::shared().clearToken();
     Endpoints::instance() = saved;
     TestEnv::spin(50);
+    harness.reset();
 }
 
 QStringList speak(const QString& folder, const QStringList& sentences)

@@ -9,6 +9,7 @@
 #include "platform/core/Endpoints.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -66,6 +67,7 @@ protected:
 
     DevServerProcess server { QStringList { "--fixed-code", "2468" } };
     QTemporaryDir dir;
+    std::unique_ptr<ProgramHarness> harness;
     Endpoints saved;
     QPointer<WindowHost> window;
     QString recording;

@@ -30,6 +30,7 @@
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -49,10 +50,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+        TestEnv::resetDefaults();
+        harness = std::make_unique<ProgramHarness>(true);
         savedBaseURL = Endpoints::instance().baseURL;
         Endpoints::instance().baseURL = server.baseUrl();
-        TestEnv::resetDefaults();
-        ProgramWiring::wire();
         // Notices still reach the HUD; the test also keeps their texts.
         noticeListener = std::make_unique<QObject>();
         QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(),
@@ -67,8 +68,8 @@ protected:
             log.write(server.lines().join(u'\n').toUtf8() + '\n');
         if (WindowHost* window = AppDelegate::shared().window())
             window->hide();
-        ProgramWiring::wire();
         Endpoints::instance().baseURL = savedBaseURL;
+        harness.reset();
     }
 
     WindowHost* window() const { return AppDelegate::shared().window(); }
@@ -140,6 +141,7 @@ protected:
     }
 
     DevServerProcess server;
+    std::unique_ptr<ProgramHarness> harness;
     QString savedBaseURL;
     QStringList notices;
     std::unique_ptr<QObject> noticeListener;

@@ -43,6 +43,7 @@
 #include "screen/SnipManager.h"
 #include "support/TestEnv.h"
 #include "support/TextPicture.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QClipboard>
 #include <QDate>
@@ -66,10 +67,10 @@ protected:
     {
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
         ASSERT_TRUE(files.isValid());
+        TestEnv::resetDefaults();
+        harness = std::make_unique<ProgramHarness>(true);
         savedBaseURL = Endpoints::instance().baseURL;
         Endpoints::instance().baseURL = server.baseUrl();
-        TestEnv::resetDefaults();
-        ProgramWiring::wire();
         // Every notice the program shows in the HUD.
         noticeListener = std::make_unique<QObject>();
         auto record = [this](const QString& text) { notices.append(text); };
@@ -91,8 +92,8 @@ protected:
         FilePanel::setResponder({});
         if (WindowHost* window = AppDelegate::shared().window())
             window->hide();
-        ProgramWiring::wire();
         Endpoints::instance().baseURL = savedBaseURL;
+        harness.reset();
     }
 
     // Signs in as the seeded demo user through the server's calls (the
@@ -156,6 +157,7 @@ protected:
 
     DevServerProcess server { QStringList { "--fixed-code", "2468" } };
     QTemporaryDir files;
+    std::unique_ptr<ProgramHarness> harness;
     QString savedBaseURL;
     std::unique_ptr<QObject> noticeListener;
     QStringList notices;

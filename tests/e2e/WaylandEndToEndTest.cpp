@@ -30,6 +30,7 @@
 #include "screen/ToolContainer.h"
 #include "support/NativeWaylandWindow.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,10 +74,9 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
         ASSERT_TRUE(DesktopSession::usesPortals()) << "not in a Wayland session (scripts/wayland-env)";
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
-        saved = Endpoints::instance();
         TestEnv::resetDefaults();
+        saved = Endpoints::instance();
         LiveE2e::aimAtServer(server);
-        ProgramWiring::wire();
         QString why;
         ASSERT_TRUE(LiveE2e::signIn(QStringLiteral("2468"), &why)) << why.toStdString();
         ScreenTool::shared().setLeftModel(ScreenTool::defaultLeftModel());
@@ -114,6 +114,11 @@ protected:
     }
 
     DevServerProcess server { QStringList { "--fixed-code", "2468" } };
+    // One program for the suite, as for a user's run: the text recogniser
+    // loads once and an unanswering keyring is waited for once.
+    static void SetUpTestSuite() { harness = std::make_unique<ProgramHarness>(true); }
+    static void TearDownTestSuite() { harness.reset(); }
+    static inline std::unique_ptr<ProgramHarness> harness;
     Endpoints saved;
     NativeWaylandWindow window { { "Hello world", "Good morning" } };
     std::unique_ptr<QObject> noticeListener;

@@ -9,6 +9,7 @@
 #include "program/ProgramWiring.h"
 #include "support/TestEnv.h"
 #include "support/WindowManager.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -23,8 +24,7 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
         ASSERT_TRUE(WindowManager::waitUntilRunning()) << WindowManager::missingReason().toStdString();
         TestEnv::resetDefaults();
-        ProgramWiring::wire();
-        PXGlobalOptionManager::shared().reset();
+        harness = std::make_unique<ProgramHarness>(true);
     }
 
     void TearDown() override
@@ -32,8 +32,11 @@ protected:
         PXGlobalOptionManager::shared().reset();
         ProgressHUD::shared().hide(false);
         TestEnv::spin(200);
+        harness.reset();
         TestEnv::resetDefaults();
     }
+
+    std::unique_ptr<ProgramHarness> harness;
 
     // Waits until the window manager has framed the window and the window
     // has settled in its place.

@@ -97,7 +97,7 @@ void apply(Fault fault, const QString& folder)
 // did not start or end.
 std::optional<bool> runMove()
 {
-    SettingsFileMove move;
+    SettingsFileMove move(Defaults::instance());
     std::optional<bool> result;
     QObject::connect(&move, &SettingsFileMove::finished, [&](bool ok) { result = ok; });
     if (!move.start())

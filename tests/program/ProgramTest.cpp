@@ -1,5 +1,3 @@
-#include "support/program/ProgramHarness.h"
-
 #include "app/AppDelegate.h"
 #include "app/PXGlobalOptionManager.h"
 #include "app/ScreenTable.h"
@@ -10,6 +8,7 @@
 #include "screen/SnipManager.h"
 #include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/session/LiveSession.h"
+#include "support/program/ProgramHarness.h"
 
 #include <gtest/gtest.h>
 

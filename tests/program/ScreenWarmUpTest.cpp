@@ -5,6 +5,7 @@
 #include "records/UserSession.h"
 #include "screen/ScreenTool.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QMutex>
 #include <gtest/gtest.h>
@@ -35,11 +36,10 @@ TEST(ScreenWarmUp, TheRecognizerLoadsAfterASignInAndAtAStartSignedIn)
 {
     TestEnv::resetDefaults();
     auto recognizer = std::make_shared<CountingRecognizer>();
+    ProgramHarness harness(true);
     ScreenTool::shared().setRecognizer(recognizer);
-    ProgramWiring::wire();
-    AppDelegate::shared();
 
-    ProgramWiring::prepareScreenTranslation(); // nobody signed in
+    ProgramWiring::prepareScreenTranslation(harness.program()); // nobody signed in
     TestEnv::spin(300);
     EXPECT_EQ(recognizer->count(), 0);
 
@@ -50,7 +50,7 @@ TEST(ScreenWarmUp, TheRecognizerLoadsAfterASignInAndAtAStartSignedIn)
     ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->count() == 1; }, 5000));
     ASSERT_TRUE(TestEnv::waitFor([&] { return !ScreenTool::shared().isWarmingUp(); }, 5000));
 
-    ProgramWiring::prepareScreenTranslation(); // a start with the user signed in
+    ProgramWiring::prepareScreenTranslation(harness.program()); // a start with the user signed in
     ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->count() == 2; }, 5000));
     ASSERT_TRUE(TestEnv::waitFor([&] { return !ScreenTool::shared().isWarmingUp(); }, 5000));
     UserSession::shared().signOut(SignOutReason::userChoice);

@@ -38,7 +38,7 @@ TEST(SettingsFileMoveChild, RunsTheMoveOfItsHome)
     if (!qEnvironmentVariableIsSet(kChildHome))
         GTEST_SKIP() << "run by SettingsFileMove.AMoveKilledHalfwayLosesNothing";
     useHome(qEnvironmentVariable(kChildHome));
-    SettingsFileMove move;
+    SettingsFileMove move(Defaults::instance());
     QObject::connect(&move, &SettingsFileMove::progress, [](int done, int total) {
         std::printf("progress %d %d\n", done, total);
         std::fflush(stdout);
@@ -56,7 +56,7 @@ TEST(SettingsFileMove, MovesOffTheGuiThreadWithProgressAndDropsTheListOnlyWhenDo
     TestEnv::resetDefaults();
     const QJsonArray old = MoveTest::sessions(2000);
     ASSERT_TRUE(Defaults::instance().setValue(kKey, old));
-    SettingsFileMove move;
+    SettingsFileMove move(Defaults::instance());
     QList<int> seen;
     QObject::connect(&move, &SettingsFileMove::progress, [&](int done, int total) {
         EXPECT_EQ(total, 2000);
@@ -80,7 +80,7 @@ TEST(SettingsFileMove, MovesOffTheGuiThreadWithProgressAndDropsTheListOnlyWhenDo
     EXPECT_FALSE(Defaults::instance().contains(kKey));
     EXPECT_EQ(SavedSessionStore(kKey).elements(), old);
     // Nothing left to move: no second move.
-    SettingsFileMove again;
+    SettingsFileMove again(Defaults::instance());
     EXPECT_FALSE(again.start());
 }
 
@@ -129,7 +129,7 @@ TEST(SettingsFileMove, AMoveKilledHalfwayLosesNothingAndTheNextStartFinishesIt)
 
     // The next start finishes the move: every session once, in its order.
     SavedSessionStore::newRun();
-    SettingsFileMove move;
+    SettingsFileMove move(Defaults::instance());
     std::optional<bool> finished;
     QObject::connect(&move, &SettingsFileMove::finished, [&](bool ok) { finished = ok; });
     ASSERT_TRUE(move.start());

@@ -12,6 +12,7 @@
 #include "support/FakeWebSocketPeer.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,7 +28,7 @@
 TEST(ShareTipWindow, TheMessageShowsWholeAboveTheButton)
 {
     TestEnv::resetDefaults();
-    ProgramWiring::wire();
+    ProgramHarness harness(true);
     auto* pager = new PXTranslatePagerVC();
     WindowHost* window = pager->tip1Window();
     window->show();
@@ -60,7 +61,8 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
 {
     peer.script("/api/language/getlist",
         ScriptedReply::json(QJsonObject { { "isSucceed", "true" }, { "message", "" }, { "result", QJsonArray() } }));
-    ProgramWiring::wire();
+    ProgramHarness harness(true);
+    aimAt(peer.origin());
     signInUser(QStringLiteral("42"));
 
     WindowHost interpreting;
@@ -81,7 +83,7 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
     TestInput::click(tip->sureBtn());
 
     EXPECT_FALSE(sheetWindow->isVisible());
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), HomeLinks::sharePageURL(Endpoints::instance()) + "?id=42");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), HomeLinks::sharePageURL(harness.program().endpoints()) + "?id=42");
     EXPECT_TRUE(ProgressHUD::shared().isShowing());
     EXPECT_EQ(ProgressHUD::shared().status(), "复制成功");
     EXPECT_EQ(ProgressHUD::shared().window(), &interpreting);
@@ -97,7 +99,7 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
 TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
 {
     TestEnv::resetDefaults();
-    ProgramWiring::wire();
+    ProgramHarness harness(true);
     FakeWebSocketPeer server;
     ASSERT_TRUE(server.start());
     const Endpoints saved = Endpoints::instance();

@@ -27,6 +27,7 @@
 #include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QAction>
 #include <QApplication>
@@ -218,7 +219,8 @@ TEST(DISABLED_LiveSessionChild, Record)
     UserBaseModel user;
     user.userId = "u7";
     UserBaseModel::store(user);
-    ProgramWiring::installShutdownHandling();
+    ProgramHarness harness;
+    ProgramWiring::installShutdownHandling(harness.program());
     LiveSession::Parts parts;
     const bool late = qEnvironmentVariableIsSet("PX_LATE_ANSWER");
     parts.engines = [late](LiveEngineKind) { return std::make_unique<TalkingEngine>(late); };
@@ -240,7 +242,8 @@ TEST(DISABLED_LiveSessionChild, Record)
 TEST(DISABLED_LiveSessionChild, Start)
 {
     useChildHome();
-    ProgramWiring::installShutdownHandling();
+    ProgramHarness harness;
+    ProgramWiring::installShutdownHandling(harness.program());
     std::printf("STARTED\n");
 }
 
@@ -304,7 +307,8 @@ TEST(DISABLED_LiveSessionChild, SystemSound)
     UserBaseModel::store(user);
     std::shared_ptr<FakeAudioDevices> devices = usersDevices();
     PXAudioDeviceManager manager(devices->backend(), RoutingStateFile::defaultPath());
-    ProgramWiring::installShutdownHandling();
+    ProgramHarness harness;
+    ProgramWiring::installShutdownHandling(harness.program());
     QObject::connect(
         &ProgramShutdown::shared(), &ProgramShutdown::step, [](const QString& name) { say("STEP " + name); });
     LiveSession::Parts parts;
@@ -317,7 +321,7 @@ TEST(DISABLED_LiveSessionChild, SystemSound)
     window.activateWindow();
     MainWindowCloser closer(
         &window, [] {}, [] { AppDelegate::shared().quit(); });
-    ProgramWiring::installQuitShortcut(&window);
+    ProgramWiring::installQuitShortcut(harness.program(), &window);
 
     SubtitleRows rows;
     LiveSessionConfig config;

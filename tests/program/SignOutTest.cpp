@@ -25,6 +25,7 @@
 #include "support/Input.h"
 #include "support/LateSecretBackend.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -54,8 +55,9 @@ public:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
+        harness = std::make_unique<ProgramHarness>(true);
+        aimAt(peer.origin());
         SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
-        ProgramWiring::wire();
         // The subtitle window shows a stand-in: what it shows plays no part here.
         ScreenTable::shared().translateContent = {};
         AppDelegate::shared();
@@ -88,6 +90,7 @@ public:
         PXGlobalOptionManager::shared().reset();
         WindowHost::setMainWindow(nullptr);
         delete window.data();
+        harness.reset();
         AccountServerFixture::TearDown();
         TestEnv::spin(100);
         TestEnv::resetDefaults();
@@ -108,7 +111,7 @@ public:
         user.userId = "42";
         user.account = "alice";
         UserSession::shared().setUser(user);
-        auto* home = qobject_cast<HomeVC*>(ScreenTable::shared().makeHome());
+        auto* home = qobject_cast<HomeVC*>(harness->program().screens().makeHome());
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));
@@ -135,6 +138,7 @@ public:
     QTemporaryDir liveFiles;
     SubtitleRows rows;
     LateSecretBackend::State keyring;
+    std::unique_ptr<ProgramHarness> harness;
     QPointer<WindowHost> window;
     std::unique_ptr<QObject> listener;
     QStringList events;

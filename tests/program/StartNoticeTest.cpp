@@ -6,6 +6,7 @@
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@
 TEST(StartNotice, ASettingsFileThatDidNotReadIsAnnouncedOnce)
 {
     TestEnv::resetDefaults();
-    ProgramWiring::wire();
+    ProgramHarness harness(true);
     {
         QDir().mkpath(QFileInfo(Defaults::instance().filePath()).absolutePath());
         QFile file(Defaults::instance().filePath());
@@ -32,7 +33,7 @@ TEST(StartNotice, ASettingsFileThatDidNotReadIsAnnouncedOnce)
     ASSERT_FALSE(kept.isEmpty());
 
     AppDelegate::shared().startApplication();
-    ProgramWiring::showStartNotices();
+    ProgramWiring::showStartNotices(harness.program());
     HomeTipNoView* card = TipAlertView::shared().tipView();
     ASSERT_TRUE(card->isAttached());
     EXPECT_EQ(card->window(), static_cast<QWidget*>(AppDelegate::shared().window()));
@@ -56,7 +57,7 @@ TEST(StartNotice, ASettingsFileThatDidNotReadIsAnnouncedOnce)
     Defaults::instance().reload();
     EXPECT_TRUE(Defaults::instance().keptAsidePath().isEmpty());
     AppDelegate::shared().startApplication();
-    ProgramWiring::showStartNotices();
+    ProgramWiring::showStartNotices(harness.program());
     EXPECT_FALSE(card->isAttached());
     QFile::remove(kept);
 }

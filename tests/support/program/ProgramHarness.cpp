@@ -8,7 +8,7 @@ ProgramHarness::ProgramHarness(bool wired)
     : m_program(std::make_unique<Program>())
 {
     if (wired)
-        ProgramWiring::wire();
+        ProgramWiring::wire(*m_program);
 }
 
 ProgramHarness::~ProgramHarness()
