@@ -581,6 +581,43 @@ TEST_F(HomeWindow, RegisteredToolScreensReplaceTheStandIns)
     EXPECT_TRUE(home->meVC()->isVisible());
 }
 
+// The home screen reaches only the services it was handed: a screen table
+// and tool windows of the test's own, beside the program's.
+TEST_F(HomeWindow, PagesAndToolWindowsComeFromTheServicesItWasHanded)
+{
+    const auto page = [](const char* name) {
+        return [name] {
+            auto* made = new ViewController();
+            made->setObjectName(name);
+            return made;
+        };
+    };
+    ScreenTable screens;
+    screens.mePage = page("handed me");
+    screens.headphones = page("handed headphones");
+    program().screens().mePage = page("program's me");
+    program().screens().headphones = page("program's headphones");
+    HomeToolWindows tools(screens, program().userSession(), program().options());
+
+    scriptStartup();
+    QPointer<HomeVC> home = new HomeVC(HomeServices { program().userSession(), screens, tools, program().options() });
+    window->setContentController(home);
+    window->show();
+    ASSERT_TRUE(peer.waitForRequests(5));
+    home->setSelectIndex(1);
+    EXPECT_EQ(home->meVC()->objectName(), "handed me");
+    home->openTool(4);
+    ASSERT_TRUE(tools.hasHeadphonesWindow());
+    EXPECT_EQ(home->headphonesWindow(), tools.headphonesWindow());
+    EXPECT_EQ(tools.headphonesWindow()->contentController()->objectName(), "handed headphones");
+    EXPECT_FALSE(program().toolWindows().hasHeadphonesWindow());
+
+    // The screen goes before what it was handed.
+    window->setContentController(new FakeLogin());
+    EXPECT_TRUE(TestEnv::waitFor([&] { return home.isNull(); }, 1000));
+    tools.reset();
+}
+
 // Counts the pages each factory of the screen table makes.
 struct PageCounts {
     int me = 0, setting = 0, invite = 0, active = 0;
