@@ -13,11 +13,11 @@
 // folders (a temporary folder, removed at the end).
 
 #include "BenchMain.h"
-#include "picture/PictureHistoryStore.h"
 #include "picture/PictureHistoryView.h"
-#include "picture/PictureImageCodec.h"
 #include "picture/PictureTanslateHistroyCell.h"
 #include "platform/core/Defaults.h"
+#include "records/PictureHistoryStore.h"
+#include "records/PictureImageCodec.h"
 #include "records/UserBaseModel.h"
 #include "support/TextPicture.h"
 

@@ -76,35 +76,35 @@ void PXGlobalOptionManager::saveField(const std::function<void(TranslateSettingM
 
 void PXGlobalOptionManager::setIsMicRelay(bool value)
 {
-    m_isMicRelay = value;
+    m_settings.isMicRelay = value;
     saveField([value](TranslateSettingModel& r) { r.isMicRelay = value; });
     NotificationCenter::instance().post(changTranslateSettingMic);
 }
 
 void PXGlobalOptionManager::setFontSize(qint64 value)
 {
-    m_fontSize = value;
+    m_settings.fontSize = value;
     saveField([value](TranslateSettingModel& r) { r.fontSize = value; });
     NotificationCenter::instance().post(changTranslateSetting);
 }
 
-void PXGlobalOptionManager::setIsShowBilingual(qint64 value)
+void PXGlobalOptionManager::setIsShowBilingual(SubtitleDisplay value)
 {
-    m_isShowBilingual = value;
+    m_settings.isShowBilingual = value;
     saveField([value](TranslateSettingModel& r) { r.isShowBilingual = value; });
     NotificationCenter::instance().post(changTranslateSetting);
 }
 
 void PXGlobalOptionManager::setSubtitleLines(qint64 value)
 {
-    m_subtitleLines = value;
+    m_settings.subtitleLines = value;
     saveField([value](TranslateSettingModel& r) { r.subtitleLines = value; });
     NotificationCenter::instance().post(changTranslateSetting);
 }
 
 void PXGlobalOptionManager::setBackgroundColor(const QString& value)
 {
-    m_backgroundColor = value;
+    m_settings.backgroundColor = value;
     saveField([value](TranslateSettingModel& r) { r.backgroundColor = value; });
     translateWindow();
     applyBackground();
@@ -112,14 +112,14 @@ void PXGlobalOptionManager::setBackgroundColor(const QString& value)
 
 void PXGlobalOptionManager::setOriginalTextColor(const QString& value)
 {
-    m_originalTextColor = value;
+    m_settings.originalTextColor = value;
     saveField([value](TranslateSettingModel& r) { r.originalTextColor = value; });
     NotificationCenter::instance().post(changTranslateSetting);
 }
 
 void PXGlobalOptionManager::setTranslationTextColor(const QString& value)
 {
-    m_translationTextColor = value;
+    m_settings.translationTextColor = value;
     saveField([value](TranslateSettingModel& r) { r.translationTextColor = value; });
     NotificationCenter::instance().post(changTranslateSetting);
 }
@@ -129,7 +129,7 @@ void PXGlobalOptionManager::applyBackground()
     if (!m_translateWindow)
         return;
     // A text that is not a hex colour keeps the window's current colour.
-    if (const std::optional<QColor> color = hexColor(m_backgroundColor, subtitleBackgroundAlpha))
+    if (const std::optional<QColor> color = hexColor(m_settings.backgroundColor, subtitleBackgroundAlpha))
         m_translateWindow->setBackgroundColor(*color);
 }
 
@@ -141,8 +141,9 @@ WindowHost* PXGlobalOptionManager::translateWindow()
     window->setObjectName(QStringLiteral("translateWindow"));
     window->setHidesOnClose(true);
     window->setStyleMask(15);
-    window->setBackgroundColor(hexColor(m_backgroundColor, subtitleBackgroundAlpha)
-                                   .value_or(hexColor(QStringLiteral("#1D1E1F"), subtitleBackgroundAlpha).value()));
+    window->setBackgroundColor(
+        hexColor(m_settings.backgroundColor, subtitleBackgroundAlpha)
+            .value_or(hexColor(TranslateSettingModel().backgroundColor, subtitleBackgroundAlpha).value()));
     const QSize size(900, 200);
     ViewController* screen = content(ScreenTable::shared().translateContent, QStringLiteral("translateWindow"), size);
     screen->setPreferredContentSize(size);
@@ -215,11 +216,5 @@ void PXGlobalOptionManager::reset()
 {
     delete m_translateWindow.data();
     delete m_settingWindow.data();
-    m_isMicRelay = false;
-    m_fontSize = 12;
-    m_isShowBilingual = 2;
-    m_subtitleLines = 1;
-    m_backgroundColor = QStringLiteral("#1D1E1F");
-    m_originalTextColor = QStringLiteral("#DEDEDE");
-    m_translationTextColor = QStringLiteral("#DEDEDE");
+    m_settings = TranslateSettingModel();
 }

@@ -30,19 +30,21 @@ public:
     // True while a live session runs: the program's live session answers.
     bool isTranslate() const;
 
-    bool isMicRelay() const { return m_isMicRelay; }
+    // The subtitle settings as the fields hold them now.
+    const TranslateSettingModel& settings() const { return m_settings; }
+    bool isMicRelay() const { return m_settings.isMicRelay; }
     void setIsMicRelay(bool value);
-    qint64 fontSize() const { return m_fontSize; }
+    qint64 fontSize() const { return m_settings.fontSize; }
     void setFontSize(qint64 value);
-    qint64 isShowBilingual() const { return m_isShowBilingual; }
-    void setIsShowBilingual(qint64 value);
-    qint64 subtitleLines() const { return m_subtitleLines; }
+    SubtitleDisplay isShowBilingual() const { return m_settings.isShowBilingual; }
+    void setIsShowBilingual(SubtitleDisplay value);
+    qint64 subtitleLines() const { return m_settings.subtitleLines; }
     void setSubtitleLines(qint64 value);
-    QString backgroundColor() const { return m_backgroundColor; }
+    QString backgroundColor() const { return m_settings.backgroundColor; }
     void setBackgroundColor(const QString& value);
-    QString originalTextColor() const { return m_originalTextColor; }
+    QString originalTextColor() const { return m_settings.originalTextColor; }
     void setOriginalTextColor(const QString& value);
-    QString translationTextColor() const { return m_translationTextColor; }
+    QString translationTextColor() const { return m_settings.translationTextColor; }
     void setTranslationTextColor(const QString& value);
 
     // The subtitle window (900 x 200, centred, 100 above the bottom of the
@@ -76,13 +78,9 @@ private:
     void saveField(const std::function<void(TranslateSettingModel&)>& apply);
     void applyBackground();
 
-    bool m_isMicRelay = false;
-    qint64 m_fontSize = 12;
-    qint64 m_isShowBilingual = 2;
-    qint64 m_subtitleLines = 1;
-    QString m_backgroundColor = QStringLiteral("#1D1E1F");
-    QString m_originalTextColor = QStringLiteral("#DEDEDE");
-    QString m_translationTextColor = QStringLiteral("#DEDEDE");
+    // The fields: a new record's values until a setter or the stored
+    // record changes them.
+    TranslateSettingModel m_settings;
     QPointer<WindowHost> m_translateWindow;
     QPointer<WindowHost> m_settingWindow;
 };

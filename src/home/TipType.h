@@ -1,14 +1,19 @@
 #pragma once
 
-// The notices TipVC shows (its type).
-enum class TipType {
+#include <QObject>
+
+// The notices TipVC shows (its type; the integer is the value). Declared to
+// the meta-object system so that logs print the name.
+namespace TipTypes {
+Q_NAMESPACE
+
+enum class TipType : int {
     mobileApp = 0, // get the mobile app; copies the site address
     latestVersion = 2, // already the latest version
     notLatestVersion = 3, // not the latest version; copies the site address
     subtitlesShared = 6, // live subtitles shared; copies the share link
 };
-
-constexpr int tipCode(TipType type)
-{
-    return static_cast<int>(type);
+Q_ENUM_NS(TipType)
 }
+
+using TipTypes::TipType;

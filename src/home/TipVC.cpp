@@ -59,7 +59,7 @@ void TipVC::paintEvent(QPaintEvent*)
 
 void TipVC::configureTip()
 {
-    switch (static_cast<TipType>(type)) {
+    switch (type) {
     case TipType::mobileApp:
         m_tipLab->setText(QStringLiteral("请下载移动端App\n下载官网") + HomeLinks::siteURL());
         m_sureBtn->titleLab()->setText(QStringLiteral("复制链接"));
@@ -96,7 +96,7 @@ QString TipVC::shareLink() const
 
 void TipVC::didTap()
 {
-    const auto kind = static_cast<TipType>(type);
+    const TipType kind = type;
     QString text;
     if (kind == TipType::mobileApp || kind == TipType::notLatestVersion) {
         text = HomeLinks::siteURL();
@@ -122,7 +122,7 @@ void TipVC::didTap()
 
 void TipVC::didTap1()
 {
-    if (static_cast<TipType>(type) == TipType::subtitlesShared)
+    if (type == TipType::subtitlesShared)
         closeWindow();
     else
         detach();

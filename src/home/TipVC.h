@@ -18,7 +18,7 @@ class TipVC : public ViewController {
 public:
     TipVC(UserSession& users, const Endpoints& endpoints, QWidget* parent = nullptr);
 
-    int type = tipCode(TipType::mobileApp);
+    TipType type = TipType::mobileApp;
     void configureTip();
 
     QLabel* tip1Lab() const { return m_tip1Lab; }
@@ -31,7 +31,7 @@ public:
     void didTap1();
     void copyToPasteboard(const QString& text);
 
-    // The link the type-6 button copies for the stored user, or "" when no
+    // The link the subtitlesShared button copies for the stored user, or "" when no
     // user is stored.
     QString shareLink() const;
 

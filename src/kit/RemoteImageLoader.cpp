@@ -1,9 +1,9 @@
 #include "kit/RemoteImageLoader.h"
 
 #include "kit/ImageView.h"
+#include "platform/core/ImageBytes.h"
 #include "platform/core/Log.h"
 #include "platform/core/ServiceSlot.h"
-#include "platform/ui/ImageBytes.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>

@@ -75,7 +75,7 @@ PXTranslatePagerVC::PXTranslatePagerVC(QWidget* parent)
     , isPlaying(m_session->playing)
     , m_views(this, m_session->rows(),
           {
-              .optionMenu = [this](int code) { handleOptionMenu(code); },
+              .optionMenu = [this](int code) { handleOptionMenu(static_cast<TranslateOptionView::Code>(code)); },
               .collapse = [this] { didTap(); },
               .typeChosen = [this] { toSelct(); },
               .sourceChosen = [this] { toSelctLeft(); },
@@ -191,31 +191,31 @@ void PXTranslatePagerVC::hideEvent(QHideEvent* event)
 
 int PXTranslatePagerVC::languageListType() const
 {
-    if (translationType != superPrecision && SystemSysSwitchModel::usesOperatorRecognizer(switchModel))
+    if (translationType != TranslationType::superPrecision && SystemSysSwitchModel::usesOperatorRecognizer(switchModel))
         return 1;
     return 4;
 }
 
 QString PXTranslatePagerVC::sourceKey() const
 {
-    return translationType == superPrecision ? PersistKeys::LanguageKeys::leftTcSModel
-                                             : PersistKeys::LanguageKeys::leftTcHModel;
+    return translationType == TranslationType::superPrecision ? PersistKeys::LanguageKeys::leftTcSModel
+                                                              : PersistKeys::LanguageKeys::leftTcHModel;
 }
 
 QString PXTranslatePagerVC::targetKey() const
 {
-    return translationType == superPrecision ? PersistKeys::LanguageKeys::rightTcSModel
-                                             : PersistKeys::LanguageKeys::rightTcHModel;
+    return translationType == TranslationType::superPrecision ? PersistKeys::LanguageKeys::rightTcSModel
+                                                              : PersistKeys::LanguageKeys::rightTcHModel;
 }
 
 QString PXTranslatePagerVC::defaultSourceTitle() const
 {
-    return translationType == superPrecision ? QStringLiteral("英语（美国）") : QStringLiteral("英语");
+    return translationType == TranslationType::superPrecision ? QStringLiteral("英语（美国）") : QStringLiteral("英语");
 }
 
 QString PXTranslatePagerVC::defaultTargetTitle() const
 {
-    return translationType == superPrecision ? QStringLiteral("简体中文") : QStringLiteral("中文");
+    return translationType == TranslationType::superPrecision ? QStringLiteral("简体中文") : QStringLiteral("中文");
 }
 
 void PXTranslatePagerVC::requestLanguageList(int isOriginal, int type)
@@ -284,7 +284,7 @@ void PXTranslatePagerVC::toSelct()
     const int index = optionView()->typeBtn()->currentIndex();
     if (index < 0)
         return;
-    translationType = index;
+    translationType = static_cast<TranslationType>(index);
     const int type = languageListType();
     requestLanguageList(1, type);
     requestLanguageList(2, type);
@@ -345,23 +345,23 @@ void PXTranslatePagerVC::pinWindowOnTop()
     setWindowLevel(overlayLevel);
 }
 
-void PXTranslatePagerVC::handleOptionMenu(int code)
+void PXTranslatePagerVC::handleOptionMenu(TranslateOptionView::Code code)
 {
     switch (code) {
-    case TranslateOptionView::header:
+    case TranslateOptionView::Code::header:
         PXGlobalOptionManager::shared().showHomePage();
         break;
-    case TranslateOptionView::start:
+    case TranslateOptionView::Code::start:
         m_session->press();
         break;
-    case TranslateOptionView::setting:
+    case TranslateOptionView::Code::setting:
         // Above this window, which is kept on top of the others.
         PXGlobalOptionManager::shared().settingWindow()->deminiaturizeAbove(this);
         break;
-    case TranslateOptionView::top:
+    case TranslateOptionView::Code::top:
         setWindowLevel(windowLevel() != normalLevel ? normalLevel : overlayLevel);
         break;
-    case TranslateOptionView::share:
+    case TranslateOptionView::Code::share:
         if (isPlaying) {
             openLiveShare();
         } else {
@@ -402,10 +402,11 @@ bool PXTranslatePagerVC::languagesReady() const
     return hasSource && hasTarget;
 }
 
-QString PXTranslatePagerVC::historyLabel(int type)
+QString PXTranslatePagerVC::historyLabel(TranslationType type)
 {
     static const QStringList labels = { QStringLiteral("超精"), QStringLiteral("高精"), QStringLiteral("精准") };
-    return type >= 0 && type < labels.size() ? labels[type] : QString();
+    const int index = static_cast<int>(type);
+    return index >= 0 && index < labels.size() ? labels[index] : QString();
 }
 
 QString PXTranslatePagerVC::historyTitle() const
@@ -433,10 +434,10 @@ bool PXTranslatePagerVC::beginSession()
         leftModel = leftLanguages[source];
     if (target >= 0 && target < rightLanguages.size())
         rightModel = rightLanguages[target];
-    translationType = std::max(0, optionView()->typeBtn()->currentIndex());
+    translationType = static_cast<TranslationType>(std::max(0, optionView()->typeBtn()->currentIndex()));
 
     LiveSessionConfig config;
-    if (translationType == superPrecision)
+    if (translationType == TranslationType::superPrecision)
         config.engine = LiveEngineKind::cloudTranslation;
     else if (SystemSysSwitchModel::usesOperatorRecognizer(switchModel))
         config.engine = LiveEngineKind::operatorRecognizer;

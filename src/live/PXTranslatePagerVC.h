@@ -3,6 +3,7 @@
 #include "live/InterpretingViews.h"
 #include "live/LanguageListLoader.h"
 #include "live/LiveWindowPlacement.h"
+#include "live/TranslateOptionView.h"
 #include "platform/core/Json.h"
 #include "platform/ui/ViewController.h"
 #include "records/LanguageListModel.h"
@@ -21,7 +22,6 @@ class LiveWindowSession;
 class LoadingView;
 class SubtitleRows;
 class SubtitleTableView;
-class TranslateOptionView;
 class WindowHost;
 
 // The floating interpreting window's content: the option bar over the
@@ -40,8 +40,9 @@ class PXTranslatePagerVC : public ViewController {
     LiveWindowSession* const m_session;
 
 public:
-    // The engine types of the pop-up.
-    enum TranslationType { superPrecision = 0, highPrecision = 1 };
+    // The engine types of the pop-up (its item index is the value).
+    enum class TranslationType : int { superPrecision = 0, highPrecision = 1 };
+    Q_ENUM(TranslationType)
     // Window levels: normal and the overlay level kept on top.
     static constexpr int normalLevel = LiveWindowPlacement::normalLevel;
     static constexpr int overlayLevel = LiveWindowPlacement::overlayLevel;
@@ -60,7 +61,7 @@ public:
     int timeStr() const;
     QString fileName() const;
     std::optional<SystemSysSwitchModel> switchModel;
-    int translationType = superPrecision;
+    TranslationType translationType = TranslationType::superPrecision;
     QList<LanguageListModel> leftLanguages;
     QList<LanguageListModel> rightLanguages;
     std::optional<LanguageListModel> leftModel;
@@ -91,7 +92,7 @@ public:
     void toChangeMic();
     void toChangeFontsize();
 
-    void handleOptionMenu(int code);
+    void handleOptionMenu(TranslateOptionView::Code code);
     void requestLanguageList(int isOriginal, int type);
     void handleLanguageList(FResponseStatus status, const Json& json, int isOriginal);
     void fillSourceLanguages();
@@ -130,7 +131,7 @@ public:
     int tableLeft() const { return m_views.tableLeft(); }
 
     // "超精", "高精" or "精准" for an engine type.
-    static QString historyLabel(int type);
+    static QString historyLabel(TranslationType type);
     QString historyTitle() const;
 
 protected:

@@ -24,7 +24,7 @@ TranslateOptionView::TranslateOptionView(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     new AnchorLayout(this);
 
-    m_headerImg = makeIcon(QStringLiteral("translate_user"), header, true);
+    m_headerImg = makeIcon(QStringLiteral("translate_user"), int(Code::header), true);
     ViewExt::setCornerRadiusEx(m_headerImg, 10);
     m_timeLab = makeLabel(QStringLiteral("0s"));
     // The clock changes text while shown ("0s", then "00:00:03"): a width
@@ -35,7 +35,7 @@ TranslateOptionView::TranslateOptionView(QWidget* parent)
     m_bgView = makeBackground(this);
     m_bgV1iew = makeBackground(this);
     m_bgV2iew = makeBackground(m_bgView);
-    m_changeImg = makeIcon(QStringLiteral("translate_change"), change, true, m_bgView);
+    m_changeImg = makeIcon(QStringLiteral("translate_change"), int(Code::change), true, m_bgView);
     m_bgV3iew = makeBackground(m_bgView);
     m_sourceBtn = makePopUp(m_bgV2iew);
     m_targetBtn = makePopUp(m_bgV3iew);
@@ -48,17 +48,17 @@ TranslateOptionView::TranslateOptionView(QWidget* parent)
     m_downImg = makeIcon(QStringLiteral("down"), -1, false, m_bgV1iew);
 
     m_startBtn = new CustomButton(this);
-    m_startBtn->tagIndex = start;
+    m_startBtn->tagIndex = int(Code::start);
     m_startBtn->styleFilled(Qt::white, 20, QStringLiteral("开始"), systemFont14(), Qt::black);
     m_startBtn->iconImg()->hide();
     ClickRecognizer::attach(m_startBtn, [this](ClickRecognizer& r) { didTap1(qobject_cast<CustomButton*>(r.view())); });
 
-    m_historyImg = makeIcon(QStringLiteral("translate_lsjl"), history, true);
+    m_historyImg = makeIcon(QStringLiteral("translate_lsjl"), int(Code::history), true);
     m_historyImg->setGeometry(0, 0, 0, 0);
     m_historyImg->hide();
-    m_settingImg = makeIcon(QStringLiteral("translate_setting"), setting, true);
-    m_topImg = makeIcon(QStringLiteral("translate_up"), top, true);
-    m_shareImg = makeIcon(QStringLiteral("translate_fx"), share, true);
+    m_settingImg = makeIcon(QStringLiteral("translate_setting"), int(Code::setting), true);
+    m_topImg = makeIcon(QStringLiteral("translate_up"), int(Code::top), true);
+    m_shareImg = makeIcon(QStringLiteral("translate_fx"), int(Code::share), true);
 
     // Stacking: the pop-ups' own arrows and icons above them.
     m_down1Img->raise();
@@ -148,7 +148,7 @@ void TranslateOptionView::didTap(QWidget* icon)
     const int tag = tagOf(icon);
     if (tag < 0)
         return;
-    if (tag == top) {
+    if (tag == int(Code::top)) {
         isTop = !isTop;
         if (didSelectItem1)
             didSelectItem1(isTop);

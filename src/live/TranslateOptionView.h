@@ -17,7 +17,9 @@ class OptionPopUpButton;
 class TranslateOptionView : public QWidget {
     Q_OBJECT
 public:
-    enum Code { header = 0, change = 2, start = 5, history = 7, setting = 8, top = 9, share = 10 };
+    // The codes of the bar's clicks (the integer is the value reported).
+    enum class Code : int { header = 0, change = 2, start = 5, history = 7, setting = 8, top = 9, share = 10 };
+    Q_ENUM(Code)
 
     explicit TranslateOptionView(QWidget* parent = nullptr);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/RowTable.h"
-#include "picture/PictureHistoryStore.h"
+#include "records/PictureHistoryStore.h"
 
 #include <QList>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/HomeCardFrame.h"
-#include "picture/PictureHistoryStore.h"
+#include "records/PictureHistoryStore.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "picture/PictureSaver.h"
 
-#include "picture/PictureImageCodec.h"
 #include "platform/core/Log.h"
 #include "platform/core/StoredFile.h"
 #include "platform/ui/FilePanel.h"
+#include "records/PictureImageCodec.h"
 
 #include <QPointer>
 #include <QWidget>

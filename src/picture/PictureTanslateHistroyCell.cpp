@@ -6,9 +6,9 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"
-#include "picture/PictureHistoryStore.h"
 #include "platform/core/Queue.h"
 #include "platform/ui/Anchors.h"
+#include "records/PictureHistoryStore.h"
 
 #include <QJsonObject>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kit/PaintedLayerView.h"
-#include "picture/PictureHistoryStore.h"
 #include "records/PictureHistoryModel.h"
+#include "records/PictureHistoryStore.h"
 
 #include <functional>
 #include <optional>

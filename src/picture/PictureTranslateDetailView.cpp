@@ -11,10 +11,10 @@
 #include "kit/TipAlertView.h"
 #include "kit/ViewExtensions.h"
 #include "picture/LookPictrueAlertView.h"
-#include "picture/PictureHistoryStore.h"
-#include "picture/PictureImageCodec.h"
 #include "picture/PictureSaver.h"
 #include "platform/ui/Anchors.h"
+#include "records/PictureHistoryStore.h"
+#include "records/PictureImageCodec.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

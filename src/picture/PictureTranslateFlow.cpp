@@ -9,7 +9,6 @@
 #include "kit/TipAlertView.h"
 #include "picture/LookPictrueAlertView.h"
 #include "picture/PictrueTranslateResView.h"
-#include "picture/PictureHistoryStore.h"
 #include "picture/PictureHistoryView.h"
 #include "picture/PictureTranslateDetailView.h"
 #include "picture/PictureTranslateView.h"
@@ -18,6 +17,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/ui/FilePanel.h"
+#include "records/PictureHistoryStore.h"
 
 #include <algorithm>
 

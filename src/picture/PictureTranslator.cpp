@@ -1,10 +1,10 @@
 #include "picture/PictureTranslator.h"
 
 #include "network/api/PictureApi.h"
-#include "picture/PictureImageCodec.h"
 #include "picture/PictureUploadLimits.h"
 #include "picture/ScreenTranslationModel.h"
 #include "platform/core/Json.h"
+#include "records/PictureImageCodec.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -75,7 +75,7 @@ void wire(Program& program)
     table.translateContent = [] { return new PXTranslatePagerVC(); };
     table.shareTip = [&program] {
         auto* tip = new TipVC(program.userSession(), program.endpoints());
-        tip->type = 6;
+        tip->type = TipType::subtitlesShared;
         tip->configureTip();
         return tip;
     };

@@ -1,8 +1,8 @@
 #include "program/SettingsFileMove.h"
 
-#include "picture/PictureHistoryStore.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
+#include "records/PictureHistoryStore.h"
 #include "records/SavedSessionStore.h"
 
 #include <QFutureWatcher>

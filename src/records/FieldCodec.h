@@ -10,7 +10,9 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <limits>
 #include <optional>
+#include <type_traits>
 
 // How one member type is read and written. Three ways of reading:
 // - strict (stored records): through StrictObject, where a missing key or a
@@ -97,6 +99,43 @@ template <> struct FieldCodec<bool> {
     }
     static void readReply(const Json& j, bool& out) { out = j.boolean(); }
     static void write(QJsonObject& o, const QString& key, bool v) { o.insert(key, v); }
+};
+
+// An integer code declared as an enum: stored as its integer, and read back
+// to the same value, named or not, so that a stored code is written back
+// exactly as it was; an integer outside the enum's range counts as another
+// kind.
+template <class E>
+requires std::is_enum_v<E>
+struct FieldCodec<E> {
+    using Int = std::underlying_type_t<E>;
+    static std::optional<E> fromInteger(qint64 v)
+    {
+        if (v < qint64(std::numeric_limits<Int>::min()) || v > qint64(std::numeric_limits<Int>::max()))
+            return std::nullopt;
+        return static_cast<E>(static_cast<Int>(v));
+    }
+    static bool read(StrictObject& o, const QString& key, E& out)
+    {
+        const std::optional<E> value = fromInteger(o.integer(key));
+        if (!value)
+            return false;
+        out = *value;
+        return true;
+    }
+    static bool readLenient(const QJsonValue& v, E& out)
+    {
+        qint64 integer = 0;
+        if (!FieldCodec<qint64>::readLenient(v, integer))
+            return false;
+        const std::optional<E> value = fromInteger(integer);
+        if (!value)
+            return false;
+        out = *value;
+        return true;
+    }
+    static void readReply(const Json& j, E& out) { out = fromInteger(j.toInt()).value_or(out); }
+    static void write(QJsonObject& o, const QString& key, E v) { o.insert(key, qint64(v)); }
 };
 
 // A nested record: an object read and written through its own table.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/RecordField.h"
+#include "records/SubtitleDisplay.h"
 
 #include <QJsonValue>
 #include <QString>
@@ -12,7 +13,7 @@
 struct TranslateSettingModel {
     bool isMicRelay = false;
     qint64 fontSize = 12;
-    qint64 isShowBilingual = 2;
+    SubtitleDisplay isShowBilingual = SubtitleDisplay::bilingual;
     QString backgroundColor = QStringLiteral("#1D1E1F");
     QString originalTextColor = QStringLiteral("#DEDEDE");
     QString translationTextColor = QStringLiteral("#DEDEDE");

@@ -5,9 +5,9 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "platform/ui/Anchors.h"
+#include "records/SavedSessionList.h"
 #include "settings/RowTableView.h"
 #include "settings/SavedSessionActions.h"
-#include "settings/SavedSessionList.h"
 #include "settings/SubtitleExportView.h"
 
 #include <QLabel>

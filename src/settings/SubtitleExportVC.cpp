@@ -2,9 +2,9 @@
 
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
+#include "records/SavedSessionList.h"
 #include "settings/RowTableView.h"
 #include "settings/SavedSessionActions.h"
-#include "settings/SavedSessionList.h"
 #include "settings/SubtitleExportView.h"
 
 #include <QDir>

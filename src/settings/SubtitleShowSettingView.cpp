@@ -20,5 +20,5 @@ void SubtitleShowSettingView::didTap(int index)
 {
     setSelectIndex(index);
     applySelection();
-    PXGlobalOptionManager::shared().setIsShowBilingual(index);
+    PXGlobalOptionManager::shared().setIsShowBilingual(static_cast<SubtitleDisplay>(index));
 }

@@ -70,11 +70,12 @@ TEST_F(GlobalOptions, StartsWithTheDefaults)
     EXPECT_FALSE(options().isTranslate());
     EXPECT_FALSE(options().isMicRelay());
     EXPECT_EQ(options().fontSize(), 12);
-    EXPECT_EQ(options().isShowBilingual(), 2);
+    EXPECT_EQ(options().isShowBilingual(), SubtitleDisplay(2));
     EXPECT_EQ(options().subtitleLines(), 1);
     EXPECT_EQ(options().backgroundColor(), "#1D1E1F");
     EXPECT_EQ(options().originalTextColor(), "#DEDEDE");
     EXPECT_EQ(options().translationTextColor(), "#DEDEDE");
+    EXPECT_EQ(options().settings(), TranslateSettingModel());
     EXPECT_FALSE(options().hasTranslateWindow());
     EXPECT_FALSE(options().hasSettingWindow());
 }
@@ -92,8 +93,8 @@ TEST_F(GlobalOptions, EachFieldSavesOnlyItselfIntoTheUsersRecordAndPostsItsNotif
         { "fontSize", [] { options().setFontSize(16); }, [](TranslateSettingModel& m) { m.fontSize = 16; }, 1, 0 },
         { "isMicRelay", [] { options().setIsMicRelay(true); }, [](TranslateSettingModel& m) { m.isMicRelay = true; }, 0,
             1 },
-        { "isShowBilingual", [] { options().setIsShowBilingual(0); },
-            [](TranslateSettingModel& m) { m.isShowBilingual = 0; }, 1, 0 },
+        { "isShowBilingual", [] { options().setIsShowBilingual(SubtitleDisplay(0)); },
+            [](TranslateSettingModel& m) { m.isShowBilingual = SubtitleDisplay(0); }, 1, 0 },
         { "subtitleLines", [] { options().setSubtitleLines(3); }, [](TranslateSettingModel& m) { m.subtitleLines = 3; },
             1, 0 },
         { "originalTextColor", [] { options().setOriginalTextColor("#77B971"); },
@@ -189,6 +190,8 @@ TEST_F(GlobalOptions, OpenTranslateWindowLoadsTheStoredRecordAndShowsTheWindow)
     EXPECT_EQ(posts.setting, 5);
     EXPECT_EQ(posts.mic, 1);
     EXPECT_EQ(stored("translateSetting9"), record);
+    // The object holds the record as it was read, every field of it.
+    EXPECT_EQ(options().settings(), record);
 
     WindowHost* window = options().translateWindow();
     EXPECT_TRUE(window->isVisible());

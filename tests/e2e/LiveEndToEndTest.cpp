@@ -81,7 +81,7 @@ TEST_F(Audio_LiveEndToEnd, TwoSpokenSentencesBecomeTwoRowsAndASavedRecord)
     EXPECT_EQ(bar->equipmentLab()->text(), "系统声音");
     ASSERT_TRUE(vc->leftModel && vc->rightModel);
 
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     ASSERT_TRUE(vc->isPlaying);
     ASSERT_TRUE(TestEnv::waitFor([] { return LiveSession::shared().state() == LiveSessionState::running; }, kWaitMs));
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "结束");
@@ -117,7 +117,7 @@ TEST_F(Audio_LiveEndToEnd, TwoSpokenSentencesBecomeTwoRowsAndASavedRecord)
     }
     EXPECT_NE(bar->timeLab()->text(), "00:00:00");
 
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
     ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
     const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();

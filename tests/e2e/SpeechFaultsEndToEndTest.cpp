@@ -57,7 +57,7 @@ protected:
         PXGlobalOptionManager::shared().setIsMicRelay(false);
         vc = openInterpretingWindow();
         ASSERT_FALSE(HasFailure());
-        vc->handleOptionMenu(TranslateOptionView::start);
+        vc->handleOptionMenu(TranslateOptionView::Code::start);
         ASSERT_TRUE(vc->isPlaying);
         ASSERT_TRUE(
             TestEnv::waitFor([] { return LiveSession::shared().state() == LiveSessionState::running; }, kWaitMs));
@@ -127,7 +127,7 @@ TEST_F(Audio_SpeechFaultsEndToEnd, SessionSurvivesADroppedConnectionAndKeepsItsR
         EXPECT_GE(server.lines().filter(QRegularExpression(R"(^\[speech\] (recognition|translation) )")).size(), 2);
 
         const int rows = int(vc->dataArr().size());
-        vc->handleOptionMenu(TranslateOptionView::start);
+        vc->handleOptionMenu(TranslateOptionView::Code::start);
         ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
         const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
         ASSERT_EQ(records.size(), before + 1);
@@ -195,7 +195,7 @@ TEST_F(Audio_SpeechFaultsEndToEnd, SentenceCutByADropIsSavedWholeAndOnce)
     EXPECT_TRUE(LiveSession::shared().interruptionMessage().isEmpty());
     EXPECT_GE(server.lines().filter(QRegularExpression(R"(^\[speech\] (recognition|translation) )")).size(), 2);
 
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
     const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
     ASSERT_EQ(records.size(), before + 1);
@@ -232,7 +232,7 @@ TEST_F(Audio_SpeechFaultsEndToEnd, AnswerThatComesAfterTheStopIsSaved)
     EXPECT_EQ(finalRows(), 0);
     QElapsedTimer sinceStop;
     sinceStop.start();
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     TestEnv::spin(2000);
     // Still waiting for the answer: nothing saved yet, no new start.
     EXPECT_EQ(LiveSession::shared().state(), LiveSessionState::stopping);

@@ -64,7 +64,7 @@ TEST_F(HomeScreenshots, HomeWindowAndEachCard)
 
     WindowHost sheetWindow;
     auto* sheet = new TipVC(program().userSession(), program().endpoints());
-    sheet->type = 6;
+    sheet->type = TipType(6);
     sheet->configureTip();
     sheetWindow.setContentController(sheet);
     sheetWindow.show();

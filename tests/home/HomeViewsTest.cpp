@@ -413,7 +413,7 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         TipVC sheet(users, endpoints);
-        sheet.type = c.type;
+        sheet.type = TipType(c.type);
         sheet.configureTip();
         EXPECT_EQ(sheet.sureBtn()->isHidden(), !c.button);
         EXPECT_EQ(sheet.closeImg()->isHidden(), !c.close);
@@ -428,7 +428,7 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
     UserBaseModel::store(user("42"));
     WindowHost holder;
     auto* sheet = new TipVC(users, endpoints);
-    sheet->type = 6;
+    sheet->type = TipType(6);
     sheet->configureTip();
     holder.setContentController(sheet);
     holder.show();

@@ -199,7 +199,7 @@ TEST_F(PXTranslatePagerVCTest, SettingsChangeTheRowsAtOnce)
     EXPECT_EQ(cell->targetLab()->font().pixelSize(), 24);
 
     options.setOriginalTextColor("#FF0000");
-    options.setIsShowBilingual(0);
+    options.setIsShowBilingual(SubtitleDisplay(0));
     cell = qobject_cast<TranslateCell*>(vc->mTableView()->viewAtRow(0));
     EXPECT_EQ(TranscriptCell::textColor(cell->sourceLab()), QColor("#FF0000"));
     EXPECT_TRUE(cell->sourceLab()->isHidden());
@@ -217,7 +217,7 @@ TEST_F(PXTranslatePagerVCTest, StartIsRefusedWithoutLanguagesOrWhileAnotherSessi
     open(false);
     ASSERT_TRUE(peer.waitForRequests(2));
     TestEnv::spin(100);
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_EQ(ProgressHUD::shared().status(), "语言列表加载失败，请稍后重试");
     EXPECT_TRUE(engineKinds.isEmpty());
@@ -225,7 +225,7 @@ TEST_F(PXTranslatePagerVCTest, StartIsRefusedWithoutLanguagesOrWhileAnotherSessi
     holdAnotherSession();
     vc->leftModel = LanguageListModel();
     vc->rightModel = LanguageListModel();
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
     LiveSession::shared().stop();
@@ -236,7 +236,7 @@ TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
     scriptLanguages(peer, sources(), targets());
     open();
     TranslateOptionView* bar = vc->optionView();
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_TRUE(vc->isPlaying);
     EXPECT_TRUE(PXGlobalOptionManager::shared().isTranslate());
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "结束");
@@ -248,8 +248,8 @@ TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
     EXPECT_EQ(engineKinds, QList<int>({ 0 }));
     ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
     // Keeping the window on top (it re-shows the window) does not end the session.
-    vc->handleOptionMenu(TranslateOptionView::top);
-    vc->handleOptionMenu(TranslateOptionView::top);
+    vc->handleOptionMenu(TranslateOptionView::Code::top);
+    vc->handleOptionMenu(TranslateOptionView::Code::top);
     EXPECT_TRUE(LiveSession::shared().isActive());
 
     engine->delegate->engineResult("Hello", "你好", false);
@@ -260,7 +260,7 @@ TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
     EXPECT_TRUE(bar->startBtn()->titleLab()->isEnabled());
 
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
     EXPECT_EQ(vc->tipView()->tipLab()->text(), "结束保存中...");
@@ -288,12 +288,12 @@ TEST_F(PXTranslatePagerVCTest, TypeOneRunsTheOperatorOrTheCloudRecogniserByTheSw
         vc->optionView()->typeBtn()->setCurrentIndex(1);
         vc->toSelct();
         TestEnv::spin(100);
-        vc->handleOptionMenu(TranslateOptionView::start);
+        vc->handleOptionMenu(TranslateOptionView::Code::start);
         EXPECT_EQ(engineKinds,
             QList<int>({ gj == 2 ? int(LiveEngineKind::operatorRecognizer) : int(LiveEngineKind::cloudRecognition) }));
         EXPECT_EQ(vc->historyTitle(), "同声传译(麦克风)(高精)");
         TestEnv::spin(1600);
-        vc->handleOptionMenu(TranslateOptionView::start);
+        vc->handleOptionMenu(TranslateOptionView::Code::start);
         EXPECT_FALSE(LiveSession::shared().isActive());
         delete window.data();
     }
@@ -303,7 +303,7 @@ TEST_F(PXTranslatePagerVCTest, LostConnectionReturnsTheWindowToIdleAndSavesOnce)
 {
     scriptLanguages(peer, sources(), targets());
     open();
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
     engine->delegate->engineResult("One", "一", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
@@ -312,8 +312,8 @@ TEST_F(PXTranslatePagerVCTest, LostConnectionReturnsTheWindowToIdleAndSavesOnce)
     EXPECT_EQ(vc->optionView()->startBtn()->titleLab()->text(), "开始");
     EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
     TestEnv::spin(1600);
-    vc->handleOptionMenu(TranslateOptionView::start); // a new start, then its stop
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start); // a new start, then its stop
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
 }
 
@@ -324,7 +324,7 @@ TEST_F(PXTranslatePagerVCTest, TheEnginesReasonIsShownAsTheWindowGoesIdle)
 {
     scriptLanguages(peer, sources(), targets());
     open();
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
     ProgressHUD::shared().hide(false);
     auto delegate = engine->delegate;
@@ -352,19 +352,19 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     open();
     TranslateOptionView* bar = vc->optionView();
     const QString idleHint = vc->tipStrLab()->text();
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
     LiveSession::shared().tickElapsedTime();
     LiveSession::shared().tickElapsedTime();
     EXPECT_EQ(bar->timeLab()->text(), "00:00:02");
     TestEnv::spin(1600);
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     TestEnv::spin(1600);
     // The session that ran may be saved; the ones that never ran are not.
     const auto savedBefore = PersistKeys::historyListKey().read().size();
 
     engineReadyOnStart = false;
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     TestEnv::spin(100);
     EXPECT_EQ(LiveSession::shared().state(), LiveSessionState::starting);
     EXPECT_EQ(bar->timeLab()->text(), "00:00:00") << "the clock starts again at each start";
@@ -386,10 +386,10 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
 
     // Stopped by the user while connecting: the same quiet way back.
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     TestEnv::spin(1600);
     ASSERT_EQ(LiveSession::shared().state(), LiveSessionState::starting);
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->tipView()->isAttached());
     EXPECT_FALSE(LiveSession::shared().isActive());
     EXPECT_EQ(vc->tipStrLab()->text(), idleHint);
@@ -400,7 +400,7 @@ TEST_F(PXTranslatePagerVCTest, ClosingTheWindowStopsAndSavesTheSession)
 {
     scriptLanguages(peer, sources(), targets());
     open();
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
     engine->delegate->engineResult("One", "一", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
@@ -421,8 +421,8 @@ TEST_F(PXTranslatePagerVCTest, RowChangesAreSharedWhileSharingIsOn)
     changeParts([&](LiveSession::Parts& parts) { parts.share = [&](const QString& m) { sent << m; }; });
     scriptLanguages(peer, sources(), targets());
     open();
-    vc->handleOptionMenu(TranslateOptionView::start);
-    vc->handleOptionMenu(TranslateOptionView::share);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::share);
     EXPECT_EQ(opened, 1);
     ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
     engine->delegate->engineResult("Hi", "嗨", false);
@@ -511,12 +511,12 @@ TEST_F(PXTranslatePagerVCTest, AStoredLanguageMissingFromTheListGivesWayToTheLis
         EXPECT_EQ(vc->rightModel->name, c.expectedTarget);
 
         // The session runs with the pair on show.
-        vc->handleOptionMenu(TranslateOptionView::start);
+        vc->handleOptionMenu(TranslateOptionView::Code::start);
         ASSERT_TRUE(vc->isPlaying);
         EXPECT_EQ(vc->leftModel->name, c.expectedSource);
         EXPECT_EQ(vc->rightModel->name, c.expectedTarget);
         TestEnv::spin(1600);
-        vc->handleOptionMenu(TranslateOptionView::start);
+        vc->handleOptionMenu(TranslateOptionView::Code::start);
         delete window.data();
     }
 }
@@ -539,7 +539,7 @@ TEST_F(PXTranslatePagerVCTest, NoticesShowOverTheInterpretingWindow)
     ProgressHUD::shared().hide(false);
 
     holdAnotherSession();
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
     EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
     LiveSession::shared().stop();
@@ -615,7 +615,7 @@ TEST_F(PXTranslatePagerVCTest, RowsKeepTheirIndentAndFitBelowTheBar)
         for (const qint64 size : { 12, 16, 20, 24 }) {
             for (const qint64 lines : { 1, 2, 3 }) {
                 SCOPED_TRACE(QString("mode %1, %2 px, %3 lines").arg(mode).arg(size).arg(lines).toStdString());
-                options.setIsShowBilingual(mode);
+                options.setIsShowBilingual(SubtitleDisplay(mode));
                 options.setFontSize(size);
                 options.setSubtitleLines(lines);
                 TestEnv::spin(10);
@@ -641,7 +641,7 @@ TEST_F(PXTranslatePagerVCTest, RowsKeepTheirIndentAndFitBelowTheBar)
             }
         }
     }
-    options.setIsShowBilingual(2);
+    options.setIsShowBilingual(SubtitleDisplay(2));
     options.setSubtitleLines(2);
     window->grab().save(QDir(TestEnv::outputDir()).filePath("live-rows-24px-2-lines.png"));
 
@@ -692,14 +692,14 @@ TEST_F(PXTranslatePagerVCTest, ASessionThatCannotBeSavedSaysSoAndKeepsItsRows)
     scriptLanguages(peer, sources(), targets());
     open();
     blockSessionStore();
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
     const QString fileName = LiveSession::shared().fileName();
     engine->delegate->engineResult("Hello world", "你好世界", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
 
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
     const QString notice = ProgressHUD::shared().status();
@@ -721,7 +721,7 @@ TEST_F(PXTranslatePagerVCTest, SystemSoundThatCannotBeCapturedIsRefusedAndCaptur
     PXGlobalOptionManager::shared().setIsMicRelay(false);
     setSystemSoundCheck(
         [] { return PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noSoundServer); });
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_EQ(ProgressHUD::shared().status(), "未检测到声音服务，无法使用系统声音");
     EXPECT_TRUE(engineKinds.isEmpty());
@@ -729,7 +729,7 @@ TEST_F(PXTranslatePagerVCTest, SystemSoundThatCannotBeCapturedIsRefusedAndCaptur
 
     // The microphone needs no sound check.
     PXGlobalOptionManager::shared().setIsMicRelay(true);
-    vc->handleOptionMenu(TranslateOptionView::start);
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_TRUE(vc->isPlaying);
     ASSERT_TRUE(TestEnv::waitFor([] { return LiveSession::shared().state() == LiveSessionState::running; }));
     ProgressHUD::shared().hide(false);

@@ -56,7 +56,7 @@ TEST_F(RowViews, DisplayModesHideALabelButKeepItsBand)
     for (const Mode m :
         { Mode { 0, false, true }, Mode { 1, true, false }, Mode { 2, true, true }, Mode { 7, true, true } }) {
         SCOPED_TRACE(m.mode);
-        options.setIsShowBilingual(m.mode);
+        options.setIsShowBilingual(SubtitleDisplay(m.mode));
         TranslateCell cell;
         cell.setModel(line("Original", "译文"));
         EXPECT_EQ(!cell.sourceLab()->isHidden(), m.source);

@@ -38,11 +38,11 @@ TEST_F(LiveScreenshots, IdleWindowRowsInEachModeAndTheOverlay)
     const QList<QPair<qint64, QString>> modes = { { 2, "live-window-bilingual.png" },
         { 0, "live-window-translation-only.png" }, { 1, "live-window-original-only.png" } };
     for (const auto& [mode, name] : modes) {
-        options.setIsShowBilingual(mode);
+        options.setIsShowBilingual(SubtitleDisplay(mode));
         save(window, name);
     }
 
-    options.setIsShowBilingual(2);
+    options.setIsShowBilingual(SubtitleDisplay(2));
     vc->tipView()->showOver(window, "语言加载中...");
     save(window, "live-window-overlay.png");
     vc->tipView()->dismiss();

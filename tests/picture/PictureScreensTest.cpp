@@ -9,7 +9,6 @@
 #include "kit/PopUpButton.h"
 #include "kit/TimedTip.h"
 #include "kit/standalone/TipTool.h"
-#include "picture/PictureHistoryStore.h"
 #include "picture/PictureHistoryTable.h"
 #include "picture/PictureTanslateHistroyCell.h"
 #include "picture/standalone/PictureDetailVC.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/WindowHost.h"
 #include "records/LanguageListModel.h"
 #include "records/PersistKeys.h"
+#include "records/PictureHistoryStore.h"
 
 #include <QClipboard>
 #include <QDir>

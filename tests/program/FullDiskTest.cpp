@@ -4,13 +4,13 @@
 // Each keeps what was stored whole, leaves no temporary file and says that
 // it failed. Every test runs itself again in a private mount namespace with
 // small tmpfs folders (skipped where the machine gives none).
-#include "picture/PictureHistoryStore.h"
-#include "picture/PictureImageCodec.h"
 #include "picture/PictureSaver.h"
 #include "platform/core/Defaults.h"
 #include "program/ProgramWiring.h"
 #include "program/SettingsFileMove.h"
 #include "records/PXHistoryListModel.h"
+#include "records/PictureHistoryStore.h"
+#include "records/PictureImageCodec.h"
 #include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"

@@ -96,7 +96,8 @@ QList<RecordCase> allRecords()
           R"("surperIndex":4,"time":"2023-12-14 16:00:01","timeStr":1702540801.5})";
 
     return {
-        recordCase("TranslateSettingModel", TranslateSettingModel { true, 20, 0, "#E8E8E8", "#77B971", "#6CBAF6", 3 },
+        recordCase("TranslateSettingModel",
+            TranslateSettingModel { true, 20, SubtitleDisplay(0), "#E8E8E8", "#77B971", "#6CBAF6", 3 },
             R"({"backgroundColor":"#E8E8E8","fontSize":20,"isMicRelay":true,"isShowBilingual":0,)"
             R"("originalTextColor":"#77B971","subtitleLines":3,"translationTextColor":"#6CBAF6"})"),
         recordCase("UserBaseModel",

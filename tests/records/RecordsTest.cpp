@@ -57,13 +57,13 @@ TEST(Records, SettingsRecordDefaultsAndStoredForm)
     const TranslateSettingModel defaults;
     EXPECT_FALSE(defaults.isMicRelay);
     EXPECT_EQ(defaults.fontSize, 12);
-    EXPECT_EQ(defaults.isShowBilingual, 2);
+    EXPECT_EQ(defaults.isShowBilingual, SubtitleDisplay(2));
     EXPECT_EQ(defaults.backgroundColor, "#1D1E1F");
     EXPECT_EQ(defaults.originalTextColor, "#DEDEDE");
     EXPECT_EQ(defaults.translationTextColor, "#DEDEDE");
     EXPECT_EQ(defaults.subtitleLines, 1);
 
-    TranslateSettingModel m { true, 20, 0, "#E8E8E8", "#77B971", "#6CBAF6", 3 };
+    TranslateSettingModel m { true, 20, SubtitleDisplay(0), "#E8E8E8", "#77B971", "#6CBAF6", 3 };
     expectStrictRecord(m,
         { "isMicRelay", "fontSize", "isShowBilingual", "backgroundColor", "originalTextColor", "translationTextColor",
             "subtitleLines" });

@@ -1,6 +1,6 @@
 #include "SavedSessionsFixture.h"
 #include "kit/HomeLayerView.h"
-#include "settings/SavedSessionList.h"
+#include "records/SavedSessionList.h"
 #include "settings/SessionExporter.h"
 #include "settings/SubtitleDetailAlertShareView.h"
 #include "settings/SubtitleDetailAlertView.h"

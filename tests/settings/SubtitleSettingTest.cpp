@@ -138,12 +138,12 @@ TEST_F(SubtitlePage, SeedingTable)
                 EXPECT_EQ(marked(p.fontView()), 0);
                 EXPECT_EQ(storedSettings()->fontSize, 12);
             } },
-        { "display 3 marks nothing and stores nothing", [] { options().setIsShowBilingual(3); },
+        { "display 3 marks nothing and stores nothing", [] { options().setIsShowBilingual(SubtitleDisplay(3)); },
             [](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.showView()), -1);
-                EXPECT_EQ(storedSettings()->isShowBilingual, 3);
+                EXPECT_EQ(storedSettings()->isShowBilingual, SubtitleDisplay(3));
             } },
-        { "display 0 marks the first", [] { options().setIsShowBilingual(0); },
+        { "display 0 marks the first", [] { options().setIsShowBilingual(SubtitleDisplay(0)); },
             [](SubtitleSettingVC& p) { EXPECT_EQ(marked(p.showView()), 0); } },
         { "lines 0 marks nothing and writes 0 back", [] { options().setSubtitleLines(0); },
             [](SubtitleSettingVC& p) {
@@ -221,12 +221,12 @@ TEST_F(SubtitlePage, ClicksWriteTheirValueAndRepeatedClicksPostAgain)
 
 TEST_F(SubtitlePage, DisplayPickerSeededWithNoChoiceStoresOnlyOnClick)
 {
-    options().setIsShowBilingual(3);
+    options().setIsShowBilingual(SubtitleDisplay(3));
     auto page = makePage();
     Posts posts;
     click(page->showView()->choice(2));
     EXPECT_EQ(marked(page->showView()), 2);
-    EXPECT_EQ(storedSettings()->isShowBilingual, 2);
+    EXPECT_EQ(storedSettings()->isShowBilingual, SubtitleDisplay(2));
     EXPECT_EQ(posts.setting, 1);
 }
 

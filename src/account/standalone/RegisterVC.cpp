@@ -9,8 +9,8 @@
 #include "kit/ProgressIndicatorLayer.h"
 #include "network/api/AccountApi.h"
 #include "network/api/UserRecordRefresh.h"
+#include "platform/core/ImageBytes.h"
 #include "platform/core/Json.h"
-#include "platform/ui/ImageBytes.h"
 #include "records/UserSession.h"
 
 #include <QImage>

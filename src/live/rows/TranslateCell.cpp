@@ -27,7 +27,7 @@ void TranslateCell::modelDidChange()
     setTextPixelSize(int(options.fontSize()));
     applyHexColor(sourceLab(), options.originalTextColor());
     applyHexColor(targetLab(), options.translationTextColor());
-    const qint64 mode = options.isShowBilingual();
-    sourceLab()->setVisible(mode != displayCode(SubtitleDisplay::translationOnly));
-    targetLab()->setVisible(mode != displayCode(SubtitleDisplay::originalOnly));
+    const SubtitleDisplay mode = options.isShowBilingual();
+    sourceLab()->setVisible(mode != SubtitleDisplay::translationOnly);
+    targetLab()->setVisible(mode != SubtitleDisplay::originalOnly);
 }

@@ -7,10 +7,10 @@
 #include "kit/Palette.h"
 #include "kit/Style.h"
 #include "kit/standalone/TipTool.h"
-#include "picture/PictureHistoryStore.h"
-#include "picture/PictureImageCodec.h"
 #include "picture/PictureSaver.h"
 #include "platform/ui/Anchors.h"
+#include "records/PictureHistoryStore.h"
+#include "records/PictureImageCodec.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "kit/BaseViewController.h"
-#include "picture/PictureHistoryStore.h"
 #include "picture/PictureHistoryTable.h"
 #include "picture/standalone/PictureDetailVC.h"
 #include "platform/ui/WindowHost.h"
+#include "records/PictureHistoryStore.h"
 
 #include <QPointer>
 

@@ -12,7 +12,6 @@
 #include "kit/TimedTip.h"
 #include "kit/ViewExtensions.h"
 #include "kit/standalone/TipTool.h"
-#include "picture/PictureHistoryStore.h"
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
 #include "picture/PictureTranslator.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/Anchors.h"
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
+#include "records/PictureHistoryStore.h"
 
 #include <QLabel>
 

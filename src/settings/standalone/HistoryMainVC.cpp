@@ -2,8 +2,8 @@
 
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
+#include "records/SavedSessionList.h"
 #include "settings/RowTableView.h"
-#include "settings/SavedSessionList.h"
 #include "settings/standalone/HistoryListCell.h"
 
 #include <algorithm>

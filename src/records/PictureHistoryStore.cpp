@@ -1,9 +1,9 @@
-#include "picture/PictureHistoryStore.h"
+#include "records/PictureHistoryStore.h"
 
-#include "picture/PictureImageCodec.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "platform/core/StoredFile.h"
+#include "records/PictureImageCodec.h"
 #include "records/UserKeys.h"
 
 #include <QBuffer>

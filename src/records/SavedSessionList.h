@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/PXHistoryListModel.h"
-#include "settings/SavedSessionRows.h"
+#include "records/SavedSessionRows.h"
 
 #include <QList>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/ui/ImageBytes.h"
+#include "platform/core/ImageBytes.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // settings file: moved to files without losing a picture, by the list's
 // first read and by the start-up's move off the GUI thread; and a stored
 // list of the wrong kind, kept.
-#include "PictureFixture.h"
-#include "picture/PictureHistoryStore.h"
-#include "picture/PictureImageCodec.h"
+#include "PictureHistoryFixture.h"
 #include "platform/core/Defaults.h"
+#include "records/PictureHistoryStore.h"
+#include "records/PictureImageCodec.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -36,7 +36,7 @@ struct DecodeLimit {
 // A picture larger than what Qt decodes by default (here the limit is made
 // 1 MiB, and the picture needs 4) is moved to its file whole, not erased; a
 // picture that does not decode at all stays inside its record as it was.
-TEST_F(PictureFixture, EarlierPicturesBeyondTheDecodeLimitOrNotDecodingAreKept)
+TEST_F(PictureHistory, EarlierPicturesBeyondTheDecodeLimitOrNotDecodingAreKept)
 {
     auto limit = std::make_unique<DecodeLimit>(1);
     PictureHistoryModel large = record(1, "1.0");
@@ -62,7 +62,7 @@ TEST_F(PictureFixture, EarlierPicturesBeyondTheDecodeLimitOrNotDecodingAreKept)
 
 // A stored picture history that is not a list (an object) is kept aside
 // under a key of its own, not written over by the next picture.
-TEST_F(PictureFixture, APictureHistoryOfTheWrongKindIsKeptAside)
+TEST_F(PictureHistory, APictureHistoryOfTheWrongKindIsKeptAside)
 {
     const QJsonObject odd { { "title", "not a list" }, { "n", 3 } };
     Defaults::instance().setValue(kList, odd);
@@ -84,7 +84,7 @@ TEST_F(PictureFixture, APictureHistoryOfTheWrongKindIsKeptAside)
 // The start-up's move: the files written off the GUI thread, then the list
 // takes the records that are still stored as they were; a record deleted
 // meanwhile leaves no files behind.
-TEST_F(PictureFixture, TheStartupMoveWritesPicturesOffTheGuiThread)
+TEST_F(PictureHistory, TheStartupMoveWritesPicturesOffTheGuiThread)
 {
     QJsonArray earlier;
     for (int i = 1; i <= 3; ++i)

@@ -1,6 +1,6 @@
-#include "picture/PictureImageCodec.h"
+#include "records/PictureImageCodec.h"
 
-#include "platform/ui/ImageBytes.h"
+#include "platform/core/ImageBytes.h"
 #include "records/PictureHistoryModel.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "settings/SavedSessionList.h"
+#include "records/SavedSessionList.h"
 
 #include "records/UserKeys.h"
 

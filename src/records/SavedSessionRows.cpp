@@ -1,4 +1,4 @@
-#include "settings/SavedSessionRows.h"
+#include "records/SavedSessionRows.h"
 
 #include <algorithm>
 #include <numeric>
