@@ -56,16 +56,16 @@ void writeSettings(const QString& home, int count, bool inSettings = false)
     UserBaseModel user;
     user.userId = QStringLiteral("bench");
     user.account = QStringLiteral("bench");
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     Defaults::instance().setString(PersistKeys::loginToken, QStringLiteral("bench-token"));
     Defaults::instance().setString(PersistKeys::toDayTime, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     if (inSettings) {
         QJsonArray list;
         for (const PXHistoryListModel& session : benchSessions(count))
             list.append(session.toJson());
-        Defaults::instance().setValue(PersistKeys::historyListKey().key, list);
+        Defaults::instance().setValue(PersistKeys::historyListKey(Defaults::instance()).key, list);
     } else {
-        PersistKeys::historyListKey().write(benchSessions(count));
+        PersistKeys::historyListKey(Defaults::instance()).write(benchSessions(count));
     }
 }
 

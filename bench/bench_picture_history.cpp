@@ -16,6 +16,7 @@
 #include "picture/PictureHistoryView.h"
 #include "picture/PictureTanslateHistroyCell.h"
 #include "platform/core/Defaults.h"
+#include "platform/ui/SystemDesktop.h"
 #include "records/PictureHistoryStore.h"
 #include "records/PictureImageCodec.h"
 #include "records/UserBaseModel.h"
@@ -50,7 +51,7 @@ void storeHistory()
 {
     UserBaseModel user;
     user.userId = QStringLiteral("900");
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     const QString oldText = *PictureImageCodec::encode(onePicture(1));
     const QString newText = *PictureImageCodec::encode(onePicture(2));
     QJsonArray array;
@@ -107,6 +108,13 @@ double openOnce(QWidget& host, PictureHistoryView& list, qint64& thumbnailsMs)
     return seconds;
 }
 
+// The desktop of the screens measured (they open no panel, quit nothing).
+class BenchDesktop : public SystemDesktop {
+public:
+    void quit() override { }
+    void showNotice(const QString&, QWidget*) override { }
+};
+
 void BM_FirstOpenAfterUpdate(benchmark::State& state)
 {
     QWidget host;
@@ -117,7 +125,8 @@ void BM_FirstOpenAfterUpdate(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         freshStore();
-        PictureHistoryView list;
+        BenchDesktop desktop;
+        PictureHistoryView list(desktop);
         state.ResumeTiming();
         state.SetIterationTime(openOnce(host, list, thumbnailsMs));
         rows = list.numberOfRows();
@@ -132,7 +141,8 @@ void BM_OpenHistoryToFirstPaint(benchmark::State& state)
     QWidget host;
     host.resize(980, 600);
     host.show();
-    PictureHistoryView list;
+    BenchDesktop desktop;
+    PictureHistoryView list(desktop);
     qint64 thumbnailsMs = 0;
     // The first open, with what it does once, is not counted here.
     freshStore();

@@ -9,6 +9,7 @@
 #include "BenchMain.h"
 #include "BenchSessions.h"
 #include "platform/core/Defaults.h"
+#include "platform/ui/SystemDesktop.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "records/PXHistoryListModel.h"
@@ -19,6 +20,7 @@
 #include "settings/SessionExporter.h"
 #include "settings/SubtitleExportVC.h"
 #include "settings/SubtitleExportView.h"
+#include "speech/audio/RecordingTool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,12 +63,19 @@ void storeSessions(int count)
 {
     UserBaseModel user;
     user.userId = QStringLiteral("bench");
-    UserBaseModel::store(user);
-    PersistKeys::historyListKey().write(benchSessions(count));
+    UserBaseModel::store(Defaults::instance(), user);
+    PersistKeys::historyListKey(Defaults::instance()).write(benchSessions(count));
 }
 
 // From asking the page to appear (it reads, sorts and shows the stored
 // list) until the list has been painted.
+// The desktop of the screens measured (they open no panel, quit nothing).
+class BenchDesktop : public SystemDesktop {
+public:
+    void quit() override { }
+    void showNotice(const QString&, QWidget*) override { }
+};
+
 void BM_OpenListOf10000Sessions(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -75,7 +84,9 @@ void BM_OpenListOf10000Sessions(benchmark::State& state)
     auto* main = new ViewController();
     main->setPreferredContentSize(QSize(900, 500));
     window.setContentController(main);
-    auto* page = new SubtitleExportVC(main);
+    BenchDesktop desktop;
+    RecordingTool recordings(RecordingTool::documentsPath());
+    auto* page = new SubtitleExportVC(desktop, recordings, main);
     page->setGeometry(200, 40, 700, 460);
     page->loadViewIfNeeded();
     page->show();

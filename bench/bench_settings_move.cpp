@@ -37,7 +37,7 @@ void BM_MoveSessionsOutOfTheSettingsFile(benchmark::State& state)
         Defaults::instance().reload();
         QElapsedTimer clock;
         clock.start();
-        const qsizetype moved = SavedSessionStore(kKey).entries().size();
+        const qsizetype moved = SavedSessionStore(Defaults::instance(), kKey).entries().size();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (moved != count || Defaults::instance().contains(kKey))
             state.SkipWithError("not every session was moved");

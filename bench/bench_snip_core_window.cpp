@@ -13,6 +13,7 @@
 //   Xvfb :199 -screen 0 1920x1080x24 & DISPLAY=:199 build/bench/bench_snip_core_window
 #include "BenchMain.h"
 #include "kit/ImageView.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/TesseractRecognizer.h"
@@ -95,7 +96,7 @@ struct Scene {
         UserBaseModel user;
         user.userId = QStringLiteral("1");
         user.account = QStringLiteral("bench");
-        UserBaseModel::store(user);
+        UserBaseModel::store(Defaults::instance(), user);
         dpy = XOpenDisplay(nullptr);
         window.waitUntilShown();
         spinUntil([] { return false; }, 200);

@@ -5,6 +5,7 @@
 // 1920 x 1080 screen:
 //   Xvfb :199 -screen 0 1920x1080x24 & DISPLAY=:199 build/bench/bench_snip_hotkey
 #include "BenchMain.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "records/UserBaseModel.h"
 #include "screen/SnipManager.h"
@@ -51,7 +52,7 @@ void BM_HotKeyToFrozenPanel(benchmark::State& state)
     UserBaseModel user;
     user.userId = QStringLiteral("1");
     user.account = QStringLiteral("bench");
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     auto key = HotKeyRegistrar::instance().add(
         QStringLiteral("J"), HotKeyRegistrar::Command, [] { SnipManager::shared().startCapture(); });
     Display* dpy = XOpenDisplay(nullptr);

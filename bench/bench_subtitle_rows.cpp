@@ -4,6 +4,7 @@
 // that 1,000 rows take on the heap (the row records, the table's
 // bookkeeping and the row views on screen).
 #include "BenchMain.h"
+#include "app/PXGlobalOptionManager.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateCell.h"
 #include "speech/session/SubtitleRows.h"
@@ -21,6 +22,7 @@ long heapBytes()
 }
 
 struct Window {
+    PXGlobalOptionManager options;
     SubtitleRows rows;
     SubtitleTableView table;
 
@@ -31,7 +33,7 @@ struct Window {
             [this](int row, QWidget* reusable) -> QWidget* {
                 auto* cell = qobject_cast<TranslateCell*>(reusable);
                 if (!cell)
-                    cell = new TranslateCell();
+                    cell = new TranslateCell(options);
                 if (const auto* line = rows.rowAt(row))
                     cell->setModel(*line);
                 return cell;

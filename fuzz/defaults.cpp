@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)defaults.string(PersistKeys::loginToken);
     (void)defaults.string(PersistKeys::loginUser);
     (void)defaults.string(PersistKeys::toDayTime);
-    (void)UserBaseModel::stored();
-    (void)SystemSysSwitchModel::stored();
-    (void)SystemSysSwitchModel::usesOperatorRecognizer(SystemSysSwitchModel::stored());
+    (void)UserBaseModel::stored(Defaults::instance());
+    (void)SystemSysSwitchModel::stored(Defaults::instance());
+    (void)SystemSysSwitchModel::usesOperatorRecognizer(SystemSysSwitchModel::stored(Defaults::instance()));
     for (const QString& key : { PersistKeys::LanguageKeys::leftTcSModel, PersistKeys::LanguageKeys::rightTcSModel,
              PersistKeys::LanguageKeys::leftTcHModel, PersistKeys::LanguageKeys::rightTcHModel,
              PersistKeys::LanguageKeys::ejLeftModel, PersistKeys::LanguageKeys::ejRightModel,
@@ -70,13 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
              PersistKeys::LanguageKeys::rightModel, PersistKeys::LanguageKeys::leftWdModel,
              PersistKeys::LanguageKeys::rightWdModel, PersistKeys::LanguageKeys::leftTpModel,
              PersistKeys::LanguageKeys::rightTpModel })
-        (void)LanguageListModel::stored(key);
-    const QList<SecretListModel> nodes = SecretNodeList::stored();
+        (void)LanguageListModel::stored(Defaults::instance(), key);
+    const QList<SecretListModel> nodes = SecretNodeList::stored(Defaults::instance());
     (void)SecretNodeList::firstOperatorNode(nodes);
     (void)SecretNodeList::operatorUsesAlternativeHosts(nodes);
-    (void)PersistKeys::translateSettingKey().read();
-    (void)PersistKeys::historyListKey().read();
-    (void)PersistKeys::pictureHistoryKey().read();
-    (void)PersistKeys::documentHistoryKey().read();
+    (void)PersistKeys::translateSettingKey(Defaults::instance()).read();
+    (void)PersistKeys::historyListKey(Defaults::instance()).read();
+    (void)PersistKeys::pictureHistoryKey(Defaults::instance()).read();
+    (void)PersistKeys::documentHistoryKey(Defaults::instance()).read();
     return 0;
 }

@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)socketCallBackStyleFromName(model.header->name);
     }
 
-    PXAliSocket socket;
+    // The recorder is never started: the socket's own start is replaced below.
+    static auto* recorders = new PXRecorderManager();
+    PXAliSocket socket(*recorders);
     socket.from = LanguageListModel();
     int reported = 0;
     socket.translateResultSubject = [&reported](const QString&, int kind) {

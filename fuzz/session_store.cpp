@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     QDir(SavedSessionStore::rootFolder()).removeRecursively();
     const QString outside = SavedSessionStore::rootFolder() + QStringLiteral("/outside.json");
-    SavedSessionStore store(QStringLiteral("historys"));
+    SavedSessionStore store(Defaults::instance(), QStringLiteral("historys"));
     FUZZ_CHECK(store.append(session(QStringLiteral("A"), 1)));
     const QString sound = store.entries().at(0).file;
     writeFile(outside, "outside");

@@ -42,12 +42,14 @@ int main(int argc, char* argv[])
     // The long-lived services, destroyed in reverse order when the event
     // loop has ended.
     Program program;
+    // A termination signal from here on runs the orderly end, also while
+    // the program is still starting.
+    ProgramWiring::installShutdownHandling(program, &instance);
     instance.listen([&program](const QString& message) { program.appDelegate().runInstanceMessage(message); });
     InterfaceFont::warmFontDatabase();
 
     StartupProbe::mark("application");
     ProgramWiring::wire(program);
-    ProgramWiring::installShutdownHandling(program, &instance);
     StartupProbe::mark("wired");
     program.appDelegate().startApplication();
     ProgramWiring::showStartNotices(program);
@@ -61,6 +63,6 @@ int main(int argc, char* argv[])
     // the program is up.
     if (command != KeyCommand::none)
         QTimer::singleShot(0, &app, [&program, command] { program.appDelegate().runKeyCommand(command); });
-    BenchProbe::runIfAsked();
+    BenchProbe::runIfAsked(program.desktop());
     return app.exec();
 }

@@ -16,8 +16,9 @@
 
 #include <QPushButton>
 
-AccountFormVC::AccountFormVC(AccountServices services, bool confirmOnce)
-    : m_services(services)
+AccountFormVC::AccountFormVC(Desktop& desktop, AccountServices services, bool confirmOnce)
+    : m_desktop(desktop)
+    , m_services(services)
     , m_confirmOnce(confirmOnce)
 {
     setPreferredContentSize(QSize(800, 550));
@@ -31,7 +32,7 @@ void AccountFormVC::viewDidLoad()
         takeChosenCountry();
     if (m_contactPanel) {
         QPointer<AccountFormVC> self(this);
-        HomeApi::contactList(this, [self](bool, const QList<ContactServiceModel>& entries) {
+        HomeApi::contactList(FNetworkTool::shared(), this, [self](bool, const QList<ContactServiceModel>& entries) {
             if (self)
                 self->fillContact(entries);
         });
@@ -67,7 +68,7 @@ void AccountFormVC::selectItem(FormTag tag)
         codeButtonClicked();
         break;
     case FormTag::back:
-        LoginFlow::backToLogin(m_services);
+        LoginFlow::backToLogin(m_desktop, m_services);
         break;
     case FormTag::confirm:
         if (!m_confirmOnce) {
@@ -112,7 +113,7 @@ QString AccountFormVC::newPasswordTip(const QString& password, const QString& co
 void AccountFormVC::refuse(const QString& message)
 {
     m_isStartRigster = false;
-    TipAlertView::shared().showMessage(message, this);
+    TipAlertView::of(*this).showMessage(message, this);
 }
 
 void AccountFormVC::requestCode(AccountCall call, const QJsonObject& parameters)
@@ -120,7 +121,7 @@ void AccountFormVC::requestCode(AccountCall call, const QJsonObject& parameters)
     if (m_codeButton)
         m_codeButton->setEnabled(false);
     QPointer<AccountFormVC> self(this);
-    call(parameters, [self](FResponseStatus status, const Json&, const QString&) {
+    call(FNetworkTool::shared(), parameters, [self](FResponseStatus status, const Json&, const QString&) {
         if (!self)
             return;
         if (status != FResponseStatus::success) {
@@ -135,7 +136,7 @@ void AccountFormVC::requestCode(AccountCall call, const QJsonObject& parameters)
 void AccountFormVC::sendMobileCode(const QString& mobile)
 {
     if (mobile.isEmpty()) {
-        TipAlertView::shared().showMessage(QStringLiteral("请输入手机号"), this);
+        TipAlertView::of(*this).showMessage(QStringLiteral("请输入手机号"), this);
         return;
     }
     takeChosenCountry();
@@ -147,11 +148,13 @@ void AccountFormVC::sendMobileCode(const QString& mobile)
 
 void AccountFormVC::signIn(AccountCall call, const QJsonObject& parameters, const QString& hudText)
 {
-    ProgressHUD::shared().show(hudText, ProgressHUDMode::Indeterminate);
+    QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
+    hud->show(hudText, ProgressHUDMode::Indeterminate);
     QPointer<AccountFormVC> self(this);
-    call(parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
+    call(FNetworkTool::shared(), parameters, [self, hud](FResponseStatus status, const Json& reply, const QString&) {
         // The HUD goes away even when this screen was replaced meanwhile.
-        ProgressHUD::shared().hide(true);
+        if (hud)
+            hud->hide(true);
         if (!self)
             return;
         if (status != FResponseStatus::success) {
@@ -160,7 +163,8 @@ void AccountFormVC::signIn(AccountCall call, const QJsonObject& parameters, cons
         }
         self->m_services.users.signIn(reply["result"]["token"].string());
         ScreenTable* screens = &self->m_services.screens;
-        UserRecordRefresh::refresh(self, [screens](bool) { LoginFlow::showHome(*screens, Qt::black); });
+        UserRecordRefresh::refresh(FNetworkTool::shared(), self->m_services.users, self,
+            [screens](bool) { LoginFlow::showHome(*screens, Qt::black); });
     });
 }
 

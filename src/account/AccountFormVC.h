@@ -12,6 +12,7 @@
 #include <functional>
 
 class CodeCountdown;
+class Desktop;
 class LoginButtonView;
 class LoginLeftView;
 class QPushButton;
@@ -39,8 +40,10 @@ public:
 
 protected:
     // confirmOnce: a confirm click is ignored while the previous one runs.
-    explicit AccountFormVC(AccountServices services, bool confirmOnce = true);
+    AccountFormVC(Desktop& desktop, AccountServices services, bool confirmOnce = true);
 
+    // The desktop the screens of the sign-in flow open addresses with.
+    Desktop& desktop() const { return m_desktop; }
     // The services handed on to the screens this one opens.
     AccountServices services() const { return m_services; }
 
@@ -67,7 +70,7 @@ protected:
     {
         if (slot)
             return slot;
-        slot = new Form(this);
+        slot = new Form(m_desktop, this);
         slot->titleLab()->setText(title);
         slot->didSelectItem = itemHandler();
         useCodeButton(slot->codeBtn());
@@ -86,7 +89,7 @@ protected:
     void refuse(const QString& message);
 
     // One call of the account client that takes parameters.
-    using AccountCall = void (*)(const QJsonObject&, FCompletion);
+    using AccountCall = void (*)(FNetworkTool&, const QJsonObject&, FCompletion);
 
     // Disables the code button and asks call for a code; a success starts
     // the countdown, a failure enables the button again.
@@ -104,6 +107,7 @@ protected:
     bool m_isStartRigster = false;
 
 private:
+    Desktop& m_desktop;
     const AccountServices m_services;
     const bool m_confirmOnce;
     QPointer<QPushButton> m_codeButton;

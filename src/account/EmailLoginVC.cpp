@@ -9,7 +9,7 @@ EmailMainView* EmailLoginVC::mianView()
 {
     if (m_mianView)
         return m_mianView;
-    m_mianView = new EmailMainView(this);
+    m_mianView = new EmailMainView(desktop(), this);
     m_mianView->didSelectItem = itemHandler();
     useCodeButton(m_mianView->codeBtn());
     useContactPanel(m_mianView->leftView());
@@ -25,7 +25,7 @@ void EmailLoginVC::sendEmail()
 {
     const QString email = mianView()->phoneText()->text();
     if (email.isEmpty()) {
-        TipAlertView::shared().showMessage(QStringLiteral("请输入邮箱"), this);
+        TipAlertView::of(*this).showMessage(QStringLiteral("请输入邮箱"), this);
         return;
     }
     QJsonObject parameters;

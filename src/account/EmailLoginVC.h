@@ -9,8 +9,8 @@ class EmailMainView;
 class EmailLoginVC : public AccountFormVC {
     Q_OBJECT
 public:
-    explicit EmailLoginVC(AccountServices services)
-        : AccountFormVC(services)
+    EmailLoginVC(Desktop& desktop, AccountServices services)
+        : AccountFormVC(desktop, services)
     {
     }
 

@@ -16,8 +16,8 @@ namespace {
 constexpr int kCodeButtonFont = 15;
 }
 
-EmailMainView::EmailMainView(QWidget* parent)
-    : LoginFormView(QStringLiteral("邮箱验证登录"), parent)
+EmailMainView::EmailMainView(Desktop& desktop, QWidget* parent)
+    : LoginFormView(desktop, QStringLiteral("邮箱验证登录"), parent)
     , m_titltTipLab(
           Style::label(QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), bgView()))
     , m_userImg(new ImageView(QStringLiteral("login_email"), bgView()))

@@ -2,6 +2,7 @@
 
 #include "account/LoginFormView.h"
 
+class Desktop;
 class ImageView;
 class LoginTextFieldView;
 class QLabel;
@@ -13,7 +14,7 @@ class QPushButton;
 class EmailMainView : public LoginFormView {
     Q_OBJECT
 public:
-    explicit EmailMainView(QWidget* parent = nullptr);
+    explicit EmailMainView(Desktop& desktop, QWidget* parent = nullptr);
 
     QLabel* titltTipLab() const { return m_titltTipLab; }
     ImageView* userImg() const { return m_userImg; }

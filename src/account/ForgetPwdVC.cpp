@@ -46,7 +46,7 @@ void ForgetPwdVC::resetPassword()
     else
         message = newPasswordTip(password, form->shownConfirmation(), true);
     if (!message.isEmpty()) {
-        TipAlertView::shared().showMessage(message, this);
+        TipAlertView::of(*this).showMessage(message, this);
         return;
     }
     takeChosenCountry();
@@ -56,13 +56,16 @@ void ForgetPwdVC::resetPassword()
     parameters.insert(QStringLiteral("code"), code);
     parameters.insert(QStringLiteral("password"), password);
     QPointer<ForgetPwdVC> self(this);
-    AccountApi::forgetPassword(parameters, [self, password](FResponseStatus status, const Json&, const QString&) {
-        if (!self || status != FResponseStatus::success)
-            return;
-        self->services().users.remember(self->mianView()->phoneText()->text(), password);
-        // The new password also goes to the next screen in memory, so it
-        // is filled in even when no keyring keeps it.
-        LoginFlow::switchContent(LoginFlow::kFullMask, LoginFlow::kReturnDelayMs,
-            [next = self->services(), password] { return new LoginVC(next, password); });
-    });
+    AccountApi::forgetPassword(
+        FNetworkTool::shared(), parameters, [self, password](FResponseStatus status, const Json&, const QString&) {
+            if (!self || status != FResponseStatus::success)
+                return;
+            self->services().users.remember(self->mianView()->phoneText()->text(), password);
+            // The new password also goes to the next screen in memory, so it
+            // is filled in even when no keyring keeps it.
+            LoginFlow::switchContent(LoginFlow::kFullMask, LoginFlow::kReturnDelayMs,
+                [&desktop = self->desktop(), next = self->services(), password] {
+                    return new LoginVC(desktop, next, password);
+                });
+        });
 }

@@ -11,8 +11,8 @@ class ForgetPwdVC : public AccountFormVC {
     Q_OBJECT
 public:
     // A confirm click sends the reset each time.
-    explicit ForgetPwdVC(AccountServices services)
-        : AccountFormVC(services, false)
+    ForgetPwdVC(Desktop& desktop, AccountServices services)
+        : AccountFormVC(desktop, services, false)
     {
     }
 

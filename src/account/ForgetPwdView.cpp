@@ -1,7 +1,7 @@
 #include "account/ForgetPwdView.h"
 
-ForgetPwdView::ForgetPwdView(QWidget* parent)
-    : PasswordFormView(
+ForgetPwdView::ForgetPwdView(Desktop& desktop, QWidget* parent)
+    : PasswordFormView(desktop,
         Layout {
             .title = QStringLiteral("账号注册"),
             .countryImage = QStringLiteral("fuwuqi"),

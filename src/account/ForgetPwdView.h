@@ -2,6 +2,8 @@
 
 #include "account/PasswordFormView.h"
 
+class Desktop;
+
 // The password reset form: the country chooser, phone ("请输入手机号"),
 // the code row with "重新获取" and the code picture, the new password and
 // its confirmation, an optional invitation code, "确认" and "返回". Clicks
@@ -10,5 +12,5 @@
 class ForgetPwdView : public PasswordFormView {
     Q_OBJECT
 public:
-    explicit ForgetPwdView(QWidget* parent = nullptr);
+    explicit ForgetPwdView(Desktop& desktop, QWidget* parent = nullptr);
 };

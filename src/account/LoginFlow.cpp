@@ -26,9 +26,9 @@ void switchContent(int styleMask, int delayMs, std::function<ViewController*()> 
     });
 }
 
-void backToLogin(AccountServices services)
+void backToLogin(Desktop& desktop, AccountServices services)
 {
-    switchContent(kFullMask, kReturnDelayMs, [services] { return new LoginVC(services); });
+    switchContent(kFullMask, kReturnDelayMs, [&desktop, services] { return new LoginVC(desktop, services); });
 }
 
 void showHome(ScreenTable& screens, const QColor& background)

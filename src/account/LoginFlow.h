@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class Desktop;
 class ScreenTable;
 class ViewController;
 struct AccountServices;
@@ -31,7 +32,7 @@ void switchContent(
     int styleMask, int delayMs, std::function<ViewController*()> make, std::optional<QColor> background = std::nullopt);
 
 // Style mask 15, then after 0.01 s a new sign-in screen.
-void backToLogin(AccountServices services);
+void backToLogin(Desktop& desktop, AccountServices services);
 // Style mask 15, then after 0.01 s the background and a new home screen.
 void showHome(ScreenTable& screens, const QColor& background);
 }

@@ -9,9 +9,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-LoginFormView::LoginFormView(const QString& title, QWidget* parent)
+LoginFormView::LoginFormView(Desktop& desktop, const QString& title, QWidget* parent)
     : QWidget(parent)
-    , m_leftView(new LoginLeftView(this))
+    , m_leftView(new LoginLeftView(desktop, this))
     , m_bgView(LoginStyle::card(this))
     , m_titleLab(Style::label(title, 20, Qt::black, m_bgView))
 {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 
+class Desktop;
 class LoginLeftView;
 class QLabel;
 class QPushButton;
@@ -25,7 +26,7 @@ public:
     QLabel* titleLab() const { return m_titleLab; }
 
 protected:
-    LoginFormView(const QString& title, QWidget* parent);
+    LoginFormView(Desktop& desktop, const QString& title, QWidget* parent);
 
     // Clicks of these buttons are reported with the button's tag.
     void reportClicks(std::initializer_list<QPushButton*> buttons);

@@ -6,8 +6,8 @@
 #include "kit/Style.h"
 #include "kit/WebLinkFailure.h"
 #include "platform/ui/Anchors.h"
+#include "platform/ui/Desktop.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QUrl>
 
@@ -46,8 +46,9 @@ QString LoginLeftView::supportEmail()
     return QStringLiteral("support@corvel.example");
 }
 
-LoginLeftView::LoginLeftView(QWidget* parent)
+LoginLeftView::LoginLeftView(Desktop& desktop, QWidget* parent)
     : LayerView(parent)
+    , m_desktop(desktop)
     , m_logoImg(new ImageView(QStringLiteral("logo"), this))
 {
     setBackgroundColor(Qt::white);
@@ -100,6 +101,6 @@ void LoginLeftView::didTap2()
     const QString scheme = url.scheme().toLower();
     if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
         return;
-    if (!QDesktopServices::openUrl(url))
-        WebLinkFailure::tell(url, this);
+    if (!m_desktop.openUrl(url))
+        WebLinkFailure::tell(m_desktop, url, this);
 }

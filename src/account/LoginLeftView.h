@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class Desktop;
 class ImageView;
 class QLabel;
 
@@ -14,7 +15,7 @@ class QLabel;
 class LoginLeftView : public LayerView {
     Q_OBJECT
 public:
-    explicit LoginLeftView(QWidget* parent = nullptr);
+    explicit LoginLeftView(Desktop& desktop, QWidget* parent = nullptr);
 
     ImageView* logoImg() const { return m_logoImg; }
     QLabel* tipLab() const { return m_tip[0]; }
@@ -39,6 +40,7 @@ public:
     void didTap2();
 
 private:
+    Desktop& m_desktop;
     ImageView* m_logoImg;
     QLabel* m_tip[12];
 };

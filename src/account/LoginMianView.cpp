@@ -12,9 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-LoginMianView::LoginMianView(QWidget* parent)
+LoginMianView::LoginMianView(Desktop& desktop, QWidget* parent)
     : LayerView(parent)
-    , m_leftView(new LoginLeftView(this))
+    , m_leftView(new LoginLeftView(desktop, this))
     , m_pwdView(new LoginPwdView(this))
 {
     setBackgroundColor(Qt::white);

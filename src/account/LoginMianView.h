@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class Desktop;
 class LoginLeftView;
 class LoginPwdView;
 
@@ -14,7 +15,7 @@ class LoginPwdView;
 class LoginMianView : public LayerView {
     Q_OBJECT
 public:
-    explicit LoginMianView(QWidget* parent = nullptr);
+    explicit LoginMianView(Desktop& desktop, QWidget* parent = nullptr);
 
     std::function<void(int)> didSelectItem;
 

@@ -35,14 +35,15 @@
 #include <QPointer>
 #include <chrono>
 
-LoginVC::LoginVC(AccountServices services)
-    : m_services(services)
+LoginVC::LoginVC(Desktop& desktop, AccountServices services)
+    : m_desktop(desktop)
+    , m_services(services)
 {
     setPreferredContentSize(QSize(800, 550));
 }
 
-LoginVC::LoginVC(AccountServices services, const QString& handedPassword)
-    : LoginVC(services)
+LoginVC::LoginVC(Desktop& desktop, AccountServices services, const QString& handedPassword)
+    : LoginVC(desktop, services)
 {
     m_handedPassword = handedPassword;
 }
@@ -59,7 +60,7 @@ LoginMianView* LoginVC::mianView()
 {
     if (m_mianView)
         return m_mianView;
-    m_mianView = new LoginMianView(this);
+    m_mianView = new LoginMianView(m_desktop, this);
     QPointer<LoginVC> self(this);
     m_mianView->didSelectItem = [self](int code) {
         if (!self)
@@ -99,11 +100,11 @@ void LoginVC::viewDidLoad()
     }
 
     QPointer<LoginVC> self(this);
-    HomeApi::contactList(this, [self](bool, const QList<ContactServiceModel>& entries) {
+    HomeApi::contactList(FNetworkTool::shared(), this, [self](bool, const QList<ContactServiceModel>& entries) {
         if (self)
             self->fillContact(entries);
     });
-    HomeApi::version([self](FResponseStatus status, const Json& reply, const QString&) {
+    HomeApi::version(FNetworkTool::shared(), [self](FResponseStatus status, const Json& reply, const QString&) {
         if (self)
             self->checkVersion(status, reply);
     });
@@ -117,10 +118,11 @@ void LoginVC::getNewCode()
     QJsonObject parameters;
     parameters.insert(QStringLiteral("num"), m_num);
     QPointer<LoginVC> self(this);
-    AccountApi::getNewCode(parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
-        if (self)
-            self->showPictureCode(status, reply);
-    });
+    AccountApi::getNewCode(
+        FNetworkTool::shared(), parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
+            if (self)
+                self->showPictureCode(status, reply);
+        });
 }
 
 void LoginVC::showPictureCode(FResponseStatus status, const Json& reply)
@@ -139,15 +141,15 @@ void LoginVC::selectItem()
     switch (static_cast<LoginItem>(m_index)) {
     case LoginItem::phoneSignIn:
         LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs,
-            [services = m_services] { return new PhoneLoginVC(services); });
+            [&desktop = m_desktop, services = m_services] { return new PhoneLoginVC(desktop, services); });
         break;
     case LoginItem::emailSignIn:
         LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs,
-            [services = m_services] { return new EmailLoginVC(services); });
+            [&desktop = m_desktop, services = m_services] { return new EmailLoginVC(desktop, services); });
         break;
     case LoginItem::forgetPassword:
         LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kReturnDelayMs,
-            [services = m_services] { return new ForgetPwdVC(services); });
+            [&desktop = m_desktop, services = m_services] { return new ForgetPwdVC(desktop, services); });
         break;
     case LoginItem::signIn:
         login();
@@ -163,17 +165,17 @@ void LoginVC::login()
     LoginPwdView* form = mianView()->pwdView();
     const QString account = form->phoneText()->text();
     if (account.isEmpty()) {
-        TipAlertView::shared().showMessage(QStringLiteral("请输入账号"), this);
+        TipAlertView::of(*this).showMessage(QStringLiteral("请输入账号"), this);
         return;
     }
     const QString code = form->codeText()->text();
     if (code.isEmpty()) {
-        TipAlertView::shared().showMessage(QStringLiteral("请输入验证码"), this);
+        TipAlertView::of(*this).showMessage(QStringLiteral("请输入验证码"), this);
         return;
     }
     const QString password = form->shownPassword();
     if (password.isEmpty()) {
-        TipAlertView::shared().showMessage(QStringLiteral("请输入密码"), this);
+        TipAlertView::of(*this).showMessage(QStringLiteral("请输入密码"), this);
         return;
     }
     QJsonObject parameters;
@@ -183,17 +185,21 @@ void LoginVC::login()
     parameters.insert(QStringLiteral("osRegister"), LoginFlow::osRegisterValue());
     parameters.insert(QStringLiteral("num"), m_num);
     parameters.insert(QStringLiteral("code"), code);
-    ProgressHUD::shared().show(QStringLiteral("登录中..."), ProgressHUDMode::Indeterminate);
+    QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
+    hud->show(QStringLiteral("登录中..."), ProgressHUDMode::Indeterminate);
     QPointer<LoginVC> self(this);
-    AccountApi::newLogin(parameters, [self, password](FResponseStatus status, const Json& reply, const QString&) {
-        ProgressHUD::shared().hide(true);
-        if (!self || status != FResponseStatus::success)
-            return;
-        self->m_services.users.signIn(reply["result"]["token"].string());
-        self->m_services.users.remember(self->mianView()->pwdView()->phoneText()->text(), password);
-        ScreenTable* screens = &self->m_services.screens;
-        UserRecordRefresh::refresh(self, [screens](bool) { LoginFlow::showHome(*screens, Qt::white); });
-    });
+    AccountApi::newLogin(FNetworkTool::shared(), parameters,
+        [self, hud, password](FResponseStatus status, const Json& reply, const QString&) {
+            if (hud)
+                hud->hide(true);
+            if (!self || status != FResponseStatus::success)
+                return;
+            self->m_services.users.signIn(reply["result"]["token"].string());
+            self->m_services.users.remember(self->mianView()->pwdView()->phoneText()->text(), password);
+            ScreenTable* screens = &self->m_services.screens;
+            UserRecordRefresh::refresh(FNetworkTool::shared(), self->m_services.users, self,
+                [screens](bool) { LoginFlow::showHome(*screens, Qt::white); });
+        });
 }
 
 void LoginVC::fillContact(const QList<ContactServiceModel>& entries)

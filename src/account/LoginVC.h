@@ -9,10 +9,11 @@
 #include <QString>
 #include <optional>
 
+class Desktop;
+enum class FResponseStatus;
 class Json;
 class LoginMianView;
 class QWidget;
-enum class FResponseStatus;
 
 // The account sign-in screen: account, password and a picture code that
 // the server issues as an image. A successful sign-in keeps the token and
@@ -23,10 +24,10 @@ enum class FResponseStatus;
 class LoginVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit LoginVC(AccountServices services);
+    LoginVC(Desktop& desktop, AccountServices services);
     // A screen that fills its hidden password field with the given password
     // (the reset hands over the new one, also when no keyring keeps it).
-    LoginVC(AccountServices services, const QString& handedPassword);
+    LoginVC(Desktop& desktop, AccountServices services, const QString& handedPassword);
 
     LoginMianView* mianView();
     int index() const { return m_index; }
@@ -50,6 +51,7 @@ private:
     void showPictureCode(FResponseStatus status, const Json& reply);
     void checkVersion(FResponseStatus status, const Json& reply);
 
+    Desktop& m_desktop;
     const AccountServices m_services;
     LoginMianView* m_mianView = nullptr;
     QPointer<QWidget> m_versionView;

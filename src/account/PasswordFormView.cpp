@@ -21,8 +21,8 @@ const QString kPasswordHint = QStringLiteral("请输入6-12位的数字字母组
 const QString kConfirmHint = QStringLiteral("再次确认密码");
 }
 
-PasswordFormView::PasswordFormView(const Layout& layout, QWidget* parent)
-    : LoginFormView(layout.title, parent)
+PasswordFormView::PasswordFormView(Desktop& desktop, const Layout& layout, QWidget* parent)
+    : LoginFormView(desktop, layout.title, parent)
 {
     // Children are created in drawing order: later ones lie on top.
     QWidget* card = bgView();

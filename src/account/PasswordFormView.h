@@ -3,6 +3,7 @@
 #include "account/LoginFormView.h"
 #include "account/PasswordTwins.h"
 
+class Desktop;
 class ImageView;
 class LoginButtonView;
 class LoginSecureFieldView;
@@ -68,7 +69,7 @@ protected:
         QString inviteImage;
         int backGap = 10; // between "确认" and "返回"
     };
-    PasswordFormView(const Layout& layout, QWidget* parent);
+    PasswordFormView(Desktop& desktop, const Layout& layout, QWidget* parent);
 
 private:
     LayerView* m_line[6] = {};

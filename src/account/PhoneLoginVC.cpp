@@ -12,7 +12,7 @@ PhoneMainVeiw* PhoneLoginVC::mianView()
 {
     if (m_mianView)
         return m_mianView;
-    m_mianView = new PhoneMainVeiw(this);
+    m_mianView = new PhoneMainVeiw(desktop(), this);
     m_mianView->didSelectItem = itemHandler();
     connect(m_mianView->countryBtn()->selectBtn(), &QComboBox::activated, this, [this](int) { toSelct(); });
     useCodeButton(m_mianView->codeBtn());

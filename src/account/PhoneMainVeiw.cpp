@@ -20,8 +20,8 @@ namespace {
 constexpr int kCodeButtonFont = 15;
 }
 
-PhoneMainVeiw::PhoneMainVeiw(QWidget* parent)
-    : LoginFormView(QStringLiteral("手机号验证登录"), parent)
+PhoneMainVeiw::PhoneMainVeiw(Desktop& desktop, QWidget* parent)
+    : LoginFormView(desktop, QStringLiteral("手机号验证登录"), parent)
     , m_titltTipLab(
           Style::label(QStringLiteral("所有账号登录即注册，无需额外注册账号"), 15, LoginStyle::hintColor(), bgView()))
     , m_countryImg(new ImageView(QStringLiteral("fuwuqi"), bgView()))

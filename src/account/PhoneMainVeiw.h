@@ -2,6 +2,7 @@
 
 #include "account/LoginFormView.h"
 
+class Desktop;
 class ImageView;
 class LoginButtonView;
 class LoginTextFieldView;
@@ -15,7 +16,7 @@ class QPushButton;
 class PhoneMainVeiw : public LoginFormView {
     Q_OBJECT
 public:
-    explicit PhoneMainVeiw(QWidget* parent = nullptr);
+    explicit PhoneMainVeiw(Desktop& desktop, QWidget* parent = nullptr);
 
     QLabel* titltTipLab() const { return m_titltTipLab; }
     ImageView* countryImg() const { return m_countryImg; }

@@ -88,7 +88,7 @@ void AppDelegate::startApplication()
     m_window->setZoomAndMiniaturizeHidden(true);
     m_window->setStyleMask(2);
     m_window->resize(1000, 500);
-    WindowHost::setMainWindow(m_window);
+    m_window->markAsMainWindow();
     m_closer = std::make_unique<MainWindowCloser>(
         m_window, [this] { reopen(); }, [this] { quit(); });
     m_closer->showTrayIcon();

@@ -2,6 +2,7 @@
 
 #include "app/HomePageSelector.h"
 #include "app/ScreenTable.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/ServiceSlot.h"
 #include "platform/ui/ViewController.h"
@@ -66,7 +67,7 @@ bool PXGlobalOptionManager::isTranslate() const
 
 void PXGlobalOptionManager::saveField(const std::function<void(TranslateSettingModel&)>& apply)
 {
-    const RecordKey<TranslateSettingModel> key = PersistKeys::translateSettingKey();
+    const RecordKey<TranslateSettingModel> key = PersistKeys::translateSettingKey(Defaults::instance());
     if (!key.read())
         key.write(TranslateSettingModel());
     TranslateSettingModel record = key.read().value_or(TranslateSettingModel());
@@ -200,7 +201,8 @@ void PXGlobalOptionManager::showHomePage()
 
 void PXGlobalOptionManager::openTranslateWindow()
 {
-    if (const std::optional<TranslateSettingModel> record = PersistKeys::translateSettingKey().read()) {
+    if (const std::optional<TranslateSettingModel> record
+        = PersistKeys::translateSettingKey(Defaults::instance()).read()) {
         setFontSize(record->fontSize);
         setIsMicRelay(record->isMicRelay);
         setSubtitleLines(record->subtitleLines);

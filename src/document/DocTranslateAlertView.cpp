@@ -45,12 +45,13 @@ HomeCardLook cardLook()
 }
 }
 
-DocTranslateAlertView::DocTranslateAlertView(QWidget* parent)
+DocTranslateAlertView::DocTranslateAlertView(Desktop& desktop, QWidget* parent, DocumentPollClock::Factory pollClocks)
     : HomeCardFrame(QStringLiteral("文档翻译"), QStringLiteral("tip_bg"), parent, cardLook())
+    , m_desktop(desktop)
     , m_flow(
           new DocumentTranslationFlow({ PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel,
                                           QStringLiteral("英语"), QStringLiteral("中文") },
-              this))
+              this, std::move(pollClocks)))
     , m_topView(new DocTranslateTopView(bgView()))
     , m_resView(new DocTranslateResView(bgView()))
     , m_tipLab(note(QStringLiteral("——支持以下格式(40M以内)——"), 10, kRed, bgView()))
@@ -168,7 +169,7 @@ void DocTranslateAlertView::toSelct1(int)
 void DocTranslateAlertView::upLoadTap()
 {
     DocumentFlowSteps::chooseDocument(
-        this, *m_flow, m_errorView, [this](const QStringList& paths) { documentChosen(paths); });
+        m_desktop, this, *m_flow, m_errorView, [this](const QStringList& paths) { documentChosen(paths); });
 }
 
 void DocTranslateAlertView::documentChosen(const QStringList& paths)

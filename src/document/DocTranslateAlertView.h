@@ -1,18 +1,20 @@
 #pragma once
 
+#include "document/DocumentPollClock.h"
 #include "kit/HomeCardFrame.h"
 
 #include <QPointer>
 #include <QString>
 
+class Desktop;
 class DocTranslateResView;
 class DocTranslateTopView;
 class DocTranslateUsrView;
 class DocumentTranslationFlow;
 class ImageView;
+class LoadingView;
 class QLabel;
 class TimedTip;
-class LoadingView;
 
 // The document translation panel of the home window: a card over the
 // dimmed window with the language bar, the result card and the format
@@ -23,7 +25,9 @@ class LoadingView;
 class DocTranslateAlertView : public HomeCardFrame {
     Q_OBJECT
 public:
-    explicit DocTranslateAlertView(QWidget* parent = nullptr);
+    // The status poll's clocks come from pollClocks (none: Qt timers).
+    explicit DocTranslateAlertView(
+        Desktop& desktop, QWidget* parent = nullptr, DocumentPollClock::Factory pollClocks = {});
     ~DocTranslateAlertView() override;
 
     DocumentTranslationFlow* flow() const { return m_flow; }
@@ -57,6 +61,7 @@ public:
     void updateResult();
 
 private:
+    Desktop& m_desktop;
     void fill(int kind);
 
     DocumentTranslationFlow* m_flow;

@@ -4,7 +4,7 @@
 #include "kit/LanguagePair.h"
 #include "kit/PopUpButton.h"
 #include "kit/TimedTip.h"
-#include "platform/ui/FilePanel.h"
+#include "platform/ui/Desktop.h"
 #include "records/DocumentTranslationModel.h"
 
 #include <QPointer>
@@ -23,8 +23,8 @@ void fillLanguages(DocumentTranslationFlow& flow, int kind, PopUpButton* popUp)
     flow.filled(kind, pair.fill(side, flow.languages(kind)));
 }
 
-void chooseDocument(
-    QWidget* view, const DocumentTranslationFlow& flow, TimedTip* tip, std::function<void(const QStringList&)> chosen)
+void chooseDocument(Desktop& desktop, QWidget* view, const DocumentTranslationFlow& flow, TimedTip* tip,
+    std::function<void(const QStringList&)> chosen)
 {
     // Without both languages nothing could be sent: say so before a file
     // is chosen.
@@ -33,9 +33,9 @@ void chooseDocument(
         return;
     }
     const QPointer<QWidget> guard(view);
-    FilePanel::chooseFile(view->window(), {}, [guard, chosen = std::move(chosen)](const QStringList& paths) {
+    desktop.chooseFileToOpen(view, {}, [guard, chosen = std::move(chosen)](const std::optional<QString>& path) {
         if (guard)
-            chosen(paths);
+            chosen(path ? QStringList { *path } : QStringList());
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <functional>
 
+class Desktop;
 class DocumentTranslationFlow;
 class PopUpButton;
 class QWidget;
@@ -18,8 +19,8 @@ void fillLanguages(DocumentTranslationFlow& flow, int kind, PopUpButton* popUp);
 
 // With both languages chosen, opens a file panel over view and hands the
 // chosen paths on while view lives; without them says "请选择语言" in tip.
-void chooseDocument(
-    QWidget* view, const DocumentTranslationFlow& flow, TimedTip* tip, std::function<void(const QStringList&)> chosen);
+void chooseDocument(Desktop& desktop, QWidget* view, const DocumentTranslationFlow& flow, TimedTip* tip,
+    std::function<void(const QStringList&)> chosen);
 
 // The first lines shown for the stored job: file name, time, target language.
 QStringList recordLines(const DocumentTranslationModel& record);

@@ -20,23 +20,12 @@ public:
 private:
     QTimer m_timer;
 };
-
-DocumentPollClock::Factory& factory()
-{
-    static DocumentPollClock::Factory f;
-    return f;
-}
 }
 
-std::unique_ptr<DocumentPollClock> DocumentPollClock::make()
+std::unique_ptr<DocumentPollClock> DocumentPollClock::make(const Factory& factory)
 {
-    if (factory())
-        if (std::unique_ptr<DocumentPollClock> clock = factory()())
+    if (factory)
+        if (std::unique_ptr<DocumentPollClock> clock = factory())
             return clock;
     return std::make_unique<QtPollClock>();
-}
-
-void DocumentPollClock::setFactory(Factory f)
-{
-    factory() = std::move(f);
 }

@@ -4,8 +4,8 @@
 #include <memory>
 
 // The repeating timer of the document status poll. The program uses a Qt
-// timer on the GUI thread; tests install a factory that hands out clocks
-// they advance by hand.
+// timer on the GUI thread; tests hand the poll's owner a factory that hands
+// out clocks they advance by hand.
 class DocumentPollClock {
 public:
     using Tick = std::function<void()>;
@@ -18,7 +18,6 @@ public:
     virtual void start(int intervalMs, Tick tick) = 0;
     virtual void stop() = 0;
 
-    static std::unique_ptr<DocumentPollClock> make();
-    // No factory: Qt timers.
-    static void setFactory(Factory factory);
+    // A clock from the factory; no factory (or none made): a Qt timer.
+    static std::unique_ptr<DocumentPollClock> make(const Factory& factory);
 };

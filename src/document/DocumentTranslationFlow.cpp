@@ -4,6 +4,7 @@
 #include "network/FNetworkTool.h"
 #include "network/api/DocumentApi.h"
 #include "network/api/LanguageListRequest.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
@@ -20,9 +21,10 @@
 #include <QUrl>
 #include <chrono>
 
-DocumentTranslationFlow::DocumentTranslationFlow(Settings settings, QObject* parent)
+DocumentTranslationFlow::DocumentTranslationFlow(Settings settings, QObject* parent, DocumentPollClock::Factory clocks)
     : QObject(parent)
     , m_settings(std::move(settings))
+    , m_clocks(std::move(clocks))
 {
 }
 
@@ -33,10 +35,11 @@ DocumentTranslationFlow::~DocumentTranslationFlow() = default;
 void DocumentTranslationFlow::loadLanguages(int kind)
 {
     QPointer<DocumentTranslationFlow> self(this);
-    LanguageListRequest::fetch(5, kind, [self, kind](FResponseStatus status, const Json& json, const QString&) {
-        if (self)
-            self->languagesReceived(status, json, kind);
-    });
+    LanguageListRequest::fetch(
+        FNetworkTool::shared(), 5, kind, [self, kind](FResponseStatus status, const Json& json, const QString&) {
+            if (self)
+                self->languagesReceived(status, json, kind);
+        });
 }
 
 void DocumentTranslationFlow::languagesReceived(FResponseStatus status, const Json& json, int kind)
@@ -77,10 +80,10 @@ void DocumentTranslationFlow::choose(int kind, int index)
         return;
     if (kind == Source) {
         leftModel = list.at(index);
-        LanguageListModel::store(m_settings.leftKey, leftModel);
+        LanguageListModel::store(Defaults::instance(), m_settings.leftKey, leftModel);
     } else {
         rightModel = list.at(index);
-        LanguageListModel::store(m_settings.rightKey, rightModel);
+        LanguageListModel::store(Defaults::instance(), m_settings.rightKey, rightModel);
     }
 }
 
@@ -181,7 +184,7 @@ void DocumentTranslationFlow::sendUpload(const QByteArray& data, const QString& 
         return;
     }
     QPointer<DocumentTranslationFlow> self(this);
-    DocumentApi::upload(leftModel->originalKey, rightModel->originalKey, data, name, mimeType,
+    DocumentApi::upload(FNetworkTool::shared(), leftModel->originalKey, rightModel->originalKey, data, name, mimeType,
         [self](FResponseStatus status, const Json& json, const QString& message) {
             if (self)
                 self->uploadFinished(status, json, message);
@@ -228,7 +231,7 @@ void DocumentTranslationFlow::saveDocumentRecord()
     record.status = QStringLiteral("0");
     record.orginPath = filePath;
     record.translatePath = translatePath;
-    PersistKeys::documentHistoryKey().write(record);
+    PersistKeys::documentHistoryKey(Defaults::instance()).write(record);
     if (recordChanged)
         recordChanged();
 }
@@ -244,7 +247,7 @@ void DocumentTranslationFlow::startPoll()
 void DocumentTranslationFlow::startPollClock()
 {
     m_pollAnswered = false;
-    m_clock = DocumentPollClock::make();
+    m_clock = DocumentPollClock::make(m_clocks);
     QPointer<DocumentTranslationFlow> self(this);
     m_clock->start(kPollIntervalMs, [self] {
         if (self)
@@ -283,12 +286,13 @@ void DocumentTranslationFlow::pollTick()
 void DocumentTranslationFlow::requestStatus()
 {
     const QString jobId = filePath;
-    const QString recordKey = PersistKeys::documentHistoryKey().key;
+    const QString recordKey = PersistKeys::documentHistoryKey(Defaults::instance()).key;
     QPointer<DocumentTranslationFlow> self(this);
-    DocumentApi::status(jobId, [self, jobId, recordKey](FResponseStatus status, const Json& json, const QString&) {
-        if (self)
-            self->statusReceived(status, json, jobId, recordKey);
-    });
+    DocumentApi::status(FNetworkTool::shared(), jobId,
+        [self, jobId, recordKey](FResponseStatus status, const Json& json, const QString&) {
+            if (self)
+                self->statusReceived(status, json, jobId, recordKey);
+        });
 }
 
 void DocumentTranslationFlow::statusReceived(
@@ -310,7 +314,7 @@ void DocumentTranslationFlow::statusReceived(
 
 bool DocumentTranslationFlow::updateStoredRecord(const QString& jobId, const QString& recordKey)
 {
-    const RecordKey<DocumentTranslationModel> key = PersistKeys::documentHistoryKey();
+    const RecordKey<DocumentTranslationModel> key = PersistKeys::documentHistoryKey(Defaults::instance());
     if (key.key != recordKey)
         return false;
     std::optional<DocumentTranslationModel> record = key.read();
@@ -347,7 +351,7 @@ void DocumentTranslationFlow::copyLink()
 
 std::optional<DocumentTranslationModel> DocumentTranslationFlow::storedRecord()
 {
-    return PersistKeys::documentHistoryKey().read();
+    return PersistKeys::documentHistoryKey(Defaults::instance()).read();
 }
 
 // ---- hooks ---------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/DocumentPollClock.h"
 #include "network/FResponseStatus.h"
 #include "records/DocumentTranslationModel.h"
 #include "records/LanguageListModel.h"
@@ -11,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-class DocumentPollClock;
 class Json;
 
 // The document translation behind the panel and the stand-alone screen: the
@@ -40,7 +40,9 @@ public:
     static constexpr int kCopiedMs = 1000;
     static constexpr int kPollEndMs = 3000;
 
-    explicit DocumentTranslationFlow(Settings settings, QObject* parent = nullptr);
+    // The poll's clocks come from clocks (none: Qt timers).
+    explicit DocumentTranslationFlow(
+        Settings settings, QObject* parent = nullptr, DocumentPollClock::Factory clocks = {});
     ~DocumentTranslationFlow() override;
 
     // Hooks the owner fills.
@@ -116,6 +118,7 @@ private:
     void tell(const QString& text, int ms);
 
     Settings m_settings;
+    DocumentPollClock::Factory m_clocks;
     std::unique_ptr<DocumentPollClock> m_clock;
     bool m_uploading = false;
     bool m_pollAnswered = false; // a status reply came during the running poll

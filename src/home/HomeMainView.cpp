@@ -116,5 +116,5 @@ void HomeMainView::didTapr()
 void HomeMainView::copyToPasteboard(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
-    TipAlertView::shared().showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
+    TipAlertView::of(*this).showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
 }

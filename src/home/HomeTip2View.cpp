@@ -38,5 +38,5 @@ void HomeTip2View::didTap()
 void HomeTip2View::copyToPasteboard(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
-    TipAlertView::shared().showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
+    TipAlertView::of(*this).showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
 }

@@ -30,29 +30,17 @@
 #include "network/api/UserRecordRefresh.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
 #include "records/UserSession.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QTimer>
 
-namespace {
-HomeVC::UrlOpener& urlOpener()
-{
-    static HomeVC::UrlOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    return opener;
-}
-}
-
-void HomeVC::setUrlOpener(UrlOpener opener)
-{
-    urlOpener() = std::move(opener);
-}
-
-HomeVC::HomeVC(HomeServices services, QWidget* parent)
+HomeVC::HomeVC(Desktop& desktop, HomeServices services, QWidget* parent)
     : BaseViewController(parent)
+    , m_desktop(desktop)
     , m_services(services)
 {
     setPreferredContentSize(QSize(980, 600));
@@ -114,7 +102,7 @@ HomeMainView* HomeVC::mainView()
 VersionForceAlertView* HomeVC::versionView()
 {
     if (!m_versionView)
-        m_versionView = new VersionForceAlertView();
+        m_versionView = new VersionForceAlertView(m_desktop);
     return m_versionView;
 }
 
@@ -208,7 +196,7 @@ ViewController* HomeVC::settingVC()
 VersionMianVC* HomeVC::versionVC()
 {
     if (!m_versionVC) {
-        m_versionVC = new VersionMianVC(this);
+        m_versionVC = new VersionMianVC(m_desktop, this);
         m_versionVC->hide();
     }
     return m_versionVC;
@@ -468,7 +456,7 @@ void HomeVC::openBanner(int index)
         openURL(banner.address);
     } else if (banner.type == 6) {
         QPointer<HomeVC> self(this);
-        UserRecordRefresh::refresh(this, [self](bool) {
+        UserRecordRefresh::refresh(FNetworkTool::shared(), m_services.users, this, [self](bool) {
             if (self)
                 self->showCodeInput();
         });
@@ -491,9 +479,9 @@ bool HomeVC::openURL(const QString& address)
     const QString scheme = url.scheme().toLower();
     if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
         return false;
-    if (urlOpener() && urlOpener()(url))
+    if (m_desktop.openUrl(url))
         return true;
-    WebLinkFailure::tell(url, this);
+    WebLinkFailure::tell(m_desktop, url, this);
     return false;
 }
 
@@ -502,7 +490,7 @@ void HomeVC::didTap()
     inputView();
     const QString code = m_inputText ? m_inputText() : QString();
     if (code.isEmpty()) {
-        TipAlertView::shared().showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
+        TipAlertView::of(*this).showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
         return;
     }
     bindStudyCode(code);
@@ -511,10 +499,11 @@ void HomeVC::didTap()
 void HomeVC::bindStudyCode(const QString& code)
 {
     QPointer<HomeVC> self(this);
-    AccountApi::bindInvitationCode(code, [self](FResponseStatus status, const Json& json, const QString&) {
-        if (self)
-            self->handleBindCode(status, json);
-    });
+    AccountApi::bindInvitationCode(
+        FNetworkTool::shared(), code, [self](FResponseStatus status, const Json& json, const QString&) {
+            if (self)
+                self->handleBindCode(status, json);
+        });
 }
 
 void HomeVC::handleBindCode(FResponseStatus status, const Json&)
@@ -550,7 +539,7 @@ void HomeVC::didTap5()
 void HomeVC::didTap2()
 {
     QPointer<HomeVC> self(this);
-    AccountApi::deleteAccount([self](FResponseStatus status, const Json& json, const QString&) {
+    AccountApi::deleteAccount(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
         if (self)
             self->handleAccountDeletion(status, json);
     });

@@ -14,6 +14,7 @@
 #include <functional>
 
 class CustomTipView;
+class Desktop;
 class HomeHeaderView;
 class HomeLeftView;
 class HomeMainView;
@@ -35,7 +36,7 @@ class WindowHost;
 class HomeVC : public BaseViewController, public HomePageSelector {
     Q_OBJECT
 public:
-    explicit HomeVC(HomeServices services, QWidget* parent = nullptr);
+    HomeVC(Desktop& desktop, HomeServices services, QWidget* parent = nullptr);
     ~HomeVC() override;
 
     // Members, each built on first read and kept for the controller's life.
@@ -96,15 +97,12 @@ public:
     void handleAccountDeletion(FResponseStatus status, const Json& json);
     void logOut(SignOutReason reason = SignOutReason::userChoice);
 
-    // How addresses reach the browser (tests replace it).
-    using UrlOpener = std::function<bool(const QUrl&)>;
-    static void setUrlOpener(UrlOpener opener);
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
 
 private:
+    Desktop& m_desktop;
     void layOver(QWidget* view, QWidget* host);
     void attachPage(QWidget* page);
     void detachPage(ViewController* page);

@@ -1,10 +1,13 @@
 #include "home/StartupSync.h"
 
+#include "network/FNetworkTool.h"
 #include "network/api/HomeApi.h"
 #include "network/api/UserRecordRefresh.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
 #include "records/SecretNodeList.h"
 #include "records/SystemSysSwitchModel.h"
+#include "records/UserSession.h"
 
 #include <QPointer>
 
@@ -16,16 +19,16 @@ StartupSync::StartupSync(QObject* parent)
 void StartupSync::start()
 {
     QPointer<StartupSync> self(this);
-    UserRecordRefresh::refresh(this, [self](bool stored) {
+    UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), this, [self](bool stored) {
         if (self)
             emit self->userRefreshed(stored);
     });
     SecretNodeList::expectStartupReply();
-    HomeApi::defaultNodeList([self](FResponseStatus status, const Json& json, const QString&) {
+    HomeApi::defaultNodeList(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
         if (self && status == FResponseStatus::success)
-            SecretNodeList::storeStartupReply(json);
+            SecretNodeList::storeStartupReply(Defaults::instance(), json);
     });
-    HomeApi::bannerList([self](FResponseStatus status, const Json& json, const QString&) {
+    HomeApi::bannerList(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
         if (!self)
             return;
         QList<HomeBannerModel> banners;
@@ -35,16 +38,16 @@ void StartupSync::start()
         }
         emit self->bannersLoaded(status == FResponseStatus::success, banners);
     });
-    HomeApi::sysSwitch([self](FResponseStatus status, const Json& json, const QString&) {
+    HomeApi::sysSwitch(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
         if (self && status == FResponseStatus::success)
-            SystemSysSwitchModel::store(SystemSysSwitchModel::initFromJSON(json["result"]));
+            SystemSysSwitchModel::store(Defaults::instance(), SystemSysSwitchModel::initFromJSON(json["result"]));
     });
 }
 
 void StartupSync::checkVersion()
 {
     QPointer<StartupSync> self(this);
-    HomeApi::version([self](FResponseStatus status, const Json& json, const QString&) {
+    HomeApi::version(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
         if (!self || status != FResponseStatus::success)
             return;
         const VersionModel model = parseVersionModel(json["result"]);

@@ -116,7 +116,8 @@ void TipVC::didTap()
     closeWindow();
     if (!text.isEmpty()) {
         QGuiApplication::clipboard()->setText(text);
-        ProgressHUD::shared().showNotice(QStringLiteral("复制成功"), back);
+        if (ProgressHUD* hud = back ? &ProgressHUD::over(*back) : ProgressHUD::inFront(WindowHost::mainWindow()))
+            hud->showNotice(QStringLiteral("复制成功"));
     }
 }
 
@@ -131,7 +132,7 @@ void TipVC::didTap1()
 void TipVC::copyToPasteboard(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
-    TipAlertView::shared().showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
+    TipAlertView::of(*this).showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
 }
 
 void TipVC::detach()

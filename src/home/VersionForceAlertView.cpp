@@ -1,33 +1,21 @@
 #include "home/VersionForceAlertView.h"
 
-#include "app/AppDelegate.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/HomeLayerView.h"
 #include "kit/ImageView.h"
 #include "kit/TipAlertView.h"
 #include "platform/core/Queue.h"
+#include "platform/ui/Desktop.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 
-namespace {
-std::function<void()>& terminator()
-{
-    static std::function<void()> terminate = [] { AppDelegate::shared().quit(); };
-    return terminate;
-}
-}
-
-void VersionForceAlertView::setTerminator(std::function<void()> terminate)
-{
-    terminator() = std::move(terminate);
-}
-
-VersionForceAlertView::VersionForceAlertView(QWidget* parent)
+VersionForceAlertView::VersionForceAlertView(Desktop& desktop, QWidget* parent)
     : VersionAlertFrame(QStringLiteral("发现新版本"), QStringLiteral("复制下载链接"), parent)
+    , m_desktop(desktop)
 {
     ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
     ClickRecognizer::attach(sureBtn(), [this](ClickRecognizer&) { didTap1(); });
@@ -60,12 +48,11 @@ void VersionForceAlertView::didTap1()
     if (!m_model)
         return;
     QGuiApplication::clipboard()->setText(m_model->package);
-    TipAlertView::shared().showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
+    TipAlertView::of(*this).showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
     const bool force = m_model->isForce;
     Queue::after(500, this, [this, force] {
         if (force) {
-            if (terminator())
-                terminator()();
+            m_desktop.quit();
         } else {
             removeFromSuperview();
         }

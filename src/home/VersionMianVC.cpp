@@ -14,8 +14,9 @@
 #include <QLabel>
 #include <QPainter>
 
-VersionMianVC::VersionMianVC(QWidget* parent)
+VersionMianVC::VersionMianVC(Desktop& desktop, QWidget* parent)
     : BaseViewController(parent)
+    , m_desktop(desktop)
     , m_tipLab(Style::label(QStringLiteral("当前版本：1.0.0"), 16, color333333(), this, Qt::AlignCenter))
     , m_versionImg(new ImageView(QStringLiteral("version"), this))
     , m_sureBtn(new CustomButton(this))
@@ -60,14 +61,14 @@ void VersionMianVC::paintEvent(QPaintEvent*)
 VersionForceAlertView* VersionMianVC::tipView()
 {
     if (!m_tipView)
-        m_tipView = new VersionForceAlertView();
+        m_tipView = new VersionForceAlertView(m_desktop);
     return m_tipView;
 }
 
 void VersionMianVC::didTap()
 {
     QPointer<VersionMianVC> self(this);
-    HomeApi::version([self](FResponseStatus status, const Json& json, const QString&) {
+    HomeApi::version(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
         if (self)
             self->handleVersionCheck(status, json);
     });
@@ -82,7 +83,7 @@ void VersionMianVC::handleVersionCheck(FResponseStatus status, const Json& json)
     if (!model.isComparable())
         return;
     if (!model.isNewerThanRunning()) {
-        ProgressHUD::shared().showNotice(QStringLiteral("当前已经最新版本"));
+        ProgressHUD::over(*this).showNotice(QStringLiteral("当前已经最新版本"));
         return;
     }
     // The page must still be on the home screen to cover it.

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class CustomButton;
+class Desktop;
 class ImageView;
 class Json;
 class QLabel;
@@ -17,7 +18,7 @@ class VersionForceAlertView;
 class VersionMianVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit VersionMianVC(QWidget* parent = nullptr);
+    explicit VersionMianVC(Desktop& desktop, QWidget* parent = nullptr);
     ~VersionMianVC() override;
 
     QLabel* tipLab() const { return m_tipLab; }
@@ -34,6 +35,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    Desktop& m_desktop;
     QLabel* m_tipLab;
     ImageView* m_versionImg;
     CustomButton* m_sureBtn;

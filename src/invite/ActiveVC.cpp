@@ -72,7 +72,8 @@ void ActiveVC::viewDidLoad()
     Anchors::make(m_shareItemView).size(650, 130).centerX(this).top(m_xbkView, 20, Anchors::Bottom);
 
     // Both go out at once, in this order; each reply is handled on arrival.
-    HomeApi::contactList(this, [this](bool, const QList<ContactServiceModel>& entries) { handleContactList(entries); });
+    HomeApi::contactList(FNetworkTool::shared(), this,
+        [this](bool, const QList<ContactServiceModel>& entries) { handleContactList(entries); });
     StudyCard::requestInfo(this, [this](const Json& reply) { handleCardInfo(reply); });
 }
 

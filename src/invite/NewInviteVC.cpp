@@ -19,18 +19,12 @@
 #include "network/api/HomeApi.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/Anchors.h"
+#include "platform/ui/Desktop.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
-NewInviteVC::UrlOpener& urlOpener()
-{
-    static NewInviteVC::UrlOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    return opener;
-}
-
 QLabel* whiteLabel(const QString& text, const QFont& font, QWidget* parent)
 {
     QLabel* label = Style::label(text, font, Qt::white, parent, Qt::AlignCenter);
@@ -43,13 +37,9 @@ QString defaultEmail()
 }
 }
 
-void NewInviteVC::setUrlOpener(UrlOpener opener)
-{
-    urlOpener() = std::move(opener);
-}
-
-NewInviteVC::NewInviteVC(const Endpoints& endpoints, QWidget* parent)
+NewInviteVC::NewInviteVC(Desktop& desktop, const Endpoints& endpoints, QWidget* parent)
     : BaseViewController(parent)
+    , m_desktop(desktop)
     , m_endpoints(endpoints)
     , m_tip(new BindSuccessTip(this))
     , m_bgImg(new ImageView(QStringLiteral("new_xkb_bg"), this))
@@ -109,7 +99,8 @@ void NewInviteVC::viewDidLoad()
     Anchors::make(m_tip3Lab).centerX(m_bgImg, -34).top(m_tip2Lab, 10, Anchors::Bottom);
     Anchors::make(m_tip4Lab).left(m_tip3Lab, 0, Anchors::Right).top(m_tip2Lab, 10, Anchors::Bottom);
 
-    HomeApi::contactList(this, [this](bool, const QList<ContactServiceModel>& entries) { fillContact(entries); });
+    HomeApi::contactList(FNetworkTool::shared(), this,
+        [this](bool, const QList<ContactServiceModel>& entries) { fillContact(entries); });
 }
 
 void NewInviteVC::viewDidAppear()
@@ -122,7 +113,7 @@ void NewInviteVC::didTap()
 {
     const QString code = m_inputText->textFiled()->text();
     if (code.isEmpty()) {
-        TipAlertView::shared().showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
+        TipAlertView::of(*this).showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
         return;
     }
     bindStudyCode(code);
@@ -172,6 +163,6 @@ void NewInviteVC::didTap2()
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
         return;
-    if (!urlOpener() || !urlOpener()(url))
-        WebLinkFailure::tell(url, this);
+    if (!m_desktop.openUrl(url))
+        WebLinkFailure::tell(m_desktop, url, this);
 }

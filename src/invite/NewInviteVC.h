@@ -9,6 +9,7 @@
 class BindSuccessTip;
 class CustomButton;
 class CustomTipView;
+class Desktop;
 class ImageView;
 class Json;
 class LoginTextFieldView;
@@ -21,11 +22,7 @@ struct Endpoints;
 class NewInviteVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit NewInviteVC(const Endpoints& endpoints, QWidget* parent = nullptr);
-
-    // Opens web addresses (the product web site); tests record instead.
-    using UrlOpener = std::function<bool(const QUrl&)>;
-    static void setUrlOpener(UrlOpener opener);
+    NewInviteVC(Desktop& desktop, const Endpoints& endpoints, QWidget* parent = nullptr);
 
     CustomTipView* errorView();
     ImageView* bgImg() const { return m_bgImg; }
@@ -60,6 +57,7 @@ protected:
     void viewDidAppear() override;
 
 private:
+    Desktop& m_desktop;
     const Endpoints& m_endpoints;
     BindSuccessTip* m_tip;
     ImageView* m_bgImg;

@@ -1,6 +1,7 @@
 #include "invite/StudyCard.h"
 
 #include "kit/ImageView.h"
+#include "network/FNetworkTool.h"
 #include "network/api/AccountApi.h"
 #include "network/api/InviteApi.h"
 #include "network/api/SupportApi.h"
@@ -59,22 +60,22 @@ namespace {
 
 void requestInfo(QObject* owner, std::function<void(const Json&)> onSuccess)
 {
-    InviteApi::studyCardInfo(whileOwned(owner, std::move(onSuccess)));
+    InviteApi::studyCardInfo(FNetworkTool::shared(), whileOwned(owner, std::move(onSuccess)));
 }
 
 void requestUserList(QObject* owner, int pageIndex, int pageSize, std::function<void(const Json&)> onSuccess)
 {
-    InviteApi::studyCardUsers(pageIndex, pageSize, whileOwned(owner, std::move(onSuccess)));
+    InviteApi::studyCardUsers(FNetworkTool::shared(), pageIndex, pageSize, whileOwned(owner, std::move(onSuccess)));
 }
 
 void requestBind(QObject* owner, const QString& code, std::function<void(const Json&)> onSuccess)
 {
-    AccountApi::bindInvitationCode(code, whileOwned(owner, std::move(onSuccess)));
+    AccountApi::bindInvitationCode(FNetworkTool::shared(), code, whileOwned(owner, std::move(onSuccess)));
 }
 
 void requestWebsite(QObject* owner, std::function<void(const Json&)> onSuccess)
 {
-    SupportApi::sysConfig(QStringLiteral("WEBSITE"), whileOwned(owner, std::move(onSuccess)));
+    SupportApi::sysConfig(FNetworkTool::shared(), QStringLiteral("WEBSITE"), whileOwned(owner, std::move(onSuccess)));
 }
 
 }

@@ -1,5 +1,7 @@
 #include "kit/LanguagePair.h"
 
+#include "platform/core/Defaults.h"
+
 #include <QComboBox>
 #include <QSignalBlocker>
 
@@ -39,7 +41,7 @@ int LanguagePair::fill(Side side, const QList<LanguageListModel>& languages)
         popUp->setCurrentIndex(index);
     }
     if (!rules.key.isEmpty())
-        LanguageListModel::store(rules.key, languages[index]);
+        LanguageListModel::store(Defaults::instance(), rules.key, languages[index]);
     return index;
 }
 
@@ -50,6 +52,6 @@ int LanguagePair::choose(Side side, const QList<LanguageListModel>& languages)
     if (index < 0 || index >= languages.size())
         return -1;
     if (!m_sides[side].rules.key.isEmpty())
-        LanguageListModel::store(m_sides[side].rules.key, languages[index]);
+        LanguageListModel::store(Defaults::instance(), m_sides[side].rules.key, languages[index]);
     return index;
 }

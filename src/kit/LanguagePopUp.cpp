@@ -1,5 +1,7 @@
 #include "kit/LanguagePopUp.h"
 
+#include "platform/core/Defaults.h"
+
 #include <QComboBox>
 #include <QSignalBlocker>
 
@@ -13,7 +15,8 @@ int fill(QComboBox* button, const QList<LanguageListModel>& languages, const QSt
         button->clear();
         for (const LanguageListModel& language : languages)
             button->addItem(language.name);
-        const std::optional<LanguageListModel> stored = key.isEmpty() ? std::nullopt : LanguageListModel::stored(key);
+        const std::optional<LanguageListModel> stored
+            = key.isEmpty() ? std::nullopt : LanguageListModel::stored(Defaults::instance(), key);
         int index = button->findText(stored ? stored->name : defaultTitle, Qt::MatchExactly);
         if (index < 0 && missing == Missing::selectDefault)
             index = button->findText(defaultTitle, Qt::MatchExactly);

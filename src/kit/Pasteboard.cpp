@@ -21,7 +21,8 @@ void setPlainText(const QString& text)
 void copyWithAlert(QWidget* view, const QString& text)
 {
     setPlainText(text);
-    TipAlertView::shared().showMessage(view, QStringLiteral("复制成功"), QStringLiteral("确定"));
+    if (view)
+        TipAlertView::of(*view).showMessage(view, QStringLiteral("复制成功"), QStringLiteral("确定"));
 }
 
 }

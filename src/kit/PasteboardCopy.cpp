@@ -13,6 +13,7 @@ void copyToPasteboard(QWidget* view, const QString& text)
     auto* data = new QMimeData();
     data->setText(text);
     QGuiApplication::clipboard()->setMimeData(data);
-    TipAlertView::shared().showMessage(view, QStringLiteral("复制成功"), QStringLiteral("确定"));
+    if (view)
+        TipAlertView::of(*view).showMessage(view, QStringLiteral("复制成功"), QStringLiteral("确定"));
 }
 }

@@ -41,14 +41,52 @@ QRectF fromYUp(qreal x, qreal y, qreal w, qreal h, qreal H)
 
 }
 
-ProgressHUD& ProgressHUD::shared()
+namespace {
+
+const char* const kKeeperName = "px_progress_hud";
+
+// Keeps a window's HUD, which lies on its container while it shows and is
+// taken off it once hidden; deleted with the window, it deletes the HUD.
+class HudKeeper : public QObject {
+public:
+    explicit HudKeeper(QWidget* window)
+        : QObject(window)
+    {
+        setObjectName(QLatin1String(kKeeperName));
+    }
+    ~HudKeeper() override { delete hud.data(); }
+    QPointer<ProgressHUD> hud;
+};
+
+}
+
+ProgressHUD& ProgressHUD::over(QWidget& view)
 {
-    // The HUD may be destroyed with the window it lies on; a new one is made
-    // on the next use.
-    static QPointer<ProgressHUD> instance;
-    if (!instance)
-        instance = new ProgressHUD();
-    return *instance;
+    QWidget* window = view.window();
+    auto* keeper
+        = dynamic_cast<HudKeeper*>(window->findChild<QObject*>(QLatin1String(kKeeperName), Qt::FindDirectChildrenOnly));
+    if (!keeper)
+        keeper = new HudKeeper(window);
+    // Made again when it went with another window it was shown over once.
+    if (!keeper->hud) {
+        keeper->hud = new ProgressHUD();
+        keeper->hud->containerView = window;
+    }
+    return *keeper->hud;
+}
+
+QWidget* ProgressHUD::frontWindow(QWidget* fallback)
+{
+    auto* active = qobject_cast<WindowHost*>(QApplication::activeWindow());
+    if (active && active->isVisible() && !active->isMinimized())
+        return active;
+    return fallback;
+}
+
+ProgressHUD* ProgressHUD::inFront(QWidget* fallback)
+{
+    QWidget* window = frontWindow(fallback);
+    return window ? &over(*window) : nullptr;
 }
 
 ProgressHUD::ProgressHUD(QWidget* parent)
@@ -112,12 +150,7 @@ QWidget* ProgressHUD::container() const
 {
     if (containerView)
         return containerView.data();
-    // The window the user is acting in, which may lie over the main window
-    // (a tool window kept on top); else the main window.
-    auto* active = qobject_cast<WindowHost*>(QApplication::activeWindow());
-    if (active && active->isVisible() && !active->isMinimized())
-        return active;
-    return WindowHost::mainWindow();
+    return frontWindow(WindowHost::mainWindow());
 }
 
 bool ProgressHUD::isShowing() const

@@ -21,20 +21,26 @@ enum class ProgressHUDPosition { Top, Center, Bottom };
 enum class ProgressHUDMaskType { Custom, None, Clear, Black };
 enum class ProgressHUDStyle { Custom, Light, Dark };
 
-// The application's heads-up display: a view laid over the whole content of
-// the window the user is acting in (the main window when no window of the
-// program is active, or a given container), drawing a rounded translucent
-// panel with a status text and, by mode, a spinner or a drawn symbol above
-// it. While a loading panel shows, it covers its container, so clicks never
-// reach the views beneath it; a notice lets clicks through.
+// The heads-up display: a view laid over the whole content of a window,
+// drawing a rounded translucent panel with a status text and, by mode, a
+// spinner or a drawn symbol above it. While a loading panel shows, it covers
+// its container, so clicks never reach the views beneath it; a notice lets
+// clicks through. Each window has one, found from any view in it, made on
+// first use and destroyed with the window.
 //
-//   ProgressHUD::shared().show("登录中...");            // loading
-//   ProgressHUD::shared().hide();                       // when done
-//   ProgressHUD::shared().showNotice("网络连接失败");    // hides itself
+//   ProgressHUD::over(*this).show("登录中...");            // loading
+//   ProgressHUD::over(*this).hide();                       // when done
+//   ProgressHUD::over(*this).showNotice("网络连接失败");    // hides itself
 class ProgressHUD : public QWidget {
     Q_OBJECT
 public:
-    static ProgressHUD& shared();
+    // The HUD of the window the view lies in.
+    static ProgressHUD& over(QWidget& view);
+    // The window the user is acting in: the program's active window (a tool
+    // window may lie over the main window) when it shows, else `fallback`.
+    static QWidget* frontWindow(QWidget* fallback);
+    // The HUD of frontWindow(fallback); none when there is no window.
+    static ProgressHUD* inFront(QWidget* fallback);
 
     explicit ProgressHUD(QWidget* parent = nullptr);
     ~ProgressHUD() override;

@@ -4,11 +4,31 @@
 #include "kit/CustomButton.h"
 #include "kit/CustomSuccessTipView.h"
 #include "kit/HomeTipNoView.h"
-#include "platform/core/ServiceSlot.h"
 
-TipAlertView& TipAlertView::shared()
+#include <QWidget>
+
+namespace {
+const char* const kPresenterName = "px_tip_alert_view";
+}
+
+TipAlertView& TipAlertView::of(QWidget& view)
 {
-    return ServiceSlot<TipAlertView>::get([] { return new TipAlertView(); });
+    QWidget* window = view.window();
+    auto* presenter = window->findChild<TipAlertView*>(QLatin1String(kPresenterName), Qt::FindDirectChildrenOnly);
+    return presenter ? *presenter : *new TipAlertView(window);
+}
+
+TipAlertView::TipAlertView(QWidget* window)
+    : QObject(window)
+{
+    setObjectName(QLatin1String(kPresenterName));
+}
+
+TipAlertView::~TipAlertView()
+{
+    // Cards taken off their host are kept here until the window goes.
+    delete m_tipView.data();
+    delete m_successView.data();
 }
 
 HomeTipNoView* TipAlertView::tipView()
@@ -16,7 +36,7 @@ HomeTipNoView* TipAlertView::tipView()
     // A card destroyed with its host is made again.
     if (!m_tipView) {
         m_tipView = new HomeTipNoView();
-        ClickRecognizer::attach(m_tipView->sureBtn(), [](ClickRecognizer&) { TipAlertView::shared().sureTip(); });
+        ClickRecognizer::attach(m_tipView->sureBtn(), [this](ClickRecognizer&) { sureTip(); });
     }
     return m_tipView;
 }
@@ -25,7 +45,7 @@ CustomSuccessTipView* TipAlertView::suceessView()
 {
     if (!m_successView) {
         m_successView = new CustomSuccessTipView();
-        ClickRecognizer::attach(m_successView->sureBtn(), [](ClickRecognizer&) { TipAlertView::shared().sureTip1(); });
+        ClickRecognizer::attach(m_successView->sureBtn(), [this](ClickRecognizer&) { sureTip1(); });
     }
     return m_successView;
 }

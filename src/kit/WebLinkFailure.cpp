@@ -1,7 +1,7 @@
 #include "kit/WebLinkFailure.h"
 
-#include "kit/ProgressHUD.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Desktop.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,12 +10,12 @@
 
 namespace WebLinkFailure {
 
-void tell(const QUrl& url, QWidget* over)
+void tell(Desktop& desktop, const QUrl& url, QWidget* over)
 {
     Log::line(QStringLiteral("no browser opened %1").arg(url.toString()));
     QGuiApplication::clipboard()->setText(url.toString(QUrl::FullyEncoded));
     QWidget* window = over ? over->window() : nullptr;
-    ProgressHUD::shared().showNotice(QString::fromUtf16(message), window && window->isVisible() ? window : nullptr);
+    desktop.showNotice(QString::fromUtf16(message), window && window->isVisible() ? window : nullptr);
 }
 
 }

@@ -30,13 +30,15 @@ LanguagePair languagePair(QComboBox* source, QComboBox* target)
 }
 }
 
-HeadphonesTranslateVC::HeadphonesTranslateVC(QWidget* parent)
+HeadphonesTranslateVC::HeadphonesTranslateVC(LiveServices services, WRSDKEJManager& speaker, QWidget* parent)
     // The source pop-up is wider than the speech-recognition window's sound
     // source pop-up, so that names such as "英语（美国）" show whole; the
     // shorter captions leave the row as wide as there.
-    : LiveToolVC({ QStringLiteral("耳机翻译"), QStringLiteral("翻译设置"), QStringLiteral("原语言"),
-                     QStringLiteral("译语言"), 150, 170 },
+    : LiveToolVC(services,
+        { QStringLiteral("耳机翻译"), QStringLiteral("翻译设置"), QStringLiteral("原语言"), QStringLiteral("译语言"),
+            150, 170 },
         kSizeKey, parent)
+    , m_speaker(speaker)
     , m_speech(new QThreadPool(this))
 {
     setObjectName(QStringLiteral("HeadphonesTranslateVC"));
@@ -56,13 +58,13 @@ void HeadphonesTranslateVC::viewDidLoad()
     tipView()->showOver(this, QStringLiteral("语言加载中..."));
     requestLanguageList(1);
     requestLanguageList(2);
-    PXGlobalOptionManager::shared().setIsMicRelay(true);
+    m_services.options.setIsMicRelay(true);
     connect(languageLeftBtn(), &QComboBox::activated, this, [this] { toSelct(); });
     connect(languageRightBtn(), &QComboBox::activated, this, [this] { toSelct1(); });
 
     // Rows follow the interpreting rules (each row change is shared); each
     // final translation is spoken.
-    connect(&LiveSession::shared(), &LiveSession::resultReceived, this,
+    connect(&m_services.session, &LiveSession::resultReceived, this,
         [this](const QString&, const QString& translation, bool isFinal) {
             if (isFinal && session()->isOwnSession())
                 speakTranslation(translation);
@@ -108,7 +110,7 @@ void HeadphonesTranslateVC::speakTranslation(const QString& translation)
 {
     if (translation.isEmpty())
         return;
-    std::function<void(const QString&)> speak = LiveSession::shared().parts().speaker;
+    std::function<void(const QString&)> speak = m_services.session.parts().speaker;
     if (speak)
         m_speech->start([speak, translation] { speak(translation); });
 }
@@ -140,7 +142,7 @@ bool HeadphonesTranslateVC::beginSession()
     config.engine = LiveEngineKind::headphones;
     config.source = leftModel.value_or(LanguageListModel());
     config.target = rightModel.value_or(LanguageListModel());
-    config.micRelay = PXGlobalOptionManager::shared().isMicRelay();
+    config.micRelay = m_services.options.isMicRelay();
     config.historyTitle = QStringLiteral("耳机翻译");
     config.historyType = 2;
     config.applyRowRules = true;
@@ -158,7 +160,7 @@ void HeadphonesTranslateVC::sessionEnded()
     MCGCDTimer::shared().cancel(QStringLiteral("GCDTimer_refreshToken"));
     // Nothing more is spoken for a session that has ended.
     m_speech->clear();
-    WRSDKEJManager::shared().stopSpeaking();
+    m_speaker.stopSpeaking();
     if (m_refused) {
         m_refused = false;
         session()->showNotice(HeadphonesEngine::refusalText());

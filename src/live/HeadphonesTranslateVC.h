@@ -5,6 +5,7 @@
 #include <functional>
 
 class QThreadPool;
+class WRSDKEJManager;
 
 // The translation-headphones window's content: source and target language
 // and the font size; a session recognises and translates continuously
@@ -15,7 +16,8 @@ class QThreadPool;
 class HeadphonesTranslateVC : public LiveToolVC {
     Q_OBJECT
 public:
-    explicit HeadphonesTranslateVC(QWidget* parent = nullptr);
+    // The headphones engine's manager stops speaking when a session ends.
+    HeadphonesTranslateVC(LiveServices services, WRSDKEJManager& speaker, QWidget* parent = nullptr);
     ~HeadphonesTranslateVC() override;
 
     QList<LanguageListModel> leftLanguages;
@@ -43,6 +45,7 @@ protected:
     void handleLanguageList(FResponseStatus status, const Json& json, int isOriginal) override;
 
 private:
+    WRSDKEJManager& m_speaker;
     QThreadPool* m_speech = nullptr;
     bool m_refused = false;
 };

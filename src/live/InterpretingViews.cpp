@@ -24,9 +24,12 @@ namespace {
 const QString kServiceWeChat = QStringLiteral("corvel_kf01");
 }
 
-InterpretingViews::InterpretingViews(QWidget* root, SubtitleRows* rows, Actions actions)
+InterpretingViews::InterpretingViews(QWidget* root, SubtitleRows* rows, const PXGlobalOptionManager& options,
+    const ScreenTable& screens, Actions actions)
     : m_root(root)
     , m_rows(rows)
+    , m_options(options)
+    , m_screens(screens)
     , m_actions(std::move(actions))
 {
 }
@@ -86,7 +89,7 @@ WindowHost* InterpretingViews::tip1Window()
         window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         // The window takes the size of the sheet it holds, so its message
         // and button show whole.
-        window->setContentController(ScreenTable::make(ScreenTable::shared().shareTip));
+        window->setContentController(ScreenTable::make(m_screens.shareTip));
         window->center();
         QObject::connect(m_root, &QObject::destroyed, window, [window] { delete window; });
         m_tip1Window = window;
@@ -184,11 +187,12 @@ SubtitleTableView* InterpretingViews::mTableView()
         // only whole rows show.
         m_tableView->setShowsWholeRowsOnly(true);
         SubtitleRows* rows = m_rows;
+        const PXGlobalOptionManager* options = &m_options;
         m_tableView->setDataSource([rows] { return rows->count(); },
-            [rows](int row, QWidget* reusable) -> QWidget* {
+            [rows, options](int row, QWidget* reusable) -> QWidget* {
                 auto* cell = qobject_cast<TranslateCell*>(reusable);
                 if (!reusable)
-                    cell = new TranslateCell();
+                    cell = new TranslateCell(*options);
                 else if (!cell)
                     return reusable; // not a subtitle row: left as it is
                 if (const PXTranslationHistoryDetailsModel* line = rows->rowAt(row))

@@ -6,6 +6,7 @@
 #include <functional>
 
 class ImageView;
+class PXGlobalOptionManager;
 class LoadingView;
 class QLabel;
 class QWidget;
@@ -13,6 +14,7 @@ class SubtitleRows;
 class SubtitleTableView;
 class TranslateOptionView;
 class WindowHost;
+struct ScreenTable;
 
 // The views of the interpreting window and their layout: the collapse icon
 // and the option bar at the top, the subtitle rows under them, the version
@@ -37,7 +39,10 @@ public:
     static constexpr int kTableLeft = 40;
     static constexpr int kTableLeftAfterToggle = 50;
 
-    InterpretingViews(QWidget* root, SubtitleRows* rows, Actions actions);
+    // The rows follow the options' subtitle style; the share-link sheet
+    // is the screen table's share tip.
+    InterpretingViews(QWidget* root, SubtitleRows* rows, const PXGlobalOptionManager& options,
+        const ScreenTable& screens, Actions actions);
     ~InterpretingViews();
     InterpretingViews(const InterpretingViews&) = delete;
     InterpretingViews& operator=(const InterpretingViews&) = delete;
@@ -78,6 +83,8 @@ private:
 
     QWidget* const m_root;
     SubtitleRows* const m_rows;
+    const PXGlobalOptionManager& m_options;
+    const ScreenTable& m_screens;
     const Actions m_actions;
     QLabel* m_tipLab = nullptr;
     LoadingView* m_tipView = nullptr;

@@ -1,5 +1,6 @@
 #include "live/LanguageListLoader.h"
 
+#include "network/FNetworkTool.h"
 #include "network/api/LanguageListRequest.h"
 #include "platform/core/Queue.h"
 
@@ -15,7 +16,7 @@ LanguageListLoader::LanguageListLoader(QObject* window, std::function<void()> di
 
 void LanguageListLoader::request(int type, int isOriginal, Reply reply) const
 {
-    LanguageListRequest::fetch(type, isOriginal,
+    LanguageListRequest::fetch(FNetworkTool::shared(), type, isOriginal,
         [window = m_window, reply = std::move(reply), isOriginal](
             FResponseStatus status, const Json& json, const QString&) {
             if (window && reply)

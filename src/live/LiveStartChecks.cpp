@@ -1,15 +1,16 @@
 #include "live/LiveStartChecks.h"
 
 #include "kit/ProgressHUD.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
 #include "speech/audio/PXRecorderManager.h"
 #include "speech/session/LiveSession.h"
 
 #include <QObject>
 #include <QWidget>
 
-QString LiveStartChecks::refusal(bool micRelay)
+QString LiveStartChecks::refusal(const LiveSession& session, bool micRelay)
 {
-    const LiveSession& session = LiveSession::shared();
     if (session.isActive())
         return QStringLiteral("已有翻译正在进行，请先结束");
     // The computer's own sound needs a sound server and the loopback device:
@@ -22,14 +23,17 @@ QString LiveStartChecks::refusal(bool micRelay)
 void LiveStartChecks::showNotice(QWidget* view, const QString& text)
 {
     QWidget* host = view ? view->window() : nullptr;
-    ProgressHUD::shared().showNotice(text, host && host != view && host->isVisible() ? host : nullptr);
+    ProgressHUD* hud = host && host != view && host->isVisible() ? &ProgressHUD::over(*host)
+                                                                 : ProgressHUD::inFront(WindowHost::mainWindow());
+    if (hud)
+        hud->showNotice(text);
 }
 
-void LiveStartChecks::showCaptureFailures(QWidget* view, std::function<bool()> isOwnSession)
+void LiveStartChecks::showCaptureFailures(
+    PXRecorderManager& recorders, QWidget* view, std::function<bool()> isOwnSession)
 {
-    QObject::connect(&PXRecorderManager::shared(), &PXRecorderManager::captureFailed, view,
-        [view, isOwnSession](const QString& message) {
-            if (isOwnSession())
-                showNotice(view, message);
-        });
+    QObject::connect(&recorders, &PXRecorderManager::captureFailed, view, [view, isOwnSession](const QString& message) {
+        if (isOwnSession())
+            showNotice(view, message);
+    });
 }

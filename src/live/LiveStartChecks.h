@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class LiveSession;
+class PXRecorderManager;
 class QWidget;
 
 // What the three live windows check before a start, and how they tell the
@@ -13,12 +15,12 @@ public:
     // Why a start cannot go ahead now, for the user: a session runs
     // already, or the computer's own sound (micRelay false) cannot be
     // captured (the session's sound check says why); empty when it can.
-    static QString refusal(bool micRelay);
+    static QString refusal(const LiveSession& session, bool micRelay);
     // A notice over the view's window while it is on screen (the user is
     // looking at it, and it may cover the main window), else over the main
     // window.
     static void showNotice(QWidget* view, const QString& text);
     // Shows the failures of the microphone or system-sound capture over the
     // view while isOwnSession() says the running session is the view's.
-    static void showCaptureFailures(QWidget* view, std::function<bool()> isOwnSession);
+    static void showCaptureFailures(PXRecorderManager& recorders, QWidget* view, std::function<bool()> isOwnSession);
 };

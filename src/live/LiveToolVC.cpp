@@ -24,9 +24,9 @@ QColor startOrange()
 }
 }
 
-LiveToolVC::LiveToolVC(const Texts& texts, const QString& sizeKey, QWidget* parent)
+LiveToolVC::LiveToolVC(LiveServices services, const Texts& texts, const QString& sizeKey, QWidget* parent)
     : ViewController(parent)
-    , m_session(new LiveWindowSession(this,
+    , m_session(new LiveWindowSession(this, services,
           {
               .languagesReady = [this] { return languagesReady(); },
               .begin = [this] { return beginSession(); },
@@ -43,6 +43,7 @@ LiveToolVC::LiveToolVC(const Texts& texts, const QString& sizeKey, QWidget* pare
           },
           {}))
     , isPlaying(m_session->playing)
+    , m_services(services)
     , m_texts(texts)
     , m_sizeKey(sizeKey)
     , m_languageLists(this, [this] {
@@ -277,7 +278,7 @@ void LiveToolVC::viewDidLoad()
     m_session->watchSession();
 
     // The stored font size, when it is one of the sizes.
-    const QJsonValue stored = Defaults::instance().value(m_sizeKey);
+    const QJsonValue stored = m_services.defaults.value(m_sizeKey);
     if (stored.isDouble()) {
         const int index = stored.toInt(-1);
         if (index >= 0 && index < sizeArr.size()) {
@@ -305,7 +306,7 @@ void LiveToolVC::toSelct2()
     const int index = sizeBtn()->currentIndex();
     if (index < 0 || index >= sizeArr.size())
         return;
-    Defaults::instance().setValue(m_sizeKey, index);
+    m_services.defaults.setValue(m_sizeKey, index);
     sizeFont = sizeArr[index];
     mTableView()->reloadData();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "live/LanguageListLoader.h"
+#include "live/LiveServices.h"
 #include "platform/core/Json.h"
 #include "platform/ui/ViewController.h"
 #include "records/LanguageListModel.h"
@@ -90,7 +91,7 @@ signals:
     void runsUnseenChanged(bool unseen);
 
 protected:
-    LiveToolVC(const Texts& texts, const QString& sizeKey, QWidget* parent);
+    LiveToolVC(LiveServices services, const Texts& texts, const QString& sizeKey, QWidget* parent);
 
     void viewDidLoad() override;
     void showEvent(QShowEvent* event) override;
@@ -113,6 +114,7 @@ protected:
     // Disables the choices that a running session fixes.
     virtual void setChoicesEnabled(bool enabled);
 
+    const LiveServices m_services;
     const Texts m_texts;
     const QString m_sizeKey;
 

@@ -7,6 +7,7 @@
 #include "kit/ViewExtensions.h"
 #include "live/LiveStartChecks.h"
 #include "live/rows/SubtitleTableView.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Queue.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
@@ -21,14 +22,15 @@ namespace {
 constexpr int kTransitionMs = 1500;
 }
 
-LiveWindowSession::LiveWindowSession(QWidget* view, Hooks hooks, Options options)
+LiveWindowSession::LiveWindowSession(QWidget* view, LiveServices services, Hooks hooks, Options options)
     : QObject(view)
     , m_view(view)
+    , m_services(services)
     , m_hooks(std::move(hooks))
     , m_options(options)
     , m_rows(new SubtitleRows(this))
 {
-    connect(&UserSession::shared(), &UserSession::signedOut, this, &LiveWindowSession::forgetSignedOutUser);
+    connect(&m_services.users, &UserSession::signedOut, this, &LiveWindowSession::forgetSignedOutUser);
 }
 
 LiveWindowSession::~LiveWindowSession()
@@ -38,7 +40,7 @@ LiveWindowSession::~LiveWindowSession()
 
 void LiveWindowSession::leave()
 {
-    LiveSession& session = LiveSession::shared();
+    LiveSession& session = m_services.session;
     disconnect(&session, nullptr, this, nullptr);
     if (playing && isOwnSession() && session.isActive())
         session.stop();
@@ -46,17 +48,17 @@ void LiveWindowSession::leave()
 
 bool LiveWindowSession::isOwnSession() const
 {
-    return m_sessionId && LiveSession::shared().sessionId() == m_sessionId;
+    return m_sessionId && m_services.session.sessionId() == m_sessionId;
 }
 
 int LiveWindowSession::elapsedSeconds() const
 {
-    return isOwnSession() ? LiveSession::shared().timeStr() : 0;
+    return isOwnSession() ? m_services.session.timeStr() : 0;
 }
 
 QString LiveWindowSession::fileName() const
 {
-    return isOwnSession() ? LiveSession::shared().fileName() : QString();
+    return isOwnSession() ? m_services.session.fileName() : QString();
 }
 
 // ---- views ----------------------------------------------------------------
@@ -106,7 +108,7 @@ void LiveWindowSession::watchSession()
     if (m_watching)
         return;
     m_watching = true;
-    LiveSession& session = LiveSession::shared();
+    LiveSession& session = m_services.session;
     connect(&session, &LiveSession::tick, this, [this](int seconds) {
         if (playing && isOwnSession())
             showClock(seconds);
@@ -134,8 +136,8 @@ void LiveWindowSession::watchSession()
             showNotice(message);
     });
     // A capture that cannot start is told to the user of the running session.
-    LiveStartChecks::showCaptureFailures(
-        m_view, [self = QPointer<LiveWindowSession>(this)] { return self && self->playing && self->isOwnSession(); });
+    LiveStartChecks::showCaptureFailures(m_services.recorders, m_view,
+        [self = QPointer<LiveWindowSession>(this)] { return self && self->playing && self->isOwnSession(); });
 }
 
 // ---- start and stop -------------------------------------------------------
@@ -152,7 +154,7 @@ void LiveWindowSession::press()
 
 bool LiveWindowSession::refuseStart()
 {
-    const QString problem = LiveStartChecks::refusal(PXGlobalOptionManager::shared().isMicRelay());
+    const QString problem = LiveStartChecks::refusal(m_services.session, m_services.options.isMicRelay());
     if (!problem.isEmpty()) {
         showNotice(problem);
         return true;
@@ -167,7 +169,7 @@ bool LiveWindowSession::refuseStart()
 void LiveWindowSession::toggle()
 {
     if (!playing && m_options.quietUnstartedStop && isOwnSession()
-        && LiveSession::shared().state() == LiveSessionState::starting) {
+        && m_services.session.state() == LiveSessionState::starting) {
         // The engine never got ready: back to idle without the saving
         // overlay, as nothing was recorded.
         finishTransition();
@@ -191,7 +193,7 @@ void LiveWindowSession::toggle()
             return;
         // "结束保存中..." stays while the session still waits for the
         // service's answers to the last audio; it goes when it is saved.
-        if (!self->playing && self->isOwnSession() && LiveSession::shared().state() == LiveSessionState::stopping) {
+        if (!self->playing && self->isOwnSession() && self->m_services.session.state() == LiveSessionState::stopping) {
             self->m_savingShown = true;
             return;
         }
@@ -208,7 +210,7 @@ void LiveWindowSession::toggle()
 
 bool LiveWindowSession::start(const LiveSessionConfig& config)
 {
-    LiveSession& session = LiveSession::shared();
+    LiveSession& session = m_services.session;
     if (!session.start(config, m_rows)) {
         // Another window's session holds the audio, or no engine.
         showNotice(
@@ -223,7 +225,7 @@ bool LiveWindowSession::start(const LiveSessionConfig& config)
 
 void LiveWindowSession::stop()
 {
-    LiveSession& session = LiveSession::shared();
+    LiveSession& session = m_services.session;
     if (isOwnSession() && session.isActive())
         session.stop();
     if (m_hooks.stopped)
@@ -245,7 +247,7 @@ void LiveWindowSession::interrupt()
             m_hooks.stopped();
     }
     // Said in this window, which may stand alone on the screen.
-    const QString why = LiveSession::shared().interruptionMessage();
+    const QString why = m_services.session.interruptionMessage();
     if (!why.isEmpty())
         showNotice(why);
 }
@@ -296,8 +298,8 @@ void LiveWindowSession::showNotice(const QString& text)
 
 void LiveWindowSession::shareRow(const QString& text, const QString& translation, bool isSentence)
 {
-    const std::function<void(const QString&)>& share = LiveSession::shared().parts().share;
-    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    const std::function<void(const QString&)>& share = m_services.session.parts().share;
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(m_services.defaults);
     // No signed-in user: nobody to share with.
     if (!share || !user || user->userId.isEmpty())
         return;
@@ -318,7 +320,7 @@ void LiveWindowSession::forgetSignedOutUser()
     m_sessionId = 0;
     if (!m_watching)
         return;
-    if (playing && !LiveSession::shared().isActive()) {
+    if (playing && !m_services.session.isActive()) {
         playing = false;
         drawStartButton();
         if (m_hooks.stopped)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "live/LiveServices.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -66,7 +68,7 @@ public:
         bool quietUnstartedStop = false;
     };
 
-    LiveWindowSession(QWidget* view, Hooks hooks, Options options);
+    LiveWindowSession(QWidget* view, LiveServices services, Hooks hooks, Options options);
     ~LiveWindowSession() override;
 
     // The start control's state.
@@ -122,6 +124,7 @@ private:
     void endedElsewhere();
 
     QWidget* const m_view;
+    const LiveServices m_services;
     const Hooks m_hooks;
     const Options m_options;
     SubtitleRows* m_rows = nullptr;

@@ -8,6 +8,7 @@
 #include "live/OptionPopUpButton.h"
 #include "live/TranslateOptionView.h"
 #include "live/rows/SubtitleTableView.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Queue.h"
 #include "platform/ui/WindowHost.h"
@@ -19,32 +20,9 @@
 #include <QPointer>
 #include <QShowEvent>
 
-namespace {
-std::function<void()>& microphoneCheck()
-{
-    static std::function<void()> f;
-    return f;
-}
-std::function<void(std::function<void(bool)>)>& shareOpener()
-{
-    static std::function<void(std::function<void(bool)>)> f;
-    return f;
-}
-}
-
-void PXTranslatePagerVC::setMicrophoneCheck(std::function<void()> check)
-{
-    microphoneCheck() = std::move(check);
-}
-
-void PXTranslatePagerVC::setLiveShare(std::function<void(std::function<void(bool)>)> open)
-{
-    shareOpener() = std::move(open);
-}
-
-PXTranslatePagerVC::PXTranslatePagerVC(QWidget* parent)
+PXTranslatePagerVC::PXTranslatePagerVC(LiveServices services, const ScreenTable& screens, Hooks hooks, QWidget* parent)
     : ViewController(parent)
-    , m_session(new LiveWindowSession(this,
+    , m_session(new LiveWindowSession(this, services,
           {
               .languagesReady = [this] { return languagesReady(); },
               .begin = [this] { return beginSession(); },
@@ -71,9 +49,10 @@ PXTranslatePagerVC::PXTranslatePagerVC(QWidget* parent)
                   },
           },
           { .transitionOnInterruption = true, .quietUnstartedStop = true }))
-    , switchModel(SystemSysSwitchModel::stored())
+    , switchModel(SystemSysSwitchModel::stored(Defaults::instance()))
     , isPlaying(m_session->playing)
-    , m_views(this, m_session->rows(),
+    , m_services(services)
+    , m_views(this, m_session->rows(), services.options, screens,
           {
               .optionMenu = [this](int code) { handleOptionMenu(static_cast<TranslateOptionView::Code>(code)); },
               .collapse = [this] { didTap(); },
@@ -82,11 +61,13 @@ PXTranslatePagerVC::PXTranslatePagerVC(QWidget* parent)
               .targetChosen = [this] { toSelctRight(); },
           })
     , m_placement(this)
-    , m_languageLists(this, [this] {
-        LoadingView* overlay = m_views.builtTipView();
-        if (overlay && !m_session->isTransitioning())
-            overlay->dismiss();
-    })
+    , m_languageLists(this,
+          [this] {
+              LoadingView* overlay = m_views.builtTipView();
+              if (overlay && !m_session->isTransitioning())
+                  overlay->dismiss();
+          })
+    , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("PXTranslatePagerVC"));
     setPreferredContentSize(QSize(900, 200));
@@ -135,9 +116,9 @@ void PXTranslatePagerVC::viewDidLoad()
         if (self)
             self->pinWindowOnTop();
     });
-    Queue::after(500, this, [] {
-        if (microphoneCheck())
-            microphoneCheck()();
+    Queue::after(500, this, [check = m_hooks.microphoneCheck] {
+        if (check)
+            check();
     });
 
     tipView()->showOver(this, QStringLiteral("语言加载中..."));
@@ -145,11 +126,11 @@ void PXTranslatePagerVC::viewDidLoad()
     requestLanguageList(1, type);
     requestLanguageList(2, type);
 
-    NotificationCenter::instance().observe(
+    m_services.notices.observe(
         PXGlobalOptionManager::changTranslateSetting, this, [this](QObject*) { toChangeFontsize(); });
     tipLab()->raise();
     tipLab()->hide();
-    NotificationCenter::instance().observe(
+    m_services.notices.observe(
         PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { toChangeMic(); });
     toChangeMic();
 
@@ -305,12 +286,12 @@ void PXTranslatePagerVC::toSelctRight()
 void PXTranslatePagerVC::toChangeMic()
 {
     optionView()->equipmentLab()->setText(
-        PXGlobalOptionManager::shared().isMicRelay() ? QStringLiteral("麦克风声音") : QStringLiteral("系统声音"));
+        m_services.options.isMicRelay() ? QStringLiteral("麦克风声音") : QStringLiteral("系统声音"));
 }
 
 void PXTranslatePagerVC::fitWindowToLines()
 {
-    m_placement.fitToLines(PXGlobalOptionManager::shared().subtitleLines());
+    m_placement.fitToLines(m_services.options.subtitleLines());
 }
 
 void PXTranslatePagerVC::toChangeFontsize()
@@ -349,14 +330,14 @@ void PXTranslatePagerVC::handleOptionMenu(TranslateOptionView::Code code)
 {
     switch (code) {
     case TranslateOptionView::Code::header:
-        PXGlobalOptionManager::shared().showHomePage();
+        m_services.options.showHomePage();
         break;
     case TranslateOptionView::Code::start:
         m_session->press();
         break;
     case TranslateOptionView::Code::setting:
         // Above this window, which is kept on top of the others.
-        PXGlobalOptionManager::shared().settingWindow()->deminiaturizeAbove(this);
+        m_services.options.settingWindow()->deminiaturizeAbove(this);
         break;
     case TranslateOptionView::Code::top:
         setWindowLevel(windowLevel() != normalLevel ? normalLevel : overlayLevel);
@@ -375,12 +356,12 @@ void PXTranslatePagerVC::handleOptionMenu(TranslateOptionView::Code code)
 
 void PXTranslatePagerVC::openLiveShare()
 {
-    if (!shareOpener())
+    if (!m_hooks.liveShare)
         return;
     // The share sheet says sharing works: it shows once the share server
     // took the connection, and a refusal is said instead.
     QPointer<PXTranslatePagerVC> self = this;
-    shareOpener()([self](bool connected) {
+    m_hooks.liveShare([self](bool connected) {
         if (!self)
             return;
         if (connected)
@@ -411,8 +392,8 @@ QString PXTranslatePagerVC::historyLabel(TranslationType type)
 
 QString PXTranslatePagerVC::historyTitle() const
 {
-    const QString prefix = PXGlobalOptionManager::shared().isMicRelay() ? QStringLiteral("同声传译(麦克风)")
-                                                                        : QStringLiteral("同声传译(系统)");
+    const QString prefix
+        = m_services.options.isMicRelay() ? QStringLiteral("同声传译(麦克风)") : QStringLiteral("同声传译(系统)");
     return prefix + QStringLiteral("(") + historyLabel(translationType) + QStringLiteral(")");
 }
 
@@ -445,12 +426,12 @@ bool PXTranslatePagerVC::beginSession()
         config.engine = LiveEngineKind::cloudRecognition;
     config.source = leftModel.value_or(LanguageListModel());
     config.target = rightModel.value_or(LanguageListModel());
-    config.micRelay = PXGlobalOptionManager::shared().isMicRelay();
+    config.micRelay = m_services.options.isMicRelay();
     config.historyTitle = historyTitle();
     config.historyType = 0;
     if (!m_session->start(config))
         return false;
-    showConnecting(LiveSession::shared().state() == LiveSessionState::starting);
+    showConnecting(m_services.session.state() == LiveSessionState::starting);
     return true;
 }
 

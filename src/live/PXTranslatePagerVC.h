@@ -2,6 +2,7 @@
 
 #include "live/InterpretingViews.h"
 #include "live/LanguageListLoader.h"
+#include "live/LiveServices.h"
 #include "live/LiveWindowPlacement.h"
 #include "live/TranslateOptionView.h"
 #include "platform/core/Json.h"
@@ -23,6 +24,7 @@ class LoadingView;
 class SubtitleRows;
 class SubtitleTableView;
 class WindowHost;
+struct ScreenTable;
 
 // The floating interpreting window's content: the option bar over the
 // subtitle table. At load it lists the source and target languages of the
@@ -47,15 +49,20 @@ public:
     static constexpr int normalLevel = LiveWindowPlacement::normalLevel;
     static constexpr int overlayLevel = LiveWindowPlacement::overlayLevel;
 
-    explicit PXTranslatePagerVC(QWidget* parent = nullptr);
-    ~PXTranslatePagerVC() override;
-
-    // Hooks the program fills: the microphone-permission check of the load
-    // sequence and the opening of the live share (connect, then tell once
-    // whether the share server took the connection). The share-link tip
+    // What the program hands the window besides its services: the
+    // microphone-permission check of the load sequence and the opening of
+    // the live share (connect, then tell once whether the share server took
+    // the connection). Either may be empty: nothing is checked, sharing does
+    // nothing. The share-link tip
     // shown after live sharing starts comes from the screen table.
-    static void setMicrophoneCheck(std::function<void()> check);
-    static void setLiveShare(std::function<void(std::function<void(bool connected)>)> open);
+    struct Hooks {
+        std::function<void()> microphoneCheck;
+        std::function<void(std::function<void(bool connected)>)> liveShare;
+    };
+
+    // The share-link sheet comes from the screen table.
+    PXTranslatePagerVC(LiveServices services, const ScreenTable& screens, Hooks hooks = {}, QWidget* parent = nullptr);
+    ~PXTranslatePagerVC() override;
 
     // Fields.
     int timeStr() const;
@@ -152,7 +159,9 @@ private:
     // again once it runs or ends.
     void showConnecting(bool connecting);
 
+    const LiveServices m_services;
     InterpretingViews m_views;
     LiveWindowPlacement m_placement;
     const LanguageListLoader m_languageLists;
+    const Hooks m_hooks;
 };

@@ -20,9 +20,10 @@ const QString kLanguageKey = QStringLiteral("yysbyyModel");
 const QString kDefaultLanguage = QStringLiteral("英语（美国）");
 }
 
-SpeechRecognitionVC::SpeechRecognitionVC(QWidget* parent)
-    : LiveToolVC({ QStringLiteral("语音识别"), QStringLiteral("识别设置"), QStringLiteral("音源设备"),
-                     QStringLiteral("语种"), 120, 200 },
+SpeechRecognitionVC::SpeechRecognitionVC(LiveServices services, QWidget* parent)
+    : LiveToolVC(services,
+        { QStringLiteral("语音识别"), QStringLiteral("识别设置"), QStringLiteral("音源设备"), QStringLiteral("语种"),
+            120, 200 },
         kSizeKey, parent)
 {
     setObjectName(QStringLiteral("SpeechRecognitionVC"));
@@ -36,19 +37,19 @@ void SpeechRecognitionVC::viewDidLoad()
 
     deviceBtn()->addItems(deviceArr);
     deviceBtn()->setCurrentIndex(1);
-    PXGlobalOptionManager::shared().setIsMicRelay(true);
-    const QJsonValue device = Defaults::instance().value(kDeviceKey);
+    m_services.options.setIsMicRelay(true);
+    const QJsonValue device = m_services.defaults.value(kDeviceKey);
     if (device.isDouble()) {
         const int index = device.toInt(-1);
         if (index >= 0 && index < deviceArr.size()) {
             deviceBtn()->setCurrentIndex(index);
-            PXGlobalOptionManager::shared().setIsMicRelay(index != 0);
+            m_services.options.setIsMicRelay(index != 0);
         }
     }
     connect(deviceBtn(), &QComboBox::activated, this, [this] { toSelct(); });
     connect(languageBtn(), &QComboBox::activated, this, [this] { toSelct1(); });
 
-    LiveSession& session = LiveSession::shared();
+    LiveSession& session = m_services.session;
     connect(&session, &LiveSession::textReceived, this, &SpeechRecognitionVC::receiveText);
     // Only the recognised text is shown; a translation that comes with it is not.
     connect(&session, &LiveSession::resultReceived, this,
@@ -57,7 +58,7 @@ void SpeechRecognitionVC::viewDidLoad()
 
 void SpeechRecognitionVC::receiveText(const QString& text, bool isFinal)
 {
-    if (!sessionId() || LiveSession::shared().sessionId() != sessionId())
+    if (!sessionId() || m_services.session.sessionId() != sessionId())
         return;
     if (!isFinal)
         showInterim(text);
@@ -87,15 +88,15 @@ void SpeechRecognitionVC::toSelct()
     if (index < 0 || index >= deviceArr.size())
         return;
     Log::line(QString::number(index));
-    Defaults::instance().setValue(kDeviceKey, index);
-    PXGlobalOptionManager::shared().setIsMicRelay(index != 0);
+    m_services.defaults.setValue(kDeviceKey, index);
+    m_services.options.setIsMicRelay(index != 0);
 }
 
 void SpeechRecognitionVC::toSelct1()
 {
     const int index = languageBtn()->currentIndex();
     if (index >= 0 && index < leftLanguages.size())
-        LanguageListModel::store(kLanguageKey, leftLanguages[index]);
+        LanguageListModel::store(Defaults::instance(), kLanguageKey, leftLanguages[index]);
 }
 
 void SpeechRecognitionVC::showInterim(const QString& text)
@@ -111,8 +112,7 @@ void SpeechRecognitionVC::appendFinalRow(const QString& text)
 
 QString SpeechRecognitionVC::historyTitle() const
 {
-    return PXGlobalOptionManager::shared().isMicRelay() ? QStringLiteral("语音识别(麦克风)")
-                                                        : QStringLiteral("语音识别(系统)");
+    return m_services.options.isMicRelay() ? QStringLiteral("语音识别(麦克风)") : QStringLiteral("语音识别(系统)");
 }
 
 bool SpeechRecognitionVC::languagesReady()
@@ -133,7 +133,7 @@ bool SpeechRecognitionVC::beginSession()
     config.engine = LiveEngineKind::cloudRecognition;
     config.source = leftModel.value_or(LanguageListModel());
     config.target = config.source;
-    config.micRelay = PXGlobalOptionManager::shared().isMicRelay();
+    config.micRelay = m_services.options.isMicRelay();
     config.historyTitle = historyTitle();
     config.historyType = 0;
     config.applyRowRules = false;

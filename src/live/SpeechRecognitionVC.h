@@ -10,7 +10,7 @@
 class SpeechRecognitionVC : public LiveToolVC {
     Q_OBJECT
 public:
-    explicit SpeechRecognitionVC(QWidget* parent = nullptr);
+    explicit SpeechRecognitionVC(LiveServices services, QWidget* parent = nullptr);
 
     const QStringList deviceArr { QStringLiteral("系统"), QStringLiteral("麦克风") };
     QList<LanguageListModel> leftLanguages;

@@ -12,9 +12,8 @@
 #include "network/api/SupportApi.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
-#include "platform/ui/FilePanel.h"
+#include "platform/ui/Desktop.h"
 
-#include <QFileDialog>
 #include <QImageReader>
 #include <QJsonObject>
 #include <QLabel>
@@ -23,12 +22,6 @@
 #include <QScrollBar>
 
 namespace {
-FeekBackView::FilePanel& filePanel()
-{
-    static FeekBackView::FilePanel panel;
-    return panel;
-}
-
 QLabel* heading(const QString& text, QWidget* parent)
 {
     return Style::label(text, systemFont(15, QFont::Black), color333333(), parent);
@@ -38,8 +31,9 @@ constexpr int kItemSide = 80;
 constexpr int kItemSpacing = 10;
 }
 
-FeekBackView::FeekBackView(QWidget* parent)
+FeekBackView::FeekBackView(Desktop& desktop, QWidget* parent)
     : SupportCardView(QStringLiteral("用户反馈"), 500, parent)
+    , m_desktop(desktop)
 {
     QWidget* box = bgView();
     Anchors::make(tipLab()).left(box, 20).top(titleLab(), 20, Anchors::Bottom);
@@ -174,31 +168,15 @@ void FeekBackView::selectImgTap(int tag)
         pickImage();
 }
 
-void FeekBackView::setFilePanel(FilePanel panel)
-{
-    filePanel() = std::move(panel);
-}
-
 void FeekBackView::pickImage()
 {
     QPointer<FeekBackView> weak(this);
-    auto chosen = [weak](const QString& path) {
-        if (weak && !path.isEmpty())
-            weak->uploadPickedImage(path);
-    };
-    if (filePanel()) {
-        filePanel()(this, chosen);
-        return;
-    }
-    auto* dialog = new QFileDialog(window(), QString(), QString(), QStringLiteral("图片 (*.jpeg *.png *.jpg)"));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::NonModal);
-    ::FilePanel::fitColumns(dialog);
-    connect(dialog, &QFileDialog::fileSelected, this, chosen);
-    dialog->show();
+    Desktop::FileChoice choice;
+    choice.filters = { QStringLiteral("图片 (*.jpeg *.png *.jpg)") };
+    m_desktop.chooseFileToOpen(this, choice, [weak](const std::optional<QString>& path) {
+        if (weak && path && !path->isEmpty())
+            weak->uploadPickedImage(*path);
+    });
 }
 
 namespace {
@@ -217,21 +195,24 @@ void FeekBackView::uploadPickedImage(const QString& path)
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull()) {
-        ProgressHUD::shared().showNotice(QStringLiteral("无法读取该图片"));
+        ProgressHUD::over(*this).showNotice(QStringLiteral("无法读取该图片"));
         return;
     }
     QPointer<FeekBackView> weak(this);
-    SupportApi::uploadAsset(
-        image, [weak, image](FResponseStatus status, const QString& address, const QString& message) {
+    // The answer is told over the window the picture was chosen in.
+    QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
+    SupportApi::uploadAsset(FNetworkTool::shared(), image,
+        [weak, hud, image](FResponseStatus status, const QString& address, const QString& message) {
             if (!weak)
                 return;
             if (status != FResponseStatus::success) {
-                if (!serverSaysWhy(status, message))
-                    ProgressHUD::shared().showNotice(QStringLiteral("图片上传失败"));
+                if (!serverSaysWhy(status, message) && hud)
+                    hud->showNotice(QStringLiteral("图片上传失败"));
                 return;
             }
             if (address.isEmpty()) {
-                ProgressHUD::shared().showNotice(QStringLiteral("图片上传失败"));
+                if (hud)
+                    hud->showNotice(QStringLiteral("图片上传失败"));
                 return;
             }
             weak->m_imgImgArr = { image };
@@ -245,27 +226,31 @@ void FeekBackView::submitFeedback()
     const QString content = inputText()->text();
     const QString contact = input1Text()->text();
     if (content.isEmpty()) {
-        ProgressHUD::shared().showNotice(QStringLiteral("请输入反馈内容"));
+        ProgressHUD::over(*this).showNotice(QStringLiteral("请输入反馈内容"));
         return;
     }
     if (contact.isEmpty()) {
-        ProgressHUD::shared().showNotice(QStringLiteral("请输入联系方式"));
+        ProgressHUD::over(*this).showNotice(QStringLiteral("请输入联系方式"));
         return;
     }
     QJsonObject body { { QStringLiteral("content"), content }, { QStringLiteral("mobile"), contact } };
     if (!m_imgArr.isEmpty())
         body.insert(QStringLiteral("imageUrl"), m_imgArr.first());
     QPointer<FeekBackView> weak(this);
-    SupportApi::addMessage(body, [weak](FResponseStatus status, const Json&, const QString& message) {
-        if (!weak)
-            return;
-        // The typed text stays for another try.
-        if (status != FResponseStatus::success) {
-            if (!serverSaysWhy(status, message))
-                ProgressHUD::shared().showNotice(QStringLiteral("反馈发送失败，请稍后重试"));
-            return;
-        }
-        ProgressHUD::shared().showNotice(QStringLiteral("反馈成功"));
-        weak->removeFromSuperview();
-    });
+    // The answer is told over the window the feedback was typed in.
+    QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
+    SupportApi::addMessage(
+        FNetworkTool::shared(), body, [weak, hud](FResponseStatus status, const Json&, const QString& message) {
+            if (!weak)
+                return;
+            // The typed text stays for another try.
+            if (status != FResponseStatus::success) {
+                if (!serverSaysWhy(status, message) && hud)
+                    hud->showNotice(QStringLiteral("反馈发送失败，请稍后重试"));
+                return;
+            }
+            if (hud)
+                hud->showNotice(QStringLiteral("反馈成功"));
+            weak->removeFromSuperview();
+        });
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class CustomButton;
+class Desktop;
 class FeekImgCell;
 class FeekTextFieldView;
 class ImageView;
@@ -20,7 +21,7 @@ class QScrollArea;
 class FeekBackView : public SupportCardView {
     Q_OBJECT
 public:
-    explicit FeekBackView(QWidget* parent = nullptr);
+    explicit FeekBackView(Desktop& desktop, QWidget* parent = nullptr);
 
     // The chosen picture and its uploaded address; both hold 0 or 1 entries.
     QList<QImage> imgImgArr() const { return m_imgImgArr; }
@@ -52,12 +53,8 @@ public:
     void uploadPickedImage(const QString& path);
     void submitFeedback();
 
-    // Replaces the file panel (tests): called with the function that takes
-    // the chosen path.
-    using FilePanel = std::function<void(QWidget* parent, std::function<void(const QString&)> chosen)>;
-    static void setFilePanel(FilePanel panel);
-
 private:
+    Desktop& m_desktop;
     QList<QImage> m_imgImgArr;
     QStringList m_imgArr;
     QList<FeekImgCell*> m_cells;

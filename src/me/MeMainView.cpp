@@ -9,6 +9,7 @@
 #include "kit/RemoteImageLoader.h"
 #include "kit/Style.h"
 #include "kit/ViewExtensions.h"
+#include "platform/core/Defaults.h"
 #include "platform/ui/Anchors.h"
 #include "records/UserBaseModel.h"
 
@@ -41,7 +42,7 @@ MeMainView::MeMainView(QWidget* parent)
 
 void MeMainView::updateUserInfo()
 {
-    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
     if (!user)
         return;
     nameLab()->setText(user->nickName);

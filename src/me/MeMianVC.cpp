@@ -12,16 +12,20 @@
 #include "me/SysConfigRequest.h"
 #include "network/api/InviteApi.h"
 #include "network/api/UserRecordRefresh.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
 #include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "settings/HistoryView.h"
 
 #include <QJsonObject>
 #include <QLabel>
 
-MeMianVC::MeMianVC(const Endpoints& endpoints, QWidget* parent)
+MeMianVC::MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, QWidget* parent)
     : BaseViewController(parent)
+    , m_desktop(desktop)
+    , m_recordings(recordings)
     , m_endpoints(endpoints)
 {
 }
@@ -52,7 +56,7 @@ MeMainView* MeMianVC::meView()
 FeekBackView* MeMianVC::feekBackView()
 {
     if (!m_feekBackView)
-        m_feekBackView = new FeekBackView();
+        m_feekBackView = new FeekBackView(m_desktop);
     return m_feekBackView;
 }
 
@@ -80,7 +84,7 @@ ContactCustomerAlertView* MeMianVC::contactView()
 HistoryView* MeMianVC::historyView()
 {
     if (!m_historyView)
-        m_historyView = new HistoryView();
+        m_historyView = new HistoryView(m_desktop, m_recordings);
     return m_historyView;
 }
 
@@ -89,7 +93,7 @@ void MeMianVC::viewDidLoad()
     BaseViewController::viewDidLoad();
     Anchors::make(meView()).edges(this);
     QPointer<MeMianVC> weak(this);
-    InviteApi::studyCardInfo([weak](FResponseStatus status, const Json& json, const QString&) {
+    InviteApi::studyCardInfo(FNetworkTool::shared(), [weak](FResponseStatus status, const Json& json, const QString&) {
         if (!weak || status != FResponseStatus::success)
             return;
         weak->meView()->codeLab()->setText(parseStudyCodeInfo(json["result"]).studentCode);
@@ -100,7 +104,7 @@ void MeMianVC::viewWillAppear()
 {
     BaseViewController::viewWillAppear();
     QPointer<MeMianVC> weak(this);
-    UserRecordRefresh::refresh(this, [weak](bool) {
+    UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), this, [weak](bool) {
         if (weak)
             weak->meView()->updateUserInfo();
     });
@@ -162,7 +166,7 @@ void MeMianVC::showShareAlert(const QString& address)
     ShareAppAlertView* card = shareView();
     if (!showOverlay(card))
         return;
-    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
     card->titleLab()->setText(QStringLiteral("@") + (user ? user->account : QString()));
     if (user)
         setRemoteImage(card->headerImg(), user->avatarAddress, QStringLiteral("userDufel"));

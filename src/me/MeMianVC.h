@@ -6,10 +6,12 @@
 
 class BusinessCooperationAlertView;
 class ContactCustomerAlertView;
+class Desktop;
 class FeekBackView;
 class HistoryView;
 class MeMainView;
 class OverlayView;
+class RecordingTool;
 class ShareAppAlertView;
 struct Endpoints;
 
@@ -20,7 +22,7 @@ struct Endpoints;
 class MeMianVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit MeMianVC(const Endpoints& endpoints, QWidget* parent = nullptr);
+    MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, QWidget* parent = nullptr);
     ~MeMianVC() override;
 
     MeMainView* meView();
@@ -40,10 +42,12 @@ protected:
     void viewWillAppear() override;
 
 private:
+    Desktop& m_desktop;
     // The home view the overlays cover; none while the page is not shown.
     QWidget* overlayHost() const;
     bool showOverlay(OverlayView* overlay);
 
+    RecordingTool& m_recordings;
     const Endpoints& m_endpoints;
     QPointer<MeMainView> m_meView;
     QPointer<FeekBackView> m_feekBackView;

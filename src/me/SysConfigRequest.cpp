@@ -1,5 +1,6 @@
 #include "me/SysConfigRequest.h"
 
+#include "network/FNetworkTool.h"
 #include "network/api/SupportApi.h"
 #include "platform/core/Json.h"
 
@@ -11,11 +12,12 @@ namespace SysConfigRequest {
 void fetch(const QString& code, QObject* owner, std::function<void(const Json& reply)> onSuccess)
 {
     QPointer<QObject> weak(owner);
-    SupportApi::sysConfig(code, [weak, onSuccess](FResponseStatus status, const Json& json, const QString&) {
-        if (!weak || status != FResponseStatus::success)
-            return;
-        onSuccess(json);
-    });
+    SupportApi::sysConfig(
+        FNetworkTool::shared(), code, [weak, onSuccess](FResponseStatus status, const Json& json, const QString&) {
+            if (!weak || status != FResponseStatus::success)
+                return;
+            onSuccess(json);
+        });
 }
 
 QList<BusinessCooperationItemModel> entries(const Json& reply)

@@ -6,6 +6,7 @@
 #include "network/FRequestEncoding.h"
 #include "network/FUploadBody.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
 #include "platform/core/ServiceSlot.h"
@@ -79,11 +80,6 @@ QString headersText(const FRequestEncoding::Headers& headers)
     return QString::fromUtf8(QJsonDocument(Log::redacted(object).toObject()).toJson(QJsonDocument::Compact));
 }
 
-std::optional<QString> storedToken()
-{
-    return UserSession::shared().token();
-}
-
 void runOnMain(std::function<void()> fn)
 {
     if (Queue::isMainThread())
@@ -91,19 +87,11 @@ void runOnMain(std::function<void()> fn)
     else
         Queue::main(std::move(fn));
 }
-
-void notifyLater(const QString& text)
-{
-    Queue::after(kNoticeDelayMs, nullptr, [text] { FNetworkTool::showMessage(text); });
 }
 
-void networkFailureLater()
-{
-    Queue::after(kNoticeDelayMs, nullptr, [] { FNetworkTool::showNetworkFailure(); });
-}
-}
-
-FNetworkTool::FNetworkTool()
+FNetworkTool::FNetworkTool(UserSession& users, const Endpoints& endpoints)
+    : m_users(users)
+    , m_endpoints(endpoints)
 {
     if (QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
@@ -111,7 +99,23 @@ FNetworkTool::FNetworkTool()
 
 FNetworkTool& FNetworkTool::shared()
 {
-    return ServiceSlot<FNetworkTool>::get([] { return new FNetworkTool(); });
+    return ServiceSlot<FNetworkTool>::get(
+        [] { return new FNetworkTool(UserSession::shared(), Endpoints::instance()); });
+}
+
+std::optional<QString> FNetworkTool::storedToken() const
+{
+    return m_users.token();
+}
+
+void FNetworkTool::notifyLater(const QString& text)
+{
+    Queue::after(kNoticeDelayMs, this, [this, text] { showMessage(text); });
+}
+
+void FNetworkTool::networkFailureLater()
+{
+    Queue::after(kNoticeDelayMs, this, [this] { showNetworkFailure(); });
 }
 
 void FNetworkTool::setTimeouts(int requestMs, int uploadMs)
@@ -171,12 +175,12 @@ void FNetworkTool::send(
     const QString& path, const QString& method, const QJsonObject& parameters, const FCompletion& completion)
 {
     // At start-up the stored token may still be on its way from the keyring.
-    if (UserSession::shared().tokenPending()) {
-        UserSession::shared().whenTokenKnown(
+    if (m_users.tokenPending()) {
+        m_users.whenTokenKnown(
             this, [this, path, method, parameters, completion] { send(path, method, parameters, completion); });
         return;
     }
-    QString url = FRequestEncoding::urlFor(path);
+    QString url = FRequestEncoding::urlFor(path, m_endpoints.baseURL);
     FRequestEncoding::Headers headers = FRequestEncoding::requestHeaders(AppInfo::shortVersion(), storedToken());
     const bool get = method.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0;
     QByteArray body;
@@ -184,7 +188,7 @@ void FNetworkTool::send(
         url = FRequestEncoding::withQuery(url, parameters);
     else
         body = FRequestEncoding::jsonBody(parameters);
-    if (FRequestEncoding::isTestServer(url)) {
+    if (FRequestEncoding::isTestServer(url, m_endpoints.testServerURL)) {
         headers = { qMakePair(QByteArray("ss"), QByteArray("ss")) };
         // The body is JSON; without a type the transport would call it a form.
         if (!get)
@@ -268,12 +272,12 @@ void FNetworkTool::uploadFile(const QString& path, const QByteArray& data, const
 void FNetworkTool::sendUpload(bool image, const QString& path, const QByteArray& data, const QString& fileName,
     const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion)
 {
-    if (UserSession::shared().tokenPending()) {
-        UserSession::shared().whenTokenKnown(
+    if (m_users.tokenPending()) {
+        m_users.whenTokenKnown(
             this, [=, this] { sendUpload(image, path, data, fileName, mimeType, parameters, completion); });
         return;
     }
-    const QString url = FRequestEncoding::urlFor(path);
+    const QString url = FRequestEncoding::urlFor(path, m_endpoints.baseURL);
     const FRequestEncoding::Headers headers = FRequestEncoding::uploadHeaders(storedToken());
     QNetworkRequest request { QUrl(url, QUrl::TolerantMode) };
     for (const auto& [name, value] : headers)
@@ -327,7 +331,7 @@ QString FNetworkTool::uploadedAddress(const Json& reply)
 
 void FNetworkTool::showMessage(const QString& text)
 {
-    runOnMain([text] { emit shared().notice(text); });
+    runOnMain([this, text] { emit notice(text); });
 }
 
 void FNetworkTool::showNetworkFailure()
@@ -337,8 +341,8 @@ void FNetworkTool::showNetworkFailure()
 
 void FNetworkTool::forceSignOut(SignOutReason reason)
 {
-    runOnMain([reason] {
+    runOnMain([this, reason] {
         Log::line(QStringLiteral("forced sign-out"));
-        UserSession::shared().signOut(reason);
+        m_users.signOut(reason);
     });
 }

@@ -14,7 +14,9 @@
 class QNetworkAccessManager;
 class QNetworkRequest;
 class QNetworkReply;
+struct Endpoints;
 struct FReplyEnvelope;
+class UserSession;
 
 // Completion of a call: the outcome, the reply's JSON (undefined when no JSON
 // came) and a message (null on success, the server's "message" when the reply
@@ -27,7 +29,9 @@ using FCompletion = std::function<void(FResponseStatus, const Json&, const QStri
 class FNetworkTool : public QObject {
     Q_OBJECT
 public:
-    FNetworkTool();
+    // Calls carry the session's token and go to the endpoints' base URL; a
+    // rejected sign-in signs the session out.
+    FNetworkTool(UserSession& users, const Endpoints& endpoints);
     static FNetworkTool& shared();
 
     // One REST call. method is "GET" (parameters go into the query) or any
@@ -46,11 +50,11 @@ public:
 
     // Short notices (the notice signal; the program shows them in the HUD).
     // A server's message arrives already capped by FReplyEnvelope.
-    static void showMessage(const QString& text);
-    static void showNetworkFailure();
+    void showMessage(const QString& text);
+    void showNetworkFailure();
 
     // Ends the signed-in session (UserSession::signOut on the GUI thread).
-    static void forceSignOut(SignOutReason reason = SignOutReason::rejected);
+    void forceSignOut(SignOutReason reason = SignOutReason::rejected);
 
     // The address an upload reply carries in "result": its text when that is a
     // non-empty string, else empty (a success without an address is a failed
@@ -81,6 +85,12 @@ private:
         const FCompletion& completion);
     // Runs the completion and whatever else the reply asks for, in that order.
     void act(const FReplyEnvelope& envelope, const FCompletion& completion);
+    std::optional<QString> storedToken() const;
+    void notifyLater(const QString& text);
+    void networkFailureLater();
+
+    UserSession& m_users;
+    const Endpoints& m_endpoints;
 
     QNetworkAccessManager* m_manager = nullptr;
     QNetworkAccessManager* m_onceManager = nullptr;

@@ -1,6 +1,5 @@
 #include "network/FRequestEncoding.h"
 
-#include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 
 #include <QJsonArray>
@@ -30,11 +29,6 @@ void appendComponents(QList<QPair<QString, QString>>& out, const QString& name, 
 }
 }
 
-QString FRequestEncoding::urlFor(const QString& path)
-{
-    return urlFor(path, Endpoints::instance().baseURL);
-}
-
 QString FRequestEncoding::urlFor(const QString& path, const QString& baseURL)
 {
     if (path.startsWith(QLatin1String("http:")) || path.startsWith(QLatin1String("https:")))
@@ -42,10 +36,9 @@ QString FRequestEncoding::urlFor(const QString& path, const QString& baseURL)
     return baseURL + path;
 }
 
-bool FRequestEncoding::isTestServer(const QString& url)
+bool FRequestEncoding::isTestServer(const QString& url, const QString& testServerURL)
 {
-    const QString test = Endpoints::instance().testServerURL;
-    return !test.isEmpty() && url.contains(test);
+    return !testServerURL.isEmpty() && url.contains(testServerURL);
 }
 
 FRequestEncoding::Headers FRequestEncoding::requestHeaders(const QString& version, const std::optional<QString>& token)

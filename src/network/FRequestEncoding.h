@@ -15,12 +15,11 @@ public:
 
     // A path that starts with "http:" or "https:" is a complete URL; any
     // other path goes directly after the base URL.
-    static QString urlFor(const QString& path);
     static QString urlFor(const QString& path, const QString& baseURL);
 
-    // True when the URL is on the account server's test instance (never when
-    // no test instance is configured).
-    static bool isTestServer(const QString& url);
+    // True when the URL is on the account server's test instance
+    // (testServerURL; never when that is empty).
+    static bool isTestServer(const QString& url, const QString& testServerURL);
 
     // The header set of a REST call: "Version", "Authorization" (only with a
     // token), "Accept", "Content-Type", "platform".

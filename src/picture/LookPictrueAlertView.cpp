@@ -12,8 +12,9 @@
 #include <QPointer>
 #include <QTimer>
 
-LookPictrueAlertView::LookPictrueAlertView(QWidget* parent)
+LookPictrueAlertView::LookPictrueAlertView(Desktop& desktop, QWidget* parent)
     : OverlayView(parent)
+    , m_desktop(desktop)
     , m_sharedView(new HomeLayerView(this))
     , m_iconImg(new ImageView(this))
     , m_closeImg(new ImageView(QStringLiteral("close_b"), m_iconImg))
@@ -38,16 +39,16 @@ void LookPictrueAlertView::didTap1()
 void LookPictrueAlertView::didTap2()
 {
     QPointer<LookPictrueAlertView> self(this);
-    PictureSaver::savePng(this, m_iconImg->image(), QString(), [self](bool written, const QString&) {
+    PictureSaver::savePng(m_desktop, this, m_iconImg->image(), QString(), [self](bool written, const QString&) {
         if (!self)
             return;
         if (!written) {
-            TipAlertView::shared().showMessage(self, QStringLiteral("保存失败"), QStringLiteral("确定"));
+            TipAlertView::of(*self).showMessage(self, QStringLiteral("保存失败"), QStringLiteral("确定"));
             return;
         }
         QTimer::singleShot(500, self, [self] {
             if (self)
-                TipAlertView::shared().showSuccess(self, QStringLiteral("导出成功"), QStringLiteral("确定"));
+                TipAlertView::of(*self).showSuccess(self, QStringLiteral("导出成功"), QStringLiteral("确定"));
         });
     });
 }

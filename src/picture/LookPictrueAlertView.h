@@ -2,6 +2,7 @@
 
 #include "kit/OverlayView.h"
 
+class Desktop;
 class HomeLayerView;
 class ImageView;
 
@@ -11,7 +12,7 @@ class ImageView;
 class LookPictrueAlertView : public OverlayView {
     Q_OBJECT
 public:
-    explicit LookPictrueAlertView(QWidget* parent = nullptr);
+    explicit LookPictrueAlertView(Desktop& desktop, QWidget* parent = nullptr);
 
     HomeLayerView* sharedView() const { return m_sharedView; }
     ImageView* iconImg() const { return m_iconImg; }
@@ -21,6 +22,7 @@ public:
     void didTap2(); // save
 
 private:
+    Desktop& m_desktop;
     HomeLayerView* m_sharedView;
     ImageView* m_iconImg;
     ImageView* m_closeImg;

@@ -25,8 +25,9 @@ HomeCardLook cardLook()
 }
 }
 
-PictureHistoryView::PictureHistoryView(QWidget* parent)
+PictureHistoryView::PictureHistoryView(Desktop& desktop, QWidget* parent)
     : HomeCardFrame(QStringLiteral("图片翻译历史记录"), QStringLiteral("tip_bg"), parent, cardLook())
+    , m_desktop(desktop)
     , m_scrollView(new PictureHistoryTable(bgView()))
 {
     m_scrollView->rowAction = [this](int code, const PictureHistoryModel& record) { handleRowAction(code, record); };
@@ -45,7 +46,7 @@ PictureHistoryView::~PictureHistoryView()
 PictureTranslateDetailView* PictureHistoryView::pictureDetailView()
 {
     if (!m_pictureDetailView)
-        m_pictureDetailView = new PictureTranslateDetailView();
+        m_pictureDetailView = new PictureTranslateDetailView(m_desktop);
     return m_pictureDetailView;
 }
 
@@ -93,6 +94,6 @@ void PictureHistoryView::handleRowAction(int code, const PictureHistoryModel& re
         return;
     }
     const bool removed = m_scrollView->removeStored(record);
-    TipAlertView::shared().showMessage(this,
+    TipAlertView::of(*this).showMessage(this,
         removed ? QStringLiteral("删除成功") : QStringLiteral("删除失败，无法写入设置文件"), QStringLiteral("确定"));
 }

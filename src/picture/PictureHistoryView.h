@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 
+class Desktop;
 class PictureHistoryTable;
 class PictureTanslateHistroyCell;
 class PictureTranslateDetailView;
@@ -18,7 +19,7 @@ class PictureTranslateDetailView;
 class PictureHistoryView : public HomeCardFrame {
     Q_OBJECT
 public:
-    explicit PictureHistoryView(QWidget* parent = nullptr);
+    explicit PictureHistoryView(Desktop& desktop, QWidget* parent = nullptr);
     ~PictureHistoryView() override;
 
     const PictureHistoryRows& dataArr() const;
@@ -37,6 +38,7 @@ public:
     void handleRowAction(int code, const PictureHistoryModel& record);
 
 private:
+    Desktop& m_desktop;
     PictureHistoryTable* m_scrollView;
     QPointer<PictureTranslateDetailView> m_pictureDetailView;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/StoredFile.h"
-#include "platform/ui/FilePanel.h"
+#include "platform/ui/Desktop.h"
 #include "records/PictureImageCodec.h"
 
 #include <QPointer>
@@ -17,20 +17,24 @@ bool write(const QString& path, const QByteArray& png)
     return StoredFile::replace(path, png);
 }
 
-void savePng(QWidget* parent, const QImage& picture, const QString& proposedName, Completion completion)
+void savePng(
+    Desktop& desktop, QWidget* parent, const QImage& picture, const QString& proposedName, Completion completion)
 {
     // The bytes are taken now, at the click.
     const QByteArray png = PictureImageCodec::png(picture);
     QPointer<QWidget> owner(parent);
-    FilePanel::chooseSaveLocation(parent ? parent->window() : nullptr, { QStringLiteral("png") }, proposedName,
-        [owner, png, completion](const QString& path) {
-            if (path.isEmpty() || !owner)
-                return;
-            const bool written = write(path, png);
-            if (!written)
-                Log::line(QStringLiteral("picture: saving failed: ") + path);
-            if (completion)
-                completion(written, path);
-        });
+    Desktop::FileChoice choice;
+    choice.filters = { Desktop::extensionFilter({ QStringLiteral("png") }) };
+    choice.defaultSuffix = QStringLiteral("png");
+    choice.suggestedName = proposedName;
+    desktop.chooseSaveLocation(parent, choice, [owner, png, completion](const std::optional<QString>& path) {
+        if (!path || path->isEmpty() || !owner)
+            return;
+        const bool written = write(*path, png);
+        if (!written)
+            Log::line(QStringLiteral("picture: saving failed: ") + *path);
+        if (completion)
+            completion(written, *path);
+    });
 }
 }

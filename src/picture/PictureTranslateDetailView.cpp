@@ -85,8 +85,9 @@ void lookButton(CustomButton* button, const QString& title)
 }
 }
 
-PictureTranslateDetailView::PictureTranslateDetailView(QWidget* parent)
+PictureTranslateDetailView::PictureTranslateDetailView(Desktop& desktop, QWidget* parent)
     : HomeCardFrame(QStringLiteral("图片翻译结果"), QStringLiteral("tip_bg"), parent, cardLook())
+    , m_desktop(desktop)
     , m_bg1View(box(bgView(), colorF9F9F9()))
     , m_changeImg(new ImageView(QStringLiteral("change1"), bgView()))
     , m_bg2View(box(bgView(), colorF9F9F9()))
@@ -149,7 +150,7 @@ PictureTranslateDetailView::~PictureTranslateDetailView()
 LookPictrueAlertView* PictureTranslateDetailView::lookImgView()
 {
     if (!m_lookImgView)
-        m_lookImgView = new LookPictrueAlertView();
+        m_lookImgView = new LookPictrueAlertView(m_desktop);
     return m_lookImgView;
 }
 
@@ -186,7 +187,7 @@ void PictureTranslateDetailView::copyToPasteboard(const QString& text)
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text, QClipboard::Clipboard);
-    TipAlertView::shared().showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
+    TipAlertView::of(*this).showMessage(this, QStringLiteral("复制成功"), QStringLiteral("确定"));
 }
 
 void PictureTranslateDetailView::enlarge(const QImage& picture)
@@ -211,11 +212,11 @@ void PictureTranslateDetailView::saveTap()
     const QImage picture = m_model ? PictureHistoryStore::newPicture(*m_model) : QImage();
     const QString name = (m_model ? m_model->title : QString()) + QStringLiteral(".png");
     QPointer<PictureTranslateDetailView> self(this);
-    PictureSaver::savePng(this, picture, name, [self](bool written, const QString& path) {
+    PictureSaver::savePng(m_desktop, this, picture, name, [self](bool written, const QString& path) {
         if (!self)
             return;
         if (!written) {
-            TipAlertView::shared().showMessage(self, QStringLiteral("保存失败"), QStringLiteral("确定"));
+            TipAlertView::of(*self).showMessage(self, QStringLiteral("保存失败"), QStringLiteral("确定"));
             return;
         }
         QTimer::singleShot(250, self, [self, path] {

@@ -9,6 +9,7 @@
 
 class CustomButton;
 class CustomSuccessTipView;
+class Desktop;
 class HomeLayerView;
 class ImageView;
 class LookPictrueAlertView;
@@ -21,7 +22,7 @@ class QScrollArea;
 class PictureTranslateDetailView : public HomeCardFrame {
     Q_OBJECT
 public:
-    explicit PictureTranslateDetailView(QWidget* parent = nullptr);
+    explicit PictureTranslateDetailView(Desktop& desktop, QWidget* parent = nullptr);
     ~PictureTranslateDetailView() override;
 
     const std::optional<PictureHistoryModel>& model() const { return m_model; }
@@ -49,6 +50,7 @@ public:
     void copyToPasteboard(const QString& text);
 
 private:
+    Desktop& m_desktop;
     void enlarge(const QImage& picture);
 
     std::optional<PictureHistoryModel> m_model;

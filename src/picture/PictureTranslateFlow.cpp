@@ -16,13 +16,14 @@
 #include "picture/PictureUploadLimits.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
-#include "platform/ui/FilePanel.h"
+#include "platform/ui/Desktop.h"
 #include "records/PictureHistoryStore.h"
 
 #include <algorithm>
 
-PictureTranslateFlow::PictureTranslateFlow(QWidget* home, PictureTranslateView* panel)
+PictureTranslateFlow::PictureTranslateFlow(Desktop& desktop, QWidget* home, PictureTranslateView* panel)
     : QObject(panel)
+    , m_desktop(desktop)
     , m_home(home)
     , m_panel(panel)
     , m_errorView(new TimedTip(this))
@@ -59,21 +60,21 @@ TimedTip* PictureTranslateFlow::errorView()
 LookPictrueAlertView* PictureTranslateFlow::lookImgView()
 {
     if (!m_lookImgView)
-        m_lookImgView = new LookPictrueAlertView();
+        m_lookImgView = new LookPictrueAlertView(m_desktop);
     return m_lookImgView;
 }
 
 PictureTranslateDetailView* PictureTranslateFlow::pictureDetailView()
 {
     if (!m_pictureDetailView)
-        m_pictureDetailView = new PictureTranslateDetailView();
+        m_pictureDetailView = new PictureTranslateDetailView(m_desktop);
     return m_pictureDetailView;
 }
 
 PictureHistoryView* PictureTranslateFlow::historyView()
 {
     if (!m_historyView)
-        m_historyView = new PictureHistoryView();
+        m_historyView = new PictureHistoryView(m_desktop);
     return m_historyView;
 }
 
@@ -87,10 +88,16 @@ void PictureTranslateFlow::imgtap1()
     list->reloadData();
 }
 
-void PictureTranslateFlow::choosePicture(QWidget* parent, std::function<void(const QStringList&)> completion)
+void PictureTranslateFlow::choosePicture(
+    Desktop& desktop, QWidget* parent, std::function<void(const QStringList&)> completion)
 {
-    FilePanel::chooseFile(parent ? parent->window() : nullptr,
-        { QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("jpg") }, std::move(completion));
+    Desktop::FileChoice choice;
+    choice.filters
+        = { Desktop::extensionFilter({ QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("jpg") }) };
+    desktop.chooseFileToOpen(parent, choice, [completion = std::move(completion)](const std::optional<QString>& path) {
+        if (completion)
+            completion(path ? QStringList { *path } : QStringList());
+    });
 }
 
 std::optional<QImage> PictureTranslateFlow::pickedPicture(const QStringList& paths)
@@ -109,7 +116,7 @@ void PictureTranslateFlow::imgtap2()
     if (!m_home)
         return;
     QPointer<PictureTranslateFlow> self(this);
-    choosePicture(m_home, [self](const QStringList& paths) {
+    choosePicture(m_desktop, m_home, [self](const QStringList& paths) {
         if (self)
             self->loadPickedPicture(paths);
     });
@@ -188,7 +195,7 @@ void PictureTranslateFlow::handlePictureTranslation(FResponseStatus status, cons
     detail->attachTo(m_home);
     detail->setModel(stored.value_or(result.record));
     if (!stored)
-        TipAlertView::shared().showMessage(detail, PictureHistoryStore::notSavedMessage(), QStringLiteral("确定"));
+        TipAlertView::of(*detail).showMessage(detail, PictureHistoryStore::notSavedMessage(), QStringLiteral("确定"));
 }
 
 void PictureTranslateFlow::showError(const QString& text)

@@ -6,14 +6,15 @@
 #include <functional>
 #include <optional>
 
+class Desktop;
+enum class FResponseStatus;
 class Json;
+class LoadingView;
 class LookPictrueAlertView;
 class PictureHistoryView;
 class PictureTranslateDetailView;
 class PictureTranslateView;
 class TimedTip;
-class LoadingView;
-enum class FResponseStatus;
 
 // The picture translation steps of the home window: choose a picture for
 // the panel, upload it with the panel's language pair ("识别中..."), append
@@ -24,7 +25,7 @@ enum class FResponseStatus;
 class PictureTranslateFlow : public QObject {
     Q_OBJECT
 public:
-    PictureTranslateFlow(QWidget* home, PictureTranslateView* panel);
+    PictureTranslateFlow(Desktop& desktop, QWidget* home, PictureTranslateView* panel);
     ~PictureTranslateFlow() override;
 
     void imgtap1(); // history
@@ -47,7 +48,8 @@ public:
     static constexpr int kErrorMs = 1500;
 
     // The open panel for a picture: one jpeg, png or jpg file.
-    static void choosePicture(QWidget* parent, std::function<void(const QStringList& paths)> completion);
+    static void choosePicture(
+        Desktop& desktop, QWidget* parent, std::function<void(const QStringList& paths)> completion);
     // The picture of the panel's answer, brought within the stated limits:
     // none when the panel was cancelled (logged "点击取消"), a null picture
     // for a file that cannot be read as one.
@@ -56,6 +58,7 @@ public:
 private:
     void showError(const QString& text);
 
+    Desktop& m_desktop;
     QPointer<QWidget> m_home;
     QPointer<PictureTranslateView> m_panel;
     TimedTip* m_errorView;

@@ -1,5 +1,6 @@
 #include "picture/PictureTranslator.h"
 
+#include "network/FNetworkTool.h"
 #include "network/api/PictureApi.h"
 #include "picture/PictureUploadLimits.h"
 #include "picture/ScreenTranslationModel.h"
@@ -23,8 +24,8 @@ void translate(const QImage& picture, const LanguageListModel& from, const Langu
     std::function<void(FResponseStatus, const Json&)> completion)
 {
     QPointer<QObject> guard(context);
-    PictureApi::translate(picture, from.originalKey, to.translationKey, PictureUploadLimits::kMaxBytes,
-        [guard, completion](FResponseStatus status, const Json& json, const QString&) {
+    PictureApi::translate(FNetworkTool::shared(), picture, from.originalKey, to.translationKey,
+        PictureUploadLimits::kMaxBytes, [guard, completion](FResponseStatus status, const Json& json, const QString&) {
             if (guard && completion)
                 completion(status, json);
         });

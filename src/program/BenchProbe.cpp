@@ -7,6 +7,7 @@
 #include "settings/RowTableView.h"
 #include "settings/SubtitleExportVC.h"
 #include "settings/SubtitleExportView.h"
+#include "speech/audio/RecordingTool.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,7 +38,7 @@ double threadCpuMs()
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-void measure()
+void measure(Desktop& desktop)
 {
     const long idle = residentKiB();
 
@@ -58,7 +59,7 @@ void measure()
     auto* main = new ViewController();
     main->setPreferredContentSize(QSize(900, 500));
     host->setContentController(main);
-    auto* page = new SubtitleExportVC(main);
+    auto* page = new SubtitleExportVC(desktop, RecordingTool::shared(), main);
     page->setGeometry(200, 40, 700, 460);
     page->loadViewIfNeeded();
     page->show();
@@ -84,12 +85,12 @@ void measure()
 
 namespace BenchProbe {
 
-void runIfAsked()
+void runIfAsked(Desktop& desktop)
 {
     if (qEnvironmentVariable("PX_BENCH_PROBE") != QStringLiteral("live-and-history"))
         return;
     // The start settles first (home's first requests, the fonts).
-    QTimer::singleShot(2000, qApp, measure);
+    QTimer::singleShot(2000, qApp, [&desktop] { measure(desktop); });
 }
 
 }

@@ -6,6 +6,8 @@
 // of the settings, each until painted, prints one line with the times, the
 // CPU time and the resident memory before and after, and quits. Nothing
 // happens without the variable.
+class Desktop;
+
 namespace BenchProbe {
-void runIfAsked();
+void runIfAsked(Desktop& desktop);
 }

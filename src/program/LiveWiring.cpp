@@ -7,6 +7,8 @@
 #include "live/PXTranslatePagerVC.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowHost.h"
 #include "program/Program.h"
 #include "speech/audio/MicroManagement.h"
 #include "speech/session/LiveSession.h"
@@ -21,13 +23,20 @@ namespace LiveWiring {
 
 void wire(Program& program)
 {
-    program.liveSession().setParts(LiveSessionParts::real());
-    PXTranslatePagerVC::setMicrophoneCheck([] {
+    program.liveSession().setParts(LiveSessionParts::real({ program.endpoints(), program.defaults(), program.network(),
+        program.audioDevices(), program.recorders(), program.recordings(), program.speechManager(),
+        program.headphonesSpeechManager(), program.operatorRecognizer(), program.liveShare() }));
+}
+
+PXTranslatePagerVC::Hooks pagerHooks(Program& program)
+{
+    PXTranslatePagerVC::Hooks hooks;
+    hooks.microphoneCheck = [&program] {
         const QString text = MicroManagement::checkMicrophoneAuthorization();
         if (!text.isEmpty())
-            ProgressHUD::shared().showNotice(text);
-    });
-    PXTranslatePagerVC::setLiveShare([&program](std::function<void(bool)> done) {
+            program.desktop().showNotice(text, nullptr);
+    };
+    hooks.liveShare = [&program](std::function<void(bool)> done) {
         SubtitleTool& share = program.liveShare();
         const std::shared_ptr<WsClient> socket = share.socket();
         if (socket && socket->isConnected()) {
@@ -46,7 +55,14 @@ void wire(Program& program)
         };
         share.translateSubject = [](const QString& text) { Log::line(QStringLiteral("字幕分享返回：") + text); };
         share.connect();
-    });
+    };
+    return hooks;
+}
+
+LiveServices services(Program& program)
+{
+    return { program.liveSession(), program.options(), program.userSession(), program.recorders(),
+        program.notificationCenter(), program.defaults() };
 }
 
 void watchUnseenSession(Program& program, LiveToolVC* tool)

@@ -6,7 +6,6 @@
 #include "home/HomeToolWindows.h"
 #include "kit/MCGCDTimer.h"
 #include "kit/RemoteImageLoader.h"
-#include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
@@ -15,6 +14,7 @@
 #include "platform/core/PortalShortcuts.h"
 #include "platform/core/SecretStore.h"
 #include "platform/core/TerminationSignals.h"
+#include "program/ProgramDesktop.h"
 #include "program/ProgramShutdown.h"
 #include "records/UserSession.h"
 #include "screen/ScreenTanslateTool.h"
@@ -41,13 +41,27 @@ Program::Owning::~Owning()
     ServiceSlots::programOwns() = false;
 }
 
-Program::Program()
+Program::Program(std::unique_ptr<Desktop> desktop)
     : m_endpoints(Endpoints::fromBuild())
+    , m_userSession(*m_defaults, *m_secretStore)
+    , m_network(*m_userSession, *m_endpoints)
     , m_audioDevices(std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath())
     , m_recordings(RecordingTool::documentsPath())
+    , m_speechManager(*m_endpoints, *m_network)
+    , m_headphonesSpeechManager(*m_endpoints, *m_defaults)
+    , m_operatorRecognizer(*m_endpoints, *m_defaults)
+    , m_liveShare(*m_endpoints)
+    , m_liveSession(*m_defaults)
+    , m_hotKeys(*m_portalShortcuts)
+    , m_desktop(desktop ? std::move(desktop) : std::make_unique<ProgramDesktop>())
     , m_toolWindows(*m_screens, *m_userSession, *m_options)
 {
     m_liveSession->stopOnSignOut(*m_userSession);
 }
 
 Program::~Program() = default;
+
+Desktop& Program::desktop()
+{
+    return *m_desktop;
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/core/ServiceSlot.h"
+#include "platform/ui/Desktop.h"
+
+#include <memory>
 
 class AppDelegate;
 class Defaults;
@@ -26,7 +29,6 @@ class SecretStore;
 class SnipManager;
 class SubtitleTool;
 class TerminationSignals;
-class TipAlertView;
 class UserSession;
 class WRSDKEJManager;
 class WRSDKManager;
@@ -37,7 +39,9 @@ class WRSDKManager;
 // the reverse order when the program ends, before the application object.
 class Program {
 public:
-    Program();
+    // The screens' desktop is the one given, else the program's own
+    // (ProgramDesktop).
+    explicit Program(std::unique_ptr<Desktop> desktop = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -61,11 +65,12 @@ public:
     HotKeyRegistrar& hotKeys() { return *m_hotKeys; }
     PortalShortcuts& portalShortcuts() { return *m_portalShortcuts; }
     MCGCDTimer& timers() { return *m_timers; }
-    TipAlertView& alerts() { return *m_alerts; }
     PXGlobalOptionManager& options() { return *m_options; }
     ScreenTool& screenTool() { return *m_screenTool; }
     SnipManager& snips() { return *m_snips; }
     ScreenTanslateTool& screenTranslation() { return *m_screenTranslation; }
+    // The browser, file panels, quit and notices the screens ask for.
+    Desktop& desktop();
     ScreenTable& screens() { return *m_screens; }
     HomeToolWindows& toolWindows() { return *m_toolWindows; }
     AppDelegate& appDelegate() { return *m_appDelegate; }
@@ -100,19 +105,20 @@ private:
     OwnedService<OrvTool> m_operatorRecognizer;
     OwnedService<SubtitleTool> m_liveShare;
     OwnedService<LiveSession> m_liveSession;
-    // Global keys.
-    OwnedService<HotKeyRegistrar> m_hotKeys;
+    // Global keys (the portal first: the registrar binds through it).
     OwnedService<PortalShortcuts> m_portalShortcuts;
-    // Timers and alert cards.
+    OwnedService<HotKeyRegistrar> m_hotKeys;
+    // Named timers.
     OwnedService<MCGCDTimer> m_timers;
-    OwnedService<TipAlertView> m_alerts;
     // The options object and its windows.
     OwnedService<PXGlobalOptionManager> m_options;
     // Screen capture, the snip and the screen translation.
     OwnedService<ScreenTool> m_screenTool;
     OwnedService<SnipManager> m_snips;
     OwnedService<ScreenTanslateTool> m_screenTranslation;
-    // Screens, tool windows, the main window, the orderly end.
+    // The desktop the screens use, then the screens, tool windows, the
+    // main window, the orderly end.
+    std::unique_ptr<Desktop> m_desktop;
     OwnedService<ScreenTable> m_screens;
     OwnedService<HomeToolWindows> m_toolWindows;
     OwnedService<AppDelegate> m_appDelegate;

@@ -27,6 +27,7 @@
 #include "platform/core/Queue.h"
 #include "platform/core/StoredFile.h"
 #include "platform/ui/FirstFrame.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "program/LiveWiring.h"
 #include "program/Program.h"
@@ -53,53 +54,73 @@
 #include <QShortcut>
 #include <QThreadPool>
 #include <QTimer>
+#include <memory>
+
+namespace {
+
+// A notice over the window the user is acting in, else the main window.
+void showNotice(Program& program, const QString& text)
+{
+    if (ProgressHUD* hud = ProgressHUD::inFront(program.appDelegate().window()))
+        hud->showNotice(text);
+}
+
+}
 
 namespace ProgramWiring {
 
 void wire(Program& program)
 {
     ScreenTable& table = program.screens();
-    table.home = [&program] {
-        return new HomeVC(
+    Desktop& desktop = program.desktop();
+    table.home = [&program, &desktop] {
+        return new HomeVC(desktop,
             HomeServices { program.userSession(), program.screens(), program.toolWindows(), program.options() });
     };
-    table.login = [&program] { return new LoginVC(AccountServices { program.userSession(), program.screens() }); };
-    table.versionAlert = [](const Json& result) -> QWidget* {
-        auto* alert = new VersionForceAlertView();
+    table.login = [&program, &desktop] {
+        return new LoginVC(desktop, AccountServices { program.userSession(), program.screens() });
+    };
+    table.versionAlert = [&desktop](const Json& result) -> QWidget* {
+        auto* alert = new VersionForceAlertView(desktop);
         alert->setModel(parseVersionModel(result));
         return alert;
     };
     table.screenTranslate = [] { return new ScreenTranslateVC(); };
     table.contactCard = [&program](ViewController*) { return new ContactCustomerAlertView(program.endpoints()); };
-    table.documentPanel = [](ViewController*) -> QWidget* { return new DocTranslateAlertView(); };
-    table.translateContent = [] { return new PXTranslatePagerVC(); };
+    table.documentPanel = [&desktop](ViewController*) -> QWidget* { return new DocTranslateAlertView(desktop); };
+    table.translateContent = [&program] {
+        return new PXTranslatePagerVC(
+            LiveWiring::services(program), program.screens(), LiveWiring::pagerHooks(program));
+    };
     table.shareTip = [&program] {
         auto* tip = new TipVC(program.userSession(), program.endpoints());
         tip->type = TipType::subtitlesShared;
         tip->configureTip();
         return tip;
     };
-    table.settingContent = [] { return new SettingMainVC(); };
-    table.mePage = [&program] { return new MeMianVC(program.endpoints()); };
+    table.settingContent = [&program, &desktop] {
+        return new SettingMainVC(desktop, { program.options(), program.notificationCenter(), program.recordings() });
+    };
+    table.mePage = [&program, &desktop] { return new MeMianVC(desktop, program.recordings(), program.endpoints()); };
     table.settingPage = [] { return new SystemSettingVC(); };
-    table.picturePanel = [](ViewController* home) -> QWidget* {
+    table.picturePanel = [&desktop](ViewController* home) -> QWidget* {
         auto* panel = new PictureTranslateView();
-        new PictureTranslateFlow(home, panel);
+        new PictureTranslateFlow(desktop, home, panel);
         return panel;
     };
     table.speechRecognition = [&program] {
-        auto* tool = new SpeechRecognitionVC();
+        auto* tool = new SpeechRecognitionVC(LiveWiring::services(program));
         LiveWiring::watchUnseenSession(program, tool);
         return tool;
     };
     table.headphones = [&program] {
-        auto* tool = new HeadphonesTranslateVC();
+        auto* tool = new HeadphonesTranslateVC(LiveWiring::services(program), program.headphonesSpeechManager());
         LiveWiring::watchUnseenSession(program, tool);
         return tool;
     };
     // Invitations: the study-card and activities pages, and the card-number
     // card of the home banner.
-    table.invitePage = [&program] { return new NewInviteVC(program.endpoints()); };
+    table.invitePage = [&program, &desktop] { return new NewInviteVC(desktop, program.endpoints()); };
     table.activePage = [&program] { return new ActiveVC(program.endpoints()); };
     table.studyCard = [](ViewController*) {
         auto* card = new InviteCodeInputView();
@@ -116,25 +137,30 @@ void wire(Program& program)
     if (wiredFor == &program.userSession())
         return;
     wiredFor = &program.userSession();
-    auto showNotice = [](const QString& text) { ProgressHUD::shared().showNotice(text); };
-    QObject::connect(&program.network(), &FNetworkTool::notice, &ProgressHUD::shared(), showNotice);
-    QObject::connect(&program.snips(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
-    QObject::connect(&program.defaults(), &Defaults::writeFailed, &ProgressHUD::shared(),
-        [showNotice](const QString& path, int error) { showNotice(settingsNotSavedNotice(path, error)); });
-    QObject::connect(&program.screenTranslation(), &SnipSession::notice, &ProgressHUD::shared(), showNotice);
-    QObject::connect(&program.userSession(), &UserSession::signedOut, &ProgressHUD::shared(), [](SignOutReason reason) {
+    AppDelegate* windows = &program.appDelegate();
+    auto notice = [&program](const QString& text) { showNotice(program, text); };
+    QObject::connect(&program.network(), &FNetworkTool::notice, windows, notice);
+    QObject::connect(&program.snips(), &SnipSession::notice, windows, notice);
+    QObject::connect(&program.defaults(), &Defaults::writeFailed, windows,
+        [notice](const QString& path, int error) { notice(settingsNotSavedNotice(path, error)); });
+    QObject::connect(&program.screenTranslation(), &SnipSession::notice, windows, notice);
+    QObject::connect(&program.userSession(), &UserSession::signedOut, windows, [&program](SignOutReason reason) {
         if (reason != SignOutReason::keyringUnanswered)
             return;
         // Over the sign-in screen, once it is shown.
-        Queue::main([] { ProgressHUD::shared().showNotice(keyringSignOutNotice()); });
+        QPointer<AppDelegate> alive(&program.appDelegate());
+        Queue::main([&program, alive] {
+            if (alive)
+                showNotice(program, keyringSignOutNotice());
+        });
     });
     // What works in a Wayland session and what the user must do: a card
     // with one button, since it may name commands to bind.
-    QObject::connect(&program.appDelegate(), &AppDelegate::desktopSessionNotice, &TipAlertView::shared(),
-        [&program](const QString& text) {
-            if (WindowHost* window = program.appDelegate().window())
-                TipAlertView::shared().showMessage(window->contentController(), text, QStringLiteral("确定"));
-        });
+    QObject::connect(windows, &AppDelegate::desktopSessionNotice, windows, [&program](const QString& text) {
+        WindowHost* window = program.appDelegate().window();
+        if (ViewController* content = window ? window->contentController() : nullptr)
+            TipAlertView::of(*window).showMessage(content, text, QStringLiteral("确定"));
+    });
     QObject::connect(&program.appDelegate(), &AppDelegate::snipHotKeyActivated, &program.snips(),
         [&program] { program.snips().startCapture(); });
     QObject::connect(&program.appDelegate(), &AppDelegate::screenTranslateHotKeyActivated, &program.screenTranslation(),
@@ -199,18 +225,30 @@ SettingsFileMove* startSettingsMove(Program& program)
     // The signed-in user's session folder is compared with its index off
     // the GUI thread (files a cut-short save left are found), so that the
     // saved-session page's first opening finds that done.
-    const QString sessions = PersistKeys::historyListKey().key;
-    QThreadPool::globalInstance()->start([sessions] { SavedSessionStore(sessions).compareWithFolder(); });
-    auto* move = new SettingsFileMove(program.defaults(), qApp);
-    QObject::connect(move, &SettingsFileMove::progress, &ProgressHUD::shared(), [](int done, int total) {
-        ProgressHUD::shared().show(SettingsFileMove::progressText(done, total), ProgressHUDMode::Determinate);
-        ProgressHUD::shared().setProgress(total > 0 ? double(done) / total : 1.0);
+    Defaults& defaults = program.defaults();
+    const QString sessions = PersistKeys::historyListKey(defaults).key;
+    QThreadPool::globalInstance()->start(
+        [&defaults, sessions] { SavedSessionStore(defaults, sessions).compareWithFolder(); });
+    auto* move = new SettingsFileMove(defaults, qApp);
+    // The progress shows on one HUD, which the end hides.
+    auto hud = std::make_shared<QPointer<ProgressHUD>>();
+    QObject::connect(move, &SettingsFileMove::progress, move, [&program, hud](int done, int total) {
+        if (!*hud)
+            *hud = ProgressHUD::inFront(program.appDelegate().window());
+        if (!*hud)
+            return;
+        (*hud)->show(SettingsFileMove::progressText(done, total), ProgressHUDMode::Determinate);
+        (*hud)->setProgress(total > 0 ? double(done) / total : 1.0);
     });
-    QObject::connect(move, &SettingsFileMove::finished, &ProgressHUD::shared(), [move](bool ok) {
-        if (ok)
-            ProgressHUD::shared().hide();
-        else
-            ProgressHUD::shared().showNotice(SettingsFileMove::failedText());
+    QObject::connect(move, &SettingsFileMove::finished, move, [&program, hud, move](bool ok) {
+        if (ok) {
+            if (*hud)
+                (*hud)->hide();
+        } else if (*hud) {
+            (*hud)->showNotice(SettingsFileMove::failedText());
+        } else {
+            showNotice(program, SettingsFileMove::failedText());
+        }
         move->deleteLater();
     });
     // A quit during the move lets it finish: its files are then complete.
@@ -228,8 +266,8 @@ void showStartNotices(Program& program)
     WindowHost* window = program.appDelegate().window();
     if (kept.isEmpty() || !window)
         return;
-    TipAlertView::shared().showMessage(
-        window->contentController(), damagedSettingsNotice(kept), QStringLiteral("确定"));
+    if (ViewController* content = window->contentController())
+        TipAlertView::of(*window).showMessage(content, damagedSettingsNotice(kept), QStringLiteral("确定"));
 }
 
 void installQuitShortcut(Program& program, QWidget* window)

@@ -4,13 +4,14 @@
 
 class Program;
 class QWidget;
-class SingleInstance;
 class SettingsFileMove;
+class SingleInstance;
 
 // Fills the screen table with the screens of the later libraries (home,
 // sign-in, update alert, tool windows, panels and pages) and connects the
 // events several parts react to (HUD notices, hot keys). The program's
-// entry and the end-to-end tests call it before starting the application.
+// entry and the end-to-end tests call it before starting the application;
+// the screens get the program's desktop.
 namespace ProgramWiring {
 void wire(Program& program);
 // Ctrl+Q ends the program (as closing the main window does where the

@@ -52,11 +52,10 @@ bool SettingsFileMove::start()
         const QJsonValue value = m_defaults.value(key);
         if (isListKey(key, kSessions)) {
             const QJsonArray list = value.isArray() ? value.toArray() : QJsonArray { value };
-            m_jobs.append({ key, true, list, {}, false });
+            m_jobs.append({ key, true, list, {}, false, std::make_shared<SavedSessionStore::MovingMark>(key) });
             total += int(list.size());
-            SavedSessionStore::setMoving(key, true);
         } else if (isListKey(key, kPictures) && PictureHistoryStore::hasInlinePictures(value)) {
-            m_jobs.append({ key, false, value.toArray(), {}, false });
+            m_jobs.append({ key, false, value.toArray(), {}, false, {} });
             total += int(value.toArray().size());
         }
     }
@@ -82,7 +81,7 @@ bool SettingsFileMove::start()
     QList<Job>* jobs = &m_jobs;
     m_worker = new Worker(this);
     connect(m_worker, &QFutureWatcher<void>::finished, this, [this] { apply(); });
-    m_worker->setFuture(QtConcurrent::run([jobs, largest, report, total] {
+    m_worker->setFuture(QtConcurrent::run([jobs, largest, report, total, defaults = &m_defaults] {
         int base = 0;
         std::atomic<int> lastStep { -1 };
         auto step = [&](int done) {
@@ -92,7 +91,7 @@ bool SettingsFileMove::start()
         };
         for (Job& job : *jobs) {
             if (job.sessions)
-                job.ok = SavedSessionStore(job.key).moveList(job.before, [&](int done, int) { step(done); });
+                job.ok = SavedSessionStore(*defaults, job.key).moveList(job.before, [&](int done, int) { step(done); });
             else {
                 int failed = 0;
                 job.after = PictureHistoryStore::movePicturesOut(
@@ -119,9 +118,9 @@ void SettingsFileMove::apply()
         return;
     m_running = false;
     bool ok = true;
-    for (const Job& job : std::as_const(m_jobs)) {
+    for (Job& job : m_jobs) {
         if (job.sessions) {
-            SavedSessionStore::setMoving(job.key, false);
+            job.moving.reset();
             // The list leaves the settings only once all of it is stored.
             const QJsonValue now = m_defaults.value(job.key);
             const QJsonArray nowList = now.isArray() ? now.toArray() : QJsonArray { now };

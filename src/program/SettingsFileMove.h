@@ -1,9 +1,12 @@
 #pragma once
 
+#include "records/SavedSessionStore.h"
+
 #include <QJsonArray>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 // The one-time moves out of the settings file of an earlier version: each
 // saved-session list ("historys" and a user id) into its session store, and
@@ -41,6 +44,8 @@ private:
         QJsonArray before;
         QJsonArray after; // pictures: the moved records
         bool ok = false;
+        // Sessions: held while the list moves.
+        std::shared_ptr<SavedSessionStore::MovingMark> moving;
     };
     void apply();
 

@@ -1,5 +1,6 @@
 #include "program/UnfinishedRecording.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "platform/core/StateFileLock.h"
 #include "platform/core/StoredFile.h"
@@ -124,7 +125,7 @@ void UnfinishedRecording::watch(LiveSession& session, const QString& recordingsF
                     { QStringLiteral("fileName"), session.fileName() },
                     { QStringLiteral("path"),
                         recordingsFolder + QLatin1Char('/') + session.fileName() + QStringLiteral(".caf") },
-                    { QStringLiteral("list"), PersistKeys::historyListKey().key },
+                    { QStringLiteral("list"), PersistKeys::historyListKey(Defaults::instance()).key },
                     { QStringLiteral("type"), session.config().historyType },
                 });
             } else if (state == LiveSessionState::idle && noteLock().isLocked()) {
@@ -187,7 +188,7 @@ UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(const QString& not
         QFile::remove(notePath);
         return Outcome::none;
     }
-    SavedSessionStore store(list);
+    SavedSessionStore store(Defaults::instance(), list);
     const std::optional<PXHistoryListModel> beside = besideRecord(path, fileName);
     Outcome outcome = Outcome::none;
     if (listNames(store, fileName)) {

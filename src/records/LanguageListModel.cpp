@@ -19,12 +19,12 @@ QJsonValue LanguageListModel::toJson() const
     return RecordCoder::encode(*this);
 }
 
-std::optional<LanguageListModel> LanguageListModel::stored(const QString& key)
+std::optional<LanguageListModel> LanguageListModel::stored(const Defaults& defaults, const QString& key)
 {
-    return Defaults::instance().record<LanguageListModel>(key);
+    return defaults.record<LanguageListModel>(key);
 }
 
-void LanguageListModel::store(const QString& key, const std::optional<LanguageListModel>& language)
+void LanguageListModel::store(Defaults& defaults, const QString& key, const std::optional<LanguageListModel>& language)
 {
-    Defaults::instance().setRecord(key, language);
+    defaults.setRecord(key, language);
 }

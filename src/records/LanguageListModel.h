@@ -7,6 +7,7 @@
 #include <optional>
 #include <tuple>
 
+class Defaults;
 class Json;
 
 // One language a tool can recognise or translate. Each tool keeps its chosen
@@ -36,8 +37,8 @@ struct LanguageListModel {
     QJsonValue toJson() const;
 
     // The record under one of the per-tool language keys, or none.
-    static std::optional<LanguageListModel> stored(const QString& key);
-    static void store(const QString& key, const std::optional<LanguageListModel>& language);
+    static std::optional<LanguageListModel> stored(const Defaults& defaults, const QString& key);
+    static void store(Defaults& defaults, const QString& key, const std::optional<LanguageListModel>& language);
 
     bool operator==(const LanguageListModel&) const = default;
 };

@@ -30,9 +30,9 @@ PXHistoryListModel PXHistoryListModel::makeNow(
     return m;
 }
 
-bool PXHistoryListModel::appendToStoredList(const PXHistoryListModel& session)
+bool PXHistoryListModel::appendToStoredList(Defaults& defaults, const PXHistoryListModel& session)
 {
     if (session.models.isEmpty())
         return false;
-    return PersistKeys::historyListKey().append(session);
+    return PersistKeys::historyListKey(defaults).append(session);
 }

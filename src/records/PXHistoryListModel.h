@@ -9,8 +9,10 @@
 #include <optional>
 #include <tuple>
 
+class Defaults;
+
 // One saved live session; the list of a user's sessions is kept in the
-// store of PersistKeys::historyListKey().
+// store of PersistKeys::historyListKey(defaults).
 struct PXHistoryListModel {
     double timeStr = 0; // seconds since 1970 (UTC) when the session was saved
     QString title; // the saving window's name
@@ -44,7 +46,7 @@ struct PXHistoryListModel {
         const QList<PXTranslationHistoryDetailsModel>& lines);
     // Appends a finished session to the signed-in user's list. A session
     // without lines, or one that could not be written, gives false.
-    static bool appendToStoredList(const PXHistoryListModel& session);
+    static bool appendToStoredList(Defaults& defaults, const PXHistoryListModel& session);
 
     // The recording's file names: played as ".caf", exported as ".wav".
     QString recordingFileName() const { return fileName + QStringLiteral(".caf"); }

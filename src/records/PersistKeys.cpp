@@ -3,9 +3,9 @@
 #include "records/UserBaseModel.h"
 
 namespace PersistKeys {
-QString perUserKey(const QString& base)
+QString perUserKey(const Defaults& defaults, const QString& base)
 {
-    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(defaults);
     return user ? base + user->userId : base;
 }
 }

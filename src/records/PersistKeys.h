@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Defaults;
+
 // The keys of the user defaults.
 namespace PersistKeys {
 inline const QString userInfo = QStringLiteral("userInfo");
@@ -47,5 +49,5 @@ inline const QString docmentHistorys = QStringLiteral("docmentHistorys");
 // The base key directly followed by the stored user's id; the bare base
 // while no user (or a user with an empty id) is stored. Computed at each
 // call, so a key is never kept across a change of user.
-QString perUserKey(const QString& base);
+QString perUserKey(const Defaults& defaults, const QString& base);
 }

@@ -210,7 +210,7 @@ namespace PictureHistoryStore {
 
 QString key()
 {
-    return PersistKeys::pictureHistoryKey().key;
+    return PersistKeys::pictureHistoryKey(Defaults::instance()).key;
 }
 
 QString notSavedMessage()
@@ -269,7 +269,7 @@ PictureHistoryRows rows()
 
 QList<PictureHistoryModel> read()
 {
-    return PersistKeys::pictureHistoryKey().read();
+    return PersistKeys::pictureHistoryKey(Defaults::instance()).read();
 }
 
 std::optional<PictureHistoryModel> append(PictureHistoryModel record, const QImage& sent, const QImage& translated)

@@ -1,5 +1,6 @@
 #include "records/SavedSessionList.h"
 
+#include "platform/core/Defaults.h"
 #include "records/UserKeys.h"
 
 #include <QJsonArray>
@@ -47,7 +48,7 @@ namespace {
     Stored readStored()
     {
         Stored s;
-        s.entries = PersistKeys::historyListKey().store().entries();
+        s.entries = PersistKeys::historyListKey(Defaults::instance()).store().entries();
         s.heads.reserve(s.entries.size());
         s.at.reserve(s.entries.size());
         for (int i = 0; i < s.entries.size(); ++i) {
@@ -78,7 +79,7 @@ QList<PXHistoryListModel> sortedByTime(QList<PXHistoryListModel> list)
 
 QList<PXHistoryListModel> readStoredHeads()
 {
-    QList<SavedSessionStore::Entry> entries = PersistKeys::historyListKey().store().entries();
+    QList<SavedSessionStore::Entry> entries = PersistKeys::historyListKey(Defaults::instance()).store().entries();
     QList<PXHistoryListModel> heads;
     heads.reserve(entries.size());
     for (SavedSessionStore::Entry& entry : entries) {
@@ -95,7 +96,7 @@ QList<PXHistoryListModel> load()
 
 SavedSessionRows loadRows()
 {
-    return SavedSessionRows::newestFirst(PersistKeys::historyListKey().store().heads());
+    return SavedSessionRows::newestFirst(PersistKeys::historyListKey(Defaults::instance()).store().heads());
 }
 
 QString takeRepairs()
@@ -177,7 +178,8 @@ Removal removeShownOutcome(const SavedSessionRows& shown, int row)
         else
             rest.append(stored.entries.at(i));
     }
-    return PersistKeys::historyListKey().store().keepOnly(rest) ? Removal::removed : Removal::failed;
+    return PersistKeys::historyListKey(Defaults::instance()).store().keepOnly(rest) ? Removal::removed
+                                                                                    : Removal::failed;
 }
 
 std::optional<PXHistoryListModel> findShown(const SavedSessionRows& shown, int row)
@@ -194,7 +196,7 @@ Found openShown(const SavedSessionRows& shown, int row)
     if (!at)
         return { Found::gone, std::nullopt };
     const SavedSessionStore::Entry& entry = stored.entries.at(stored.at.at(order.at(*at)));
-    SavedSessionStore store = PersistKeys::historyListKey().store();
+    SavedSessionStore store = PersistKeys::historyListKey(Defaults::instance()).store();
     const std::optional<QJsonValue> element = store.element(entry.file);
     std::optional<PXHistoryListModel> whole = element ? wholeOf(*element) : std::nullopt;
     if (whole)

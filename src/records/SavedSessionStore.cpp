@@ -399,7 +399,7 @@ std::optional<std::vector<IndexLine>> scannedIndex(QByteArrayView text)
 struct Shared {
     QRecursiveMutex lock;
     QMutex movingLock; // for `moving` alone
-    QSet<QString> moving; // list keys the start-up is moving
+    QHash<QString, int> moving; // list keys being moved: their live marks
     QSet<QString> compared; // folders compared with their index this run
     QStringList keptAside; // file names kept aside since the last report
     int rebuilt = -1; // sessions in the last rebuilt index, -1 for none
@@ -435,8 +435,9 @@ QStringList namesIn(const QString& folder)
 }
 }
 
-SavedSessionStore::SavedSessionStore(const QString& listKey)
-    : m_key(listKey)
+SavedSessionStore::SavedSessionStore(Defaults& settings, const QString& listKey)
+    : m_settings(&settings)
+    , m_key(listKey)
     , m_folder(rootFolder() + QLatin1Char('/') + folderNameOf(listKey))
 {
 }
@@ -462,13 +463,18 @@ QString SavedSessionStore::oldIndexPath() const
     return m_folder + QLatin1Char('/') + kOldIndex;
 }
 
-void SavedSessionStore::setMoving(const QString& listKey, bool moving)
+SavedSessionStore::MovingMark::MovingMark(QString listKey)
+    : m_key(std::move(listKey))
 {
     QMutexLocker locker(&shared().movingLock);
-    if (moving)
-        shared().moving.insert(listKey);
-    else
-        shared().moving.remove(listKey);
+    ++shared().moving[m_key];
+}
+
+SavedSessionStore::MovingMark::~MovingMark()
+{
+    QMutexLocker locker(&shared().movingLock);
+    if (--shared().moving[m_key] <= 0)
+        shared().moving.remove(m_key);
 }
 
 QString SavedSessionStore::takeRepairs()
@@ -777,13 +783,13 @@ void SavedSessionStore::moveFromSettings()
 {
     if (isMoving(m_key))
         return;
-    const QJsonValue stored = Defaults::instance().value(m_key);
+    const QJsonValue stored = m_settings->value(m_key);
     if (stored.isUndefined())
         return;
     const QJsonArray old = stored.isArray() ? stored.toArray() : QJsonArray { stored };
     // The settings drop the list only once every session is in the store.
     if (moveList(old))
-        Defaults::instance().remove(m_key);
+        m_settings->remove(m_key);
 }
 
 QList<SavedSessionStore::Entry> SavedSessionStore::entries()
@@ -928,7 +934,7 @@ void SavedSessionStore::compareWithFolder()
 bool SavedSessionStore::isMoving(const QString& listKey)
 {
     QMutexLocker locker(&shared().movingLock);
-    return shared().moving.contains(listKey);
+    return shared().moving.value(listKey) > 0;
 }
 
 QList<SavedSessionStore::Entry> SavedSessionStore::indexAsItStands() const

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+class Defaults;
+
 // One user's saved live sessions, as files in the program's data folder:
 // <XDG_DATA_HOME>/<program>/sessions/<list key>/, one file per session
 // holding its stored element as it is (a record, with its lines under
@@ -51,8 +53,9 @@
 class SavedSessionStore {
 public:
     // The store of the saved-session list under `listKey` (the settings key
-    // the list was kept under: "historys" and the user's id).
-    explicit SavedSessionStore(const QString& listKey);
+    // the list was kept under: "historys" and the user's id), whose list, while
+    // still in `settings`, moves here at first use.
+    SavedSessionStore(Defaults& settings, const QString& listKey);
 
     struct Entry {
         QString file; // the session's file name in the folder
@@ -127,8 +130,20 @@ public:
     // written and read back whole, so that the settings may drop the list.
     // `progress` gets (done, total) as the files are written.
     bool moveList(const QJsonArray& old, const std::function<void(int done, int total)>& progress = {});
-    // While a key is marked as moving, the store does not move it itself.
-    static void setMoving(const QString& listKey, bool moving);
+    // Held by whoever moves a list out of the settings, for as long as the
+    // move runs: while a mark for a key lives, the store does not move that
+    // list itself, and the GUI thread reads its index as it stands rather
+    // than wait for the move.
+    class MovingMark {
+    public:
+        explicit MovingMark(QString listKey);
+        ~MovingMark();
+        MovingMark(const MovingMark&) = delete;
+        MovingMark& operator=(const MovingMark&) = delete;
+
+    private:
+        QString m_key;
+    };
     static bool isMoving(const QString& listKey);
 
     // What the store kept aside, rebuilt or found since the last call, in
@@ -158,6 +173,7 @@ private:
     QString oldIndexPath() const;
     QList<Entry> indexAsItStands() const;
 
+    Defaults* m_settings;
     QString m_key;
     QString m_folder;
 };

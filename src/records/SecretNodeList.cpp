@@ -5,14 +5,14 @@
 #include "platform/core/Json.h"
 #include "records/PersistKeys.h"
 
-QList<SecretListModel> SecretNodeList::stored()
+QList<SecretListModel> SecretNodeList::stored(const Defaults& defaults)
 {
-    return Defaults::instance().list<SecretListModel>(PersistKeys::secretList);
+    return defaults.list<SecretListModel>(PersistKeys::secretList);
 }
 
-void SecretNodeList::store(const QList<SecretListModel>& nodes)
+void SecretNodeList::store(Defaults& defaults, const QList<SecretListModel>& nodes)
 {
-    Defaults::instance().setList(PersistKeys::secretList, nodes);
+    defaults.setList(PersistKeys::secretList, nodes);
 }
 
 QList<SecretListModel> SecretNodeList::fromStartupReply(const Json& reply)
@@ -29,9 +29,9 @@ QList<SecretListModel> SecretNodeList::fromStartupReply(const Json& reply)
     return nodes;
 }
 
-void SecretNodeList::storeStartupReply(const Json& reply)
+void SecretNodeList::storeStartupReply(Defaults& defaults, const Json& reply)
 {
-    store(fromStartupReply(reply));
+    store(defaults, fromStartupReply(reply));
 }
 
 void SecretNodeList::expectStartupReply()
@@ -55,9 +55,9 @@ QList<SecretListModel> SecretNodeList::withChosenNode(QList<SecretListModel> nod
     return nodes;
 }
 
-void SecretNodeList::storeChosenNode(const SecretListModel& chosen)
+void SecretNodeList::storeChosenNode(Defaults& defaults, const SecretListModel& chosen)
 {
-    store(withChosenNode(stored(), chosen));
+    store(defaults, withChosenNode(stored(defaults), chosen));
 }
 
 std::optional<SecretListModel> SecretNodeList::firstWithIsHeight(const QList<SecretListModel>& nodes, qint64 isHeight)

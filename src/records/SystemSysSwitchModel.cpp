@@ -20,14 +20,14 @@ QJsonValue SystemSysSwitchModel::toJson() const
     return RecordCoder::encode(*this);
 }
 
-std::optional<SystemSysSwitchModel> SystemSysSwitchModel::stored()
+std::optional<SystemSysSwitchModel> SystemSysSwitchModel::stored(const Defaults& defaults)
 {
-    return Defaults::instance().record<SystemSysSwitchModel>(PersistKeys::systemSwitch);
+    return defaults.record<SystemSysSwitchModel>(PersistKeys::systemSwitch);
 }
 
-void SystemSysSwitchModel::store(const std::optional<SystemSysSwitchModel>& record)
+void SystemSysSwitchModel::store(Defaults& defaults, const std::optional<SystemSysSwitchModel>& record)
 {
-    Defaults::instance().setRecord(PersistKeys::systemSwitch, record);
+    defaults.setRecord(PersistKeys::systemSwitch, record);
 }
 
 bool SystemSysSwitchModel::usesOperatorRecognizer(const std::optional<SystemSysSwitchModel>& record)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 
+class Defaults;
 class Json;
 
 // The feature switches the server sends at start-up; one record for the
@@ -35,8 +36,8 @@ struct SystemSysSwitchModel {
     QJsonValue toJson() const;
 
     // The record under "systemSwitch", or none.
-    static std::optional<SystemSysSwitchModel> stored();
-    static void store(const std::optional<SystemSysSwitchModel>& record);
+    static std::optional<SystemSysSwitchModel> stored(const Defaults& defaults);
+    static void store(Defaults& defaults, const std::optional<SystemSysSwitchModel>& record);
 
     // Whether the interpreting window's second translation type runs on the
     // operator's recogniser (a stored record with gjModel 2).

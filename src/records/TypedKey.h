@@ -6,13 +6,14 @@
 #include <QString>
 #include <optional>
 
-// A key of the user defaults that holds one record (default: none). Writing
+// A key of a user defaults store that holds one record (default: none). Writing
 // none removes the key; a stored value that does not decode reads as none.
 template <class T> struct RecordKey {
+    Defaults* defaults;
     QString key;
 
-    std::optional<T> read() const { return Defaults::instance().record<T>(key); }
-    void write(const std::optional<T>& record) const { Defaults::instance().setRecord<T>(key, record); }
+    std::optional<T> read() const { return defaults->record<T>(key); }
+    void write(const std::optional<T>& record) const { defaults->setRecord<T>(key, record); }
 };
 
 // A key that holds a list of records (default: the empty list). Reading
@@ -20,9 +21,10 @@ template <class T> struct RecordKey {
 // read and kept in what is stored, so add new records with append (write
 // replaces the whole stored list).
 template <class T> struct ListKey {
+    Defaults* defaults;
     QString key;
 
-    QList<T> read() const { return Defaults::instance().list<T>(key); }
-    void append(const T& item) const { Defaults::instance().appendToList<T>(key, item); }
-    void write(const QList<T>& items) const { Defaults::instance().setList<T>(key, items); }
+    QList<T> read() const { return defaults->list<T>(key); }
+    void append(const T& item) const { defaults->appendToList<T>(key, item); }
+    void write(const QList<T>& items) const { defaults->setList<T>(key, items); }
 };

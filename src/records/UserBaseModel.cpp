@@ -20,12 +20,12 @@ QJsonValue UserBaseModel::toJson() const
     return RecordCoder::encode(*this);
 }
 
-std::optional<UserBaseModel> UserBaseModel::stored()
+std::optional<UserBaseModel> UserBaseModel::stored(const Defaults& defaults)
 {
-    return Defaults::instance().record<UserBaseModel>(PersistKeys::userInfo);
+    return defaults.record<UserBaseModel>(PersistKeys::userInfo);
 }
 
-void UserBaseModel::store(const std::optional<UserBaseModel>& user)
+void UserBaseModel::store(Defaults& defaults, const std::optional<UserBaseModel>& user)
 {
-    Defaults::instance().setRecord(PersistKeys::userInfo, user);
+    defaults.setRecord(PersistKeys::userInfo, user);
 }

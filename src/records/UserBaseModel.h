@@ -7,6 +7,7 @@
 #include <optional>
 #include <tuple>
 
+class Defaults;
 class Json;
 
 // The signed-in user as the account server describes that user. A record
@@ -46,8 +47,8 @@ struct UserBaseModel {
     QJsonValue toJson() const;
 
     // The record under "userInfo", or none.
-    static std::optional<UserBaseModel> stored();
-    static void store(const std::optional<UserBaseModel>& user);
+    static std::optional<UserBaseModel> stored(const Defaults& defaults);
+    static void store(Defaults& defaults, const std::optional<UserBaseModel>& user);
 
     bool operator==(const UserBaseModel&) const = default;
 };

@@ -1,23 +1,23 @@
 #include "records/UserKeys.h"
 
 namespace PersistKeys {
-RecordKey<TranslateSettingModel> translateSettingKey()
+RecordKey<TranslateSettingModel> translateSettingKey(Defaults& defaults)
 {
-    return { perUserKey(translateSetting) };
+    return { &defaults, perUserKey(defaults, translateSetting) };
 }
 
-SavedSessionKey historyListKey()
+SavedSessionKey historyListKey(Defaults& defaults)
 {
-    return { perUserKey(historys) };
+    return { &defaults, perUserKey(defaults, historys) };
 }
 
-ListKey<PictureHistoryModel> pictureHistoryKey()
+ListKey<PictureHistoryModel> pictureHistoryKey(Defaults& defaults)
 {
-    return { perUserKey(imageHistorys) };
+    return { &defaults, perUserKey(defaults, imageHistorys) };
 }
 
-RecordKey<DocumentTranslationModel> documentHistoryKey()
+RecordKey<DocumentTranslationModel> documentHistoryKey(Defaults& defaults)
 {
-    return { perUserKey(docmentHistorys) };
+    return { &defaults, perUserKey(defaults, docmentHistorys) };
 }
 }

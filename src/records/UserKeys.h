@@ -11,9 +11,9 @@
 // Typed keys of the per-user records. Each builder reads the stored user at
 // the moment it is called: ask again for every read or write.
 namespace PersistKeys {
-RecordKey<TranslateSettingModel> translateSettingKey();
+RecordKey<TranslateSettingModel> translateSettingKey(Defaults& defaults);
 // The saved live sessions, kept in their own files (SavedSessionStore).
-SavedSessionKey historyListKey();
-ListKey<PictureHistoryModel> pictureHistoryKey();
-RecordKey<DocumentTranslationModel> documentHistoryKey();
+SavedSessionKey historyListKey(Defaults& defaults);
+ListKey<PictureHistoryModel> pictureHistoryKey(Defaults& defaults);
+RecordKey<DocumentTranslationModel> documentHistoryKey(Defaults& defaults);
 }

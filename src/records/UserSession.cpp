@@ -8,12 +8,18 @@
 
 UserSession& UserSession::shared()
 {
-    return ServiceSlot<UserSession>::get([] { return new UserSession(); });
+    return ServiceSlot<UserSession>::get([] { return new UserSession(Defaults::instance(), SecretStore::instance()); });
+}
+
+UserSession::UserSession(Defaults& defaults, SecretStore& secrets)
+    : m_defaults(defaults)
+    , m_secrets(secrets)
+{
 }
 
 std::optional<UserBaseModel> UserSession::user() const
 {
-    return UserBaseModel::stored();
+    return UserBaseModel::stored(m_defaults);
 }
 
 void UserSession::setToken(std::optional<QString> token)
@@ -46,7 +52,7 @@ void UserSession::whenTokenKnown(QObject* context, std::function<void()> fn)
 
 void UserSession::restore()
 {
-    if (const std::optional<QString> fallback = Defaults::instance().string(PersistKeys::loginToken)) {
+    if (const std::optional<QString> fallback = m_defaults.string(PersistKeys::loginToken)) {
         setToken(fallback);
         return;
     }
@@ -58,7 +64,7 @@ void UserSession::restore()
     m_token.reset();
     m_tokenPending = true;
     const quint64 generation = m_tokenGeneration;
-    SecretStore::instance().load(PersistKeys::loginToken, this, [this, generation](std::optional<QString> stored) {
+    m_secrets.load(PersistKeys::loginToken, this, [this, generation](std::optional<QString> stored) {
         if (generation != m_tokenGeneration)
             return;
         if (stored) {
@@ -70,8 +76,7 @@ void UserSession::restore()
         // answer (its token may well be there).
         Log::line(QStringLiteral("session: no stored token"));
         if (isSignedIn())
-            signOut(SecretStore::instance().unresponsive() ? SignOutReason::keyringUnanswered
-                                                           : SignOutReason::noStoredToken);
+            signOut(m_secrets.unresponsive() ? SignOutReason::keyringUnanswered : SignOutReason::noStoredToken);
         else
             setToken(std::nullopt);
     });
@@ -80,25 +85,25 @@ void UserSession::restore()
 void UserSession::signIn(const QString& token)
 {
     setToken(token);
-    SecretStore::instance().write(PersistKeys::loginToken, token, this, [this, token](bool stored) {
+    m_secrets.write(PersistKeys::loginToken, token, this, [this, token](bool stored) {
         if (m_token != token)
             return; // signed out or signed in again meanwhile
         if (stored) {
-            Defaults::instance().remove(PersistKeys::loginToken);
+            m_defaults.remove(PersistKeys::loginToken);
             return;
         }
         // The keyring did not take the token: drop the one it held, so that
         // an earlier user's token never comes back, and keep this one in the
         // owner-only defaults file.
-        SecretStore::instance().remove(PersistKeys::loginToken);
-        Defaults::instance().setString(PersistKeys::loginToken, token);
+        m_secrets.remove(PersistKeys::loginToken);
+        m_defaults.setString(PersistKeys::loginToken, token);
     });
 }
 
 void UserSession::setUser(const UserBaseModel& user)
 {
     const bool wasSignedIn = isSignedIn();
-    UserBaseModel::store(user);
+    UserBaseModel::store(m_defaults, user);
     if (!wasSignedIn)
         emit signedIn();
 }
@@ -110,15 +115,15 @@ void UserSession::clearToken()
     // With nobody signed in and no token held, the keyring holds none worth
     // a call (the next sign-in overwrites any): a fresh start on the sign-in
     // screen leaves the keyring, and the libraries behind it, alone.
-    if (held || SecretStore::instance().cached(PersistKeys::loginToken)
-        || (isSignedIn() && !SecretStore::instance().isLoaded(PersistKeys::loginToken)))
-        SecretStore::instance().remove(PersistKeys::loginToken);
-    Defaults::instance().remove(PersistKeys::loginToken);
+    if (held || m_secrets.cached(PersistKeys::loginToken)
+        || (isSignedIn() && !m_secrets.isLoaded(PersistKeys::loginToken)))
+        m_secrets.remove(PersistKeys::loginToken);
+    m_defaults.remove(PersistKeys::loginToken);
 }
 
 std::optional<QString> UserSession::rememberedAccount() const
 {
-    return Defaults::instance().string(PersistKeys::loginUser);
+    return m_defaults.string(PersistKeys::loginUser);
 }
 
 void UserSession::loadRememberedPassword(QObject* context, std::function<void(std::optional<QString>)> done)
@@ -128,17 +133,17 @@ void UserSession::loadRememberedPassword(QObject* context, std::function<void(st
         done(std::nullopt);
         return;
     }
-    SecretStore::instance().load(PersistKeys::loginPwd, context, std::move(done));
+    m_secrets.load(PersistKeys::loginPwd, context, std::move(done));
 }
 
 void UserSession::remember(const QString& account, const QString& password)
 {
-    Defaults::instance().setString(PersistKeys::loginUser, account);
-    SecretStore::instance().write(PersistKeys::loginPwd, password, this, [password](bool stored) {
-        if (stored || SecretStore::instance().cached(PersistKeys::loginPwd) != password)
+    m_defaults.setString(PersistKeys::loginUser, account);
+    m_secrets.write(PersistKeys::loginPwd, password, this, [this, password](bool stored) {
+        if (stored || m_secrets.cached(PersistKeys::loginPwd) != password)
             return;
         // Not kept: neither this password nor an earlier one.
-        SecretStore::instance().remove(PersistKeys::loginPwd);
+        m_secrets.remove(PersistKeys::loginPwd);
     });
 }
 
@@ -177,8 +182,8 @@ bool UserSession::remembersUser(const UserBaseModel& user) const
 
 void UserSession::forgetRemembered()
 {
-    Defaults::instance().remove(PersistKeys::loginUser);
-    SecretStore::instance().remove(PersistKeys::loginPwd);
+    m_defaults.remove(PersistKeys::loginUser);
+    m_secrets.remove(PersistKeys::loginPwd);
 }
 
 void UserSession::signOut(SignOutReason reason)
@@ -202,7 +207,7 @@ void UserSession::signOut(SignOutReason reason)
             forgetRemembered();
     }
     clearToken();
-    UserBaseModel::store(std::nullopt);
+    UserBaseModel::store(m_defaults, std::nullopt);
     emit signedOut(reason);
     m_signingOut = false;
 }

@@ -10,6 +10,9 @@
 #include <functional>
 #include <optional>
 
+class Defaults;
+class SecretStore;
+
 // The one owner of the signed-in state: the bearer token (in memory, at rest
 // in the keyring, or in the owner-only defaults file when no keyring takes
 // it) and the user record. Screens and the REST client go through it and
@@ -23,7 +26,9 @@
 class UserSession : public QObject {
     Q_OBJECT
 public:
-    UserSession() = default;
+    // The token and the remembered password live in the secrets; the user
+    // record, the remembered account and the fallback token in the defaults.
+    UserSession(Defaults& defaults, SecretStore& secrets);
     static UserSession& shared();
 
     // Start-up: takes the stored token (the defaults file at once, the keyring
@@ -85,6 +90,8 @@ private:
         std::function<void()> fn;
     };
 
+    Defaults& m_defaults;
+    SecretStore& m_secrets;
     std::optional<QString> m_token;
     bool m_tokenPending = false;
     // Bumped whenever the token changes, so a late keyring answer for an

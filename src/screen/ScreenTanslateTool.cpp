@@ -1,5 +1,6 @@
 #include "screen/ScreenTanslateTool.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/ServiceSlot.h"
 #include "records/UserBaseModel.h"
 
@@ -15,7 +16,7 @@ ScreenTanslateTool& ScreenTanslateTool::shared()
 
 void ScreenTanslateTool::start()
 {
-    if (!UserBaseModel::stored())
+    if (!UserBaseModel::stored(Defaults::instance()))
         return;
     if (isWorking) {
         end();

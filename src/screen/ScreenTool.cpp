@@ -1,11 +1,13 @@
 #include "screen/ScreenTool.h"
 
 #include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
 #include "platform/core/ServiceSlot.h"
+#include "platform/core/TesseractRecognizer.h"
 #include "platform/core/TextRecognizer.h"
 #include "platform/core/ThreadPriority.h"
 #include "records/SecretNodeList.h"
@@ -102,6 +104,14 @@ void ScreenTool::setRecognizer(std::shared_ptr<TextRecognizer> recognizer)
 {
     QMutexLocker lock(&m_mutex);
     m_recognizer = std::move(recognizer);
+}
+
+std::shared_ptr<TextRecognizer> ScreenTool::recognizer()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_recognizer)
+        m_recognizer = std::make_shared<TesseractRecognizer>();
+    return m_recognizer;
 }
 
 void ScreenTool::setTimeouts(int recognitionMs, int replyMs)
@@ -253,15 +263,12 @@ void ScreenTool::warmUpInBackground()
 {
     if (isWarmingUp())
         return;
-    std::shared_ptr<TextRecognizer> recognizer;
+    const std::shared_ptr<TextRecognizer> recognizer = this->recognizer();
     TextRecognitionRequest request;
     {
         QMutexLocker lock(&m_mutex);
-        recognizer = m_recognizer;
         request.language = m_leftModel.originalKey;
     }
-    if (!recognizer)
-        recognizer = TextRecognizer::shared();
     auto running = m_warmUpThread;
     QThread* thread = QThread::create([recognizer, request, running] {
         {
@@ -338,17 +345,11 @@ int ScreenTool::recognize(const std::shared_ptr<Run>& run)
             run->onMessage(text);
     };
     const QImage& image = run->image;
-    std::shared_ptr<TextRecognizer> recognizer;
-    {
-        QMutexLocker lock(&m_mutex);
-        recognizer = m_recognizer;
-    }
     if (image.isNull()) {
         message(QStringLiteral("图片转换失败"));
         return 0;
     }
-    if (!recognizer)
-        recognizer = TextRecognizer::shared();
+    const std::shared_ptr<TextRecognizer> recognizer = this->recognizer();
 
     TextRecognitionRequest request;
     request.language = run->left.originalKey;
@@ -432,7 +433,7 @@ int ScreenTool::recognize(const std::shared_ptr<Run>& run)
 
 void ScreenTool::translateLine(const std::shared_ptr<Run>& run, const QString& text, const QRectF& box)
 {
-    const QString url = translationURL(SecretNodeList::stored(), run->left, run->right);
+    const QString url = translationURL(SecretNodeList::stored(Defaults::instance()), run->left, run->right);
     const QString cleaned = removePunctuationSpaces(linePattern(), text);
     FNetworkTool::shared().request(url, QStringLiteral("POST"), QJsonObject { { "text", cleaned } },
         [run, box](FResponseStatus, const Json& reply, const QString&) {

@@ -71,8 +71,10 @@ public:
     // message callback then runs there).
     void recognizeTextInBackground(const QImage& image, ImageBlock onImage, MessageBlock onMessage);
 
-    // The recogniser (the program's shared one unless a test set another).
+    // The recogniser the tool reads with: the one handed in, else a
+    // tesseract recogniser made on first use and kept.
     void setRecognizer(std::shared_ptr<TextRecognizer> recognizer);
+    std::shared_ptr<TextRecognizer> recognizer();
 
     // Loads the recogniser's engine for the current source language on a
     // thread of idle priority, and reads one short line of warmUpPicture()

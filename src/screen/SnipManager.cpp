@@ -1,5 +1,6 @@
 #include "screen/SnipManager.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/ServiceSlot.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
@@ -17,7 +18,7 @@ SnipManager& SnipManager::shared()
 
 void SnipManager::startCapture()
 {
-    if (!UserBaseModel::stored()) {
+    if (!UserBaseModel::stored(Defaults::instance())) {
         if (WindowHost* main = WindowHost::mainWindow())
             main->deminiaturize();
         emit notice(signInMessage());

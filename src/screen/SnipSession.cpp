@@ -1,5 +1,6 @@
 #include "screen/SnipSession.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/DesktopSession.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/Log.h"
@@ -60,7 +61,7 @@ QWidget* SnipSession::returnWindow() const
 
 bool SnipSession::openPanels()
 {
-    if (!UserBaseModel::stored() || isWorking)
+    if (!UserBaseModel::stored(Defaults::instance()) || isWorking)
         return false;
     if (DesktopSession::qtOnWayland()) {
         emit notice(waylandMessage());

@@ -378,7 +378,7 @@ void SnipWindowController::finishSelection(SnipTool tool)
         host = WindowHost::mainWindow();
     if (host) {
         host->deminiaturize();
-        TipAlertView::shared().showMessage(host, QStringLiteral("保存区域成功"), QStringLiteral("确定"));
+        TipAlertView::of(*host).showMessage(host, QStringLiteral("保存区域成功"), QStringLiteral("确定"));
     }
 }
 

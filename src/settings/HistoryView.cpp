@@ -25,8 +25,9 @@ HomeCardLook cardLook()
 }
 }
 
-HistoryView::HistoryView(QWidget* parent)
+HistoryView::HistoryView(Desktop& desktop, RecordingTool& recordings, QWidget* parent)
     : HomeCardFrame(QStringLiteral("历史记录"), QStringLiteral("tip_bg"), parent, cardLook())
+    , m_desktop(desktop)
     , m_contentView(new SubtitleExportView(bgView()))
     , m_actions(nullptr)
 {
@@ -41,7 +42,7 @@ HistoryView::HistoryView(QWidget* parent)
     ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
 
     QPointer<HistoryView> self(this);
-    m_actions = new SavedSessionActions(m_contentView,
+    m_actions = new SavedSessionActions(m_desktop, m_contentView, recordings,
         SavedSessionActions::Host::over(
             this, [](const QString&) { return textExportMessage(); },
             [self] {

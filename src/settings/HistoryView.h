@@ -2,6 +2,8 @@
 
 #include "kit/HomeCardFrame.h"
 
+class Desktop;
+class RecordingTool;
 class SavedSessionActions;
 class SubtitleExportView;
 
@@ -12,7 +14,7 @@ class SubtitleExportView;
 class HistoryView : public HomeCardFrame {
     Q_OBJECT
 public:
-    explicit HistoryView(QWidget* parent = nullptr);
+    HistoryView(Desktop& desktop, RecordingTool& recordings, QWidget* parent = nullptr);
 
     static QString textExportMessage() { return QStringLiteral("导出成功，地址已复制，粘贴即可查看"); }
 
@@ -24,6 +26,7 @@ public:
     void bgTap(); // the card: nothing
 
 private:
+    Desktop& m_desktop;
     SubtitleExportView* m_contentView;
     SavedSessionActions* m_actions;
 };

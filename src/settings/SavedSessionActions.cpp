@@ -2,7 +2,7 @@
 
 #include "kit/TipAlertView.h"
 #include "platform/core/Log.h"
-#include "platform/ui/FilePanel.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "records/SavedSessionList.h"
@@ -15,7 +15,6 @@
 #include "speech/audio/RecordingTool.h"
 
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QPointer>
@@ -36,9 +35,12 @@ SavedSessionActions::Host SavedSessionActions::Host::over(
     return host;
 }
 
-SavedSessionActions::SavedSessionActions(SubtitleExportView* list, Host host, QObject* parent)
+SavedSessionActions::SavedSessionActions(
+    Desktop& desktop, SubtitleExportView* list, RecordingTool& recordings, Host host, QObject* parent)
     : QObject(parent)
+    , m_desktop(desktop)
     , m_list(list)
+    , m_recordings(recordings)
     , m_host(std::move(host))
 {
     QPointer<SavedSessionActions> self(this);
@@ -66,10 +68,12 @@ void SavedSessionActions::deleteRecord(int row)
     // A record that is no longer stored was deleted elsewhere: the list
     // now shows what is stored, and nothing else is removed.
     QWidget* view = m_host.deleteAlertView ? m_host.deleteAlertView() : nullptr;
+    if (!view)
+        return;
     if (removal == SavedSessionList::Removal::removed)
-        TipAlertView::shared().showMessage(view, deletedMessage(), QStringLiteral("确定"));
+        TipAlertView::of(*view).showMessage(view, deletedMessage(), QStringLiteral("确定"));
     else if (removal == SavedSessionList::Removal::failed)
-        TipAlertView::shared().showMessage(view, deleteFailedMessage(), QStringLiteral("确定"));
+        TipAlertView::of(*view).showMessage(view, deleteFailedMessage(), QStringLiteral("确定"));
 }
 
 SubtitleDetailAlertView* SavedSessionActions::openDetail(int row)
@@ -87,7 +91,7 @@ SubtitleDetailAlertView* SavedSessionActions::openDetail(int row)
         return nullptr;
     }
     const PXHistoryListModel record = *found.session;
-    auto* detail = new SubtitleDetailAlertView();
+    auto* detail = new SubtitleDetailAlertView(m_recordings);
     detail->resize(900, 600);
     if (QWidget* parent = m_host.overlayParent ? m_host.overlayParent() : nullptr)
         detail->attachTo(parent);
@@ -149,64 +153,59 @@ void SavedSessionActions::showRepairs()
         showAlert(repairs, false);
 }
 
-QFileDialog* SavedSessionActions::makeDialog(const QString& proposedName, const QString& filter)
+void SavedSessionActions::chooseTarget(
+    const QString& proposedName, const QString& filter, std::function<void(const QString&)> chosen)
 {
     QWidget* anchor = m_host.exportAlertView ? m_host.exportAlertView() : nullptr;
-    auto* dialog = new QFileDialog(anchor ? anchor->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::NonModal);
-    dialog->setModal(false);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters({ filter, QStringLiteral("所有文件 (*)") });
-    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    dialog->selectFile(proposedName);
-    FilePanel::fitColumns(dialog);
-    m_lastDialog = dialog;
-    return dialog;
+    Desktop::FileChoice choice;
+    choice.filters = { filter, QStringLiteral("所有文件 (*)") };
+    choice.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    choice.suggestedName = proposedName;
+    QPointer<SavedSessionActions> self(this);
+    m_desktop.chooseSaveLocation(
+        anchor, choice, [self, chosen = std::move(chosen)](const std::optional<QString>& path) {
+            if (self && path && !path->isEmpty())
+                chosen(*path);
+        });
 }
 
 void SavedSessionActions::exportText(const PXHistoryListModel& record)
 {
     const QByteArray bytes = SessionExporter::transcriptText(record);
-    QFileDialog* dialog = makeDialog(SessionExporter::textFileName(record), QStringLiteral("文本文件 (*.txt)"));
     QPointer<SavedSessionActions> self(this);
     const auto message = m_host.textExportMessage;
-    connect(dialog, &QFileDialog::fileSelected, this, [self, bytes, message](const QString& path) {
-        if (!self)
-            return;
-        const bool written = SessionExporter::writeText(path, bytes);
-        self->finishExport(written, path, message ? message(path) : QString());
-    });
-    dialog->show();
-    emit dialogOpened(dialog);
+    chooseTarget(SessionExporter::textFileName(record), QStringLiteral("文本文件 (*.txt)"),
+        [self, bytes, message](const QString& path) {
+            if (!self)
+                return;
+            const bool written = SessionExporter::writeText(path, bytes);
+            self->finishExport(written, path, message ? message(path) : QString());
+        });
 }
 
 void SavedSessionActions::exportAudio(const PXHistoryListModel& record)
 {
-    const QString recording = RecordingTool::shared().recordingPath(record.fileName);
+    const QString recording = m_recordings.recordingPath(record.fileName);
     if (recording.isEmpty()) {
         showAlert(recordingMissingMessage(), false);
         return;
     }
-    QFileDialog* dialog = makeDialog(SessionExporter::audioFileName(record), QStringLiteral("WAV 音频 (*.wav)"));
     QPointer<SavedSessionActions> self(this);
-    connect(dialog, &QFileDialog::fileSelected, this, [self, recording](const QString& path) {
-        if (!self)
-            return;
-        // A long recording takes a while to convert: it is written off the
-        // GUI thread and reported when done.
-        auto* watcher = new QFutureWatcher<bool>(self);
-        connect(watcher, &QFutureWatcher<bool>::finished, self, [self, watcher, path] {
-            watcher->deleteLater();
-            if (self)
-                self->finishExport(watcher->result(), path, audioExportMessage());
+    chooseTarget(SessionExporter::audioFileName(record), QStringLiteral("WAV 音频 (*.wav)"),
+        [self, recording](const QString& path) {
+            if (!self)
+                return;
+            // A long recording takes a while to convert: it is written off the
+            // GUI thread and reported when done.
+            auto* watcher = new QFutureWatcher<bool>(self);
+            connect(watcher, &QFutureWatcher<bool>::finished, self, [self, watcher, path] {
+                watcher->deleteLater();
+                if (self)
+                    self->finishExport(watcher->result(), path, audioExportMessage());
+            });
+            watcher->setFuture(
+                QtConcurrent::run([recording, path] { return SessionExporter::writeWav(recording, path); }));
         });
-        watcher->setFuture(QtConcurrent::run([recording, path] { return SessionExporter::writeWav(recording, path); }));
-    });
-    dialog->show();
-    emit dialogOpened(dialog);
 }
 
 void SavedSessionActions::finishExport(bool written, const QString& path, const QString& successMessage)
@@ -235,7 +234,7 @@ void SavedSessionActions::showAlert(const QString& message, bool success)
     if (!view)
         return;
     if (success)
-        TipAlertView::shared().showSuccess(view, message, QStringLiteral("确定"));
+        TipAlertView::of(*view).showSuccess(view, message, QStringLiteral("确定"));
     else
-        TipAlertView::shared().showMessage(view, message, QStringLiteral("确定"));
+        TipAlertView::of(*view).showMessage(view, message, QStringLiteral("确定"));
 }

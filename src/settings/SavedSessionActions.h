@@ -2,11 +2,12 @@
 
 #include "records/PXHistoryListModel.h"
 
-#include <QFileDialog>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
+class Desktop;
+class RecordingTool;
 class SubtitleDetailAlertShareView;
 class SubtitleDetailAlertView;
 class SubtitleExportView;
@@ -41,7 +42,8 @@ public:
             std::function<void()> reload);
     };
 
-    SavedSessionActions(SubtitleExportView* list, Host host, QObject* parent = nullptr);
+    SavedSessionActions(
+        Desktop& desktop, SubtitleExportView* list, RecordingTool& recordings, Host host, QObject* parent = nullptr);
 
     static QString audioExportMessage() { return QStringLiteral("导出成功"); }
     static QString exportFailedMessage() { return QStringLiteral("导出失败"); }
@@ -71,23 +73,22 @@ public:
     // list was read.
     void showRepairs();
 
-    // The save dialog of the export in progress (tests drive it).
-    QFileDialog* lastDialog() const { return m_lastDialog; }
     // Runs the alert of a finished export (success or failure).
     void finishExport(bool written, const QString& path, const QString& successMessage);
 
 signals:
-    // A save dialog was opened for an export.
-    void dialogOpened(QFileDialog* dialog);
     // An export ended with its file written (true) or failed (false).
     void exportFinished(bool written, const QString& path);
 
 private:
-    QFileDialog* makeDialog(const QString& proposedName, const QString& filter);
+    // The save panel of an export, over the alert's window, in the documents
+    // folder; chosen gets the path the user picked.
+    void chooseTarget(const QString& proposedName, const QString& filter, std::function<void(const QString&)> chosen);
     void showAlert(const QString& message, bool success);
 
+    Desktop& m_desktop;
     QPointer<SubtitleExportView> m_list;
+    RecordingTool& m_recordings;
     Host m_host;
     QPointer<SubtitleDetailAlertShareView> m_choice;
-    QPointer<QFileDialog> m_lastDialog;
 };

@@ -19,8 +19,10 @@ constexpr int headerHeight = 40;
 constexpr int menuWidth = 200;
 }
 
-SettingMainVC::SettingMainVC(QWidget* parent)
+SettingMainVC::SettingMainVC(Desktop& desktop, SettingsServices services, QWidget* parent)
     : ViewController(parent)
+    , m_desktop(desktop)
+    , m_services(services)
 {
     setPreferredContentSize(QSize(900, 600));
 }
@@ -53,7 +55,7 @@ SettingMainLeftView* SettingMainVC::leftView()
 VoiceSettingVC* SettingMainVC::voiceVC()
 {
     if (!m_voiceVC) {
-        m_voiceVC = new VoiceSettingVC(this);
+        m_voiceVC = new VoiceSettingVC(m_services.options, m_services.notices, this);
         m_voiceVC->hide();
     }
     return m_voiceVC;
@@ -62,7 +64,7 @@ VoiceSettingVC* SettingMainVC::voiceVC()
 SubtitleSettingVC* SettingMainVC::subtitleVC()
 {
     if (!m_subtitleVC) {
-        m_subtitleVC = new SubtitleSettingVC(this);
+        m_subtitleVC = new SubtitleSettingVC(m_services.options, this);
         m_subtitleVC->hide();
     }
     return m_subtitleVC;
@@ -71,7 +73,7 @@ SubtitleSettingVC* SettingMainVC::subtitleVC()
 SubtitleExportVC* SettingMainVC::subtitleExportVC()
 {
     if (!m_subtitleExportVC) {
-        m_subtitleExportVC = new SubtitleExportVC(this);
+        m_subtitleExportVC = new SubtitleExportVC(m_desktop, m_services.recordings, this);
         m_subtitleExportVC->hide();
     }
     return m_subtitleExportVC;

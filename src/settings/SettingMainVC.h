@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/ui/ViewController.h"
+#include "settings/SettingsServices.h"
 
+class Desktop;
 class QLabel;
 class SettingMainLeftView;
 class SubtitleExportVC;
@@ -17,7 +19,7 @@ class VoiceSettingVC;
 class SettingMainVC : public ViewController {
     Q_OBJECT
 public:
-    explicit SettingMainVC(QWidget* parent = nullptr);
+    SettingMainVC(Desktop& desktop, SettingsServices services, QWidget* parent = nullptr);
 
     int selectIndex() const { return m_selectIndex; }
 
@@ -44,9 +46,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    Desktop& m_desktop;
     void showPage(ViewController* page);
     void hidePage(ViewController* page);
 
+    const SettingsServices m_services;
     int m_selectIndex = 0;
     QWidget* m_bgView = nullptr;
     QLabel* m_titleLab = nullptr;

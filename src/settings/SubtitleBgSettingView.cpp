@@ -2,8 +2,9 @@
 
 #include "app/PXGlobalOptionManager.h"
 
-SubtitleBgSettingView::SubtitleBgSettingView(QWidget* parent)
+SubtitleBgSettingView::SubtitleBgSettingView(PXGlobalOptionManager& options, QWidget* parent)
     : SubtitlePickerView(QStringLiteral("背景颜色"), parent)
+    , m_options(options)
 {
     addSwatch(dark());
     addSwatch(light());
@@ -13,5 +14,5 @@ SubtitleBgSettingView::SubtitleBgSettingView(QWidget* parent)
 void SubtitleBgSettingView::applySelection()
 {
     markSelection();
-    PXGlobalOptionManager::shared().setBackgroundColor(selectIndex() == 0 ? dark() : light());
+    m_options.setBackgroundColor(selectIndex() == 0 ? dark() : light());
 }

@@ -4,13 +4,15 @@
 
 #include <QString>
 
+class PXGlobalOptionManager;
+
 // Background of the subtitle window: swatches "#1D1E1F" and "#E8E8E8".
 // Marking writes "#1D1E1F" for the first choice and "#E8E8E8" for any other
 // index; the write recolours the subtitle window and posts nothing.
 class SubtitleBgSettingView : public SubtitlePickerView {
     Q_OBJECT
 public:
-    explicit SubtitleBgSettingView(QWidget* parent = nullptr);
+    explicit SubtitleBgSettingView(PXGlobalOptionManager& options, QWidget* parent = nullptr);
 
     static QString dark() { return QStringLiteral("#1D1E1F"); }
     static QString light() { return QStringLiteral("#E8E8E8"); }
@@ -18,4 +20,7 @@ public:
     static int indexForColor(const QString& color) { return color == dark() ? 0 : 1; }
 
     void applySelection() override;
+
+private:
+    PXGlobalOptionManager& m_options;
 };

@@ -14,8 +14,9 @@
 #include <QLabel>
 #include <QTimer>
 
-SubtitleDetailAlertView::SubtitleDetailAlertView(QWidget* parent)
+SubtitleDetailAlertView::SubtitleDetailAlertView(RecordingTool& recordings, QWidget* parent)
     : OverlayView(parent)
+    , m_recordings(recordings)
     , m_shareView(new QWidget(this))
     , m_contentView(new QWidget(this))
     , m_tableView(new RowTableView(m_contentView))
@@ -52,7 +53,7 @@ SubtitleDetailAlertView::SubtitleDetailAlertView(QWidget* parent)
     ClickRecognizer::attach(m_shareView, [this](ClickRecognizer&) { didTap1(); });
 
     // Whatever played anywhere stops now.
-    RecordingTool::shared().setPlayer(nullptr);
+    m_recordings.setPlayer(nullptr);
 }
 
 SubtitleDetailAlertView::~SubtitleDetailAlertView() = default;
@@ -87,7 +88,7 @@ void SubtitleDetailAlertView::updatePlayback()
     m_playView->palyImg()->setImageName(m_isPalying ? QStringLiteral("pasue") : QStringLiteral("paly"));
     if (m_isEndPlaying)
         return;
-    RecordingTool& tool = RecordingTool::shared();
+    RecordingTool& tool = m_recordings;
     if (m_isPalying) {
         if (const std::shared_ptr<AudioPlayer> player = tool.player()) {
             Log::line(QStringLiteral("AudioServices - 继续播放---"));
@@ -102,8 +103,8 @@ void SubtitleDetailAlertView::updatePlayback()
                 m_isPalying = false;
                 m_playView->palyImg()->setImageName(QStringLiteral("paly"));
                 const bool exists = !tool.recordingPath(name).isEmpty();
-                ProgressHUD::shared().showNotice(
-                    exists ? QStringLiteral("录音文件无法播放") : QStringLiteral("录音文件不存在"), window());
+                ProgressHUD::over(*this).showNotice(
+                    exists ? QStringLiteral("录音文件无法播放") : QStringLiteral("录音文件不存在"));
                 return;
             }
             m_playView->timeAllLab()->setText(formatPlaybackTime(qint64(opened->duration())));
@@ -137,7 +138,7 @@ void SubtitleDetailAlertView::updatePlayback()
 
 void SubtitleDetailAlertView::onUpdate()
 {
-    const std::shared_ptr<AudioPlayer> player = RecordingTool::shared().player();
+    const std::shared_ptr<AudioPlayer> player = m_recordings.player();
     if (!player)
         return;
     const double position = player->currentTime();
@@ -170,7 +171,7 @@ void SubtitleDetailAlertView::showElapsed()
     // The sound starts a moment after the click, so the one-second tick
     // would show each second up to a second late: the label follows the
     // player's own position.
-    const std::shared_ptr<AudioPlayer> player = RecordingTool::shared().player();
+    const std::shared_ptr<AudioPlayer> player = m_recordings.player();
     if (!player || !player->isPlaying())
         return;
     m_playView->timeLab()->setText(formatPlaybackTime(qint64(player->currentTime())));
@@ -185,7 +186,7 @@ void SubtitleDetailAlertView::didTap1()
         m_isEndPlaying = true;
         m_isPalying = false;
         updatePlayback();
-        RecordingTool::shared().setPlayer(nullptr);
+        m_recordings.setPlayer(nullptr);
     }
     removeFromSuperview();
     deleteLater();

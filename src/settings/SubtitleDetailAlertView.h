@@ -10,6 +10,7 @@
 class ImageView;
 class PalyView;
 class QTimer;
+class RecordingTool;
 class RowTableView;
 
 // The record detail laid over a saved-session list: a white card with the
@@ -25,7 +26,7 @@ class RowTableView;
 class SubtitleDetailAlertView : public OverlayView {
     Q_OBJECT
 public:
-    explicit SubtitleDetailAlertView(QWidget* parent = nullptr);
+    explicit SubtitleDetailAlertView(RecordingTool& recordings, QWidget* parent = nullptr);
     ~SubtitleDetailAlertView() override;
 
     QList<PXTranslationHistoryDetailsModel> dataArr;
@@ -57,6 +58,7 @@ public:
     void showElapsed(); // the elapsed time from the player's position
 
 private:
+    RecordingTool& m_recordings;
     QWidget* m_shareView;
     QWidget* m_contentView;
     RowTableView* m_tableView;

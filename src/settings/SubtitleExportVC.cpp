@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QPointer>
 
-SubtitleExportVC::SubtitleExportVC(QWidget* parent)
+SubtitleExportVC::SubtitleExportVC(Desktop& desktop, RecordingTool& recordings, QWidget* parent)
     : ViewController(parent)
+    , m_desktop(desktop)
+    , m_recordings(recordings)
 {
     setPreferredContentSize(QSize(600, 500));
 }
@@ -36,7 +38,7 @@ SavedSessionActions* SubtitleExportVC::actions()
 {
     if (!m_actions) {
         QPointer<SubtitleExportVC> self(this);
-        m_actions = new SavedSessionActions(contentView(),
+        m_actions = new SavedSessionActions(m_desktop, contentView(), m_recordings,
             SavedSessionActions::Host::over(this, &SubtitleExportVC::textExportMessage,
                 [self] {
                     if (self)

@@ -2,6 +2,8 @@
 
 #include "platform/ui/ViewController.h"
 
+class Desktop;
+class RecordingTool;
 class SavedSessionActions;
 class SubtitleExportView;
 
@@ -11,7 +13,7 @@ class SubtitleExportView;
 class SubtitleExportVC : public ViewController {
     Q_OBJECT
 public:
-    explicit SubtitleExportVC(QWidget* parent = nullptr);
+    SubtitleExportVC(Desktop& desktop, RecordingTool& recordings, QWidget* parent = nullptr);
 
     // The text-export alert: the link is copied, and the file lies in the
     // folder of path.
@@ -29,6 +31,8 @@ protected:
     void viewWillDisappear() override;
 
 private:
+    Desktop& m_desktop;
+    RecordingTool& m_recordings;
     SubtitleExportView* m_contentView = nullptr;
     SavedSessionActions* m_actions = nullptr;
 };

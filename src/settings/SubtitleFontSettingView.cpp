@@ -2,8 +2,9 @@
 
 #include "app/PXGlobalOptionManager.h"
 
-SubtitleFontSettingView::SubtitleFontSettingView(QWidget* parent)
+SubtitleFontSettingView::SubtitleFontSettingView(PXGlobalOptionManager& options, QWidget* parent)
     : SubtitlePickerView(QStringLiteral("字体大小"), parent)
+    , m_options(options)
 {
     for (int size : sizes)
         addTextChoice(QString::number(size));
@@ -22,5 +23,5 @@ void SubtitleFontSettingView::applySelection()
     if (selectIndex() < 0 || selectIndex() >= choiceCount())
         setSelectIndex(0);
     markSelection();
-    PXGlobalOptionManager::shared().setFontSize(sizes[selectIndex()]);
+    m_options.setFontSize(sizes[selectIndex()]);
 }

@@ -2,8 +2,9 @@
 
 #include "app/PXGlobalOptionManager.h"
 
-SubtitleLineSettingView::SubtitleLineSettingView(QWidget* parent)
+SubtitleLineSettingView::SubtitleLineSettingView(PXGlobalOptionManager& options, QWidget* parent)
     : SubtitlePickerView(QStringLiteral("字幕显示"), parent)
+    , m_options(options)
 {
     addTextChoice(QStringLiteral("1"));
     addTextChoice(QStringLiteral("2"));
@@ -14,5 +15,5 @@ SubtitleLineSettingView::SubtitleLineSettingView(QWidget* parent)
 void SubtitleLineSettingView::applySelection()
 {
     markSelection();
-    PXGlobalOptionManager::shared().setSubtitleLines(selectIndex() + 1);
+    m_options.setSubtitleLines(selectIndex() + 1);
 }

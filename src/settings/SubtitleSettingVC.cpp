@@ -21,8 +21,9 @@ constexpr int swatchPickerHeight = 70;
 constexpr int titleTop = 30;
 }
 
-SubtitleSettingVC::SubtitleSettingVC(QWidget* parent)
+SubtitleSettingVC::SubtitleSettingVC(PXGlobalOptionManager& options, QWidget* parent)
     : ViewController(parent)
+    , m_options(options)
 {
     setPreferredContentSize(QSize(600, 500));
 }
@@ -60,9 +61,8 @@ QLabel* SubtitleSettingVC::tipLab()
 SubtitleFontSettingView* SubtitleSettingVC::fontView()
 {
     if (!m_fontView) {
-        m_fontView = new SubtitleFontSettingView(content());
-        m_fontView->setSelectIndex(
-            SubtitleFontSettingView::indexForFontSize(PXGlobalOptionManager::shared().fontSize()));
+        m_fontView = new SubtitleFontSettingView(m_options, content());
+        m_fontView->setSelectIndex(SubtitleFontSettingView::indexForFontSize(m_options.fontSize()));
         m_fontView->applySelection();
     }
     return m_fontView;
@@ -71,8 +71,8 @@ SubtitleFontSettingView* SubtitleSettingVC::fontView()
 SubtitleShowSettingView* SubtitleSettingVC::showView()
 {
     if (!m_showView) {
-        m_showView = new SubtitleShowSettingView(content());
-        m_showView->setSelectIndex(int(PXGlobalOptionManager::shared().isShowBilingual()));
+        m_showView = new SubtitleShowSettingView(m_options, content());
+        m_showView->setSelectIndex(int(m_options.isShowBilingual()));
         m_showView->applySelection();
     }
     return m_showView;
@@ -81,8 +81,8 @@ SubtitleShowSettingView* SubtitleSettingVC::showView()
 SubtitleLineSettingView* SubtitleSettingVC::lineView()
 {
     if (!m_lineView) {
-        m_lineView = new SubtitleLineSettingView(content());
-        m_lineView->setSelectIndex(int(PXGlobalOptionManager::shared().subtitleLines() - 1));
+        m_lineView = new SubtitleLineSettingView(m_options, content());
+        m_lineView->setSelectIndex(int(m_options.subtitleLines() - 1));
         m_lineView->applySelection();
     }
     return m_lineView;
@@ -91,9 +91,8 @@ SubtitleLineSettingView* SubtitleSettingVC::lineView()
 SubtitleBgSettingView* SubtitleSettingVC::bgView()
 {
     if (!m_bgView) {
-        m_bgView = new SubtitleBgSettingView(content());
-        m_bgView->setSelectIndex(
-            SubtitleBgSettingView::indexForColor(PXGlobalOptionManager::shared().backgroundColor()));
+        m_bgView = new SubtitleBgSettingView(m_options, content());
+        m_bgView->setSelectIndex(SubtitleBgSettingView::indexForColor(m_options.backgroundColor()));
         m_bgView->applySelection();
     }
     return m_bgView;
@@ -102,7 +101,7 @@ SubtitleBgSettingView* SubtitleSettingVC::bgView()
 SubtitleTextColorSettingView* SubtitleSettingVC::oldView()
 {
     if (!m_oldView) {
-        m_oldView = new SubtitleTextColorSettingView(content());
+        m_oldView = new SubtitleTextColorSettingView(m_options, content());
         m_oldView->tipLab()->setText(QStringLiteral("原文颜色"));
         m_oldView->type = 0;
         m_oldView->loadSavedSelection();
@@ -113,7 +112,7 @@ SubtitleTextColorSettingView* SubtitleSettingVC::oldView()
 SubtitleTextColorSettingView* SubtitleSettingVC::newView()
 {
     if (!m_newView) {
-        m_newView = new SubtitleTextColorSettingView(content());
+        m_newView = new SubtitleTextColorSettingView(m_options, content());
         m_newView->tipLab()->setText(QStringLiteral("译文颜色"));
         m_newView->type = 1;
         m_newView->loadSavedSelection();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 
+class PXGlobalOptionManager;
 class QLabel;
 class QScrollArea;
 class SubtitleBgSettingView;
@@ -18,7 +19,7 @@ class SubtitleTextColorSettingView;
 class SubtitleSettingVC : public ViewController {
     Q_OBJECT
 public:
-    explicit SubtitleSettingVC(QWidget* parent = nullptr);
+    explicit SubtitleSettingVC(PXGlobalOptionManager& options, QWidget* parent = nullptr);
 
     QLabel* tipLab();
     SubtitleFontSettingView* fontView();
@@ -36,6 +37,7 @@ protected:
 private:
     QWidget* content();
 
+    PXGlobalOptionManager& m_options;
     QScrollArea* m_scrollArea = nullptr;
     QWidget* m_content = nullptr;
     QLabel* m_tipLab = nullptr;

@@ -2,8 +2,9 @@
 
 #include "app/PXGlobalOptionManager.h"
 
-SubtitleShowSettingView::SubtitleShowSettingView(QWidget* parent)
+SubtitleShowSettingView::SubtitleShowSettingView(PXGlobalOptionManager& options, QWidget* parent)
     : SubtitlePickerView(QStringLiteral("字幕显示"), parent)
+    , m_options(options)
 {
     addTextChoice(QStringLiteral("仅显示译文"));
     addTextChoice(QStringLiteral("仅显示原文"));
@@ -20,5 +21,5 @@ void SubtitleShowSettingView::didTap(int index)
 {
     setSelectIndex(index);
     applySelection();
-    PXGlobalOptionManager::shared().setIsShowBilingual(static_cast<SubtitleDisplay>(index));
+    m_options.setIsShowBilingual(static_cast<SubtitleDisplay>(index));
 }

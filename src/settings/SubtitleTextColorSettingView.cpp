@@ -1,12 +1,14 @@
 #include "settings/SubtitleTextColorSettingView.h"
 
 #include "app/PXGlobalOptionManager.h"
+#include "platform/core/Defaults.h"
 #include "records/TranslateSettingModel.h"
 #include "records/TypedKey.h"
 #include "records/UserKeys.h"
 
-SubtitleTextColorSettingView::SubtitleTextColorSettingView(QWidget* parent)
+SubtitleTextColorSettingView::SubtitleTextColorSettingView(PXGlobalOptionManager& options, QWidget* parent)
     : SubtitlePickerView(QString(), parent)
+    , m_options(options)
 {
     for (const QString& color : colors())
         addSwatch(color);
@@ -21,7 +23,7 @@ QStringList SubtitleTextColorSettingView::colors()
 
 void SubtitleTextColorSettingView::loadSavedSelection()
 {
-    const std::optional<TranslateSettingModel> record = PersistKeys::translateSettingKey().read();
+    const std::optional<TranslateSettingModel> record = PersistKeys::translateSettingKey(Defaults::instance()).read();
     if (!record)
         return;
     const QString saved = type != 0 ? record->translationTextColor : record->originalTextColor;
@@ -37,7 +39,7 @@ void SubtitleTextColorSettingView::applySelection()
     markSelection();
     const QString color = colors().at(selectIndex());
     if (type == 0)
-        PXGlobalOptionManager::shared().setOriginalTextColor(color);
+        m_options.setOriginalTextColor(color);
     else
-        PXGlobalOptionManager::shared().setTranslationTextColor(color);
+        m_options.setTranslationTextColor(color);
 }

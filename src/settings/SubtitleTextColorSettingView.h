@@ -4,13 +4,15 @@
 
 #include <QStringList>
 
+class PXGlobalOptionManager;
+
 // Colour of the original text (type 0) or of the translation (any other
 // type): five swatches. It is seeded from the saved settings record, not
 // from the options object, and marking writes the swatch's colour.
 class SubtitleTextColorSettingView : public SubtitlePickerView {
     Q_OBJECT
 public:
-    explicit SubtitleTextColorSettingView(QWidget* parent = nullptr);
+    explicit SubtitleTextColorSettingView(PXGlobalOptionManager& options, QWidget* parent = nullptr);
 
     static QStringList colors();
 
@@ -21,4 +23,7 @@ public:
     // with no saved record nothing happens.
     void loadSavedSelection();
     void applySelection() override;
+
+private:
+    PXGlobalOptionManager& m_options;
 };

@@ -4,6 +4,7 @@
 #include "kit/Palette.h"
 #include "kit/Style.h"
 #include "kit/ViewExtensions.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
 #include "records/SecretNodeList.h"
@@ -108,7 +109,7 @@ void TranslateSettingVC::viewDidLoad()
     Anchors::make(m_down2Img).right(m_device1Btn, -1).centerY(m_device1Btn).size(20, 15);
 
     QPointer<TranslateSettingVC> self(this);
-    SettingsApi::nodeList([self](FResponseStatus status, const Json& json, const QString&) {
+    SettingsApi::nodeList(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
         if (self)
             self->loadNodes(status, json);
     });
@@ -160,7 +161,7 @@ void TranslateSettingVC::fill(SettingPopUpButton* popUp, const QList<SecretListM
     for (const SecretListModel& node : nodes)
         popUp->addItem(titleOf(node));
     if (const std::optional<SecretListModel> stored
-        = SecretNodeList::firstWithIsHeight(SecretNodeList::stored(), isHeight))
+        = SecretNodeList::firstWithIsHeight(SecretNodeList::stored(Defaults::instance()), isHeight))
         popUp->setCurrentIndex(indexOfNodeInUse(nodes, *stored));
 }
 
@@ -178,12 +179,12 @@ void TranslateSettingVC::chooseServerNode(int index)
 {
     if (index < 0 || index >= dataArr.size())
         return;
-    SecretNodeList::storeChosenNode(dataArr.at(index));
+    SecretNodeList::storeChosenNode(Defaults::instance(), dataArr.at(index));
 }
 
 void TranslateSettingVC::chooseGeneralNode(int index)
 {
     if (index < 0 || index >= data1Arr.size())
         return;
-    SecretNodeList::storeChosenNode(data1Arr.at(index));
+    SecretNodeList::storeChosenNode(Defaults::instance(), data1Arr.at(index));
 }

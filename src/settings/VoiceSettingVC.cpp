@@ -12,8 +12,10 @@
 
 #include <QLabel>
 
-VoiceSettingVC::VoiceSettingVC(QWidget* parent)
+VoiceSettingVC::VoiceSettingVC(PXGlobalOptionManager& options, NotificationCenter& notices, QWidget* parent)
     : ViewController(parent)
+    , m_options(options)
+    , m_notices(notices)
 {
     setPreferredContentSize(QSize(600, 500));
 }
@@ -60,8 +62,7 @@ void VoiceSettingVC::viewDidLoad()
     Anchors::make(systemBtn()).left(this, 40).top(m_tip1Lab, 10, Anchors::Bottom).size(130, 40);
     Anchors::make(micBtn()).left(m_systemBtn, 10, Anchors::Right).centerY(m_systemBtn).size(130, 40);
     toChangeMic();
-    NotificationCenter::instance().observe(
-        PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { toChangeMic(); });
+    m_notices.observe(PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { toChangeMic(); });
 }
 
 void VoiceSettingVC::didTap()
@@ -76,16 +77,16 @@ void VoiceSettingVC::didTap1()
 
 void VoiceSettingVC::choose(int index, bool isMicRelay)
 {
-    if (PXGlobalOptionManager::shared().isTranslate())
+    if (m_options.isTranslate())
         return;
     m_selectIndex = index;
     redraw();
-    PXGlobalOptionManager::shared().setIsMicRelay(isMicRelay);
+    m_options.setIsMicRelay(isMicRelay);
 }
 
 void VoiceSettingVC::toChangeMic()
 {
-    m_selectIndex = PXGlobalOptionManager::shared().isMicRelay() ? 1 : 0;
+    m_selectIndex = m_options.isMicRelay() ? 1 : 0;
     redraw();
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/ui/ViewController.h"
 
+class NotificationCenter;
+class PXGlobalOptionManager;
 class QLabel;
 class SettingSelectBtnView;
 
@@ -13,7 +15,7 @@ class SettingSelectBtnView;
 class VoiceSettingVC : public ViewController {
     Q_OBJECT
 public:
-    explicit VoiceSettingVC(QWidget* parent = nullptr);
+    VoiceSettingVC(PXGlobalOptionManager& options, NotificationCenter& notices, QWidget* parent = nullptr);
 
     int selectIndex() const { return m_selectIndex; }
 
@@ -34,6 +36,8 @@ private:
     void redraw();
     SettingSelectBtnView* makeChoice(const QString& title);
 
+    PXGlobalOptionManager& m_options;
+    NotificationCenter& m_notices;
     int m_selectIndex = 0;
     QLabel* m_tip1Lab = nullptr;
     SettingSelectBtnView* m_systemBtn = nullptr;

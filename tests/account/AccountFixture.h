@@ -14,6 +14,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "support/AccountServerFixture.h"
+#include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
@@ -54,7 +55,7 @@ protected:
         QObject::connect(&program().network(), &FNetworkTool::notice, noticeListener.get(),
             [this](const QString& text) { notices << text; });
         window = std::make_unique<WindowHost>();
-        WindowHost::setMainWindow(window.get());
+        window->markAsMainWindow();
         window->show();
         window->activateWindow();
         // Focus moves only inside the active window.
@@ -64,12 +65,12 @@ protected:
 
     void TearDown() override
     {
-        TipAlertView::shared().sureTip();
-        ProgressHUD::shared().hide(false);
+        alerts().sureTip();
+        hud().hide(false);
         program().screens().home = {};
         noticeListener.reset();
         program().screens().versionAlert = {};
-        WindowHost::setMainWindow(nullptr);
+        window->markAsMainWindow(false);
         window.reset();
         AccountServerFixture::TearDown();
         TestEnv::spin(20);
@@ -131,15 +132,19 @@ protected:
         return TestEnv::waitFor([&] { return contentIs(className); }, ms);
     }
 
+    // The HUD and the alert cards of the main window.
+    ProgressHUD& hud() { return ProgressHUD::over(*window); }
+    TipAlertView& alerts() { return TipAlertView::of(*window); }
+
     // The message of the alert card when it is on screen, else "".
-    static QString alertMessage()
+    QString alertMessage()
     {
-        HomeTipNoView* card = TipAlertView::shared().tipView();
+        HomeTipNoView* card = alerts().tipView();
         if (!card->isAttached() || card->isHidden())
             return QString();
         return card->tipLab()->text();
     }
-    static void closeAlert() { TipAlertView::shared().sureTip(); }
+    void closeAlert() { alerts().sureTip(); }
 
     // What one confirm click of a form is given, and the tip it must show.
     struct Typed {
@@ -150,8 +155,7 @@ protected:
     // then confirmed: the case's tip shows (check runs while it does) and is
     // closed again.
     template <class Form, class Fill>
-    static void expectTips(
-        Form* form, std::initializer_list<Typed> cases, Fill fill, const std::function<void()>& check = {})
+    void expectTips(Form* form, std::initializer_list<Typed> cases, Fill fill, const std::function<void()>& check = {})
     {
         for (const Typed& c : cases) {
             fill(form, c.account, c.code, c.password, c.confirmation);
@@ -170,6 +174,8 @@ protected:
 
     ProgramHarness harness;
     std::unique_ptr<WindowHost> window;
+    // The browser of the sign-in screens.
+    FakeDesktop desktop;
     std::unique_ptr<QObject> noticeListener;
     QStringList notices;
 };

@@ -26,7 +26,7 @@ protected:
     ForgetPwdVC* openReset()
     {
         window->setStyleMask(1);
-        return present(new ForgetPwdVC(services()));
+        return present(new ForgetPwdVC(desktop, services()));
     }
     void fill(ForgetPwdView* form, const QString& phone, const QString& code, const QString& password,
         const QString& confirmation)

@@ -10,6 +10,7 @@
 #include "kit/ContactTipView.h"
 #include "kit/ImageView.h"
 #include "kit/LoginTextFieldView.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/SecretStore.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
@@ -20,7 +21,7 @@ class LoginVCTest : public AccountFixture {
 protected:
     LoginVC* openLogin()
     {
-        auto* login = present(new LoginVC(services()));
+        auto* login = present(new LoginVC(desktop, services()));
         // The picture code, the contacts and the version go out at load.
         EXPECT_TRUE(peer.waitForRequests(3));
         return login;
@@ -62,11 +63,11 @@ TEST_F(LoginVCTest, SignsInEndToEndAndShowsHome)
     EXPECT_EQ(program().secretStore().cached("login_pwd").value_or(""), "secret1");
     ASSERT_EQ(peer.count("/api/Member/getuserinfo"), 1);
     EXPECT_EQ(peer.requestsTo("/api/Member/getuserinfo").first().header("Authorization"), "Bearer tok-1");
-    ASSERT_TRUE(UserBaseModel::stored().has_value());
-    EXPECT_EQ(UserBaseModel::stored()->account, "alice");
+    ASSERT_TRUE(UserBaseModel::stored(program().defaults()).has_value());
+    EXPECT_EQ(UserBaseModel::stored(program().defaults())->account, "alice");
     EXPECT_EQ(window->styleMask(), 15);
     EXPECT_EQ(window->backgroundColor(), QColor(Qt::white));
-    EXPECT_FALSE(ProgressHUD::shared().isShowing() && !ProgressHUD::shared().isFadingOut());
+    EXPECT_FALSE(hud().isShowing() && !hud().isFadingOut());
 }
 
 TEST_F(LoginVCTest, HomeFollowsEvenWhenTheUserRecordFails)
@@ -78,7 +79,7 @@ TEST_F(LoginVCTest, HomeFollowsEvenWhenTheUserRecordFails)
     click(form(login)->loginBtn());
     ASSERT_TRUE(waitForContent("HomeVC"));
     EXPECT_EQ(program().userSession().token().value_or("missing"), "") << "a reply without a token stores empty text";
-    EXPECT_FALSE(UserBaseModel::stored().has_value());
+    EXPECT_FALSE(UserBaseModel::stored(program().defaults()).has_value());
 }
 
 TEST_F(LoginVCTest, RejectedSignInKeepsTheFormAndStoresNothing)

@@ -18,14 +18,14 @@ protected:
     PhoneLoginVC* openPhone()
     {
         window->setStyleMask(1);
-        auto* screen = present(new PhoneLoginVC(services()));
+        auto* screen = present(new PhoneLoginVC(desktop, services()));
         EXPECT_TRUE(peer.waitForRequests(1)) << "the contact list";
         return screen;
     }
     EmailLoginVC* openEmail()
     {
         window->setStyleMask(1);
-        auto* screen = present(new EmailLoginVC(services()));
+        auto* screen = present(new EmailLoginVC(desktop, services()));
         EXPECT_TRUE(peer.waitForRequests(1));
         return screen;
     }

@@ -7,6 +7,7 @@
 #include "account/PhoneLoginVC.h"
 #include "account/standalone/RegisterPhoneVC.h"
 #include "account/standalone/RegisterVC.h"
+#include "support/TestSystemDesktop.h"
 #include "text/CountryCodeTable.h"
 
 #include <QComboBox>
@@ -110,12 +111,12 @@ TEST_F(ScreenshotTest, EachSignInScreenShowsOnlyItsOwnTexts)
         std::function<ViewController*()> make;
         const char* title;
     } shots[] = {
-        { "account-sign-in.png", [this] { return new LoginVC(services()); }, "账号验证登录" },
-        { "phone-sign-in.png", [this] { return new PhoneLoginVC(services()); }, "手机号验证登录" },
-        { "email-sign-in.png", [this] { return new EmailLoginVC(services()); }, "邮箱验证登录" },
-        { "password-reset.png", [this] { return new ForgetPwdVC(services()); }, "忘记密码" },
-        { "phone-registration.png", [this] { return new RegisterPhoneVC(services()); }, "手机号注册" },
-        { "account-registration.png", [this] { return new RegisterVC(services()); }, "账号密码注册" },
+        { "account-sign-in.png", [this] { return new LoginVC(desktop, services()); }, "账号验证登录" },
+        { "phone-sign-in.png", [this] { return new PhoneLoginVC(desktop, services()); }, "手机号验证登录" },
+        { "email-sign-in.png", [this] { return new EmailLoginVC(desktop, services()); }, "邮箱验证登录" },
+        { "password-reset.png", [this] { return new ForgetPwdVC(desktop, services()); }, "忘记密码" },
+        { "phone-registration.png", [this] { return new RegisterPhoneVC(desktop, services()); }, "手机号注册" },
+        { "account-registration.png", [this] { return new RegisterVC(desktop, services()); }, "账号密码注册" },
     };
     const QSet<QString> known = knownTexts();
     for (const Shot& shot : shots) {
@@ -160,7 +161,8 @@ TEST_F(ScreenshotTest, TheSiteLinkOpensTheHttpsSite)
 {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "open");
-    LoginLeftView panel;
+    TestSystemDesktop system;
+    LoginLeftView panel(system);
     panel.resize(400, 550);
     click(panel.tip7Lab());
     QDesktopServices::unsetUrlHandler("https");
@@ -177,12 +179,12 @@ TEST_F(ScreenshotTest, EachFormFillsItsPageToTheRightEdge)
         const char* name;
         std::function<ViewController*()> make;
     } screens[] = {
-        { "account sign-in", [this] { return new LoginVC(services()); } },
-        { "phone sign-in", [this] { return new PhoneLoginVC(services()); } },
-        { "e-mail sign-in", [this] { return new EmailLoginVC(services()); } },
-        { "password reset", [this] { return new ForgetPwdVC(services()); } },
-        { "phone registration", [this] { return new RegisterPhoneVC(services()); } },
-        { "account registration", [this] { return new RegisterVC(services()); } },
+        { "account sign-in", [this] { return new LoginVC(desktop, services()); } },
+        { "phone sign-in", [this] { return new PhoneLoginVC(desktop, services()); } },
+        { "e-mail sign-in", [this] { return new EmailLoginVC(desktop, services()); } },
+        { "password reset", [this] { return new ForgetPwdVC(desktop, services()); } },
+        { "phone registration", [this] { return new RegisterPhoneVC(desktop, services()); } },
+        { "account registration", [this] { return new RegisterVC(desktop, services()); } },
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.name);

@@ -111,13 +111,13 @@ TEST_F(StartUp, AgreeAndCancelBothLeadToTheMainContent)
 TEST_F(StartUp, SignedInUserGetsHomeOnGreenWhite)
 {
     Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
-    UserBaseModel::store(sampleUser());
+    UserBaseModel::store(Defaults::instance(), sampleUser());
     SecretStore::instance().write(PersistKeys::loginToken, "tok");
     SecretStore::instance().clearCache();
     AppDelegate::shared().startApplication();
     EXPECT_EQ(contentName(), "home");
     EXPECT_EQ(AppDelegate::shared().window()->backgroundColor(), QColor(240, 248, 246));
-    UserBaseModel::store(std::nullopt);
+    UserBaseModel::store(Defaults::instance(), std::nullopt);
     AppDelegate::shared().showMainContent();
     EXPECT_EQ(contentName(), "login");
     EXPECT_EQ(AppDelegate::shared().window()->backgroundColor(), QColor(Qt::white));
@@ -145,14 +145,14 @@ TEST_F(StartUp, AStoredUserWithoutATokenGetsTheSignInScreen)
         SCOPED_TRACE(c.name);
         SecretStore::instance().setBackend(c.keyring());
         SecretStore::instance().setAnswerTimeout(200);
-        UserBaseModel::store(sampleUser());
+        UserBaseModel::store(Defaults::instance(), sampleUser());
         if (c.fileToken)
             Defaults::instance().setString(PersistKeys::loginToken, c.fileToken);
         AppDelegate::shared().startApplication();
         EXPECT_TRUE(TestEnv::waitFor([&] { return contentName() == c.shown; }, 3000)) << contentName().toStdString();
         TestEnv::spin(300);
         EXPECT_EQ(contentName(), c.shown);
-        EXPECT_EQ(UserBaseModel::stored().has_value(), QString(c.shown) == "home");
+        EXPECT_EQ(UserBaseModel::stored(Defaults::instance()).has_value(), QString(c.shown) == "home");
         EXPECT_EQ(UserSession::shared().token().has_value(), QString(c.shown) == "home");
         UserSession::shared().clearToken();
     }
@@ -219,7 +219,7 @@ TEST_F(StartUp, ScreenTranslateKeyOnlyWhileSignedIn)
     AppDelegate::shared().startApplication();
     EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
 
-    UserBaseModel::store(sampleUser());
+    UserBaseModel::store(Defaults::instance(), sampleUser());
     AppDelegate::shared().registerScreenTranslateHotKey();
     EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
     EXPECT_EQ(started, 1);
@@ -230,7 +230,7 @@ TEST_F(StartUp, ScreenTranslateKeyOnlyWhileSignedIn)
     EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
 
     // Signed out: a new call takes no key and lets the earlier one go.
-    UserBaseModel::store(std::nullopt);
+    UserBaseModel::store(Defaults::instance(), std::nullopt);
     Defaults::instance().setString(PersistKeys::screenKeyTwo, "m");
     AppDelegate::shared().registerScreenTranslateHotKey();
     EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));

@@ -57,7 +57,7 @@ protected:
     {
         UserBaseModel user;
         user.userId = id;
-        UserBaseModel::store(user);
+        UserBaseModel::store(Defaults::instance(), user);
     }
     static std::optional<TranslateSettingModel> stored(const QString& key)
     {
@@ -123,7 +123,7 @@ TEST_F(GlobalOptions, OtherStoredFieldsKeepTheirStoredValuesNotTheObjects)
     TranslateSettingModel record;
     record.subtitleLines = 2;
     record.originalTextColor = "#E9C686";
-    PersistKeys::translateSettingKey().write(record);
+    PersistKeys::translateSettingKey(Defaults::instance()).write(record);
     options().setFontSize(20);
     record.fontSize = 20;
     EXPECT_EQ(stored("translateSetting"), record);
@@ -179,7 +179,7 @@ TEST_F(GlobalOptions, OpenTranslateWindowLoadsTheStoredRecordAndShowsTheWindow)
     record.subtitleLines = 2;
     record.originalTextColor = "#77B971";
     record.isMicRelay = true;
-    PersistKeys::translateSettingKey().write(record);
+    PersistKeys::translateSettingKey(Defaults::instance()).write(record);
 
     Posts posts;
     options().openTranslateWindow();
@@ -249,7 +249,7 @@ TEST_F(GlobalOptions, WindowsTakeTheirContentFromTheRegisteredFactories)
 TEST_F(GlobalOptions, ShowHomePageClosesSettingsAndSelectsThePersonalCentre)
 {
     WindowHost main;
-    WindowHost::setMainWindow(&main);
+    main.markAsMainWindow();
     auto* home = new FakeHome();
     main.setContentController(home);
 
@@ -268,5 +268,5 @@ TEST_F(GlobalOptions, ShowHomePageClosesSettingsAndSelectsThePersonalCentre)
     main.setContentController(new ViewController());
     options().showHomePage();
     EXPECT_FALSE(main.isVisible());
-    WindowHost::setMainWindow(nullptr);
+    main.markAsMainWindow(false);
 }

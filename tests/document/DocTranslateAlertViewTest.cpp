@@ -12,6 +12,8 @@
 #include "kit/LoadingView.h"
 #include "kit/PopUpButton.h"
 #include "kit/TimedTip.h"
+#include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -48,7 +50,7 @@ protected:
     // A panel over the host whose languages have arrived.
     DocTranslateAlertView* openPanel()
     {
-        panel = new DocTranslateAlertView();
+        panel = new DocTranslateAlertView(desktop, nullptr, pollClocks());
         panel->attachTo(host.get());
         EXPECT_TRUE(TestEnv::waitFor([this] { return panel->flow()->hasLanguagePair(); }));
         return panel;
@@ -59,7 +61,7 @@ protected:
     void upload(const QString& path)
     {
         const int before = peer.count("/api/Translation/DocumentUpload");
-        panelAnswer = { path };
+        desktop.standingAnswer = path;
         click(panel->resView()->uploadBtn());
         ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Translation/DocumentUpload") == before + 1; }));
     }
@@ -80,7 +82,7 @@ TEST_F(DocumentPanel, LanguagesArriveAfterAQuarterSecondAndSelectTheDefaultsOrTh
 {
     QElapsedTimer sinceOpened;
     sinceOpened.start();
-    auto* p = new DocTranslateAlertView();
+    auto* p = new DocTranslateAlertView(desktop, nullptr, pollClocks());
     panel = p;
     p->attachTo(host.get());
     // However slow the machine, no list is asked for before a quarter second.
@@ -106,7 +108,7 @@ TEST_F(DocumentPanel, LanguagesArriveAfterAQuarterSecondAndSelectTheDefaultsOrTh
     // the next panel.
     p->topView()->sourceBtn()->setCurrentIndex(3);
     emit p->topView()->sourceBtn()->activated(3);
-    EXPECT_EQ(LanguageListModel::stored(PersistKeys::LanguageKeys::leftWdModel)->name, "日语");
+    EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftWdModel)->name, "日语");
     delete p;
     signIn("777");
     openPanel();
@@ -116,7 +118,7 @@ TEST_F(DocumentPanel, LanguagesArriveAfterAQuarterSecondAndSelectTheDefaultsOrTh
 
 TEST_F(DocumentPanel, ShortListsAndMissingTitlesLeaveASideUnset)
 {
-    auto* p = new DocTranslateAlertView();
+    auto* p = new DocTranslateAlertView(desktop, nullptr, pollClocks());
     panel = p;
     DocumentTranslationFlow* flow = p->flow();
     // One source entry: shown and selected, but no source language; one
@@ -156,7 +158,7 @@ TEST_F(DocumentPanel, UploadSendsTheDocumentAsAMultipartPartWithTheLanguagesInTh
     upload(path);
     ASSERT_EQ(panelRequests.size(), 1);
     EXPECT_FALSE(panelRequests[0].save);
-    EXPECT_TRUE(panelRequests[0].fileTypes.isEmpty());
+    EXPECT_TRUE(panelRequests[0].choice.filters.isEmpty());
     EXPECT_TRUE(overlayUp());
     EXPECT_EQ(panel->tipView()->tipLab()->text(), "上传中");
 
@@ -344,7 +346,7 @@ TEST_F(DocumentPanel, StatusRepliesApplyOnlyToTheJobAndUserTheyWereAskedFor)
     other.orginPath = "job-B";
     other.status = "0";
     signIn("888");
-    PersistKeys::documentHistoryKey().write(other);
+    PersistKeys::documentHistoryKey(Defaults::instance()).write(other);
     peer.script("/api/Translation/DocumentStatus", ScriptedReply::json(status("1", "http://dl/B.txt")));
     signIn("501");
     panel->flow()->requestStatus();
@@ -362,7 +364,7 @@ TEST_F(DocumentPanel, RefreshAsksOnceForTheStoredJobAndCopyPutsTheAddressOnTheCl
     stored.title = "r.txt";
     stored.orginPath = "job-R";
     stored.status = "0";
-    PersistKeys::documentHistoryKey().write(stored);
+    PersistKeys::documentHistoryKey(Defaults::instance()).write(stored);
     peer.script("/api/Translation/DocumentStatus", ScriptedReply::json(status("1", "http://dl/R.txt")));
     openPanel();
     TestEnv::waitFor([&] { return panel->resView()->reflshImg()->isVisible(); });
@@ -386,7 +388,7 @@ TEST_F(DocumentPanel, RefreshAsksOnceForTheStoredJobAndCopyPutsTheAddressOnTheCl
 
     // An empty job id is sent as it is.
     stored.orginPath = "";
-    PersistKeys::documentHistoryKey().write(stored);
+    PersistKeys::documentHistoryKey(Defaults::instance()).write(stored);
     panel->didTap2();
     ASSERT_TRUE(TestEnv::waitFor([&] { return statusRequests() == 2; }));
     EXPECT_TRUE(peer.requestsTo("/api/Translation/DocumentStatus").last().query.hasQueryItem("id"));
@@ -398,7 +400,7 @@ TEST_F(DocumentPanel, UploadFailuresShowTheirTextForOneAndAHalfSecondsAndKeepThe
     DocumentTranslationModel stored;
     stored.orginPath = "job-old";
     stored.status = "1";
-    PersistKeys::documentHistoryKey().write(stored);
+    PersistKeys::documentHistoryKey(Defaults::instance()).write(stored);
     const struct {
         ScriptedReply reply;
         const char* text;
@@ -429,13 +431,13 @@ TEST_F(DocumentPanel, UploadFailuresShowTheirTextForOneAndAHalfSecondsAndKeepThe
 TEST_F(DocumentPanel, AnUnreadableFileTakesTheOverlayAwayAndSendsNothing)
 {
     openPanel();
-    panelAnswer = { dir.filePath("missing.docx") };
+    desktop.standingAnswer = dir.filePath("missing.docx");
     click(panel->resView()->uploadBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return tipText() == "文件读取失败"; }));
     EXPECT_FALSE(overlayUp());
     EXPECT_EQ(peer.count("/api/Translation/DocumentUpload"), 0);
     // A cancelled panel does nothing at all.
-    panelAnswer = {};
+    desktop.standingAnswer.reset();
     panel->errorView()->hide();
     click(panel->resView()->uploadBtn());
     TestEnv::spin(100);
@@ -531,7 +533,7 @@ TEST_F(DocumentPanel, AFileBeyondTheStatedLimitsIsRefusedBeforeSending)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(45 * 1024 * 1024));
     }
-    panelAnswer = { big };
+    desktop.standingAnswer = big;
     click(panel->resView()->uploadBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return !tipText().isEmpty(); }));
     EXPECT_EQ(tipText(), "文件过大，txt最大为1M");

@@ -4,12 +4,12 @@
 #include "network/FNetworkTool.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
-#include "platform/ui/FilePanel.h"
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
 #include "records/UserSession.h"
 #include "support/AccountServerFixture.h"
+#include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/ManualClock.h"
 #include "support/TestEnv.h"
@@ -64,19 +64,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         FNetworkTool::shared().setTimeouts(20000, 60000);
         signInUser("501", "acc501", "tok-501");
-        DocumentPollClock::setFactory(time.repeatingFactory<DocumentPollClock>());
-        FilePanel::setResponder([this](const FilePanel::Request& request) {
-            panelRequests.append(request);
-            return panelAnswer;
-        });
         peer.script("/api/language/getlist", ScriptedReply::json(DocTest::envelope(true, DocTest::sourceList())));
         ASSERT_TRUE(dir.isValid());
     }
 
     void TearDown() override
     {
-        DocumentPollClock::setFactory({});
-        FilePanel::setResponder({});
         FNetworkTool::shared().setTimeouts(20000, 60000);
         AccountServerFixture::TearDown();
         TestEnv::spin(30);
@@ -101,11 +94,18 @@ protected:
         return path;
     }
 
-    std::optional<DocumentTranslationModel> record() { return PersistKeys::documentHistoryKey().read(); }
+    std::optional<DocumentTranslationModel> record()
+    {
+        return PersistKeys::documentHistoryKey(Defaults::instance()).read();
+    }
+
+    // The poll's clocks, on the clock moved on by hand.
+    DocumentPollClock::Factory pollClocks() { return time.repeatingFactory<DocumentPollClock>(); }
 
     // The poll clock, moved on by hand.
     ManualClock time;
-    QList<FilePanel::Request> panelRequests;
-    QStringList panelAnswer;
+    // The file panels, answered by the test.
+    FakeDesktop desktop;
+    const QList<FakeDesktop::Panel>& panelRequests = desktop.panels;
     QTemporaryDir dir;
 };

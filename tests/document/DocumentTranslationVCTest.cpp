@@ -27,7 +27,7 @@ protected:
     DocumentTranslationVC* show()
     {
         window = new WindowHost();
-        auto* vc = new DocumentTranslationVC();
+        auto* vc = new DocumentTranslationVC(desktop, nullptr, pollClocks());
         window->setContentController(vc);
         window->show();
         EXPECT_TRUE(TestEnv::waitFor([vc] { return vc->flow()->hasLanguagePair(); }));
@@ -58,7 +58,7 @@ TEST_F(DocumentScreen, WithoutARecordOnlyTheChoosingControlsShow)
     click(vc->selectLab());
     TestEnv::spin(30);
     ASSERT_EQ(panelRequests.size(), 2);
-    EXPECT_TRUE(panelRequests[0].fileTypes.isEmpty());
+    EXPECT_TRUE(panelRequests[0].choice.filters.isEmpty());
 }
 
 TEST_F(DocumentScreen, UploadThenFetchTheResultThenCopyTheLink)
@@ -68,7 +68,7 @@ TEST_F(DocumentScreen, UploadThenFetchTheResultThenCopyTheLink)
         QList<ScriptedReply> { ScriptedReply::json(status("0")), ScriptedReply::json(status("-1")),
             ScriptedReply::json(status("1", "http://dl/S.txt")) });
     DocumentTranslationVC* vc = show();
-    panelAnswer = { writeFile("s.txt", "s") };
+    desktop.standingAnswer = writeFile("s.txt", "s");
     click(vc->selectLab());
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Translation/DocumentStatus") == 1; }));
     EXPECT_EQ(peer.requestsTo("/api/Translation/DocumentUpload").first().rawQuery, "source=en-US&to=zh-CN");
@@ -104,7 +104,7 @@ TEST_F(DocumentScreen, AFailedUploadShowsItsMessageAndAnUnreadableFileSendsNothi
     peer.script("/api/Translation/DocumentUpload",
         ScriptedReply::json(QJsonObject { { "isSucceed", false }, { "message", "" }, { "data", "文件格式错误" } }));
     DocumentTranslationVC* vc = show();
-    panelAnswer = { writeFile("bad.xyz", "?") };
+    desktop.standingAnswer = writeFile("bad.xyz", "?");
     click(vc->selectLab());
     ASSERT_TRUE(TestEnv::waitFor([&] { return vc->errorView()->isShown(); }));
     EXPECT_EQ(vc->errorView()->view()->tipLab()->text(), "文件格式错误");
@@ -115,7 +115,7 @@ TEST_F(DocumentScreen, AFailedUploadShowsItsMessageAndAnUnreadableFileSendsNothi
 
     // The tip covers the screen while it is up.
     ASSERT_TRUE(TestEnv::waitFor([&] { return !vc->errorView()->isShown(); }));
-    panelAnswer = { dir.filePath("gone.pdf") };
+    desktop.standingAnswer = dir.filePath("gone.pdf");
     click(vc->selectLab());
     ASSERT_TRUE(TestEnv::waitFor([&] { return vc->errorView()->view()->tipLab()->text() == "文件读取失败"; }));
     EXPECT_FALSE(vc->tipView()->isAttached());

@@ -6,6 +6,7 @@
 #include "DevServerProcess.h"
 #include "LiveE2e.h"
 #include "document/DocumentTranslationFlow.h"
+#include "platform/core/Defaults.h"
 #include "records/PersistKeys.h"
 #include "records/UserKeys.h"
 #include "support/TestEnv.h"
@@ -52,7 +53,7 @@ TEST(DocumentFaultsEndToEnd, AFailedUploadIsSentOnceAndSaysSoInTheProductsWords)
                 ++uploads;
         }
         EXPECT_EQ(uploads, 1) << server.lines().join('\n').toStdString();
-        EXPECT_FALSE(PersistKeys::documentHistoryKey().read().has_value());
+        EXPECT_FALSE(PersistKeys::documentHistoryKey(Defaults::instance()).read().has_value());
         EXPECT_FALSE(flow.isPolling());
         Endpoints::instance() = saved;
     }

@@ -8,10 +8,13 @@
 #include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
+#include "program/LiveWiring.h"
+#include "program/Program.h"
 #include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
 #include "speech/session/LiveSession.h"
+#include "support/ShownHud.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -113,7 +116,8 @@ PXTranslatePagerVC* Fixture::openInterpretingWindow()
 {
     window = new WindowHost();
     window->setStyleMask(15);
-    auto* vc = new PXTranslatePagerVC();
+    auto* vc = new PXTranslatePagerVC(LiveWiring::services(harness->program()), harness->program().screens(),
+        LiveWiring::pagerHooks(harness->program()));
     window->setContentController(vc);
     window->resize(900, 300);
     window->show();
@@ -133,7 +137,7 @@ void Fixture::TearDown()
         log.write(server.lines().join(u'\n').toUtf8() + '\n');
     if (!recording.isEmpty())
         QFile::remove(recording);
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     PXGlobalOptionManager::shared().reset();
     UserSession::shared().clearToken();
     Endpoints::instance() = saved;

@@ -13,6 +13,7 @@
 #include "live/PXTranslatePagerVC.h"
 #include "live/TranslateOptionView.h"
 #include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/ui/WindowHost.h"
@@ -120,7 +121,7 @@ TEST_F(Audio_LiveEndToEnd, TwoSpokenSentencesBecomeTwoRowsAndASavedRecord)
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
     ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].title, "同声传译(系统)(超精)");
     ASSERT_EQ(records[0].models.size(), 2);

@@ -29,6 +29,7 @@
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
+#include "support/ShownHud.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
 
@@ -183,7 +184,7 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
         << "\nlast server line: " << server.lines().last().toStdString();
     EXPECT_TRUE(login.isNull());
     ASSERT_TRUE(TestEnv::waitFor([] { return Defaults::instance().contains(PersistKeys::userInfo); }, kScreenMs));
-    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
     ASSERT_TRUE(user.has_value());
     EXPECT_EQ(user->account, "demo");
     EXPECT_TRUE(UserSession::shared().token().has_value());
@@ -227,10 +228,10 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
             EXPECT_TRUE(
                 server.waitForLine(QRegularExpression(" GET /api/sysversion/getversion .*-> 200 ok$"), kScreenMs, from)
                     .has_value());
-            ASSERT_TRUE(TestEnv::waitFor([] { return ProgressHUD::shared().isShowing(); }, kScreenMs));
-            EXPECT_EQ(ProgressHUD::shared().status(), "当前已经最新版本");
+            ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::showing(); }, kScreenMs));
+            EXPECT_EQ(ShownHud::text(), "当前已经最新版本");
             screenshot("version-checked");
-            ASSERT_TRUE(TestEnv::waitFor([] { return !ProgressHUD::shared().isShowing(); }, kScreenMs));
+            ASSERT_TRUE(TestEnv::waitFor([] { return !ShownHud::showing(); }, kScreenMs));
         }
     }
 
@@ -246,7 +247,7 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
     EXPECT_TRUE(TestEnv::waitFor([&] { return home.isNull(); }, kScreenMs));
     EXPECT_FALSE(UserSession::shared().token().has_value());
     EXPECT_FALSE(Defaults::instance().contains(PersistKeys::userInfo));
-    EXPECT_FALSE(UserBaseModel::stored().has_value());
+    EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()).has_value());
     // The fresh sign-in screen asked for its own picture and got it.
     LoginVC* again = content<LoginVC>();
     EXPECT_FALSE(printedPictureCode(again).isEmpty());

@@ -3,6 +3,7 @@
 
 #include "DevServerProcess.h"
 #include "LiveE2e.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "speech/audio/PulseCaptureBackend.h"
 #include "speech/operator/OrvTool.h"
@@ -141,10 +142,11 @@ TEST(Audio_SpeechEndToEnd, TwoSpokenSentencesGiveTwoFinalResults)
     NullSink sink(kSink, true);
     ASSERT_TRUE(sink.ok());
 
-    const Endpoints saved = Endpoints::instance();
-    Endpoints::instance().speechTranslationURL
+    Endpoints endpoints;
+    endpoints.speechTranslationURL
         = server.baseUrl().replace("http:", "ws:") + "/speech/translation/cognitiveservices/v1?from={from}&to={to}";
     auto config = spx::SpeechTranslationConfig::fromSubscription(kKey, "eastasia");
+    config->setEndpoint(endpoints.speechTranslationURL);
     config->setSpeechRecognitionLanguage(QStringLiteral("en-US"));
     config->addTargetLanguage(QStringLiteral("zh-Hans"));
     auto stream = spx::PushAudioInputStream::create();
@@ -185,7 +187,6 @@ TEST(Audio_SpeechEndToEnd, TwoSpokenSentencesGiveTwoFinalResults)
     stream->close();
     recognizer->stopContinuousRecognition();
     TestEnv::spin(300);
-    Endpoints::instance() = saved;
 
     const auto events = timeline.list();
     QStringList dump;
@@ -227,9 +228,10 @@ TEST(SpeechDevServer, SynthesisAnswersSpokenPcm)
 {
     DevServerProcess server;
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
-    const Endpoints saved = Endpoints::instance();
-    Endpoints::instance().speechSynthesisURL = server.baseUrl() + "/speech/synthesis/cognitiveservices/v1";
+    Endpoints endpoints;
+    endpoints.speechSynthesisURL = server.baseUrl() + "/speech/synthesis/cognitiveservices/v1";
     auto config = spx::SpeechConfig::fromSubscription(kKey, "eastasia");
+    config->setEndpoint(endpoints.speechSynthesisURL);
     config->setSpeechSynthesisLanguage("zh-CN");
     auto synthesizer = spx::SpeechSynthesizer::create(config, spx::AudioConfig::fromOutput([] { return nullptr; }));
     spx::SpeechSynthesisResult result;
@@ -242,7 +244,6 @@ TEST(SpeechDevServer, SynthesisAnswersSpokenPcm)
     ASSERT_TRUE(TestEnv::waitFor([&] { return done.load(); }, 20000));
     worker->wait();
     delete worker;
-    Endpoints::instance() = saved;
     ASSERT_EQ(result.reason, spx::ResultReason::SynthesizingAudioCompleted) << result.errorDetails.toStdString();
     EXPECT_GT(result.audioDuration, 0.5);
     EXPECT_LT(result.audioDuration, 5.0);
@@ -258,12 +259,12 @@ TEST(SpeechDevServer, UnknownCredentialsAreRefused)
 {
     DevServerProcess server;
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
-    const Endpoints saved = Endpoints::instance();
+    Endpoints endpoints;
     const QString ws = server.baseUrl().replace("http:", "ws:");
-    Endpoints::instance().speechRecognitionURL
-        = ws + "/speech/recognition/conversation/cognitiveservices/v1?language={language}";
-    Endpoints::instance().recognizerURL = ws + "/asr";
+    endpoints.speechRecognitionURL = ws + "/speech/recognition/conversation/cognitiveservices/v1?language={language}";
+    endpoints.recognizerURL = ws + "/asr";
     auto config = spx::SpeechConfig::fromSubscription("not-a-dev-key", "eastasia");
+    config->setEndpoint(endpoints.speechRecognitionURL);
     auto stream = spx::PushAudioInputStream::create();
     auto recognizer = spx::SpeechRecognizer::create(config, spx::AudioConfig::fromStreamInput(stream));
     std::atomic<int> canceled { 0 };
@@ -274,14 +275,13 @@ TEST(SpeechDevServer, UnknownCredentialsAreRefused)
     recognizer->startContinuousRecognition();
     EXPECT_TRUE(TestEnv::waitFor([&] { return canceled.load() == 1; }));
 
-    OrvTool orv;
+    OrvTool orv(endpoints, Defaults::instance());
     QList<bool> states;
     orv.connect(QStringLiteral("made-up"), QStringLiteral("en"));
     orv.socketisConnectedRelay = [&](bool up) { states << up; };
     EXPECT_TRUE(TestEnv::waitFor([&] { return !states.isEmpty(); }));
     EXPECT_EQ(states, QList<bool> { false });
     orv.closeSocket();
-    Endpoints::instance() = saved;
 }
 
 namespace {
@@ -333,9 +333,9 @@ TEST(SpeechDevServer, OperatorRecogniserAnswersInterimAndFinalTexts)
     const QString key = QJsonDocument::fromJson(keyText.toUtf8()).object().value("asr_key").toString();
     ASSERT_TRUE(key.startsWith("dev-asr-")) << keyText.toStdString();
 
-    const Endpoints saved = Endpoints::instance();
-    Endpoints::instance().recognizerURL = server.baseUrl().replace("http:", "ws:") + "/asr";
-    OrvTool orv;
+    Endpoints endpoints;
+    endpoints.recognizerURL = server.baseUrl().replace("http:", "ws:") + "/asr";
+    OrvTool orv(endpoints, Defaults::instance());
     QList<bool> states;
     QStringList texts;
     orv.connect(key, QStringLiteral("en"));
@@ -354,7 +354,6 @@ TEST(SpeechDevServer, OperatorRecogniserAnswersInterimAndFinalTexts)
     EXPECT_TRUE(server.waitForLine(QRegularExpression(R"(^\[asr\] closed with code 1000)"), 5000).has_value());
     for (const QString& line : server.lines())
         EXPECT_FALSE(line.contains(key)) << line.toStdString();
-    Endpoints::instance() = saved;
 }
 
 // The share socket logs each message and relays it to the other connections.
@@ -362,10 +361,10 @@ TEST(SpeechDevServer, ShareSocketRelaysMessages)
 {
     DevServerProcess server;
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
-    const Endpoints saved = Endpoints::instance();
-    Endpoints::instance().shareURL = server.baseUrl().replace("http:", "ws:") + "/share";
-    SubtitleTool sharer;
-    SubtitleTool viewer;
+    Endpoints endpoints;
+    endpoints.shareURL = server.baseUrl().replace("http:", "ws:") + "/share";
+    SubtitleTool sharer(endpoints);
+    SubtitleTool viewer(endpoints);
     int up = 0;
     QStringList received;
     sharer.socketisConnectedRelay = [&](bool connected) { up += connected; };
@@ -378,7 +377,6 @@ TEST(SpeechDevServer, ShareSocketRelaysMessages)
     ASSERT_TRUE(TestEnv::waitFor([&] { return received.size() == 1; }));
     EXPECT_EQ(QJsonDocument::fromJson(received[0].toUtf8()).object().value("originalText"), QStringLiteral("Hello."));
     EXPECT_TRUE(server.waitForLine(QRegularExpression(R"(^\[share\] \{)"), 2000).has_value());
-    Endpoints::instance() = saved;
 }
 
 namespace {

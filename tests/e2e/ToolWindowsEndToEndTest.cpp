@@ -13,8 +13,11 @@
 #include "live/HeadphonesTranslateVC.h"
 #include "live/OptionPopUpButton.h"
 #include "live/SpeechRecognitionVC.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/WindowHost.h"
+#include "program/LiveWiring.h"
+#include "program/Program.h"
 #include "program/ProgramWiring.h"
 #include "records/PXHistoryListModel.h"
 #include "records/PersistKeys.h"
@@ -35,6 +38,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <type_traits>
 
 using namespace LiveE2e;
 
@@ -93,7 +97,11 @@ protected:
         window = new WindowHost();
         window->setStyleMask(15);
         window->setBackgroundColor(Qt::white);
-        auto* vc = new VC();
+        VC* vc = nullptr;
+        if constexpr (std::is_same_v<VC, HeadphonesTranslateVC>)
+            vc = new VC(LiveWiring::services(harness->program()), harness->program().headphonesSpeechManager());
+        else
+            vc = new VC(LiveWiring::services(harness->program()));
         window->setContentController(vc);
         window->show();
         EXPECT_TRUE(TestEnv::waitFor([vc] { return !vc->leftLanguages.isEmpty(); }, kWaitMs));
@@ -128,7 +136,7 @@ protected:
     // The one saved record, and its recording kept for removal.
     PXHistoryListModel savedRecord()
     {
-        const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+        const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
         EXPECT_EQ(records.size(), 1);
         if (records.isEmpty())
             return PXHistoryListModel();

@@ -30,7 +30,6 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
-#include "platform/ui/FilePanel.h"
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
 #include "records/PersistKeys.h"
@@ -41,6 +40,7 @@
 #include "records/UserSession.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/SnipManager.h"
+#include "support/FakeDesktop.h"
 #include "support/TestEnv.h"
 #include "support/TextPicture.h"
 #include "support/program/ProgramHarness.h"
@@ -68,7 +68,9 @@ protected:
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
         ASSERT_TRUE(files.isValid());
         TestEnv::resetDefaults();
-        harness = std::make_unique<ProgramHarness>(true);
+        auto fake = std::make_unique<FakeDesktop>();
+        desktop = fake.get();
+        harness = std::make_unique<ProgramHarness>(true, std::move(fake));
         savedBaseURL = Endpoints::instance().baseURL;
         Endpoints::instance().baseURL = server.baseUrl();
         // Every notice the program shows in the HUD.
@@ -77,10 +79,6 @@ protected:
         QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(), record);
         QObject::connect(&SnipManager::shared(), &SnipSession::notice, noticeListener.get(), record);
         QObject::connect(&ScreenTanslateTool::shared(), &SnipSession::notice, noticeListener.get(), record);
-        FilePanel::setResponder([this](const FilePanel::Request& request) {
-            panelRequests.append(request);
-            return panelAnswer;
-        });
         signIn();
     }
 
@@ -89,7 +87,6 @@ protected:
         QFile log(TestEnv::outputDir() + QStringLiteral("/e2e-tools-devserver.log"));
         if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
             log.write(server.lines().join(u'\n').toUtf8() + '\n');
-        FilePanel::setResponder({});
         if (WindowHost* window = AppDelegate::shared().window())
             window->hide();
         Endpoints::instance().baseURL = savedBaseURL;
@@ -114,11 +111,11 @@ protected:
         FNetworkTool::shared().request(
             "/api/Member/getuserinfo", "GET", {}, [&](FResponseStatus status, const Json& reply, const QString&) {
                 ASSERT_EQ(status, FResponseStatus::success);
-                UserBaseModel::store(UserBaseModel::initFromJSON(reply["result"]));
+                UserBaseModel::store(Defaults::instance(), UserBaseModel::initFromJSON(reply["result"]));
                 done = true;
             });
         ASSERT_TRUE(TestEnv::waitFor([&] { return done; }, kWaitMs));
-        ASSERT_TRUE(UserBaseModel::stored().has_value());
+        ASSERT_TRUE(UserBaseModel::stored(Defaults::instance()).has_value());
         // The agreement guide was seen today.
         Defaults::instance().setString(PersistKeys::toDayTime, QDate::currentDate().toString("yyyy-MM-dd"));
     }
@@ -161,8 +158,8 @@ protected:
     QString savedBaseURL;
     std::unique_ptr<QObject> noticeListener;
     QStringList notices;
-    QList<FilePanel::Request> panelRequests;
-    QStringList panelAnswer;
+    // The program's desktop: the file panels, answered by the test.
+    FakeDesktop* desktop = nullptr;
 };
 
 TEST_F(X11_ToolsEndToEnd, DocumentUploadFollowedToItsDownloadLink)
@@ -186,7 +183,7 @@ TEST_F(X11_ToolsEndToEnd, DocumentUploadFollowedToItsDownloadLink)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Meeting notes\nSecond line\n");
     }
-    panelAnswer = { path };
+    desktop->standingAnswer = path;
     ASSERT_TRUE(clickOn(panel->resView()->uploadBtn()));
     ASSERT_TRUE(TestEnv::waitFor(
         [&] {
@@ -201,7 +198,7 @@ TEST_F(X11_ToolsEndToEnd, DocumentUploadFollowedToItsDownloadLink)
     ASSERT_TRUE(TestEnv::waitFor([&] { return panel->resView()->sureLab()->isVisible(); }, kWaitMs));
     EXPECT_EQ(panel->resView()->resLab()->text(), "文件翻译成功");
     screenshot("document-done");
-    const std::optional<DocumentTranslationModel> record = PersistKeys::documentHistoryKey().read();
+    const std::optional<DocumentTranslationModel> record = PersistKeys::documentHistoryKey(Defaults::instance()).read();
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->status, "1");
     EXPECT_TRUE(record->translatePath.startsWith(server.baseUrl() + "/files/translated/"));
@@ -264,11 +261,11 @@ TEST_F(X11_ToolsEndToEnd, PictureTranslatedThenFoundInTheHistory)
                              .render();
     const QString path = files.filePath("sign.png");
     ASSERT_TRUE(photo.save(path));
-    panelAnswer = { path };
+    desktop->standingAnswer = path;
     ASSERT_TRUE(clickOn(panel->resView()->uploadBtn()));
     ASSERT_TRUE(TestEnv::waitFor([&] { return !panel->resView()->resImg()->image().isNull(); }, kWaitMs));
-    ASSERT_FALSE(panelRequests.isEmpty());
-    EXPECT_EQ(panelRequests.last().fileTypes, QStringList({ "jpeg", "png", "jpg" }));
+    ASSERT_FALSE(desktop->panels.isEmpty());
+    EXPECT_EQ(desktop->panels.last().choice.filters, QStringList { "*.jpeg *.png *.jpg" });
     screenshot("picture-panel-picked");
 
     ASSERT_TRUE(clickOn(panel->resView()->startBtn()));

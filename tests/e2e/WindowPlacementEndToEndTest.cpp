@@ -7,6 +7,7 @@
 #include "live/PXTranslatePagerVC.h"
 #include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
+#include "support/ShownHud.h"
 #include "support/TestEnv.h"
 #include "support/WindowManager.h"
 #include "support/program/ProgramHarness.h"
@@ -30,7 +31,7 @@ protected:
     void TearDown() override
     {
         PXGlobalOptionManager::shared().reset();
-        ProgressHUD::shared().hide(false);
+        ShownHud::hideAll();
         TestEnv::spin(200);
         harness.reset();
         TestEnv::resetDefaults();

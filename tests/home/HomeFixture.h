@@ -6,6 +6,7 @@
 #include "home/HomeToolWindows.h"
 #include "home/HomeVC.h"
 #include "home/VersionForceAlertView.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/ui/ViewController.h"
@@ -14,6 +15,7 @@
 #include "records/UserSession.h"
 #include "support/AccountServerFixture.h"
 #include "support/CloseRecorder.h"
+#include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
@@ -96,7 +98,7 @@ protected:
         // The program's start-up object listens for sign-outs and shows the
         // sign-in screen.
         window = new WindowHost();
-        WindowHost::setMainWindow(window);
+        window->markAsMainWindow();
         program().screens().login = [] { return new HomeTest::FakeLogin(); };
         listener = std::make_unique<QObject>();
         QObject::connect(&program().userSession(), &UserSession::aboutToSignOut, listener.get(),
@@ -104,11 +106,6 @@ protected:
         WindowHost* subtitles = program().options().translateWindow();
         subtitles->show();
         new CloseRecorder(subtitles, [this] { events << "closeSubtitles"; });
-        HomeVC::setUrlOpener([this](const QUrl& url) {
-            opened << url;
-            return true;
-        });
-        VersionForceAlertView::setTerminator([this] { ++quits; });
     }
 
     void TearDown() override
@@ -119,14 +116,12 @@ protected:
         listener.reset();
         program().options().reset();
         program().screens().login = {};
-        HomeVC::setUrlOpener({});
-        VersionForceAlertView::setTerminator({});
         QCoreApplication::setApplicationVersion(savedVersion);
         AccountServerFixture::TearDown();
         TestEnv::spin(300);
     }
 
-    QString tokenState() { return UserBaseModel::stored() ? "user" : "nouser"; }
+    QString tokenState() { return UserBaseModel::stored(program().defaults()) ? "user" : "nouser"; }
 
     // Scripts the four start-up replies and the version reply with the
     // given bodies (success with empty results unless given).
@@ -145,7 +140,7 @@ protected:
     // requests to be answered.
     HomeVC* showHome()
     {
-        auto* home = new HomeVC(services());
+        auto* home = new HomeVC(desktop, services());
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));
@@ -158,6 +153,8 @@ protected:
     QPointer<WindowHost> window;
     std::unique_ptr<QObject> listener;
     QStringList events;
-    QList<QUrl> opened;
-    int quits = 0;
+    // The browser and the quit of the screens.
+    FakeDesktop desktop;
+    QList<QUrl>& opened = desktop.openedUrls;
+    int& quits = desktop.quits;
 };

@@ -57,13 +57,13 @@ TEST_F(HomeWindow, StartupSendsFourRequestsThenTheVersionCheckWithTheStoredToken
     EXPECT_EQ(window->backgroundColor(), QColor(Qt::white));
     EXPECT_EQ(home->mainView()->geometry(), QRect(180, 50, 800, 550));
     EXPECT_EQ(home->leftView()->geometry(), QRect(0, 50, 180, 550));
-    EXPECT_EQ(UserBaseModel::stored()->userId, "42");
-    ASSERT_TRUE(SystemSysSwitchModel::stored());
-    EXPECT_EQ(SystemSysSwitchModel::stored()->gjModel, 2);
+    EXPECT_EQ(UserBaseModel::stored(Defaults::instance())->userId, "42");
+    ASSERT_TRUE(SystemSysSwitchModel::stored(Defaults::instance()));
+    EXPECT_EQ(SystemSysSwitchModel::stored(Defaults::instance())->gjModel, 2);
 
     // Each appearance checks the version again.
     window->setContentController(new FakeLogin());
-    window->setContentController(new HomeVC(services()));
+    window->setContentController(new HomeVC(desktop, services()));
     ASSERT_TRUE(peer.waitForRequests(10));
     EXPECT_EQ(peer.count("/api/sysversion/getversion"), 2);
 }
@@ -90,10 +90,10 @@ TEST_F(HomeWindow, NodeListIsStoredWithTheTopLevelLocalAndGeneralNodesRenamed)
         // delay past the home screen's first moments.
         const QString general = QString::fromUtf8(c.generalName);
         EXPECT_TRUE(TestEnv::waitFor([&] {
-            const QList<SecretListModel> now = SecretNodeList::stored();
+            const QList<SecretListModel> now = SecretNodeList::stored(Defaults::instance());
             return now.size() == 3 && now[1].name == general && now[1].local == c.local;
         }));
-        const QList<SecretListModel> stored = SecretNodeList::stored();
+        const QList<SecretListModel> stored = SecretNodeList::stored(Defaults::instance());
         ASSERT_EQ(stored.size(), 3);
         EXPECT_EQ(stored[0].name, "A");
         EXPECT_EQ(stored[1].name, QString::fromUtf8(c.generalName));
@@ -108,12 +108,12 @@ TEST_F(HomeWindow, NodeListIsStoredWithTheTopLevelLocalAndGeneralNodesRenamed)
     scriptStartup();
     peer.script("/api/SecretKey/GetDefaultList", ScriptedReply::json(envelope(false)));
     showHome();
-    EXPECT_EQ(SecretNodeList::stored().size(), 3);
+    EXPECT_EQ(SecretNodeList::stored(Defaults::instance()).size(), 3);
     peer.clear();
     scriptStartup();
     peer.script("/api/SecretKey/GetDefaultList", ScriptedReply::json(envelope(true)));
     showHome();
-    EXPECT_TRUE(TestEnv::waitFor([] { return SecretNodeList::stored().isEmpty(); }));
+    EXPECT_TRUE(TestEnv::waitFor([] { return SecretNodeList::stored(Defaults::instance()).isEmpty(); }));
 }
 
 TEST_F(HomeWindow, BannersFillTheCarouselAndOnlyWebAddressesOpen)
@@ -184,22 +184,18 @@ TEST_F(HomeWindow, ABannerNoBrowserOpensIsCopiedAndSaidSo)
     };
     peer.script("/api/banner/getlist", ScriptedReply::json(envelope(true, banners)));
     HomeVC* home = showHome();
-    HomeVC::setUrlOpener([this](const QUrl& url) {
-        opened << url;
-        return false;
-    });
-    ProgressHUD::shared().hide(false);
+    desktop.browserAnswers = false;
     QGuiApplication::clipboard()->clear();
     home->openBanner(1);
-    EXPECT_FALSE(ProgressHUD::shared().isShowing());
+    EXPECT_TRUE(desktop.notices.isEmpty());
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 
     home->openBanner(0);
     ASSERT_EQ(opened.size(), 1);
-    ASSERT_TRUE(ProgressHUD::shared().isShowing());
-    EXPECT_EQ(ProgressHUD::shared().status(), QString::fromUtf16(WebLinkFailure::message));
+    ASSERT_EQ(desktop.notices.size(), 1);
+    EXPECT_EQ(desktop.notices[0].text, QString::fromUtf16(WebLinkFailure::message));
+    EXPECT_EQ(desktop.notices[0].over, window.data());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://a.example/x");
-    ProgressHUD::shared().hide(false);
     QGuiApplication::clipboard()->clear();
 }
 
@@ -218,7 +214,7 @@ TEST_F(HomeWindow, StudyCardBannerRefreshesTheUserThenAsksForTheNumberAndBindsIt
     EXPECT_FALSE(home->inputView()->isVisible());
 
     // With a stored user the card covers the window even though the refresh failed.
-    UserBaseModel::store(user("9"));
+    UserBaseModel::store(Defaults::instance(), user("9"));
     home->openBanner(0);
     ASSERT_TRUE(peer.waitForRequests(7));
     ASSERT_TRUE(TestEnv::waitFor([&] { return home->inputView()->isVisible(); }));
@@ -230,10 +226,10 @@ TEST_F(HomeWindow, StudyCardBannerRefreshesTheUserThenAsksForTheNumberAndBindsIt
     click(card->sureBtn());
     TestEnv::spin(50);
     EXPECT_EQ(peer.count("/api/InvitationCode/UserCode"), 0);
-    HomeTipNoView* alert = TipAlertView::shared().tipView();
+    HomeTipNoView* alert = TipAlertView::of(*window).tipView();
     EXPECT_TRUE(alert->isVisible());
     EXPECT_EQ(alert->tipLab()->text(), "请输入学霸卡号");
-    TipAlertView::shared().sureTip();
+    TipAlertView::of(*window).sureTip();
 
     peer.script("/api/InvitationCode/UserCode", ScriptedReply::json(envelope(true)));
     card->inputText()->setText(" A+B 12");
@@ -300,7 +296,7 @@ TEST_F(HomeWindow, SignOutStopsTheLiveSessionThenClearsOnlyTokenAndUser)
     program().defaults().setString("login_user", "alice");
     program().secretStore().write("login_pwd", "pw");
     HomeVC* home = showHome();
-    const QList<SecretListModel> nodesBefore = SecretNodeList::stored();
+    const QList<SecretListModel> nodesBefore = SecretNodeList::stored(program().defaults());
     program().defaults().setString("translateSetting42", "kept");
 
     click(home->leftView()->item(3));
@@ -323,11 +319,11 @@ TEST_F(HomeWindow, SignOutStopsTheLiveSessionThenClearsOnlyTokenAndUser)
     click(card->sureBtn());
     EXPECT_EQ(events, QStringList({ "aboutToSignOut:user", "closeSubtitles" }));
     EXPECT_FALSE(program().userSession().token().has_value());
-    EXPECT_FALSE(UserBaseModel::stored());
+    EXPECT_FALSE(UserBaseModel::stored(program().defaults()));
     EXPECT_EQ(program().defaults().string("login_user"), "alice");
     EXPECT_EQ(program().secretStore().cached("login_pwd"), "pw");
     EXPECT_EQ(program().defaults().string("translateSetting42"), "kept");
-    EXPECT_EQ(SecretNodeList::stored(), nodesBefore);
+    EXPECT_EQ(SecretNodeList::stored(program().defaults()), nodesBefore);
     ASSERT_TRUE(window->contentController());
     EXPECT_EQ(window->contentController()->objectName(), "login");
     EXPECT_EQ(window->backgroundColor(), QColor(Qt::white));
@@ -370,8 +366,10 @@ TEST_F(HomeWindow, AccountDeletionForgetsTheRememberedSignInOfThatAccount)
     scriptStartup();
     program().userSession().signIn("tok");
     HomeVC* home = showHome();
-    ASSERT_TRUE(
-        TestEnv::waitFor([] { return UserBaseModel::stored() && UserBaseModel::stored()->account == "fresh"; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] {
+        return UserBaseModel::stored(program().defaults())
+            && UserBaseModel::stored(program().defaults())->account == "fresh";
+    }));
     program().defaults().setString("login_user", "fresh");
     program().secretStore().write("login_pwd", "pw");
     peer.script("/api/member/offuser", ScriptedReply::json(envelope(true)));
@@ -410,7 +408,7 @@ TEST_F(HomeWindow, AccountDeletionSignsOutOnlyOnSuccess)
     EXPECT_EQ(peer.requestsTo("/api/member/offuser")[1].method, "GET");
     EXPECT_EQ(window->contentController()->objectName(), "login");
     EXPECT_FALSE(program().userSession().token().has_value());
-    EXPECT_FALSE(UserBaseModel::stored());
+    EXPECT_FALSE(UserBaseModel::stored(program().defaults()));
     EXPECT_EQ(program().secretStore().cached("login_pwd"), "pw");
     EXPECT_EQ(events.first(), "aboutToSignOut:user");
 }
@@ -466,12 +464,12 @@ TEST_F(HomeWindow, UpdateAlertCopiesTheLinkThenQuitsWhenForcedOrCloses)
 
         click(alert->sureBtn());
         EXPECT_EQ(QGuiApplication::clipboard()->text(), force ? "http://dl/forced" : "http://dl/optional");
-        EXPECT_EQ(TipAlertView::shared().tipView()->tipLab()->text(), "复制成功");
-        EXPECT_EQ(TipAlertView::shared().tipView()->parentWidget(), window.data());
+        EXPECT_EQ(TipAlertView::of(*window).tipView()->tipLab()->text(), "复制成功");
+        EXPECT_EQ(TipAlertView::of(*window).tipView()->parentWidget(), window.data());
         TestEnv::spin(700);
         EXPECT_EQ(quits, force ? 1 : 0);
         EXPECT_EQ(alert->isVisible(), force);
-        TipAlertView::shared().sureTip();
+        TipAlertView::of(*window).sureTip();
         QGuiApplication::clipboard()->clear();
         if (force)
             QGuiApplication::clipboard()->setText("http://dl/forced");
@@ -488,10 +486,10 @@ TEST_F(HomeWindow, VersionPageSaysLatestOrShowsTheAlertWhateverTheSwitch)
 
     peer.script("/api/sysversion/getversion", ScriptedReply::json(envelope(true, version("1.2.9", true, false))));
     click(page->sureBtn());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return ProgressHUD::shared().isShowing(); }));
-    EXPECT_EQ(ProgressHUD::shared().status(), "当前已经最新版本");
-    EXPECT_EQ(ProgressHUD::shared().mode(), ProgressHUDMode::Text);
-    ProgressHUD::shared().hide(false);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return ProgressHUD::over(*window).isShowing(); }));
+    EXPECT_EQ(ProgressHUD::over(*window).status(), "当前已经最新版本");
+    EXPECT_EQ(ProgressHUD::over(*window).mode(), ProgressHUDMode::Text);
+    ProgressHUD::over(*window).hide(false);
 
     // Not a version number: no answer at all rather than a false "latest".
     peer.script("/api/sysversion/getversion", ScriptedReply::json(envelope(true, version("beta", true, false))));
@@ -499,7 +497,7 @@ TEST_F(HomeWindow, VersionPageSaysLatestOrShowsTheAlertWhateverTheSwitch)
     click(page->sureBtn());
     ASSERT_TRUE(peer.waitForRequests(before + 1));
     TestEnv::spin(200);
-    EXPECT_FALSE(ProgressHUD::shared().isShowing());
+    EXPECT_FALSE(ProgressHUD::over(*window).isShowing());
     EXPECT_FALSE(page->tipView()->isVisible());
 
     peer.script("/api/sysversion/getversion", ScriptedReply::json(envelope(true, version("1.10.0", false, false))));
@@ -509,7 +507,7 @@ TEST_F(HomeWindow, VersionPageSaysLatestOrShowsTheAlertWhateverTheSwitch)
     // enable false arms the background: a click there copies too.
     clickBackdrop(page->tipView());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "http://dl.example/app.deb");
-    TipAlertView::shared().sureTip();
+    TipAlertView::of(*window).sureTip();
 }
 
 TEST_F(HomeWindow, ToolWindowsAreBuiltOnceAndOutliveTheHomeScreen)
@@ -600,7 +598,8 @@ TEST_F(HomeWindow, PagesAndToolWindowsComeFromTheServicesItWasHanded)
     HomeToolWindows tools(screens, program().userSession(), program().options());
 
     scriptStartup();
-    QPointer<HomeVC> home = new HomeVC(HomeServices { program().userSession(), screens, tools, program().options() });
+    QPointer<HomeVC> home
+        = new HomeVC(desktop, HomeServices { program().userSession(), screens, tools, program().options() });
     window->setContentController(home);
     window->show();
     ASSERT_TRUE(peer.waitForRequests(5));
@@ -743,7 +742,7 @@ TEST_F(HomeWindow, WithNoServerReachableTheHomeShowsItsDefaultsAndSaysSo)
     QObject::connect(
         &program().network(), &FNetworkTool::notice, &listener, [&notices](const QString& text) { notices << text; });
 
-    auto* home = new HomeVC(services());
+    auto* home = new HomeVC(desktop, services());
     window->setContentController(home);
     window->show();
     HomeBannerCarousel* strip = home->mainView()->collectionView();

@@ -22,6 +22,8 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/TipAlertView.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/SecretStore.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -116,7 +118,7 @@ protected:
     QWidget top;
     // What the tip sheet is handed: a session over the test's settings file
     // and the build's addresses.
-    UserSession users;
+    UserSession users { Defaults::instance(), SecretStore::instance() };
     const Endpoints endpoints = Endpoints::fromBuild();
 };
 
@@ -338,8 +340,8 @@ TEST_F(HomeViews, SiteLineCopiesTheHostAsShown)
     click(page->tip1Lab());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), page->tip1Lab()->text());
     EXPECT_FALSE(page->tip1Lab()->text().contains("://"));
-    EXPECT_EQ(TipAlertView::shared().tipView()->tipLab()->text(), "复制成功");
-    TipAlertView::shared().sureTip();
+    EXPECT_EQ(TipAlertView::of(top).tipView()->tipLab()->text(), "复制成功");
+    TipAlertView::of(top).sureTip();
 }
 
 TEST_F(HomeViews, CardsCancelFromTheBackdropButNotFromThePanel)
@@ -366,7 +368,7 @@ TEST_F(HomeViews, CardsCancelFromTheBackdropButNotFromThePanel)
     EXPECT_TRUE(HomeLinks::siteURL().startsWith("http://"));
     EXPECT_TRUE(app.tipLab()->text().endsWith("\n" + HomeLinks::siteURL()));
     EXPECT_TRUE(app.isVisible());
-    TipAlertView::shared().sureTip();
+    TipAlertView::of(top).sureTip();
 
     VersionAlertView latest;
     for (int i = 0; i < 3; ++i) {
@@ -425,7 +427,7 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
     }
 
     // Type 6 copies the share link of the stored user, then closes its window.
-    UserBaseModel::store(user("42"));
+    UserBaseModel::store(Defaults::instance(), user("42"));
     WindowHost holder;
     auto* sheet = new TipVC(users, endpoints);
     sheet->type = TipType(6);
@@ -437,14 +439,14 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
     EXPECT_TRUE(HomeLinks::sharePageURL(endpoints).startsWith("http://"));
     EXPECT_TRUE(HomeLinks::sharePageURL(endpoints).endsWith("/index"));
     EXPECT_FALSE(holder.isVisible());
-    TipAlertView::shared().sureTip();
+    TipAlertView::of(holder).sureTip();
 
     // Without a user there is no link: nothing copied, no success claimed.
-    UserBaseModel::store(std::nullopt);
+    UserBaseModel::store(Defaults::instance(), std::nullopt);
     QGuiApplication::clipboard()->setText("untouched");
     holder.show();
     click(sheet->sureBtn());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "untouched");
-    EXPECT_FALSE(TipAlertView::shared().tipView()->isVisible());
+    EXPECT_FALSE(TipAlertView::of(holder).tipView()->isVisible());
     EXPECT_FALSE(holder.isVisible());
 }

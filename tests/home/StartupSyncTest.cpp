@@ -1,5 +1,6 @@
 #include "home/StartupSync.h"
 
+#include "platform/core/Defaults.h"
 #include "records/SystemSysSwitchModel.h"
 #include "records/UserBaseModel.h"
 #include "support/AccountServerFixture.h"
@@ -71,10 +72,10 @@ TEST_F(StartupSyncTest, StoresTheRecordsAndHandsTheWindowOnlyWhatItShows)
     TestEnv::spin(100);
 
     EXPECT_TRUE(reports.users.first());
-    ASSERT_TRUE(UserBaseModel::stored().has_value());
-    EXPECT_EQ(UserBaseModel::stored()->userId, "42");
-    ASSERT_TRUE(SystemSysSwitchModel::stored());
-    EXPECT_EQ(SystemSysSwitchModel::stored()->gjModel, 2);
+    ASSERT_TRUE(UserBaseModel::stored(Defaults::instance()).has_value());
+    EXPECT_EQ(UserBaseModel::stored(Defaults::instance())->userId, "42");
+    ASSERT_TRUE(SystemSysSwitchModel::stored(Defaults::instance()));
+    EXPECT_EQ(SystemSysSwitchModel::stored(Defaults::instance())->gjModel, 2);
     EXPECT_TRUE(reports.loaded.first());
     const QList<HomeBannerModel> list = reports.banners.first();
     ASSERT_EQ(list.size(), 2);
@@ -116,6 +117,6 @@ TEST_F(StartupSyncTest, RepliesAfterTheSyncIsGoneStoreAndReportNothing)
     TestEnv::spin(500);
     EXPECT_TRUE(reports.users.isEmpty());
     EXPECT_TRUE(reports.loaded.isEmpty());
-    EXPECT_FALSE(UserBaseModel::stored().has_value());
-    EXPECT_FALSE(SystemSysSwitchModel::stored());
+    EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()).has_value());
+    EXPECT_FALSE(SystemSysSwitchModel::stored(Defaults::instance()));
 }

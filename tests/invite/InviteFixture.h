@@ -7,6 +7,7 @@
 #include "platform/ui/ViewController.h"
 #include "support/AccountServerFixture.h"
 #include "support/Envelope.h"
+#include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
 
@@ -35,12 +36,6 @@ inline QJsonObject contact(int type, const QString& value)
 
 using TestInput::click;
 using TestInput::clickAt;
-
-inline QString alertText()
-{
-    HomeTipNoView* alert = TipAlertView::shared().tipView();
-    return alert->isVisible() ? alert->tipLab()->text() : QString();
-}
 
 inline QString clipboardText()
 {
@@ -76,10 +71,18 @@ protected:
 
     void TearDown() override
     {
-        TipAlertView::shared().sureTip();
+        TipAlertView::of(*host).sureTip();
         delete host.data();
         AccountServerFixture::TearDown();
         TestEnv::spin(100);
+    }
+
+    // The host's alert cards, and the message card's text while it shows.
+    TipAlertView& alerts() { return TipAlertView::of(*host); }
+    QString alertText()
+    {
+        HomeTipNoView* alert = alerts().tipView();
+        return alert->isVisible() ? alert->tipLab()->text() : QString();
     }
 
     // Puts a page into the host's page area (right of a 180-point rail,
@@ -98,4 +101,6 @@ protected:
     QPointer<QWidget> host;
     // The addresses the pages are handed.
     Endpoints endpoints = Endpoints::fromBuild();
+    // The browser the pages open addresses in.
+    FakeDesktop desktop;
 };

@@ -20,6 +20,7 @@
 #include "kit/LoginTextFieldView.h"
 #include "kit/PaintedLayerView.h"
 #include "kit/RemoteImageLoader.h"
+#include "platform/core/Defaults.h"
 #include "records/UserBaseModel.h"
 
 #include <QKeyEvent>
@@ -178,12 +179,12 @@ TEST_F(InvitePages, StudyCardPageRefusesAnEmptyNumberAndBindsExactlyWhatWasTyped
 {
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray())));
     peer.script("/api/InvitationCode/UserCode", ScriptedReply::json(envelope(true)));
-    auto* page = showPage(new NewInviteVC(endpoints));
+    auto* page = showPage(new NewInviteVC(desktop, endpoints));
     ASSERT_TRUE(peer.waitForRequests(1));
     click(page->sureBtn());
     EXPECT_EQ(alertText(), "请输入学霸卡号");
-    EXPECT_EQ(TipAlertView::shared().tipView()->host(), host.data());
-    TipAlertView::shared().sureTip();
+    EXPECT_EQ(alerts().tipView()->host(), host.data());
+    alerts().sureTip();
     TestEnv::spin(100);
     EXPECT_EQ(peer.count("/api/InvitationCode/UserCode"), 0);
 
@@ -218,7 +219,7 @@ static int lightMarksWidth(const QImage& image)
 TEST_F(InvitePages, StudyCardNumberFieldShowsItsHintWhileFocusedAndEmpty)
 {
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray())));
-    auto* page = showPage(new NewInviteVC(endpoints));
+    auto* page = showPage(new NewInviteVC(desktop, endpoints));
     host->activateWindow();
     QApplication::setActiveWindow(host);
     QLineEdit* field = page->inputText()->textFiled();
@@ -243,7 +244,7 @@ TEST_F(InvitePages, ASecondBindingKeepsTheTipItsOwnFullTime)
 {
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray())));
     peer.script("/api/InvitationCode/UserCode", ScriptedReply::json(envelope(true)));
-    auto* page = showPage(new NewInviteVC(endpoints));
+    auto* page = showPage(new NewInviteVC(desktop, endpoints));
     page->bindStudyCode("1");
     ASSERT_TRUE(TestEnv::waitFor([&] { return page->errorView()->isVisible(); }));
     TestEnv::spin(1000);
@@ -256,14 +257,10 @@ TEST_F(InvitePages, ASecondBindingKeepsTheTipItsOwnFullTime)
 
 TEST_F(InvitePages, StudyCardPageFillsItsContactLinesFromThreeTypeTwoEntries)
 {
-    QList<QUrl> opened;
-    NewInviteVC::setUrlOpener([&](const QUrl& url) {
-        opened << url;
-        return true;
-    });
+    const QList<QUrl>& opened = desktop.openedUrls;
     peer.script("/api/LinkUs",
         ScriptedReply::json(envelope(true, QJsonArray { contact(2, "a@b.test"), contact(1, "x"), contact(2, "wx") })));
-    auto* page = showPage(new NewInviteVC(endpoints));
+    auto* page = showPage(new NewInviteVC(desktop, endpoints));
     ASSERT_TRUE(peer.waitForRequests(1));
     TestEnv::spin(150);
     EXPECT_FALSE(page->hasContact());
@@ -281,7 +278,6 @@ TEST_F(InvitePages, StudyCardPageFillsItsContactLinesFromThreeTypeTwoEntries)
     click(page->tip4Lab());
     EXPECT_EQ(opened.size(), 1) << "one action: the card, not the browser as well";
     EXPECT_EQ(page->wexinView()->host(), page);
-    NewInviteVC::setUrlOpener({});
 }
 
 TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
@@ -290,7 +286,7 @@ TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
     user.account = "demo";
     user.userId = "7";
     user.parentStudentCode = "XB1";
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     scriptCardInfo("XB77", 12);
     peer.script("/api/InvitationCode/UserCode", ScriptedReply::json(envelope(true)));
     auto* page = showPage(new InviteVC(endpoints));
@@ -304,16 +300,16 @@ TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
     click(page->bgLeftImg());
     EXPECT_EQ(alertText(), "已绑定学霸卡");
     EXPECT_FALSE(page->inputView()->isAttached());
-    TipAlertView::shared().sureTip();
+    alerts().sureTip();
 
     user.parentStudentCode.clear();
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     click(page->bgLeftImg());
     InviteCodeInputView* input = page->inputView();
     ASSERT_EQ(input->host(), host.data());
     click(input->sureBtn());
     EXPECT_EQ(alertText(), "请输入学霸卡号");
-    TipAlertView::shared().sureTip();
+    alerts().sureTip();
     input->inputText()->textFiled()->setText("XB9");
     click(input->sureBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return page->errorView()->isVisible(); }));
@@ -323,7 +319,7 @@ TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
     ASSERT_TRUE(TestEnv::waitFor([&] { return !page->errorView()->isVisible(); }, 2500));
     click(page->numberLab());
     EXPECT_EQ(clipboardText(), "XB77");
-    TipAlertView::shared().sureTip();
+    alerts().sureTip();
 }
 
 TEST_F(InvitePages, InvitationRulesCardOpensTheListAndTheShareCard)
@@ -332,7 +328,7 @@ TEST_F(InvitePages, InvitationRulesCardOpensTheListAndTheShareCard)
     user.account = "demo";
     user.userId = "7";
     user.avatarAddress = "http://127.0.0.1:1/a.png";
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     scriptCardInfo("XB77", 2);
     peer.script("/api/Member/GetStudentCodeUserList",
         ScriptedReply::json(
@@ -345,7 +341,7 @@ TEST_F(InvitePages, InvitationRulesCardOpensTheListAndTheShareCard)
 
     click(rule->numberBtn());
     EXPECT_EQ(clipboardText(), "XB77");
-    TipAlertView::shared().sureTip();
+    alerts().sureTip();
 
     click(rule->bringBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return page->bringView()->isAttached(); }));
@@ -361,7 +357,7 @@ TEST_F(InvitePages, InvitationRulesCardOpensTheListAndTheShareCard)
     EXPECT_EQ(share->codeImg()->image().size(), QSize(120, 120));
     click(share->copyLab());
     EXPECT_EQ(clipboardText(), "XB77") << "the chip copies the number";
-    TipAlertView::shared().sureTip();
+    alerts().sureTip();
     click(share->sureBtn());
     EXPECT_EQ(clipboardText(), "http://share.example.test/#/?studentCode=XB77");
 }

@@ -17,6 +17,7 @@
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
 #include "kit/LoginTextFieldView.h"
+#include "platform/core/Defaults.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
 #include "support/program/ProgramHarness.h"
@@ -33,7 +34,7 @@ protected:
         UserBaseModel user;
         user.account = "demo";
         user.userId = "10001";
-        UserBaseModel::store(user);
+        UserBaseModel::store(Defaults::instance(), user);
         const QJsonObject ok { { "isSucceed", "true" }, { "message", "" } };
         for (const char* path : { "/api/SecretKey/GetDefaultList", "/api/banner/getlist", "/api/LinkUs" })
             peer.script(path, ScriptedReply::json(envelope(true, QJsonArray())));
@@ -53,16 +54,17 @@ protected:
             ScriptedReply::json(
                 envelope(true, QJsonObject { { "items", items }, { "totalCoues", 12 }, { "totalPages", 1 } })));
         ScreenTable& screens = harness.program().screens();
-        screens.invitePage = [this] { return new NewInviteVC(endpoints); };
+        screens.invitePage = [this] { return new NewInviteVC(desktop, endpoints); };
         screens.activePage = [this] { return new ActiveVC(endpoints); };
         screens.studyCard = [](ViewController*) {
             auto* card = new InviteCodeInputView();
             return ScreenTable::StudyCard { card, card->sureBtn(), [card] { return card->text(); } };
         };
         window = new WindowHost();
-        WindowHost::setMainWindow(window);
+        window->markAsMainWindow();
         Program& program = harness.program();
-        home = new HomeVC(HomeServices { program.userSession(), screens, program.toolWindows(), program.options() });
+        home = new HomeVC(
+            desktop, HomeServices { program.userSession(), screens, program.toolWindows(), program.options() });
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));

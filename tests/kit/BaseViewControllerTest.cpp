@@ -4,10 +4,12 @@
 #include "network/FNetworkTool.h"
 #include "network/api/HomeApi.h"
 #include "network/api/UserRecordRefresh.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "support/AccountServerFixture.h"
 #include "support/Envelope.h"
 #include "support/TestEnv.h"
@@ -68,19 +70,19 @@ TEST_F(BaseController, NewControllerHasThePagingDefaultsAndA900By600Root)
 
 TEST_F(BaseController, UserInfoSuccessStoresTheRecord)
 {
-    UserBaseModel::store(storedUser());
+    UserBaseModel::store(Defaults::instance(), storedUser());
     peer.script("/api/Member/getuserinfo",
         ScriptedReply::json(
             envelope(true, QJsonObject { { "account", "alice" }, { "id", 7 }, { "avatar", "http://a" } })));
     BaseViewController vc;
     std::optional<bool> got;
-    UserRecordRefresh::refresh(&vc, [&](bool ok) { got = ok; });
+    UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), &vc, [&](bool ok) { got = ok; });
     ASSERT_TRUE(TestEnv::waitFor([&] { return got.has_value(); }));
     EXPECT_TRUE(*got);
-    ASSERT_TRUE(UserBaseModel::stored().has_value());
-    EXPECT_EQ(UserBaseModel::stored()->account, "alice");
-    EXPECT_EQ(UserBaseModel::stored()->userId, "7");
-    EXPECT_EQ(UserBaseModel::stored()->avatarAddress, "http://a");
+    ASSERT_TRUE(UserBaseModel::stored(Defaults::instance()).has_value());
+    EXPECT_EQ(UserBaseModel::stored(Defaults::instance())->account, "alice");
+    EXPECT_EQ(UserBaseModel::stored(Defaults::instance())->userId, "7");
+    EXPECT_EQ(UserBaseModel::stored(Defaults::instance())->avatarAddress, "http://a");
     ASSERT_EQ(peer.requests().size(), 1);
     EXPECT_EQ(peer.requests()[0].method, "GET");
 }
@@ -101,15 +103,15 @@ TEST_F(BaseController, UserInfoThatBringsNoUserKeepsTheStoredRecord)
     };
     for (const Case& c : cases) {
         TestEnv::resetDefaults();
-        UserBaseModel::store(storedUser());
+        UserBaseModel::store(Defaults::instance(), storedUser());
         peer.clear();
         peer.script("/api/Member/getuserinfo", c.reply);
         BaseViewController vc;
         std::optional<bool> got;
-        UserRecordRefresh::refresh(&vc, [&](bool ok) { got = ok; });
+        UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), &vc, [&](bool ok) { got = ok; });
         ASSERT_TRUE(TestEnv::waitFor([&] { return got.has_value(); })) << c.what;
         EXPECT_FALSE(*got) << c.what;
-        EXPECT_EQ(UserBaseModel::stored(), storedUser()) << c.what;
+        EXPECT_EQ(UserBaseModel::stored(Defaults::instance()), storedUser()) << c.what;
     }
 }
 
@@ -120,13 +122,13 @@ TEST_F(BaseController, RepliesForAReleasedControllerDoNothing)
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray { contact(2, "a") })).after(200));
     int calls = 0;
     auto* vc = new BaseViewController();
-    UserRecordRefresh::refresh(vc, [&](bool) { ++calls; });
-    HomeApi::contactList(vc, [&](bool, const QList<ContactServiceModel>&) { ++calls; });
+    UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), vc, [&](bool) { ++calls; });
+    HomeApi::contactList(FNetworkTool::shared(), vc, [&](bool, const QList<ContactServiceModel>&) { ++calls; });
     ASSERT_TRUE(peer.waitForRequests(2));
     delete vc;
     TestEnv::spin(500);
     EXPECT_EQ(calls, 0);
-    EXPECT_FALSE(UserBaseModel::stored().has_value());
+    EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()).has_value());
 }
 
 TEST_F(BaseController, ContactListKeepsTypeTwoEntriesInReplyOrder)
@@ -137,7 +139,7 @@ TEST_F(BaseController, ContactListKeepsTypeTwoEntriesInReplyOrder)
                 contact(2, "http://x/qr.png") })));
     BaseViewController vc;
     std::optional<QList<ContactServiceModel>> got;
-    HomeApi::contactList(&vc, [&](bool ok, const QList<ContactServiceModel>& entries) {
+    HomeApi::contactList(FNetworkTool::shared(), &vc, [&](bool ok, const QList<ContactServiceModel>& entries) {
         EXPECT_TRUE(ok);
         got = entries;
     });
@@ -161,7 +163,7 @@ TEST_F(BaseController, ContactListWithoutEntriesGivesAnEmptyList)
         BaseViewController vc;
         std::optional<bool> ok;
         int size = -1;
-        HomeApi::contactList(&vc, [&](bool success, const QList<ContactServiceModel>& entries) {
+        HomeApi::contactList(FNetworkTool::shared(), &vc, [&](bool success, const QList<ContactServiceModel>& entries) {
             ok = success;
             size = int(entries.size());
         });
@@ -180,7 +182,7 @@ TEST_F(BaseController, FailedContactListCallsNothing)
         peer.script("/api/LinkUs", reply);
         BaseViewController vc;
         int calls = 0;
-        HomeApi::contactList(&vc, [&](bool, const QList<ContactServiceModel>&) { ++calls; });
+        HomeApi::contactList(FNetworkTool::shared(), &vc, [&](bool, const QList<ContactServiceModel>&) { ++calls; });
         settle(1);
         EXPECT_EQ(calls, 0);
     }

@@ -1,5 +1,6 @@
 #include "kit/LanguagePair.h"
 
+#include "platform/core/Defaults.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
@@ -31,7 +32,7 @@ const QList<LanguageListModel> kTargets = languages({ "简体中文", "中文", 
 
 QString storedName(const QString& key)
 {
-    const std::optional<LanguageListModel> stored = LanguageListModel::stored(key);
+    const std::optional<LanguageListModel> stored = LanguageListModel::stored(Defaults::instance(), key);
     return stored ? stored->name : QString();
 }
 
@@ -59,7 +60,7 @@ protected:
 // no choice signal is sent.
 TEST_F(LanguagePairTest, FillsEachSideAndRestoresItsKeptLanguage)
 {
-    LanguageListModel::store(kSourceKey, language("日语"));
+    LanguageListModel::store(Defaults::instance(), kSourceKey, language("日语"));
     LanguagePair popUps = pair();
     int sourceSignals = 0;
     QObject::connect(&sourceBtn, &QComboBox::activated, [&] { ++sourceSignals; });
@@ -76,7 +77,7 @@ TEST_F(LanguagePairTest, FillsEachSideAndRestoresItsKeptLanguage)
     EXPECT_EQ(targetBtn.currentText(), "简体中文");
     EXPECT_EQ(sourceBtn.currentText(), "日语");
     // A fill keeps nothing: only a choice does.
-    EXPECT_FALSE(LanguageListModel::stored(kTargetKey).has_value());
+    EXPECT_FALSE(LanguageListModel::stored(Defaults::instance(), kTargetKey).has_value());
 
     // A second fill (a new list) restores the same choice, not the old index.
     const QList<LanguageListModel> reordered = languages({ "日语", "英语（美国）" });
@@ -105,7 +106,7 @@ TEST_F(LanguagePairTest, AKeptLanguageNoLongerOfferedFollowsTheSideRule)
     };
     for (const Case& c : cases) {
         TestEnv::resetDefaults();
-        LanguageListModel::store(kSourceKey, language("火星文"));
+        LanguageListModel::store(Defaults::instance(), kSourceKey, language("火星文"));
         LanguagePair popUps = pair(c.missing, c.fallbacks);
         EXPECT_EQ(popUps.fill(LanguagePair::source, kSources), c.expected) << c.what;
         EXPECT_EQ(sourceBtn.currentIndex(), c.expected) << c.what;
@@ -115,7 +116,7 @@ TEST_F(LanguagePairTest, AKeptLanguageNoLongerOfferedFollowsTheSideRule)
 
 TEST_F(LanguagePairTest, AnEmptyListSelectsNothingAndKeepsTheEarlierChoice)
 {
-    LanguageListModel::store(kTargetKey, language("英语"));
+    LanguageListModel::store(Defaults::instance(), kTargetKey, language("英语"));
     LanguagePair popUps = pair(LanguagePopUp::Missing::selectFirst, {}, { "中文" });
     targetBtn.addItem("旧的");
     EXPECT_EQ(popUps.fill(LanguagePair::target, {}), -1);
@@ -134,7 +135,7 @@ TEST_F(LanguagePairTest, AChoiceIsKeptUnderItsSideKey)
     targetBtn.setCurrentIndex(3);
     EXPECT_EQ(popUps.choose(LanguagePair::target, kTargets), 3);
     EXPECT_EQ(storedName(kTargetKey), "日语");
-    EXPECT_FALSE(LanguageListModel::stored(kSourceKey).has_value());
+    EXPECT_FALSE(LanguageListModel::stored(Defaults::instance(), kSourceKey).has_value());
 
     // The next filling restores it.
     targetBtn.clear();
@@ -145,12 +146,12 @@ TEST_F(LanguagePairTest, AChoiceIsKeptUnderItsSideKey)
     // The pop-up shows more than the list holds (a list that shrank).
     sourceBtn.setCurrentIndex(3);
     EXPECT_EQ(popUps.choose(LanguagePair::source, kSources.mid(0, 2)), -1);
-    EXPECT_FALSE(LanguageListModel::stored(kSourceKey).has_value());
+    EXPECT_FALSE(LanguageListModel::stored(Defaults::instance(), kSourceKey).has_value());
 
     LanguagePair unkept(&sourceBtn, &targetBtn);
     unkept.setRules(LanguagePair::source, { QString(), QStringLiteral("英语") });
     EXPECT_EQ(unkept.fill(LanguagePair::source, kSources), 1);
     sourceBtn.setCurrentIndex(2);
     EXPECT_EQ(unkept.choose(LanguagePair::source, kSources), 2);
-    EXPECT_FALSE(LanguageListModel::stored(kSourceKey).has_value());
+    EXPECT_FALSE(LanguageListModel::stored(Defaults::instance(), kSourceKey).has_value());
 }

@@ -1,5 +1,6 @@
 #include "kit/LanguagePopUp.h"
 
+#include "platform/core/Defaults.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
@@ -50,7 +51,7 @@ TEST_F(LanguagePopUpTest, SelectsTheStoredLanguageOrElseTheDefaultAsTheCallerAsk
     for (const Case& c : cases) {
         TestEnv::resetDefaults();
         if (c.stored)
-            LanguageListModel::store(kKey, language(*c.stored));
+            LanguageListModel::store(Defaults::instance(), kKey, language(*c.stored));
         QComboBox button;
         button.addItem(QStringLiteral("旧的"));
         EXPECT_EQ(LanguagePopUp::fill(&button, kLanguages, kKey, c.defaultTitle, c.missing), c.expected) << c.what;
@@ -63,7 +64,7 @@ TEST_F(LanguagePopUpTest, SelectsTheStoredLanguageOrElseTheDefaultAsTheCallerAsk
 
 TEST_F(LanguagePopUpTest, AnEmptyKeyIgnoresWhatIsStored)
 {
-    LanguageListModel::store(kKey, language(QStringLiteral("日文")));
+    LanguageListModel::store(Defaults::instance(), kKey, language(QStringLiteral("日文")));
     QComboBox button;
     EXPECT_EQ(LanguagePopUp::fill(&button, kLanguages, QString(), QStringLiteral("英文")), 1);
 }
@@ -91,5 +92,5 @@ TEST_F(LanguagePopUpTest, FillingEmitsNoSignal)
     QObject::connect(&button, &QComboBox::currentTextChanged, [&] { ++emitted; });
     LanguagePopUp::fill(&button, kLanguages, kKey, QStringLiteral("中文"));
     EXPECT_EQ(emitted, 0);
-    EXPECT_FALSE(LanguageListModel::stored(kKey));
+    EXPECT_FALSE(LanguageListModel::stored(Defaults::instance(), kKey));
 }

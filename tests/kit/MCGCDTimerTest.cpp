@@ -14,9 +14,10 @@ protected:
     }
     void TearDown() override
     {
-        MCGCDTimer::shared().cancelAll();
+        timers.cancelAll();
         Log::setCapture({});
     }
+    MCGCDTimer timers;
     QStringList lines;
 };
 
@@ -25,7 +26,7 @@ TEST_F(MCGCDTimerTest, FirstFireComesOneIntervalAfterScheduling)
     QElapsedTimer clock;
     clock.start();
     QList<qint64> fires;
-    MCGCDTimer::shared().schedule(QStringLiteral("t_interval"), 0.2, true, [&] { fires << clock.elapsed(); });
+    timers.schedule(QStringLiteral("t_interval"), 0.2, true, [&] { fires << clock.elapsed(); });
     TestEnv::spin(50);
     EXPECT_TRUE(fires.isEmpty());
     ASSERT_TRUE(TestEnv::waitFor([&] { return fires.size() >= 2; }, 2000));
@@ -37,8 +38,8 @@ TEST_F(MCGCDTimerTest, ScheduleUnderARunningNameIsIgnored)
 {
     int first = 0;
     int second = 0;
-    MCGCDTimer::shared().schedule(QStringLiteral("GCDTimer_timeCut"), 0.05, true, [&] { ++first; });
-    MCGCDTimer::shared().schedule(QStringLiteral("GCDTimer_timeCut"), 0.01, true, [&] { ++second; });
+    timers.schedule(QStringLiteral("GCDTimer_timeCut"), 0.05, true, [&] { ++first; });
+    timers.schedule(QStringLiteral("GCDTimer_timeCut"), 0.01, true, [&] { ++second; });
     ASSERT_TRUE(TestEnv::waitFor([&] { return first >= 3; }, 2000));
     EXPECT_EQ(second, 0);
 }
@@ -46,28 +47,28 @@ TEST_F(MCGCDTimerTest, ScheduleUnderARunningNameIsIgnored)
 TEST_F(MCGCDTimerTest, CancelStopsForgetsAndLogsOnlyWhenSomethingRan)
 {
     int fired = 0;
-    MCGCDTimer::shared().cancel(QStringLiteral("GCDTimer_refreshToken"));
+    timers.cancel(QStringLiteral("GCDTimer_refreshToken"));
     EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("定时器取消")));
 
-    MCGCDTimer::shared().schedule(QStringLiteral("clock"), 0.05, true, [&] { ++fired; });
-    EXPECT_TRUE(MCGCDTimer::shared().isScheduled(QStringLiteral("clock")));
-    MCGCDTimer::shared().cancel(QStringLiteral("clock"));
-    EXPECT_FALSE(MCGCDTimer::shared().isScheduled(QStringLiteral("clock")));
+    timers.schedule(QStringLiteral("clock"), 0.05, true, [&] { ++fired; });
+    EXPECT_TRUE(timers.isScheduled(QStringLiteral("clock")));
+    timers.cancel(QStringLiteral("clock"));
+    EXPECT_FALSE(timers.isScheduled(QStringLiteral("clock")));
     EXPECT_TRUE(lines.contains(QStringLiteral("定时器取消clock")));
     TestEnv::spin(150);
     EXPECT_EQ(fired, 0);
 
     // The name can be used again.
-    MCGCDTimer::shared().schedule(QStringLiteral("clock"), 0.05, true, [&] { ++fired; });
+    timers.schedule(QStringLiteral("clock"), 0.05, true, [&] { ++fired; });
     EXPECT_TRUE(TestEnv::waitFor([&] { return fired > 0; }, 1000));
 }
 
 TEST_F(MCGCDTimerTest, NonRepeatingTimerFiresOnceThenLeaves)
 {
     int fired = 0;
-    MCGCDTimer::shared().schedule(QStringLiteral("once"), 0.05, false, [&] { ++fired; });
+    timers.schedule(QStringLiteral("once"), 0.05, false, [&] { ++fired; });
     ASSERT_TRUE(TestEnv::waitFor([&] { return fired == 1; }, 1000));
-    EXPECT_FALSE(MCGCDTimer::shared().isScheduled(QStringLiteral("once")));
+    EXPECT_FALSE(timers.isScheduled(QStringLiteral("once")));
     EXPECT_TRUE(lines.contains(QStringLiteral("定时器取消once")));
     TestEnv::spin(150);
     EXPECT_EQ(fired, 1);
@@ -76,30 +77,30 @@ TEST_F(MCGCDTimerTest, NonRepeatingTimerFiresOnceThenLeaves)
 TEST_F(MCGCDTimerTest, CancelAllStopsEveryTimer)
 {
     int fired = 0;
-    MCGCDTimer::shared().schedule(QStringLiteral("a"), 0.05, true, [&] { ++fired; });
-    MCGCDTimer::shared().schedule(QStringLiteral("b"), 0.05, true, [&] { ++fired; });
-    MCGCDTimer::shared().cancelAll();
-    EXPECT_TRUE(MCGCDTimer::shared().names().isEmpty());
+    timers.schedule(QStringLiteral("a"), 0.05, true, [&] { ++fired; });
+    timers.schedule(QStringLiteral("b"), 0.05, true, [&] { ++fired; });
+    timers.cancelAll();
+    EXPECT_TRUE(timers.names().isEmpty());
     TestEnv::spin(150);
     EXPECT_EQ(fired, 0);
 }
 
 TEST_F(MCGCDTimerTest, RefusesEmptyNameAndNonPositiveInterval)
 {
-    MCGCDTimer::shared().schedule(QString(), 1, true, [] {});
-    MCGCDTimer::shared().schedule(QStringLiteral("zero"), 0, true, [] {});
-    MCGCDTimer::shared().schedule(QStringLiteral("negative"), -1, true, [] {});
-    EXPECT_TRUE(MCGCDTimer::shared().names().isEmpty());
+    timers.schedule(QString(), 1, true, [] {});
+    timers.schedule(QStringLiteral("zero"), 0, true, [] {});
+    timers.schedule(QStringLiteral("negative"), -1, true, [] {});
+    EXPECT_TRUE(timers.names().isEmpty());
 }
 
 TEST_F(MCGCDTimerTest, TimerEndsWithItsContext)
 {
     int fired = 0;
     auto* context = new QObject();
-    MCGCDTimer::shared().schedule(
+    timers.schedule(
         QStringLiteral("ctx"), 0.05, true, [&] { ++fired; }, context);
     delete context;
-    EXPECT_FALSE(MCGCDTimer::shared().isScheduled(QStringLiteral("ctx")));
+    EXPECT_FALSE(timers.isScheduled(QStringLiteral("ctx")));
     TestEnv::spin(150);
     EXPECT_EQ(fired, 0);
 }

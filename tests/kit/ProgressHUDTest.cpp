@@ -279,7 +279,7 @@ TEST_F(ProgressHUDTest, WithoutAContainerTheActiveWindowHoldsTheHud)
     WindowHost tool;
     tool.resize(900, 200);
     QPointer<WindowHost> previous = WindowHost::mainWindow();
-    WindowHost::setMainWindow(&main);
+    main.markAsMainWindow();
     hud->containerView = nullptr;
     main.show();
     tool.show();
@@ -301,7 +301,9 @@ TEST_F(ProgressHUDTest, WithoutAContainerTheActiveWindowHoldsTheHud)
     hud->show(QStringLiteral("登录中..."));
     EXPECT_EQ(hud->parentWidget(), &main);
     hud->hide(false);
-    WindowHost::setMainWindow(previous);
+    main.markAsMainWindow(false);
+    if (previous)
+        previous->markAsMainWindow();
 }
 
 TEST_F(ProgressHUDTest, DismissibleHudHidesOnClick)
@@ -331,4 +333,69 @@ TEST_F(ProgressHUDTest, WithoutAContainerNothingIsShown)
         GTEST_SKIP() << "a main window exists in this process";
     hud->show(QStringLiteral("x"));
     EXPECT_FALSE(hud->isShowing());
+}
+
+// Each window has its own HUD, found from any view in it: two windows show
+// their notices at once, and a window's HUD goes with the window, shown or
+// hidden.
+TEST(ProgressHUDOfAWindow, EachWindowHasItsOwnHudThatGoesWithIt)
+{
+    auto* first = new QWidget();
+    first->resize(600, 300);
+    auto* inner = new QWidget(first);
+    auto* second = new QWidget();
+    second->resize(500, 200);
+    first->show();
+    second->show();
+
+    ProgressHUD& firstHud = ProgressHUD::over(*inner);
+    EXPECT_EQ(&ProgressHUD::over(*first), &firstHud);
+    ProgressHUD& secondHud = ProgressHUD::over(*second);
+    ASSERT_NE(&secondHud, &firstHud);
+
+    firstHud.showNotice(QStringLiteral("复制成功"));
+    secondHud.show(QStringLiteral("登录中..."));
+    EXPECT_EQ(firstHud.parentWidget(), first);
+    EXPECT_EQ(firstHud.geometry(), first->rect());
+    EXPECT_EQ(secondHud.parentWidget(), second);
+    EXPECT_EQ(firstHud.status(), QStringLiteral("复制成功"));
+    EXPECT_EQ(secondHud.status(), QStringLiteral("登录中..."));
+
+    // Hidden, the HUD is off the window but still the window's.
+    secondHud.hide(false);
+    EXPECT_EQ(secondHud.parentWidget(), nullptr);
+    EXPECT_EQ(&ProgressHUD::over(*second), &secondHud);
+
+    QPointer<ProgressHUD> shown(&firstHud);
+    QPointer<ProgressHUD> hidden(&secondHud);
+    delete first;
+    delete second;
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(hidden.isNull());
+}
+
+// A call that names no window goes over the window the user is acting in,
+// else over the window it was handed.
+TEST(ProgressHUDOfAWindow, InFrontIsTheActiveWindowElseTheOneHanded)
+{
+    WindowHost main;
+    main.resize(1000, 500);
+    WindowHost tool;
+    tool.resize(900, 200);
+    main.show();
+    tool.show();
+    tool.activateWindow();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &tool; }, 2000));
+    EXPECT_EQ(ProgressHUD::inFront(&main), &ProgressHUD::over(tool));
+
+    tool.showMinimized();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return tool.isMinimized(); }, 2000));
+    EXPECT_EQ(ProgressHUD::inFront(&main), &ProgressHUD::over(main));
+    tool.hide();
+    QWidget plain;
+    plain.show();
+    plain.activateWindow();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &plain; }, 2000));
+    EXPECT_EQ(ProgressHUD::inFront(&main), &ProgressHUD::over(main));
+    EXPECT_EQ(ProgressHUD::inFront(nullptr), nullptr);
 }

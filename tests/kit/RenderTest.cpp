@@ -108,8 +108,8 @@ TEST(Render, AlertCardBoxAndButton)
     auto* screen = new QWidget(window.get());
     screen->setGeometry(window->rect());
     screen->show();
-    TipAlertView::shared().showMessage(screen, QStringLiteral("请输入手机号"), QStringLiteral("确定"));
-    HomeTipNoView* card = TipAlertView::shared().tipView();
+    TipAlertView::of(*window).showMessage(screen, QStringLiteral("请输入手机号"), QStringLiteral("确定"));
+    HomeTipNoView* card = TipAlertView::of(*window).tipView();
     settle(card);
     const QImage image = grabAndSave(window.get(), QStringLiteral("kit-alert.png"));
 
@@ -130,7 +130,7 @@ TEST(Render, AlertCardBoxAndButton)
         image, [](QColor c) { return c.red() > 200 && c.blue() < 120; }, box);
     EXPECT_NEAR(icon.width(), 36, 2);
     EXPECT_NEAR(icon.center().y(), box.center().y() - 40, 2);
-    TipAlertView::shared().sureTip();
+    TipAlertView::of(*window).sureTip();
 }
 
 TEST(Render, TipBoxIsCentred)
@@ -139,8 +139,8 @@ TEST(Render, TipBoxIsCentred)
     auto* screen = new QWidget(window.get());
     screen->setGeometry(window->rect());
     screen->show();
-    TipTool::shared().showTip(screen, QStringLiteral("复制成功"));
-    settle(TipTool::shared().tipView());
+    TipTool::of(*window).showTip(screen, QStringLiteral("复制成功"));
+    settle(TipTool::of(*window).tipView());
     const QImage image = grabAndSave(window.get(), QStringLiteral("kit-tip.png"));
     const QRect box = boxOf(image, [](QColor c) { return c.red() < 20; });
     EXPECT_EQ(box, QRect(235, 180, 130, 40));
@@ -149,5 +149,5 @@ TEST(Render, TipBoxIsCentred)
     EXPECT_FALSE(text.isNull());
     EXPECT_NEAR(text.center().x(), box.center().x(), 3);
     EXPECT_NEAR(text.center().y(), box.center().y(), 3);
-    TipTool::shared().tipView()->removeFromSuperview();
+    TipTool::of(*window).tipView()->removeFromSuperview();
 }

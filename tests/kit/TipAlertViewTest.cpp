@@ -23,8 +23,8 @@ protected:
     }
     void TearDown() override
     {
-        TipAlertView::shared().sureTip();
-        TipAlertView::shared().sureTip1();
+        TipAlertView::of(*window).sureTip();
+        TipAlertView::of(*window).sureTip1();
         delete window;
     }
     static void settle(QWidget* w)
@@ -42,8 +42,8 @@ protected:
 
 TEST_F(TipAlertViewTest, CardCoversTheScreensParentWithTheBoxCentred)
 {
-    TipAlertView::shared().showMessage(screen, QStringLiteral("请输入手机号"), QStringLiteral("确定"));
-    HomeTipNoView* card = TipAlertView::shared().tipView();
+    TipAlertView::of(*window).showMessage(screen, QStringLiteral("请输入手机号"), QStringLiteral("确定"));
+    HomeTipNoView* card = TipAlertView::of(*window).tipView();
     settle(card);
     EXPECT_EQ(card->parentWidget(), window);
     EXPECT_EQ(card->geometry(), window->rect());
@@ -60,10 +60,10 @@ TEST_F(TipAlertViewTest, CardCoversTheScreensParentWithTheBoxCentred)
 
 TEST_F(TipAlertViewTest, TwoMessagesLeaveOneCardAndOneClickClosesIt)
 {
-    TipAlertView::shared().showMessage(screen, QStringLiteral("first"));
-    TipAlertView::shared().showMessage(QStringLiteral("两次密码不一致"), screen);
+    TipAlertView::of(*window).showMessage(screen, QStringLiteral("first"));
+    TipAlertView::of(*window).showMessage(QStringLiteral("两次密码不一致"), screen);
     EXPECT_EQ(window->findChildren<HomeTipNoView*>().size(), 1);
-    HomeTipNoView* card = TipAlertView::shared().tipView();
+    HomeTipNoView* card = TipAlertView::of(*window).tipView();
     settle(card);
     EXPECT_EQ(card->tipLab()->text(), QStringLiteral("两次密码不一致"));
     EXPECT_EQ(ClickRecognizer::countOn(card->sureBtn()), 1);
@@ -72,7 +72,7 @@ TEST_F(TipAlertViewTest, TwoMessagesLeaveOneCardAndOneClickClosesIt)
     EXPECT_EQ(screen->presses, 0);
 
     // Shown again with new texts, still one recogniser.
-    TipAlertView::shared().showMessage(screen, QStringLiteral("复制成功"));
+    TipAlertView::of(*window).showMessage(screen, QStringLiteral("复制成功"));
     settle(card);
     EXPECT_EQ(ClickRecognizer::countOn(card->sureBtn()), 1);
     EXPECT_EQ(card->tipLab()->text(), QStringLiteral("复制成功"));
@@ -82,8 +82,8 @@ TEST_F(TipAlertViewTest, TwoMessagesLeaveOneCardAndOneClickClosesIt)
 
 TEST_F(TipAlertViewTest, ClicksInsideTheBoxDoNothingOutsideCloseTheCard)
 {
-    TipAlertView::shared().showMessage(screen, QStringLiteral("x"));
-    HomeTipNoView* card = TipAlertView::shared().tipView();
+    TipAlertView::of(*window).showMessage(screen, QStringLiteral("x"));
+    HomeTipNoView* card = TipAlertView::of(*window).tipView();
     settle(card);
     const QRect box = card->bgView()->geometry();
     KitTest::click(window, box.topLeft() + QPoint(100, 100)); // inside, away from icon and button
@@ -92,7 +92,7 @@ TEST_F(TipAlertViewTest, ClicksInsideTheBoxDoNothingOutsideCloseTheCard)
     EXPECT_FALSE(card->isAttached());
     EXPECT_EQ(screen->presses, 0);
 
-    TipAlertView::shared().showMessage(screen, QStringLiteral("x"));
+    TipAlertView::of(*window).showMessage(screen, QStringLiteral("x"));
     settle(card);
     KitTest::clickCenter(card->closeImg());
     EXPECT_FALSE(card->isAttached());
@@ -103,28 +103,31 @@ TEST_F(TipAlertViewTest, AViewWithoutParentHostsTheCardItself)
     QWidget lonely;
     lonely.resize(500, 400);
     lonely.show();
-    TipAlertView::shared().showMessage(&lonely, QStringLiteral("x"));
-    EXPECT_EQ(TipAlertView::shared().tipView()->parentWidget(), &lonely);
-    EXPECT_EQ(TipAlertView::shared().tipView()->geometry(), lonely.rect());
-    TipAlertView::shared().sureTip();
+    TipAlertView& alerts = TipAlertView::of(lonely);
+    alerts.showMessage(&lonely, QStringLiteral("x"));
+    EXPECT_EQ(alerts.tipView()->parentWidget(), &lonely);
+    EXPECT_EQ(alerts.tipView()->geometry(), lonely.rect());
+    alerts.sureTip();
 }
 
 TEST_F(TipAlertViewTest, CardDestroyedWithItsHostIsMadeAgain)
 {
-    auto* other = new QWidget();
+    auto* other = new QWidget(window);
     auto* child = new QWidget(other);
-    TipAlertView::shared().showMessage(child, QStringLiteral("x"));
+    TipAlertView::of(*window).showMessage(child, QStringLiteral("x"));
+    QPointer<HomeTipNoView> first = TipAlertView::of(*window).tipView();
     delete other;
-    TipAlertView::shared().showMessage(screen, QStringLiteral("again"));
-    HomeTipNoView* card = TipAlertView::shared().tipView();
+    EXPECT_TRUE(first.isNull());
+    TipAlertView::of(*window).showMessage(screen, QStringLiteral("again"));
+    HomeTipNoView* card = TipAlertView::of(*window).tipView();
     EXPECT_EQ(card->parentWidget(), window);
     EXPECT_EQ(ClickRecognizer::countOn(card->sureBtn()), 1);
 }
 
 TEST_F(TipAlertViewTest, SuccessCardClosesOnlyByItsButton)
 {
-    TipAlertView::shared().showSuccess(screen, QStringLiteral("导出成功"), QStringLiteral("确定"));
-    CustomSuccessTipView* card = TipAlertView::shared().suceessView();
+    TipAlertView::of(*window).showSuccess(screen, QStringLiteral("导出成功"), QStringLiteral("确定"));
+    CustomSuccessTipView* card = TipAlertView::of(*window).suceessView();
     settle(card);
     EXPECT_EQ(card->bgView()->size(), QSize(300, 200));
     EXPECT_EQ(card->bgImg()->geometry(), QRect(120, 40, 60, 60));
@@ -140,20 +143,20 @@ TEST_F(TipAlertViewTest, SuccessCardClosesOnlyByItsButton)
 
 TEST_F(TipAlertViewTest, MessageAndSuccessCardsAreIndependent)
 {
-    TipAlertView::shared().showMessage(screen, QStringLiteral("a"));
-    TipAlertView::shared().showSuccess(screen, QStringLiteral("b"));
-    EXPECT_TRUE(TipAlertView::shared().tipView()->isAttached());
-    EXPECT_TRUE(TipAlertView::shared().suceessView()->isAttached());
+    TipAlertView::of(*window).showMessage(screen, QStringLiteral("a"));
+    TipAlertView::of(*window).showSuccess(screen, QStringLiteral("b"));
+    EXPECT_TRUE(TipAlertView::of(*window).tipView()->isAttached());
+    EXPECT_TRUE(TipAlertView::of(*window).suceessView()->isAttached());
     // The later one lies on top.
     const QList<QObject*> children = window->children();
-    EXPECT_GT(
-        children.indexOf(TipAlertView::shared().suceessView()), children.indexOf(TipAlertView::shared().tipView()));
+    EXPECT_GT(children.indexOf(TipAlertView::of(*window).suceessView()),
+        children.indexOf(TipAlertView::of(*window).tipView()));
 }
 
 TEST_F(TipAlertViewTest, SuccessCardPathLiesBetweenTheMessageAndTheButton)
 {
-    TipAlertView::shared().showSuccess(screen, QStringLiteral("导出成功"));
-    CustomSuccessTipView* card = TipAlertView::shared().suceessView();
+    TipAlertView::of(*window).showSuccess(screen, QStringLiteral("导出成功"));
+    CustomSuccessTipView* card = TipAlertView::of(*window).suceessView();
     card->showPath(QStringLiteral("路径：/home/user/Desktop/picture.png"));
     settle(window);
     ASSERT_TRUE(card->tip1Lab()->isVisible());
@@ -188,8 +191,8 @@ TEST_F(TipAlertViewTest, SuccessCardShowsTheWholeSavedPath)
             QStringLiteral("路径：file:///tmp/") + QStringLiteral("x").repeated(60) + QStringLiteral(".png"), false },
         { "deep folders", QStringLiteral("路径：file://") + deep + name, true },
     };
-    TipAlertView::shared().showSuccess(screen, QStringLiteral("保存成功"));
-    CustomSuccessTipView* card = TipAlertView::shared().suceessView();
+    TipAlertView::of(*window).showSuccess(screen, QStringLiteral("保存成功"));
+    CustomSuccessTipView* card = TipAlertView::of(*window).suceessView();
     for (const Case& c : cases) {
         card->showPath(c.path);
         settle(window);
@@ -220,4 +223,38 @@ TEST_F(TipAlertViewTest, SuccessCardShowsTheWholeSavedPath)
     settle(window);
     EXPECT_TRUE(window->grab().toImage().save(
         QDir(TestEnv::outputDir()).filePath(QStringLiteral("kit-success-card-path.png"))));
+}
+
+// The cards belong to the window the view lies in: another window has cards
+// of its own, and a window's cards go with the window, on it or taken off.
+TEST_F(TipAlertViewTest, EachWindowHasItsOwnCardsThatGoWithIt)
+{
+    auto* other = new QWidget();
+    other->resize(500, 400);
+    auto* otherScreen = new QWidget(other);
+    otherScreen->setGeometry(other->rect());
+    other->show();
+
+    TipAlertView& here = TipAlertView::of(*screen);
+    TipAlertView& there = TipAlertView::of(*otherScreen);
+    ASSERT_NE(&here, &there);
+    EXPECT_EQ(&TipAlertView::of(*window), &here);
+
+    here.showMessage(screen, QStringLiteral("a"));
+    there.showMessage(otherScreen, QStringLiteral("b"));
+    there.showSuccess(otherScreen, QStringLiteral("导出成功"));
+    EXPECT_EQ(here.tipView()->parentWidget(), window);
+    EXPECT_EQ(there.tipView()->parentWidget(), other);
+    EXPECT_EQ(here.tipView()->tipLab()->text(), QStringLiteral("a"));
+
+    QPointer<HomeTipNoView> onIt = there.tipView();
+    QPointer<CustomSuccessTipView> takenOff = there.suceessView();
+    there.sureTip1();
+    EXPECT_FALSE(takenOff->isAttached());
+    QPointer<TipAlertView> presenter(&there);
+    delete other;
+    EXPECT_TRUE(presenter.isNull());
+    EXPECT_TRUE(onIt.isNull());
+    EXPECT_TRUE(takenOff.isNull());
+    EXPECT_TRUE(here.tipView()->isAttached());
 }

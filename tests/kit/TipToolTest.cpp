@@ -23,7 +23,7 @@ protected:
     }
     void TearDown() override
     {
-        TipTool::shared().tipView()->removeFromSuperview();
+        TipTool::of(*window).tipView()->removeFromSuperview();
         delete window;
     }
     QWidget* window = nullptr;
@@ -34,8 +34,8 @@ TEST_F(TipToolTest, TipLiesOnTheViewItselfAndRemovesItselfAfterOneSecond)
 {
     QElapsedTimer clock;
     clock.start();
-    TipTool::shared().showTip(screen, QStringLiteral("绑定成功"));
-    CustomTipView* tip = TipTool::shared().tipView();
+    TipTool::of(*window).showTip(screen, QStringLiteral("绑定成功"));
+    CustomTipView* tip = TipTool::of(*window).tipView();
     EXPECT_EQ(tip->parentWidget(), screen);
     EXPECT_EQ(tip->geometry(), screen->rect());
     EXPECT_EQ(tip->tipLab()->text(), QStringLiteral("绑定成功"));
@@ -47,12 +47,12 @@ TEST_F(TipToolTest, TipLiesOnTheViewItselfAndRemovesItselfAfterOneSecond)
 
 TEST_F(TipToolTest, SecondTipGetsItsOwnFullSecond)
 {
-    TipTool::shared().showTip(screen, QStringLiteral("one"));
+    TipTool::of(*window).showTip(screen, QStringLiteral("one"));
     TestEnv::spin(600);
     QElapsedTimer clock;
     clock.start();
-    TipTool::shared().showTip(screen, QStringLiteral("two"));
-    CustomTipView* tip = TipTool::shared().tipView();
+    TipTool::of(*window).showTip(screen, QStringLiteral("two"));
+    CustomTipView* tip = TipTool::of(*window).tipView();
     TestEnv::spin(700); // past the first tip's second
     EXPECT_TRUE(tip->isAttached());
     EXPECT_EQ(tip->tipLab()->text(), QStringLiteral("two"));
@@ -65,16 +65,16 @@ TEST_F(TipToolTest, TipMovesToAnotherView)
     auto* other = new QWidget(window);
     other->setGeometry(0, 0, 300, 200);
     other->show();
-    TipTool::shared().showTip(screen, QStringLiteral("a"));
-    TipTool::shared().showTip(other, QStringLiteral("b"));
-    EXPECT_EQ(TipTool::shared().tipView()->parentWidget(), other);
+    TipTool::of(*window).showTip(screen, QStringLiteral("a"));
+    TipTool::of(*window).showTip(other, QStringLiteral("b"));
+    EXPECT_EQ(TipTool::of(*window).tipView()->parentWidget(), other);
     EXPECT_EQ(screen->findChildren<CustomTipView*>().size(), 0);
 }
 
 TEST_F(TipToolTest, TipBoxLayout)
 {
-    TipTool::shared().showTip(screen, QStringLiteral("提示"));
-    CustomTipView* tip = TipTool::shared().tipView();
+    TipTool::of(*window).showTip(screen, QStringLiteral("提示"));
+    CustomTipView* tip = TipTool::of(*window).tipView();
     tip->layout()->activate();
     EXPECT_EQ(tip->bgView()->geometry(), QRect(235, 180, 130, 40));
     EXPECT_EQ(tip->tipLab()->width(), 130);
@@ -110,4 +110,18 @@ TEST(ContactTipViewTest, DimAreaCloseIconAndButtonCloseTheCard)
     attach();
     KitTest::clickCenter(card.sureBtn());
     EXPECT_FALSE(card.isAttached());
+}
+
+TEST_F(TipToolTest, EachWindowHasItsOwnTip)
+{
+    auto* other = new QWidget();
+    other->resize(400, 300);
+    other->show();
+    TipTool::of(*screen).showTip(screen, QStringLiteral("a"));
+    TipTool::of(*other).showTip(other, QStringLiteral("b"));
+    EXPECT_TRUE(TipTool::of(*window).tipView()->isAttached());
+    EXPECT_EQ(TipTool::of(*other).tipView()->parentWidget(), other);
+    QPointer<CustomTipView> tip = TipTool::of(*other).tipView();
+    delete other;
+    EXPECT_TRUE(tip.isNull());
 }

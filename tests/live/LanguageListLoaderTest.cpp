@@ -2,6 +2,7 @@
 
 #include "LiveFixture.h"
 #include "network/FResponseStatus.h"
+#include "support/ShownHud.h"
 
 #include <QElapsedTimer>
 #include <memory>
@@ -22,7 +23,7 @@ protected:
     void TearDown() override
     {
         delete window.data();
-        ProgressHUD::shared().hide(false);
+        ShownHud::hideAll();
         AccountServerFixture::TearDown();
         TestEnv::spin(50);
     }

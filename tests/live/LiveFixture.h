@@ -3,23 +3,30 @@
 #include "app/PXGlobalOptionManager.h"
 #include "kit/LoadingView.h"
 #include "kit/ProgressHUD.h"
+#include "live/LiveServices.h"
 #include "live/LiveStartChecks.h"
 #include "live/OptionPopUpButton.h"
 #include "live/PXTranslatePagerVC.h"
 #include "live/TranslateOptionView.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateCell.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/WindowHost.h"
 #include "records/LanguageListModel.h"
 #include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "speech/LiveFakes.h"
+#include "speech/audio/PXRecorderManager.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
 #include "support/AccountServerFixture.h"
 #include "support/ScriptedHttpPeer.h"
+#include "support/ShownHud.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +81,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
-        PXGlobalOptionManager::shared().reset();
+        globalOptions().reset();
         signInUser(QStringLiteral("u7"));
         ASSERT_TRUE(dir.isValid());
         LiveSession::Parts parts;
@@ -92,25 +99,23 @@ protected:
         parts.translator = std::make_shared<LiveFakes::Translator>();
         // The computer's own sound can be captured unless a test says not.
         parts.systemSoundCheck = [] { return QString(); };
-        LiveSession::shared().setParts(parts);
+        liveSession().setParts(parts);
         mainWindow = new WindowHost();
-        WindowHost::setMainWindow(mainWindow);
+        mainWindow->markAsMainWindow();
         mainWindow->resize(600, 400);
     }
 
     void TearDown() override
     {
-        LiveSession::shared().stop();
-        LiveSession::shared().setAnswerTimeout(LiveSession::kDefaultAnswerTimeoutMs);
+        liveSession().stop();
+        liveSession().setAnswerTimeout(LiveSession::kDefaultAnswerTimeoutMs);
         QFile::remove(SavedSessionStore::rootFolder());
         delete window.data();
         delete mainWindow.data();
-        WindowHost::setMainWindow(nullptr);
-        PXGlobalOptionManager::shared().reset();
-        PXTranslatePagerVC::setLiveShare({});
-        LiveSession::shared().setParts({});
+        globalOptions().reset();
+        liveSession().setParts({});
         AccountServerFixture::TearDown();
-        ProgressHUD::shared().hide(false);
+        ShownHud::hideAll();
         TestEnv::spin(50);
     }
 
@@ -120,7 +125,7 @@ protected:
         window = new WindowHost();
         window->setStyleMask(15);
         window->setBackgroundColor(QColor(0x1D, 0x1E, 0x1F, int(0.7 * 255)));
-        vc = new PXTranslatePagerVC();
+        vc = new PXTranslatePagerVC(services(), program().screens(), pagerHooks);
         window->setContentController(vc);
         window->resize(900, 200);
         window->show();
@@ -134,13 +139,13 @@ protected:
 
     // One of the session's parts replaced (the share, the sound check, the
     // speaker).
-    static void changeParts(const std::function<void(LiveSession::Parts&)>& change)
+    void changeParts(const std::function<void(LiveSession::Parts&)>& change)
     {
-        LiveSession::Parts parts = LiveSession::shared().parts();
+        LiveSession::Parts parts = liveSession().parts();
         change(parts);
-        LiveSession::shared().setParts(parts);
+        liveSession().setParts(parts);
     }
-    static void setSystemSoundCheck(std::function<QString()> check)
+    void setSystemSoundCheck(std::function<QString()> check)
     {
         changeParts([&](LiveSession::Parts& parts) { parts.systemSoundCheck = std::move(check); });
     }
@@ -151,7 +156,7 @@ protected:
     {
         LiveSessionConfig config;
         config.micRelay = true;
-        ASSERT_TRUE(LiveSession::shared().start(config, &elsewhere));
+        ASSERT_TRUE(liveSession().start(config, &elsewhere));
         engineKinds.clear();
     }
 
@@ -165,6 +170,17 @@ protected:
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
 
+    // The services of a fresh program, which the windows are built with.
+    Program& program() { return harness.program(); }
+    LiveSession& liveSession() { return program().liveSession(); }
+    PXGlobalOptionManager& globalOptions() { return program().options(); }
+    LiveServices services()
+    {
+        return { program().liveSession(), program().options(), program().userSession(), program().recorders(),
+            program().notificationCenter(), program().defaults() };
+    }
+
+    ProgramHarness harness;
     QTemporaryDir dir;
     LiveFakes::Log log;
     LiveFakes::Engine* engine = nullptr;
@@ -175,6 +191,8 @@ protected:
     QPointer<WindowHost> mainWindow;
     QPointer<WindowHost> window;
     PXTranslatePagerVC* vc = nullptr;
+    // What open() hands the window (a test may set the live share).
+    PXTranslatePagerVC::Hooks pagerHooks;
 };
 
 }

@@ -2,9 +2,11 @@
 
 #include "LiveFixture.h"
 #include "kit/CustomButton.h"
+#include "platform/core/Defaults.h"
 #include "platform/ui/ViewController.h"
 #include "records/UserKeys.h"
 #include "speech/audio/PXAudioDeviceManager.h"
+#include "support/ShownHud.h"
 
 #include <QLabel>
 
@@ -29,11 +31,11 @@ protected:
         overlay->removeFromSuperview();
         table = new SubtitleTableView(view);
         window->show();
-        PXGlobalOptionManager::shared().setIsMicRelay(true);
+        globalOptions().setIsMicRelay(true);
     }
     void TearDown() override
     {
-        LiveSession::shared().stop();
+        liveSession().stop();
         delete overlay.data();
         LiveFixture::TearDown();
     }
@@ -45,14 +47,14 @@ protected:
         hooks.begin = [this] {
             calls << "begin";
             LiveSessionConfig config;
-            config.micRelay = PXGlobalOptionManager::shared().isMicRelay();
+            config.micRelay = globalOptions().isMicRelay();
             config.historyTitle = QStringLiteral("测试");
             return session->start(config);
         };
         hooks.drawn = [this](bool running) { calls << (running ? "drawn running" : "drawn idle"); };
         hooks.stopped = [this] { calls << "stopped"; };
         hooks.interrupted = [this] { calls << "interrupted"; };
-        session = new LiveWindowSession(view, hooks, options);
+        session = new LiveWindowSession(view, services(), hooks, options);
         session->setStartButton(button, { "开始", "结束", Qt::white, Qt::red, Qt::black, Qt::white });
         session->setClock(clock);
         session->setOverlay(overlay);
@@ -102,10 +104,10 @@ TEST_F(LiveWindowSessionTest, ARefusedStartSaysWhyAndStartsNothing)
     make();
     for (const Case& c : cases) {
         calls.clear();
-        ProgressHUD::shared().hide(false);
+        ShownHud::hideAll();
         if (c.anotherSession)
             holdAnotherSession();
-        PXGlobalOptionManager::shared().setIsMicRelay(c.micRelay);
+        globalOptions().setIsMicRelay(c.micRelay);
         setSystemSoundCheck([c, noSound] { return c.soundCaptured ? QString() : noSound; });
         languagesReady = c.languages;
 
@@ -120,12 +122,12 @@ TEST_F(LiveWindowSessionTest, ARefusedStartSaysWhyAndStartsNothing)
         } else {
             EXPECT_FALSE(session->playing) << c.what;
             EXPECT_FALSE(calls.contains("begin")) << c.what;
-            EXPECT_EQ(ProgressHUD::shared().status(), c.notice) << c.what;
-            EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data()) << c.what;
+            EXPECT_EQ(ShownHud::text(), c.notice) << c.what;
+            EXPECT_EQ(ShownHud::over(), window.data()) << c.what;
             EXPECT_FALSE(session->isOwnSession()) << c.what;
         }
-        LiveSession::shared().stop();
-        EXPECT_FALSE(LiveSession::shared().isActive()) << c.what;
+        liveSession().stop();
+        EXPECT_FALSE(liveSession().isActive()) << c.what;
     }
 }
 
@@ -145,18 +147,18 @@ TEST_F(LiveWindowSessionTest, StartAndStopRunBehindTheTransition)
     EXPECT_TRUE(overlay->isAttached());
     EXPECT_EQ(overlay->tipLab()->text(), "初始化中...");
     EXPECT_EQ(clock->text(), "00:00:00");
-    EXPECT_TRUE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_TRUE(globalOptions().isTranslate());
 
     session->press(); // during the transition: nothing
     EXPECT_TRUE(session->playing);
-    EXPECT_TRUE(LiveSession::shared().isActive());
+    EXPECT_TRUE(liveSession().isActive());
 
     waitForTransition();
     EXPECT_FALSE(overlay->isAttached());
     EXPECT_TRUE(button->titleLab()->isEnabled());
-    LiveSession::shared().tickElapsedTime();
+    liveSession().tickElapsedTime();
     EXPECT_GE(session->elapsedSeconds(), 1);
-    EXPECT_EQ(session->elapsedSeconds(), LiveSession::shared().timeStr());
+    EXPECT_EQ(session->elapsedSeconds(), liveSession().timeStr());
     EXPECT_EQ(clock->text(), LiveSession::clockText(session->elapsedSeconds()));
 
     session->rows()->appendRow(SubtitleRows::makeRow("Hello", "你好"));
@@ -168,10 +170,10 @@ TEST_F(LiveWindowSessionTest, StartAndStopRunBehindTheTransition)
     EXPECT_EQ(calls, QStringList({ "drawn idle", "stopped" }));
     EXPECT_EQ(button->titleLab()->text(), "开始");
     EXPECT_EQ(overlay->tipLab()->text(), "结束保存中...");
-    ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, 20000));
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 20000));
+    EXPECT_FALSE(globalOptions().isTranslate());
     waitForTransition();
-    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
 }
 
 // A stop while the service still owes its last answers: "结束保存中..."
@@ -190,15 +192,15 @@ TEST_F(LiveWindowSessionTest, TheSavingOverlayStaysUntilTheLastAnswersAreIn)
     EXPECT_FALSE(button->titleLab()->isEnabled());
     session->press(); // no new start while the last one is saved
     EXPECT_FALSE(session->playing);
-    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 0);
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 0);
 
     engine->delegate->engineResult("Last", "最后", true);
     engine->delegate->engineStopped();
-    ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 5000));
     waitForTransition();
     EXPECT_FALSE(overlay->isAttached());
     EXPECT_TRUE(button->titleLab()->isEnabled());
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
     ASSERT_EQ(records.size(), 1);
     ASSERT_EQ(records[0].models.size(), 1);
     EXPECT_EQ(records[0].models[0].sourceText, "Last");
@@ -213,7 +215,7 @@ TEST_F(LiveWindowSessionTest, AStartWithoutAnEngineReturnsToIdle)
     session->press();
     EXPECT_FALSE(session->playing);
     EXPECT_EQ(button->titleLab()->text(), "开始");
-    EXPECT_EQ(ProgressHUD::shared().status(), "翻译引擎不可用");
+    EXPECT_EQ(ShownHud::text(), "翻译引擎不可用");
     EXPECT_EQ(calls.last(), "drawn idle");
     EXPECT_FALSE(session->isOwnSession());
     waitForTransition();
@@ -241,23 +243,22 @@ TEST_F(LiveWindowSessionTest, TheControlFollowsASessionThatEndsWithoutItsButton)
         make({ .transitionOnInterruption = c.transition, .quietUnstartedStop = false });
         session->press();
         waitForTransition();
-        ASSERT_TRUE(TestEnv::waitFor([] { return LiveSession::shared().state() == LiveSessionState::running; }))
-            << c.what;
+        ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; })) << c.what;
         calls.clear();
-        ProgressHUD::shared().hide(false);
+        ShownHud::hideAll();
         if (c.fromElsewhere) {
-            LiveSession::shared().stop();
+            liveSession().stop();
         } else {
             engine->delegate->engineFailed(QStringLiteral("连接已断开"));
             engine->delegate->engineLost();
         }
-        ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, 20000)) << c.what;
+        ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 20000)) << c.what;
         EXPECT_FALSE(session->playing) << c.what;
         EXPECT_EQ(button->titleLab()->text(), "开始") << c.what;
         EXPECT_EQ(calls, c.calls) << c.what;
         EXPECT_EQ(overlay->isAttached(), c.transition) << c.what;
         if (!c.fromElsewhere) {
-            EXPECT_EQ(ProgressHUD::shared().status(), "连接已断开") << c.what;
+            EXPECT_EQ(ShownHud::text(), "连接已断开") << c.what;
         }
         waitForTransition();
     }
@@ -273,13 +274,13 @@ TEST_F(LiveWindowSessionTest, AStopBeforeTheEngineIsReadySkipsTheSavingOverlayWh
         make({ .transitionOnInterruption = false, .quietUnstartedStop = quiet });
         session->press();
         waitForTransition();
-        ASSERT_EQ(LiveSession::shared().state(), LiveSessionState::starting);
+        ASSERT_EQ(liveSession().state(), LiveSessionState::starting);
         session->press();
         EXPECT_FALSE(session->playing);
         EXPECT_EQ(overlay->isAttached(), !quiet) << quiet;
         EXPECT_EQ(session->isTransitioning(), !quiet) << quiet;
         EXPECT_TRUE(button->titleLab()->isEnabled() == quiet) << quiet;
-        ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, 20000));
+        ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 20000));
         waitForTransition();
     }
 }

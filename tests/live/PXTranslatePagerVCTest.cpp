@@ -1,11 +1,13 @@
 #include "LiveFixture.h"
 #include "app/ScreenTable.h"
 #include "kit/CustomButton.h"
+#include "platform/core/Defaults.h"
 #include "records/PersistKeys.h"
 #include "records/SystemSysSwitchModel.h"
 #include "records/UserKeys.h"
 #include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/audio/PXRecorderManager.h"
+#include "support/ShownHud.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -69,7 +71,7 @@ TEST_F(PXTranslatePagerVCTest, FillRulesOfTheTwoLists)
         if (c.savedSource) {
             LanguageListModel saved;
             saved.name = *c.savedSource;
-            LanguageListModel::store(PersistKeys::LanguageKeys::leftTcSModel, saved);
+            LanguageListModel::store(Defaults::instance(), PersistKeys::LanguageKeys::leftTcSModel, saved);
         }
         peer.clear();
         scriptLanguages(peer, c.source, c.target);
@@ -88,7 +90,7 @@ TEST_F(PXTranslatePagerVCTest, EngineTypeChangeAsksAgainWithItsTypeAndRemembersC
 {
     SystemSysSwitchModel switches;
     switches.gjModel = 2;
-    SystemSysSwitchModel::store(switches);
+    SystemSysSwitchModel::store(Defaults::instance(), switches);
     scriptLanguages(peer, sources(), targets());
     open();
     OptionPopUpButton* type = vc->optionView()->typeBtn();
@@ -101,8 +103,8 @@ TEST_F(PXTranslatePagerVCTest, EngineTypeChangeAsksAgainWithItsTypeAndRemembersC
     vc->optionView()->sourceBtn()->setCurrentIndex(3);
     vc->toSelctLeft();
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 1500));
-    ASSERT_TRUE(LanguageListModel::stored(PersistKeys::LanguageKeys::leftTcSModel));
-    EXPECT_EQ(LanguageListModel::stored(PersistKeys::LanguageKeys::leftTcSModel)->name, "日语");
+    ASSERT_TRUE(LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftTcSModel));
+    EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftTcSModel)->name, "日语");
 
     type->setCurrentIndex(1);
     vc->toSelct();
@@ -156,11 +158,11 @@ TEST_F(PXTranslatePagerVCTest, OptionBarCodes)
 
     // Share while idle: the HUD asks to start first.
     bar->didTap(bar->shareImg());
-    EXPECT_EQ(ProgressHUD::shared().status(), "请先开始翻译功能");
+    EXPECT_EQ(ShownHud::text(), "请先开始翻译功能");
 
     // Settings brings up the settings window.
     bar->didTap(bar->settingImg());
-    EXPECT_TRUE(PXGlobalOptionManager::shared().settingWindow()->isVisible());
+    EXPECT_TRUE(globalOptions().settingWindow()->isVisible());
 
     // The change icon reports 2 and changes nothing; the history icon never shows.
     const QString source = bar->sourceBtn()->currentText();
@@ -172,7 +174,7 @@ TEST_F(PXTranslatePagerVCTest, OptionBarCodes)
     // Code 0 shows the personal centre (and closes the settings window).
     bar->didTap(bar->headerImg());
     EXPECT_EQ(events.last(), "0");
-    EXPECT_FALSE(PXGlobalOptionManager::shared().settingWindow()->isVisible());
+    EXPECT_FALSE(globalOptions().settingWindow()->isVisible());
 
     // A callback left unset: the other one still fires.
     bar->didSelectItem = nullptr;
@@ -191,7 +193,7 @@ TEST_F(PXTranslatePagerVCTest, SettingsChangeTheRowsAtOnce)
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->sourceLab()->font().pixelSize(), 12);
 
-    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    PXGlobalOptionManager& options = globalOptions();
     options.setFontSize(24);
     cell = qobject_cast<TranslateCell*>(vc->mTableView()->viewAtRow(0));
     ASSERT_NE(cell, nullptr);
@@ -219,7 +221,7 @@ TEST_F(PXTranslatePagerVCTest, StartIsRefusedWithoutLanguagesOrWhileAnotherSessi
     TestEnv::spin(100);
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_EQ(ProgressHUD::shared().status(), "语言列表加载失败，请稍后重试");
+    EXPECT_EQ(ShownHud::text(), "语言列表加载失败，请稍后重试");
     EXPECT_TRUE(engineKinds.isEmpty());
 
     holdAnotherSession();
@@ -227,8 +229,8 @@ TEST_F(PXTranslatePagerVCTest, StartIsRefusedWithoutLanguagesOrWhileAnotherSessi
     vc->rightModel = LanguageListModel();
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
-    LiveSession::shared().stop();
+    EXPECT_EQ(ShownHud::text(), "已有翻译正在进行，请先结束");
+    liveSession().stop();
 }
 
 TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
@@ -238,7 +240,7 @@ TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
     TranslateOptionView* bar = vc->optionView();
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_TRUE(vc->isPlaying);
-    EXPECT_TRUE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_TRUE(globalOptions().isTranslate());
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "结束");
     EXPECT_FALSE(bar->startBtn()->titleLab()->isEnabled());
     EXPECT_FALSE(bar->sourceBtn()->isEnabled());
@@ -246,27 +248,27 @@ TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
     EXPECT_EQ(vc->tipView()->host(), window.data());
     EXPECT_EQ(vc->tipView()->tipLab()->text(), "初始化中...");
     EXPECT_EQ(engineKinds, QList<int>({ 0 }));
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     // Keeping the window on top (it re-shows the window) does not end the session.
     vc->handleOptionMenu(TranslateOptionView::Code::top);
     vc->handleOptionMenu(TranslateOptionView::Code::top);
-    EXPECT_TRUE(LiveSession::shared().isActive());
+    EXPECT_TRUE(liveSession().isActive());
 
     engine->delegate->engineResult("Hello", "你好", false);
     engine->delegate->engineResult("Hello world", "你好世界", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
-    LiveSession::shared().tickElapsedTime();
+    liveSession().tickElapsedTime();
     EXPECT_EQ(bar->timeLab()->text(), "00:00:01");
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
     EXPECT_TRUE(bar->startBtn()->titleLab()->isEnabled());
 
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_FALSE(globalOptions().isTranslate());
     EXPECT_EQ(vc->tipView()->tipLab()->text(), "结束保存中...");
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "开始");
     EXPECT_TRUE(bar->sourceBtn()->isEnabled());
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].title, "同声传译(系统)(超精)");
     ASSERT_EQ(records[0].models.size(), 1);
@@ -280,8 +282,8 @@ TEST_F(PXTranslatePagerVCTest, TypeOneRunsTheOperatorOrTheCloudRecogniserByTheSw
         SCOPED_TRACE(gj);
         SystemSysSwitchModel switches;
         switches.gjModel = gj;
-        SystemSysSwitchModel::store(switches);
-        PXGlobalOptionManager::shared().setIsMicRelay(true);
+        SystemSysSwitchModel::store(Defaults::instance(), switches);
+        globalOptions().setIsMicRelay(true);
         scriptLanguages(peer, sources(), targets());
         open();
         engineKinds.clear();
@@ -294,7 +296,7 @@ TEST_F(PXTranslatePagerVCTest, TypeOneRunsTheOperatorOrTheCloudRecogniserByTheSw
         EXPECT_EQ(vc->historyTitle(), "同声传译(麦克风)(高精)");
         TestEnv::spin(1600);
         vc->handleOptionMenu(TranslateOptionView::Code::start);
-        EXPECT_FALSE(LiveSession::shared().isActive());
+        EXPECT_FALSE(liveSession().isActive());
         delete window.data();
     }
 }
@@ -304,17 +306,17 @@ TEST_F(PXTranslatePagerVCTest, LostConnectionReturnsTheWindowToIdleAndSavesOnce)
     scriptLanguages(peer, sources(), targets());
     open();
     vc->handleOptionMenu(TranslateOptionView::Code::start);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     engine->delegate->engineResult("One", "一", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
     engine->delegate->engineLost();
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->isPlaying; }));
     EXPECT_EQ(vc->optionView()->startBtn()->titleLab()->text(), "开始");
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_FALSE(globalOptions().isTranslate());
     TestEnv::spin(1600);
     vc->handleOptionMenu(TranslateOptionView::Code::start); // a new start, then its stop
     vc->handleOptionMenu(TranslateOptionView::Code::start);
-    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
 }
 
 // When the engine says why it ended, the window shows it (over itself) as
@@ -325,22 +327,22 @@ TEST_F(PXTranslatePagerVCTest, TheEnginesReasonIsShownAsTheWindowGoesIdle)
     scriptLanguages(peer, sources(), targets());
     open();
     vc->handleOptionMenu(TranslateOptionView::Code::start);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
-    ProgressHUD::shared().hide(false);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
+    ShownHud::hideAll();
     auto delegate = engine->delegate;
     delegate->engineFailed("语音识别服务连接已断开，翻译已结束");
     delegate->engineLost();
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->isPlaying; }));
-    ASSERT_TRUE(ProgressHUD::shared().isShowing());
-    EXPECT_EQ(ProgressHUD::shared().status(), "语音识别服务连接已断开，翻译已结束");
-    ASSERT_NE(ProgressHUD::shared().parentWidget(), nullptr);
-    EXPECT_EQ(ProgressHUD::shared().parentWidget()->window(), window.data()) << "over the live window";
+    ASSERT_TRUE(ShownHud::showing());
+    EXPECT_EQ(ShownHud::text(), "语音识别服务连接已断开，翻译已结束");
+    ASSERT_NE(ShownHud::over(), nullptr);
+    EXPECT_EQ(ShownHud::over()->window(), window.data()) << "over the live window";
     EXPECT_EQ(vc->optionView()->startBtn()->titleLab()->text(), "开始");
 
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     delegate->engineFailed("late");
     TestEnv::spin(100);
-    EXPECT_FALSE(ProgressHUD::shared().isShowing() && ProgressHUD::shared().status() == "late");
+    EXPECT_FALSE(ShownHud::showing() && ShownHud::text() == "late");
 }
 
 // A server that does not answer: the window says it is connecting with the
@@ -353,47 +355,47 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     TranslateOptionView* bar = vc->optionView();
     const QString idleHint = vc->tipStrLab()->text();
     vc->handleOptionMenu(TranslateOptionView::Code::start);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
-    LiveSession::shared().tickElapsedTime();
-    LiveSession::shared().tickElapsedTime();
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
+    liveSession().tickElapsedTime();
+    liveSession().tickElapsedTime();
     EXPECT_EQ(bar->timeLab()->text(), "00:00:02");
     TestEnv::spin(1600);
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     TestEnv::spin(1600);
     // The session that ran may be saved; the ones that never ran are not.
-    const auto savedBefore = PersistKeys::historyListKey().read().size();
+    const auto savedBefore = PersistKeys::historyListKey(Defaults::instance()).read().size();
 
     engineReadyOnStart = false;
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     TestEnv::spin(100);
-    EXPECT_EQ(LiveSession::shared().state(), LiveSessionState::starting);
+    EXPECT_EQ(liveSession().state(), LiveSessionState::starting);
     EXPECT_EQ(bar->timeLab()->text(), "00:00:00") << "the clock starts again at each start";
     EXPECT_TRUE(vc->tipStrLab()->isVisibleTo(vc));
     EXPECT_EQ(vc->tipStrLab()->text(), "连接中...");
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
     EXPECT_EQ(vc->tipStrLab()->text(), "连接中...") << "still said after the start overlay is gone";
 
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     engine->delegate->engineFailed("网络连接失败");
     engine->delegate->engineLost();
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->isPlaying; }));
     EXPECT_FALSE(vc->tipView()->isAttached()) << "no saving overlay for a session that never ran";
-    EXPECT_EQ(ProgressHUD::shared().status(), "网络连接失败");
+    EXPECT_EQ(ShownHud::text(), "网络连接失败");
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "开始");
     EXPECT_TRUE(bar->startBtn()->titleLab()->isEnabled());
     EXPECT_EQ(vc->tipStrLab()->text(), idleHint);
-    EXPECT_FALSE(LiveSession::shared().isActive());
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_FALSE(liveSession().isActive());
+    EXPECT_FALSE(globalOptions().isTranslate());
 
     // Stopped by the user while connecting: the same quiet way back.
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     TestEnv::spin(1600);
-    ASSERT_EQ(LiveSession::shared().state(), LiveSessionState::starting);
+    ASSERT_EQ(liveSession().state(), LiveSessionState::starting);
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->tipView()->isAttached());
-    EXPECT_FALSE(LiveSession::shared().isActive());
+    EXPECT_FALSE(liveSession().isActive());
     EXPECT_EQ(vc->tipStrLab()->text(), idleHint);
-    EXPECT_EQ(PersistKeys::historyListKey().read().size(), savedBefore);
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), savedBefore);
 }
 
 TEST_F(PXTranslatePagerVCTest, ClosingTheWindowStopsAndSavesTheSession)
@@ -401,30 +403,30 @@ TEST_F(PXTranslatePagerVCTest, ClosingTheWindowStopsAndSavesTheSession)
     scriptLanguages(peer, sources(), targets());
     open();
     vc->handleOptionMenu(TranslateOptionView::Code::start);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     engine->delegate->engineResult("One", "一", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
     window->close();
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_FALSE(LiveSession::shared().isActive());
-    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
+    EXPECT_FALSE(liveSession().isActive());
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
 }
 
 TEST_F(PXTranslatePagerVCTest, RowChangesAreSharedWhileSharingIsOn)
 {
     QStringList sent;
     int opened = 0;
-    PXTranslatePagerVC::setLiveShare([&](std::function<void(bool)> done) {
+    pagerHooks.liveShare = [&](std::function<void(bool)> done) {
         ++opened;
         done(true);
-    });
+    };
     changeParts([&](LiveSession::Parts& parts) { parts.share = [&](const QString& m) { sent << m; }; });
     scriptLanguages(peer, sources(), targets());
     open();
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     vc->handleOptionMenu(TranslateOptionView::Code::share);
     EXPECT_EQ(opened, 1);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
     engine->delegate->engineResult("Hi", "嗨", false);
     engine->delegate->engineResult("Hi you", "你好", true);
     ASSERT_TRUE(TestEnv::waitFor([&] { return sent.size() == 2; }));
@@ -488,7 +490,7 @@ TEST_F(PXTranslatePagerVCTest, AStoredLanguageMissingFromTheListGivesWayToTheLis
         gone.name = "火星语";
         for (const QString& key : { PersistKeys::LanguageKeys::leftTcSModel, PersistKeys::LanguageKeys::rightTcSModel,
                  PersistKeys::LanguageKeys::leftTcHModel, PersistKeys::LanguageKeys::rightTcHModel })
-            LanguageListModel::store(key, gone);
+            LanguageListModel::store(Defaults::instance(), key, gone);
         peer.clear();
         scriptLanguages(peer, c.source, c.target);
         open();
@@ -498,14 +500,16 @@ TEST_F(PXTranslatePagerVCTest, AStoredLanguageMissingFromTheListGivesWayToTheLis
             ASSERT_TRUE(peer.waitForRequests(4));
         }
         ASSERT_TRUE(TestEnv::waitFor([&] {
-            const std::optional<LanguageListModel> source = LanguageListModel::stored(vc->sourceKey());
-            const std::optional<LanguageListModel> target = LanguageListModel::stored(vc->targetKey());
+            const std::optional<LanguageListModel> source
+                = LanguageListModel::stored(Defaults::instance(), vc->sourceKey());
+            const std::optional<LanguageListModel> target
+                = LanguageListModel::stored(Defaults::instance(), vc->targetKey());
             return source && source->name == c.expectedSource && target && target->name == c.expectedTarget;
         }));
         EXPECT_EQ(vc->optionView()->sourceBtn()->currentText(), c.expectedSource);
         EXPECT_EQ(vc->optionView()->targetBtn()->currentText(), c.expectedTarget);
-        EXPECT_EQ(LanguageListModel::stored(vc->sourceKey())->name, c.expectedSource);
-        EXPECT_EQ(LanguageListModel::stored(vc->targetKey())->name, c.expectedTarget);
+        EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), vc->sourceKey())->name, c.expectedSource);
+        EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), vc->targetKey())->name, c.expectedTarget);
         ASSERT_TRUE(vc->leftModel && vc->rightModel);
         EXPECT_EQ(vc->leftModel->name, c.expectedSource);
         EXPECT_EQ(vc->rightModel->name, c.expectedTarget);
@@ -532,17 +536,17 @@ TEST_F(PXTranslatePagerVCTest, NoticesShowOverTheInterpretingWindow)
     mainWindow->activateWindow();
     TestEnv::waitFor([this] { return QApplication::activeWindow() == mainWindow.data(); }, 1000);
     vc->optionView()->didTap(vc->optionView()->shareImg());
-    EXPECT_EQ(ProgressHUD::shared().status(), "请先开始翻译功能");
-    EXPECT_TRUE(ProgressHUD::shared().isShowing());
-    EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
-    EXPECT_EQ(ProgressHUD::shared().geometry(), window->rect());
-    ProgressHUD::shared().hide(false);
+    EXPECT_EQ(ShownHud::text(), "请先开始翻译功能");
+    EXPECT_TRUE(ShownHud::showing());
+    EXPECT_EQ(ShownHud::over(), window.data());
+    EXPECT_EQ(ShownHud::find()->geometry(), window->rect());
+    ShownHud::hideAll();
 
     holdAnotherSession();
     vc->handleOptionMenu(TranslateOptionView::Code::start);
-    EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
-    EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
-    LiveSession::shared().stop();
+    EXPECT_EQ(ShownHud::text(), "已有翻译正在进行，请先结束");
+    EXPECT_EQ(ShownHud::over(), window.data());
+    liveSession().stop();
 }
 
 // The settings window opened from the interpreting window comes up above
@@ -553,7 +557,7 @@ TEST_F(PXTranslatePagerVCTest, SettingsWindowComesUpAboveTheWindowItIsOpenedFrom
     scriptLanguages(peer, sources(), targets());
     open();
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->windowLevel() == PXTranslatePagerVC::overlayLevel; }));
-    WindowHost* settings = PXGlobalOptionManager::shared().settingWindow();
+    WindowHost* settings = globalOptions().settingWindow();
     const QList<QPair<int, bool>> cases = { { PXTranslatePagerVC::overlayLevel, true },
         { PXTranslatePagerVC::normalLevel, false }, { PXTranslatePagerVC::overlayLevel, true } };
     for (const auto& [level, above] : cases) {
@@ -609,7 +613,7 @@ TEST_F(PXTranslatePagerVCTest, RowsKeepTheirIndentAndFitBelowTheBar)
     TestEnv::spin(50);
     EXPECT_EQ(vc->mTableView()->geometry().left(), PXTranslatePagerVC::kTableLeft);
 
-    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    PXGlobalOptionManager& options = globalOptions();
     const QRect bar(vc->optionView()->mapTo(window, QPoint(0, 0)), vc->optionView()->size());
     for (const qint64 mode : { 2, 0, 1 }) {
         for (const qint64 size : { 12, 16, 20, 24 }) {
@@ -667,8 +671,8 @@ TEST_F(PXTranslatePagerVCTest, RowsKeepTheirIndentAndFitBelowTheBar)
 TEST_F(PXTranslatePagerVCTest, OpensInsideTheScreenWithTheStoredLines)
 {
     scriptLanguages(peer, sources(), targets());
-    ScreenTable::shared().translateContent = [] { return new PXTranslatePagerVC(); };
-    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    program().screens().translateContent = [this] { return new PXTranslatePagerVC(services(), program().screens()); };
+    PXGlobalOptionManager& options = globalOptions();
     // The choice of an earlier run: 24 points and three lines.
     options.setFontSize(24);
     options.setSubtitleLines(3);
@@ -682,7 +686,7 @@ TEST_F(PXTranslatePagerVCTest, OpensInsideTheScreenWithTheStoredLines)
     EXPECT_GE(frame.top(), area.top());
     EXPECT_LE(frame.bottom(), area.bottom());
     EXPECT_GE(frame.left(), area.left());
-    ScreenTable::shared().translateContent = {};
+    program().screens().translateContent = {};
 }
 
 // A session that cannot be saved says so in the window, naming where its
@@ -693,20 +697,20 @@ TEST_F(PXTranslatePagerVCTest, ASessionThatCannotBeSavedSaysSoAndKeepsItsRows)
     open();
     blockSessionStore();
     vc->handleOptionMenu(TranslateOptionView::Code::start);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return LiveSession::shared().state() == LiveSessionState::running; }));
-    const QString fileName = LiveSession::shared().fileName();
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
+    const QString fileName = liveSession().fileName();
     engine->delegate->engineResult("Hello world", "你好世界", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
 
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
-    const QString notice = ProgressHUD::shared().status();
+    EXPECT_TRUE(PersistKeys::historyListKey(Defaults::instance()).read().isEmpty());
+    const QString notice = ShownHud::text();
     EXPECT_TRUE(notice.contains("会话未能保存")) << notice.toStdString();
     EXPECT_TRUE(notice.contains(fileName + ".json")) << notice.toStdString();
-    EXPECT_TRUE(ProgressHUD::shared().isShowing());
-    EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
+    EXPECT_TRUE(ShownHud::showing());
+    EXPECT_EQ(ShownHud::over(), window.data());
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(fileName + ".json")));
     EXPECT_EQ(vc->dataArr().size(), 1) << "the rows stay on screen";
 }
@@ -718,21 +722,21 @@ TEST_F(PXTranslatePagerVCTest, SystemSoundThatCannotBeCapturedIsRefusedAndCaptur
 {
     scriptLanguages(peer, sources(), targets());
     open();
-    PXGlobalOptionManager::shared().setIsMicRelay(false);
+    globalOptions().setIsMicRelay(false);
     setSystemSoundCheck(
         [] { return PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noSoundServer); });
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_EQ(ProgressHUD::shared().status(), "未检测到声音服务，无法使用系统声音");
+    EXPECT_EQ(ShownHud::text(), "未检测到声音服务，无法使用系统声音");
     EXPECT_TRUE(engineKinds.isEmpty());
     EXPECT_FALSE(log.calls.contains("route.system"));
 
     // The microphone needs no sound check.
-    PXGlobalOptionManager::shared().setIsMicRelay(true);
+    globalOptions().setIsMicRelay(true);
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_TRUE(vc->isPlaying);
-    ASSERT_TRUE(TestEnv::waitFor([] { return LiveSession::shared().state() == LiveSessionState::running; }));
-    ProgressHUD::shared().hide(false);
-    PXRecorderManager::shared().voiceDidFail(1, "麦克风无法录音");
-    EXPECT_EQ(ProgressHUD::shared().status(), "麦克风无法录音");
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
+    ShownHud::hideAll();
+    program().recorders().voiceDidFail(1, "麦克风无法录音");
+    EXPECT_EQ(ShownHud::text(), "麦克风无法录音");
 }

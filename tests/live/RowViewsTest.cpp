@@ -28,7 +28,7 @@ TEST_F(RowViews, RowHeightFollowsTheWrappedTextOfEachMember)
 {
     const QString longText = QString("a long sentence that wraps ").repeated(8);
     const int width = 300;
-    TranslateCell translate;
+    TranslateCell translate(globalOptions());
     HistoryTranslateCell history;
     TranslateEjCell ej;
     TranslateSbCell sb;
@@ -47,7 +47,7 @@ TEST_F(RowViews, RowHeightFollowsTheWrappedTextOfEachMember)
 
 TEST_F(RowViews, DisplayModesHideALabelButKeepItsBand)
 {
-    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    PXGlobalOptionManager& options = globalOptions();
     struct Mode {
         qint64 mode;
         bool source;
@@ -57,7 +57,7 @@ TEST_F(RowViews, DisplayModesHideALabelButKeepItsBand)
         { Mode { 0, false, true }, Mode { 1, true, false }, Mode { 2, true, true }, Mode { 7, true, true } }) {
         SCOPED_TRACE(m.mode);
         options.setIsShowBilingual(SubtitleDisplay(m.mode));
-        TranslateCell cell;
+        TranslateCell cell(globalOptions());
         cell.setModel(line("Original", "译文"));
         EXPECT_EQ(!cell.sourceLab()->isHidden(), m.source);
         EXPECT_EQ(!cell.targetLab()->isHidden(), m.target);
@@ -68,11 +68,11 @@ TEST_F(RowViews, DisplayModesHideALabelButKeepItsBand)
 
 TEST_F(RowViews, TranslateCellReadsTheOptionsWhenALineIsAssigned)
 {
-    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    PXGlobalOptionManager& options = globalOptions();
     options.setFontSize(20);
     options.setOriginalTextColor("#112233");
     options.setTranslationTextColor("not a colour");
-    TranslateCell cell;
+    TranslateCell cell(globalOptions());
     cell.setModel(line("a", "b"));
     EXPECT_EQ(cell.sourceLab()->font().pixelSize(), 20);
     EXPECT_EQ(TranscriptCell::textColor(cell.sourceLab()), QColor("#112233"));
@@ -98,7 +98,7 @@ TEST_F(RowViews, ClicksOnARowAreSwallowed)
     auto* parent = new Catcher;
     parent->count = &reached;
     parent->setParent(&host);
-    auto* cell = new TranslateCell(parent);
+    auto* cell = new TranslateCell(globalOptions(), parent);
     cell->setModel(line("a", "b"));
     QMouseEvent press(
         QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -116,7 +116,7 @@ TEST_F(RowViews, TableShowsOnlyTheRowsOnScreenAndScrollsToTheEnd)
         [&](int row, QWidget* reusable) -> QWidget* {
             auto* cell = qobject_cast<TranslateCell*>(reusable);
             if (!cell) {
-                cell = new TranslateCell();
+                cell = new TranslateCell(globalOptions());
                 ++made;
             }
             cell->setModel(*rows.rowAt(row));

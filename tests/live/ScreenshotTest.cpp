@@ -7,14 +7,13 @@ using namespace LiveTest;
 using LiveScreenshots = LiveFixture;
 
 namespace {
-void save(QWidget* window, const QString& name)
+void save(QWidget* window, const QString& name, const PXGlobalOptionManager& options)
 {
     TestEnv::spin(150);
     const QImage image = window->grab().toImage();
     ASSERT_FALSE(image.isNull());
     // The window's height follows the number of subtitle lines.
-    EXPECT_EQ(image.size(),
-        QSize(900, PXTranslatePagerVC::windowHeightForLines(PXGlobalOptionManager::shared().subtitleLines())));
+    EXPECT_EQ(image.size(), QSize(900, PXTranslatePagerVC::windowHeightForLines(options.subtitleLines())));
     EXPECT_TRUE(image.save(QDir(TestEnv::outputDir()).filePath(name)));
 }
 }
@@ -24,9 +23,9 @@ TEST_F(LiveScreenshots, IdleWindowRowsInEachModeAndTheOverlay)
     scriptLanguages(peer, sources(), targets());
     open();
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 1500));
-    save(window, "live-window-idle.png");
+    save(window, "live-window-idle.png", globalOptions());
 
-    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    PXGlobalOptionManager& options = globalOptions();
     options.setSubtitleLines(2);
     options.setTranslationTextColor("#0FE3BD");
     TestEnv::spin(300);
@@ -39,11 +38,11 @@ TEST_F(LiveScreenshots, IdleWindowRowsInEachModeAndTheOverlay)
         { 0, "live-window-translation-only.png" }, { 1, "live-window-original-only.png" } };
     for (const auto& [mode, name] : modes) {
         options.setIsShowBilingual(SubtitleDisplay(mode));
-        save(window, name);
+        save(window, name, globalOptions());
     }
 
     options.setIsShowBilingual(SubtitleDisplay(2));
     vc->tipView()->showOver(window, "语言加载中...");
-    save(window, "live-window-overlay.png");
+    save(window, "live-window-overlay.png", globalOptions());
     vc->tipView()->dismiss();
 }

@@ -8,11 +8,13 @@
 #include "records/PXHistoryListModel.h"
 #include "records/UserKeys.h"
 #include "speech/audio/PXAudioDeviceManager.h"
+#include "support/ShownHud.h"
 
 #include <QImage>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QThread>
+#include <type_traits>
 
 using namespace LiveTest;
 
@@ -20,7 +22,7 @@ namespace {
 
 QList<PXHistoryListModel> storedHistory()
 {
-    return PersistKeys::historyListKey().read();
+    return PersistKeys::historyListKey(Defaults::instance()).read();
 }
 
 class ToolWindows : public LiveFixture {
@@ -28,7 +30,7 @@ protected:
     void SetUp() override { LiveFixture::SetUp(); }
     void TearDown() override { LiveFixture::TearDown(); }
 
-    static void setSpeaker(std::function<void(const QString&)> speak)
+    void setSpeaker(std::function<void(const QString&)> speak)
     {
         changeParts([&](LiveSession::Parts& parts) { parts.speaker = std::move(speak); });
     }
@@ -38,7 +40,11 @@ protected:
         window = new WindowHost();
         window->setStyleMask(15);
         window->setBackgroundColor(Qt::white);
-        auto* content = new VC();
+        VC* content = nullptr;
+        if constexpr (std::is_same_v<VC, HeadphonesTranslateVC>)
+            content = new VC(services(), program().headphonesSpeechManager());
+        else
+            content = new VC(services());
         window->setContentController(content);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(lists));
@@ -67,7 +73,7 @@ protected:
 TEST_F(ToolWindows, SpeechRecognitionFirstOpeningChoosesMicrophoneSize14AndEnglish)
 {
     scriptLanguages(peer, sources(), targets());
-    PXGlobalOptionManager::shared().setIsMicRelay(false);
+    globalOptions().setIsMicRelay(false);
     auto* vc = openTool<SpeechRecognitionVC>(1);
     TestEnv::spin(100);
     ASSERT_EQ(peer.requests().size(), 1);
@@ -76,7 +82,7 @@ TEST_F(ToolWindows, SpeechRecognitionFirstOpeningChoosesMicrophoneSize14AndEngli
     EXPECT_EQ(request.query.queryItemValue("type"), "4");
     EXPECT_EQ(request.query.queryItemValue("isOriginal"), "1");
     EXPECT_EQ(vc->deviceBtn()->currentText(), "麦克风");
-    EXPECT_TRUE(PXGlobalOptionManager::shared().isMicRelay());
+    EXPECT_TRUE(globalOptions().isMicRelay());
     EXPECT_EQ(vc->sizeFont, "14");
     EXPECT_EQ(vc->languageBtn()->currentText(), "英语（美国）");
     ASSERT_TRUE(vc->leftModel.has_value());
@@ -88,19 +94,20 @@ TEST_F(ToolWindows, SpeechRecognitionFirstOpeningChoosesMicrophoneSize14AndEngli
 TEST_F(ToolWindows, SpeechRecognitionRestoresStoredChoicesAndIgnoresBadOnes)
 {
     scriptLanguages(peer, sources(), targets());
-    Defaults::instance().setValue("yysbsb_key", 0);
-    Defaults::instance().setValue("yysbsize_key", 2);
-    LanguageListModel::store("yysbyyModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
+    program().defaults().setValue("yysbsb_key", 0);
+    program().defaults().setValue("yysbsize_key", 2);
+    LanguageListModel::store(
+        Defaults::instance(), "yysbyyModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
     auto* vc = openTool<SpeechRecognitionVC>(1);
     EXPECT_EQ(vc->deviceBtn()->currentIndex(), 0);
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isMicRelay());
+    EXPECT_FALSE(globalOptions().isMicRelay());
     EXPECT_EQ(vc->sizeFont, "20");
     ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->languageBtn()->count() == 4; }));
     EXPECT_EQ(vc->languageBtn()->currentText(), "日语");
     delete window.data();
 
-    Defaults::instance().setValue("yysbsb_key", 7);
-    Defaults::instance().setValue("yysbsize_key", -3);
+    program().defaults().setValue("yysbsb_key", 7);
+    program().defaults().setValue("yysbsize_key", -3);
     auto* again = openTool<SpeechRecognitionVC>(2);
     EXPECT_EQ(again->deviceBtn()->currentIndex(), 1);
     EXPECT_EQ(again->sizeFont, "14");
@@ -112,14 +119,14 @@ TEST_F(ToolWindows, SpeechRecognitionChoicesAreStored)
     auto* vc = openTool<SpeechRecognitionVC>(1);
     vc->deviceBtn()->setCurrentIndex(0);
     vc->toSelct();
-    EXPECT_EQ(Defaults::instance().value("yysbsb_key").toInt(), 0);
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isMicRelay());
+    EXPECT_EQ(program().defaults().value("yysbsb_key").toInt(), 0);
+    EXPECT_FALSE(globalOptions().isMicRelay());
     vc->languageBtn()->setCurrentIndex(3);
     vc->toSelct1();
-    EXPECT_EQ(LanguageListModel::stored("yysbyyModel")->name, "日语");
+    EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), "yysbyyModel")->name, "日语");
     vc->sizeBtn()->setCurrentIndex(3);
     vc->toSelct2();
-    EXPECT_EQ(Defaults::instance().value("yysbsize_key").toInt(), 3);
+    EXPECT_EQ(program().defaults().value("yysbsize_key").toInt(), 3);
     EXPECT_EQ(vc->sizeFont, "24");
 }
 
@@ -132,7 +139,7 @@ TEST_F(ToolWindows, SpeechRecognitionTranscribesSharesAndSavesTheSession)
     ASSERT_TRUE(vc->isPlaying);
     EXPECT_EQ(engineKinds, QList<int> { int(LiveEngineKind::cloudRecognition) });
     EXPECT_TRUE(log.calls.contains("route.restore"));
-    EXPECT_TRUE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_TRUE(globalOptions().isTranslate());
     EXPECT_EQ(vc->startBtn()->titleLab()->text(), "结束识别");
     EXPECT_FALSE(vc->deviceBtn()->isEnabled());
     EXPECT_FALSE(vc->languageBtn()->isEnabled());
@@ -162,7 +169,7 @@ TEST_F(ToolWindows, SpeechRecognitionTranscribesSharesAndSavesTheSession)
     EXPECT_GT(frames, 0);
     press(vc);
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_FALSE(globalOptions().isTranslate());
     EXPECT_TRUE(vc->deviceBtn()->isEnabled());
     const QList<PXHistoryListModel> history = storedHistory();
     ASSERT_EQ(history.size(), 1);
@@ -206,13 +213,13 @@ TEST_F(ToolWindows, SpeechRecognitionOfSystemSoundIsTitledSoAndAnEmptySessionLea
 TEST_F(ToolWindows, SpeechRecognitionSaysWhenTheServiceDoesNotAnswerAndKeepsTheRecording)
 {
     scriptLanguages(peer, sources(), targets());
-    LiveSession::shared().setAnswerTimeout(400);
+    liveSession().setAnswerTimeout(400);
     auto* vc = openTool<SpeechRecognitionVC>(1);
     press(vc);
     ASSERT_TRUE(vc->isPlaying);
-    const QString fileName = LiveSession::shared().fileName();
-    ASSERT_TRUE(TestEnv::waitFor([] { return ProgressHUD::shared().status().contains("语音服务没有应答"); }, 3000));
-    EXPECT_TRUE(ProgressHUD::shared().isShowing());
+    const QString fileName = liveSession().fileName();
+    ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::text().contains("语音服务没有应答"); }, 3000));
+    EXPECT_TRUE(ShownHud::showing());
     EXPECT_TRUE(vc->isPlaying) << "the session goes on";
     press(vc);
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(fileName + ".caf")));
@@ -233,12 +240,12 @@ TEST_F(ToolWindows, HeadphonesSayWhenTheSessionCannotBeSaved)
     blockSessionStore();
     press(vc);
     ASSERT_TRUE(vc->isPlaying);
-    const QString fileName = LiveSession::shared().fileName();
+    const QString fileName = liveSession().fileName();
     engine->delegate->engineResult("Hello", "你好", true);
     ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rows()->count() == 1; }));
     press(vc);
     EXPECT_FALSE(vc->isPlaying);
-    const QString notice = ProgressHUD::shared().status();
+    const QString notice = ShownHud::text();
     EXPECT_TRUE(notice.contains("会话未能保存")) << notice.toStdString();
     EXPECT_TRUE(notice.contains(fileName + ".json")) << notice.toStdString();
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(fileName + ".json")));
@@ -252,19 +259,19 @@ TEST_F(ToolWindows, OnlyOneLiveSessionAtATime)
     holdAnotherSession();
     vc->didTap1();
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_EQ(ProgressHUD::shared().status(), "已有翻译正在进行，请先结束");
+    EXPECT_EQ(ShownHud::text(), "已有翻译正在进行，请先结束");
     EXPECT_TRUE(engineKinds.isEmpty());
     // The notice is shown over the tool window the user pressed in, which
     // may lie over the main window.
-    EXPECT_EQ(ProgressHUD::shared().parentWidget(), window.data());
-    EXPECT_TRUE(ProgressHUD::shared().isShowing());
-    EXPECT_EQ(ProgressHUD::shared().containerView, nullptr);
+    EXPECT_EQ(ShownHud::over(), window.data());
+    EXPECT_TRUE(ShownHud::showing());
+    EXPECT_FALSE(ProgressHUD::over(*mainWindow).isShowing()) << "the main window's HUD stays as it was";
 
     // A window that is not on screen leaves its notices to the main window.
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     window->hide();
     vc->didTap1();
-    EXPECT_EQ(ProgressHUD::shared().parentWidget(), mainWindow.data());
+    EXPECT_EQ(ShownHud::over(), mainWindow.data());
 }
 
 TEST_F(ToolWindows, SystemSoundWithoutTheLoopbackDoesNotStart)
@@ -280,7 +287,7 @@ TEST_F(ToolWindows, SystemSoundWithoutTheLoopbackDoesNotStart)
     vc->toSelct();
     vc->didTap1();
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_TRUE(ProgressHUD::shared().status().contains("CorvelOutput 2ch"));
+    EXPECT_TRUE(ShownHud::text().contains("CorvelOutput 2ch"));
     EXPECT_FALSE(log.calls.contains("route.system"));
 }
 
@@ -290,7 +297,7 @@ TEST_F(ToolWindows, SpeechRecognitionWithoutLanguagesDoesNotStart)
     auto* vc = openTool<SpeechRecognitionVC>(1);
     vc->didTap1();
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_EQ(ProgressHUD::shared().status(), "语言列表加载失败，请稍后重试");
+    EXPECT_EQ(ShownHud::text(), "语言列表加载失败，请稍后重试");
 }
 
 TEST_F(ToolWindows, FontSizeChangeRedrawsTheRowsDuringASession)
@@ -315,16 +322,17 @@ TEST_F(ToolWindows, FontSizeChangeRedrawsTheRowsDuringASession)
 TEST_F(ToolWindows, HeadphonesLoadBothListsAndMakeTheMicrophoneTheInput)
 {
     scriptLanguages(peer, sources(), targets());
-    PXGlobalOptionManager::shared().setIsMicRelay(false);
-    Defaults::instance().setValue("ej_translate_size_key", 1);
-    LanguageListModel::store("ejRightModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
+    globalOptions().setIsMicRelay(false);
+    program().defaults().setValue("ej_translate_size_key", 1);
+    LanguageListModel::store(
+        Defaults::instance(), "ejRightModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
     auto* vc = openTool<HeadphonesTranslateVC>(2);
     ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rightLanguages.size() == 4 && vc->leftLanguages.size() == 4; }));
     QStringList asked;
     for (const RecordedRequest& r : peer.requests())
         asked << r.query.queryItemValue("type") + "/" + r.query.queryItemValue("isOriginal");
     EXPECT_EQ(asked, (QStringList { "4/1", "4/2" }));
-    EXPECT_TRUE(PXGlobalOptionManager::shared().isMicRelay());
+    EXPECT_TRUE(globalOptions().isMicRelay());
     EXPECT_EQ(vc->sizeFont, "16");
     EXPECT_EQ(vc->languageLeftBtn()->currentText(), "英语（美国）");
     EXPECT_EQ(vc->languageRightBtn()->currentText(), "日语");
@@ -333,7 +341,7 @@ TEST_F(ToolWindows, HeadphonesLoadBothListsAndMakeTheMicrophoneTheInput)
 
     vc->languageLeftBtn()->setCurrentIndex(3);
     vc->toSelct();
-    EXPECT_EQ(LanguageListModel::stored("ejLeftModel")->name, "日语");
+    EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), "ejLeftModel")->name, "日语");
 }
 
 TEST_F(ToolWindows, HeadphonesShowShareAndSpeakEachSentenceThenSave)
@@ -406,7 +414,7 @@ TEST_F(ToolWindows, AClosedToolWindowReportsItsRunningSessionAndCanBeStoppedFrom
     EXPECT_TRUE(reports.isEmpty());
 
     window->close();
-    EXPECT_TRUE(LiveSession::shared().isActive());
+    EXPECT_TRUE(liveSession().isActive());
     EXPECT_EQ(reports, QList<bool>({ true }));
     EXPECT_TRUE(vc->runsUnseen());
     window->show();
@@ -415,8 +423,8 @@ TEST_F(ToolWindows, AClosedToolWindowReportsItsRunningSessionAndCanBeStoppedFrom
     vc->stopRunningSession();
     EXPECT_EQ(reports, QList<bool>({ true, false, true, false }));
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_FALSE(LiveSession::shared().isActive());
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_FALSE(liveSession().isActive());
+    EXPECT_FALSE(globalOptions().isTranslate());
     window->show();
     EXPECT_EQ(vc->startBtn()->titleLab()->text(), "开始识别");
 }
@@ -429,8 +437,8 @@ TEST_F(ToolWindows, HeadphonesRefusedStartReturnsToIdleWithAMessage)
     press(vc);
     engine->delegate->engineRefused();
     ASSERT_TRUE(TestEnv::waitFor([vc] { return !vc->isPlaying; }));
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
-    EXPECT_EQ(ProgressHUD::shared().status(), "初始化失败");
+    EXPECT_FALSE(globalOptions().isTranslate());
+    EXPECT_EQ(ShownHud::text(), "初始化失败");
     EXPECT_EQ(vc->startBtn()->titleLab()->text(), "开始识别");
 }
 

@@ -85,9 +85,9 @@ TEST_F(BusinessCard, OnlyTheCopyIconCopiesItsRowsValueAndTheCardStaysOpen)
         click(row->copyeImg());
         EXPECT_EQ(QGuiApplication::clipboard()->text(), value);
         EXPECT_EQ(shownAlert(), "复制成功");
-        EXPECT_EQ(TipAlertView::shared().tipView()->parentWidget(), host.data())
+        EXPECT_EQ(TipAlertView::of(*window).tipView()->parentWidget(), host.data())
             << "the alert lies over the card's host";
-        TipAlertView::shared().sureTip();
+        TipAlertView::of(*window).sureTip();
         EXPECT_TRUE(card->isAttached());
     }
 }

@@ -18,19 +18,9 @@ protected:
     {
         MeFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
-        view = new FeekBackView();
+        view = new FeekBackView(desktop);
         view->attachTo(host);
         layout();
-        FeekBackView::setFilePanel([this](QWidget*, std::function<void(const QString&)> chosen) {
-            ++panels;
-            if (!nextFile.isNull())
-                chosen(nextFile);
-        });
-    }
-    void TearDown() override
-    {
-        FeekBackView::setFilePanel({});
-        MeFixture::TearDown();
     }
 
     QString picture(const QString& name, const QColor& colour)
@@ -48,13 +38,17 @@ protected:
         return sent.isEmpty() ? QJsonObject() : Json::parse(sent.last().body).object();
     }
 
-    QString hud() const { return ProgressHUD::shared().isShowing() ? ProgressHUD::shared().status() : QString(); }
+    QString hud()
+    {
+        ProgressHUD& shown = ProgressHUD::over(*window);
+        return shown.isShowing() ? shown.status() : QString();
+    }
 
     void upload(const QString& path, const QJsonValue& result)
     {
         const int before = peer.count("/api/Upload/UploadFileForAsset");
         peer.script("/api/Upload/UploadFileForAsset", ScriptedReply::json(envelope(true, result)));
-        nextFile = path;
+        desktop.standingAnswer = path;
         click(view->cells().last()->iconImg());
         ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Upload/UploadFileForAsset") == before + 1; }));
         TestEnv::spin(100);
@@ -62,8 +56,6 @@ protected:
 
     QTemporaryDir dir;
     QPointer<FeekBackView> view;
-    int panels = 0;
-    QString nextFile;
 };
 
 TEST_F(Feedback, EmptinessChecksComeInOrderAndSpacesCountAsText)
@@ -80,7 +72,7 @@ TEST_F(Feedback, EmptinessChecksComeInOrderAndSpacesCountAsText)
         { "   ", " ", "反馈成功", true },
     };
     for (const Case& c : cases) {
-        ProgressHUD::shared().hide(false);
+        ProgressHUD::over(*window).hide(false);
         view->attachTo(host);
         view->inputText()->setText(c.content);
         view->input1Text()->setText(c.contact);
@@ -143,13 +135,16 @@ TEST_F(Feedback, StripShowsThePictureThenTheAddItemAndOnlyTheAddItemOpensThePane
     EXPECT_FALSE(view->cells()[0]->delImg()->isHidden());
     EXPECT_EQ(view->cells()[1]->iconImg()->imageName(), "feek_add");
 
-    const int opened = panels;
+    // The panel lists pictures.
+    EXPECT_EQ(desktop.panels.last().choice.filters, QStringList { "图片 (*.jpeg *.png *.jpg)" });
+    EXPECT_FALSE(desktop.panels.last().save);
+    const qsizetype opened = desktop.panels.size();
     click(view->cells()[0]->iconImg());
-    EXPECT_EQ(panels, opened) << "a click on the picture opens nothing";
+    EXPECT_EQ(desktop.panels.size(), opened) << "a click on the picture opens nothing";
 
     // A second picture replaces the first only when its upload succeeds.
     peer.script("/api/Upload/UploadFileForAsset", ScriptedReply::json(envelope(false)));
-    nextFile = picture("blue.png", Qt::blue);
+    desktop.standingAnswer = picture("blue.png", Qt::blue);
     click(view->cells()[1]->iconImg());
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Upload/UploadFileForAsset") == 2; }));
     TestEnv::spin(100);
@@ -215,17 +210,17 @@ TEST_F(Feedback, FailedSendingSaysSoAndKeepsWhatWasTyped)
     view->input1Text()->setText("13800000000");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgressHUD::shared().hide(false);
+        ProgressHUD::over(*window).hide(false);
         TestEnv::spin(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
         const int uploads = peer.count("/api/Upload/UploadFileForAsset");
         peer.script("/api/Upload/UploadFileForAsset", c.reply);
-        nextFile = picture("p.png", Qt::red);
+        desktop.standingAnswer = picture("p.png", Qt::red);
         click(view->cells().last()->iconImg());
         ASSERT_TRUE(TestEnv::waitFor([&] { return hud() == "图片上传失败"; }));
         EXPECT_EQ(peer.count("/api/Upload/UploadFileForAsset"), uploads + 1);
         EXPECT_TRUE(view->imgArr().isEmpty());
 
-        ProgressHUD::shared().hide(false);
+        ProgressHUD::over(*window).hide(false);
         // A pause, so that the next click is not taken for a double click.
         TestEnv::spin(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
         peer.script("/api/message/AddMessage", c.reply);

@@ -8,6 +8,7 @@
 #include "platform/ui/WindowHost.h"
 #include "support/AccountServerFixture.h"
 #include "support/Envelope.h"
+#include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
 
@@ -33,12 +34,6 @@ inline QJsonObject entry(const QString& title, const QString& value)
 using TestInput::click;
 using TestInput::clickAt;
 
-inline QString shownAlert()
-{
-    HomeTipNoView* alert = TipAlertView::shared().tipView();
-    return alert && alert->isAttached() && alert->isVisible() ? alert->tipLab()->text() : QString();
-}
-
 inline void saveShot(QWidget* window, const QString& name)
 {
     const QImage image = window->grab().toImage();
@@ -55,7 +50,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         endpoints.baseURL = peer.origin();
         window = new WindowHost();
-        WindowHost::setMainWindow(window);
+        window->markAsMainWindow();
         host = new ViewController();
         host->setPreferredContentSize(QSize(1000, 600));
         window->setContentController(host);
@@ -66,18 +61,26 @@ protected:
 
     void TearDown() override
     {
-        TipAlertView::shared().sureTip();
-        ProgressHUD::shared().hide(false);
+        TipAlertView::of(*window).sureTip();
+        ProgressHUD::over(*window).hide(false);
         delete window.data();
-        WindowHost::setMainWindow(nullptr);
         AccountServerFixture::TearDown();
     }
 
     void layout() { TestEnv::spin(30); }
+
+    // The message of the window's alert card while it shows, else "".
+    QString shownAlert()
+    {
+        HomeTipNoView* alert = TipAlertView::of(*window).tipView();
+        return alert && alert->isAttached() && alert->isVisible() ? alert->tipLab()->text() : QString();
+    }
 
     QPointer<WindowHost> window;
     QPointer<ViewController> host;
     // The addresses the page and its cards are handed: the account server
     // is the peer.
     Endpoints endpoints = Endpoints::fromBuild();
+    // The file panels and browser of the pages.
+    FakeDesktop desktop;
 };

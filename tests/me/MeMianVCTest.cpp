@@ -11,8 +11,10 @@
 #include "me/FeekBackView.h"
 #include "me/FeekTextFieldView.h"
 #include "me/MeMainView.h"
+#include "platform/core/Defaults.h"
 #include "records/UserBaseModel.h"
 #include "settings/HistoryView.h"
+#include "speech/audio/RecordingTool.h"
 
 using namespace MeTest;
 
@@ -39,11 +41,11 @@ protected:
         u.account = "demo";
         u.userId = "7";
         u.nickName = "旧名";
-        UserBaseModel::store(u);
+        UserBaseModel::store(Defaults::instance(), u);
         peer.script(kCard,
             ScriptedReply::json(envelope(true, QJsonObject { { "childCount", 3 }, { "studentCode", "XB1001" } })));
         peer.script(kUser, ScriptedReply::json(envelope(true, userResult("小珂"))));
-        page = new MeMianVC(endpoints, host);
+        page = new MeMianVC(desktop, RecordingTool::shared(), endpoints, host);
         page->setGeometry(100, 50, 800, 550);
     }
 
@@ -71,9 +73,9 @@ TEST_F(MePage, LoadsTheCardOnceAndTheUserOnEveryShowing)
 
     page->hide();
     peer.script(kUser, ScriptedReply::json(envelope(false)));
-    UserBaseModel u = *UserBaseModel::stored();
+    UserBaseModel u = *UserBaseModel::stored(Defaults::instance());
     u.nickName = "本地记录";
-    UserBaseModel::store(u);
+    UserBaseModel::store(Defaults::instance(), u);
     showPage();
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count(kUser) == 2; }));
     ASSERT_TRUE(TestEnv::waitFor([&] { return page->meView()->nameLab()->text() == "本地记录"; }))
@@ -168,9 +170,9 @@ TEST_F(MePage, EscClosesTheCardOnTop)
 
     // An alert over the history: the alert goes first.
     pick(0);
-    TipAlertView::shared().showMessage(host, QStringLiteral("复制成功"), QStringLiteral("确定"));
+    TipAlertView::of(*window).showMessage(host, QStringLiteral("复制成功"), QStringLiteral("确定"));
     TestInput::pressKey(window, Qt::Key_Escape);
-    EXPECT_FALSE(TipAlertView::shared().tipView()->isAttached());
+    EXPECT_FALSE(TipAlertView::of(*window).tipView()->isAttached());
     EXPECT_TRUE(page->historyView()->isAttached());
     TestInput::pressKey(window, Qt::Key_Escape);
     EXPECT_FALSE(page->historyView()->isAttached());

@@ -7,6 +7,7 @@
 #include "me/MeMainView.h"
 #include "me/standalone/BusinessCooperationVC.h"
 #include "me/standalone/ContactCustomerVC.h"
+#include "platform/core/Defaults.h"
 #include "records/UserBaseModel.h"
 
 using namespace MeTest;
@@ -130,7 +131,7 @@ TEST_F(MeHeader, UserInfoFillsTheNameOnlyFromAStoredRecord)
     user.account = "demo";
     user.userId = "1";
     user.nickName = "小珂";
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     view->updateUserInfo();
     EXPECT_EQ(view->nameLab()->text(), "小珂");
 }

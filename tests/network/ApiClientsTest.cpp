@@ -1,4 +1,5 @@
 #include "NetworkFixture.h"
+#include "network/FNetworkTool.h"
 #include "network/api/AccountApi.h"
 #include "network/api/DocumentApi.h"
 #include "network/api/HomeApi.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-using Send = std::function<void(FCompletion)>;
+using Send = std::function<void(FNetworkTool&, FCompletion)>;
 using Query = QList<QPair<QString, QString>>;
 
 // One typed call and what must reach the server for it.
@@ -58,90 +59,105 @@ QList<ApiCase> apiCases()
     const QJsonObject login { { "account", "alice" }, { "password", "pw" } };
     return {
         get("account.getNewCode",
-            [](FCompletion c) {
-                AccountApi::getNewCode({ { "num", "12" } }, c);
+            [](FNetworkTool& n, FCompletion c) {
+                AccountApi::getNewCode(n, { { "num", "12" } }, c);
             },
             "/api/Member/GetNewCode", { { "num", "12" } }),
         get("account.sendCode",
-            [](FCompletion c) {
-                AccountApi::sendCode({ { "mobile", "138" }, { "country", "86" } }, c);
+            [](FNetworkTool& n, FCompletion c) {
+                AccountApi::sendCode(n, { { "mobile", "138" }, { "country", "86" } }, c);
             },
             "/api/Member/sendcode", { { "country", "86" }, { "mobile", "138" } }),
         get("account.sendEmail",
-            [](FCompletion c) {
-                AccountApi::sendEmail({ { "email", "a@b.cn" } }, c);
+            [](FNetworkTool& n, FCompletion c) {
+                AccountApi::sendEmail(n, { { "email", "a@b.cn" } }, c);
             },
             "/api/Member/SendEmail", { { "email", "a@b.cn" } }),
         post(
-            "account.newLogin", [login](FCompletion c) { AccountApi::newLogin(login, c); }, "/api/Member/NewLogin",
-            login),
+            "account.newLogin", [login](FNetworkTool& n, FCompletion c) { AccountApi::newLogin(n, login, c); },
+            "/api/Member/NewLogin", login),
         post(
-            "account.registerAccount", [login](FCompletion c) { AccountApi::registerAccount(login, c); },
+            "account.registerAccount",
+            [login](FNetworkTool& n, FCompletion c) { AccountApi::registerAccount(n, login, c); },
             "/api/Member/Regiest", login),
         post(
-            "account.registerMobile", [login](FCompletion c) { AccountApi::registerMobile(login, c); },
+            "account.registerMobile",
+            [login](FNetworkTool& n, FCompletion c) { AccountApi::registerMobile(n, login, c); },
             "/api/Member/MobileRegiest", login),
         post(
-            "account.forgetPassword", [login](FCompletion c) { AccountApi::forgetPassword(login, c); },
+            "account.forgetPassword",
+            [login](FNetworkTool& n, FCompletion c) { AccountApi::forgetPassword(n, login, c); },
             "/api/Member/forgetpassword", login),
         get(
-            "account.userInfo", [](FCompletion c) { AccountApi::userInfo(c); }, "/api/Member/getuserinfo"),
-        get("account.bindInvitationCode", [](FCompletion c) { AccountApi::bindInvitationCode("X1 2&3", c); },
+            "account.userInfo", [](FNetworkTool& n, FCompletion c) { AccountApi::userInfo(n, c); },
+            "/api/Member/getuserinfo"),
+        get("account.bindInvitationCode",
+            [](FNetworkTool& n, FCompletion c) { AccountApi::bindInvitationCode(n, "X1 2&3", c); },
             "/api/InvitationCode/UserCode", { { "code", "X1 2&3" } }),
         get(
-            "account.deleteAccount", [](FCompletion c) { AccountApi::deleteAccount(c); }, "/api/member/offuser"),
+            "account.deleteAccount", [](FNetworkTool& n, FCompletion c) { AccountApi::deleteAccount(n, c); },
+            "/api/member/offuser"),
         get(
-            "home.version", [](FCompletion c) { HomeApi::version(c); }, "/api/sysversion/getversion"),
+            "home.version", [](FNetworkTool& n, FCompletion c) { HomeApi::version(n, c); },
+            "/api/sysversion/getversion"),
         get(
-            "home.defaultNodeList", [](FCompletion c) { HomeApi::defaultNodeList(c); },
+            "home.defaultNodeList", [](FNetworkTool& n, FCompletion c) { HomeApi::defaultNodeList(n, c); },
             "/api/SecretKey/GetDefaultList"),
         get(
-            "home.bannerList", [](FCompletion c) { HomeApi::bannerList(c); }, "/api/banner/getlist"),
+            "home.bannerList", [](FNetworkTool& n, FCompletion c) { HomeApi::bannerList(n, c); },
+            "/api/banner/getlist"),
         get(
-            "home.sysSwitch", [](FCompletion c) { HomeApi::sysSwitch(c); }, "/api/SysConfig/GetSysSwitch"),
+            "home.sysSwitch", [](FNetworkTool& n, FCompletion c) { HomeApi::sysSwitch(n, c); },
+            "/api/SysConfig/GetSysSwitch"),
         get(
             "home.contactList",
-            [](FCompletion c) {
-                HomeApi::contactList(&FNetworkTool::shared(),
+            [](FNetworkTool& n, FCompletion c) {
+                HomeApi::contactList(n, &n,
                     [c](bool, const QList<ContactServiceModel>&) { c(FResponseStatus::success, Json(), QString()); });
             },
             "/api/LinkUs"),
         get(
-            "invite.studyCardInfo", [](FCompletion c) { InviteApi::studyCardInfo(c); },
+            "invite.studyCardInfo", [](FNetworkTool& n, FCompletion c) { InviteApi::studyCardInfo(n, c); },
             "/api/Member/GetStudentCodeInfo"),
-        get("invite.studyCardUsers", [](FCompletion c) { InviteApi::studyCardUsers(3, 20, c); },
+        get("invite.studyCardUsers", [](FNetworkTool& n, FCompletion c) { InviteApi::studyCardUsers(n, 3, 20, c); },
             "/api/Member/GetStudentCodeUserList", { { "pageIndex", "3" }, { "pageSize", "20" } }),
         post(
             "support.addMessage",
-            [](FCompletion c) {
-                SupportApi::addMessage({ { "content", "hi" } }, c);
+            [](FNetworkTool& n, FCompletion c) {
+                SupportApi::addMessage(n, { { "content", "hi" } }, c);
             },
             "/api/message/AddMessage", QJsonObject { { "content", "hi" } }),
-        get("support.sysConfig", [](FCompletion c) { SupportApi::sysConfig("WEBSITE", c); }, "/api/sysconfig/getbycode",
-            { { "code", "WEBSITE" } }),
+        get("support.sysConfig", [](FNetworkTool& n, FCompletion c) { SupportApi::sysConfig(n, "WEBSITE", c); },
+            "/api/sysconfig/getbycode", { { "code", "WEBSITE" } }),
         upload(
             "support.uploadAsset",
-            [](FCompletion c) {
+            [](FNetworkTool& n, FCompletion c) {
                 SupportApi::uploadAsset(
-                    smallPicture(), [c](FResponseStatus s, const QString&, const QString& m) { c(s, Json(), m); });
+                    n, smallPicture(), [c](FResponseStatus s, const QString&, const QString& m) { c(s, Json(), m); });
             },
             "/api/Upload/UploadFileForAsset"),
         upload("document.upload",
-            [](FCompletion c) { DocumentApi::upload("zh&x", "en #", "text", "a.txt", "text/plain", c); },
+            [](FNetworkTool& n, FCompletion c) {
+                DocumentApi::upload(n, "zh&x", "en #", "text", "a.txt", "text/plain", c);
+            },
             "/api/Translation/DocumentUpload", { { "source", "zh&x" }, { "to", "en #" } }),
-        get("document.status", [](FCompletion c) { DocumentApi::status("job-7", c); },
+        get("document.status", [](FNetworkTool& n, FCompletion c) { DocumentApi::status(n, "job-7", c); },
             "/api/Translation/DocumentStatus", { { "id", "job-7" } }),
-        upload("picture.translate", [](FCompletion c) { PictureApi::translate(smallPicture(), "auto", "z h", 0, c); },
+        upload("picture.translate",
+            [](FNetworkTool& n, FCompletion c) { PictureApi::translate(n, smallPicture(), "auto", "z h", 0, c); },
             "/api/Translation/BaiduTanslation",
             { { "from", "auto" }, { "to", "z h" }, { "paste", "1" }, { "type", "5" } }),
-        get("language.list", [](FCompletion c) { LanguageListRequest::fetch(4, 1, c); }, "/api/language/getlist",
-            { { "isOriginal", "1" }, { "type", "4" } }),
+        get("language.list", [](FNetworkTool& n, FCompletion c) { LanguageListRequest::fetch(n, 4, 1, c); },
+            "/api/language/getlist", { { "isOriginal", "1" }, { "type", "4" } }),
         get(
-            "settings.nodeList", [](FCompletion c) { SettingsApi::nodeList(c); }, "/api/SecretKey/GetList"),
+            "settings.nodeList", [](FNetworkTool& n, FCompletion c) { SettingsApi::nodeList(n, c); },
+            "/api/SecretKey/GetList"),
         get(
-            "speech.serviceToken", [](FCompletion c) { SpeechTokenApi::serviceToken(c); }, "/api/SecretKey/GetToken"),
+            "speech.serviceToken", [](FNetworkTool& n, FCompletion c) { SpeechTokenApi::serviceToken(n, c); },
+            "/api/SecretKey/GetToken"),
         get(
-            "speech.operatorToken", [](FCompletion c) { SpeechTokenApi::operatorToken(c); }, "/api/Member/GetORVToken"),
+            "speech.operatorToken", [](FNetworkTool& n, FCompletion c) { SpeechTokenApi::operatorToken(n, c); },
+            "/api/Member/GetORVToken"),
     };
 }
 
@@ -156,7 +172,7 @@ TEST_F(ApiClientsTest, EachTypedCallSendsItsMethodPathAndParametersAndCompletesO
         peer.clear();
         peer.setFallback(ScriptedReply::json(TestReply::envelope(true, "ok")));
         CallResult result;
-        c.send(recorder(result));
+        c.send(*network, recorder(result));
         ASSERT_TRUE(TestEnv::waitFor([&] { return result.calls > 0; }, 10000));
         TestEnv::spin(20);
         EXPECT_EQ(result.calls, 1);
@@ -199,7 +215,7 @@ TEST_F(ApiClientsTest, AssetUploadHandsBackTheAddressOrNoneWhenTheReplyHasNone)
         int calls = 0;
         FResponseStatus status = FResponseStatus::failure;
         QString address = "unset";
-        SupportApi::uploadAsset(smallPicture(), [&](FResponseStatus s, const QString& a, const QString&) {
+        SupportApi::uploadAsset(*network, smallPicture(), [&](FResponseStatus s, const QString& a, const QString&) {
             ++calls;
             status = s;
             address = a;

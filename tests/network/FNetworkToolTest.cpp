@@ -1,3 +1,5 @@
+#include "network/FNetworkTool.h"
+
 #include "NetworkFixture.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Defaults.h"
@@ -44,10 +46,10 @@ TEST_F(FNetworkToolTest, HeaderSetFollowsTokenAndTestInstance)
         peer.clear();
         peer.script("/api/x", ScriptedReply::json(kOk));
         if (c.token)
-            UserSession::shared().signIn(*c.token);
+            users->signIn(*c.token);
         else
-            UserSession::shared().clearToken();
-        Endpoints::instance().testServerURL = c.testInstance ? peer.origin() + "/" : QString();
+            users->clearToken();
+        endpoints.testServerURL = c.testInstance ? peer.origin() + "/" : QString();
         for (const char* method : { "GET", "POST" }) {
             call("/api/x", method);
             ASSERT_EQ(peer.requests().size(), method == QByteArray("GET") ? 1 : 2);
@@ -75,7 +77,7 @@ TEST_F(FNetworkToolTest, HeaderSetFollowsTokenAndTestInstance)
 
 TEST_F(FNetworkToolTest, UrlRuleTakesOnlySchemePrefixedPathsAsComplete)
 {
-    Endpoints::instance().baseURL = peer.origin() + "/base";
+    endpoints.baseURL = peer.origin() + "/base";
     peer.script("/base/api/banner/getlist", ScriptedReply::json(kOk));
     peer.script("/direct/call", ScriptedReply::json(kOk));
     peer.script("/base/api/go", ScriptedReply::json(kOk));
@@ -200,7 +202,7 @@ TEST_F(FNetworkToolTest, FailuresWithoutJson)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         events.clear();
-        UserSession::shared().signIn("tok-for-failures");
+        users->signIn("tok-for-failures");
         QString path = "/api/f";
         if (c.reply)
             peer.script(path, *c.reply);
@@ -214,7 +216,7 @@ TEST_F(FNetworkToolTest, FailuresWithoutJson)
         EXPECT_FALSE(r.message.isEmpty());
         EXPECT_EQ(notices(), c.networkNotice ? QStringList { "notice:网络连接失败" } : QStringList {});
         EXPECT_EQ(signedOut(), c.signOut);
-        EXPECT_EQ(UserSession::shared().token().has_value(), !c.signOut);
+        EXPECT_EQ(users->token().has_value(), !c.signOut);
         if (!events.isEmpty()) {
             EXPECT_EQ(events.first(), "completion");
         }
@@ -223,7 +225,7 @@ TEST_F(FNetworkToolTest, FailuresWithoutJson)
 
 TEST_F(FNetworkToolTest, TimeoutIsAFailureWithTheNetworkNotice)
 {
-    FNetworkTool::shared().setTimeouts(300, 300);
+    network->setTimeouts(300, 300);
     peer.script("/api/slow", ScriptedReply::neverAnswered());
     QElapsedTimer elapsed;
     elapsed.start();
@@ -259,12 +261,12 @@ TEST_F(FNetworkToolTest, ACallWithABodyIsSentOnceWhenTheConnectionClosesWithoutA
 
 TEST_F(FNetworkToolTest, SignedInElsewhereSignsOutAfterTheCompletion)
 {
-    UserSession::shared().signIn("tok-elsewhere-1");
-    Defaults::instance().setString("login_user", "alice");
+    users->signIn("tok-elsewhere-1");
+    defaults->setString("login_user", "alice");
     UserBaseModel user;
     user.userId = "42";
-    UserBaseModel::store(user);
-    ASSERT_TRUE(UserBaseModel::stored());
+    UserBaseModel::store(*defaults, user);
+    ASSERT_TRUE(UserBaseModel::stored(*defaults));
 
     peer.script("/api/u", ScriptedReply::json(envelope(false, "您的账号已在其他设备登录，请重新登录")));
     const CallResult r = call("/api/u");
@@ -272,9 +274,9 @@ TEST_F(FNetworkToolTest, SignedInElsewhereSignsOutAfterTheCompletion)
 
     EXPECT_EQ(r.status, FResponseStatus::unusual);
     EXPECT_EQ(events, (QStringList { "completion", "aboutToSignOut", "signedOut:signed in elsewhere" }));
-    EXPECT_FALSE(UserSession::shared().token());
-    EXPECT_FALSE(UserBaseModel::stored());
-    EXPECT_EQ(Defaults::instance().string("login_user"), "alice");
+    EXPECT_FALSE(users->token());
+    EXPECT_FALSE(UserBaseModel::stored(*defaults));
+    EXPECT_EQ(defaults->string("login_user"), "alice");
 
     // Later calls go without the bearer token.
     peer.script("/api/after", ScriptedReply::json(kOk));
@@ -284,18 +286,18 @@ TEST_F(FNetworkToolTest, SignedInElsewhereSignsOutAfterTheCompletion)
 
 TEST_F(FNetworkToolTest, AServerAnswering401ToEverythingSignsOutOnce)
 {
-    UserSession::shared().signIn("tok-rejected");
-    UserBaseModel::store(UserBaseModel {});
+    users->signIn("tok-rejected");
+    UserBaseModel::store(*defaults, UserBaseModel {});
     peer.script("/api/a", ScriptedReply::text("", 401));
     QList<CallResult> results(6);
     for (CallResult& r : results)
-        FNetworkTool::shared().request("/api/a", "GET", {}, recorder(r));
+        network->request("/api/a", "GET", {}, recorder(r));
     ASSERT_TRUE(TestEnv::waitFor(
         [&] { return std::all_of(results.begin(), results.end(), [](const CallResult& r) { return r.calls == 1; }); }));
     TestEnv::spin(100);
     EXPECT_EQ(events.filter("signedOut:"), QStringList { "signedOut:rejected by the server" });
-    EXPECT_FALSE(UserSession::shared().token());
-    EXPECT_FALSE(UserBaseModel::stored());
+    EXPECT_FALSE(users->token());
+    EXPECT_FALSE(UserBaseModel::stored(*defaults));
 }
 
 TEST_F(FNetworkToolTest, NoticeComesAQuarterSecondAfterTheCompletion)
@@ -303,7 +305,7 @@ TEST_F(FNetworkToolTest, NoticeComesAQuarterSecondAfterTheCompletion)
     peer.script("/api/m", ScriptedReply::json(envelope(false, "余额不足")));
     CallResult r;
     qint64 completedAt = -1;
-    FNetworkTool::shared().request("/api/m", "GET", {}, [&](FResponseStatus s, const Json&, const QString&) {
+    network->request("/api/m", "GET", {}, [&](FResponseStatus s, const Json&, const QString&) {
         r.status = s;
         ++r.calls;
         completedAt = clock.elapsed();
@@ -320,9 +322,8 @@ TEST_F(FNetworkToolTest, CallsFromAnotherThreadCompleteOnTheGuiThread)
     peer.script("/api/t", ScriptedReply::json(kOk));
     CallResult r;
     auto completion = recorder(r);
-    Queue::global([completion] {
-        FNetworkTool::shared().request("/api/t", "POST", QJsonObject { { "k", 1 } }, completion);
-    });
+    FNetworkTool* tool = network.get();
+    Queue::global([tool, completion] { tool->request("/api/t", "POST", QJsonObject { { "k", 1 } }, completion); });
     ASSERT_TRUE(TestEnv::waitFor([&] { return r.calls > 0; }, 5000));
     EXPECT_TRUE(r.onMainThread);
     EXPECT_EQ(r.status, FResponseStatus::success);
@@ -344,20 +345,20 @@ TEST_F(FNetworkToolTest, CallsWaitForATokenStillComingFromTheKeyring)
 {
     LateSecretBackend::State keyring;
     keyring.values.insert("login_token", "tok-from-keyring");
-    SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
-    UserBaseModel::store(UserBaseModel {});
-    UserSession::shared().restore();
-    ASSERT_TRUE(UserSession::shared().tokenPending());
+    secrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
+    UserBaseModel::store(*defaults, UserBaseModel {});
+    users->restore();
+    ASSERT_TRUE(users->tokenPending());
 
     peer.script("/api/early", ScriptedReply::json(kOk));
     CallResult r;
-    FNetworkTool::shared().request("/api/early", "GET", {}, recorder(r));
+    network->request("/api/early", "GET", {}, recorder(r));
     TestEnv::spin(200);
     EXPECT_EQ(peer.count("/api/early"), 0);
     LateSecretBackend::answerAll(&keyring);
     ASSERT_TRUE(TestEnv::waitFor([&] { return r.calls == 1; }));
     EXPECT_EQ(peer.requestsTo("/api/early").first().header("Authorization"), "Bearer tok-from-keyring");
-    SecretStore::instance().setBackend(SecretStore::makeMemoryBackend());
+    secrets.setBackend(SecretStore::makeMemoryBackend());
 }
 
 // A 10 MB reply (a huge "message") is not read: the call fails at once with

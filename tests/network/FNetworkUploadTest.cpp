@@ -35,7 +35,7 @@ protected:
     CallResult uploadImage(const QString& path, const QImage& image, const QJsonObject& params = {}, int waitMs = 5000)
     {
         CallResult result;
-        FNetworkTool::shared().uploadImage(path, image, params, recorder(result));
+        network->uploadImage(path, image, params, recorder(result));
         TestEnv::waitFor([&] { return result.calls > 0; }, waitMs);
         return result;
     }
@@ -43,7 +43,7 @@ protected:
         const QJsonObject& params = {}, int waitMs = 5000)
     {
         CallResult result;
-        FNetworkTool::shared().uploadFile(path, data, name, type, params, recorder(result));
+        network->uploadFile(path, data, name, type, params, recorder(result));
         TestEnv::waitFor([&] { return result.calls > 0; }, waitMs);
         return result;
     }
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(FNetworkUploadTest, ImageGoesAsJpegFilePartAfterTheTextParts)
 {
-    UserSession::shared().signIn("tok-upload-77");
+    users->signIn("tok-upload-77");
     peer.script("/api/Upload/UploadFileForAsset", ScriptedReply::json(envelope("true", "", "http://files/a.jpeg")));
     const CallResult r = uploadImage(
         "/api/Upload/UploadFileForAsset", picture(64, 48), QJsonObject { { "kind", "avatar" }, { "n", 3 } });
@@ -175,7 +175,7 @@ TEST_F(FNetworkUploadTest, ABoundedUploadLowersTheQualityUntilItFits)
     // The upload sends the bounded bytes.
     const int before = int(peer.requests().size());
     QEventLoop loop;
-    FNetworkTool::shared().uploadImage(
+    network->uploadImage(
         "/up", grain, {}, [&](FResponseStatus, const Json&, const QString&) { loop.quit(); }, full / 3);
     loop.exec();
     ASSERT_EQ(peer.requests().size(), before + 1);
@@ -255,7 +255,7 @@ TEST_F(FNetworkUploadTest, FailurePaths)
         for (const bool image : { true, false }) {
             SCOPED_TRACE(std::string(c.name) + (image ? " (image)" : " (file)"));
             events.clear();
-            UserSession::shared().signIn("tok-upload-fail");
+            users->signIn("tok-upload-fail");
             QString path = "/up";
             if (c.reply)
                 peer.script(path, *c.reply);
@@ -295,7 +295,7 @@ TEST(FNetworkToolAddress, UploadedAddressNeedsNonEmptyText)
 
 TEST_F(FNetworkUploadTest, StalledUploadEndsAtItsTransferTimeout)
 {
-    FNetworkTool::shared().setTimeouts(20000, 300);
+    network->setTimeouts(20000, 300);
     peer.script("/up", ScriptedReply::neverAnswered());
     const CallResult r = uploadFile("/up", "data", "d.txt", "text/plain", {}, 5000);
     EXPECT_EQ(r.calls, 1);

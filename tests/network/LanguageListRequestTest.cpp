@@ -1,6 +1,7 @@
 #include "network/api/LanguageListRequest.h"
 
 #include "NetworkFixture.h"
+#include "network/FNetworkTool.h"
 
 #include <QJsonArray>
 
@@ -17,7 +18,7 @@ TEST_F(LanguageListRequestTest, FetchAsksForTheTypeAndSideAndReadsTheLanguagesIn
         ScriptedReply::json(QJsonObject { { "isSucceed", true }, { "message", "" }, { "result", result } }));
 
     CallResult reply;
-    LanguageListRequest::fetch(5, 2, recorder(reply));
+    LanguageListRequest::fetch(*network, 5, 2, recorder(reply));
     ASSERT_TRUE(TestEnv::waitFor([&] { return reply.calls > 0; }, 10000));
     ASSERT_EQ(peer.requests().size(), 1);
     const RecordedRequest request = peer.requests().first();

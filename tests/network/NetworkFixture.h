@@ -2,9 +2,11 @@
 
 #include "network/FNetworkTool.h"
 #include "network/FRequestEncoding.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
+#include "platform/core/SecretStore.h"
 #include "records/UserSession.h"
 #include "support/AccountServerFixture.h"
 #include "support/TestEnv.h"
@@ -23,24 +25,32 @@ struct CallResult {
     bool onMainThread = false;
 };
 
-// A scripted account server on loopback, with the notices and the session's
-// sign-out signals recorded in one event list.
+// A scripted account server on loopback and a REST client of this test's own
+// (its session over the test's settings file and an in-memory keyring, its
+// endpoints aimed at the server), with the notices and the session's sign-out
+// signals recorded in one event list.
 class NetworkFixture : public AccountServerFixture {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
-        FNetworkTool::shared().setTimeouts(20000, 60000);
+        defaults = std::make_unique<Defaults>();
+        secrets.setBackend(SecretStore::makeMemoryBackend());
+        endpoints = Endpoints::fromBuild();
+        endpoints.baseURL = peer.origin();
+        endpoints.testServerURL.clear();
+        users = std::make_unique<UserSession>(*defaults, secrets);
+        network = std::make_unique<FNetworkTool>(*users, endpoints);
 
         clock.start();
         listener = std::make_unique<QObject>();
-        QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, listener.get(), [this](const QString& text) {
+        QObject::connect(network.get(), &FNetworkTool::notice, listener.get(), [this](const QString& text) {
             events << QStringLiteral("notice:") + text;
             noticeTimes << clock.elapsed();
         });
-        QObject::connect(&UserSession::shared(), &UserSession::aboutToSignOut, listener.get(),
+        QObject::connect(users.get(), &UserSession::aboutToSignOut, listener.get(),
             [this](SignOutReason) { events << QStringLiteral("aboutToSignOut"); });
-        QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(),
+        QObject::connect(users.get(), &UserSession::signedOut, listener.get(),
             [this](SignOutReason reason) { events << QStringLiteral("signedOut:") + signOutReasonName(reason); });
     }
 
@@ -48,9 +58,10 @@ protected:
     {
         listener.reset();
         AccountServerFixture::TearDown();
-        FNetworkTool::shared().setTimeouts(20000, 60000);
         // Let late notices and deletions of this test run out.
         TestEnv::spin(20);
+        network.reset();
+        users.reset();
     }
 
     FCompletion recorder(CallResult& result)
@@ -69,7 +80,7 @@ protected:
         const QString& path, const QString& method = QStringLiteral("GET"), const QJsonObject& parameters = {})
     {
         CallResult result;
-        FNetworkTool::shared().request(path, method, parameters, recorder(result));
+        network->request(path, method, parameters, recorder(result));
         EXPECT_TRUE(TestEnv::waitFor([&] { return result.calls > 0; }, 10000)) << path.toStdString();
         return result;
     }
@@ -77,6 +88,11 @@ protected:
     bool signedOut() const { return !events.filter(QStringLiteral("signedOut:")).isEmpty(); }
     QStringList notices() const { return events.filter(QStringLiteral("notice:")); }
 
+    std::unique_ptr<Defaults> defaults;
+    SecretStore secrets;
+    Endpoints endpoints;
+    std::unique_ptr<UserSession> users;
+    std::unique_ptr<FNetworkTool> network;
     std::unique_ptr<QObject> listener;
     QStringList events;
     QList<qint64> noticeTimes;

@@ -2,12 +2,12 @@
 
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
-#include "platform/ui/FilePanel.h"
 #include "records/PictureHistoryModel.h"
 #include "records/PictureHistoryStore.h"
 #include "records/PictureImageCodec.h"
 #include "records/UserBaseModel.h"
 #include "support/AccountServerFixture.h"
+#include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/PictureRecords.h"
 #include "support/TestEnv.h"
@@ -54,20 +54,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         QDir(PictureHistoryStore::folder()).removeRecursively();
         signInUser("61");
-        FilePanel::setResponder([this](const FilePanel::Request& request) {
-            panelRequests.append(request);
-            return panelAnswer;
-        });
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override
     {
-        FilePanel::setResponder({});
         AccountServerFixture::TearDown();
         TestEnv::spin(30);
     }
 
-    QList<FilePanel::Request> panelRequests;
-    QStringList panelAnswer;
+    // The file panels, answered by the test.
+    FakeDesktop desktop;
+    const QList<FakeDesktop::Panel>& panelRequests = desktop.panels;
     QTemporaryDir dir;
 };

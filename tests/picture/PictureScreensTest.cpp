@@ -32,12 +32,6 @@
 using namespace PictureTest;
 
 namespace {
-bool tipShows(const QString& text)
-{
-    CustomTipView* tip = TipTool::shared().tipView();
-    return tip->isAttached() && tip->tipLab()->text() == text;
-}
-
 QColor centrePixel(ImageView* view)
 {
     const QImage image = view->image();
@@ -53,16 +47,25 @@ void screenshot(QWidget* window, const QString& name)
 
 class PictureScreens : public PictureFixture {
 protected:
+    // The tip of the screen's window, and whether it shows the text.
+    TipTool& tips() { return TipTool::of(*window); }
+    bool tipShows(const QString& text)
+    {
+        CustomTipView* tip = tips().tipView();
+        return tip->isAttached() && tip->tipLab()->text() == text;
+    }
+
     void TearDown() override
     {
-        TipTool::shared().tipView()->removeFromSuperview();
+        if (window)
+            tips().tipView()->removeFromSuperview();
         delete window.data();
         PictureFixture::TearDown();
     }
 
     template <class Screen> Screen* show()
     {
-        auto* screen = new Screen();
+        auto* screen = new Screen(desktop);
         window = PictureHistoryVC::makeWindow(screen);
         window->deminiaturize();
         return screen;
@@ -126,8 +129,8 @@ TEST_F(PictureScreens, ResultScreenCopiesEitherTextAndKeepsLongTextsWhole)
     click(vc->copy1Lab());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), r.sourceText);
     EXPECT_TRUE(tipShows("复制成功"));
-    EXPECT_EQ(TipTool::shared().tipView()->host(), vc);
-    ASSERT_TRUE(TestEnv::waitFor([] { return !TipTool::shared().tipView()->isAttached(); }, 2000));
+    EXPECT_EQ(tips().tipView()->host(), vc);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !tips().tipView()->isAttached(); }, 2000));
     // An empty text is copied as it is, and confirmed.
     click(vc->copy2Lab());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
@@ -148,18 +151,18 @@ TEST_F(PictureScreens, ResultScreenSavesTheTranslatedPictureAsPng)
     click(vc->oldLab()); // the sent picture is on screen; the translated one is saved
 
     // Cancelled: nothing written, nothing said.
-    panelAnswer = {};
+    desktop.standingAnswer.reset();
     click(vc->saveLab());
     TestEnv::spin(50);
     ASSERT_EQ(panelRequests.size(), 1);
     EXPECT_TRUE(panelRequests[0].save);
-    EXPECT_EQ(panelRequests[0].fileTypes, QStringList { "png" });
-    EXPECT_EQ(panelRequests[0].proposedName, "1733212345.123456.png");
+    EXPECT_EQ(panelRequests[0].choice.filters, QStringList { "*.png" });
+    EXPECT_EQ(panelRequests[0].choice.suggestedName, "1733212345.123456.png");
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-    EXPECT_FALSE(TipTool::shared().tipView()->isAttached());
+    EXPECT_FALSE(tips().tipView()->isAttached());
 
     const QString path = dir.filePath("saved.png");
-    panelAnswer = { path };
+    desktop.standingAnswer = path;
     click(vc->saveLab());
     ASSERT_TRUE(TestEnv::waitFor([&] { return QFile::exists(path); }));
     QFile file(path);
@@ -167,13 +170,13 @@ TEST_F(PictureScreens, ResultScreenSavesTheTranslatedPictureAsPng)
     EXPECT_TRUE(file.read(8).startsWith("\x89PNG"));
     EXPECT_EQ(QImage(path).pixelColor(2, 2), QColor(Qt::green));
     TestEnv::spin(30);
-    EXPECT_FALSE(TipTool::shared().tipView()->isAttached());
+    EXPECT_FALSE(tips().tipView()->isAttached());
 
     // A place that cannot be written says so.
-    panelAnswer = { dir.filePath("missing/dir/x.png") };
+    desktop.standingAnswer = dir.filePath("missing/dir/x.png");
     click(vc->saveLab());
-    ASSERT_TRUE(TestEnv::waitFor([] { return tipShows("保存失败"); }));
-    TipTool::shared().tipView()->removeFromSuperview();
+    ASSERT_TRUE(TestEnv::waitFor([this] { return tipShows("保存失败"); }));
+    tips().tipView()->removeFromSuperview();
 
     // A record without a readable translated picture has nothing to save:
     // no panel.
@@ -235,7 +238,7 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
     ASSERT_EQ(stored.size(), 3);
     EXPECT_EQ(stored[0].title, "2.0");
     EXPECT_EQ(stored[2].title, "4.0");
-    EXPECT_FALSE(TipTool::shared().tipView()->isAttached());
+    EXPECT_FALSE(tips().tipView()->isAttached());
     // The rows below moved up and act on their new places.
     cells = list->scrollView()->visibleCells();
     ASSERT_EQ(cells.size(), 3);
@@ -282,25 +285,27 @@ TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
     const int english = vc->targetBtn()->findText("英文");
     vc->targetBtn()->setCurrentIndex(english);
     emit vc->targetBtn()->activated(english);
-    const std::optional<LanguageListModel> stored = LanguageListModel::stored(PersistKeys::LanguageKeys::rightTpModel);
+    const std::optional<LanguageListModel> stored
+        = LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::rightTpModel);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->name, "英文");
     EXPECT_EQ(stored->translationKey, "en");
     const int japanese = vc->sourceBtn()->findText("日语");
     vc->sourceBtn()->setCurrentIndex(japanese);
     emit vc->sourceBtn()->activated(japanese);
-    EXPECT_EQ(LanguageListModel::stored(PersistKeys::LanguageKeys::leftTpModel)->originalKey, "jp");
+    EXPECT_EQ(
+        LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftTpModel)->originalKey, "jp");
 
-    PictureTranslationVC again;
+    PictureTranslationVC again(desktop);
     again.loadViewIfNeeded();
     EXPECT_EQ(again.targetBtn()->currentText(), "英文");
     EXPECT_EQ(again.sourceBtn()->currentText(), "日语");
     EXPECT_EQ(again.rightModel->name, "英文");
 
     // A stored language the list does not hold falls back to the default.
-    LanguageListModel::store(
-        PersistKeys::LanguageKeys::rightTpModel, LanguageListModel { "K", "克林贡语", "tlh", "tlh" });
-    PictureTranslationVC other;
+    LanguageListModel::store(Defaults::instance(), PersistKeys::LanguageKeys::rightTpModel,
+        LanguageListModel { "K", "克林贡语", "tlh", "tlh" });
+    PictureTranslationVC other(desktop);
     other.loadViewIfNeeded();
     EXPECT_EQ(other.targetBtn()->currentText(), "中文");
     EXPECT_EQ(other.rightModel->name, "中文");
@@ -323,9 +328,9 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
     // while the history is empty.
     click(vc->sureLab());
     EXPECT_TRUE(tipShows("请先选择图片"));
-    EXPECT_EQ(TipTool::shared().tipView()->host(), vc);
+    EXPECT_EQ(tips().tipView()->host(), vc);
     // (The tip covers the screen for its second.)
-    ASSERT_TRUE(TestEnv::waitFor([] { return !TipTool::shared().tipView()->isAttached(); }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !tips().tipView()->isAttached(); }, 2000));
     click(vc->selectImg());
     TestEnv::spin(50);
     EXPECT_EQ(peer.count("/api/Translation/BaiduTanslation"), 0);
@@ -339,15 +344,15 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
     }
-    panelAnswer = { junk };
+    desktop.standingAnswer = junk;
     click(vc->changeImg());
     ASSERT_TRUE(TestEnv::waitFor([&] { return vc->selectImgArr == QStringList { junk }; }));
-    EXPECT_EQ(panelRequests.last().fileTypes, QStringList({ "jpeg", "png", "jpg" }));
+    EXPECT_EQ(panelRequests.last().choice.filters, QStringList { "*.jpeg *.png *.jpg" });
     EXPECT_TRUE(vc->selectImg()->image().isNull());
 
     const QString file = dir.filePath("sign.jpg");
     ASSERT_TRUE(picture(160, 120, Qt::red).save(file, "JPEG", 95));
-    panelAnswer = { file };
+    desktop.standingAnswer = file;
     click(vc->selectLab());
     ASSERT_TRUE(TestEnv::waitFor([&] { return !vc->selectImg()->image().isNull(); }));
     EXPECT_EQ(vc->selectImgArr, QStringList { file });

@@ -28,7 +28,6 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
-#include "platform/ui/FilePanel.h"
 #include "records/PictureHistoryStore.h"
 #include "records/PictureImageCodec.h"
 #include "records/UserBaseModel.h"
@@ -165,7 +164,7 @@ TEST_F(PictureFixture, HistoryStoreAppendsAndDeletesTheRecordItself)
     QWidget host;
     host.resize(980, 600);
     host.show();
-    PictureHistoryView list;
+    PictureHistoryView list(desktop);
     list.attachTo(&host);
     list.setDataArr(PictureHistoryStore::rows());
     list.reloadData();
@@ -196,16 +195,17 @@ TEST_F(PictureFixture, SavingWritesPngOnlyWhenTheWriteSucceeds)
     QWidget host;
     host.resize(980, 600);
     host.show();
-    LookPictrueAlertView alert;
+    LookPictrueAlertView alert(desktop);
     alert.attachTo(&host);
     alert.iconImg()->setImage(picture(30, 20, Qt::cyan));
     const QString path = dir.filePath("out.png");
-    panelAnswer = { path };
+    desktop.standingAnswer = path;
     click(alert.iconImg());
     ASSERT_TRUE(TestEnv::waitFor([&] { return QFile::exists(path); }));
     ASSERT_EQ(panelRequests.size(), 1);
     EXPECT_TRUE(panelRequests[0].save);
-    EXPECT_EQ(panelRequests[0].fileTypes, QStringList { "png" });
+    EXPECT_EQ(panelRequests[0].choice.filters, QStringList { "*.png" });
+    EXPECT_EQ(panelRequests[0].choice.defaultSuffix, "png");
     QImage written(path);
     EXPECT_EQ(written.size(), QSize(30, 20));
     QFile file(path);
@@ -216,20 +216,20 @@ TEST_F(PictureFixture, SavingWritesPngOnlyWhenTheWriteSucceeds)
     // A place that cannot be written: no success, a failure card instead.
     EXPECT_FALSE(PictureSaver::write(dir.filePath("missing/dir/x.png"), "data"));
     EXPECT_FALSE(PictureSaver::write(dir.filePath("y.png"), QByteArray()));
-    PictureTranslateDetailView detail;
+    PictureTranslateDetailView detail(desktop);
     detail.attachTo(&host);
     detail.setModel(record(5, "5.0"));
-    panelAnswer = { dir.filePath("missing/dir/x.png") };
+    desktop.standingAnswer = dir.filePath("missing/dir/x.png");
     click(detail.savetBtn());
     TestEnv::spin(400);
     EXPECT_FALSE(detail.suceessView()->isAttached());
-    ASSERT_TRUE(TipAlertView::shared().tipView()->isAttached());
-    EXPECT_EQ(TipAlertView::shared().tipView()->tipLab()->text(), "保存失败");
-    TipAlertView::shared().sureTip();
-    panelAnswer = { dir.filePath("ok.png") };
+    ASSERT_TRUE(TipAlertView::of(host).tipView()->isAttached());
+    EXPECT_EQ(TipAlertView::of(host).tipView()->tipLab()->text(), "保存失败");
+    TipAlertView::of(host).sureTip();
+    desktop.standingAnswer = dir.filePath("ok.png");
     click(detail.savetBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return detail.suceessView()->isAttached(); }));
-    EXPECT_EQ(panelRequests.last().proposedName, "5.0.png");
+    EXPECT_EQ(panelRequests.last().choice.suggestedName, "5.0.png");
     EXPECT_TRUE(detail.suceessView()->tip1Lab()->text().startsWith("路径：file://"));
     EXPECT_EQ(QImage(dir.filePath("ok.png")).size(), QSize(40, 30));
 }
@@ -242,12 +242,13 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
             ScriptedReply::json(QJsonObject { { "isSucceed", "true" },
                 { "result", QJsonObject { { "error_code", 52001 }, { "error_msg", "请求超时" } } } }),
             ScriptedReply::text("down", 500) });
-    HomeVC home(HomeServices {
-        UserSession::shared(), ScreenTable::shared(), HomeToolWindows::shared(), PXGlobalOptionManager::shared() });
+    HomeVC home(desktop,
+        HomeServices {
+            UserSession::shared(), ScreenTable::shared(), HomeToolWindows::shared(), PXGlobalOptionManager::shared() });
     home.resize(980, 600);
     home.show();
     auto* panel = new PictureTranslateView();
-    PictureTranslateFlow* flow = new PictureTranslateFlow(&home, panel);
+    PictureTranslateFlow* flow = new PictureTranslateFlow(desktop, &home, panel);
     panel->attachTo(&home);
     // Languages come a quarter second after the panel is built.
     EXPECT_FALSE(panel->leftModel.has_value());
@@ -273,7 +274,7 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
         ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
         bad.write("no picture here");
     }
-    panelAnswer = { junk };
+    desktop.standingAnswer = junk;
     click(panel->resView()->uploadBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return flow->errorView()->isShown(); }));
     EXPECT_EQ(flow->errorView()->view()->tipLab()->text(), "图片读取失败");
@@ -282,10 +283,10 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
 
     const QString file = dir.filePath("p.png");
     ASSERT_TRUE(picture(120, 90, Qt::red).save(file));
-    panelAnswer = { file };
+    desktop.standingAnswer = file;
     click(panel->resView()->uploadBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return !panel->resView()->resImg()->image().isNull(); }));
-    EXPECT_EQ(panelRequests.last().fileTypes, QStringList({ "jpeg", "png", "jpg" }));
+    EXPECT_EQ(panelRequests.last().choice.filters, QStringList { "*.jpeg *.png *.jpg" });
     TestEnv::spin(50);
     QImage(panel->grab().toImage()).save(QDir(TestEnv::outputDir()).filePath("picture-panel.png"));
 
@@ -320,9 +321,9 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
     // Copy puts the text on the clipboard.
     flow->pictureDetailView()->copy1Tap();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "你好");
-    ASSERT_TRUE(TipAlertView::shared().tipView()->isAttached());
-    EXPECT_EQ(TipAlertView::shared().tipView()->tipLab()->text(), "复制成功");
-    TipAlertView::shared().sureTip();
+    ASSERT_TRUE(TipAlertView::of(home).tipView()->isAttached());
+    EXPECT_EQ(TipAlertView::of(home).tipView()->tipLab()->text(), "复制成功");
+    TipAlertView::of(home).sureTip();
     // Enlarged translated picture.
     flow->pictureDetailView()->look1Tap();
     EXPECT_EQ(flow->pictureDetailView()->lookImgView()->iconImg()->image().size(), QSize(80, 60));
@@ -376,12 +377,13 @@ QImage noise(int width, int height)
 TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreMadeToFitAndSent)
 {
     peer.script("/api/Translation/BaiduTanslation", ScriptedReply::json(goodReply(picture(20, 20, Qt::yellow))));
-    HomeVC home(HomeServices {
-        UserSession::shared(), ScreenTable::shared(), HomeToolWindows::shared(), PXGlobalOptionManager::shared() });
+    HomeVC home(desktop,
+        HomeServices {
+            UserSession::shared(), ScreenTable::shared(), HomeToolWindows::shared(), PXGlobalOptionManager::shared() });
     home.resize(980, 600);
     home.show();
     auto* panel = new PictureTranslateView();
-    PictureTranslateFlow* flow = new PictureTranslateFlow(&home, panel);
+    PictureTranslateFlow* flow = new PictureTranslateFlow(desktop, &home, panel);
     panel->attachTo(&home);
     ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightModel.has_value(); }));
 
@@ -408,7 +410,7 @@ TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreMadeToFitAndSent)
         if (QString(c.name) == "more than 5 MiB") {
             ASSERT_GT(QFileInfo(file).size(), 5 * 1024 * 1024);
         }
-        panelAnswer = { file };
+        desktop.standingAnswer = file;
         click(panel->resView()->uploadBtn());
         ASSERT_TRUE(TestEnv::waitFor([&] { return !panel->resView()->resImg()->image().isNull(); }));
         EXPECT_FALSE(flow->errorView()->isShown()) << flow->errorView()->view()->tipLab()->text().toStdString();
@@ -433,7 +435,7 @@ TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreMadeToFitAndSent)
         bad.write("\xff\xd8 not really a picture");
     }
     ASSERT_FALSE(panel->resView()->resImg()->image().isNull());
-    panelAnswer = { junk };
+    desktop.standingAnswer = junk;
     click(panel->resView()->uploadBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return flow->errorView()->isShown(); }));
     EXPECT_EQ(flow->errorView()->view()->tipLab()->text(), "图片读取失败");
@@ -449,7 +451,7 @@ TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreMadeToFitAndSent)
     EXPECT_GE(tip->contentsRect().width(), tip->fontMetrics().horizontalAdvance(tip->text()));
     EXPECT_TRUE(QRect(QPoint(0, 0), home.size()).contains(QRect(tip->mapTo(&home, QPoint(0, 0)), tip->size())));
     flow->errorView()->hide();
-    panelAnswer = { junk };
+    desktop.standingAnswer = junk;
     click(panel->resView()->uploadBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return flow->errorView()->isShown(); }));
     TestEnv::spin(1700);

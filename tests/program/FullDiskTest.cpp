@@ -130,7 +130,7 @@ protected:
         TestEnv::resetDefaults();
         UserBaseModel user;
         user.userId = "u1";
-        UserBaseModel::store(user);
+        UserBaseModel::store(Defaults::instance(), user);
     }
 
     QString config;
@@ -189,8 +189,8 @@ TEST_F(FullDisk, TheSessionStoreLosesNoSessionAndReportsTheFailedSave)
         return;
     }
     mountFolders(256, 256);
-    ASSERT_TRUE(PXHistoryListModel::appendToStoredList(session(1)));
-    SavedSessionStore store = PersistKeys::historyListKey().store();
+    ASSERT_TRUE(PXHistoryListModel::appendToStoredList(Defaults::instance(), session(1)));
+    SavedSessionStore store = PersistKeys::historyListKey(Defaults::instance()).store();
     for (Fault fault : kFaults) {
         SCOPED_TRACE(nameOf(fault));
         const QJsonArray before = store.elements();
@@ -198,8 +198,8 @@ TEST_F(FullDisk, TheSessionStoreLosesNoSessionAndReportsTheFailedSave)
         const QStringList filesBefore = filesIn(data);
         apply(fault, data);
 
-        EXPECT_FALSE(PXHistoryListModel::appendToStoredList(session(2)));
-        EXPECT_FALSE(PersistKeys::historyListKey().write({}));
+        EXPECT_FALSE(PXHistoryListModel::appendToStoredList(Defaults::instance(), session(2)));
+        EXPECT_FALSE(PersistKeys::historyListKey(Defaults::instance()).write({}));
         EXPECT_EQ(readFile(store.indexPath()), index);
         EXPECT_EQ(filesIn(data), filesBefore);
         undo(fault, data);
@@ -207,7 +207,7 @@ TEST_F(FullDisk, TheSessionStoreLosesNoSessionAndReportsTheFailedSave)
         EXPECT_EQ(store.elements(), before);
     }
     // With room again the save goes through.
-    EXPECT_TRUE(PXHistoryListModel::appendToStoredList(session(2)));
+    EXPECT_TRUE(PXHistoryListModel::appendToStoredList(Defaults::instance(), session(2)));
     EXPECT_EQ(store.elements().size(), 2);
 }
 
@@ -223,7 +223,7 @@ TEST_F(FullDisk, TheFirstStartAfterTheUpgradeKeepsEverySession)
     QJsonArray old;
     for (int i = 0; i < 300; ++i)
         old.append(session(i).toJson());
-    const QString key = PersistKeys::historyListKey().key;
+    const QString key = PersistKeys::historyListKey(Defaults::instance()).key;
     ASSERT_TRUE(Defaults::instance().setValue(key, old));
     const QByteArray settings = readFile(Defaults::instance().filePath());
     for (Fault fault : kFaults) {
@@ -239,7 +239,7 @@ TEST_F(FullDisk, TheFirstStartAfterTheUpgradeKeepsEverySession)
         Defaults::instance().reload();
         EXPECT_EQ(Defaults::instance().value(key), QJsonValue(old));
         // A use of the store meanwhile moves nothing either.
-        PersistKeys::historyListKey().store().entries();
+        PersistKeys::historyListKey(Defaults::instance()).store().entries();
         EXPECT_EQ(Defaults::instance().value(key), QJsonValue(old));
         if (fault == Fault::readOnly) {
             ASSERT_TRUE(PrivateMount::setReadOnly(data, false));
@@ -247,7 +247,7 @@ TEST_F(FullDisk, TheFirstStartAfterTheUpgradeKeepsEverySession)
     }
     ASSERT_TRUE(PrivateMount::resize(data, 8192));
     EXPECT_EQ(runMove(), true);
-    EXPECT_EQ(PersistKeys::historyListKey().store().elements(), old);
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).store().elements(), old);
     Defaults::instance().reload();
     EXPECT_FALSE(Defaults::instance().contains(key));
 }

@@ -70,7 +70,7 @@ TEST(SettingsFileMove, MovesOffTheGuiThreadWithProgressAndDropsTheListOnlyWhenDo
     EXPECT_TRUE(move.isRunning());
     // Meanwhile the list stays in the settings and the store does not move it.
     EXPECT_TRUE(Defaults::instance().contains(kKey));
-    (void)SavedSessionStore(kKey).entries();
+    (void)SavedSessionStore(Defaults::instance(), kKey).entries();
     EXPECT_TRUE(Defaults::instance().contains(kKey));
     ASSERT_TRUE(TestEnv::waitFor([&] { return finished.has_value(); }, 60000));
     EXPECT_EQ(finished, true);
@@ -78,7 +78,7 @@ TEST(SettingsFileMove, MovesOffTheGuiThreadWithProgressAndDropsTheListOnlyWhenDo
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(seen.last(), 2000);
     EXPECT_FALSE(Defaults::instance().contains(kKey));
-    EXPECT_EQ(SavedSessionStore(kKey).elements(), old);
+    EXPECT_EQ(SavedSessionStore(Defaults::instance(), kKey).elements(), old);
     // Nothing left to move: no second move.
     SettingsFileMove again(Defaults::instance());
     EXPECT_FALSE(again.start());
@@ -135,6 +135,6 @@ TEST(SettingsFileMove, AMoveKilledHalfwayLosesNothingAndTheNextStartFinishesIt)
     ASSERT_TRUE(move.start());
     ASSERT_TRUE(TestEnv::waitFor([&] { return finished.has_value(); }, 60000));
     EXPECT_EQ(finished, true);
-    EXPECT_EQ(SavedSessionStore(kKey).elements(), old);
+    EXPECT_EQ(SavedSessionStore(Defaults::instance(), kKey).elements(), old);
     EXPECT_FALSE(Defaults::instance().contains(kKey));
 }

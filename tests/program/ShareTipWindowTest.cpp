@@ -3,14 +3,18 @@
 #include "kit/CustomButton.h"
 #include "kit/ProgressHUD.h"
 #include "live/PXTranslatePagerVC.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/WindowHost.h"
+#include "program/LiveWiring.h"
+#include "program/Program.h"
 #include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
 #include "speech/share/SubtitleTool.h"
 #include "support/AccountServerFixture.h"
 #include "support/FakeWebSocketPeer.h"
 #include "support/Input.h"
+#include "support/ShownHud.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
 
@@ -29,7 +33,8 @@ TEST(ShareTipWindow, TheMessageShowsWholeAboveTheButton)
 {
     TestEnv::resetDefaults();
     ProgramHarness harness(true);
-    auto* pager = new PXTranslatePagerVC();
+    auto* pager = new PXTranslatePagerVC(LiveWiring::services(harness.program()), harness.program().screens(),
+        LiveWiring::pagerHooks(harness.program()));
     WindowHost* window = pager->tip1Window();
     window->show();
     TestEnv::spin(50);
@@ -66,11 +71,12 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
     signInUser(QStringLiteral("42"));
 
     WindowHost interpreting;
-    auto* pager = new PXTranslatePagerVC();
+    auto* pager = new PXTranslatePagerVC(LiveWiring::services(harness.program()), harness.program().screens(),
+        LiveWiring::pagerHooks(harness.program()));
     interpreting.setContentController(pager);
     interpreting.show();
     TestEnv::spin(100);
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     // The user works in the interpreting window and turns sharing on there.
     interpreting.activateWindow();
     ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &interpreting; }, 5000));
@@ -84,12 +90,12 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
 
     EXPECT_FALSE(sheetWindow->isVisible());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), HomeLinks::sharePageURL(harness.program().endpoints()) + "?id=42");
-    EXPECT_TRUE(ProgressHUD::shared().isShowing());
-    EXPECT_EQ(ProgressHUD::shared().status(), "复制成功");
-    EXPECT_EQ(ProgressHUD::shared().window(), &interpreting);
-    EXPECT_TRUE(ProgressHUD::shared().isVisible());
-    ProgressHUD::shared().hide(false);
-    UserBaseModel::store(std::nullopt);
+    EXPECT_TRUE(ShownHud::showing());
+    EXPECT_EQ(ShownHud::text(), "复制成功");
+    EXPECT_EQ(ShownHud::find()->window(), &interpreting);
+    EXPECT_TRUE(ShownHud::find()->isVisible());
+    ShownHud::hideAll();
+    UserBaseModel::store(harness.program().defaults(), std::nullopt);
     interpreting.setContentController(nullptr);
 }
 
@@ -105,22 +111,23 @@ TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
     const Endpoints saved = Endpoints::instance();
     Endpoints::instance().shareURL = server.origin() + "/share";
     auto* host = new WindowHost();
-    auto* pager = new PXTranslatePagerVC();
+    auto* pager = new PXTranslatePagerVC(LiveWiring::services(harness.program()), harness.program().screens(),
+        LiveWiring::pagerHooks(harness.program()));
     host->setContentController(pager);
     host->show();
     WindowHost* sheet = pager->tip1Window();
 
     server.setRefuseStatus(403);
     pager->openLiveShare();
-    ASSERT_TRUE(TestEnv::waitFor([] { return ProgressHUD::shared().status().contains("弹幕分享失败"); }, 7000));
+    ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::text().contains("弹幕分享失败"); }, 7000));
     EXPECT_FALSE(sheet->isVisible());
     ASSERT_TRUE(TestEnv::waitFor([] { return !SubtitleTool::shared().socket(); }));
 
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     server.setRefuseStatus(0);
     pager->openLiveShare();
     ASSERT_TRUE(TestEnv::waitFor([sheet] { return sheet->isVisible(); }, 7000));
-    EXPECT_FALSE(ProgressHUD::shared().status().contains("弹幕分享失败"));
+    EXPECT_FALSE(ShownHud::text().contains("弹幕分享失败"));
     sheet->hide();
     // Shared already: the sheet shows again at once.
     pager->openLiveShare();
@@ -131,6 +138,6 @@ TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
     server.close(int(server.connections().size()) - 1);
     EXPECT_TRUE(TestEnv::waitFor([] { return !SubtitleTool::shared().socket(); }));
     delete host;
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
     Endpoints::instance() = saved;
 }

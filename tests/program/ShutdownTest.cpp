@@ -218,7 +218,7 @@ TEST(DISABLED_LiveSessionChild, Record)
     useChildHome();
     UserBaseModel user;
     user.userId = "u7";
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     ProgramHarness harness;
     ProgramWiring::installShutdownHandling(harness.program());
     LiveSession::Parts parts;
@@ -258,7 +258,9 @@ void say(const QString& line)
 // The user's sessions on disk now.
 int savedSessions()
 {
-    return SavedSessionStore(PersistKeys::historyListKey().key).entries().size();
+    return SavedSessionStore(Defaults::instance(), PersistKeys::historyListKey(Defaults::instance()).key)
+        .entries()
+        .size();
 }
 
 // The device manager's routing, saying when it is put back and how many
@@ -304,7 +306,7 @@ TEST(DISABLED_LiveSessionChild, SystemSound)
     useChildHome();
     UserBaseModel user;
     user.userId = "u7";
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     std::shared_ptr<FakeAudioDevices> devices = usersDevices();
     PXAudioDeviceManager manager(devices->backend(), RoutingStateFile::defaultPath());
     ProgramHarness harness;
@@ -622,11 +624,11 @@ TEST(Shutdown, AnUnfinishedRecordingWithoutSoundIsRemovedAndNothingElse)
             QJsonObject { { "fileName", "1700000000" }, { "path", path }, { "list", "historys" }, { "type", 2 } })
                        .toJson());
         note.close();
-        SavedSessionStore("historys").writeAll({});
+        SavedSessionStore(Defaults::instance(), "historys").writeAll({});
 
         EXPECT_EQ(UnfinishedRecording::recover(), c.outcome);
         EXPECT_FALSE(QFile::exists(UnfinishedRecording::notePath()));
-        const QJsonArray stored = SavedSessionStore("historys").elements();
+        const QJsonArray stored = SavedSessionStore(Defaults::instance(), "historys").elements();
         if (c.outcome == UnfinishedRecording::Outcome::saved) {
             ASSERT_EQ(stored.size(), 1);
             EXPECT_EQ(stored.at(0).toObject().value("type").toInt(), 2);
@@ -669,7 +671,7 @@ TEST(Shutdown, ARecordingAlreadySavedIsFoundByTheListsHeads)
     recording.close();
     for (const char* list : { "historys", "historys/../../x" }) {
         SCOPED_TRACE(list);
-        SavedSessionStore store(QString::fromUtf8(list));
+        SavedSessionStore store(Defaults::instance(), QString::fromUtf8(list));
         ASSERT_TRUE(store.writeAll({ PXHistoryListModel::makeNow("早先", "1600000000", 0, {}).toJson(),
             PXHistoryListModel::makeNow("同声传译", "1700000000", 2, {}).toJson() }));
         const QList<SavedSessionStore::Entry> before = store.entries();

@@ -12,9 +12,12 @@
 #include "live/SpeechRecognitionVC.h"
 #include "live/TranslateOptionView.h"
 #include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/SecretStore.h"
 #include "platform/ui/WindowHost.h"
+#include "program/LiveWiring.h"
+#include "program/Program.h"
 #include "program/ProgramWiring.h"
 #include "records/UserSession.h"
 #include "speech/LiveFakes.h"
@@ -24,6 +27,7 @@
 #include "support/CloseRecorder.h"
 #include "support/Input.h"
 #include "support/LateSecretBackend.h"
+#include "support/ShownHud.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
 
@@ -79,7 +83,7 @@ public:
         QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(),
             [this](SignOutReason reason) { events << QStringLiteral("signedOut:") + signOutReasonName(reason); });
         window = new WindowHost();
-        WindowHost::setMainWindow(window);
+        window->markAsMainWindow();
     }
 
     void TearDown() override
@@ -88,7 +92,6 @@ public:
         LiveSession::shared().stop();
         LiveSession::shared().setParts({});
         PXGlobalOptionManager::shared().reset();
-        WindowHost::setMainWindow(nullptr);
         delete window.data();
         harness.reset();
         AccountServerFixture::TearDown();
@@ -223,7 +226,10 @@ TEST_F(ProgramSignOut, AServerAnswering401ToEverythingSignsOutOnceAndTheSignInSc
 TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
 {
     signInAndShowHome();
-    ScreenTable::shared().translateContent = [] { return new PXTranslatePagerVC(); };
+    ScreenTable::shared().translateContent = [this] {
+        return new PXTranslatePagerVC(LiveWiring::services(harness->program()), harness->program().screens(),
+            LiveWiring::pagerHooks(harness->program()));
+    };
     PXGlobalOptionManager::shared().reset();
     WindowHost* subtitles = PXGlobalOptionManager::shared().translateWindow();
     auto* pager = qobject_cast<PXTranslatePagerVC*>(subtitles->contentController());
@@ -235,7 +241,7 @@ TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
     sheet->show();
 
     WindowHost tool;
-    auto* speech = new SpeechRecognitionVC();
+    auto* speech = new SpeechRecognitionVC(LiveWiring::services(harness->program()));
     tool.setContentController(speech);
     tool.show();
     speech->rows()->appendRow(SubtitleRows::makeRow("Hello", QString()));
@@ -268,14 +274,14 @@ TEST_F(ProgramSignOut, AKeyringThatNeverAnswersAtStartSaysWhyTheUserMustSignInAg
     UserBaseModel user;
     user.userId = "42";
     user.account = "alice";
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     window->show();
     UserSession::shared().restore();
     ASSERT_TRUE(TestEnv::waitFor([this] { return login() != nullptr; }, 3000));
     EXPECT_TRUE(events.contains("signedOut:keyring did not answer")) << events.join(", ").toStdString();
-    ASSERT_TRUE(TestEnv::waitFor([] { return ProgressHUD::shared().isShowing(); }));
-    EXPECT_EQ(ProgressHUD::shared().status(), ProgramWiring::keyringSignOutNotice());
-    EXPECT_FALSE(UserBaseModel::stored().has_value());
+    ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::showing(); }));
+    EXPECT_EQ(ShownHud::text(), ProgramWiring::keyringSignOutNotice());
+    EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()).has_value());
     SecretStore::instance().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
-    ProgressHUD::shared().hide(false);
+    ShownHud::hideAll();
 }

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 // A settings file that did not read is announced once in the main window,
@@ -34,8 +35,9 @@ TEST(StartNotice, ASettingsFileThatDidNotReadIsAnnouncedOnce)
 
     AppDelegate::shared().startApplication();
     ProgramWiring::showStartNotices(harness.program());
-    HomeTipNoView* card = TipAlertView::shared().tipView();
+    HomeTipNoView* card = TipAlertView::of(*harness.program().appDelegate().window()).tipView();
     ASSERT_TRUE(card->isAttached());
+    QPointer<HomeTipNoView> shown(card);
     EXPECT_EQ(card->window(), static_cast<QWidget*>(AppDelegate::shared().window()));
     EXPECT_EQ(card->tipLab()->text(), ProgramWiring::damagedSettingsNotice(kept));
     EXPECT_TRUE(card->tipLab()->text().contains(QFileInfo(kept).fileName()));
@@ -52,12 +54,15 @@ TEST(StartNotice, ASettingsFileThatDidNotReadIsAnnouncedOnce)
         << label->geometry().x() << "," << label->geometry().y() << " " << label->width() << "x" << label->height();
     EXPECT_TRUE(card->bgView()->rect().contains(card->sureBtn()->geometry().adjusted(0, 0, -1, -1)));
     EXPECT_GE(card->sureBtn()->geometry().top(), label->geometry().bottom());
-    TipAlertView::shared().sureTip();
+    TipAlertView::of(*harness.program().appDelegate().window()).sureTip();
 
     Defaults::instance().reload();
     EXPECT_TRUE(Defaults::instance().keptAsidePath().isEmpty());
     AppDelegate::shared().startApplication();
     ProgramWiring::showStartNotices(harness.program());
-    EXPECT_FALSE(card->isAttached());
+    // The cards belong to the window: the one shown went with the earlier
+    // window, and the window now has none on it.
+    EXPECT_TRUE(shown.isNull() || !shown->isAttached());
+    EXPECT_FALSE(TipAlertView::of(*harness.program().appDelegate().window()).tipView()->isAttached());
     QFile::remove(kept);
 }

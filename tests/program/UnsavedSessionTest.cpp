@@ -2,6 +2,7 @@
 // save succeeds: the note is kept under the session's own name (the next
 // session's note does not replace it), and the next start saves the record
 // kept beside the recording, with its lines.
+#include "platform/core/Defaults.h"
 #include "program/UnfinishedRecording.h"
 #include "records/PXHistoryListModel.h"
 #include "records/SavedSessionStore.h"
@@ -30,7 +31,7 @@ protected:
         TestEnv::resetDefaults();
         UserBaseModel user;
         user.userId = QStringLiteral("u9");
-        UserBaseModel::store(user);
+        UserBaseModel::store(Defaults::instance(), user);
         recorder = std::make_shared<LiveFakes::Recorder>(&log, dir.path());
         LiveSession::Parts parts;
         parts.engines = [this](LiveEngineKind kind) {
@@ -72,7 +73,7 @@ protected:
     LiveFakes::Log log;
     std::shared_ptr<LiveFakes::Recorder> recorder;
     LiveFakes::Engine* engine = nullptr;
-    LiveSession session;
+    LiveSession session { Defaults::instance() };
     SubtitleRows rows;
 };
 
@@ -105,7 +106,7 @@ TEST_F(UnsavedSession, KeepsItsNoteAndIsSavedWithItsLinesAtTheNextStart)
 
     // The next start saves the first session with its line.
     EXPECT_EQ(UnfinishedRecording::recover(), UnfinishedRecording::Outcome::saved);
-    const QList<PXHistoryListModel> stored = PersistKeys::historyListKey().read();
+    const QList<PXHistoryListModel> stored = PersistKeys::historyListKey(Defaults::instance()).read();
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[1].fileName, first);
     EXPECT_EQ(stored[1].title, "同声传译(麦克风)(超精)");
@@ -117,7 +118,7 @@ TEST_F(UnsavedSession, KeepsItsNoteAndIsSavedWithItsLinesAtTheNextStart)
 
     // Once saved, a further start finds nothing to do.
     EXPECT_EQ(UnfinishedRecording::recover(), UnfinishedRecording::Outcome::none);
-    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 2);
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 2);
 }
 
 // While the store still cannot be written, the next start keeps the note and
@@ -137,5 +138,5 @@ TEST_F(UnsavedSession, ANoteWhoseSaveFailsAgainStaysForTheStartAfter)
 
     QFile::remove(root);
     EXPECT_EQ(UnfinishedRecording::recover(), UnfinishedRecording::Outcome::saved);
-    ASSERT_EQ(PersistKeys::historyListKey().read().size(), 1);
+    ASSERT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
 }

@@ -10,10 +10,19 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <memory>
 
 class HistoryRecords : public ::testing::Test {
 protected:
-    void SetUp() override { TestEnv::resetDefaults(); }
+    // The settings on this test's own file.
+    std::unique_ptr<Defaults> m_defaults;
+    Defaults& defaults() { return *m_defaults; }
+
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        m_defaults = std::make_unique<Defaults>();
+    }
 
     static PXTranslationHistoryDetailsModel line(const QString& source)
     {
@@ -63,10 +72,10 @@ TEST_F(HistoryRecords, SegIdMayBeMissingOrNullButNotOfAnotherKind)
 TEST_F(HistoryRecords, ASessionWithABadLineOrCommentIsLeftOutOfTheReadList)
 {
     PXHistoryListModel good = PXHistoryListModel::makeNow("同声传译", "rec", 0, { line("a") });
-    PersistKeys::historyListKey().write({ good, good });
-    ASSERT_EQ(PersistKeys::historyListKey().read().size(), 2);
+    PersistKeys::historyListKey(defaults()).write({ good, good });
+    ASSERT_EQ(PersistKeys::historyListKey(defaults()).read().size(), 2);
 
-    QJsonArray stored = PersistKeys::historyListKey().store().elements();
+    QJsonArray stored = PersistKeys::historyListKey(defaults()).store().elements();
     ASSERT_EQ(stored.size(), 2);
     QJsonObject second = stored[1].toObject();
     QJsonArray lines = second["models"].toArray();
@@ -75,8 +84,8 @@ TEST_F(HistoryRecords, ASessionWithABadLineOrCommentIsLeftOutOfTheReadList)
     lines[0] = badLine;
     second["models"] = lines;
     stored[1] = second;
-    PersistKeys::historyListKey().store().writeAll(stored);
-    EXPECT_EQ(PersistKeys::historyListKey().read(), QList<PXHistoryListModel> { good });
+    PersistKeys::historyListKey(defaults()).store().writeAll(stored);
+    EXPECT_EQ(PersistKeys::historyListKey(defaults()).read(), QList<PXHistoryListModel> { good });
 
     QJsonObject commented = good.toJson().toObject();
     QJsonArray commentedLines = commented["models"].toArray();
@@ -84,8 +93,8 @@ TEST_F(HistoryRecords, ASessionWithABadLineOrCommentIsLeftOutOfTheReadList)
     withComment["commentList"] = QJsonArray { QJsonObject { { "commentText", "c" }, { "timeText", "t" } } };
     commentedLines[0] = withComment;
     commented["models"] = commentedLines;
-    PersistKeys::historyListKey().store().writeAll({ commented, good.toJson() });
-    EXPECT_EQ(PersistKeys::historyListKey().read(), QList<PXHistoryListModel> { good });
+    PersistKeys::historyListKey(defaults()).store().writeAll({ commented, good.toJson() });
+    EXPECT_EQ(PersistKeys::historyListKey(defaults()).read(), QList<PXHistoryListModel> { good });
 }
 
 TEST_F(HistoryRecords, SessionWithEmptyModelsDecodesButNotWithoutTheKey)
@@ -100,26 +109,26 @@ TEST_F(HistoryRecords, AppendingGoesToTheSignedInUsersListAndSkipsEmptySessions)
 {
     UserBaseModel user;
     user.userId = "1024";
-    UserBaseModel::store(user);
+    UserBaseModel::store(defaults(), user);
 
-    EXPECT_FALSE(PXHistoryListModel::appendToStoredList(PXHistoryListModel::makeNow("t", "empty", 0, {})));
-    EXPECT_TRUE(SavedSessionStore("historys1024").entries().isEmpty());
+    EXPECT_FALSE(PXHistoryListModel::appendToStoredList(defaults(), PXHistoryListModel::makeNow("t", "empty", 0, {})));
+    EXPECT_TRUE(SavedSessionStore(defaults(), "historys1024").entries().isEmpty());
 
     const PXHistoryListModel first = PXHistoryListModel::makeNow("耳机翻译", "rec-a", 2, { line("a") });
     const PXHistoryListModel second = PXHistoryListModel::makeNow("耳机翻译", "rec-b", 2, { line("b"), line("c") });
-    EXPECT_TRUE(PXHistoryListModel::appendToStoredList(first));
-    EXPECT_TRUE(PXHistoryListModel::appendToStoredList(second));
-    EXPECT_TRUE(PXHistoryListModel::appendToStoredList(second)); // no de-duplication
+    EXPECT_TRUE(PXHistoryListModel::appendToStoredList(defaults(), first));
+    EXPECT_TRUE(PXHistoryListModel::appendToStoredList(defaults(), second));
+    EXPECT_TRUE(PXHistoryListModel::appendToStoredList(defaults(), second)); // no de-duplication
 
-    const QList<PXHistoryListModel> stored = PersistKeys::historyListKey().read();
+    const QList<PXHistoryListModel> stored = PersistKeys::historyListKey(defaults()).read();
     ASSERT_EQ(stored.size(), 3);
     EXPECT_EQ(stored[0], first);
     EXPECT_EQ(stored[2], second);
     EXPECT_EQ(stored[1].index, 0);
-    EXPECT_TRUE(SavedSessionStore("historys").entries().isEmpty());
+    EXPECT_TRUE(SavedSessionStore(defaults(), "historys").entries().isEmpty());
 
-    UserBaseModel::store(std::nullopt);
-    EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
+    UserBaseModel::store(defaults(), std::nullopt);
+    EXPECT_TRUE(PersistKeys::historyListKey(defaults()).read().isEmpty());
 }
 
 TEST_F(HistoryRecords, NewSessionCarriesTheMomentInBothFormsAndItsFileNames)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Defaults.h"
 #include "records/PictureHistoryStore.h"
 #include "records/UserBaseModel.h"
 #include "support/PictureRecords.h"
@@ -18,6 +19,6 @@ protected:
         QDir(PictureHistoryStore::folder()).removeRecursively();
         UserBaseModel user;
         user.userId = "61";
-        UserBaseModel::store(user);
+        UserBaseModel::store(Defaults::instance(), user);
     }
 };

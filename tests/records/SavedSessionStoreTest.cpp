@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -64,26 +65,31 @@ QStringList damagedIn(const QString& folder)
 
 class SavedSessionStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { TestEnv::resetDefaults(); }
+    // The settings on this test's own file.
+    std::unique_ptr<Defaults> m_defaults = std::make_unique<Defaults>();
+    Defaults& defaults() { return *m_defaults; }
+
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        defaults().reload();
+    }
 
     // The settings file as an earlier version wrote it: a signed-out user's
     // list under "historys", beside other settings.
-    static void writeOldSettings(const QJsonArray& list)
+    void writeOldSettings(const QJsonArray& list)
     {
-        const QString path = Defaults::instance().filePath();
+        const QString path = defaults().filePath();
         QDir().mkpath(QFileInfo(path).absolutePath());
         writeFile(path,
             QJsonDocument(QJsonObject { { "historys", list }, { "toDayTime", "2024-05-01" }, { "screen_x", "12" } })
                 .toJson());
-        Defaults::instance().reload();
+        defaults().reload();
     }
 
-    static QJsonObject settingsOnDisk()
-    {
-        return QJsonDocument::fromJson(readFile(Defaults::instance().filePath())).object();
-    }
+    QJsonObject settingsOnDisk() { return QJsonDocument::fromJson(readFile(defaults().filePath())).object(); }
 
-    SavedSessionStore store { QStringLiteral("historys") };
+    SavedSessionStore store { defaults(), QStringLiteral("historys") };
 };
 
 TEST_F(SavedSessionStoreTest, OneFilePerSessionAsStoredAndAnIndexOfHeadsInStoredOrder)
@@ -224,6 +230,7 @@ TEST_F(SavedSessionStoreTest, DamagedOrMissingFilesLoseNoOtherSessionAndAreKeptA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestEnv::resetDefaults();
+        defaults().reload();
         ASSERT_TRUE(store.append(sessionJson("A", 1, "a")));
         ASSERT_TRUE(store.append(sessionJson("B", 3, "b")));
         ASSERT_TRUE(store.append(sessionJson("C", 2, "c")));
@@ -251,7 +258,7 @@ TEST_F(SavedSessionStoreTest, AListKeyThatIsNotAPlainNameStaysInsideTheSessionsF
     for (const QString& key : { QStringLiteral("historys../../x"), QStringLiteral("historys/.."),
              QStringLiteral("historys用户"), QStringLiteral("..") }) {
         SCOPED_TRACE(key.toStdString());
-        SavedSessionStore odd(key);
+        SavedSessionStore odd(defaults(), key);
         EXPECT_EQ(QFileInfo(odd.folder()).absolutePath(), SavedSessionStore::rootFolder());
         EXPECT_FALSE(QFileInfo(odd.folder()).fileName().contains('/'));
         EXPECT_NE(QFileInfo(odd.folder()).fileName(), "..");
@@ -270,16 +277,16 @@ TEST_F(SavedSessionStoreTest, AListInAnOldSettingsFileMovesIntoTheStore)
     const QJsonArray old
         = { sessionJson("A", 1, "a"), QJsonValue(42), sessionJson("A", 1, "a"), badLine, sessionJson("B", 2, "b") };
     writeOldSettings(old);
-    ASSERT_TRUE(Defaults::instance().contains("historys"));
+    ASSERT_TRUE(defaults().contains("historys"));
 
     EXPECT_EQ(titlesOf(store.entries()), QStringList({ "A", "", "A", "bad line", "B" }));
     EXPECT_EQ(store.elements(), old);
-    EXPECT_FALSE(Defaults::instance().contains("historys"));
+    EXPECT_FALSE(defaults().contains("historys"));
     const QJsonObject onDisk = settingsOnDisk();
     EXPECT_FALSE(onDisk.contains("historys"));
     EXPECT_EQ(onDisk.value("screen_x").toString(), "12");
     // Through the list key: the sessions that read whole, in stored order.
-    const QList<PXHistoryListModel> read = PersistKeys::historyListKey().read();
+    const QList<PXHistoryListModel> read = PersistKeys::historyListKey(defaults()).read();
     ASSERT_EQ(read.size(), 3);
     EXPECT_EQ(read.at(2).title, "B");
 }
@@ -317,6 +324,7 @@ TEST_F(SavedSessionStoreTest, AMoveCutShortIsFinishedWithoutLossOrRepeat)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestEnv::resetDefaults();
+        defaults().reload();
         writeOldSettings(old);
         ASSERT_EQ(store.entries().size(), 4);
         c.crash(store);
@@ -430,7 +438,7 @@ TEST_F(SavedSessionStoreTest, MoveListWritesEverySessionAndReportsProgress)
     for (int i = 0; i < 50; ++i)
         old.append(sessionJson(QString("S%1").arg(i), i, "f"));
     old.append(old.at(3)); // the same session twice is kept twice
-    SavedSessionStore::setMoving("historys", true);
+    auto moving = std::make_unique<SavedSessionStore::MovingMark>("historys");
     writeOldSettings(old);
     int last = 0;
     int total = 0;
@@ -443,10 +451,10 @@ TEST_F(SavedSessionStoreTest, MoveListWritesEverySessionAndReportsProgress)
     EXPECT_EQ(total, 51);
     // While the key is marked as moving the store leaves the settings alone.
     EXPECT_EQ(store.elements(), old);
-    EXPECT_TRUE(Defaults::instance().contains("historys"));
-    SavedSessionStore::setMoving("historys", false);
+    EXPECT_TRUE(defaults().contains("historys"));
+    moving.reset();
     EXPECT_EQ(store.elements(), old);
-    EXPECT_FALSE(Defaults::instance().contains("historys"));
+    EXPECT_FALSE(defaults().contains("historys"));
 }
 
 namespace {

@@ -11,12 +11,18 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <memory>
 
 class SecretNodes : public ::testing::Test {
 protected:
+    // The settings on this test's own file.
+    std::unique_ptr<Defaults> m_defaults;
+    Defaults& defaults() { return *m_defaults; }
+
     void SetUp() override
     {
         TestEnv::resetDefaults();
+        m_defaults = std::make_unique<Defaults>();
         saved = Endpoints::instance();
         Endpoints::instance().aesKey = "0123456789abcdef0123456789abcdef";
         Endpoints::instance().aesIv = "fedcba9876543210";
@@ -70,29 +76,29 @@ TEST_F(SecretNodes, KeyIsDecryptedFromTheServersFormAndEmptyWhenItCannotBe)
 TEST_F(SecretNodes, StoredListKeepsTheEncryptedKeyAndDecryptsOnRead)
 {
     const QString secret = encrypted("plain-key");
-    SecretNodeList::store({ SecretListModel::initFromJSON(Json(node(0, 1, "n", secret))) });
+    SecretNodeList::store(defaults(), { SecretListModel::initFromJSON(Json(node(0, 1, "n", secret))) });
 
-    const QJsonObject stored = Defaults::instance().value("secretList").toArray().at(0).toObject();
+    const QJsonObject stored = defaults().value("secretList").toArray().at(0).toObject();
     EXPECT_EQ(stored.value("key").toString(), secret);
-    EXPECT_FALSE(Defaults::instance().value("secretList").toArray().at(0).toObject().keys().contains("encryptedKey"));
+    EXPECT_FALSE(defaults().value("secretList").toArray().at(0).toObject().keys().contains("encryptedKey"));
     const QStringList keys = stored.keys();
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()),
         (QSet<QString> { "area", "enName", "isHeight", "key", "name", "platform", "target", "local" }));
 
-    const QList<SecretListModel> read = SecretNodeList::stored();
+    const QList<SecretListModel> read = SecretNodeList::stored(defaults());
     ASSERT_EQ(read.size(), 1);
     EXPECT_EQ(read[0].key, "plain-key");
 
     // Written back unchanged by a later writer.
-    SecretNodeList::store(read);
-    EXPECT_EQ(Defaults::instance().value("secretList").toArray().at(0).toObject().value("key").toString(), secret);
+    SecretNodeList::store(defaults(), read);
+    EXPECT_EQ(defaults().value("secretList").toArray().at(0).toObject().value("key").toString(), secret);
 
     // A node that does not decode is left out; the others read.
     QJsonObject broken = stored;
     broken.remove("platform");
-    Defaults::instance().setValue("secretList", QJsonArray { broken, stored });
-    ASSERT_EQ(SecretNodeList::stored().size(), 1);
-    EXPECT_EQ(SecretNodeList::stored().at(0).key, "plain-key");
+    defaults().setValue("secretList", QJsonArray { broken, stored });
+    ASSERT_EQ(SecretNodeList::stored(defaults()).size(), 1);
+    EXPECT_EQ(SecretNodeList::stored(defaults()).at(0).key, "plain-key");
 }
 
 TEST_F(SecretNodes, StartupReplyRenamesGeneralNodesAndSpreadsTheTopLevelLocal)
@@ -107,8 +113,8 @@ TEST_F(SecretNodes, StartupReplyRenamesGeneralNodesAndSpreadsTheTopLevelLocal)
             { "result",
                 QJsonArray { node(1, 0, "a", encrypted("ka"), 5), node(0, 1, "b", encrypted("kb"), 0),
                     node(1, 0, "c", encrypted("kc"), 0) } } };
-        SecretNodeList::storeStartupReply(Json(reply));
-        const QList<SecretListModel> nodes = SecretNodeList::stored();
+        SecretNodeList::storeStartupReply(defaults(), Json(reply));
+        const QList<SecretListModel> nodes = SecretNodeList::stored(defaults());
         ASSERT_EQ(nodes.size(), 3);
         EXPECT_EQ(nodes[0].name, QString::fromUtf8(c.name));
         EXPECT_EQ(nodes[1].name, "b");
@@ -117,9 +123,9 @@ TEST_F(SecretNodes, StartupReplyRenamesGeneralNodesAndSpreadsTheTopLevelLocal)
             EXPECT_EQ(n.local, c.local);
         EXPECT_EQ(nodes[1].key, "kb");
     }
-    SecretNodeList::storeStartupReply(Json::parse(R"({"local":1})"));
-    EXPECT_TRUE(SecretNodeList::stored().isEmpty());
-    EXPECT_TRUE(Defaults::instance().value("secretList").isArray());
+    SecretNodeList::storeStartupReply(defaults(), Json::parse(R"({"local":1})"));
+    EXPECT_TRUE(SecretNodeList::stored(defaults()).isEmpty());
+    EXPECT_TRUE(defaults().value("secretList").isArray());
 }
 
 TEST_F(SecretNodes, ChosenNodeReplacesTheFirstWithTheSameIsHeightElseTheFirst)
@@ -133,9 +139,9 @@ TEST_F(SecretNodes, ChosenNodeReplacesTheFirstWithTheSameIsHeightElseTheFirst)
     EXPECT_EQ(SecretNodeList::withChosenNode({ a, b }, chosenOther), (QList<SecretListModel> { chosenOther, b }));
     EXPECT_EQ(SecretNodeList::withChosenNode({}, chosenOther), QList<SecretListModel> { chosenOther });
 
-    SecretNodeList::store({ a, b, c });
-    SecretNodeList::storeChosenNode(chosenGeneral);
-    EXPECT_EQ(SecretNodeList::stored(), (QList<SecretListModel> { a, chosenGeneral, c }));
+    SecretNodeList::store(defaults(), { a, b, c });
+    SecretNodeList::storeChosenNode(defaults(), chosenGeneral);
+    EXPECT_EQ(SecretNodeList::stored(defaults()), (QList<SecretListModel> { a, chosenGeneral, c }));
 }
 
 TEST_F(SecretNodes, ReadersPickTheFirstMatchingNode)
@@ -156,8 +162,8 @@ TEST_F(SecretNodes, ReadersPickTheFirstMatchingNode)
 TEST_F(SecretNodes, LanguageChoicesAreKeptPerTool)
 {
     const LanguageListModel english { "Y", "英语", "en-US", "en" };
-    LanguageListModel::store(PersistKeys::LanguageKeys::leftModel, english);
-    EXPECT_EQ(LanguageListModel::stored(PersistKeys::LanguageKeys::leftModel), english);
-    EXPECT_FALSE(LanguageListModel::stored(PersistKeys::LanguageKeys::leftWdModel).has_value());
-    EXPECT_TRUE(Defaults::instance().contains("leftModel"));
+    LanguageListModel::store(defaults(), PersistKeys::LanguageKeys::leftModel, english);
+    EXPECT_EQ(LanguageListModel::stored(defaults(), PersistKeys::LanguageKeys::leftModel), english);
+    EXPECT_FALSE(LanguageListModel::stored(defaults(), PersistKeys::LanguageKeys::leftWdModel).has_value());
+    EXPECT_TRUE(defaults().contains("leftModel"));
 }

@@ -87,7 +87,7 @@ protected:
         TestEnv::resetDefaults();
         UserBaseModel user;
         user.userId = "u1";
-        UserBaseModel::store(user);
+        UserBaseModel::store(Defaults::instance(), user);
     }
 
     QString config;
@@ -111,7 +111,8 @@ TEST_F(StoreWrites, AWriteLeavesOwnerOnlyFilesAndAFailedOneLeavesTheOldFilesWhol
         std::function<bool(int)> write;
     };
     const auto nothing = [](int) { return true; };
-    const auto appendSession = [](int i) { return PXHistoryListModel::appendToStoredList(session(i)); };
+    const auto appendSession
+        = [](int i) { return PXHistoryListModel::appendToStoredList(Defaults::instance(), session(i)); };
     const auto removePicture = [](int i) { return PictureHistoryStore::remove(pictureRecord(i)); };
     const Case cases[] = {
         { "picture history append, pictures", false, nothing, appendPicture },

@@ -6,10 +6,19 @@
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 class UserRecord : public ::testing::Test {
 protected:
-    void SetUp() override { TestEnv::resetDefaults(); }
+    // The settings on this test's own file.
+    std::unique_ptr<Defaults> m_defaults;
+    Defaults& defaults() { return *m_defaults; }
+
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        m_defaults = std::make_unique<Defaults>();
+    }
 };
 
 TEST_F(UserRecord, BuiltLenientlyFromTheServersJson)
@@ -27,9 +36,9 @@ TEST_F(UserRecord, BuiltLenientlyFromTheServersJson)
 TEST_F(UserRecord, StoredFormRoundTripsWithItsNineKeys)
 {
     UserBaseModel u { "a", "g", "http://x", true, "9", "138", "S1", "nick", "P2" };
-    UserBaseModel::store(u);
-    EXPECT_EQ(UserBaseModel::stored(), u);
-    const QJsonObject stored = Defaults::instance().value("userInfo").toObject();
+    UserBaseModel::store(defaults(), u);
+    EXPECT_EQ(UserBaseModel::stored(defaults()), u);
+    const QJsonObject stored = defaults().value("userInfo").toObject();
     const QStringList keys = stored.keys();
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()),
         (QSet<QString> { "account", "agoraId", "avatarAddress", "hasPassword", "userId", "mobile", "myStudentCode",
@@ -37,24 +46,24 @@ TEST_F(UserRecord, StoredFormRoundTripsWithItsNineKeys)
     for (const QString& key : stored.keys()) {
         QJsonObject missing = stored;
         missing.remove(key);
-        Defaults::instance().setValue("userInfo", missing);
-        EXPECT_FALSE(UserBaseModel::stored().has_value()) << key.toStdString();
+        defaults().setValue("userInfo", missing);
+        EXPECT_FALSE(UserBaseModel::stored(defaults()).has_value()) << key.toStdString();
     }
     QJsonObject extra = stored;
     extra.insert("more", 1);
-    Defaults::instance().setValue("userInfo", extra);
-    EXPECT_TRUE(UserBaseModel::stored().has_value());
+    defaults().setValue("userInfo", extra);
+    EXPECT_TRUE(UserBaseModel::stored(defaults()).has_value());
 }
 
 TEST_F(UserRecord, PerUserKeysFollowTheStoredUser)
 {
-    EXPECT_EQ(PersistKeys::perUserKey(PersistKeys::historys), "historys");
+    EXPECT_EQ(PersistKeys::perUserKey(defaults(), PersistKeys::historys), "historys");
     UserBaseModel u;
     u.userId = "1024";
-    UserBaseModel::store(u);
-    EXPECT_EQ(PersistKeys::perUserKey(PersistKeys::historys), "historys1024");
-    EXPECT_EQ(PersistKeys::perUserKey(PersistKeys::docmentHistorys), "docmentHistorys1024");
+    UserBaseModel::store(defaults(), u);
+    EXPECT_EQ(PersistKeys::perUserKey(defaults(), PersistKeys::historys), "historys1024");
+    EXPECT_EQ(PersistKeys::perUserKey(defaults(), PersistKeys::docmentHistorys), "docmentHistorys1024");
     u.userId = "";
-    UserBaseModel::store(u);
-    EXPECT_EQ(PersistKeys::perUserKey(PersistKeys::translateSetting), "translateSetting");
+    UserBaseModel::store(defaults(), u);
+    EXPECT_EQ(PersistKeys::perUserKey(defaults(), PersistKeys::translateSetting), "translateSetting");
 }

@@ -5,16 +5,25 @@
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 class UserKeys : public ::testing::Test {
 protected:
-    void SetUp() override { TestEnv::resetDefaults(); }
+    // The settings on this test's own file.
+    std::unique_ptr<Defaults> m_defaults;
+    Defaults& defaults() { return *m_defaults; }
 
-    static void signIn(const QString& id)
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        m_defaults = std::make_unique<Defaults>();
+    }
+
+    void signIn(const QString& id)
     {
         UserBaseModel user;
         user.userId = id;
-        UserBaseModel::store(user);
+        UserBaseModel::store(defaults(), user);
     }
 };
 
@@ -29,12 +38,12 @@ TEST_F(UserKeys, BaseKeyDirectlyFollowedByTheUserIdOrBareWithoutOne)
         if (c.userId)
             signIn(*c.userId);
         else
-            UserBaseModel::store(std::nullopt);
+            UserBaseModel::store(defaults(), std::nullopt);
         const QString suffix = QString::fromLatin1(c.suffix);
-        EXPECT_EQ(PersistKeys::translateSettingKey().key, "translateSetting" + suffix);
-        EXPECT_EQ(PersistKeys::historyListKey().key, "historys" + suffix);
-        EXPECT_EQ(PersistKeys::pictureHistoryKey().key, "imageHistorys" + suffix);
-        EXPECT_EQ(PersistKeys::documentHistoryKey().key, "docmentHistorys" + suffix);
+        EXPECT_EQ(PersistKeys::translateSettingKey(defaults()).key, "translateSetting" + suffix);
+        EXPECT_EQ(PersistKeys::historyListKey(defaults()).key, "historys" + suffix);
+        EXPECT_EQ(PersistKeys::pictureHistoryKey(defaults()).key, "imageHistorys" + suffix);
+        EXPECT_EQ(PersistKeys::documentHistoryKey(defaults()).key, "docmentHistorys" + suffix);
     }
 }
 
@@ -43,11 +52,11 @@ TEST_F(UserKeys, EachUserFindsOnlyTheirOwnRecords)
     signIn("A");
     TranslateSettingModel a;
     a.fontSize = 24;
-    PersistKeys::translateSettingKey().write(a);
+    PersistKeys::translateSettingKey(defaults()).write(a);
     signIn("B");
-    EXPECT_FALSE(PersistKeys::translateSettingKey().read().has_value());
+    EXPECT_FALSE(PersistKeys::translateSettingKey(defaults()).read().has_value());
     signIn("A");
-    EXPECT_EQ(PersistKeys::translateSettingKey().read(), a);
+    EXPECT_EQ(PersistKeys::translateSettingKey(defaults()).read(), a);
 }
 
 TEST_F(UserKeys, WritingNoneRemovesAndAnUndecodableValueReadsAsDefault)
@@ -55,15 +64,15 @@ TEST_F(UserKeys, WritingNoneRemovesAndAnUndecodableValueReadsAsDefault)
     signIn("5");
     DocumentTranslationModel doc;
     doc.orginPath = "job";
-    PersistKeys::documentHistoryKey().write(doc);
-    EXPECT_TRUE(Defaults::instance().contains("docmentHistorys5"));
-    PersistKeys::documentHistoryKey().write(std::nullopt);
-    EXPECT_FALSE(Defaults::instance().contains("docmentHistorys5"));
+    PersistKeys::documentHistoryKey(defaults()).write(doc);
+    EXPECT_TRUE(defaults().contains("docmentHistorys5"));
+    PersistKeys::documentHistoryKey(defaults()).write(std::nullopt);
+    EXPECT_FALSE(defaults().contains("docmentHistorys5"));
 
-    Defaults::instance().setValue("imageHistorys5", QJsonValue(QStringLiteral("garbage")));
-    EXPECT_TRUE(PersistKeys::pictureHistoryKey().read().isEmpty());
+    defaults().setValue("imageHistorys5", QJsonValue(QStringLiteral("garbage")));
+    EXPECT_TRUE(PersistKeys::pictureHistoryKey(defaults()).read().isEmpty());
     PictureHistoryModel picture;
     picture.title = "1.0";
-    PersistKeys::pictureHistoryKey().write({ picture });
-    EXPECT_EQ(PersistKeys::pictureHistoryKey().read(), QList<PictureHistoryModel> { picture });
+    PersistKeys::pictureHistoryKey(defaults()).write({ picture });
+    EXPECT_EQ(PersistKeys::pictureHistoryKey(defaults()).read(), QList<PictureHistoryModel> { picture });
 }

@@ -17,18 +17,15 @@ protected:
     void SetUp() override
     {
         TestEnv::resetDefaults();
-        SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
+        defaults = std::make_unique<Defaults>();
+        secrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
+        sessionOwned = std::make_unique<UserSession>(*defaults, secrets);
         listener = std::make_unique<QObject>();
-        QObject::connect(
-            &UserSession::shared(), &UserSession::aboutToSignOut, listener.get(), [this](SignOutReason reason) {
-                events << QStringLiteral("about:%1:%2")
-                              .arg(int(reason))
-                              .arg(UserSession::shared().isSignedIn() ? "user" : "nouser");
-            });
-        QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(), [this](SignOutReason reason) {
-            events << QStringLiteral("out:%1:%2")
-                          .arg(int(reason))
-                          .arg(UserSession::shared().isSignedIn() ? "user" : "nouser");
+        QObject::connect(&session(), &UserSession::aboutToSignOut, listener.get(), [this](SignOutReason reason) {
+            events << QStringLiteral("about:%1:%2").arg(int(reason)).arg(session().isSignedIn() ? "user" : "nouser");
+        });
+        QObject::connect(&session(), &UserSession::signedOut, listener.get(), [this](SignOutReason reason) {
+            events << QStringLiteral("out:%1:%2").arg(int(reason)).arg(session().isSignedIn() ? "user" : "nouser");
         });
     }
     void TearDown() override
@@ -36,19 +33,33 @@ protected:
         listener.reset();
         TestEnv::resetDefaults();
     }
-    static void storeUser(const QString& id = "42")
+    // Fresh settings, keyring and session, as at the start of a test.
+    void resetAll()
+    {
+        TestEnv::resetDefaults();
+        defaults->reload();
+        secrets.setBackend(SecretStore::makeMemoryBackend());
+        session().clearToken();
+    }
+    void storeUser(const QString& id = "42")
     {
         UserBaseModel user;
         user.userId = id;
-        UserSession::shared().setUser(user);
+        session().setUser(user);
     }
-    static QByteArray fileText()
+    QByteArray fileText()
     {
-        QFile file(Defaults::instance().filePath());
+        QFile file(defaults->filePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     LateSecretBackend::State keyring;
+    // The settings on this test's file, the keyring's front and the session
+    // over them.
+    std::unique_ptr<Defaults> defaults;
+    SecretStore secrets;
+    std::unique_ptr<UserSession> sessionOwned;
+    UserSession& session() { return *sessionOwned; }
     std::unique_ptr<QObject> listener;
     QStringList events;
 };
@@ -57,10 +68,10 @@ TEST_F(UserSessionTest, SignInUsesTheTokenAtOnceWhileTheKeyringHasNotAnswered)
 {
     QElapsedTimer clock;
     clock.start();
-    UserSession::shared().signIn("tok-1");
+    session().signIn("tok-1");
     EXPECT_LT(clock.elapsed(), 100);
-    EXPECT_EQ(UserSession::shared().token(), "tok-1");
-    EXPECT_FALSE(UserSession::shared().tokenPending());
+    EXPECT_EQ(session().token(), "tok-1");
+    EXPECT_FALSE(session().tokenPending());
     EXPECT_EQ(keyring.calls, QStringList { "write:login_token" });
     LateSecretBackend::answerAll(&keyring);
     EXPECT_EQ(keyring.values.value("login_token"), "tok-1");
@@ -72,23 +83,23 @@ TEST_F(UserSessionTest, ARefusedKeyringKeepsTheTokenInTheFileAndDropsTheEarlierO
     keyring.values.insert("login_token", "tok-of-alice");
     keyring.values.insert("login_pwd", "alice-pass");
     keyring.refuseWrites = true;
-    UserSession::shared().signIn("tok-of-bob");
-    UserSession::shared().remember("bob", "bob-pass");
+    session().signIn("tok-of-bob");
+    session().remember("bob", "bob-pass");
     LateSecretBackend::answerAll(&keyring);
-    EXPECT_EQ(UserSession::shared().token(), "tok-of-bob");
+    EXPECT_EQ(session().token(), "tok-of-bob");
     EXPECT_FALSE(keyring.values.contains("login_token"));
     EXPECT_FALSE(keyring.values.contains("login_pwd"));
     EXPECT_TRUE(fileText().contains("tok-of-bob"));
     EXPECT_FALSE(fileText().contains("bob-pass"));
-    EXPECT_EQ(UserSession::shared().rememberedAccount(), "bob");
+    EXPECT_EQ(session().rememberedAccount(), "bob");
 
     // The next start takes the token from the file without the keyring.
-    UserSession::shared().clearToken();
-    Defaults::instance().setString(PersistKeys::loginToken, "tok-of-bob");
+    session().clearToken();
+    defaults->setString(PersistKeys::loginToken, "tok-of-bob");
     storeUser();
-    UserSession::shared().restore();
-    EXPECT_EQ(UserSession::shared().token(), "tok-of-bob");
-    EXPECT_FALSE(UserSession::shared().tokenPending());
+    session().restore();
+    EXPECT_EQ(session().token(), "tok-of-bob");
+    EXPECT_FALSE(session().tokenPending());
 }
 
 // A keyring whose write never answers (a password prompt nobody types): once
@@ -96,18 +107,18 @@ TEST_F(UserSessionTest, ARefusedKeyringKeepsTheTokenInTheFileAndDropsTheEarlierO
 // calls no longer wait, and the next start finds the token.
 TEST_F(UserSessionTest, AKeyringWriteThatNeverAnswersFallsBackToTheFile)
 {
-    SecretStore::instance().setAnswerTimeout(150);
+    secrets.setAnswerTimeout(150);
     storeUser();
     QElapsedTimer clock;
     clock.start();
-    UserSession::shared().signIn("tok-stalled");
-    EXPECT_EQ(UserSession::shared().token(), "tok-stalled");
+    session().signIn("tok-stalled");
+    EXPECT_EQ(session().token(), "tok-stalled");
     EXPECT_FALSE(fileText().contains("tok-stalled"));
     ASSERT_TRUE(TestEnv::waitFor([&] { return fileText().contains("tok-stalled"); }, 3000));
     EXPECT_GE(clock.elapsed(), 140);
-    EXPECT_TRUE(SecretStore::instance().unresponsive());
+    EXPECT_TRUE(secrets.unresponsive());
     EXPECT_EQ(keyring.calls, QStringList { "write:login_token" });
-    EXPECT_TRUE(TestEnv::waitFor([] { return !SecretStore::instance().busy(); }, 1000));
+    EXPECT_TRUE(TestEnv::waitFor([this] { return !secrets.busy(); }, 1000));
 
     // A late answer changes nothing.
     LateSecretBackend::answerAll(&keyring);
@@ -115,13 +126,13 @@ TEST_F(UserSessionTest, AKeyringWriteThatNeverAnswersFallsBackToTheFile)
 
     // The next start: the token comes from the file, with the user still
     // stored and nothing waiting on the keyring.
-    SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
-    SecretStore::instance().setAnswerTimeout(150);
-    UserSession::shared().restore();
-    EXPECT_EQ(UserSession::shared().token(), "tok-stalled");
-    EXPECT_FALSE(UserSession::shared().tokenPending());
+    secrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
+    secrets.setAnswerTimeout(150);
+    session().restore();
+    EXPECT_EQ(session().token(), "tok-stalled");
+    EXPECT_FALSE(session().tokenPending());
     EXPECT_TRUE(events.isEmpty());
-    SecretStore::instance().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
+    secrets.setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
 }
 
 // A stored user whose token the keyring does not have, or does not give in
@@ -129,26 +140,26 @@ TEST_F(UserSessionTest, AKeyringWriteThatNeverAnswersFallsBackToTheFile)
 // keyring that did not answer is the reason given for the second.
 TEST_F(UserSessionTest, RestoreWithoutAStoredTokenSignsTheUserOut)
 {
-    SecretStore::instance().setAnswerTimeout(150);
+    secrets.setAnswerTimeout(150);
     for (const bool answers : { true, false }) {
         SCOPED_TRACE(answers ? "no token in the keyring" : "keyring never answers");
         events.clear();
         storeUser();
-        SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
-        SecretStore::instance().setAnswerTimeout(150);
+        secrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
+        secrets.setAnswerTimeout(150);
         keyring = {};
-        UserSession::shared().restore();
+        session().restore();
         bool ran = false;
-        UserSession::shared().whenTokenKnown(nullptr, [&] { ran = true; });
+        session().whenTokenKnown(nullptr, [&] { ran = true; });
         if (answers)
             LateSecretBackend::answerAll(&keyring);
         ASSERT_TRUE(TestEnv::waitFor([&] { return ran; }, 3000));
-        EXPECT_FALSE(UserSession::shared().isSignedIn());
-        EXPECT_FALSE(UserSession::shared().token().has_value());
+        EXPECT_FALSE(session().isSignedIn());
+        EXPECT_FALSE(session().token().has_value());
         const QString reason = answers ? "4" : "5";
         EXPECT_EQ(events, QStringList({ "about:" + reason + ":user", "out:" + reason + ":nouser" }));
     }
-    SecretStore::instance().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
+    secrets.setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
 }
 
 TEST_F(UserSessionTest, TheSignInScreenAsksTheKeyringOnlyWhenSomethingCanBeThere)
@@ -166,19 +177,19 @@ TEST_F(UserSessionTest, TheSignInScreenAsksTheKeyringOnlyWhenSomethingCanBeThere
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestEnv::resetDefaults();
-        SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
+        resetAll();
+        secrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
         keyring = {};
-        SecretStore::instance().clearCache();
+        secrets.clearCache();
         keyring.values.insert("login_pwd", "kept-pass");
         if (c.userStored)
             storeUser();
         if (c.accountRemembered)
-            Defaults::instance().setString(PersistKeys::loginUser, "bob");
-        UserSession::shared().clearToken();
+            defaults->setString(PersistKeys::loginUser, "bob");
+        session().clearToken();
         std::optional<QString> password;
         int answers = 0;
-        UserSession::shared().loadRememberedPassword(nullptr, [&](std::optional<QString> p) {
+        session().loadRememberedPassword(nullptr, [&](std::optional<QString> p) {
             ++answers;
             password = p;
         });
@@ -193,37 +204,37 @@ TEST_F(UserSessionTest, RestoreWaitsForTheKeyringWithoutBlockingAndWaitersRunOnc
 {
     keyring.values.insert("login_token", "tok-stored");
     storeUser();
-    SecretStore::instance().clearCache();
-    UserSession::shared().restore();
-    EXPECT_TRUE(UserSession::shared().tokenPending());
-    EXPECT_FALSE(UserSession::shared().token());
+    secrets.clearCache();
+    session().restore();
+    EXPECT_TRUE(session().tokenPending());
+    EXPECT_FALSE(session().token());
     int ran = 0;
     std::optional<QString> seen;
-    UserSession::shared().whenTokenKnown(nullptr, [&] {
+    session().whenTokenKnown(nullptr, [&] {
         ++ran;
-        seen = UserSession::shared().token();
+        seen = session().token();
     });
     {
         QObject gone;
-        UserSession::shared().whenTokenKnown(&gone, [&] { ran += 100; });
+        session().whenTokenKnown(&gone, [&] { ran += 100; });
     }
     EXPECT_EQ(ran, 0);
     LateSecretBackend::answerAll(&keyring);
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(seen, "tok-stored");
-    EXPECT_FALSE(UserSession::shared().tokenPending());
+    EXPECT_FALSE(session().tokenPending());
 }
 
 TEST_F(UserSessionTest, AKeyringAnswerThatComesAfterASignOutDoesNotSignBackIn)
 {
     keyring.values.insert("login_token", "tok-stored");
     storeUser();
-    UserSession::shared().restore();
-    UserSession::shared().signOut(SignOutReason::rejected);
+    session().restore();
+    session().signOut(SignOutReason::rejected);
     LateSecretBackend::answerAll(&keyring);
-    EXPECT_FALSE(UserSession::shared().token());
+    EXPECT_FALSE(session().token());
     EXPECT_FALSE(keyring.values.contains("login_token"));
-    EXPECT_FALSE(UserSession::shared().isSignedIn());
+    EXPECT_FALSE(session().isSignedIn());
 }
 
 TEST_F(UserSessionTest, SignOutRunsBothSignalsOnceAroundClearingTokenAndUser)
@@ -233,16 +244,16 @@ TEST_F(UserSessionTest, SignOutRunsBothSignalsOnceAroundClearingTokenAndUser)
     for (SignOutReason reason : reasons) {
         SCOPED_TRACE(int(reason));
         events.clear();
-        UserSession::shared().signIn("tok");
+        session().signIn("tok");
         storeUser();
-        Defaults::instance().setString(PersistKeys::loginUser, "alice");
-        UserSession::shared().signOut(reason);
+        defaults->setString(PersistKeys::loginUser, "alice");
+        session().signOut(reason);
         EXPECT_EQ(events,
             (QStringList {
                 QStringLiteral("about:%1:user").arg(int(reason)), QStringLiteral("out:%1:nouser").arg(int(reason)) }));
-        EXPECT_FALSE(UserSession::shared().token());
-        EXPECT_FALSE(UserSession::shared().isSignedIn());
-        EXPECT_EQ(UserSession::shared().rememberedAccount(), "alice");
+        EXPECT_FALSE(session().token());
+        EXPECT_FALSE(session().isSignedIn());
+        EXPECT_EQ(session().rememberedAccount(), "alice");
         LateSecretBackend::answerAll(&keyring);
         EXPECT_FALSE(keyring.values.contains("login_token"));
     }
@@ -252,18 +263,18 @@ TEST_F(UserSessionTest, ASignOutDuringASignOutOrWithNobodySignedInDoesNothing)
 {
     // A listener that triggers another sign-out (a 401 that arrives while the
     // sign-in screen loads) must not run the listeners again.
-    QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(),
-        [] { UserSession::shared().signOut(SignOutReason::rejected); });
-    QObject::connect(&UserSession::shared(), &UserSession::aboutToSignOut, listener.get(),
-        [] { UserSession::shared().signOut(SignOutReason::signedInElsewhere); });
-    UserSession::shared().signIn("tok");
+    QObject::connect(
+        &session(), &UserSession::signedOut, listener.get(), [this] { session().signOut(SignOutReason::rejected); });
+    QObject::connect(&session(), &UserSession::aboutToSignOut, listener.get(),
+        [this] { session().signOut(SignOutReason::signedInElsewhere); });
+    session().signIn("tok");
     storeUser();
-    UserSession::shared().signOut(SignOutReason::userChoice);
+    session().signOut(SignOutReason::userChoice);
     EXPECT_EQ(events, (QStringList { "about:0:user", "out:0:nouser" }));
-    EXPECT_FALSE(UserSession::shared().isSigningOut());
+    EXPECT_FALSE(session().isSigningOut());
 
     events.clear();
-    UserSession::shared().signOut(SignOutReason::rejected);
+    session().signOut(SignOutReason::rejected);
     EXPECT_TRUE(events.isEmpty());
 }
 
@@ -289,27 +300,26 @@ TEST_F(UserSessionTest, DeletingAnAccountForgetsItsRememberedSignIn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestEnv::resetDefaults();
+        resetAll();
         keyring = {};
-        SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
-        SecretStore::instance().clearCache();
+        secrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
+        secrets.clearCache();
         keyring.values.insert("login_pwd", "kept-pass");
-        UserSession::shared().signIn("tok");
+        session().signIn("tok");
         UserBaseModel user;
         user.userId = "42";
         user.account = "demo";
         user.mobile = "13800000001";
-        UserSession::shared().setUser(user);
-        Defaults::instance().setString(PersistKeys::loginUser, c.remembered);
+        session().setUser(user);
+        defaults->setString(PersistKeys::loginUser, c.remembered);
         LateSecretBackend::answerAll(&keyring);
 
-        UserSession::shared().signOut(c.reason);
+        session().signOut(c.reason);
         LateSecretBackend::answerAll(&keyring);
         EXPECT_EQ(keyring.values.contains("login_pwd"), !c.forgotten);
-        EXPECT_EQ(UserSession::shared().rememberedAccount(),
-            c.forgotten ? std::nullopt : std::optional<QString>(c.remembered));
+        EXPECT_EQ(session().rememberedAccount(), c.forgotten ? std::nullopt : std::optional<QString>(c.remembered));
         std::optional<QString> offered;
-        UserSession::shared().loadRememberedPassword(nullptr, [&](std::optional<QString> p) { offered = p; });
+        session().loadRememberedPassword(nullptr, [&](std::optional<QString> p) { offered = p; });
         LateSecretBackend::answerAll(&keyring);
         EXPECT_EQ(offered.has_value(), !c.forgotten) << "what the sign-in form fills in";
     }

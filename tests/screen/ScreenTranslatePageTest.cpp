@@ -108,14 +108,16 @@ TEST_F(ScreenPage, StoredPairReachesTheEngineAndUnknownNamesFallBack)
 
     page->sourceBtn()->setCurrentIndex(page->sourceBtn()->findText("粤语繁体"));
     page->toSelct();
-    EXPECT_EQ(LanguageListModel::stored(PersistKeys::LanguageKeys::leftModel), page->leftLanguages[11]);
+    EXPECT_EQ(
+        LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftModel), page->leftLanguages[11]);
     EXPECT_FALSE(Defaults::instance().contains(PersistKeys::LanguageKeys::rightModel));
     EXPECT_EQ(ScreenTool::shared().leftModel().originalKey, "yue-Hant");
     EXPECT_EQ(ScreenTool::shared().leftModel().translationKey, "zh");
     page->targetBtn()->setCurrentIndex(page->targetBtn()->findText("日语"));
     page->toSelct1();
-    EXPECT_EQ(LanguageListModel::stored(PersistKeys::LanguageKeys::rightModel)->translationKey, "ja");
-    EXPECT_EQ(LanguageListModel::stored(PersistKeys::LanguageKeys::leftModel)->name, "粤语繁体");
+    EXPECT_EQ(
+        LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::rightModel)->translationKey, "ja");
+    EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftModel)->name, "粤语繁体");
 
     // The swap icon changes nothing.
     page->didTap1();
@@ -131,8 +133,8 @@ TEST_F(ScreenPage, StoredPairReachesTheEngineAndUnknownNamesFallBack)
     // Names another build stored: the first entry is put to use.
     LanguageListModel stranger = page->leftLanguages[0];
     stranger.name = "克林贡语";
-    LanguageListModel::store(PersistKeys::LanguageKeys::leftModel, stranger);
-    LanguageListModel::store(PersistKeys::LanguageKeys::rightModel, stranger);
+    LanguageListModel::store(Defaults::instance(), PersistKeys::LanguageKeys::leftModel, stranger);
+    LanguageListModel::store(Defaults::instance(), PersistKeys::LanguageKeys::rightModel, stranger);
     page = open();
     EXPECT_EQ(page->sourceBtn()->currentIndex(), 0);
     EXPECT_EQ(page->targetBtn()->currentIndex(), 0);
@@ -337,7 +339,7 @@ TEST_F(X11_ScreenPage, SavedKeyIsGrabbedAtOnceAndTheOldOneReleased)
     UserBaseModel user;
     user.userId = "7";
     user.account = "keys";
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     int presses = 0;
     QObject counter;
     QObject::connect(

@@ -1,6 +1,7 @@
 #include "kit/HomeTipNoView.h"
 #include "kit/ImageView.h"
 #include "kit/TipAlertView.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/ScreenPicture.h"
@@ -381,10 +382,10 @@ TEST_F(X11_Snip, SaveStoresTheRegionAndTheRememberedKeyTranslatesIt)
 // screen) comes to the front and a notice says that sign-in is needed.
 TEST_F(X11_Snip, SignedOutUsersAreToldToSignIn)
 {
-    UserBaseModel::store(std::nullopt);
+    UserBaseModel::store(Defaults::instance(), std::nullopt);
     WindowHost main;
     main.resize(400, 300);
-    WindowHost::setMainWindow(&main);
+    main.markAsMainWindow();
     QStringList notices;
     QObject listener;
     QObject::connect(
@@ -396,7 +397,7 @@ TEST_F(X11_Snip, SignedOutUsersAreToldToSignIn)
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
     EXPECT_EQ(notices, QStringList { SnipManager::signInMessage() });
     EXPECT_TRUE(main.isVisible());
-    WindowHost::setMainWindow(nullptr);
+    main.markAsMainWindow(false);
 }
 
 TEST_F(X11_Snip, AFailedTranslationShowsItsMessageThenEndsAndCancelEnds)
@@ -714,7 +715,7 @@ TEST_F(SnipFixture, X11Wm_ASaveStartedFromTheLauncherReturnsToTheLauncher)
     WindowHost main;
     main.setStyleMask(15);
     main.setGeometry(100, 100, 600, 400);
-    WindowHost::setMainWindow(&main);
+    main.markAsMainWindow();
     main.show();
     WindowHost launcher;
     launcher.setStyleMask(15);
@@ -737,17 +738,18 @@ TEST_F(SnipFixture, X11Wm_ASaveStartedFromTheLauncherReturnsToTheLauncher)
     TestEnv::spin(200);
     controller->toolClick(toolCode(SnipTool::save));
     EXPECT_FALSE(SnipManager::shared().isWorking);
-    HomeTipNoView* card = TipAlertView::shared().tipView();
+    HomeTipNoView* card = TipAlertView::of(launcher).tipView();
     ASSERT_TRUE(card->isAttached());
     EXPECT_EQ(card->window(), &launcher);
+    EXPECT_FALSE(TipAlertView::of(main).tipView()->isAttached());
     EXPECT_EQ(card->tipLab()->text(), "保存区域成功");
     ASSERT_TRUE(TestEnv::waitFor([&] {
         const int a = stackingIndex(launcher);
         const int b = stackingIndex(main);
         return a >= 0 && b >= 0 && a < b;
     })) << "the launcher is not in front of the main window";
-    TipAlertView::shared().sureTip();
-    WindowHost::setMainWindow(nullptr);
+    TipAlertView::of(launcher).sureTip();
+    main.markAsMainWindow(false);
 }
 
 // With the network down the snip says so and stays as it is: the selection

@@ -15,6 +15,7 @@
 #include "picture/PictureTanslateHistroyCell.h"
 #include "picture/PictureTranslateDetailView.h"
 #include "picture/PictureTranslateView.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "records/PXHistoryListModel.h"
 #include "records/PictureHistoryModel.h"
@@ -27,6 +28,8 @@
 #include "settings/HistoryView.h"
 #include "settings/RowTableView.h"
 #include "settings/SettingPopUpButton.h"
+#include "speech/audio/RecordingTool.h"
+#include "support/FakeDesktop.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -223,7 +226,7 @@ protected:
         UserBaseModel user;
         user.account = "demo";
         user.userId = "61";
-        UserBaseModel::store(user);
+        UserBaseModel::store(Defaults::instance(), user);
         UserSession::shared().signIn("tok-61");
         peer.script("/api/language/getlist",
             ScriptedReply::json(envelope(
@@ -242,6 +245,7 @@ protected:
 
 TEST_F(Screenshots, CardFrames)
 {
+    FakeDesktop desktop;
     {
         auto host = whiteHost(700, 420);
         SampleCardFrame frame;
@@ -250,7 +254,7 @@ TEST_F(Screenshots, CardFrames)
     }
     {
         auto host = whiteHost(980, 600);
-        auto* panel = new DocTranslateAlertView();
+        auto* panel = new DocTranslateAlertView(desktop);
         panel->attachTo(host.get());
         ASSERT_TRUE(TestEnv::waitFor([&] { return panel->flow()->hasLanguagePair(); }));
         expectLooksLike(shoot(host.get()), "card-document-translate");
@@ -266,7 +270,7 @@ TEST_F(Screenshots, CardFrames)
     }
     {
         auto host = whiteHost(980, 600);
-        PictureTranslateDetailView detail;
+        PictureTranslateDetailView detail(desktop);
         detail.attachTo(host.get());
         detail.setModel(pictureRecord(1767225600, "1767225600", "2026-01-01 08:00:00"));
         expectLooksLike(shoot(host.get()), "card-picture-detail");
@@ -278,7 +282,7 @@ TEST_F(Screenshots, CardFrames)
                 picture(40, 30, Qt::blue), picture(40, 30, Qt::green))
                             .has_value());
         auto host = whiteHost(980, 600);
-        PictureHistoryView list;
+        PictureHistoryView list(desktop);
         list.attachTo(host.get());
         list.setDataArr(PictureHistoryStore::rows());
         list.reloadData();
@@ -293,10 +297,12 @@ TEST_F(Screenshots, CardFrames)
         expectLooksLike(shoot(host.get()), "card-picture-history");
     }
     {
-        PersistKeys::historyListKey().write({ savedSession("2026-01-01 09:00:00", "晨会", 1767258000, "a"),
-            savedSession("2026-01-02 14:30:00", "Weekly review", 1767364200, "b") });
+        PersistKeys::historyListKey(Defaults::instance())
+            .write({ savedSession("2026-01-01 09:00:00", "晨会", 1767258000, "a"),
+                savedSession("2026-01-02 14:30:00", "Weekly review", 1767364200, "b") });
         auto host = whiteHost(980, 600);
-        HistoryView pop;
+        RecordingTool recordings(RecordingTool::documentsPath());
+        HistoryView pop(desktop, recordings);
         pop.attachTo(host.get());
         expectLooksLike(shoot(host.get()), "card-saved-sessions");
     }

@@ -1,6 +1,7 @@
 #include "settings/standalone/HistoryMainVC.h"
 
 #include "SettingsFixture.h"
+#include "platform/core/Defaults.h"
 #include "settings/RowTableView.h"
 #include "settings/standalone/HistoryListCell.h"
 
@@ -22,8 +23,9 @@ using HistoryPage = SettingsFixture;
 
 TEST_F(HistoryPage, ListsNewestFirstByTheMomentOfSavingAndNumbersTheRows)
 {
-    PersistKeys::historyListKey().write({ session(100, "甲", "t100"), session(300, "乙", "t300"),
-        session(200, "丙", "t200"), session(200, "丁", "t200b") });
+    PersistKeys::historyListKey(Defaults::instance())
+        .write({ session(100, "甲", "t100"), session(300, "乙", "t300"), session(200, "丙", "t200"),
+            session(200, "丁", "t200b") });
     HistoryMainVC page;
     page.resize(900, 600);
     page.beginAppearance();
@@ -39,8 +41,8 @@ TEST_F(HistoryPage, ListsNewestFirstByTheMomentOfSavingAndNumbersTheRows)
         EXPECT_EQ(cell->timeLab()->text(), times[row]);
     }
     // The page never writes the stored list; its numbering is its own.
-    EXPECT_EQ(PersistKeys::historyListKey().read().first().title, "甲");
-    EXPECT_EQ(PersistKeys::historyListKey().read().first().index, 0);
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().first().title, "甲");
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().first().index, 0);
 }
 
 TEST_F(HistoryPage, ReadsTheListAgainEachTimeItAppears)
@@ -49,7 +51,7 @@ TEST_F(HistoryPage, ReadsTheListAgainEachTimeItAppears)
     page.resize(900, 600);
     page.beginAppearance();
     EXPECT_EQ(page.mTableView()->numberOfRows(), 0);
-    PXHistoryListModel::appendToStoredList([] {
+    PXHistoryListModel::appendToStoredList(Defaults::instance(), [] {
         PXHistoryListModel s = session(5, "耳机翻译");
         s.models.append(PXTranslationHistoryDetailsModel::initWithCurrentTime());
         return s;
@@ -60,7 +62,7 @@ TEST_F(HistoryPage, ReadsTheListAgainEachTimeItAppears)
 
 TEST_F(HistoryPage, ATitleWithALineBreakMakesATallerRow)
 {
-    PersistKeys::historyListKey().write({ session(2, "一行"), session(1, "第一行\n第二行") });
+    PersistKeys::historyListKey(Defaults::instance()).write({ session(2, "一行"), session(1, "第一行\n第二行") });
     HistoryMainVC page;
     page.resize(900, 600);
     page.beginAppearance();

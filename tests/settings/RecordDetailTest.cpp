@@ -30,11 +30,11 @@ protected:
     void SetUp() override
     {
         SavedSessionsFixture::SetUp();
-        RecordingTool::shared().setPlayer(nullptr);
+        program().recordings().setPlayer(nullptr);
     }
     void TearDown() override
     {
-        RecordingTool::shared().setPlayer(nullptr);
+        program().recordings().setPlayer(nullptr);
         SavedSessionsFixture::TearDown();
     }
 
@@ -42,7 +42,7 @@ protected:
     {
         host = std::make_unique<QWidget>();
         host->resize(900, 500);
-        auto detail = std::make_unique<SubtitleDetailAlertView>();
+        auto detail = std::make_unique<SubtitleDetailAlertView>(program().recordings());
         detail->attachTo(host.get());
         detail->model = session("2024-01-01 10:00:00", "T", 1, fileName,
             { line("10:00:01", "你好", "Hello"), line("10:00:02", "谢谢", "Thanks") });
@@ -53,7 +53,7 @@ protected:
         return detail;
     }
     static QString image(SubtitleDetailAlertView& d) { return d.playView()->palyImg()->imageName(); }
-    static std::shared_ptr<AudioPlayer> player() { return RecordingTool::shared().player(); }
+    std::shared_ptr<AudioPlayer> player() { return program().recordings().player(); }
 
     std::unique_ptr<QWidget> host;
 };
@@ -86,7 +86,7 @@ TEST_F(RecordDetailPlayback, ShowsTheTranscriptInGreyRowsAndStartsFresh)
 // in the words the export uses for a missing recording.
 TEST_F(RecordDetailPlayback, AMissingOrBrokenRecordingSaysSoOnPlay)
 {
-    QFile broken(QDir(RecordingTool::shared().basePath()).filePath("1600000011.caf"));
+    QFile broken(QDir(program().recordings().basePath()).filePath("1600000011.caf"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a recording at all, only some text");
     broken.close();
@@ -96,13 +96,14 @@ TEST_F(RecordDetailPlayback, AMissingOrBrokenRecordingSaysSoOnPlay)
     } cases[] = { { "1600000010", "录音文件不存在" }, { "1600000011", "录音文件无法播放" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fileName);
-        ProgressHUD::shared().hide();
+        if (host)
+            ProgressHUD::over(*host).hide();
         auto detail = openDetail(c.fileName);
         click(detail->playView()->palyImg());
         EXPECT_FALSE(detail->isPalying());
         EXPECT_EQ(player(), nullptr);
-        ASSERT_TRUE(ProgressHUD::shared().isShowing());
-        EXPECT_EQ(ProgressHUD::shared().status(), c.notice);
+        ASSERT_TRUE(ProgressHUD::over(*host).isShowing());
+        EXPECT_EQ(ProgressHUD::over(*host).status(), c.notice);
     }
     broken.remove();
 }
@@ -117,7 +118,7 @@ TEST_F(RecordDetailPlayback, AMissingRecordingPlaysNothingAndCanBeTriedAgain)
     EXPECT_EQ(detail->playView()->timeAllLab()->text(), "00:00");
     // Closing a detail whose playback never started only removes it (once
     // the notice of the missing recording, which covers the window, is gone).
-    ProgressHUD::shared().hide(false);
+    ProgressHUD::over(*host).hide(false);
     QPointer<SubtitleDetailAlertView> gone(detail.release());
     clickAt(gone, QPoint(5, 5));
     TestEnv::spin(20);
@@ -189,7 +190,7 @@ TEST_F(RecordDetailPlayback, Audio_OpeningAnotherDetailSilencesTheFirst)
     click(detail->playView()->palyImg());
     std::weak_ptr<AudioPlayer> first = player();
     ASSERT_FALSE(first.expired());
-    SubtitleDetailAlertView second;
+    SubtitleDetailAlertView second(program().recordings());
     EXPECT_EQ(player(), nullptr);
     EXPECT_TRUE(first.expired());
     // The first still shows "pasue" until toggled; its ticks change nothing.
@@ -227,7 +228,7 @@ TEST_F(RecordDetailPlayback, TheElapsedTimeFollowsThePlayersPosition)
     const std::shared_ptr<AudioPlayer> player = AudioPlayer::open(
         documents + "/1700000102.caf", [played] { return std::make_unique<SteeredOutput>(played); });
     ASSERT_NE(player, nullptr);
-    RecordingTool::shared().setPlayer(player);
+    program().recordings().setPlayer(player);
     click(detail->playView()->palyImg());
     ASSERT_TRUE(player->isPlaying());
 

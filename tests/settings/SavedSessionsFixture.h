@@ -86,7 +86,7 @@ protected:
         auto* main = new ViewController();
         main->setPreferredContentSize(QSize(900, 500));
         window->setContentController(main);
-        page = new SubtitleExportVC(main);
+        page = new SubtitleExportVC(desktop, program().recordings(), main);
         page->setGeometry(200, 40, 700, 460);
         page->beginAppearance();
         page->show();
@@ -103,28 +103,34 @@ protected:
         return out;
     }
 
-    // The alert card put on the window after an export or a delete.
-    // "" when that card is not on screen.
-    static QString alertText(bool success)
+    // The alert card put on the window (the page's unless another is
+    // given) after an export or a delete. "" when that card is not on screen.
+    QString alertText(bool success, QWidget* over = nullptr)
     {
+        if (!over && !window)
+            return QString();
+        TipAlertView& alerts = TipAlertView::of(over ? *over : *window);
         if (success) {
-            CustomSuccessTipView* card = TipAlertView::shared().suceessView();
+            CustomSuccessTipView* card = alerts.suceessView();
             return card->isAttached() && card->isVisible() ? card->tipLab()->text() : QString();
         }
-        HomeTipNoView* card = TipAlertView::shared().tipView();
+        HomeTipNoView* card = alerts.tipView();
         return card->isAttached() && card->isVisible() ? card->tipLab()->text() : QString();
     }
-    static void dismissAlerts()
+    void dismissAlerts(QWidget* over = nullptr)
     {
-        TipAlertView::shared().sureTip();
-        TipAlertView::shared().sureTip1();
+        if (!over && !window)
+            return;
+        TipAlertView& alerts = TipAlertView::of(over ? *over : *window);
+        alerts.sureTip();
+        alerts.sureTip1();
     }
 
     // Runs the export choice of a record and answers its save dialog.
     QFileDialog* chooseExport(SavedSessionActions* actions, int code, const PXHistoryListModel& record)
     {
         QPointer<QFileDialog> dialog;
-        auto c = QObject::connect(actions, &SavedSessionActions::dialogOpened, [&](QFileDialog* d) { dialog = d; });
+        auto c = QObject::connect(&desktop, &SystemDesktop::fileDialogOpened, [&](QFileDialog* d) { dialog = d; });
         actions->handleExportChoice(code, record);
         QObject::disconnect(c);
         return dialog.data();

@@ -1,5 +1,6 @@
 #include "SavedSessionsFixture.h"
 #include "kit/HomeLayerView.h"
+#include "platform/core/Defaults.h"
 #include "records/SavedSessionList.h"
 #include "settings/SessionExporter.h"
 #include "settings/SubtitleDetailAlertShareView.h"
@@ -18,8 +19,8 @@ using SavedSessions = SavedSessionsFixture;
 
 TEST_F(SavedSessions, ListsNewestFirstByTheTimeTextKeepingTheStoredOrderOfEqualTimes)
 {
-    PersistKeys::historyListKey().write(
-        { session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 09:00:00", "C", 3, "c"),
+    PersistKeys::historyListKey(Defaults::instance())
+        .write({ session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 09:00:00", "C", 3, "c"),
             session("2024-01-01 23:59:59", "A", 1, "a"), session("2024-01-02 10:00:00", "B2", 2.5, "b2") });
     showPage();
     EXPECT_EQ(shownTitles(), QList<QString>({ "C", "B", "B2", "A" }));
@@ -38,10 +39,10 @@ TEST_F(SavedSessions, ALongListShowsTheSortedRowsMakingOnlyThoseOnScreen)
     for (int i = 0; i < 300; ++i)
         list.append(session(QString("2024-01-%1 10:00:00").arg(1 + i % 28, 2, 10, QChar('0')), QString("S%1").arg(i), i,
             QString("f%1").arg(i)));
-    PersistKeys::historyListKey().write(list);
-    QJsonArray stored = PersistKeys::historyListKey().store().elements();
+    PersistKeys::historyListKey(Defaults::instance()).write(list);
+    QJsonArray stored = PersistKeys::historyListKey(Defaults::instance()).store().elements();
     stored.insert(5, QJsonValue(42));
-    ASSERT_TRUE(PersistKeys::historyListKey().store().writeAll(stored));
+    ASSERT_TRUE(PersistKeys::historyListKey(Defaults::instance()).store().writeAll(stored));
     showPage();
 
     const SavedSessionRows& rows = page->contentView()->dataArr;
@@ -151,27 +152,28 @@ TEST_F(SavedSessions, DeleteStoresTheRestNewestFirstKeepsTheRecordingAndConfirms
     ASSERT_TRUE(recording.open(QIODevice::WriteOnly));
     recording.write("caf");
     recording.close();
-    PersistKeys::historyListKey().write({ session("2024-01-01 10:00:00", "A", 1, "1700000000"),
-        session("2024-01-03 10:00:00", "C", 3, "c"), session("2024-01-02 10:00:00", "B", 2, "b") });
+    PersistKeys::historyListKey(Defaults::instance())
+        .write({ session("2024-01-01 10:00:00", "A", 1, "1700000000"), session("2024-01-03 10:00:00", "C", 3, "c"),
+            session("2024-01-02 10:00:00", "B", 2, "b") });
     showPage();
     page->actions()->handleRowAction(2, 0); // "A", shown last
     EXPECT_EQ(shownTitles(), QList<QString>({ "C", "B" }));
-    const QList<PXHistoryListModel> stored = PersistKeys::historyListKey().read();
+    const QList<PXHistoryListModel> stored = PersistKeys::historyListKey(Defaults::instance()).read();
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0].title, "C");
     EXPECT_EQ(stored[1].title, "B");
     EXPECT_TRUE(QFile::exists(documents + "/1700000000.caf"));
     EXPECT_EQ(alertText(false), "删除成功");
-    EXPECT_EQ(TipAlertView::shared().tipView()->parentWidget(), page->parentWidget());
+    EXPECT_EQ(TipAlertView::of(*window).tipView()->parentWidget(), page->parentWidget());
     dismissAlerts();
 
     // A session saved afterwards goes to the end of the stored list and
     // still shows first.
     PXHistoryListModel later = session("2024-02-01 10:00:00", "D", 4, "d");
     later.models.append(line("t", "s", "r"));
-    PXHistoryListModel::appendToStoredList(later);
+    PXHistoryListModel::appendToStoredList(Defaults::instance(), later);
     page->beginAppearance();
-    EXPECT_EQ(PersistKeys::historyListKey().read().last().fileName, later.fileName);
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().last().fileName, later.fileName);
     EXPECT_EQ(shownTitles().first(), later.title);
 }
 
@@ -181,45 +183,46 @@ TEST_F(SavedSessions, DeleteKeepsTheOtherSessionsAsStoredWithTheirLinesAndUnknow
         = session("2024-01-03 10:00:00", "C", 3, "c", { line("10:00:01", "源", "译") }).toJson().toObject();
     extra.insert("comment", "kept");
     QJsonArray stored = { session("2024-01-01 10:00:00", "A", 1, "a").toJson(), extra };
-    PersistKeys::historyListKey().store().writeAll(stored);
+    PersistKeys::historyListKey(Defaults::instance()).store().writeAll(stored);
     showPage();
     ASSERT_EQ(shownTitles(), QList<QString>({ "C", "A" }));
     // Rows carry no lines; the detail reads them.
     EXPECT_TRUE(page->contentView()->dataArr.at(0).models.isEmpty());
     page->actions()->deleteRecord(1);
-    const QJsonArray after = PersistKeys::historyListKey().store().elements();
+    const QJsonArray after = PersistKeys::historyListKey(Defaults::instance()).store().elements();
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after.at(0).toObject(), extra);
-    EXPECT_EQ(PersistKeys::historyListKey().read().at(0).models.at(0).sourceText, "源");
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().at(0).models.at(0).sourceText, "源");
 }
 
 TEST_F(SavedSessions, DeletingTheOnlyRecordStoresAnEmptyList)
 {
-    PersistKeys::historyListKey().write({ session("2024-01-01 10:00:00", "A", 1, "a") });
+    PersistKeys::historyListKey(Defaults::instance()).write({ session("2024-01-01 10:00:00", "A", 1, "a") });
     showPage();
     page->actions()->deleteRecord(0);
     EXPECT_TRUE(shownTitles().isEmpty());
-    QFile index(PersistKeys::historyListKey().store().indexPath());
+    QFile index(PersistKeys::historyListKey(Defaults::instance()).store().indexPath());
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     EXPECT_EQ(index.readAll(), "corvel-session-index 1\n");
-    EXPECT_TRUE(QDir(PersistKeys::historyListKey().store().folder()).entryList({ "s-*" }).isEmpty());
+    EXPECT_TRUE(
+        QDir(PersistKeys::historyListKey(Defaults::instance()).store().folder()).entryList({ "s-*" }).isEmpty());
     EXPECT_EQ(alertText(false), "删除成功");
 }
 
 TEST_F(SavedSessions, DeleteFindsTheShownRecordAfterTheStoredListChanged)
 {
-    PersistKeys::historyListKey().write(
-        { session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 10:00:00", "C", 3, "c") });
+    PersistKeys::historyListKey(Defaults::instance())
+        .write({ session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 10:00:00", "C", 3, "c") });
     showPage();
     ASSERT_EQ(shownTitles(), QList<QString>({ "C", "B" }));
     // A live window saves a newer session while the list is on screen.
-    QList<PXHistoryListModel> list = PersistKeys::historyListKey().read();
+    QList<PXHistoryListModel> list = PersistKeys::historyListKey(Defaults::instance()).read();
     list.append(session("2024-01-04 10:00:00", "N", 4, "n"));
-    PersistKeys::historyListKey().write(list);
+    PersistKeys::historyListKey(Defaults::instance()).write(list);
     // Row 0 showed "C": "C" goes, not the newer session now sorted first.
     page->actions()->deleteRecord(0);
     QList<QString> stored;
-    for (const PXHistoryListModel& m : PersistKeys::historyListKey().read())
+    for (const PXHistoryListModel& m : PersistKeys::historyListKey(Defaults::instance()).read())
         stored << m.title;
     EXPECT_EQ(stored, QList<QString>({ "N", "B" }));
     EXPECT_EQ(shownTitles(), QList<QString>({ "N", "B" }));
@@ -227,34 +230,35 @@ TEST_F(SavedSessions, DeleteFindsTheShownRecordAfterTheStoredListChanged)
 
 TEST_F(SavedSessions, DeletingARecordRemovedElsewhereRemovesNothing)
 {
-    PersistKeys::historyListKey().write(
-        { session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 10:00:00", "C", 3, "c") });
+    PersistKeys::historyListKey(Defaults::instance())
+        .write({ session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 10:00:00", "C", 3, "c") });
     showPage();
-    PersistKeys::historyListKey().write({ session("2024-01-02 10:00:00", "B", 2, "b") });
+    PersistKeys::historyListKey(Defaults::instance()).write({ session("2024-01-02 10:00:00", "B", 2, "b") });
     page->actions()->deleteRecord(0); // "C", already gone
-    ASSERT_EQ(PersistKeys::historyListKey().read().size(), 1);
+    ASSERT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
     EXPECT_EQ(shownTitles(), QList<QString>({ "B" }));
     EXPECT_EQ(alertText(false), "");
 }
 
 TEST_F(SavedSessions, DeletingTheFirstOfTwoEqualTimesRemovesTheOneStoredFirst)
 {
-    PersistKeys::historyListKey().write(
-        { session("2024-01-02 10:00:00", "first", 2, "x"), session("2024-01-02 10:00:00", "second", 2.5, "y") });
+    PersistKeys::historyListKey(Defaults::instance())
+        .write({ session("2024-01-02 10:00:00", "first", 2, "x"), session("2024-01-02 10:00:00", "second", 2.5, "y") });
     showPage();
     ASSERT_EQ(shownTitles(), QList<QString>({ "first", "second" }));
     page->actions()->deleteRecord(0);
-    ASSERT_EQ(PersistKeys::historyListKey().read().size(), 1);
-    EXPECT_EQ(PersistKeys::historyListKey().read()[0].title, "second");
+    ASSERT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read()[0].title, "second");
 
     // Identical copies: the shown occurrence is the one removed.
     const PXHistoryListModel twin = session("2024-01-05 10:00:00", "twin", 5, "t");
-    PersistKeys::historyListKey().write({ twin, twin, session("2024-01-01 10:00:00", "old", 1, "o") });
+    PersistKeys::historyListKey(Defaults::instance())
+        .write({ twin, twin, session("2024-01-01 10:00:00", "old", 1, "o") });
     page->reloadList();
     EXPECT_EQ(
         SavedSessionList::positionOf(SavedSessionList::load(), page->contentView()->dataArr, 1), std::optional<int>(1));
     page->actions()->deleteRecord(1);
-    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 2);
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 2);
 }
 
 TEST(SessionExport, TranscriptBytesAndNames)
@@ -281,7 +285,7 @@ TEST_F(SavedSessions, TextExportWritesTheTranscriptCopiesTheFileUrlAndConfirmsLa
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 1700000000.7, "1700000000",
         { line("10:00:01", "你好", "Hello"), line("10:00:05", "再见", "Bye") });
-    PersistKeys::historyListKey().write({ record });
+    PersistKeys::historyListKey(Defaults::instance()).write({ record });
     showPage();
     QTemporaryDir dir;
     const QString folder = dir.path() + "/导出 文件";
@@ -305,12 +309,12 @@ TEST_F(SavedSessions, TextExportWritesTheTranscriptCopiesTheFileUrlAndConfirmsLa
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("%20"));
     // The alert comes a quarter of a second after the dialog closed.
     EXPECT_EQ(alertText(true), "");
-    ASSERT_TRUE(TestEnv::waitFor([] { return !alertText(true).isEmpty(); }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !alertText(true).isEmpty(); }));
     EXPECT_GE(clock.elapsed(), 240);
     EXPECT_EQ(alertText(true), SubtitleExportVC::textExportMessage(target));
-    EXPECT_EQ(TipAlertView::shared().suceessView()->parentWidget(), window.get());
+    EXPECT_EQ(TipAlertView::of(*window).suceessView()->parentWidget(), window.get());
     // The card names the folder of the file and holds its whole text.
-    CustomSuccessTipView* card = TipAlertView::shared().suceessView();
+    CustomSuccessTipView* card = TipAlertView::of(*window).suceessView();
     QString shown = card->tipLab()->text();
     shown.remove(QChar(0x200B));
     EXPECT_TRUE(shown.startsWith("导出成功，链接已复制")) << shown.toStdString();
@@ -328,7 +332,7 @@ TEST_F(SavedSessions, TextExportWritesTheTranscriptCopiesTheFileUrlAndConfirmsLa
 TEST_F(SavedSessions, TextExportOverwritesAnEarlierFileAndAnEmptyRecordWritesZeroBytes)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "f");
-    PersistKeys::historyListKey().write({ record });
+    PersistKeys::historyListKey(Defaults::instance()).write({ record });
     showPage();
     QTemporaryDir dir;
     const QString target = dir.path() + "/5.txt";
@@ -342,7 +346,7 @@ TEST_F(SavedSessions, TextExportOverwritesAnEarlierFileAndAnEmptyRecordWritesZer
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     confirm(dialog, target);
     EXPECT_EQ(QFileInfo(target).size(), 0);
-    EXPECT_TRUE(TestEnv::waitFor([] { return !alertText(true).isEmpty(); }));
+    EXPECT_TRUE(TestEnv::waitFor([this] { return !alertText(true).isEmpty(); }));
 }
 
 // Exports hold what was said: owner-only, a new file and one written over
@@ -384,7 +388,7 @@ TEST_F(SavedSessions, ExportedFilesAreReadableByTheirOwnerOnly)
 TEST_F(SavedSessions, TheSaveDialogShowsItsColumnsWhole)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "f", { line("a", "b", "c") });
-    PersistKeys::historyListKey().write({ record });
+    PersistKeys::historyListKey(Defaults::instance()).write({ record });
     for (const char* name : { "会议记录 2024-01-01 上午.txt", "b.txt", "1700000000.wav" }) {
         QFile file(documents + "/" + QString::fromUtf8(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -416,7 +420,7 @@ TEST_F(SavedSessions, TheSaveDialogShowsItsColumnsWhole)
 TEST_F(SavedSessions, CancellingAnExportWritesNothingAndShowsNothing)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "f", { line("a", "b", "c") });
-    PersistKeys::historyListKey().write({ record });
+    PersistKeys::historyListKey(Defaults::instance()).write({ record });
     showPage();
     QFileDialog* dialog = chooseExport(page->actions(), 1, record);
     ASSERT_NE(dialog, nullptr);
@@ -430,7 +434,7 @@ TEST_F(SavedSessions, CancellingAnExportWritesNothingAndShowsNothing)
 TEST_F(SavedSessions, AFailedWriteSaysSoAndLeavesTheClipboardAlone)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "1700000001", { line("a", "b", "c") });
-    PersistKeys::historyListKey().write({ record });
+    PersistKeys::historyListKey(Defaults::instance()).write({ record });
     ASSERT_TRUE(writeRecording(documents + "/1700000001.caf", 16000, 1, 1600));
     showPage();
     // A folder that cannot be written into: its "parent" is a plain file.
@@ -443,7 +447,7 @@ TEST_F(SavedSessions, AFailedWriteSaysSoAndLeavesTheClipboardAlone)
         dismissAlerts();
         QFileDialog* dialog = chooseExport(page->actions(), code, record);
         confirm(dialog, dir.path() + "/not-a-folder/out.file");
-        ASSERT_TRUE(TestEnv::waitFor([] { return !alertText(false).isEmpty(); }));
+        ASSERT_TRUE(TestEnv::waitFor([this] { return !alertText(false).isEmpty(); }));
         EXPECT_EQ(alertText(false), "导出失败");
         EXPECT_EQ(alertText(true), "");
         EXPECT_EQ(QGuiApplication::clipboard()->text(), "untouched");
@@ -453,7 +457,7 @@ TEST_F(SavedSessions, AFailedWriteSaysSoAndLeavesTheClipboardAlone)
 TEST_F(SavedSessions, AudioExportWritesAWavFileOfTheRecordingsSamples)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "1700000002", { line("a", "b", "c") });
-    PersistKeys::historyListKey().write({ record });
+    PersistKeys::historyListKey(Defaults::instance()).write({ record });
     ASSERT_TRUE(writeRecording(documents + "/1700000002.caf", 44100, 2, 44100 * 3 + 17));
     showPage();
     QFileDialog* dialog = chooseExport(page->actions(), 2, record);
@@ -462,7 +466,7 @@ TEST_F(SavedSessions, AudioExportWritesAWavFileOfTheRecordingsSamples)
     QTemporaryDir dir;
     const QString target = dir.path() + "/1700000002.wav";
     confirm(dialog, target);
-    ASSERT_TRUE(TestEnv::waitFor([] { return !alertText(true).isEmpty(); }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !alertText(true).isEmpty(); }));
     EXPECT_EQ(alertText(true), "导出成功");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded));
 
@@ -495,7 +499,7 @@ TEST_F(SavedSessions, AudioExportWritesAWavFileOfTheRecordingsSamples)
 TEST_F(SavedSessions, AudioExportOfAMissingRecordingSaysSoWithoutADialog)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "1600000000", { line("a", "b", "c") });
-    PersistKeys::historyListKey().write({ record });
+    PersistKeys::historyListKey(Defaults::instance()).write({ record });
     showPage();
     QFileDialog* dialog = chooseExport(page->actions(), 2, record);
     EXPECT_EQ(dialog, nullptr);
@@ -506,9 +510,9 @@ TEST_F(SavedSessions, AudioExportOfAMissingRecordingSaysSoWithoutADialog)
 TEST_F(SavedSessions, AnExportOfARecordDeletedMeanwhileDoesNothing)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "f", { line("a", "b", "c") });
-    PersistKeys::historyListKey().write({ record });
+    PersistKeys::historyListKey(Defaults::instance()).write({ record });
     showPage();
-    PersistKeys::historyListKey().write({});
+    PersistKeys::historyListKey(Defaults::instance()).write({});
     EXPECT_EQ(chooseExport(page->actions(), 1, record), nullptr);
     EXPECT_TRUE(shownTitles().isEmpty());
 }
@@ -517,7 +521,7 @@ TEST_F(SavedSessions, ViewAndExportBothOpenTheDetailAndItsShareIconOffersTheChoi
 {
     const PXHistoryListModel record = session(
         "2024-01-01 10:00:00", "T", 5, "f", { line("10:00:01", "你好", "Hello"), line("10:00:02", "谢谢", "Thanks") });
-    PersistKeys::historyListKey().write({ record });
+    PersistKeys::historyListKey(Defaults::instance()).write({ record });
     showPage();
     for (int code : { 2, 1 }) {
         page->actions()->handleRowAction(0, code);
@@ -552,7 +556,7 @@ TEST_F(SavedSessions, ViewAndExportBothOpenTheDetailAndItsShareIconOffersTheChoi
     EXPECT_GE(choice->contentView()->height(), 100);
     EXPECT_LE(choice->select1Lab()->geometry().bottom(), choice->contentView()->height());
     QPointer<QFileDialog> dialog;
-    QObject::connect(page->actions(), &SavedSessionActions::dialogOpened, [&](QFileDialog* d) { dialog = d; });
+    QObject::connect(&desktop, &SystemDesktop::fileDialogOpened, [&](QFileDialog* d) { dialog = d; });
     click(choice->selectLab());
     TestEnv::spin(10);
     EXPECT_FALSE(page->parentWidget()->findChild<SubtitleDetailAlertShareView*>());
@@ -575,7 +579,8 @@ TEST_F(SavedSessions, ViewAndExportBothOpenTheDetailAndItsShareIconOffersTheChoi
 // backdrops do.
 TEST_F(SavedSessions, EscClosesTheChoiceThenTheDetail)
 {
-    PersistKeys::historyListKey().write({ session("2024-01-01 10:00:00", "T", 5, "f", { line("t", "a", "b") }) });
+    PersistKeys::historyListKey(Defaults::instance())
+        .write({ session("2024-01-01 10:00:00", "T", 5, "f", { line("t", "a", "b") }) });
     showPage();
     page->actions()->handleRowAction(0, 2);
     QPointer<SubtitleDetailAlertView> detail = page->parentWidget()->findChild<SubtitleDetailAlertView*>();
@@ -595,14 +600,14 @@ TEST_F(SavedSessions, EscClosesTheChoiceThenTheDetail)
 
 TEST_F(SavedSessions, HistoryPopUpReloadsOnlyWhenAskedAndClosesFromItsCloseImageOrTheDimmedArea)
 {
-    PersistKeys::historyListKey().write({ session("2024-01-01 10:00:00", "A", 1, "a") });
+    PersistKeys::historyListKey(Defaults::instance()).write({ session("2024-01-01 10:00:00", "A", 1, "a") });
     WindowHost host;
     host.resize(980, 600);
-    HistoryView pop;
+    HistoryView pop(desktop, program().recordings());
     EXPECT_EQ(pop.contentView()->dataArr.size(), 1);
     EXPECT_EQ(pop.tip1Lab()->text(), "历史记录");
-    PersistKeys::historyListKey().write(
-        { session("2024-01-01 10:00:00", "A", 1, "a"), session("2024-01-02 10:00:00", "B", 2, "b") });
+    PersistKeys::historyListKey(Defaults::instance())
+        .write({ session("2024-01-01 10:00:00", "A", 1, "a"), session("2024-01-02 10:00:00", "B", 2, "b") });
     pop.attachTo(&host);
     host.show();
     TestEnv::spin(20);
@@ -624,43 +629,43 @@ TEST_F(SavedSessions, HistoryPopUpReloadsOnlyWhenAskedAndClosesFromItsCloseImage
     pop.attachTo(&host);
     pop.actions()->deleteRecord(0);
     EXPECT_EQ(pop.contentView()->dataArr.size(), 1);
-    EXPECT_EQ(alertText(false), "删除成功");
-    EXPECT_EQ(TipAlertView::shared().tipView()->parentWidget(), &host);
-    dismissAlerts();
+    EXPECT_EQ(alertText(false, &host), "删除成功");
+    EXPECT_EQ(TipAlertView::of(host).tipView()->parentWidget(), &host);
+    dismissAlerts(&host);
 }
 
 TEST_F(SavedSessions, HistoryPopUpTextExportUsesItsOwnMessage)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "f", { line("a", "b", "c") });
-    PersistKeys::historyListKey().write({ record });
+    PersistKeys::historyListKey(Defaults::instance()).write({ record });
     WindowHost host;
     host.resize(980, 600);
-    HistoryView pop;
+    HistoryView pop(desktop, program().recordings());
     pop.attachTo(&host);
     host.show();
     QFileDialog* dialog = chooseExport(pop.actions(), 1, record);
     QTemporaryDir dir;
     confirm(dialog, dir.path() + "/5.txt");
-    ASSERT_TRUE(TestEnv::waitFor([] { return !alertText(true).isEmpty(); }));
-    EXPECT_EQ(alertText(true), "导出成功，地址已复制，粘贴即可查看");
-    dismissAlerts();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !alertText(true, &host).isEmpty(); }));
+    EXPECT_EQ(alertText(true, &host), "导出成功，地址已复制，粘贴即可查看");
+    dismissAlerts(&host);
 }
 
 namespace {
 // The settings file as an earlier version wrote it, with the list inside,
 // and no sessions in the store.
-void writeFileWithSessions(const QJsonArray& sessions)
+void writeFileWithSessions(Defaults& defaults, const QJsonArray& sessions)
 {
-    PersistKeys::historyListKey().store().writeAll({});
-    QFile file(Defaults::instance().filePath());
+    PersistKeys::historyListKey(Defaults::instance()).store().writeAll({});
+    QFile file(defaults.filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
     file.close();
-    all.insert(PersistKeys::historyListKey().key, sessions);
+    all.insert(PersistKeys::historyListKey(Defaults::instance()).key, sessions);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QJsonDocument(all).toJson());
     file.close();
-    Defaults::instance().reload();
+    defaults.reload();
 }
 }
 
@@ -669,7 +674,7 @@ void writeFileWithSessions(const QJsonArray& sessions)
 // one untouched at its place), and a delete keeps it too.
 TEST_F(SavedSessions, AnEntryThatDoesNotReadIsSkippedAndKeptInTheStoredList)
 {
-    PersistKeys::historyListKey().write({ session("2024-01-01 10:00:00", "seed", 1, "seed") });
+    PersistKeys::historyListKey(Defaults::instance()).write({ session("2024-01-01 10:00:00", "seed", 1, "seed") });
     QJsonObject wrongType = session("2024-02-01 10:00:00", "bad", 5, "bad").toJson().toObject();
     wrongType.insert("timeStr", "yesterday");
     QJsonObject noModels = session("2024-02-01 10:00:00", "bad", 5, "bad").toJson().toObject();
@@ -686,15 +691,15 @@ TEST_F(SavedSessions, AnEntryThatDoesNotReadIsSkippedAndKeptInTheStoredList)
                 i, QString("f%1").arg(i), { line("10:00:01", "源", "译") })
                               .toJson());
         }
-        writeFileWithSessions(stored);
+        writeFileWithSessions(program().defaults(), stored);
         showPage();
         EXPECT_EQ(shownTitles().size(), 18);
         EXPECT_EQ(shownTitles().first(), "S17");
-        EXPECT_EQ(PersistKeys::historyListKey().read().size(), 18);
+        EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 18);
 
         PXHistoryListModel later = session("2024-03-01 10:00:00", "new", 100, "new", { line("t", "s", "r") });
-        EXPECT_TRUE(PXHistoryListModel::appendToStoredList(later));
-        QJsonArray after = PersistKeys::historyListKey().store().elements();
+        EXPECT_TRUE(PXHistoryListModel::appendToStoredList(Defaults::instance(), later));
+        QJsonArray after = PersistKeys::historyListKey(Defaults::instance()).store().elements();
         ASSERT_EQ(after.size(), 20);
         EXPECT_EQ(after.at(9), entry);
         EXPECT_EQ(after.last().toObject().value("title").toString(), "new");
@@ -702,7 +707,7 @@ TEST_F(SavedSessions, AnEntryThatDoesNotReadIsSkippedAndKeptInTheStoredList)
         page->beginAppearance();
         ASSERT_EQ(shownTitles().first(), "new");
         page->actions()->deleteRecord(0);
-        after = PersistKeys::historyListKey().store().elements();
+        after = PersistKeys::historyListKey(Defaults::instance()).store().elements();
         ASSERT_EQ(after.size(), 19);
         EXPECT_TRUE(after.contains(entry));
         EXPECT_EQ(shownTitles().size(), 18);
@@ -719,7 +724,7 @@ TEST_F(SavedSessions, ASessionOpensWithTheLinesThatRead)
     QJsonArray lines = stored.value("models").toArray();
     lines.insert(1, QJsonValue(QJsonValue::Null));
     stored.insert("models", lines);
-    writeFileWithSessions({ stored });
+    writeFileWithSessions(program().defaults(), { stored });
     showPage();
     ASSERT_EQ(shownTitles(), QList<QString>({ "C" }));
     const std::optional<PXHistoryListModel> whole = SavedSessionList::findShown(page->contentView()->dataArr, 0);
@@ -732,8 +737,8 @@ TEST_F(SavedSessions, ASessionOpensWithTheLinesThatRead)
 // them go, and it reads them again when it shows again.
 TEST_F(SavedSessions, APageOutOfSightHoldsNoRows)
 {
-    PersistKeys::historyListKey().write(
-        { session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 10:00:00", "C", 3, "c") });
+    PersistKeys::historyListKey(Defaults::instance())
+        .write({ session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 10:00:00", "C", 3, "c") });
     showPage();
     ASSERT_EQ(shownTitles(), QList<QString>({ "C", "B" }));
     page->beginDisappearance();
@@ -766,9 +771,10 @@ TEST_F(SavedSessions, ASessionWhoseFileIsGoneOrDamagedSaysSoAndLeavesTheList)
             SCOPED_TRACE(std::string(c.what) + (viaExport ? " export" : " view"));
             TestEnv::resetDefaults();
             dismissAlerts();
-            PersistKeys::historyListKey().write({ session("2024-01-02 10:00:00", "B", 2, "b", { line("t", "s", "r") }),
-                session("2024-01-03 10:00:00", "C", 3, "c", { line("t", "s", "r") }) });
-            SavedSessionStore store = PersistKeys::historyListKey().store();
+            PersistKeys::historyListKey(Defaults::instance())
+                .write({ session("2024-01-02 10:00:00", "B", 2, "b", { line("t", "s", "r") }),
+                    session("2024-01-03 10:00:00", "C", 3, "c", { line("t", "s", "r") }) });
+            SavedSessionStore store = PersistKeys::historyListKey(Defaults::instance()).store();
             const QString cFile = store.folder() + "/" + store.entries().at(1).file;
             if (c.contents.isEmpty())
                 QFile::remove(cFile);
@@ -800,8 +806,8 @@ TEST_F(SavedSessions, AnIndexKeptAsideAndRebuiltIsToldOnceAndWhole)
     for (int i = 0; i < 18; ++i)
         list << session(QString("2024-01-%1 10:00:00").arg(i + 1, 2, 10, QChar('0')), QString("S%1").arg(i), i, "f",
             { line("t", "s", "r") });
-    PersistKeys::historyListKey().write(list);
-    SavedSessionStore store = PersistKeys::historyListKey().store();
+    PersistKeys::historyListKey(Defaults::instance()).write(list);
+    SavedSessionStore store = PersistKeys::historyListKey(Defaults::instance()).store();
     writeBytes(store.indexPath(), "corvel-session-index 1\nbroken");
     dismissAlerts();
     showPage();
@@ -812,9 +818,10 @@ TEST_F(SavedSessions, AnIndexKeptAsideAndRebuiltIsToldOnceAndWhole)
     EXPECT_TRUE(told.contains(kept.first())) << told.toStdString();
     EXPECT_TRUE(told.contains("18")) << told.toStdString();
     // The card shows all of it.
-    QLabel* label = TipAlertView::shared().tipView()->tipLab();
+    QLabel* label = TipAlertView::of(*window).tipView()->tipLab();
     EXPECT_GE(label->height(), label->heightForWidth(label->width()));
-    EXPECT_TRUE(TipAlertView::shared().tipView()->bgView()->rect().contains(label->geometry().adjusted(0, 0, -1, -1)));
+    EXPECT_TRUE(
+        TipAlertView::of(*window).tipView()->bgView()->rect().contains(label->geometry().adjusted(0, 0, -1, -1)));
     dismissAlerts();
     page->beginAppearance();
     EXPECT_EQ(alertText(false), "");

@@ -1,5 +1,6 @@
 #include "SavedSessionsFixture.h"
 #include "app/ScreenTable.h"
+#include "platform/core/Defaults.h"
 #include "settings/SettingMainCustomView.h"
 #include "settings/SettingMainLeftView.h"
 #include "settings/SettingMainVC.h"
@@ -23,23 +24,24 @@ protected:
                 { "key", encrypted("k2") }, { "name", "新加坡节点" }, { "platform", 1 }, { "target", 1 },
                 { "local", 0 } } };
         peer.script(TranslateSettingVC::nodeListPath(), ScriptedReply::json(envelope(true, nodes)));
-        PersistKeys::historyListKey().write({
-            session("2024-05-01 09:30:12", "同声传译", 1714527012, "1714527012",
-                { line("2024-05-01 09:30:15", "大家好，欢迎参加今天的会议。",
-                      "Hello everyone, welcome to today's meeting."),
-                    line("2024-05-01 09:30:21", "我们先看一下上个季度的数据。",
-                        "Let's first look at last quarter's figures."),
-                    line("2024-05-01 09:30:30", "销售额增长了百分之十二。", "Sales grew by twelve percent.") }),
-            session("2024-05-02 14:05:40", "耳机翻译", 1714629940, "1714629940", { line("t", "你好", "Hello") }),
-            session("2024-04-28 20:11:03", "语音识别(麦克风)", 1714306263, "1714306263", { line("t", "测试", "") }),
-        });
-        ScreenTable::shared().settingContent = [] { return new SettingMainVC(); };
+        PersistKeys::historyListKey(Defaults::instance())
+            .write({
+                session("2024-05-01 09:30:12", "同声传译", 1714527012, "1714527012",
+                    { line("2024-05-01 09:30:15", "大家好，欢迎参加今天的会议。",
+                          "Hello everyone, welcome to today's meeting."),
+                        line("2024-05-01 09:30:21", "我们先看一下上个季度的数据。",
+                            "Let's first look at last quarter's figures."),
+                        line("2024-05-01 09:30:30", "销售额增长了百分之十二。", "Sales grew by twelve percent.") }),
+                session("2024-05-02 14:05:40", "耳机翻译", 1714629940, "1714629940", { line("t", "你好", "Hello") }),
+                session("2024-04-28 20:11:03", "语音识别(麦克风)", 1714306263, "1714306263", { line("t", "测试", "") }),
+            });
+        program().screens().settingContent = [this] { return new SettingMainVC(desktop, settingsServices()); };
     }
 };
 
 TEST_F(SettingsScreenshots, EachSettingsPage)
 {
-    WindowHost* window = PXGlobalOptionManager::shared().settingWindow();
+    WindowHost* window = globalOptions().settingWindow();
     window->deminiaturize();
     auto* main = qobject_cast<SettingMainVC*>(window->contentController());
     ASSERT_NE(main, nullptr);
@@ -57,17 +59,17 @@ TEST_F(SettingsScreenshots, EachSettingsPage)
 
 TEST_F(SettingsScreenshots, RecordDetailAndExportChoice)
 {
-    PXGlobalOptionManager::shared().settingWindow()->deminiaturize();
-    auto* main = qobject_cast<SettingMainVC*>(PXGlobalOptionManager::shared().settingWindow()->contentController());
+    globalOptions().settingWindow()->deminiaturize();
+    auto* main = qobject_cast<SettingMainVC*>(globalOptions().settingWindow()->contentController());
     click(main->leftView()->item(2));
     main->subtitleExportVC()->actions()->handleRowAction(1, 2);
-    saveScreenshot(PXGlobalOptionManager::shared().settingWindow(), "settings-record-detail.png");
+    saveScreenshot(globalOptions().settingWindow(), "settings-record-detail.png");
     auto* detail = main->findChild<SubtitleDetailAlertView*>();
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->dataArr.size(), 3);
     EXPECT_EQ(detail->mTableView()->visibleRows().size(), 3);
     click(detail->iconImg());
-    saveScreenshot(PXGlobalOptionManager::shared().settingWindow(), "settings-export-choice.png");
+    saveScreenshot(globalOptions().settingWindow(), "settings-export-choice.png");
 }
 
 TEST_F(SettingsScreenshots, HomePagesAndHistoryPopUp)
@@ -88,7 +90,7 @@ TEST_F(SettingsScreenshots, HomePagesAndHistoryPopUp)
     WindowHost host3;
     host3.resize(980, 600);
     host3.setBackgroundColor(QColor(0xF0, 0xF0, 0xF0));
-    HistoryView pop;
+    HistoryView pop(desktop, program().recordings());
     pop.attachTo(&host3);
     host3.show();
     saveScreenshot(&host3, "settings-history-popup.png");

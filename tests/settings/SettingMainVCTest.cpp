@@ -18,12 +18,12 @@ protected:
     {
         SettingsFixture::SetUp();
         peer.script(TranslateSettingVC::nodeListPath(), ScriptedReply::json(envelope(true, QJsonArray())));
-        ScreenTable::shared().settingContent = [] { return new SettingMainVC(); };
+        program().screens().settingContent = [this] { return new SettingMainVC(desktop, settingsServices()); };
     }
 
     SettingMainVC* openWindow()
     {
-        WindowHost* window = PXGlobalOptionManager::shared().settingWindow();
+        WindowHost* window = globalOptions().settingWindow();
         window->deminiaturize();
         TestEnv::spin(20);
         return qobject_cast<SettingMainVC*>(window->contentController());
@@ -34,7 +34,7 @@ TEST_F(SettingWindow, OpensOnTheInputPageWithTheFirstItemHighlightedAndNoOtherPa
 {
     SettingMainVC* main = openWindow();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(PXGlobalOptionManager::shared().settingWindow()->size(), QSize(900, 500));
+    EXPECT_EQ(globalOptions().settingWindow()->size(), QSize(900, 500));
     EXPECT_EQ(main->selectIndex(), 0);
     EXPECT_EQ(main->shownPage(), main->voiceVC());
     EXPECT_TRUE(main->hasPage(0));
@@ -75,7 +75,7 @@ TEST_F(SettingWindow, MenuItemsShowTitlesAndTheHighlightedLook)
 TEST_F(SettingWindow, FirstClickOnAnyItemCreatesAndLoadsAllFourPages)
 {
     for (int clicked : { 1, 3 }) {
-        PXGlobalOptionManager::shared().reset();
+        globalOptions().reset();
         peer.clear();
         peer.script(TranslateSettingVC::nodeListPath(), ScriptedReply::json(envelope(true, QJsonArray())));
         SettingMainVC* main = openWindow();
@@ -109,8 +109,8 @@ TEST_F(SettingWindow, ClosingAndReopeningKeepsTheChosenPage)
 {
     SettingMainVC* main = openWindow();
     click(main->leftView()->item(1));
-    PXGlobalOptionManager::shared().settingWindow()->close();
-    EXPECT_FALSE(PXGlobalOptionManager::shared().settingWindow()->isVisible());
+    globalOptions().settingWindow()->close();
+    EXPECT_FALSE(globalOptions().settingWindow()->isVisible());
     SettingMainVC* again = openWindow();
     EXPECT_EQ(again, main);
     EXPECT_EQ(again->selectIndex(), 1);

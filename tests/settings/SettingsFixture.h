@@ -10,10 +10,14 @@
 #include "records/TranslateSettingModel.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
+#include "settings/SettingsServices.h"
+#include "speech/audio/RecordingTool.h"
 #include "support/AccountServerFixture.h"
 #include "support/Envelope.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
+#include "support/TestSystemDesktop.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,12 +47,10 @@ inline QColor textColor(const QLabel* label)
 struct Posts : QObject {
     int setting = 0;
     int mic = 0;
-    Posts()
+    explicit Posts(NotificationCenter& notices)
     {
-        NotificationCenter::instance().observe(
-            PXGlobalOptionManager::changTranslateSetting, this, [this](QObject*) { ++setting; });
-        NotificationCenter::instance().observe(
-            PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { ++mic; });
+        notices.observe(PXGlobalOptionManager::changTranslateSetting, this, [this](QObject*) { ++setting; });
+        notices.observe(PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { ++mic; });
     }
 };
 
@@ -82,26 +84,40 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
-        PXGlobalOptionManager::shared().reset();
-        Endpoints::instance().aesKey = "0123456789abcdef0123456789abcdef";
-        Endpoints::instance().aesIv = "fedcba9876543210";
+        globalOptions().reset();
+        program().endpoints().aesKey = "0123456789abcdef0123456789abcdef";
+        program().endpoints().aesIv = "fedcba9876543210";
         signInUser(QStringLiteral("u42"));
     }
 
     void TearDown() override
     {
-        PXGlobalOptionManager::shared().reset();
-        ScreenTable::shared().settingContent = {};
+        globalOptions().reset();
+        program().screens().settingContent = {};
         AccountServerFixture::TearDown();
         TestEnv::spin(50);
     }
 
-    static std::optional<TranslateSettingModel> storedSettings() { return PersistKeys::translateSettingKey().read(); }
-
-    static QString encrypted(const QString& plain)
+    static std::optional<TranslateSettingModel> storedSettings()
     {
-        return AESCode::encrypt(plain, Endpoints::instance().aesKey, Endpoints::instance().aesIv);
+        return PersistKeys::translateSettingKey(Defaults::instance()).read();
+    }
+
+    QString encrypted(const QString& plain)
+    {
+        return AESCode::encrypt(plain, program().endpoints().aesKey, program().endpoints().aesIv);
+    }
+
+    // The services of a fresh program, which the pages are built with.
+    Program& program() { return harness.program(); }
+    PXGlobalOptionManager& globalOptions() { return program().options(); }
+    SettingsServices settingsServices()
+    {
+        return { program().options(), program().notificationCenter(), program().recordings() };
     }
 
     static inline QString documents;
+    // The file panels of the pages.
+    TestSystemDesktop desktop;
+    ProgramHarness harness;
 };

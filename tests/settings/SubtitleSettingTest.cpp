@@ -37,15 +37,15 @@ class SubtitlePage : public SettingsFixture {
 protected:
     std::unique_ptr<SubtitleSettingVC> makePage()
     {
-        auto page = std::make_unique<SubtitleSettingVC>();
+        auto page = std::make_unique<SubtitleSettingVC>(globalOptions());
         page->resize(700, 460);
         page->loadViewIfNeeded();
         page->show();
         return page;
     }
-    static PXGlobalOptionManager& options() { return PXGlobalOptionManager::shared(); }
+    PXGlobalOptionManager& options() { return globalOptions(); }
     // The subtitle window's background: the colour at opacity 0.7.
-    static void expectWindowBackground(const QColor& color)
+    void expectWindowBackground(const QColor& color)
     {
         const QColor shown = options().translateWindow()->backgroundColor();
         EXPECT_EQ(shown.rgb(), color.rgb());
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(SubtitlePage, FirstBuildSeedsEveryPickerAndWritesBack)
 {
-    Posts posts;
+    Posts posts(program().notificationCenter());
     auto page = makePage();
     // font, lines, original colour, translation colour; the background posts nothing.
     EXPECT_EQ(posts.setting, 4);
@@ -113,62 +113,62 @@ TEST_F(SubtitlePage, SeedingTable)
         std::function<void(SubtitleSettingVC&)> check;
     };
     const QList<Case> cases = {
-        { "font 14 marks 12 and stores 12", [] { options().setFontSize(14); },
+        { "font 14 marks 12 and stores 12", [this] { options().setFontSize(14); },
             [](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.fontView()), 0);
                 EXPECT_EQ(storedSettings()->fontSize, 12);
             } },
-        { "font 19 marks 16", [] { options().setFontSize(19); },
-            [](SubtitleSettingVC& p) {
+        { "font 19 marks 16", [this] { options().setFontSize(19); },
+            [this](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.fontView()), 1);
                 EXPECT_EQ(options().fontSize(), 16);
             } },
-        { "font 27 marks 24", [] { options().setFontSize(27); },
+        { "font 27 marks 24", [this] { options().setFontSize(27); },
             [](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.fontView()), 3);
                 EXPECT_EQ(storedSettings()->fontSize, 24);
             } },
-        { "font 8 marks 12 and stores 12", [] { options().setFontSize(8); },
+        { "font 8 marks 12 and stores 12", [this] { options().setFontSize(8); },
             [](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.fontView()), 0);
                 EXPECT_EQ(storedSettings()->fontSize, 12);
             } },
-        { "font 40 marks 12 and stores 12", [] { options().setFontSize(40); },
+        { "font 40 marks 12 and stores 12", [this] { options().setFontSize(40); },
             [](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.fontView()), 0);
                 EXPECT_EQ(storedSettings()->fontSize, 12);
             } },
-        { "display 3 marks nothing and stores nothing", [] { options().setIsShowBilingual(SubtitleDisplay(3)); },
+        { "display 3 marks nothing and stores nothing", [this] { options().setIsShowBilingual(SubtitleDisplay(3)); },
             [](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.showView()), -1);
                 EXPECT_EQ(storedSettings()->isShowBilingual, SubtitleDisplay(3));
             } },
-        { "display 0 marks the first", [] { options().setIsShowBilingual(SubtitleDisplay(0)); },
+        { "display 0 marks the first", [this] { options().setIsShowBilingual(SubtitleDisplay(0)); },
             [](SubtitleSettingVC& p) { EXPECT_EQ(marked(p.showView()), 0); } },
-        { "lines 0 marks nothing and writes 0 back", [] { options().setSubtitleLines(0); },
+        { "lines 0 marks nothing and writes 0 back", [this] { options().setSubtitleLines(0); },
             [](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.lineView()), -1);
                 EXPECT_EQ(storedSettings()->subtitleLines, 0);
             } },
-        { "lines 3 marks the third", [] { options().setSubtitleLines(3); },
+        { "lines 3 marks the third", [this] { options().setSubtitleLines(3); },
             [](SubtitleSettingVC& p) { EXPECT_EQ(marked(p.lineView()), 2); } },
-        { "lower-case dark background stores the light one", [] { options().setBackgroundColor("#1d1e1f"); },
+        { "lower-case dark background stores the light one", [this] { options().setBackgroundColor("#1d1e1f"); },
             [](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.bgView()), 1);
                 EXPECT_EQ(storedSettings()->backgroundColor, "#E8E8E8");
             } },
-        { "original colour differing in case stores #DEDEDE", [] { options().setOriginalTextColor("#dedede"); },
+        { "original colour differing in case stores #DEDEDE", [this] { options().setOriginalTextColor("#dedede"); },
             [](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.oldView()), 0);
                 EXPECT_EQ(storedSettings()->originalTextColor, "#DEDEDE");
             } },
-        { "unknown translation colour stores #DEDEDE", [] { options().setTranslationTextColor("#123456"); },
+        { "unknown translation colour stores #DEDEDE", [this] { options().setTranslationTextColor("#123456"); },
             [](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.newView()), 0);
                 EXPECT_EQ(storedSettings()->translationTextColor, "#DEDEDE");
             } },
         { "saved colours mark their swatches",
-            [] {
+            [this] {
                 options().setOriginalTextColor("#6CBAF6");
                 options().setTranslationTextColor("#785FE2");
             },
@@ -192,7 +192,7 @@ TEST_F(SubtitlePage, SeedingTable)
 TEST_F(SubtitlePage, ClicksWriteTheirValueAndRepeatedClicksPostAgain)
 {
     auto page = makePage();
-    Posts posts;
+    Posts posts(program().notificationCenter());
     click(page->fontView()->choice(1));
     EXPECT_EQ(options().fontSize(), 16);
     EXPECT_EQ(storedSettings()->fontSize, 16);
@@ -223,7 +223,7 @@ TEST_F(SubtitlePage, DisplayPickerSeededWithNoChoiceStoresOnlyOnClick)
 {
     options().setIsShowBilingual(SubtitleDisplay(3));
     auto page = makePage();
-    Posts posts;
+    Posts posts(program().notificationCenter());
     click(page->showView()->choice(2));
     EXPECT_EQ(marked(page->showView()), 2);
     EXPECT_EQ(storedSettings()->isShowBilingual, SubtitleDisplay(2));
@@ -232,9 +232,9 @@ TEST_F(SubtitlePage, DisplayPickerSeededWithNoChoiceStoresOnlyOnClick)
 
 TEST_F(SubtitlePage, ColourPickerWithoutASavedRecordDoesNothing)
 {
-    SubtitleTextColorSettingView picker;
+    SubtitleTextColorSettingView picker(globalOptions());
     picker.type = 1;
-    Posts posts;
+    Posts posts(program().notificationCenter());
     picker.loadSavedSelection();
     EXPECT_EQ(picker.selectIndex(), 0);
     EXPECT_FALSE(storedSettings().has_value());

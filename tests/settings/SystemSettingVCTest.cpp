@@ -8,6 +8,7 @@ using namespace SettingsTest;
 
 TEST(SystemSettingPage, ShowsTheLanguageRowWithItsOneChoiceAndStoresNothing)
 {
+    ProgramHarness harness;
     TestEnv::resetDefaults();
     SystemSettingVC page;
     page.loadViewIfNeeded();
@@ -25,5 +26,5 @@ TEST(SystemSettingPage, ShowsTheLanguageRowWithItsOneChoiceAndStoresNothing)
 
     emit page.languageBtn()->activated(0);
     EXPECT_EQ(page.languageBtn()->currentText(), "简体中文");
-    EXPECT_FALSE(QFile::exists(Defaults::instance().filePath()));
+    EXPECT_FALSE(QFile::exists(harness.program().defaults().filePath()));
 }

@@ -1,6 +1,7 @@
 #include "settings/TranslateSettingVC.h"
 
 #include "SettingsFixture.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
 #include "records/SecretNodeList.h"
 #include "settings/SettingPopUpButton.h"
@@ -62,7 +63,7 @@ TEST_F(NodePage, FillsServerNodesOfTheSuperPrecisionKindAndTheTwoGeneralNodes)
 TEST_F(NodePage, SelectsTheStoredNodesOfEachKind)
 {
     SecretListModel general = TranslateSettingVC::builtInGeneralNode(1);
-    SecretNodeList::store({ model(0, "香港"), general });
+    SecretNodeList::store(Defaults::instance(), { model(0, "香港"), general });
     serve({ node(0, "东京", "Tokyo"), node(0, "香港", "") });
     auto page = loadPage();
     EXPECT_EQ(page->deviceBtn()->currentText(), "香港");
@@ -71,7 +72,7 @@ TEST_F(NodePage, SelectsTheStoredNodesOfEachKind)
 
 TEST_F(NodePage, AStoredNodeMatchingNoTitleLeavesNothingSelected)
 {
-    SecretNodeList::store({ model(0, "首尔", "Seoul") });
+    SecretNodeList::store(Defaults::instance(), { model(0, "首尔", "Seoul") });
     serve({ node(0, "东京", "Tokyo") });
     auto page = loadPage();
     EXPECT_EQ(page->deviceBtn()->currentIndex(), -1);
@@ -100,9 +101,10 @@ TEST_F(NodePage, ShowsTheNodesInUseStoredAtStartUp)
         { "a node the list does not hold", 0, node(0, "首尔", "Seoul"), -1, 0 },
     };
     for (const Case& c : cases) {
-        SecretNodeList::storeStartupReply(Json(QJsonObject {
-            { "local", c.local }, { "result", QJsonArray { c.superNode, node(1, "通用节点", "General", c.local) } } }));
-        ASSERT_EQ(TranslateSettingVC::titleOf(SecretNodeList::stored().at(1)),
+        SecretNodeList::storeStartupReply(Defaults::instance(),
+            Json(QJsonObject { { "local", c.local },
+                { "result", QJsonArray { c.superNode, node(1, "通用节点", "General", c.local) } } }));
+        ASSERT_EQ(TranslateSettingVC::titleOf(SecretNodeList::stored(Defaults::instance()).at(1)),
             c.local ? QString("港澳台通用节点General") : QString("中国大陆通用节点General"));
         serve({ node(0, "东京", "Tokyo"), node(0, "香港", "") });
         auto page = loadPage();
@@ -118,11 +120,11 @@ TEST_F(NodePage, AChoiceReplacesTheFirstStoredEntryOfItsKindWhole)
 {
     const QList<SecretListModel> before
         = { model(0, "A"), model(0, "B"), model(0, "C"), model(1, "G1"), model(1, "G2") };
-    SecretNodeList::store(before);
+    SecretNodeList::store(Defaults::instance(), before);
     serve({ node(0, "东京", "Tokyo") });
     auto page = loadPage();
     page->chooseGeneralNode(0);
-    QList<SecretListModel> after = SecretNodeList::stored();
+    QList<SecretListModel> after = SecretNodeList::stored(Defaults::instance());
     ASSERT_EQ(after.size(), 5);
     EXPECT_EQ(after[3], TranslateSettingVC::builtInGeneralNode(0));
     EXPECT_EQ(after[3].key, "");
@@ -131,7 +133,7 @@ TEST_F(NodePage, AChoiceReplacesTheFirstStoredEntryOfItsKindWhole)
         EXPECT_EQ(after[i], before[i]) << i;
 
     page->chooseServerNode(0);
-    after = SecretNodeList::stored();
+    after = SecretNodeList::stored(Defaults::instance());
     EXPECT_EQ(after[0].name, "东京");
     EXPECT_EQ(after[0].key, "key-东京");
     EXPECT_EQ(after[1], before[1]);
@@ -141,22 +143,22 @@ TEST_F(NodePage, ServerChoiceWithOnlyGeneralEntriesReplacesTheFirstAndAnEmptyLis
 {
     serve({ node(0, "东京", "Tokyo") });
     auto page = loadPage();
-    SecretNodeList::store({ model(1, "G1"), model(1, "G2") });
+    SecretNodeList::store(Defaults::instance(), { model(1, "G1"), model(1, "G2") });
     page->chooseServerNode(0);
-    QList<SecretListModel> after = SecretNodeList::stored();
+    QList<SecretListModel> after = SecretNodeList::stored(Defaults::instance());
     ASSERT_EQ(after.size(), 2);
     EXPECT_EQ(after[0].name, "东京");
     EXPECT_EQ(after[1].name, "G2");
 
-    SecretNodeList::store({});
+    SecretNodeList::store(Defaults::instance(), {});
     page->chooseGeneralNode(1);
-    after = SecretNodeList::stored();
+    after = SecretNodeList::stored(Defaults::instance());
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after[0], TranslateSettingVC::builtInGeneralNode(1));
     // An index outside the lists stores nothing.
     page->chooseServerNode(5);
     page->chooseGeneralNode(-1);
-    EXPECT_EQ(SecretNodeList::stored().size(), 1);
+    EXPECT_EQ(SecretNodeList::stored(Defaults::instance()).size(), 1);
 }
 
 TEST_F(NodePage, ChosenKeysStayEncryptedAtRest)
@@ -165,14 +167,14 @@ TEST_F(NodePage, ChosenKeysStayEncryptedAtRest)
     auto page = loadPage();
     page->deviceBtn()->setCurrentIndex(0);
     emit page->deviceBtn()->activated(0);
-    const QByteArray file = [] {
-        QFile f(Defaults::instance().filePath());
+    const QByteArray file = [this] {
+        QFile f(program().defaults().filePath());
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
     EXPECT_FALSE(file.contains("key-东京"));
     EXPECT_TRUE(file.contains(encrypted("key-东京").toUtf8()));
-    EXPECT_EQ(SecretNodeList::stored().at(0).key, "key-东京");
+    EXPECT_EQ(SecretNodeList::stored(Defaults::instance()).at(0).key, "key-东京");
 }
 
 TEST_F(NodePage, AFailedReplyLeavesBothPopUpsEmptyAndStoresNothing)
@@ -184,10 +186,10 @@ TEST_F(NodePage, AFailedReplyLeavesBothPopUpsEmptyAndStoresNothing)
     TestEnv::spin(200);
     EXPECT_EQ(page->deviceBtn()->count(), 0);
     EXPECT_EQ(page->device1Btn()->count(), 0);
-    EXPECT_TRUE(SecretNodeList::stored().isEmpty());
+    EXPECT_TRUE(SecretNodeList::stored(Defaults::instance()).isEmpty());
     page->chooseServerNode(0);
     page->chooseGeneralNode(0);
-    EXPECT_TRUE(SecretNodeList::stored().isEmpty());
+    EXPECT_TRUE(SecretNodeList::stored(Defaults::instance()).isEmpty());
 }
 
 TEST_F(NodePage, AReplyAfterThePageIsGoneIsIgnored)

@@ -14,7 +14,7 @@ class VoicePage : public SettingsFixture {
 protected:
     std::unique_ptr<VoiceSettingVC> makePage()
     {
-        auto page = std::make_unique<VoiceSettingVC>();
+        auto page = std::make_unique<VoiceSettingVC>(globalOptions(), program().notificationCenter());
         page->resize(700, 460);
         page->loadViewIfNeeded();
         page->show();
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(VoicePage, LoadsHighlightingTheSavedSource)
 {
-    PXGlobalOptionManager::shared().setIsMicRelay(true);
+    globalOptions().setIsMicRelay(true);
     auto page = makePage();
     EXPECT_EQ(page->selectIndex(), 1);
     expectHighlighted(*page, 1);
@@ -53,9 +53,9 @@ TEST_F(VoicePage, LoadsHighlightingTheSavedSource)
 TEST_F(VoicePage, ClicksWriteTheSourceSaveAndPostEvenWhenUnchanged)
 {
     auto page = makePage();
-    Posts posts;
+    Posts posts(program().notificationCenter());
     click(page->micBtn());
-    EXPECT_TRUE(PXGlobalOptionManager::shared().isMicRelay());
+    EXPECT_TRUE(globalOptions().isMicRelay());
     EXPECT_TRUE(storedSettings()->isMicRelay);
     EXPECT_EQ(posts.mic, 1);
     expectHighlighted(*page, 1);
@@ -65,7 +65,7 @@ TEST_F(VoicePage, ClicksWriteTheSourceSaveAndPostEvenWhenUnchanged)
     expectHighlighted(*page, 1);
 
     click(page->systemBtn());
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isMicRelay());
+    EXPECT_FALSE(globalOptions().isMicRelay());
     EXPECT_FALSE(storedSettings()->isMicRelay);
     EXPECT_EQ(posts.mic, 3);
     expectHighlighted(*page, 0);
@@ -78,25 +78,25 @@ TEST_F(VoicePage, ClicksDuringALiveSessionChangeNothing)
     LiveFakes::Log log;
     LiveSession::Parts parts;
     parts.engines = [&log](LiveEngineKind kind) { return std::make_unique<LiveFakes::Engine>(kind, &log); };
-    LiveSession::shared().setParts(parts);
+    program().liveSession().setParts(parts);
     SubtitleRows rows;
-    ASSERT_TRUE(LiveSession::shared().start(LiveSessionConfig(), &rows));
-    Posts posts;
+    ASSERT_TRUE(program().liveSession().start(LiveSessionConfig(), &rows));
+    Posts posts(program().notificationCenter());
     click(page->micBtn());
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isMicRelay());
+    EXPECT_FALSE(globalOptions().isMicRelay());
     EXPECT_FALSE(storedSettings().has_value());
     EXPECT_EQ(posts.mic, 0);
     expectHighlighted(*page, 0);
-    LiveSession::shared().stop();
-    LiveSession::shared().setParts({});
+    program().liveSession().stop();
+    program().liveSession().setParts({});
 }
 
 TEST_F(VoicePage, FollowsChangesMadeElsewhere)
 {
     auto page = makePage();
-    PXGlobalOptionManager::shared().setIsMicRelay(true);
+    globalOptions().setIsMicRelay(true);
     EXPECT_EQ(page->selectIndex(), 1);
     expectHighlighted(*page, 1);
-    PXGlobalOptionManager::shared().setIsMicRelay(false);
+    globalOptions().setIsMicRelay(false);
     expectHighlighted(*page, 0);
 }

@@ -40,9 +40,9 @@ protected:
     void SetUp() override
     {
         NetworkFixture::SetUp();
-        Endpoints::instance().aesKey = kKey;
-        Endpoints::instance().aesIv = kIv;
-        manager = std::make_unique<AzTokenManager>();
+        endpoints.aesKey = kKey;
+        endpoints.aesIv = kIv;
+        manager = std::make_unique<AzTokenManager>(endpoints, FNetworkTool::shared());
         manager->setTimerFactory(timers.oneShotFactory<AzRefreshTimer>());
         Log::setCapture([this](const QString& line) { logLines << line; });
     }
@@ -62,6 +62,8 @@ protected:
 
     ManualClock timers;
     Receiver receiver;
+    // The key and vector the tokens are decrypted with.
+    Endpoints endpoints;
     std::unique_ptr<AzTokenManager> manager;
     QStringList logLines;
 };

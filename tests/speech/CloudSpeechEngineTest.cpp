@@ -1,11 +1,14 @@
 #include "speech/cloud/CloudSpeechEngine.h"
 
 #include "LiveFakes.h"
+#include "platform/core/Defaults.h"
 #include "records/PXHistoryListModel.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
 #include "speech/SpeechManagerFixture.h"
+#include "speech/cloud/WRSDKEJManager.h"
 #include "speech/cloud/WRSDKManager.h"
+#include "speech/operator/OrvTool.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/LiveSessionParts.h"
 #include "speech/session/SubtitleRows.h"
@@ -43,9 +46,10 @@ protected:
         SpeechManagerFixture::SetUp();
         UserBaseModel user;
         user.userId = QStringLiteral("u7");
-        UserBaseModel::store(user);
+        UserBaseModel::store(Defaults::instance(), user);
         ASSERT_TRUE(dir.isValid());
-        LiveSession::Parts parts = LiveSessionParts::real();
+        LiveSession::Parts parts;
+        parts.engines = LiveSessionParts::engines(speechManager, headphonesSpeechManager, orvTool, network);
         parts.route = std::make_shared<Route>(&fakeLog);
         parts.frames = std::make_shared<Frames>(&fakeLog);
         parts.recorder = std::make_shared<Recorder>(&fakeLog, dir.path());
@@ -59,7 +63,7 @@ protected:
     void TearDown() override
     {
         session.stop();
-        WRSDKManager::shared().azTokenManager.stop();
+        speechManager.azTokenManager.stop();
         SpeechManagerFixture::TearDown();
     }
 
@@ -84,9 +88,13 @@ protected:
                     { "Translation", QJsonObject { { "TranslationStatus", "Success" }, { "Translations", list } } } }));
     }
 
+    // The engines' services, built on the fixture's endpoints.
+    WRSDKManager speechManager { endpoints, network };
+    WRSDKEJManager headphonesSpeechManager { endpoints, defaults };
+    OrvTool orvTool { endpoints, defaults };
     QTemporaryDir dir;
     LiveFakes::Log fakeLog;
-    LiveSession session;
+    LiveSession session { defaults };
     LiveSessionConfig config;
     SubtitleRows rows;
     QString id;
@@ -144,7 +152,7 @@ TEST_F(CloudSpeechEngineTest, ServiceErrorEndsTheSessionWithItsMessageAndKeepsTh
             << session.interruptionMessage().toStdString();
         EXPECT_EQ(session.state(), LiveSessionState::idle);
         EXPECT_TRUE(seen.saved); // the record of the rows so far is saved
-        const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+        const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
         ASSERT_EQ(records.size(), index + 1);
         ASSERT_EQ(records.last().models.size(), 1);
         EXPECT_EQ(records.last().models[0].resultText, QStringLiteral("译Hello."));
@@ -192,7 +200,7 @@ TEST_F(CloudSpeechEngineTest, NoSpeechTokenEndsTheStartWithAMessage)
         EXPECT_EQ(session.interruptionMessage(), CloudSpeechEngine::tokenFailureMessage());
         EXPECT_FALSE(seen.saved); // no rows, nothing saved
         EXPECT_EQ(speech.handshakes(), 0);
-        EXPECT_FALSE(WRSDKManager::shared().azTokenManager.isRunning());
+        EXPECT_FALSE(speechManager.azTokenManager.isRunning());
     }
 }
 
@@ -237,7 +245,7 @@ TEST_F(CloudSpeechEngineTest, AnswerAfterTheStopIsSavedWhenTheTurnEnds)
     ASSERT_TRUE(TestEnv::waitFor([&] { return seen.ended == 1; }));
     EXPECT_TRUE(seen.saved);
     EXPECT_EQ(seen.interrupted, 0);
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
     ASSERT_EQ(records.size(), 1);
     ASSERT_EQ(records.last().models.size(), 2);
     EXPECT_EQ(records.last().models[1].resultText, QStringLiteral("译Said just before the stop."));

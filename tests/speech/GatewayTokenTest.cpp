@@ -1,4 +1,3 @@
-#include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "speech/cloud/standalone/AccessToken.h"
 #include "speech/cloud/standalone/NuiSdkUtils.h"
@@ -49,7 +48,7 @@ TEST(GatewayToken, SignedRequestAndReply)
     ScriptedHttpPeer peer;
     ASSERT_TRUE(peer.start());
     peer.script("/pop/2018-05-18/tokens", tokenReply());
-    AccessToken token("ak-id-1", "ak-secret-xyz");
+    AccessToken token("ak-id-1", "ak-secret-xyz", QString());
     token.httpRequest().httpRequest = QUrl(peer.origin() + "/pop/2018-05-18/tokens");
     int done = 0;
     token.apply(nullptr, [&] { ++done; });
@@ -83,7 +82,7 @@ TEST(GatewayToken, TheGuiThreadRunsWhileTheTokenServiceAnswersLate)
     ScriptedHttpPeer peer;
     ASSERT_TRUE(peer.start());
     peer.script("/pop/2018-05-18/tokens", tokenReply().after(kLateMs));
-    AccessToken token("ak-id-1", "ak-secret-xyz");
+    AccessToken token("ak-id-1", "ak-secret-xyz", QString());
     token.httpRequest().httpRequest = QUrl(peer.origin() + "/pop/2018-05-18/tokens");
 
     int ticks = 0;
@@ -117,7 +116,7 @@ TEST(GatewayToken, AGoneContextDropsTheLateReply)
     ASSERT_TRUE(peer.start());
     peer.script("/pop/2018-05-18/tokens", tokenReply().after(300));
     auto context = std::make_unique<QObject>();
-    auto token = std::make_unique<AccessToken>("ak-id-1", "ak-secret-xyz");
+    auto token = std::make_unique<AccessToken>("ak-id-1", "ak-secret-xyz", QString());
     token->httpRequest().httpRequest = QUrl(peer.origin() + "/pop/2018-05-18/tokens");
     bool called = false;
     token->apply(context.get(), [&] { called = true; });
@@ -128,7 +127,7 @@ TEST(GatewayToken, AGoneContextDropsTheLateReply)
     EXPECT_FALSE(called);
 
     // Without a gateway address the answer (none) still comes later.
-    TokenHttpRequest request;
+    TokenHttpRequest request { QString() };
     request.httpRequest = QUrl();
     std::optional<std::optional<QString>> answer;
     QObject alive;
@@ -140,7 +139,7 @@ TEST(GatewayToken, AGoneContextDropsTheLateReply)
 
 TEST(GatewayToken, RepliesWithoutATokenGiveEmptyAndZero)
 {
-    AccessToken token("", "");
+    AccessToken token("", "", QString());
     const std::optional<QString> replies[] = { std::nullopt, QString("not json"), QString("{}"),
         QString("{\"Token\":{\"ExpireTime\":5}}"), QString("{\"Token\":{\"Id\":7}}") };
     for (const auto& reply : replies) {
@@ -154,16 +153,16 @@ TEST(GatewayToken, RepliesWithoutATokenGiveEmptyAndZero)
 
 TEST(GatewayToken, NoGatewayGivesNoTicket)
 {
-    const Endpoints saved = Endpoints::instance();
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    Endpoints::instance().gatewayHost = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    QString gatewayHost = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
     closed.close();
 
     QStringList lines;
     Log::setCapture([&](const QString& line) { lines << line; });
     std::optional<QVariantMap> ticket;
-    NuiSdkUtils::getTicket(QVariantMap { { "keep", 1 } }, nullptr, [&](const QVariantMap& d) { ticket = d; });
+    NuiSdkUtils::getTicket(
+        gatewayHost, QVariantMap { { "keep", 1 } }, nullptr, [&](const QVariantMap& d) { ticket = d; });
     EXPECT_FALSE(ticket.has_value());
     ASSERT_TRUE(TestEnv::waitFor([&] { return ticket.has_value(); }, 5000));
     Log::setCapture(nullptr);
@@ -171,9 +170,9 @@ TEST(GatewayToken, NoGatewayGivesNoTicket)
     EXPECT_TRUE(lines.contains("generate token failed"));
 
     QVariantMap auth;
-    NuiSdkUtils::getAuthTicket(auth);
+    NuiSdkUtils::getAuthTicket(gatewayHost, auth);
     EXPECT_EQ(auth.keys(), (QStringList { "ak_id", "ak_secret", "app_key", "sdk_code", "url" }));
-    EXPECT_EQ(auth.value("url").toString(), "wss://" + Endpoints::instance().gatewayHost + ":443/ws/v1");
+    EXPECT_EQ(auth.value("url").toString(), "wss://" + gatewayHost + ":443/ws/v1");
     EXPECT_EQ(auth.value("ak_secret").toString(), "");
 
     struct Case {
@@ -181,13 +180,12 @@ TEST(GatewayToken, NoGatewayGivesNoTicket)
         std::optional<QString> address;
     };
     for (const Case& c : { Case { "", std::nullopt }, Case { "127.0.0.1", QString("127.0.0.1") } }) {
-        Endpoints::instance().gatewayHost = c.host;
+        gatewayHost = c.host;
         std::optional<std::optional<QString>> answer;
-        NuiSdkUtils::getDirectIp(nullptr, [&](std::optional<QString> address) { answer = address; });
+        NuiSdkUtils::getDirectIp(gatewayHost, nullptr, [&](std::optional<QString> address) { answer = address; });
         ASSERT_TRUE(TestEnv::waitFor([&] { return answer.has_value(); }, 5000));
         EXPECT_EQ(*answer, c.address) << c.host.toStdString();
     }
-    Endpoints::instance() = saved;
 }
 
 TEST(GatewayToken, VoicesFolderIsCreatedInTheDocuments)

@@ -23,9 +23,9 @@ using HeadphonesEngineTest = SpeechManagerFixture;
 // session hears of it before the engine counts as ready.
 TEST_F(HeadphonesEngineTest, ARefusedStartIsReportedBeforeReady)
 {
-    Endpoints::instance().speechKey.clear();
-    WRSDKEJManager manager;
-    HeadphonesEngine engine(&manager);
+    endpoints.speechKey.clear();
+    WRSDKEJManager manager(endpoints, defaults);
+    HeadphonesEngine engine(manager);
     auto reports = std::make_shared<Reports>();
     LanguageListModel source, target;
     source.originalKey = "en-US";
@@ -39,9 +39,9 @@ TEST_F(HeadphonesEngineTest, ARefusedStartIsReportedBeforeReady)
 // translation; after the end the manager's closures are cleared.
 TEST_F(HeadphonesEngineTest, ResultsGoToTheSessionUntilTheEnd)
 {
-    Endpoints::instance().speechKey.clear();
-    WRSDKEJManager manager;
-    HeadphonesEngine engine(&manager);
+    endpoints.speechKey.clear();
+    WRSDKEJManager manager(endpoints, defaults);
+    HeadphonesEngine engine(manager);
     auto reports = std::make_shared<Reports>();
     engine.start(LanguageListModel(), LanguageListModel(), reports);
     reports->events.clear();

@@ -1,9 +1,13 @@
 #include "LiveFakes.h"
 #include "SignalLog.h"
+#include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "records/PXHistoryListModel.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
+#include "speech/cloud/WRSDKEJManager.h"
+#include "speech/cloud/WRSDKManager.h"
 #include "speech/operator/OperatorRecognizerEngine.h"
 #include "speech/operator/OrvTool.h"
 #include "speech/session/LiveSession.h"
@@ -39,9 +43,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         signInUser(QStringLiteral("u9"));
         ASSERT_TRUE(orv.start());
-        Endpoints::instance().recognizerURL = orv.origin() + QStringLiteral("/asr");
+        endpoints.recognizerURL = orv.origin() + QStringLiteral("/asr");
         ASSERT_TRUE(dir.isValid());
-        LiveSession::Parts parts = LiveSessionParts::real();
+        LiveSession::Parts parts;
+        parts.engines = LiveSessionParts::engines(speechManager, headphonesSpeechManager, orvTool, network);
         parts.route = std::make_shared<Route>(&log);
         parts.frames = std::make_shared<Frames>(&log);
         parts.recorder = std::make_shared<Recorder>(&log, dir.path());
@@ -55,15 +60,22 @@ protected:
     void TearDown() override
     {
         session.stop();
-        OrvTool::shared().closeSocket();
+        orvTool.closeSocket();
         AccountServerFixture::TearDown();
     }
 
     FakeWebSocketPeer orv;
+    // The engines' services: the operator's recogniser aimed at the fake socket.
+    Endpoints endpoints;
+    Defaults& defaults = Defaults::instance();
+    FNetworkTool& network = FNetworkTool::shared();
+    OrvTool orvTool { endpoints, defaults };
+    WRSDKManager speechManager { endpoints, network };
+    WRSDKEJManager headphonesSpeechManager { endpoints, defaults };
     QTemporaryDir dir;
     Log log;
     std::shared_ptr<Translator> translator = std::make_shared<Translator>();
-    LiveSession session;
+    LiveSession session { defaults };
     LiveSessionConfig config;
     SubtitleRows rows;
 };
@@ -106,7 +118,7 @@ TEST_F(OperatorEngineTest, FramesGoToTheSocketTextsAreTranslatedAndTheStopCloses
     session.stop();
     ASSERT_TRUE(orv.waitForClose(0));
     EXPECT_EQ(orv.connections()[0].closeCode, 1000);
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey().read();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].models[0].resultText, "你好世界");
 }
@@ -120,7 +132,7 @@ TEST_F(OperatorEngineTest, RefusedKeyEndsTheStartWithoutASocket)
     ASSERT_TRUE(TestEnv::waitFor([&] { return interrupted.count() == 1; }));
     EXPECT_EQ(session.state(), LiveSessionState::idle);
     EXPECT_EQ(orv.handshakes(), 0);
-    EXPECT_TRUE(PersistKeys::historyListKey().read().isEmpty());
+    EXPECT_TRUE(PersistKeys::historyListKey(Defaults::instance()).read().isEmpty());
 }
 
 TEST_F(OperatorEngineTest, StopBeforeTheKeyArrivesOpensNoSocket)
@@ -149,7 +161,7 @@ TEST_F(OperatorEngineTest, LostConnectionStopsTheSessionOnce)
     TestEnv::spin(100);
     EXPECT_EQ(interrupted.count(), 1);
     EXPECT_EQ(session.state(), LiveSessionState::idle);
-    EXPECT_EQ(PersistKeys::historyListKey().read().size(), 1);
+    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
 }
 
 // Each way the operator's recogniser can fail says why, once, before the
@@ -199,6 +211,6 @@ TEST_F(OperatorEngineTest, EachFailureSaysWhyBeforeTheSessionEnds)
         ASSERT_EQ(failed.count(), 1);
         EXPECT_EQ(failed[0][0].toString(), c.message);
         EXPECT_EQ(session.state(), LiveSessionState::idle);
-        OrvTool::shared().closeSocket();
+        orvTool.closeSocket();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "LiveFakes.h"
 #include "SignalLog.h"
+#include "platform/core/Defaults.h"
 #include "records/PXHistoryListModel.h"
 #include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
@@ -36,7 +37,7 @@ protected:
         TestEnv::resetDefaults();
         UserBaseModel user;
         user.userId = QStringLiteral("u42");
-        UserBaseModel::store(user);
+        UserBaseModel::store(Defaults::instance(), user);
         ASSERT_TRUE(dir.isValid());
         frames = std::make_shared<Frames>(&log);
         recorder = std::make_shared<Recorder>(&log, dir.path());
@@ -66,7 +67,7 @@ protected:
         return c;
     }
 
-    QList<PXHistoryListModel> saved() const { return PersistKeys::historyListKey().read(); }
+    QList<PXHistoryListModel> saved() const { return PersistKeys::historyListKey(Defaults::instance()).read(); }
 
     Log log;
     QTemporaryDir dir;
@@ -75,7 +76,7 @@ protected:
     std::shared_ptr<Translator> translator;
     Engine* engine = nullptr;
     bool readyOnStart = true;
-    LiveSession session;
+    LiveSession session { Defaults::instance() };
     SubtitleRows rows;
 };
 
@@ -138,7 +139,7 @@ TEST_F(LiveSessionTest, StopWaitsForTheLastAnswersBeforeSaving)
     enum class End { engineStopped, waitRunsOut, connectionLost };
     for (End end : { End::engineStopped, End::waitRunsOut, End::connectionLost }) {
         SCOPED_TRACE(int(end));
-        PersistKeys::historyListKey().write({});
+        PersistKeys::historyListKey(Defaults::instance()).write({});
         log.calls.clear();
         session.setStopWait(end == End::waitRunsOut ? 300 : 60000);
         ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
@@ -383,7 +384,7 @@ TEST_F(LiveSessionTest, AServiceThatHearsSoundAndNeverAnswersIsToldAndTheRecordi
     session.setAnswerTimeout(300);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PersistKeys::historyListKey().write({});
+        PersistKeys::historyListKey(Defaults::instance()).write({});
         frames->amplitude = c.amplitude;
         SignalLog warnings(&session, &LiveSession::warning);
         ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));

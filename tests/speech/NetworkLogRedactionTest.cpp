@@ -23,8 +23,9 @@ TEST_F(NetworkLogRedactionTest, NoSecretReachesTheLog)
 {
     const QByteArray aesKey = "LogTestKey0123456789abcdefghijkl";
     const QByteArray aesIv = "LogTestIv0123456";
-    Endpoints::instance().aesKey = aesKey;
-    Endpoints::instance().aesIv = aesIv;
+    Endpoints endpoints;
+    endpoints.aesKey = aesKey;
+    endpoints.aesIv = aesIv;
     const QString password = "Pw-9f8e7d6c";
     const QString smsCode = "604512";
     const QString bearer = "bearer-tok-5a4b3c2d";
@@ -51,7 +52,7 @@ TEST_F(NetworkLogRedactionTest, NoSecretReachesTheLog)
         ScriptedReply::json(QJsonObject {
             { "isSucceed", true }, { "result", QJsonObject { { "key", encryptedKey }, { "area", "eastasia" } } } }));
     TokenSink sink;
-    AzTokenManager manager;
+    AzTokenManager manager(endpoints, FNetworkTool::shared());
     manager.start(&sink);
     ASSERT_TRUE(TestEnv::waitFor([&] { return sink.received.token == speechToken; }));
     manager.stop();

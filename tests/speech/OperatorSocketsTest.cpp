@@ -1,5 +1,6 @@
 #include "network/NetworkFixture.h"
 #include "platform/core/AESCode.h"
+#include "platform/core/Defaults.h"
 #include "records/SecretNodeList.h"
 #include "speech/operator/OperatorTranslation.h"
 #include "speech/operator/OrvTool.h"
@@ -25,11 +26,11 @@ protected:
     {
         NetworkFixture::SetUp();
         ASSERT_TRUE(ws.start());
-        Endpoints::instance().recognizerURL = ws.origin() + "/asr";
-        Endpoints::instance().recognizerAltURL = ws.origin() + "/asr-alt";
-        Endpoints::instance().shareURL = ws.origin() + "/share";
-        Endpoints::instance().translateURL = peer.origin();
-        Endpoints::instance().translateAltURL = peer.origin() + "/alt";
+        endpoints.recognizerURL = ws.origin() + "/asr";
+        endpoints.recognizerAltURL = ws.origin() + "/asr-alt";
+        endpoints.shareURL = ws.origin() + "/share";
+        endpoints.translateURL = peer.origin();
+        endpoints.translateAltURL = peer.origin() + "/alt";
         Log::setCapture([this](const QString& line) { logs << line; });
         orv.socketisConnectedRelay = [this](bool up) { events << (up ? "up" : "down"); };
         orv.translateSubject = [this](const QString& text) { events << "text:" + text; };
@@ -42,7 +43,11 @@ protected:
     }
 
     FakeWebSocketPeer ws;
-    OrvTool orv;
+    Endpoints endpoints;
+    Defaults& defaults = Defaults::instance();
+    FNetworkTool& network = FNetworkTool::shared();
+    OrvTool orv { endpoints, defaults };
+    OperatorTranslation translation { endpoints, defaults, network };
     QStringList events;
     QStringList logs;
 };
@@ -57,9 +62,9 @@ TEST_F(OperatorSocketsTest, OrvHostFollowsTheFirstOperatorNode)
     const QList<Case> cases { { {}, "/asr" }, { { node(0, 1) }, "/asr" }, { { node(1, 0) }, "/asr" },
         { { node(0, 0), node(1, 1), node(1, 0) }, "/asr-alt" }, { { node(1, 0), node(1, 1) }, "/asr" } };
     for (const Case& c : cases) {
-        SecretNodeList::store(c.nodes);
-        EXPECT_EQ(OrvTool::host(), ws.origin() + c.path);
-        EXPECT_EQ(OperatorTranslation::host(), peer.origin() + (c.path == "/asr" ? "" : "/alt"));
+        SecretNodeList::store(Defaults::instance(), c.nodes);
+        EXPECT_EQ(orv.host(), ws.origin() + c.path);
+        EXPECT_EQ(translation.host(), peer.origin() + (c.path == "/asr" ? "" : "/alt"));
     }
 }
 
@@ -167,7 +172,7 @@ TEST_F(OperatorSocketsTest, OversizedFramesAndMessagesCloseWith1009)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         events.clear();
-        SubtitleTool share;
+        SubtitleTool share(endpoints);
         share.socketisConnectedRelay = [&](bool up) { events << (up ? "up" : "down"); };
         const int index = int(ws.connections().size());
         if (c.share)
@@ -207,7 +212,7 @@ TEST_F(OperatorSocketsTest, UnansweredHandshakeIsCancelledAfterFiveSeconds)
 
 TEST_F(OperatorSocketsTest, ShareSendsOneCompactMessageAndReconnectsAfterALoss)
 {
-    SubtitleTool share;
+    SubtitleTool share(endpoints);
     QStringList shareEvents;
     share.socketisConnectedRelay = [&](bool up) { shareEvents << (up ? "up" : "down"); };
     share.shareSubtitle("u1", "dropped", "", false); // no socket yet: nothing
@@ -247,7 +252,7 @@ TEST_F(OperatorSocketsTest, TranslationAddressMapsCodesAndCleansTheText)
     const QList<Case> cases { { "en", "zh-Hans", "/translation_en_zh" }, { "zh-CN", "en", "/translation_zh_en" },
         { "zh-TW", "ja", "/translation_zh-TW_ja" } };
     for (const Case& c : cases)
-        EXPECT_EQ(OperatorTranslation::address(c.from, c.to), peer.origin() + c.path);
+        EXPECT_EQ(translation.address(c.from, c.to), peer.origin() + c.path);
 
     const QString p = QString::fromLatin1(OperatorTranslation::cleaningPattern);
     EXPECT_EQ(OperatorTranslation::stripPunctuationSpaces(p, "Hello,  world. How are you ?  Fine"),
@@ -264,7 +269,7 @@ TEST_F(OperatorSocketsTest, TranslationPostsTheCleanedTextAndHandsBackTheReply)
     peer.script("/translation_en_zh",
         ScriptedReply::json(QJsonObject { { "text", "Hi, there" }, { "translated_text", "你好" } }));
     QList<QPair<Json, bool>> replies;
-    OperatorTranslation::translateSentence("Hi,  there", "en", "zh-Hans", true, [&](const Json& json, bool isFinal) {
+    translation.translateSentence("Hi,  there", "en", "zh-Hans", true, [&](const Json& json, bool isFinal) {
         replies.append({ json, isFinal });
     });
     ASSERT_TRUE(TestEnv::waitFor([&] { return replies.size() == 1; }));
@@ -283,7 +288,7 @@ TEST_F(OperatorSocketsTest, TranslationPostsTheCleanedTextAndHandsBackTheReply)
 
     // No reply at all: the receiver gets an undefined JSON.
     peer.script("/translation_en_fr", ScriptedReply::dropped());
-    OperatorTranslation::translateSentence("x", "en", "fr", false, [&](const Json& json, bool isFinal) {
+    translation.translateSentence("x", "en", "fr", false, [&](const Json& json, bool isFinal) {
         replies.append({ json, isFinal });
     });
     ASSERT_TRUE(TestEnv::waitFor([&] { return replies.size() == 2; }));

@@ -2,6 +2,7 @@
 
 #include "network/NetworkFixture.h"
 #include "platform/core/AESCode.h"
+#include "platform/core/Defaults.h"
 #include "speech/SpeechPeerFrames.h"
 #include "speech/cloud/AzRefreshTimer.h"
 #include "support/FakeWebSocketPeer.h"
@@ -49,12 +50,15 @@ protected:
     void SetUp() override
     {
         NetworkFixture::SetUp();
+        // The stored service nodes are read with the program's key too.
         Endpoints::instance().aesKey = kKey;
         Endpoints::instance().aesIv = kIv;
+        endpoints.aesKey = kKey;
+        endpoints.aesIv = kIv;
         ASSERT_TRUE(speech.start());
-        Endpoints::instance().speechRecognitionURL = speech.origin() + "/stt/{region}?language={language}";
-        Endpoints::instance().speechTranslationURL = speech.origin() + "/s2s/{region}?from={from}&to={to}";
-        Endpoints::instance().speechSynthesisURL = peer.origin() + "/tts/{region}";
+        endpoints.speechRecognitionURL = speech.origin() + "/stt/{region}?language={language}";
+        endpoints.speechTranslationURL = speech.origin() + "/s2s/{region}?from={from}&to={to}";
+        endpoints.speechSynthesisURL = peer.origin() + "/tts/{region}";
         Log::setCapture([this](const QString& line) { logs.add(line); });
     }
     void TearDown() override
@@ -84,6 +88,10 @@ protected:
         return QStringLiteral("1");
     }
 
+    // What the speech managers are built with.
+    Endpoints endpoints;
+    Defaults& defaults = Defaults::instance();
+    FNetworkTool& network = FNetworkTool::shared();
     FakeWebSocketPeer speech;
     // The refresh timers (the 480-second clock), fired by the test.
     ManualClock timers;

@@ -1,4 +1,3 @@
-#include "platform/core/Endpoints.h"
 #include "speech/SpeechPeerFrames.h"
 #include "speech/spx/AudioConfig.h"
 #include "speech/spx/PushAudioInputStream.h"
@@ -90,22 +89,19 @@ protected:
         ASSERT_TRUE(peer.start());
         savedTiming = SpeechConnection::timing();
         SpeechConnection::timing().firstRetryMs = 20;
-        saved = Endpoints::instance();
-        Endpoints::instance().speechRecognitionURL
-            = peer.origin() + QStringLiteral("/stt/{region}?language={language}&format=simple");
-        Endpoints::instance().speechTranslationURL
-            = peer.origin() + QStringLiteral("/s2s/{region}?from={from}&to={to}");
+        recognitionURL = peer.origin() + QStringLiteral("/stt/{region}?language={language}&format=simple");
+        translationURL = peer.origin() + QStringLiteral("/s2s/{region}?from={from}&to={to}");
     }
     void TearDown() override
     {
         recognizer.reset();
-        Endpoints::instance() = saved;
         TestEnv::spin(50);
         SpeechConnection::timing() = savedTiming;
     }
 
     std::shared_ptr<TranslationRecognizer> makeTranslation(const std::shared_ptr<SpeechTranslationConfig>& config)
     {
+        config->setEndpoint(translationURL);
         config->setSpeechRecognitionLanguage(QStringLiteral("en-US"));
         config->addTargetLanguage(QStringLiteral("zh-Hans"));
         stream = PushAudioInputStream::create();
@@ -117,6 +113,7 @@ protected:
     std::shared_ptr<SpeechRecognizer> makeRecognition(const QString& token = QStringLiteral("token-A"))
     {
         auto config = SpeechConfig::fromAuthorizationToken(token, QStringLiteral("eastasia"));
+        config->setEndpoint(recognitionURL);
         config->setSpeechRecognitionLanguage(QStringLiteral("en-US"));
         stream = PushAudioInputStream::create();
         auto r = SpeechRecognizer::create(config, AudioConfig::fromStreamInput(stream));
@@ -133,7 +130,9 @@ protected:
     }
 
     FakeWebSocketPeer peer;
-    Endpoints saved;
+    // The address templates the configurations are given.
+    QString recognitionURL;
+    QString translationURL;
     SpeechConnection::Timing savedTiming;
     std::shared_ptr<PushAudioInputStream> stream;
     std::shared_ptr<Recognizer> recognizer;
@@ -346,8 +345,7 @@ TEST_F(SpxProtocolTest, DroppedConnectionSendsTheUnansweredAudioAgainAndGivesNoR
         SCOPED_TRACE(code);
         FakeWebSocketPeer fresh;
         ASSERT_TRUE(fresh.start());
-        Endpoints::instance().speechRecognitionURL
-            = fresh.origin() + QStringLiteral("/stt/{region}?language={language}");
+        recognitionURL = fresh.origin() + QStringLiteral("/stt/{region}?language={language}");
         Seen local;
         auto r = makeRecognition();
         watch(*r, local);

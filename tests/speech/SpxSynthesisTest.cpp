@@ -1,4 +1,3 @@
-#include "platform/core/Endpoints.h"
 #include "platform/core/PulseConnection.h"
 #include "speech/audio/PulsePcmOutput.h"
 #include "speech/spx/SpeechSynthesizer.h"
@@ -76,10 +75,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(peer.start());
-        saved = Endpoints::instance();
-        Endpoints::instance().speechSynthesisURL = peer.origin() + QStringLiteral("/tts/{region}/v1");
+        synthesisURL = peer.origin() + QStringLiteral("/tts/{region}/v1");
     }
-    void TearDown() override { Endpoints::instance() = saved; }
 
     // speakText blocks, so it runs on another thread while this one serves the peer.
     SpeechSynthesisResult speakOnWorker(SpeechSynthesizer& synthesizer, const QString& text)
@@ -98,7 +95,8 @@ protected:
     }
 
     ScriptedHttpPeer peer;
-    Endpoints saved;
+    // The synthesis address template the configurations are given.
+    QString synthesisURL;
 };
 }
 
@@ -118,6 +116,7 @@ TEST_F(SpxSynthesisTest, PostsSsmlWithLanguageVoiceAndFormatAndPlaysTheReply)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language.toStdString());
         auto config = SpeechConfig::fromSubscription("key-42", "eastasia");
+        config->setEndpoint(synthesisURL);
         config->setSpeechSynthesisLanguage(c.language);
         if (!c.voice.isEmpty())
             config->setSpeechSynthesisVoiceName(c.voice);
@@ -153,6 +152,7 @@ TEST_F(SpxSynthesisTest, TokenConfigurationSendsBearer)
 {
     peer.script(kPath, ScriptedReply::text(tone(20), 200, "audio/basic"));
     auto config = SpeechConfig::fromAuthorizationToken("tok-9", "eastasia");
+    config->setEndpoint(synthesisURL);
     auto synthesizer = SpeechSynthesizer::create(config, AudioConfig::fromOutput([] { return nullptr; }));
     speakOnWorker(*synthesizer, QStringLiteral("hi"));
     ASSERT_EQ(peer.requests().size(), 1);
@@ -165,6 +165,7 @@ TEST_F(SpxSynthesisTest, RefusalAndUnknownFormatAreCanceledWithDetails)
 {
     peer.script(kPath, ScriptedReply::text("bad key", 401));
     auto config = SpeechConfig::fromSubscription("wrong", "eastasia");
+    config->setEndpoint(synthesisURL);
     auto log = std::make_shared<RecordingOutput::Log>();
     auto synthesizer = SpeechSynthesizer::create(
         config, AudioConfig::fromOutput([log] { return std::make_unique<RecordingOutput>(log); }));
@@ -185,6 +186,7 @@ TEST_F(SpxSynthesisTest, StopSpeakingEndsTheUtteranceInProgress)
 {
     peer.script(kPath, ScriptedReply::text(tone(3000), 200, "audio/basic"));
     auto config = SpeechConfig::fromSubscription("key", "eastasia");
+    config->setEndpoint(synthesisURL);
     auto log = std::make_shared<RecordingOutput::Log>();
     QSemaphore gate;
     log->gate = &gate;
@@ -230,6 +232,7 @@ TEST_F(SpxSynthesisTest, Audio_SpeechIsPlayedOnTheDefaultSink)
 
     peer.script(kPath, ScriptedReply::text(tone(1000), 200, "audio/basic"));
     auto config = SpeechConfig::fromSubscription("key", "eastasia");
+    config->setEndpoint(synthesisURL);
     auto synthesizer = SpeechSynthesizer::create(config, AudioConfig::fromDefaultSpeakerOutput());
 
     // The monitor is read until the tone has come through: a server may hand

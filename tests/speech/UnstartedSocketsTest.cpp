@@ -58,7 +58,8 @@ TEST(PXYDSocket, OnlyRecognitionMessagesReachTheCallback)
 
 TEST(PXAliSocket, InstructionsCarryFreshIdsAndOnlyTheStartHasAPayload)
 {
-    PXAliSocket client;
+    PXRecorderManager recorders;
+    PXAliSocket client(recorders);
     EXPECT_TRUE(client.instructionText(PXSocketCallBackStyle::StartTranscription).isEmpty()); // no source
     client.from = LanguageListModel { "", "英语", "en-US", "en" };
     const QJsonObject start = parse(client.instructionText(PXSocketCallBackStyle::StartTranscription).toUtf8());
@@ -82,11 +83,10 @@ TEST(PXAliSocket, InstructionsCarryFreshIdsAndOnlyTheStartHasAPayload)
             { "enable_inverse_text_normalization", true } }));
     EXPECT_FALSE(stop.contains("payload"));
 
-    // The default application key is the build setting.
-    Endpoints saved = Endpoints::instance();
-    Endpoints::instance().transcriptionAppKey = QStringLiteral("appKeyFromBuild1");
-    EXPECT_EQ(PXHeaderRequestModel().appkey, QStringLiteral("appKeyFromBuild1"));
-    Endpoints::instance() = saved;
+    // A header made with the build setting's key carries it.
+    Endpoints endpoints;
+    endpoints.transcriptionAppKey = QStringLiteral("appKeyFromBuild1");
+    EXPECT_EQ(PXHeaderRequestModel(endpoints.transcriptionAppKey).appkey, QStringLiteral("appKeyFromBuild1"));
 }
 
 TEST(PXAliSocket, ConnectingSendsTheStartAndMessagesDriveTheCallbacks)
@@ -95,7 +95,8 @@ TEST(PXAliSocket, ConnectingSendsTheStartAndMessagesDriveTheCallbacks)
     ASSERT_TRUE(ws.start());
     QStringList logs;
     Log::setCapture([&](const QString& line) { logs << line; });
-    PXAliSocket client;
+    PXRecorderManager recorders;
+    PXAliSocket client(recorders);
     client.from = LanguageListModel { "", "英语", "en-US", "en" };
     QStringList seen;
     client.socketisConnectedRelay = [&](bool up) { seen << (up ? "up" : "down"); };

@@ -1,5 +1,6 @@
 #include "speech/cloud/WRSDKEJManager.h"
 
+#include "platform/core/Defaults.h"
 #include "records/SecretNodeList.h"
 #include "speech/SpeechManagerFixture.h"
 
@@ -37,8 +38,8 @@ protected:
     void SetUp() override
     {
         SpeechManagerFixture::SetUp();
-        Endpoints::instance().speechKey = QStringLiteral("build-key-0000");
-        manager = std::make_unique<WRSDKEJManager>();
+        endpoints.speechKey = QStringLiteral("build-key-0000");
+        manager = std::make_unique<WRSDKEJManager>(endpoints, defaults);
         manager->speakerOutput
             = [this] { return spx::AudioConfig::fromOutput([this] { return std::make_unique<Recording>(played); }); };
         manager->didSelectItemTran = [this](const QString& t, const QString& r) { calls.add("tran:" + t + "=" + r); };
@@ -59,7 +60,7 @@ protected:
         node.isHeight = isHeight;
         node.encryptedKey = AESCode::encrypt(key, kKey, kIv);
         node.key = key;
-        SecretNodeList::store({ node });
+        SecretNodeList::store(Defaults::instance(), { node });
     }
 
     void start() { manager->start(language("en-US", "en"), language("zh-CN", "zh-Hans"), QString()); }
@@ -109,7 +110,7 @@ TEST_F(WRSDKEJManagerTest, KeyAndRegionComeFromTheFirstSuperPrecisionNodeAndStay
     manager->end();
 
     // The node is gone: its key and region stay in use.
-    SecretNodeList::store({});
+    SecretNodeList::store(Defaults::instance(), {});
     start();
     ASSERT_TRUE(speech.waitForConnections(4));
     EXPECT_EQ(speech.connections()[3].header("ocp-apim-subscription-key"), QByteArray("node-key-2222"));
@@ -120,8 +121,8 @@ TEST_F(WRSDKEJManagerTest, KeyAndRegionComeFromTheFirstSuperPrecisionNodeAndStay
 
 TEST_F(WRSDKEJManagerTest, NoKeyAnywhereReportsTheFailureAndBuildsNothing)
 {
-    Endpoints::instance().speechKey.clear();
-    manager = std::make_unique<WRSDKEJManager>();
+    endpoints.speechKey.clear();
+    manager = std::make_unique<WRSDKEJManager>(endpoints, defaults);
     manager->didSelectError = [this](const QString& t) { calls.add("error:" + t); };
     start();
     EXPECT_EQ(calls.list(), QStringList { "error:初始化失败" });

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         SpeechManagerFixture::SetUp();
-        manager = std::make_unique<WRSDKManager>();
+        manager = std::make_unique<WRSDKManager>(endpoints, network);
         manager->azTokenManager.setTimerFactory(timers.oneShotFactory<AzRefreshTimer>());
         manager->delegate = &delegate;
         manager->didSelectItem = [this](const QString& t) { calls.add("item:" + t); };
@@ -162,7 +162,7 @@ TEST_F(WRSDKManagerTest, RefreshEvery480SecondsGoesToTheRunningRecognizerOfEithe
         EXPECT_EQ(timers.pending(), 0);
         EXPECT_FALSE(manager->azTokenManager.isRunning());
 
-        manager = std::make_unique<WRSDKManager>();
+        manager = std::make_unique<WRSDKManager>(endpoints, network);
         manager->azTokenManager.setTimerFactory(timers.oneShotFactory<AzRefreshTimer>());
         manager->delegate = &delegate;
         delegate.inits = 0;

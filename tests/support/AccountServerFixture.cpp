@@ -1,5 +1,6 @@
 #include "support/AccountServerFixture.h"
 
+#include "platform/core/Defaults.h"
 #include "records/UserSession.h"
 #include "support/TestEnv.h"
 
@@ -26,7 +27,7 @@ UserBaseModel AccountServerFixture::signInUser(const QString& userId, const QStr
     UserBaseModel user;
     user.userId = userId;
     user.account = account;
-    UserBaseModel::store(user);
+    UserBaseModel::store(Defaults::instance(), user);
     if (!token.isEmpty())
         UserSession::shared().signIn(token);
     return user;

@@ -43,8 +43,8 @@ public:
     template <class Interface> class Repeating;
     template <class Interface> class OneShot;
 
-    // A factory of repeating timers of the given interface, as its
-    // setFactory() takes it.
+    // A factory of repeating timers of the given interface, as their owner
+    // takes it.
     template <class Interface> std::function<std::unique_ptr<Interface>()> repeatingFactory()
     {
         return [this]() -> std::unique_ptr<Interface> { return std::make_unique<Repeating<Interface>>(this); };

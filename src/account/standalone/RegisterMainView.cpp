@@ -7,8 +7,8 @@
 
 #include <QPushButton>
 
-RegisterMainView::RegisterMainView(QWidget* parent)
-    : PasswordFormView(
+RegisterMainView::RegisterMainView(Desktop& desktop, QWidget* parent)
+    : PasswordFormView(desktop,
         Layout {
             .title = QStringLiteral("账号注册"),
             .countryImage = QString(),

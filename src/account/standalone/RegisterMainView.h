@@ -4,6 +4,7 @@
 #include "account/PasswordFormView.h"
 
 class CounstomImgBtnView;
+class Desktop;
 
 // The account registration form: the account, the picture code (field,
 // picture, "重新获取"), password and confirmation pairs with their eyes,
@@ -13,7 +14,7 @@ class CounstomImgBtnView;
 class RegisterMainView : public PasswordFormView {
     Q_OBJECT
 public:
-    explicit RegisterMainView(QWidget* parent = nullptr);
+    explicit RegisterMainView(Desktop& desktop, QWidget* parent = nullptr);
 
     CounstomImgBtnView* rigsterPLab() const { return m_rigsterPLab; }
 

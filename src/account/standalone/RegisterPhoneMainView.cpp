@@ -1,7 +1,7 @@
 #include "account/standalone/RegisterPhoneMainView.h"
 
-RegisterPhoneMainView::RegisterPhoneMainView(QWidget* parent)
-    : PasswordFormView(
+RegisterPhoneMainView::RegisterPhoneMainView(Desktop& desktop, QWidget* parent)
+    : PasswordFormView(desktop,
         Layout {
             .title = QStringLiteral("手机号注册"),
             .countryImage = QStringLiteral("login_gj"),

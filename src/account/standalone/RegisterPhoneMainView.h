@@ -3,6 +3,8 @@
 
 #include "account/PasswordFormView.h"
 
+class Desktop;
+
 // The phone registration form: the country chooser with its arrow, the
 // account ("请输入账号"), the code row with "获取验证码", the password and
 // confirmation pairs with their eyes, the invitation code, "确认" and
@@ -11,5 +13,5 @@
 class RegisterPhoneMainView : public PasswordFormView {
     Q_OBJECT
 public:
-    explicit RegisterPhoneMainView(QWidget* parent = nullptr);
+    explicit RegisterPhoneMainView(Desktop& desktop, QWidget* parent = nullptr);
 };

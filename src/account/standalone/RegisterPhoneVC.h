@@ -11,8 +11,8 @@ class RegisterPhoneMainView;
 class RegisterPhoneVC : public AccountFormVC {
     Q_OBJECT
 public:
-    explicit RegisterPhoneVC(AccountServices services)
-        : AccountFormVC(services)
+    RegisterPhoneVC(Desktop& desktop, AccountServices services)
+        : AccountFormVC(desktop, services)
     {
     }
 

@@ -21,15 +21,15 @@
 RegisterVC::~RegisterVC()
 {
     // A screen replaced while its registration runs takes its HUD with it.
-    if (m_hudShown)
-        ProgressHUD::shared().hide(true);
+    if (m_hud)
+        m_hud->hide(true);
 }
 
 RegisterMainView* RegisterVC::mianView()
 {
     if (m_mianView)
         return m_mianView;
-    m_mianView = new RegisterMainView(this);
+    m_mianView = new RegisterMainView(desktop(), this);
     m_mianView->titleLab()->setText(QStringLiteral("账号密码注册"));
     m_mianView->didSelectItem = itemHandler();
     return m_mianView;
@@ -49,8 +49,8 @@ void RegisterVC::viewDidLoad()
 void RegisterVC::selectItem(FormTag tag)
 {
     if (tag == FormTag::phoneRegistration)
-        LoginFlow::switchContent(
-            LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs, [next = services()] { return new RegisterPhoneVC(next); });
+        LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs,
+            [&desktop = desktop(), next = services()] { return new RegisterPhoneVC(desktop, next); });
     else
         AccountFormVC::selectItem(tag);
 }
@@ -59,17 +59,18 @@ void RegisterVC::getNewCode()
 {
     mianView()->codeBtn()->setEnabled(false);
     QPointer<RegisterVC> self(this);
-    AccountApi::getNewCode(QJsonObject(), [self](FResponseStatus status, const Json& reply, const QString&) {
-        if (!self)
-            return;
-        self->m_mianView->codeBtn()->setEnabled(true);
-        if (status != FResponseStatus::success)
-            return;
-        const auto decoded = QByteArray::fromBase64Encoding(
-            reply["result"].string().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        // Text that is no base64, or bytes that are no image, leave the picture empty.
-        self->m_mianView->iconImg()->setImage(decoded ? ImageBytes::decode(*decoded) : QImage());
-    });
+    AccountApi::getNewCode(
+        FNetworkTool::shared(), QJsonObject(), [self](FResponseStatus status, const Json& reply, const QString&) {
+            if (!self)
+                return;
+            self->m_mianView->codeBtn()->setEnabled(true);
+            if (status != FResponseStatus::success)
+                return;
+            const auto decoded = QByteArray::fromBase64Encoding(
+                reply["result"].string().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            // Text that is no base64, or bytes that are no image, leave the picture empty.
+            self->m_mianView->iconImg()->setImage(decoded ? ImageBytes::decode(*decoded) : QImage());
+        });
 }
 
 void RegisterVC::registerAccount()
@@ -94,27 +95,33 @@ void RegisterVC::registerAccount()
     const QString studentCode = form->studyCodeText()->text();
     if (!studentCode.isEmpty())
         parameters.insert(QStringLiteral("studentCode"), studentCode);
-    ProgressHUD::shared().show(QStringLiteral("注册中..."), ProgressHUDMode::Indeterminate);
-    m_hudShown = true;
+    QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
+    hud->show(QStringLiteral("注册中..."), ProgressHUDMode::Indeterminate);
+    m_hud = hud;
     QPointer<RegisterVC> self(this);
-    AccountApi::registerAccount(parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
-        if (!self) {
-            ProgressHUD::shared().hide(true);
-            return;
-        }
-        if (status != FResponseStatus::success) {
-            self->m_hudShown = false;
-            ProgressHUD::shared().hide(true);
-            self->m_isStartRigster = false;
-            return;
-        }
-        self->services().users.signIn(reply["result"]["token"].string());
-        ScreenTable* screens = &self->services().screens;
-        UserRecordRefresh::refresh(self, [self, screens](bool) {
-            if (self)
-                self->m_hudShown = false;
-            ProgressHUD::shared().hide(true);
-            LoginFlow::showHome(*screens, Qt::black);
+    AccountApi::registerAccount(
+        FNetworkTool::shared(), parameters, [self, hud](FResponseStatus status, const Json& reply, const QString&) {
+            if (!self) {
+                if (hud)
+                    hud->hide(true);
+                return;
+            }
+            if (status != FResponseStatus::success) {
+                self->m_hud = nullptr;
+                if (hud)
+                    hud->hide(true);
+                self->m_isStartRigster = false;
+                return;
+            }
+            self->services().users.signIn(reply["result"]["token"].string());
+            ScreenTable* screens = &self->services().screens;
+            UserRecordRefresh::refresh(
+                FNetworkTool::shared(), self->services().users, self, [self, hud, screens](bool) {
+                    if (self)
+                        self->m_hud = nullptr;
+                    if (hud)
+                        hud->hide(true);
+                    LoginFlow::showHome(*screens, Qt::black);
+                });
         });
-    });
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "account/AccountFormVC.h"
+#include "kit/ProgressHUD.h"
+
+#include <QPointer>
 
 class RegisterMainView;
 
@@ -11,8 +14,8 @@ class RegisterMainView;
 class RegisterVC : public AccountFormVC {
     Q_OBJECT
 public:
-    explicit RegisterVC(AccountServices services)
-        : AccountFormVC(services)
+    RegisterVC(Desktop& desktop, AccountServices services)
+        : AccountFormVC(desktop, services)
     {
     }
     ~RegisterVC() override;
@@ -32,6 +35,6 @@ protected:
 
 private:
     RegisterMainView* m_mianView = nullptr;
-    // True while this screen's registration HUD is up.
-    bool m_hudShown = false;
+    // This screen's registration HUD while it is up.
+    QPointer<ProgressHUD> m_hud;
 };

@@ -32,12 +32,13 @@ PopUpButton* popUp(QWidget* parent)
 }
 }
 
-DocumentTranslationVC::DocumentTranslationVC(QWidget* parent)
+DocumentTranslationVC::DocumentTranslationVC(Desktop& desktop, QWidget* parent, DocumentPollClock::Factory pollClocks)
     : BaseViewController(parent)
+    , m_desktop(desktop)
     , m_flow(
           new DocumentTranslationFlow({ PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel,
                                           QStringLiteral("英文(美国)"), QStringLiteral("中文") },
-              this))
+              this, std::move(pollClocks)))
 {
     setObjectName(QStringLiteral("DocumentTranslationVC"));
     m_flow->languagesChanged = [this](int kind) { fill(kind); };
@@ -212,7 +213,7 @@ void DocumentTranslationVC::toSelct1(int)
 void DocumentTranslationVC::didTap()
 {
     DocumentFlowSteps::chooseDocument(
-        this, *m_flow, errorView(), [this](const QStringList& paths) { documentChosen(paths); });
+        m_desktop, this, *m_flow, errorView(), [this](const QStringList& paths) { documentChosen(paths); });
 }
 
 void DocumentTranslationVC::documentChosen(const QStringList& paths)

@@ -2,18 +2,20 @@
 // it.
 #pragma once
 
+#include "document/DocumentPollClock.h"
 #include "kit/BaseViewController.h"
 
 #include <QPointer>
 #include <QStringList>
 
+class Desktop;
 class DocumentTranslationFlow;
 class HomeCustomView;
 class ImageView;
+class LoadingView;
 class PopUpButton;
 class QLabel;
 class TimedTip;
-class LoadingView;
 
 // The document translation in a screen of its own: two language pop-ups,
 // "选择文件", the last document's lines with one action button on the
@@ -23,7 +25,9 @@ class LoadingView;
 class DocumentTranslationVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit DocumentTranslationVC(QWidget* parent = nullptr);
+    // The status poll's clocks come from pollClocks (none: Qt timers).
+    explicit DocumentTranslationVC(
+        Desktop& desktop, QWidget* parent = nullptr, DocumentPollClock::Factory pollClocks = {});
     ~DocumentTranslationVC() override;
 
     DocumentTranslationFlow* flow() const { return m_flow; }
@@ -57,6 +61,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    Desktop& m_desktop;
     void fill(int kind);
 
     DocumentTranslationFlow* m_flow;

@@ -18,6 +18,7 @@
 #include "kit/Style.h"
 #include "kit/TipAlertView.h"
 #include "kit/ViewExtensions.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Json.h"
 #include "platform/ui/Anchors.h"
 #include "records/UserBaseModel.h"
@@ -127,11 +128,11 @@ void InviteVC::handleCardInfo(const Json& reply)
 
 void InviteVC::bringTip()
 {
-    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
     if (!user)
         return;
     if (!user->parentStudentCode.isEmpty()) {
-        TipAlertView::shared().showMessage(this, QStringLiteral("已绑定学霸卡"), QStringLiteral("确定"));
+        TipAlertView::of(*this).showMessage(this, QStringLiteral("已绑定学霸卡"), QStringLiteral("确定"));
         return;
     }
     if (host())
@@ -142,7 +143,7 @@ void InviteVC::didTap()
 {
     const QString code = inputView()->text();
     if (code.isEmpty()) {
-        TipAlertView::shared().showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
+        TipAlertView::of(*this).showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
         return;
     }
     StudyCard::requestBind(this, code, [this](const Json& reply) { handleBind(reply); });
@@ -200,7 +201,7 @@ void InviteVC::didTap4()
     InviteShareView* card = shareView();
     card->attachTo(host());
     // An address that cannot load keeps the default picture.
-    const std::optional<UserBaseModel> user = UserBaseModel::stored();
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
     if (user && RemoteImageLoader::isLoadable(QUrl(user->avatarAddress)))
         setRemoteImage(card->headerImg(), user->avatarAddress);
     card->numberLab()->setText(model->studentCode);

@@ -10,12 +10,14 @@ class CustomTipView;
 class QWidget;
 
 // Shows the one transient tip over a view for one second. A new tip
-// replaces the shown one and gets its own full second.
+// replaces the shown one and gets its own full second. Each window has one,
+// found from any view in it, made on first use and destroyed with it.
 class TipTool : public QObject {
     Q_OBJECT
 public:
-    TipTool();
-    static TipTool& shared();
+    // The tip of the window the view lies in.
+    static TipTool& of(QWidget& view);
+    ~TipTool() override;
 
     CustomTipView* tipView();
 
@@ -25,6 +27,8 @@ public:
     static constexpr int kShowMs = 1000;
 
 private:
+    explicit TipTool(QWidget* window);
+
     QPointer<CustomTipView> m_tipView;
     QTimer m_removal;
 };

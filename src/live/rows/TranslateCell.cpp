@@ -16,14 +16,15 @@ void applyHexColor(QLabel* label, const QString& hex)
 }
 }
 
-TranslateCell::TranslateCell(QWidget* parent)
+TranslateCell::TranslateCell(const PXGlobalOptionManager& options, QWidget* parent)
     : TranscriptCell(true, 15, Qt::white, parent)
+    , m_options(options)
 {
 }
 
 void TranslateCell::modelDidChange()
 {
-    const PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    const PXGlobalOptionManager& options = m_options;
     setTextPixelSize(int(options.fontSize()));
     applyHexColor(sourceLab(), options.originalTextColor());
     applyHexColor(targetLab(), options.translationTextColor());

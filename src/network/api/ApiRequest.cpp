@@ -2,14 +2,14 @@
 
 namespace ApiRequest {
 
-void get(const QString& path, const QJsonObject& parameters, FCompletion completion)
+void get(FNetworkTool& network, const QString& path, const QJsonObject& parameters, FCompletion completion)
 {
-    FNetworkTool::shared().request(path, QStringLiteral("GET"), parameters, std::move(completion));
+    network.request(path, QStringLiteral("GET"), parameters, std::move(completion));
 }
 
-void post(const QString& path, const QJsonObject& parameters, FCompletion completion)
+void post(FNetworkTool& network, const QString& path, const QJsonObject& parameters, FCompletion completion)
 {
-    FNetworkTool::shared().request(path, QStringLiteral("POST"), parameters, std::move(completion));
+    network.request(path, QStringLiteral("POST"), parameters, std::move(completion));
 }
 
 }

@@ -9,7 +9,7 @@
 // query, POST with them as a compact JSON body.
 namespace ApiRequest {
 
-void get(const QString& path, const QJsonObject& parameters, FCompletion completion);
-void post(const QString& path, const QJsonObject& parameters, FCompletion completion);
+void get(FNetworkTool& network, const QString& path, const QJsonObject& parameters, FCompletion completion);
+void post(FNetworkTool& network, const QString& path, const QJsonObject& parameters, FCompletion completion);
 
 }

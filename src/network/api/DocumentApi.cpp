@@ -17,14 +17,13 @@ QString DocumentApi::statusPath()
     return QStringLiteral("/api/Translation/DocumentStatus");
 }
 
-void DocumentApi::upload(const QString& source, const QString& to, const QByteArray& data, const QString& fileName,
-    const QString& mimeType, FCompletion completion)
+void DocumentApi::upload(FNetworkTool& network, const QString& source, const QString& to, const QByteArray& data,
+    const QString& fileName, const QString& mimeType, FCompletion completion)
 {
-    FNetworkTool::shared().uploadFile(
-        uploadPath(source, to), data, fileName, mimeType, QJsonObject(), std::move(completion));
+    network.uploadFile(uploadPath(source, to), data, fileName, mimeType, QJsonObject(), std::move(completion));
 }
 
-void DocumentApi::status(const QString& jobId, FCompletion completion)
+void DocumentApi::status(FNetworkTool& network, const QString& jobId, FCompletion completion)
 {
-    ApiRequest::get(statusPath(), QJsonObject { { QStringLiteral("id"), jobId } }, std::move(completion));
+    ApiRequest::get(network, statusPath(), QJsonObject { { QStringLiteral("id"), jobId } }, std::move(completion));
 }

@@ -12,10 +12,10 @@ class DocumentApi {
 public:
     // Uploads a document to translate from the source code to the target
     // code; the job id comes in "result".
-    static void upload(const QString& source, const QString& to, const QByteArray& data, const QString& fileName,
-        const QString& mimeType, FCompletion completion);
+    static void upload(FNetworkTool& network, const QString& source, const QString& to, const QByteArray& data,
+        const QString& fileName, const QString& mimeType, FCompletion completion);
     // GET the state of a translation job.
-    static void status(const QString& jobId, FCompletion completion);
+    static void status(FNetworkTool& network, const QString& jobId, FCompletion completion);
 
     // The upload's path and query. Each code is percent-encoded: a code with
     // "&", "#" or a space cannot add or cut query parameters (plain codes

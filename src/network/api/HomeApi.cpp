@@ -16,10 +16,10 @@ QString HomeApi::versionPath()
     return QStringLiteral("/api/sysversion/getversion");
 }
 
-void HomeApi::contactList(QObject* owner, ContactCompletion completion)
+void HomeApi::contactList(FNetworkTool& network, QObject* owner, ContactCompletion completion)
 {
     QPointer<QObject> guard(owner);
-    ApiRequest::get(contactListPath(), QJsonObject(),
+    ApiRequest::get(network, contactListPath(), QJsonObject(),
         [guard, completion = std::move(completion)](FResponseStatus status, const Json& json, const QString&) {
             if (!guard)
                 return;
@@ -41,22 +41,22 @@ void HomeApi::handleContactListReply(FResponseStatus status, const Json& json, c
         completion(true, kept);
 }
 
-void HomeApi::version(FCompletion completion)
+void HomeApi::version(FNetworkTool& network, FCompletion completion)
 {
-    ApiRequest::get(versionPath(), QJsonObject(), std::move(completion));
+    ApiRequest::get(network, versionPath(), QJsonObject(), std::move(completion));
 }
 
-void HomeApi::defaultNodeList(FCompletion completion)
+void HomeApi::defaultNodeList(FNetworkTool& network, FCompletion completion)
 {
-    ApiRequest::get(QStringLiteral("/api/SecretKey/GetDefaultList"), QJsonObject(), std::move(completion));
+    ApiRequest::get(network, QStringLiteral("/api/SecretKey/GetDefaultList"), QJsonObject(), std::move(completion));
 }
 
-void HomeApi::bannerList(FCompletion completion)
+void HomeApi::bannerList(FNetworkTool& network, FCompletion completion)
 {
-    ApiRequest::get(QStringLiteral("/api/banner/getlist"), QJsonObject(), std::move(completion));
+    ApiRequest::get(network, QStringLiteral("/api/banner/getlist"), QJsonObject(), std::move(completion));
 }
 
-void HomeApi::sysSwitch(FCompletion completion)
+void HomeApi::sysSwitch(FNetworkTool& network, FCompletion completion)
 {
-    ApiRequest::get(QStringLiteral("/api/SysConfig/GetSysSwitch"), QJsonObject(), std::move(completion));
+    ApiRequest::get(network, QStringLiteral("/api/SysConfig/GetSysSwitch"), QJsonObject(), std::move(completion));
 }

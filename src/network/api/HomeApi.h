@@ -20,17 +20,17 @@ public:
     // GET the contact list and hand over its type-2 entries (true and an
     // empty list when the reply has none). A failed call or a reply without
     // JSON calls nothing, and so does a reply once the owner is gone.
-    static void contactList(QObject* owner, ContactCompletion completion);
+    static void contactList(FNetworkTool& network, QObject* owner, ContactCompletion completion);
     // The entries a contact-list reply hands over, as above.
     static void handleContactListReply(FResponseStatus status, const Json& json, const ContactCompletion& completion);
     // GET the newest version of the program.
-    static void version(FCompletion completion);
+    static void version(FNetworkTool& network, FCompletion completion);
     // GET the default service nodes (keys encrypted).
-    static void defaultNodeList(FCompletion completion);
+    static void defaultNodeList(FNetworkTool& network, FCompletion completion);
     // GET the home window's banners.
-    static void bannerList(FCompletion completion);
+    static void bannerList(FNetworkTool& network, FCompletion completion);
     // GET the feature switches.
-    static void sysSwitch(FCompletion completion);
+    static void sysSwitch(FNetworkTool& network, FCompletion completion);
 
     static QString contactListPath();
     static QString versionPath();

@@ -4,14 +4,14 @@
 
 #include <QJsonObject>
 
-void InviteApi::studyCardInfo(FCompletion completion)
+void InviteApi::studyCardInfo(FNetworkTool& network, FCompletion completion)
 {
-    ApiRequest::get(QStringLiteral("/api/Member/GetStudentCodeInfo"), QJsonObject(), std::move(completion));
+    ApiRequest::get(network, QStringLiteral("/api/Member/GetStudentCodeInfo"), QJsonObject(), std::move(completion));
 }
 
-void InviteApi::studyCardUsers(int pageIndex, int pageSize, FCompletion completion)
+void InviteApi::studyCardUsers(FNetworkTool& network, int pageIndex, int pageSize, FCompletion completion)
 {
-    ApiRequest::get(QStringLiteral("/api/Member/GetStudentCodeUserList"),
+    ApiRequest::get(network, QStringLiteral("/api/Member/GetStudentCodeUserList"),
         QJsonObject { { QStringLiteral("pageIndex"), pageIndex }, { QStringLiteral("pageSize"), pageSize } },
         std::move(completion));
 }

@@ -8,7 +8,7 @@
 class InviteApi {
 public:
     // GET the signed-in user's study card.
-    static void studyCardInfo(FCompletion completion);
+    static void studyCardInfo(FNetworkTool& network, FCompletion completion);
     // GET one page of the users the signed-in user brought in.
-    static void studyCardUsers(int pageIndex, int pageSize, FCompletion completion);
+    static void studyCardUsers(FNetworkTool& network, int pageIndex, int pageSize, FCompletion completion);
 };

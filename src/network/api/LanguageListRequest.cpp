@@ -20,9 +20,9 @@ QList<LanguageListModel> languages(const Json& reply)
     return list;
 }
 
-void fetch(int type, int isOriginal, FCompletion completion)
+void fetch(FNetworkTool& network, int type, int isOriginal, FCompletion completion)
 {
-    FNetworkTool::shared().request(path(), QStringLiteral("GET"), parameters(type, isOriginal), std::move(completion));
+    network.request(path(), QStringLiteral("GET"), parameters(type, isOriginal), std::move(completion));
 }
 
 }

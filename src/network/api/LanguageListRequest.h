@@ -17,6 +17,6 @@ QJsonObject parameters(int type, int isOriginal);
 // The languages of a reply's "result" array in order; none when it has none.
 QList<LanguageListModel> languages(const Json& reply);
 // Starts the call; the completion runs once, on the GUI thread.
-void fetch(int type, int isOriginal, FCompletion completion);
+void fetch(FNetworkTool& network, int type, int isOriginal, FCompletion completion);
 
 }

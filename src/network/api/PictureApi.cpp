@@ -9,9 +9,8 @@ QString PictureApi::translatePath(const QString& from, const QString& to)
         + QStringLiteral("&to=") + QString::fromLatin1(QUrl::toPercentEncoding(to)) + QStringLiteral("&paste=1&type=5");
 }
 
-void PictureApi::translate(
-    const QImage& picture, const QString& from, const QString& to, qint64 maxBytes, FCompletion completion)
+void PictureApi::translate(FNetworkTool& network, const QImage& picture, const QString& from, const QString& to,
+    qint64 maxBytes, FCompletion completion)
 {
-    FNetworkTool::shared().uploadImage(
-        translatePath(from, to), picture, QJsonObject(), std::move(completion), maxBytes);
+    network.uploadImage(translatePath(from, to), picture, QJsonObject(), std::move(completion), maxBytes);
 }

@@ -12,8 +12,8 @@
 class PictureApi {
 public:
     // With maxBytes set, the picture is made smaller until it fits.
-    static void translate(
-        const QImage& picture, const QString& from, const QString& to, qint64 maxBytes, FCompletion completion);
+    static void translate(FNetworkTool& network, const QImage& picture, const QString& from, const QString& to,
+        qint64 maxBytes, FCompletion completion);
 
     // The call's path and query; each code is percent-encoded.
     static QString translatePath(const QString& from, const QString& to);

@@ -9,7 +9,7 @@ QString SettingsApi::nodeListPath()
     return QStringLiteral("/api/SecretKey/GetList");
 }
 
-void SettingsApi::nodeList(FCompletion completion)
+void SettingsApi::nodeList(FNetworkTool& network, FCompletion completion)
 {
-    ApiRequest::get(nodeListPath(), QJsonObject(), std::move(completion));
+    ApiRequest::get(network, nodeListPath(), QJsonObject(), std::move(completion));
 }

@@ -9,7 +9,7 @@
 // is the REST client's and runs once, on the GUI thread.
 class SettingsApi {
 public:
-    static void nodeList(FCompletion completion);
+    static void nodeList(FNetworkTool& network, FCompletion completion);
 
     static QString nodeListPath();
 };

@@ -4,12 +4,12 @@
 
 #include <QJsonObject>
 
-void SpeechTokenApi::serviceToken(FCompletion completion)
+void SpeechTokenApi::serviceToken(FNetworkTool& network, FCompletion completion)
 {
-    ApiRequest::get(QStringLiteral("/api/SecretKey/GetToken"), QJsonObject(), std::move(completion));
+    ApiRequest::get(network, QStringLiteral("/api/SecretKey/GetToken"), QJsonObject(), std::move(completion));
 }
 
-void SpeechTokenApi::operatorToken(FCompletion completion)
+void SpeechTokenApi::operatorToken(FNetworkTool& network, FCompletion completion)
 {
-    ApiRequest::get(QStringLiteral("/api/Member/GetORVToken"), QJsonObject(), std::move(completion));
+    ApiRequest::get(network, QStringLiteral("/api/Member/GetORVToken"), QJsonObject(), std::move(completion));
 }

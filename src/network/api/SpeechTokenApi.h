@@ -9,7 +9,7 @@
 class SpeechTokenApi {
 public:
     // GET the cloud speech token (encrypted).
-    static void serviceToken(FCompletion completion);
+    static void serviceToken(FNetworkTool& network, FCompletion completion);
     // GET the operator recogniser's key ("result" a JSON text).
-    static void operatorToken(FCompletion completion);
+    static void operatorToken(FNetworkTool& network, FCompletion completion);
 };

@@ -17,20 +17,20 @@ QString SupportApi::sysConfigPath()
     return QStringLiteral("/api/sysconfig/getbycode");
 }
 
-void SupportApi::uploadAsset(const QImage& image, AddressCompletion completion)
+void SupportApi::uploadAsset(FNetworkTool& network, const QImage& image, AddressCompletion completion)
 {
-    FNetworkTool::shared().uploadImage(uploadAssetPath(), image, QJsonObject(),
+    network.uploadImage(uploadAssetPath(), image, QJsonObject(),
         [completion = std::move(completion)](FResponseStatus status, const Json& reply, const QString& message) {
             completion(status, FNetworkTool::uploadedAddress(reply), message);
         });
 }
 
-void SupportApi::addMessage(const QJsonObject& body, FCompletion completion)
+void SupportApi::addMessage(FNetworkTool& network, const QJsonObject& body, FCompletion completion)
 {
-    ApiRequest::post(addMessagePath(), body, std::move(completion));
+    ApiRequest::post(network, addMessagePath(), body, std::move(completion));
 }
 
-void SupportApi::sysConfig(const QString& code, FCompletion completion)
+void SupportApi::sysConfig(FNetworkTool& network, const QString& code, FCompletion completion)
 {
-    ApiRequest::get(sysConfigPath(), QJsonObject { { QStringLiteral("code"), code } }, std::move(completion));
+    ApiRequest::get(network, sysConfigPath(), QJsonObject { { QStringLiteral("code"), code } }, std::move(completion));
 }

@@ -17,11 +17,11 @@ public:
     using AddressCompletion = std::function<void(FResponseStatus, const QString& address, const QString& message)>;
 
     // Uploads a feedback picture (JPEG).
-    static void uploadAsset(const QImage& image, AddressCompletion completion);
+    static void uploadAsset(FNetworkTool& network, const QImage& image, AddressCompletion completion);
     // POST a feedback message.
-    static void addMessage(const QJsonObject& body, FCompletion completion);
+    static void addMessage(FNetworkTool& network, const QJsonObject& body, FCompletion completion);
     // GET one configuration group ("CONTACT", "WEBSITE").
-    static void sysConfig(const QString& code, FCompletion completion);
+    static void sysConfig(FNetworkTool& network, const QString& code, FCompletion completion);
 
     static QString uploadAssetPath();
     static QString addMessagePath();

@@ -9,22 +9,23 @@
 
 namespace UserRecordRefresh {
 
-void refresh(QObject* owner, std::function<void(bool)> completion)
+void refresh(FNetworkTool& network, UserSession& users, QObject* owner, std::function<void(bool)> completion)
 {
     QPointer<QObject> guard(owner);
-    AccountApi::userInfo(
-        [guard, completion = std::move(completion)](FResponseStatus status, const Json& json, const QString&) {
+    AccountApi::userInfo(network,
+        [&users, guard, completion = std::move(completion)](FResponseStatus status, const Json& json, const QString&) {
             if (!guard)
                 return;
-            handleReply(status, json, completion);
+            handleReply(users, status, json, completion);
         });
 }
 
-void handleReply(FResponseStatus status, const Json& json, const std::function<void(bool)>& completion)
+void handleReply(
+    UserSession& users, FResponseStatus status, const Json& json, const std::function<void(bool)>& completion)
 {
     bool stored = false;
     if (status == FResponseStatus::success && json["result"].isObject()) {
-        UserSession::shared().setUser(UserBaseModel::initFromJSON(json["result"]));
+        users.setUser(UserBaseModel::initFromJSON(json["result"]));
         stored = true;
     }
     if (completion)

@@ -56,8 +56,9 @@ QLabel* resultLabel(QWidget* content)
 }
 }
 
-PictureDetailVC::PictureDetailVC(QWidget* parent)
+PictureDetailVC::PictureDetailVC(Desktop& desktop, QWidget* parent)
     : BaseViewController(parent)
+    , m_desktop(desktop)
 {
     setObjectName(QStringLiteral("PictureDetailVC"));
 }
@@ -258,14 +259,15 @@ void PictureDetailVC::saveTranslatedImage()
     // without a readable picture has nothing to save.
     const QImage picture = PictureHistoryStore::newPicture(*m_model);
     if (picture.isNull()) {
-        TipTool::shared().showTip(this, QStringLiteral("保存失败"));
+        TipTool::of(*this).showTip(this, QStringLiteral("保存失败"));
         return;
     }
     QPointer<PictureDetailVC> self(this);
-    PictureSaver::savePng(this, picture, m_model->title + QStringLiteral(".png"), [self](bool written, const QString&) {
-        if (self && !written)
-            TipTool::shared().showTip(self, QStringLiteral("保存失败"));
-    });
+    PictureSaver::savePng(
+        m_desktop, this, picture, m_model->title + QStringLiteral(".png"), [self](bool written, const QString&) {
+            if (self && !written)
+                TipTool::of(*self).showTip(self, QStringLiteral("保存失败"));
+        });
 }
 
 void PictureDetailVC::copySourceText()
@@ -284,5 +286,5 @@ void PictureDetailVC::copy(const QString& text)
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text, QClipboard::Clipboard);
-    TipTool::shared().showTip(this, QStringLiteral("复制成功"));
+    TipTool::of(*this).showTip(this, QStringLiteral("复制成功"));
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <optional>
 
+class Desktop;
 class HomeCustomView;
 class ImageView;
 class QLabel;
@@ -21,7 +22,7 @@ class QScrollArea;
 class PictureDetailVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit PictureDetailVC(QWidget* parent = nullptr);
+    explicit PictureDetailVC(Desktop& desktop, QWidget* parent = nullptr);
 
     const std::optional<PictureHistoryModel>& model() const { return m_model; }
     // Shows the record at once: its translated picture, languages and texts.
@@ -57,6 +58,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    Desktop& m_desktop;
     void applyModel();
     void setText(QLabel* label, QWidget* content, const QString& text);
     void copy(const QString& text);

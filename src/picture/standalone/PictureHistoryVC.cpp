@@ -6,8 +6,9 @@
 #include "platform/ui/Anchors.h"
 #include "platform/ui/WindowHost.h"
 
-PictureHistoryVC::PictureHistoryVC(QWidget* parent)
+PictureHistoryVC::PictureHistoryVC(Desktop& desktop, QWidget* parent)
     : BaseViewController(parent)
+    , m_desktop(desktop)
 {
     setObjectName(QStringLiteral("PictureHistoryVC"));
 }
@@ -56,7 +57,7 @@ PictureDetailVC* PictureHistoryVC::vc()
 WindowHost* PictureHistoryVC::detailWindow()
 {
     if (!m_detailWindow) {
-        m_vc = new PictureDetailVC();
+        m_vc = new PictureDetailVC(m_desktop);
         m_detailWindow = makeWindow(m_vc);
     }
     return m_detailWindow;

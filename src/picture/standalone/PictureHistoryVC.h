@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+class Desktop;
+
 // The signed-in user's picture translations in a window of its own, oldest
 // first, read again each time the window is about to show. "查看" opens the
 // record in this screen's own result window; "删除" removes that record from
@@ -16,7 +18,7 @@
 class PictureHistoryVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit PictureHistoryVC(QWidget* parent = nullptr);
+    explicit PictureHistoryVC(Desktop& desktop, QWidget* parent = nullptr);
     ~PictureHistoryVC() override;
 
     const PictureHistoryRows& dataArr() const;
@@ -42,6 +44,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    Desktop& m_desktop;
     QPointer<PictureHistoryTable> m_scrollView;
     QPointer<WindowHost> m_detailWindow;
     QPointer<PictureDetailVC> m_vc;

@@ -46,8 +46,9 @@ HomeCustomView* blackButton(QWidget* parent, const QString& title)
 }
 }
 
-PictureTranslationVC::PictureTranslationVC(QWidget* parent)
+PictureTranslationVC::PictureTranslationVC(Desktop& desktop, QWidget* parent)
     : BaseViewController(parent)
+    , m_desktop(desktop)
 {
     setObjectName(QStringLiteral("PictureTranslationVC"));
 }
@@ -158,7 +159,7 @@ ImageView* PictureTranslationVC::selectImg()
 WindowHost* PictureTranslationVC::historyWindow()
 {
     if (!m_historyWindow)
-        m_historyWindow = PictureHistoryVC::makeWindow(new PictureHistoryVC());
+        m_historyWindow = PictureHistoryVC::makeWindow(new PictureHistoryVC(m_desktop));
     return m_historyWindow;
 }
 
@@ -177,7 +178,7 @@ PictureDetailVC* PictureTranslationVC::vc()
 WindowHost* PictureTranslationVC::detailWindow()
 {
     if (!m_detailWindow) {
-        m_vc = new PictureDetailVC();
+        m_vc = new PictureDetailVC(m_desktop);
         m_detailWindow = PictureHistoryVC::makeWindow(m_vc);
     }
     return m_detailWindow;
@@ -246,7 +247,7 @@ void PictureTranslationVC::toSelct1(int)
 void PictureTranslationVC::pickPicture()
 {
     QPointer<PictureTranslationVC> self(this);
-    PictureTranslateFlow::choosePicture(this, [self](const QStringList& paths) {
+    PictureTranslateFlow::choosePicture(m_desktop, this, [self](const QStringList& paths) {
         if (self)
             self->loadPickedPicture(paths);
     });
@@ -275,7 +276,7 @@ void PictureTranslationVC::startTranslation()
 {
     const QImage picture = selectImg()->image();
     if (picture.isNull()) {
-        TipTool::shared().showTip(this, QStringLiteral("请先选择图片"));
+        TipTool::of(*this).showTip(this, QStringLiteral("请先选择图片"));
         return;
     }
     if (!leftModel || !rightModel)
@@ -324,7 +325,7 @@ void PictureTranslationVC::handlePictureTranslation(FResponseStatus status, cons
     vc()->setModel(stored.value_or(result.record));
     detailWindow()->deminiaturize();
     if (!stored)
-        TipTool::shared().showTip(this, PictureHistoryStore::notSavedMessage());
+        TipTool::of(*this).showTip(this, PictureHistoryStore::notSavedMessage());
 }
 
 void PictureTranslationVC::showLatestRecord()

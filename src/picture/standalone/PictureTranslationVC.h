@@ -23,6 +23,8 @@ class QLabel;
 class TimedTip;
 #include "platform/ui/WindowHost.h"
 
+class Desktop;
+
 // The picture translation in a screen of its own: two language pop-ups
 // (the pair kept under "leftTpModel" and "rightTpModel"), "选择图片",
 // "历史记录", "确认上传" and one picture area. It sends the same request and
@@ -32,7 +34,7 @@ class TimedTip;
 class PictureTranslationVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit PictureTranslationVC(QWidget* parent = nullptr);
+    explicit PictureTranslationVC(Desktop& desktop, QWidget* parent = nullptr);
     ~PictureTranslationVC() override;
 
     PopUpButton* sourceBtn();
@@ -81,6 +83,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    Desktop& m_desktop;
     QPointer<PopUpButton> m_sourceBtn;
     QPointer<LoadingView> m_tipView;
     TimedTip* m_errorView = nullptr;

@@ -104,11 +104,12 @@ struct HotKeyRegistrar::Impl : public QAbstractNativeEventFilter {
 
 HotKey::~HotKey()
 {
-    HotKeyRegistrar::instance().release(m_id);
+    m_registrar.release(m_id);
 }
 
-HotKeyRegistrar::HotKeyRegistrar()
+HotKeyRegistrar::HotKeyRegistrar(PortalShortcuts& portal)
     : d(std::make_unique<Impl>())
+    , m_portal(portal)
 {
 }
 
@@ -116,7 +117,7 @@ HotKeyRegistrar::~HotKeyRegistrar() = default;
 
 HotKeyRegistrar& HotKeyRegistrar::instance()
 {
-    return ServiceSlot<HotKeyRegistrar>::get([] { return new HotKeyRegistrar(); });
+    return ServiceSlot<HotKeyRegistrar>::get([] { return new HotKeyRegistrar(PortalShortcuts::shared()); });
 }
 
 unsigned HotKeyRegistrar::x11Mask(int modifiers)
@@ -154,7 +155,7 @@ std::unique_ptr<HotKey> HotKeyRegistrar::add(const QString& key, int modifiers, 
             d->filterInstalled = true;
         }
     }
-    auto registration = std::unique_ptr<HotKey>(new HotKey());
+    auto registration = std::unique_ptr<HotKey>(new HotKey(*this));
     registration->m_id = d->nextId++;
     d->registrations.append(
         Impl::Registration { registration->m_id, key.toUpper(), modifiers, combo, std::move(handler), nullptr });
@@ -185,20 +186,20 @@ std::unique_ptr<HotKey> HotKeyRegistrar::add(
         return add(key, modifiers, std::move(handler));
     if (key.size() != 1 || !key.at(0).isLetterOrNumber() || key.at(0).unicode() > 127)
         return nullptr;
-    auto registration = std::unique_ptr<HotKey>(new HotKey());
+    auto registration = std::unique_ptr<HotKey>(new HotKey(*this));
     registration->m_id = d->nextId++;
     const quint64 id = registration->m_id;
     // The portal calls back through the registrar, so that a released key
     // whose activation is still on its way does nothing.
-    std::shared_ptr<PortalShortcut> portal = PortalShortcuts::shared().bind(
-        purpose.id, purpose.description, PortalShortcuts::trigger(key, modifiers), [this, id] {
-            for (const Impl::Registration& r : std::as_const(d->registrations))
-                if (r.id == id && r.handler) {
-                    const auto handler = r.handler;
-                    handler();
-                    return;
-                }
-        });
+    std::shared_ptr<PortalShortcut> portal
+        = m_portal.bind(purpose.id, purpose.description, PortalShortcuts::trigger(key, modifiers), [this, id] {
+              for (const Impl::Registration& r : std::as_const(d->registrations))
+                  if (r.id == id && r.handler) {
+                      const auto handler = r.handler;
+                      handler();
+                      return;
+                  }
+          });
     d->registrations.append(
         Impl::Registration { id, key.toUpper(), modifiers, Combination {}, std::move(handler), std::move(portal) });
     return registration;

@@ -12,7 +12,9 @@
 // refuses is silent; without X11 nothing is grabbed. In a Wayland session a
 // key given a purpose is held through the desktop's shortcut portal instead
 // (XWayland would hear it only over the program's own windows).
+class HotKeyRegistrar;
 class PortalShortcut;
+class PortalShortcuts;
 
 class HotKey {
 public:
@@ -22,7 +24,11 @@ public:
 
 private:
     friend class HotKeyRegistrar;
-    HotKey() = default;
+    explicit HotKey(HotKeyRegistrar& registrar)
+        : m_registrar(registrar)
+    {
+    }
+    HotKeyRegistrar& m_registrar;
     quint64 m_id = 0;
 };
 
@@ -30,7 +36,8 @@ class HotKeyRegistrar {
 public:
     enum Modifier { Command = 1, Option = 2, Control = 4, Shift = 8 };
 
-    HotKeyRegistrar();
+    // Keys given a purpose go through the portal in a Wayland session.
+    explicit HotKeyRegistrar(PortalShortcuts& portal);
     ~HotKeyRegistrar();
     static HotKeyRegistrar& instance();
 
@@ -63,4 +70,5 @@ private:
     friend class HotKey;
     void release(quint64 id);
     std::unique_ptr<Impl> d;
+    PortalShortcuts& m_portal;
 };

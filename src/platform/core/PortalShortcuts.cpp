@@ -44,7 +44,7 @@ Q_DECLARE_METATYPE(ShortcutEntries)
 
 PortalShortcut::~PortalShortcut()
 {
-    PortalShortcuts::shared().release(m_id);
+    m_owner.release(m_id);
 }
 
 PortalShortcuts::PortalShortcuts()
@@ -108,7 +108,7 @@ std::unique_ptr<PortalShortcut> PortalShortcuts::bind(
         QDBusConnection::sessionBus().connect(QString(), PortalRequest::desktopPath(), kInterface,
             QStringLiteral("Activated"), this, SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
     }
-    auto shortcut = std::unique_ptr<PortalShortcut>(new PortalShortcut());
+    auto shortcut = std::unique_ptr<PortalShortcut>(new PortalShortcut(*this));
     shortcut->m_id = m_next++;
     m_bindings.insert(shortcut->m_id, Binding { id, description, trigger, std::move(handler), QString() });
     createSession(shortcut->m_id);

@@ -22,7 +22,11 @@ public:
 
 private:
     friend class PortalShortcuts;
-    PortalShortcut() = default;
+    explicit PortalShortcut(PortalShortcuts& owner)
+        : m_owner(owner)
+    {
+    }
+    PortalShortcuts& m_owner;
     quint64 m_id = 0;
 };
 

@@ -1,32 +1,7 @@
 #include "platform/core/TextRecognizer.h"
 
-#include "platform/core/TesseractRecognizer.h"
-
 #include <QMutex>
 #include <QMutexLocker>
-
-namespace {
-QMutex g_sharedMutex;
-std::shared_ptr<TextRecognizer>& sharedSlot()
-{
-    static std::shared_ptr<TextRecognizer> slot;
-    return slot;
-}
-}
-
-std::shared_ptr<TextRecognizer> TextRecognizer::shared()
-{
-    QMutexLocker lock(&g_sharedMutex);
-    if (!sharedSlot())
-        sharedSlot() = std::make_shared<TesseractRecognizer>();
-    return sharedSlot();
-}
-
-void TextRecognizer::setShared(std::shared_ptr<TextRecognizer> recognizer)
-{
-    QMutexLocker lock(&g_sharedMutex);
-    sharedSlot() = std::move(recognizer);
-}
 
 struct ScriptedTextRecognizer::State {
     QMutex mutex;

@@ -47,10 +47,6 @@ public:
     // does not wait for it. Runs synchronously on the calling thread; a
     // recogniser with nothing to load does nothing.
     virtual void prepare(const TextRecognitionRequest& request) { (void)request; }
-
-    // The program's recogniser (tesseract unless a test set another).
-    static std::shared_ptr<TextRecognizer> shared();
-    static void setShared(std::shared_ptr<TextRecognizer> recognizer);
 };
 
 // A recogniser that answers with a scripted result and remembers what it was

@@ -17,12 +17,6 @@
 namespace {
 // How long after a show the window manager's moves count as its framing.
 constexpr qint64 kSettlingMs = 1500;
-
-QPointer<WindowHost>& mainWindowRef()
-{
-    static QPointer<WindowHost> window;
-    return window;
-}
 }
 
 WindowHost::WindowHost(QWidget* parent)
@@ -39,12 +33,19 @@ WindowHost::~WindowHost() = default;
 
 WindowHost* WindowHost::mainWindow()
 {
-    return mainWindowRef().data();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* host = qobject_cast<WindowHost*>(window); host && host->m_isMainWindow)
+            return host;
+    return nullptr;
 }
 
-void WindowHost::setMainWindow(WindowHost* window)
+void WindowHost::markAsMainWindow(bool isMain)
 {
-    mainWindowRef() = window;
+    if (isMain)
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* host = qobject_cast<WindowHost*>(window); host && host != this)
+                host->m_isMainWindow = false;
+    m_isMainWindow = isMain;
 }
 
 void WindowHost::setContentController(ViewController* controller)

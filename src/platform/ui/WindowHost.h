@@ -18,9 +18,13 @@ public:
     explicit WindowHost(QWidget* parent = nullptr);
     ~WindowHost() override;
 
-    // The program's one main window (set by the start-up).
+    // The program's one main window: the window its owner marked as such
+    // (the start-up marks the window it makes); none while no window is.
     static WindowHost* mainWindow();
-    static void setMainWindow(WindowHost* window);
+    // Marks this window as the main window (the one window marked: any
+    // other loses the mark) or takes the mark off again.
+    void markAsMainWindow(bool isMain = true);
+    bool isMainWindow() const { return m_isMainWindow; }
 
     // Replaces the content controller; the window takes its preferred size
     // as a fixed size (unless made resizable) and, when it is on screen and
@@ -92,6 +96,7 @@ private:
     // True while setContentController runs; a swap asked for meanwhile (from
     // the new content's load or appearance) runs after it, never inside it.
     bool m_swapping = false;
+    bool m_isMainWindow = false;
     int m_styleMask = 15;
     bool m_hideZoomMin = false;
     bool m_hidesOnClose = true;

@@ -1,7 +1,9 @@
 #include "speech/cloud/AzTokenManager.h"
 
+#include "network/FNetworkTool.h"
 #include "network/api/SpeechTokenApi.h"
 #include "platform/core/AESCode.h"
+#include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "speech/cloud/ITranslationRecognizer.h"
@@ -28,8 +30,10 @@ QString statusText(FResponseStatus status)
 }
 }
 
-AzTokenManager::AzTokenManager(QObject* parent)
+AzTokenManager::AzTokenManager(const Endpoints& endpoints, FNetworkTool& network, QObject* parent)
     : QObject(parent)
+    , m_endpoints(endpoints)
+    , m_network(network)
     , m_timerFactory(AzRefreshTimer::eventLoopFactory())
 {
 }
@@ -78,10 +82,11 @@ void AzTokenManager::performRequest()
     const qint64 startMs = now.toMSecsSinceEpoch();
     const quint64 generation = m_generation;
     QPointer<AzTokenManager> self(this);
-    SpeechTokenApi::serviceToken([self, startMs, generation](FResponseStatus status, const Json& json, const QString&) {
-        if (self)
-            self->handleTokenReply(status, json, startMs, generation);
-    });
+    SpeechTokenApi::serviceToken(
+        m_network, [self, startMs, generation](FResponseStatus status, const Json& json, const QString&) {
+            if (self)
+                self->handleTokenReply(status, json, startMs, generation);
+        });
 }
 
 void AzTokenManager::handleTokenReply(FResponseStatus status, const Json& json, qint64 startMs, quint64 generation)
@@ -93,7 +98,8 @@ void AzTokenManager::handleTokenReply(FResponseStatus status, const Json& json, 
 
     switch (status) {
     case FResponseStatus::success: {
-        const QString token = AESCode::decrypt(json[QStringLiteral("result")][QStringLiteral("key")].string());
+        const QString token = AESCode::decrypt(
+            json[QStringLiteral("result")][QStringLiteral("key")].string(), m_endpoints.aesKey, m_endpoints.aesIv);
         const QString area = json[QStringLiteral("result")][QStringLiteral("area")].string();
         Log::addSecret(token);
         if (delegate) {

@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 
+class FNetworkTool;
 class Json;
+struct Endpoints;
 
 // Fetches the speech-service token and region from the account server. The
 // first token of a session goes to the delegate; while the session runs a new
@@ -24,7 +26,9 @@ public:
     static constexpr int kRefreshIntervalMs = 480 * 1000;
     static constexpr int kMaxRetries = 3;
 
-    explicit AzTokenManager(QObject* parent = nullptr);
+    // The token is asked for through the REST client and comes encrypted
+    // under the key and vector of the endpoints.
+    AzTokenManager(const Endpoints& endpoints, FNetworkTool& network, QObject* parent = nullptr);
     ~AzTokenManager() override;
 
     // The pending one-shot refresh, or none.
@@ -54,6 +58,8 @@ private:
     void scheduleRefresh();
     void cancelTimer();
 
+    const Endpoints& m_endpoints;
+    FNetworkTool& m_network;
     AzRefreshTimer::Factory m_timerFactory;
     quint64 m_generation = 0;
 };

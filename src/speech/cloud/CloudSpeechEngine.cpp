@@ -3,8 +3,9 @@
 #include "platform/core/Log.h"
 #include "speech/cloud/WRSDKManager.h"
 
-CloudSpeechEngine::CloudSpeechEngine(bool translation)
-    : m_translation(translation)
+CloudSpeechEngine::CloudSpeechEngine(WRSDKManager& manager, bool translation)
+    : m_manager(manager)
+    , m_translation(translation)
 {
 }
 
@@ -21,7 +22,7 @@ LiveEngineKind CloudSpeechEngine::kind() const
 void CloudSpeechEngine::start(
     const LanguageListModel& source, const LanguageListModel& target, std::shared_ptr<LiveEngineDelegate> delegate)
 {
-    WRSDKManager& manager = WRSDKManager::shared();
+    WRSDKManager& manager = m_manager;
     // A recogniser of the same kind that may still run from before.
     if (m_translation)
         manager.endTranslation();
@@ -108,14 +109,14 @@ void CloudSpeechEngine::didWRSDKInit()
 
 void CloudSpeechEngine::write(const QByteArray& frame)
 {
-    WRSDKManager::shared().write(frame);
+    m_manager.write(frame);
 }
 
 bool CloudSpeechEngine::finish()
 {
     if (!m_running || m_finished)
         return false;
-    WRSDKManager& manager = WRSDKManager::shared();
+    WRSDKManager& manager = m_manager;
     if (!manager.hasRecognizer())
         return false;
     m_finished = true;
@@ -138,7 +139,7 @@ void CloudSpeechEngine::end()
     if (!m_running)
         return;
     m_running = false;
-    WRSDKManager& manager = WRSDKManager::shared();
+    WRSDKManager& manager = m_manager;
     if (m_translation) {
         if (!m_finished)
             manager.endTranslation();

@@ -6,15 +6,17 @@
 
 #include <memory>
 
-// The cloud engine paths of a live session over the shared cloud speech
-// manager: recognition with translation (results carry their translation)
+class WRSDKManager;
+
+// The cloud engine paths of a live session over the cloud speech manager
+// it is given: recognition with translation (results carry their translation)
 // or recognition alone (texts go on to the operator's text translation).
 // The session is ready when the manager has built its recogniser from a
 // fresh token. A cancellation that ends the recognition ends the session
 // with a message for the user (the session's usual stop saves what it has).
 class CloudSpeechEngine : public LiveEngine, public WRSDKDelegate {
 public:
-    explicit CloudSpeechEngine(bool translation);
+    CloudSpeechEngine(WRSDKManager& manager, bool translation);
     ~CloudSpeechEngine() override;
 
     LiveEngineKind kind() const override;
@@ -32,6 +34,7 @@ public:
     static QString tokenFailureMessage();
 
 private:
+    WRSDKManager& m_manager;
     bool m_translation;
     bool m_running = false;
     // finish() has ended the audio; end() only lets the handlers go.

@@ -3,8 +3,8 @@
 #include "speech/cloud/CloudSpeechEngine.h"
 #include "speech/cloud/WRSDKEJManager.h"
 
-HeadphonesEngine::HeadphonesEngine(WRSDKEJManager* manager)
-    : m_manager(manager ? manager : &WRSDKEJManager::shared())
+HeadphonesEngine::HeadphonesEngine(WRSDKEJManager& manager)
+    : m_manager(&manager)
 {
 }
 

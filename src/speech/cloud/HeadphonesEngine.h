@@ -14,7 +14,7 @@ class WRSDKEJManager;
 // usable key) ends the session.
 class HeadphonesEngine : public LiveEngine {
 public:
-    explicit HeadphonesEngine(WRSDKEJManager* manager = nullptr);
+    explicit HeadphonesEngine(WRSDKEJManager& manager);
     ~HeadphonesEngine() override;
 
     LiveEngineKind kind() const override { return LiveEngineKind::headphones; }

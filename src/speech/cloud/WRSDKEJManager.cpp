@@ -1,5 +1,6 @@
 #include "speech/cloud/WRSDKEJManager.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
@@ -17,12 +18,15 @@ QString orNoResult(const QString& text)
 
 WRSDKEJManager& WRSDKEJManager::shared()
 {
-    return ServiceSlot<WRSDKEJManager>::get([] { return new WRSDKEJManager(); });
+    return ServiceSlot<WRSDKEJManager>::get(
+        [] { return new WRSDKEJManager(Endpoints::instance(), Defaults::instance()); });
 }
 
-WRSDKEJManager::WRSDKEJManager()
-    : sub(Endpoints::instance().speechKey)
+WRSDKEJManager::WRSDKEJManager(const Endpoints& endpoints, Defaults& defaults)
+    : sub(endpoints.speechKey)
     , speakerOutput([] { return spx::AudioConfig::fromDefaultSpeakerOutput(); })
+    , m_endpoints(endpoints)
+    , m_defaults(defaults)
 {
 }
 
@@ -66,7 +70,8 @@ void WRSDKEJManager::write(const QByteArray& frame)
 
 void WRSDKEJManager::chooseKeyAndRegion()
 {
-    const std::optional<SecretListModel> node = SecretNodeList::firstWithIsHeight(SecretNodeList::stored(), 0);
+    const std::optional<SecretListModel> node
+        = SecretNodeList::firstWithIsHeight(SecretNodeList::stored(m_defaults), 0);
     if (node && !node->key.isEmpty()) {
         sub = node->key;
         region = node->area;
@@ -100,6 +105,7 @@ void WRSDKEJManager::start(const std::optional<LanguageListModel>& source,
         fail(error.message);
     } else {
         Log::line(QStringLiteral("开始翻译"));
+        translationConfig->setEndpoint(m_endpoints.speechTranslationURL);
         translationConfig->setSpeechRecognitionLanguage(source->originalKey);
         translationConfig->addTargetLanguage(target->translationKey);
     }
@@ -109,6 +115,7 @@ void WRSDKEJManager::start(const std::optional<LanguageListModel>& source,
     if (!speechConfig) {
         fail(error.message);
     } else {
+        speechConfig->setEndpoint(m_endpoints.speechSynthesisURL);
         if (!voiceName.isEmpty())
             speechConfig->setSpeechSynthesisVoiceName(voiceName);
         speechConfig->setSpeechSynthesisLanguage(target->originalKey);

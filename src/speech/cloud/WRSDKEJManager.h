@@ -14,6 +14,9 @@
 #include <memory>
 #include <optional>
 
+class Defaults;
+struct Endpoints;
+
 // The speech engine of the translation headphones: continuous recognition
 // with translation on a subscription key and region, and a synthesiser that
 // speaks a translation on the default speaker. The key and region of each
@@ -26,7 +29,9 @@
 class WRSDKEJManager {
 public:
     static WRSDKEJManager& shared();
-    WRSDKEJManager();
+    // The build's speech key and the service addresses come from the
+    // endpoints, the stored service nodes from the settings.
+    WRSDKEJManager(const Endpoints& endpoints, Defaults& defaults);
     ~WRSDKEJManager();
 
     QString sub;
@@ -63,6 +68,8 @@ private:
     void attachHandlers(spx::TranslationRecognizer& recognizer);
     void fail(const QString& why);
 
+    const Endpoints& m_endpoints;
+    Defaults& m_defaults;
     mutable QMutex m_mutex;
     QMutex m_speakMutex;
     std::shared_ptr<spx::SpeechSynthesizer> m_synthesizer;

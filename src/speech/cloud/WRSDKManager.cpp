@@ -1,5 +1,7 @@
 #include "speech/cloud/WRSDKManager.h"
 
+#include "network/FNetworkTool.h"
+#include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/ServiceSlot.h"
 
@@ -19,10 +21,15 @@ QString detailsOrNoResult(const QString& details)
 
 WRSDKManager& WRSDKManager::shared()
 {
-    return ServiceSlot<WRSDKManager>::get([] { return new WRSDKManager(); });
+    return ServiceSlot<WRSDKManager>::get(
+        [] { return new WRSDKManager(Endpoints::instance(), FNetworkTool::shared()); });
 }
 
-WRSDKManager::WRSDKManager() = default;
+WRSDKManager::WRSDKManager(const Endpoints& endpoints, FNetworkTool& network)
+    : azTokenManager(endpoints, network)
+    , m_endpoints(endpoints)
+{
+}
 
 WRSDKManager::~WRSDKManager()
 {
@@ -93,8 +100,10 @@ void WRSDKManager::buildRecognition(const AzTokenModel& model)
         Log::line(QStringLiteral("error ") + error.message + QStringLiteral(" happened"));
     else
         Log::line(QStringLiteral("开始识别"));
-    if (speechConfig)
+    if (speechConfig) {
+        speechConfig->setEndpoint(m_endpoints.speechRecognitionURL);
         speechConfig->setSpeechRecognitionLanguage(style ? std::optional<QString>(style->originalKey) : std::nullopt);
+    }
 
     std::shared_ptr<spx::PushAudioInputStream> stream = spx::PushAudioInputStream::create();
     setInputStream(stream);
@@ -122,6 +131,7 @@ void WRSDKManager::buildTranslation(const AzTokenModel& model)
     if (!style || !targetLanguage)
         return;
     if (translationConfig) {
+        translationConfig->setEndpoint(m_endpoints.speechTranslationURL);
         translationConfig->setSpeechRecognitionLanguage(style->originalKey);
         translationConfig->addTargetLanguage(targetLanguage->translationKey);
     }

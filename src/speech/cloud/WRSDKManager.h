@@ -18,6 +18,9 @@
 #include <memory>
 #include <optional>
 
+class FNetworkTool;
+struct Endpoints;
+
 // The cloud speech engine of the interpreting and speech-recognition
 // windows: one continuous session at a time, recognition or
 // recognition with translation (method), built once the account server has
@@ -30,7 +33,9 @@
 class WRSDKManager : public AzTokenDelegate {
 public:
     static WRSDKManager& shared();
-    WRSDKManager();
+    // The service addresses and the token's key come from the endpoints;
+    // the token is asked for through the REST client.
+    WRSDKManager(const Endpoints& endpoints, FNetworkTool& network);
     ~WRSDKManager() override;
 
     // Told when a session is ready; its owner clears it when it goes.
@@ -96,6 +101,7 @@ private:
     void attachRecognitionHandlers(spx::SpeechRecognizer& recognizer);
     void attachTranslationHandlers(spx::TranslationRecognizer& recognizer);
 
+    const Endpoints& m_endpoints;
     mutable QMutex m_streamMutex;
     std::shared_ptr<spx::PushAudioInputStream> m_inputStream;
     TokenTarget m_tokenTarget { *this };

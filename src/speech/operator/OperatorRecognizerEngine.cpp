@@ -1,11 +1,14 @@
 #include "speech/operator/OperatorRecognizerEngine.h"
 
+#include "network/FNetworkTool.h"
 #include "network/api/SpeechTokenApi.h"
 #include "platform/core/Json.h"
 #include "speech/operator/OrvTool.h"
 
-OperatorRecognizerEngine::OperatorRecognizerEngine()
-    : m_state(std::make_shared<State>())
+OperatorRecognizerEngine::OperatorRecognizerEngine(OrvTool& orv, FNetworkTool& network)
+    : m_orv(orv)
+    , m_network(network)
+    , m_state(std::make_shared<State>())
 {
 }
 
@@ -57,7 +60,7 @@ void OperatorRecognizerEngine::start(
     std::weak_ptr<LiveEngineDelegate> weak = delegate;
     const QString language = source.translationKey;
     SpeechTokenApi::operatorToken(
-        [this, state, weak, language](FResponseStatus status, const Json& json, const QString&) {
+        m_network, [this, state, weak, language](FResponseStatus status, const Json& json, const QString&) {
             // The session ended while the key was on its way: nothing starts.
             if (!state->running)
                 return;
@@ -77,7 +80,7 @@ void OperatorRecognizerEngine::start(
 
 void OperatorRecognizerEngine::connectOrv(const QString& key, const QString& language)
 {
-    OrvTool& orv = OrvTool::shared();
+    OrvTool& orv = m_orv;
     orv.connect(key, language);
     m_state->connected = true;
     std::weak_ptr<LiveEngineDelegate> weak = m_delegate;
@@ -105,7 +108,7 @@ void OperatorRecognizerEngine::connectOrv(const QString& key, const QString& lan
 
 void OperatorRecognizerEngine::write(const QByteArray& frame)
 {
-    OrvTool::shared().writeFrame(frame);
+    m_orv.writeFrame(frame);
 }
 
 void OperatorRecognizerEngine::end()
@@ -114,7 +117,7 @@ void OperatorRecognizerEngine::end()
         return;
     m_state->running = false;
     if (m_state->connected) {
-        OrvTool& orv = OrvTool::shared();
+        OrvTool& orv = m_orv;
         orv.socketisConnectedRelay = nullptr;
         orv.translateSubject = nullptr;
         orv.closeSocket();

@@ -5,6 +5,9 @@
 #include <memory>
 #include <optional>
 
+class FNetworkTool;
+class OrvTool;
+
 // The operator's streaming recogniser as a live engine: the account server
 // issues the key (SpeechTokenApi::operatorToken, "result" a JSON text with
 // "asr_key"), then the recogniser's websocket is opened with the key and
@@ -14,7 +17,8 @@
 // reported once; each says why first (engineFailed).
 class OperatorRecognizerEngine : public LiveEngine {
 public:
-    OperatorRecognizerEngine();
+    // The key is asked for through the REST client.
+    OperatorRecognizerEngine(OrvTool& orv, FNetworkTool& network);
     ~OperatorRecognizerEngine() override;
 
     LiveEngineKind kind() const override { return LiveEngineKind::operatorRecognizer; }
@@ -49,6 +53,8 @@ private:
         bool running = false;
         bool connected = false;
     };
+    OrvTool& m_orv;
+    FNetworkTool& m_network;
     std::shared_ptr<State> m_state;
     std::shared_ptr<LiveEngineDelegate> m_delegate;
 };

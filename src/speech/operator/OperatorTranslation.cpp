@@ -1,6 +1,7 @@
 #include "speech/operator/OperatorTranslation.h"
 
 #include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "records/SecretNodeList.h"
@@ -8,14 +9,21 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
-QString OperatorTranslation::host()
+OperatorTranslation::OperatorTranslation(const Endpoints& endpoints, Defaults& defaults, FNetworkTool& network)
+    : m_endpoints(endpoints)
+    , m_defaults(defaults)
+    , m_network(network)
 {
-    const Endpoints& endpoints = Endpoints::instance();
-    return SecretNodeList::operatorUsesAlternativeHosts(SecretNodeList::stored()) ? endpoints.translateAltURL
-                                                                                  : endpoints.translateURL;
 }
 
-QString OperatorTranslation::base()
+QString OperatorTranslation::host() const
+{
+    return SecretNodeList::operatorUsesAlternativeHosts(SecretNodeList::stored(m_defaults))
+        ? m_endpoints.translateAltURL
+        : m_endpoints.translateURL;
+}
+
+QString OperatorTranslation::base() const
 {
     return host() + QStringLiteral("/translation");
 }
@@ -27,7 +35,7 @@ QString OperatorTranslation::mapCode(const QString& code)
     return code;
 }
 
-QString OperatorTranslation::address(const QString& sourceCode, const QString& targetCode)
+QString OperatorTranslation::address(const QString& sourceCode, const QString& targetCode) const
 {
     return base() + QLatin1Char('_') + mapCode(sourceCode) + QLatin1Char('_') + mapCode(targetCode);
 }
@@ -50,12 +58,12 @@ QString OperatorTranslation::stripPunctuationSpaces(const QString& pattern, cons
 }
 
 void OperatorTranslation::translateSentence(
-    const QString& text, const QString& sourceCode, const QString& targetCode, bool isFinal, Receiver receive)
+    const QString& text, const QString& sourceCode, const QString& targetCode, bool isFinal, Receiver receive) const
 {
     const QString url = address(sourceCode, targetCode);
     QJsonObject body;
     body.insert(QStringLiteral("text"), stripPunctuationSpaces(QString::fromLatin1(cleaningPattern), text));
-    FNetworkTool::shared().request(url, QStringLiteral("POST"), body,
+    m_network.request(url, QStringLiteral("POST"), body,
         [isFinal, receive = std::move(receive)](FResponseStatus, const Json& json, const QString&) {
             if (receive)
                 receive(json, isFinal);

@@ -1,5 +1,6 @@
 #include "speech/operator/OrvTool.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/ServiceSlot.h"
@@ -7,6 +8,12 @@
 #include "speech/share/RelaySocketHandlers.h"
 
 #include <QMutexLocker>
+
+OrvTool::OrvTool(const Endpoints& endpoints, Defaults& defaults)
+    : m_endpoints(endpoints)
+    , m_defaults(defaults)
+{
+}
 
 OrvTool::~OrvTool()
 {
@@ -16,14 +23,14 @@ OrvTool::~OrvTool()
 
 OrvTool& OrvTool::shared()
 {
-    return ServiceSlot<OrvTool>::get([] { return new OrvTool(); });
+    return ServiceSlot<OrvTool>::get([] { return new OrvTool(Endpoints::instance(), Defaults::instance()); });
 }
 
-QString OrvTool::host()
+QString OrvTool::host() const
 {
-    const Endpoints& endpoints = Endpoints::instance();
-    return SecretNodeList::operatorUsesAlternativeHosts(SecretNodeList::stored()) ? endpoints.recognizerAltURL
-                                                                                  : endpoints.recognizerURL;
+    return SecretNodeList::operatorUsesAlternativeHosts(SecretNodeList::stored(m_defaults))
+        ? m_endpoints.recognizerAltURL
+        : m_endpoints.recognizerURL;
 }
 
 QUrl OrvTool::url(const QString& host, const QString& key, const QString& type)

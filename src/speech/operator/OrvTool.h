@@ -8,6 +8,9 @@
 #include <QUrl>
 #include <memory>
 
+class Defaults;
+struct Endpoints;
+
 // Client of the operator's streaming recogniser: a websocket that takes raw
 // 16 kHz, 16-bit, mono PCM frames (one binary message per 640-byte frame) and
 // answers with text frames {"text", "type"} (type 1 interim, any other value
@@ -18,7 +21,9 @@
 class OrvTool {
 public:
     static OrvTool& shared();
-    OrvTool() = default;
+    // The recogniser's hosts come from the endpoints; which one from the
+    // service nodes stored in the settings.
+    OrvTool(const Endpoints& endpoints, Defaults& defaults);
     ~OrvTool();
 
     // Opens the websocket unless one is set. The callbacks are set after
@@ -38,11 +43,13 @@ public:
     // The recogniser's host from the stored service nodes: the alternative
     // host when the first node of the operator's own services has a non-zero
     // local, else the default host.
-    static QString host();
+    QString host() const;
     // host + "?key=" + key + "&type=" + type, both percent-encoded.
     static QUrl url(const QString& host, const QString& key, const QString& type);
 
 private:
+    const Endpoints& m_endpoints;
+    Defaults& m_defaults;
     mutable QMutex m_mutex;
     std::shared_ptr<WsClient> m_socket;
 };

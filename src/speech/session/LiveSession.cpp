@@ -1,5 +1,6 @@
 #include "speech/session/LiveSession.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
 #include "platform/core/ServiceSlot.h"
@@ -74,14 +75,15 @@ private:
 LiveSession& LiveSession::shared()
 {
     return ServiceSlot<LiveSession>::get([] {
-        auto* s = new LiveSession();
+        auto* s = new LiveSession(Defaults::instance());
         s->stopOnSignOut(UserSession::shared());
         return s;
     });
 }
 
-LiveSession::LiveSession(QObject* parent)
+LiveSession::LiveSession(Defaults& defaults, QObject* parent)
     : QObject(parent)
+    , m_defaults(defaults)
 {
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, this, &LiveSession::tickElapsedTime);
@@ -375,7 +377,7 @@ QString shownPath(const QString& path)
 QString LiveSession::keepUnsaved(const PXHistoryListModel& record)
 {
     m_saveFailed = true;
-    const QString folder = shownPath(PersistKeys::historyListKey().store().folder());
+    const QString folder = shownPath(PersistKeys::historyListKey(m_defaults).store().folder());
     const QString kept = m_parts.recorder && m_recordingStarted ? m_parts.recorder->writeBeside(
                              m_fileName, QStringLiteral("json"), QJsonDocument(record.toJson().toObject()).toJson())
                                                                 : QString();
@@ -413,7 +415,7 @@ void LiveSession::saveHistory()
         // keeps its recording as a session without lines.
         const PXHistoryListModel record = PXHistoryListModel::makeNow(m_config.historyTitle, m_fileName,
             m_config.historyType, hasRows ? m_rows->rows() : QList<PXTranslationHistoryDetailsModel>());
-        saved = PersistKeys::historyListKey().append(record);
+        saved = PersistKeys::historyListKey(m_defaults).append(record);
         if (!saved)
             told << keepUnsaved(record);
     }

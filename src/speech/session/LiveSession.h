@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class Defaults;
 class UserSession;
 class LiveAudioRoute;
 class LiveFrameSource;
@@ -72,7 +73,8 @@ public:
     };
 
     static LiveSession& shared();
-    explicit LiveSession(QObject* parent = nullptr);
+    // The records are saved for the user stored in the settings.
+    explicit LiveSession(Defaults& defaults, QObject* parent = nullptr);
     ~LiveSession() override;
 
     // A sign-out stops the running session while its user is still known,
@@ -175,6 +177,7 @@ private:
     // Keeps an unsaved record beside the recording; what the user is told.
     QString keepUnsaved(const PXHistoryListModel& record);
 
+    Defaults& m_defaults;
     Parts m_parts;
     LiveSessionConfig m_config;
     LiveSessionState m_state = LiveSessionState::idle;

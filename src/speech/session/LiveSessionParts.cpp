@@ -18,77 +18,115 @@ namespace {
 
 class DeviceRoute : public LiveAudioRoute {
 public:
-    void switchToSystemCapture() override { PXAudioDeviceManager::shared().switchToSystemCapture(); }
-    void restoreAudioDevices() override { PXAudioDeviceManager::shared().restoreAudioDevices(); }
+    explicit DeviceRoute(PXAudioDeviceManager& devices)
+        : m_devices(devices)
+    {
+    }
+    void switchToSystemCapture() override { m_devices.switchToSystemCapture(); }
+    void restoreAudioDevices() override { m_devices.restoreAudioDevices(); }
+
+private:
+    PXAudioDeviceManager& m_devices;
 };
 
 // The shared microphone recorder, its frames pointed at the session.
 class MicrophoneFrames : public LiveFrameSource {
 public:
+    explicit MicrophoneFrames(PXRecorderManager& recorders)
+        : m_recorders(recorders)
+    {
+    }
     void start(FrameCallback onFrame) override
     {
-        PXRecorderManager& manager = PXRecorderManager::shared();
-        manager.setAudioDataSubject([onFrame](QByteArrayView frame) { onFrame(frame.toByteArray()); });
-        manager.recorder().start();
+        m_recorders.setAudioDataSubject([onFrame](QByteArrayView frame) { onFrame(frame.toByteArray()); });
+        m_recorders.recorder().start();
     }
     void stop() override
     {
-        PXRecorderManager& manager = PXRecorderManager::shared();
-        manager.recorder().stop(true);
-        manager.setAudioDataSubject({});
+        m_recorders.recorder().stop(true);
+        m_recorders.setAudioDataSubject({});
     }
+
+private:
+    PXRecorderManager& m_recorders;
 };
 
 class SessionRecording : public LiveRecorder {
 public:
-    void startRecording(const QString& fileName) override { RecordingTool::shared().startRecording(fileName); }
-    void stopRecording() override { RecordingTool::shared().stopRecording(); }
-    void deleteRecording(const QString& fileName) override { RecordingTool::shared().deleteRecording(fileName); }
-    QString recordingProblem() const override { return RecordingTool::shared().recordingProblem(); }
+    explicit SessionRecording(RecordingTool& recordings)
+        : m_recordings(recordings)
+    {
+    }
+    void startRecording(const QString& fileName) override { m_recordings.startRecording(fileName); }
+    void stopRecording() override { m_recordings.stopRecording(); }
+    void deleteRecording(const QString& fileName) override { m_recordings.deleteRecording(fileName); }
+    QString recordingProblem() const override { return m_recordings.recordingProblem(); }
     QString writeBeside(const QString& fileName, const QString& extension, const QByteArray& contents) override
     {
-        return RecordingTool::shared().writeBeside(fileName, extension, contents);
+        return m_recordings.writeBeside(fileName, extension, contents);
     }
+
+private:
+    RecordingTool& m_recordings;
 };
 
 class OperatorTextTranslator : public LiveTextTranslator {
 public:
+    OperatorTextTranslator(const Endpoints& endpoints, Defaults& defaults, FNetworkTool& network)
+        : m_translation(endpoints, defaults, network)
+    {
+    }
     void translate(const QString& text, bool isFinal, const LanguageListModel& source, const LanguageListModel& target,
         Reply reply) override
     {
-        OperatorTranslation::translateSentence(text, source.translationKey, target.translationKey, isFinal,
+        m_translation.translateSentence(text, source.translationKey, target.translationKey, isFinal,
             [reply](const Json& json, bool) { reply(json); });
     }
+
+private:
+    OperatorTranslation m_translation;
 };
 
 }
 
 namespace LiveSessionParts {
 
-LiveSession::Parts real()
+LiveSession::EngineFactory engines(WRSDKManager& speechManager, WRSDKEJManager& headphonesSpeechManager,
+    OrvTool& operatorRecognizer, FNetworkTool& network)
 {
-    LiveSession::Parts parts;
-    parts.engines = [](LiveEngineKind kind) -> std::unique_ptr<LiveEngine> {
+    return [&speechManager, &headphonesSpeechManager, &operatorRecognizer, &network](
+               LiveEngineKind kind) -> std::unique_ptr<LiveEngine> {
         switch (kind) {
         case LiveEngineKind::cloudTranslation:
-            return std::make_unique<CloudSpeechEngine>(true);
+            return std::make_unique<CloudSpeechEngine>(speechManager, true);
         case LiveEngineKind::cloudRecognition:
-            return std::make_unique<CloudSpeechEngine>(false);
+            return std::make_unique<CloudSpeechEngine>(speechManager, false);
         case LiveEngineKind::headphones:
-            return std::make_unique<HeadphonesEngine>();
+            return std::make_unique<HeadphonesEngine>(headphonesSpeechManager);
         case LiveEngineKind::operatorRecognizer:
-            return std::make_unique<OperatorRecognizerEngine>();
+            return std::make_unique<OperatorRecognizerEngine>(operatorRecognizer, network);
         }
         return nullptr;
     };
-    parts.route = std::make_shared<DeviceRoute>();
-    parts.frames = std::make_shared<MicrophoneFrames>();
-    parts.recorder = std::make_shared<SessionRecording>();
-    parts.translator = std::make_shared<OperatorTextTranslator>();
-    parts.share = [](const QString& message) { SubtitleTool::shared().write(message); };
+}
+
+LiveSession::Parts real(const LiveSessionServices& services)
+{
+    LiveSession::Parts parts;
+    parts.engines = engines(
+        services.speechManager, services.headphonesSpeechManager, services.operatorRecognizer, services.network);
+    parts.route = std::make_shared<DeviceRoute>(services.audioDevices);
+    parts.frames = std::make_shared<MicrophoneFrames>(services.recorders);
+    parts.recorder = std::make_shared<SessionRecording>(services.recordings);
+    parts.translator
+        = std::make_shared<OperatorTextTranslator>(services.endpoints, services.defaults, services.network);
+    SubtitleTool& share = services.liveShare;
+    parts.share = [&share](const QString& message) { share.write(message); };
+    PXAudioDeviceManager& devices = services.audioDevices;
     parts.systemSoundCheck
-        = [] { return PXAudioDeviceManager::messageFor(PXAudioDeviceManager::shared().systemCaptureAvailability()); };
-    parts.speaker = [](const QString& text) { WRSDKEJManager::shared().speak(text); };
+        = [&devices] { return PXAudioDeviceManager::messageFor(devices.systemCaptureAvailability()); };
+    WRSDKEJManager& speaker = services.headphonesSpeechManager;
+    parts.speaker = [&speaker](const QString& text) { speaker.speak(text); };
     return parts;
 }
 

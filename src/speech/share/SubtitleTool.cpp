@@ -9,6 +9,11 @@
 #include <QJsonObject>
 #include <QMutexLocker>
 
+SubtitleTool::SubtitleTool(const Endpoints& endpoints)
+    : m_endpoints(endpoints)
+{
+}
+
 SubtitleTool::~SubtitleTool()
 {
     if (m_socket)
@@ -17,7 +22,7 @@ SubtitleTool::~SubtitleTool()
 
 SubtitleTool& SubtitleTool::shared()
 {
-    return ServiceSlot<SubtitleTool>::get([] { return new SubtitleTool(); });
+    return ServiceSlot<SubtitleTool>::get([] { return new SubtitleTool(Endpoints::instance()); });
 }
 
 void SubtitleTool::connect()
@@ -31,7 +36,7 @@ void SubtitleTool::connect()
     client->handlers = relaySocketHandlers(socketisConnectedRelay, translateSubject, [this, raw] { lose(raw); });
     m_socket = client;
     lock.unlock();
-    QNetworkRequest request { QUrl(Endpoints::instance().shareURL) };
+    QNetworkRequest request { QUrl(m_endpoints.shareURL) };
     raw->open(request);
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+struct Endpoints;
+
 // Client of the live-share server: one websocket over which the live
 // windows send one JSON text message per change of a subtitle row. The
 // connection is opened when the user turns sharing on; a lost connection
@@ -14,7 +16,8 @@
 class SubtitleTool {
 public:
     static SubtitleTool& shared();
-    SubtitleTool() = default;
+    // The share server's address comes from the endpoints.
+    explicit SubtitleTool(const Endpoints& endpoints);
     ~SubtitleTool();
 
     // Opens the connection unless one is set (GUI thread).
@@ -42,6 +45,7 @@ public:
 private:
     void lose(WsClient* client);
 
+    const Endpoints& m_endpoints;
     mutable QMutex m_mutex;
     std::shared_ptr<WsClient> m_socket;
 };

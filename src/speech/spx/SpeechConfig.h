@@ -11,9 +11,9 @@ namespace spx {
 
 // How to reach the speech service: an authorization token or a subscription
 // key, the service region, and the languages and voice of a session. The
-// service addresses come from the endpoint templates of the build settings
-// ("{region}" and the language placeholders filled in); setEndpoint replaces
-// the template of this configuration.
+// service address is the endpoint template its builder sets (setEndpoint),
+// "{region}" and the language placeholders filled in when a recogniser or
+// synthesiser is made.
 class SpeechConfig {
 public:
     virtual ~SpeechConfig() = default;

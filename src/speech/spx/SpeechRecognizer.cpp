@@ -1,6 +1,5 @@
 #include "speech/spx/SpeechRecognizer.h"
 
-#include "platform/core/Endpoints.h"
 #include "speech/spx/ServiceUrl.h"
 
 namespace spx {
@@ -13,8 +12,7 @@ std::shared_ptr<SpeechRecognizer> SpeechRecognizer::create(
             error->message = config ? QStringLiteral("no audio input") : QStringLiteral("no speech configuration");
         return nullptr;
     }
-    const QString urlTemplate
-        = config->endpoint().isEmpty() ? Endpoints::instance().speechRecognitionURL : config->endpoint();
+    const QString urlTemplate = config->endpoint();
     const QUrl url = ServiceUrl::fill(urlTemplate,
         { { QStringLiteral("region"), config->region() },
             { QStringLiteral("language"),

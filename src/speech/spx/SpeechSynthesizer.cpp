@@ -1,6 +1,5 @@
 #include "speech/spx/SpeechSynthesizer.h"
 
-#include "platform/core/Endpoints.h"
 #include "speech/spx/ServiceUrl.h"
 #include "speech/spx/SpeechMessage.h"
 
@@ -76,8 +75,7 @@ std::shared_ptr<SpeechSynthesizer> SpeechSynthesizer::create(
             error->message = QStringLiteral("no speech configuration");
         return nullptr;
     }
-    const QString urlTemplate
-        = config->endpoint().isEmpty() ? Endpoints::instance().speechSynthesisURL : config->endpoint();
+    const QString urlTemplate = config->endpoint();
     const QUrl url = ServiceUrl::fill(urlTemplate, { { QStringLiteral("region"), config->region() } });
     return std::shared_ptr<SpeechSynthesizer>(
         new SpeechSynthesizer(config, audio ? audio : AudioConfig::fromDefaultSpeakerOutput(), url));

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 struct Pair {
@@ -27,9 +28,16 @@ struct Pair {
     QJsonValue toJson() const { return QJsonObject { { "name", name }, { "count", count } }; }
 };
 
+// Where the settings file is (<config>/<program>/defaults.json).
+QString settingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/"
+        + QCoreApplication::applicationName() + "/defaults.json";
+}
+
 QJsonObject fileContents()
 {
-    QFile file(Defaults::instance().filePath());
+    QFile file(settingsPath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
@@ -38,12 +46,19 @@ QJsonObject fileContents()
 
 class DefaultsTest : public ::testing::Test {
 protected:
-    void SetUp() override { TestEnv::resetDefaults(); }
+    void SetUp() override
+    {
+        TestEnv::resetDefaults();
+        m_defaults = std::make_unique<Defaults>();
+    }
+    // The settings on this test's own file.
+    std::unique_ptr<Defaults> m_defaults;
+    Defaults& defaults() { return *m_defaults; }
 };
 
 TEST_F(DefaultsTest, PlainStringsPersistInAnOwnerOnlyFile)
 {
-    Defaults& d = Defaults::instance();
+    Defaults& d = defaults();
     EXPECT_FALSE(d.string("login_user").has_value());
     d.setString("login_user", "alice");
     EXPECT_EQ(d.string("login_user"), "alice");
@@ -61,7 +76,7 @@ TEST_F(DefaultsTest, PlainStringsPersistInAnOwnerOnlyFile)
 
 TEST_F(DefaultsTest, RecordsDecodeStrictly)
 {
-    Defaults& d = Defaults::instance();
+    Defaults& d = defaults();
     d.setRecord("pair", std::optional<Pair>(Pair { "a", 3 }));
     ASSERT_TRUE(d.record<Pair>("pair").has_value());
     EXPECT_EQ(d.record<Pair>("pair")->count, 3);
@@ -87,7 +102,7 @@ TEST_F(DefaultsTest, RecordsDecodeStrictly)
 // append keeps it in the stored list as it was.
 TEST_F(DefaultsTest, ListElementsThatDoNotDecodeAreSkippedAndKept)
 {
-    Defaults& d = Defaults::instance();
+    Defaults& d = defaults();
     const QJsonValue bad[] = {
         QJsonObject { { "name", "c" } },
         QJsonObject { { "name", "c" }, { "count", "3" } },
@@ -161,13 +176,13 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 QStringList keptCopies()
 {
-    const QFileInfo info(Defaults::instance().filePath());
+    const QFileInfo info(settingsPath());
     return QDir(info.absolutePath()).entryList({ info.fileName() + ".damaged-*" }, QDir::Files);
 }
 
 void removeKeptCopies()
 {
-    const QString folder = QFileInfo(Defaults::instance().filePath()).absolutePath();
+    const QString folder = QFileInfo(settingsPath()).absolutePath();
     for (const QString& name : keptCopies())
         QFile::remove(folder + "/" + name);
 }
@@ -189,7 +204,7 @@ TEST_F(DefaultsTest, DamagedFileIsKeptAsideAndNeverOverwritten)
         { "a list, not an object", "[1, 2, 3]" },
         { "only spaces", "   \n" },
     };
-    Defaults& d = Defaults::instance();
+    Defaults& d = defaults();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         removeKeptCopies();
@@ -226,7 +241,7 @@ TEST_F(DefaultsTest, DamagedFileIsKeptAsideAndNeverOverwritten)
 // own, the first stays as it was.
 TEST_F(DefaultsTest, SecondDamagedFileDoesNotReplaceTheFirstCopy)
 {
-    Defaults& d = Defaults::instance();
+    Defaults& d = defaults();
     removeKeptCopies();
     writeFile(d.filePath(), "{\"first\":");
     d.reload();
@@ -246,7 +261,7 @@ TEST_F(DefaultsTest, SecondDamagedFileDoesNotReplaceTheFirstCopy)
 // no temporary file stays behind.
 TEST_F(DefaultsTest, WritesReplaceTheFileByRename)
 {
-    Defaults& d = Defaults::instance();
+    Defaults& d = defaults();
     d.setString("a", "1");
     const QString path = d.filePath();
     QFile held(path);
@@ -266,13 +281,13 @@ TEST_F(DefaultsTest, WritesReplaceTheFileByRename)
 
 TEST_F(DefaultsTest, LegacyPasswordInFileIsRemovedAtLoad)
 {
-    QFile file(Defaults::instance().filePath());
+    QFile file(defaults().filePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(R"({"login_pwd":"old-secret","login_user":"bob"})");
     file.close();
-    Defaults::instance().reload();
+    defaults().reload();
     EXPECT_FALSE(fileContents().contains("login_pwd"));
-    EXPECT_EQ(Defaults::instance().string("login_user"), "bob");
+    EXPECT_EQ(defaults().string("login_user"), "bob");
 }
 
 // The file sits at <config>/<program>/defaults.json, the place the README
@@ -282,7 +297,7 @@ TEST_F(DefaultsTest, FileLivesInTheProgramsConfigFolderAndAnEarlierOneMovesThere
 {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString expected = config + "/" + QCoreApplication::applicationName() + "/defaults.json";
-    EXPECT_EQ(Defaults::instance().filePath(), expected);
+    EXPECT_EQ(defaults().filePath(), expected);
 
     const QString legacy = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/defaults.json";
     ASSERT_NE(legacy, expected);
@@ -293,8 +308,8 @@ TEST_F(DefaultsTest, FileLivesInTheProgramsConfigFolderAndAnEarlierOneMovesThere
     old.write(R"({"login_user":"kept"})");
     old.close();
 
-    Defaults::instance().reload();
-    EXPECT_EQ(Defaults::instance().string("login_user"), "kept");
+    defaults().reload();
+    EXPECT_EQ(defaults().string("login_user"), "kept");
     EXPECT_TRUE(QFileInfo::exists(expected));
     EXPECT_FALSE(QFileInfo::exists(legacy));
 }

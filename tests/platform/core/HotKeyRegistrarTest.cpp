@@ -1,5 +1,6 @@
 #include "platform/core/HotKeyRegistrar.h"
 
+#include "platform/core/PortalShortcuts.h"
 #include "support/TestEnv.h"
 
 #include <QProcess>
@@ -15,9 +16,11 @@ void press(const QString& combo)
 // Needs an X server: grabs on the root window and presses made with XTest.
 TEST(X11_HotKeyRegistrar, GrabbedCombinationRunsItsHandler)
 {
-    ASSERT_TRUE(HotKeyRegistrar::instance().active());
+    PortalShortcuts portal;
+    HotKeyRegistrar registrar(portal);
+    ASSERT_TRUE(registrar.active());
     int hits = 0;
-    auto key = HotKeyRegistrar::instance().add("J", HotKeyRegistrar::Command, [&] { ++hits; });
+    auto key = registrar.add("J", HotKeyRegistrar::Command, [&] { ++hits; });
     ASSERT_TRUE(key);
     press("super+j");
     EXPECT_TRUE(TestEnv::waitFor([&] { return hits == 1; }, 3000));
@@ -34,10 +37,12 @@ TEST(X11_HotKeyRegistrar, GrabbedCombinationRunsItsHandler)
 
 TEST(X11_HotKeyRegistrar, SameCombinationTwiceIsCountedPerRegistration)
 {
+    PortalShortcuts portal;
+    HotKeyRegistrar registrar(portal);
     int first = 0;
     int second = 0;
-    auto a = HotKeyRegistrar::instance().add("T", HotKeyRegistrar::Option, [&] { ++first; });
-    auto b = HotKeyRegistrar::instance().add("T", HotKeyRegistrar::Option, [&] { ++second; });
+    auto a = registrar.add("T", HotKeyRegistrar::Option, [&] { ++first; });
+    auto b = registrar.add("T", HotKeyRegistrar::Option, [&] { ++second; });
     a.reset(); // the grab stays while b holds it
     press("alt+t");
     EXPECT_TRUE(TestEnv::waitFor([&] { return second == 1; }, 3000));
@@ -46,7 +51,9 @@ TEST(X11_HotKeyRegistrar, SameCombinationTwiceIsCountedPerRegistration)
 
 TEST(HotKeyRegistrar, KeysThatNameNoKeyAreRefused)
 {
+    PortalShortcuts portal;
+    HotKeyRegistrar registrar(portal);
     for (const char* key : { "", "TT", "?", "é" })
-        EXPECT_EQ(HotKeyRegistrar::instance().add(key, HotKeyRegistrar::Command, [] {}), nullptr) << key;
-    EXPECT_NE(HotKeyRegistrar::instance().add("k", HotKeyRegistrar::Control, [] {}), nullptr);
+        EXPECT_EQ(registrar.add(key, HotKeyRegistrar::Command, [] {}), nullptr) << key;
+    EXPECT_NE(registrar.add("k", HotKeyRegistrar::Control, [] {}), nullptr);
 }

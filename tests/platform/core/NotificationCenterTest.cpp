@@ -7,13 +7,14 @@ TEST(NotificationCenter, DeliversInOrderUntilContextIsGone)
     auto* a = new QObject;
     QObject b;
     QStringList got;
-    NotificationCenter::instance().observe("n1", a, [&](QObject*) { got << "a"; });
-    NotificationCenter::instance().observe("n1", &b, [&](QObject* sender) { got << (sender == &b ? "b-self" : "b"); });
-    NotificationCenter::instance().post("n1");
-    NotificationCenter::instance().post("n1", &b);
+    NotificationCenter center;
+    center.observe("n1", a, [&](QObject*) { got << "a"; });
+    center.observe("n1", &b, [&](QObject* sender) { got << (sender == &b ? "b-self" : "b"); });
+    center.post("n1");
+    center.post("n1", &b);
     delete a;
-    NotificationCenter::instance().post("n1");
-    NotificationCenter::instance().removeObserver(&b);
-    NotificationCenter::instance().post("n1");
+    center.post("n1");
+    center.removeObserver(&b);
+    center.post("n1");
     EXPECT_EQ(got, (QStringList { "a", "b", "a", "b-self", "b" }));
 }

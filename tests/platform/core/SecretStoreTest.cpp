@@ -13,7 +13,7 @@ TEST(SecretStore, KeyringRoundTrip)
 {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         GTEST_SKIP() << "no session bus";
-    SecretStore& store = SecretStore::instance();
+    SecretStore store;
     store.setBackend(SecretStore::makeKeychainBackend());
     const QString key = QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::optional<bool> stored;
@@ -39,14 +39,13 @@ TEST(SecretStore, KeyringRoundTrip)
 
 class SecretStoreLate : public ::testing::Test {
 protected:
-    void SetUp() override { SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring)); }
-    void TearDown() override { SecretStore::instance().setBackend(SecretStore::makeMemoryBackend()); }
+    void SetUp() override { store.setBackend(std::make_unique<LateSecretBackend>(&keyring)); }
     LateSecretBackend::State keyring;
+    SecretStore store;
 };
 
 TEST_F(SecretStoreLate, WritesAndRemovalsChangeTheValueInMemoryAtOnce)
 {
-    SecretStore& store = SecretStore::instance();
     QElapsedTimer clock;
     clock.start();
     store.write("k", "v1");
@@ -69,7 +68,6 @@ TEST_F(SecretStoreLate, WritesAndRemovalsChangeTheValueInMemoryAtOnce)
 TEST_F(SecretStoreLate, ALateReadDoesNotBringBackAnOlderValue)
 {
     keyring.values.insert("k", "old");
-    SecretStore& store = SecretStore::instance();
     std::optional<std::optional<QString>> loaded;
     store.load("k", nullptr, [&](std::optional<QString> v) { loaded = v; });
     EXPECT_FALSE(loaded.has_value());
@@ -84,7 +82,6 @@ TEST_F(SecretStoreLate, ALateReadDoesNotBringBackAnOlderValue)
 
 TEST_F(SecretStoreLate, AnswersAfterTheCallerOrTheBackendIsGoneAreDropped)
 {
-    SecretStore& store = SecretStore::instance();
     keyring.values.insert("k", "v");
     int calls = 0;
     {
@@ -111,7 +108,6 @@ TEST_F(SecretStoreLate, AnswersAfterTheCallerOrTheBackendIsGoneAreDropped)
 TEST_F(SecretStoreLate, AFailedReadIsAskedAgainLater)
 {
     keyring.failReads = true;
-    SecretStore& store = SecretStore::instance();
     store.load("k", nullptr, {});
     LateSecretBackend::answerAll(&keyring);
     EXPECT_FALSE(store.isLoaded("k"));
@@ -125,7 +121,7 @@ TEST_F(SecretStoreLate, AFailedReadIsAskedAgainLater)
 
 TEST(SecretStore, ImmediateBackendsAnswerBeforeTheCallReturns)
 {
-    SecretStore& store = SecretStore::instance();
+    SecretStore store;
     store.setBackend(SecretStore::makeMemoryBackend());
     std::optional<bool> stored;
     store.write("k", "v", nullptr, [&](bool ok) { stored = ok; });

@@ -176,3 +176,23 @@ TEST(WindowHost, KeepsItsFrameInsideTheScreenArea)
     TestEnv::spin(20);
     EXPECT_TRUE(area.contains(host.frameGeometry()));
 }
+
+// The main window is the one window its owner marked: marking another moves
+// the mark, and a window that goes takes its mark along.
+TEST(WindowHost, TheMainWindowIsTheOneWindowMarked)
+{
+    EXPECT_EQ(WindowHost::mainWindow(), nullptr);
+    WindowHost first;
+    auto* second = new WindowHost();
+    EXPECT_EQ(WindowHost::mainWindow(), nullptr) << "no window is the main window unmarked";
+    first.markAsMainWindow();
+    EXPECT_EQ(WindowHost::mainWindow(), &first);
+    second->markAsMainWindow();
+    EXPECT_EQ(WindowHost::mainWindow(), second);
+    EXPECT_FALSE(first.isMainWindow());
+    delete second;
+    EXPECT_EQ(WindowHost::mainWindow(), nullptr);
+    first.markAsMainWindow();
+    first.markAsMainWindow(false);
+    EXPECT_EQ(WindowHost::mainWindow(), nullptr);
+}

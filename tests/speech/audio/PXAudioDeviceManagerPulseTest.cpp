@@ -3,6 +3,7 @@
 #include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/audio/PulseDeviceBackend.h"
 #include "speech/audio/QuitGuard.h"
+#include "speech/audio/RoutingStateFile.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -254,10 +255,12 @@ TEST(Audio_RoutingChild, SwitchAndWait)
     if (qEnvironmentVariableIsEmpty("PX_ROUTING_CHILD"))
         GTEST_SKIP() << "runs only as the child of the routing tests";
     childState();
-    PXAudioDeviceManager& m = PXAudioDeviceManager::shared();
+    // The program's manager: the sound server's devices, the state file in the user's state folder.
+    PXAudioDeviceManager m(std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath());
     // The program's routing step of its shutdown, on a termination signal.
-    TerminationSignals::instance().install();
-    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, [] {
+    TerminationSignals termination;
+    termination.install();
+    QObject::connect(&termination, &TerminationSignals::received, [] {
         QuitGuard::runNow();
         QCoreApplication::exit(0);
     });

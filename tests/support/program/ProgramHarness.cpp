@@ -1,11 +1,17 @@
 #include "support/program/ProgramHarness.h"
 
+#include "platform/ui/Desktop.h"
 #include "program/ProgramWiring.h"
 
 #include <QCoreApplication>
 
 ProgramHarness::ProgramHarness(bool wired)
-    : m_program(std::make_unique<Program>())
+    : ProgramHarness(wired, nullptr)
+{
+}
+
+ProgramHarness::ProgramHarness(bool wired, std::unique_ptr<Desktop> desktop)
+    : m_program(std::make_unique<Program>(std::move(desktop)))
 {
     if (wired)
         ProgramWiring::wire(*m_program);
@@ -13,6 +19,9 @@ ProgramHarness::ProgramHarness(bool wired)
 
 ProgramHarness::~ProgramHarness()
 {
+    // Screens the test handed to the event loop to delete go while the
+    // services they were built with are still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_program.reset();
     // Objects the services handed to the event loop to delete go now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Desktop.h"
 #include "program/Program.h"
 
 #include <memory>
@@ -11,6 +12,8 @@
 class ProgramHarness {
 public:
     explicit ProgramHarness(bool wired = false);
+    // The same with the screens' desktop given (a fake, say).
+    ProgramHarness(bool wired, std::unique_ptr<Desktop> desktop);
     ~ProgramHarness();
 
     Program& program() { return *m_program; }

@@ -18,7 +18,8 @@ Credentials& credentials()
 }
 }
 
-AccessToken::AccessToken(const QString& accessKeyId, const QString& accessSecret)
+AccessToken::AccessToken(const QString& accessKeyId, const QString& accessSecret, const QString& gatewayHost)
+    : m_httpRequest(gatewayHost)
 {
     Credentials& c = credentials();
     QMutexLocker lock(&c.mutex);

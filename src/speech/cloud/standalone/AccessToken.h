@@ -13,7 +13,8 @@ class QObject;
 // secret of the last construction serve every instance of the process.
 class AccessToken {
 public:
-    AccessToken(const QString& accessKeyId, const QString& accessSecret);
+    // The token service is the one on the gateway host.
+    AccessToken(const QString& accessKeyId, const QString& accessSecret, const QString& gatewayHost);
 
     // Asks the token service for a token (requestToken) without waiting:
     // done runs on the calling thread once the reply was read (token and

@@ -1,6 +1,5 @@
 #include "speech/cloud/standalone/NuiSdkUtils.h"
 
-#include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
 #include "speech/cloud/standalone/AccessToken.h"
@@ -22,11 +21,11 @@ QString NuiSdkUtils::createDir()
     return path;
 }
 
-void NuiSdkUtils::generateToken(const QString& accessKeyId, const QString& accessSecret, QObject* context,
-    std::function<void(const QString& token)> done)
+void NuiSdkUtils::generateToken(const QString& gatewayHost, const QString& accessKeyId, const QString& accessSecret,
+    QObject* context, std::function<void(const QString& token)> done)
 {
     // The token object lives until its reply was read.
-    auto token = std::make_shared<AccessToken>(accessKeyId, accessSecret);
+    auto token = std::make_shared<AccessToken>(accessKeyId, accessSecret, gatewayHost);
     token->apply(context, [token, done = std::move(done)] {
         Log::line(QStringLiteral("token expire time: ") + QString::number(token->expireTime()));
         if (done)
@@ -34,42 +33,44 @@ void NuiSdkUtils::generateToken(const QString& accessKeyId, const QString& acces
     });
 }
 
-void NuiSdkUtils::getTicket(
-    const QVariantMap& dictionary, QObject* context, std::function<void(const QVariantMap& dictionary)> done)
+void NuiSdkUtils::getTicket(const QString& gatewayHost, const QVariantMap& dictionary, QObject* context,
+    std::function<void(const QVariantMap& dictionary)> done)
 {
-    generateToken(QString(), QString(), context, [dictionary, done = std::move(done)](const QString& token) {
-        QVariantMap ticket = dictionary;
-        if (token.isEmpty()) {
-            Log::line(QStringLiteral("generate token failed"));
-        } else {
-            ticket.insert(QStringLiteral("app_key"), QString());
-            ticket.insert(QStringLiteral("token"), token);
-        }
-        if (done)
-            done(ticket);
-    });
+    generateToken(
+        gatewayHost, QString(), QString(), context, [dictionary, done = std::move(done)](const QString& token) {
+            QVariantMap ticket = dictionary;
+            if (token.isEmpty()) {
+                Log::line(QStringLiteral("generate token failed"));
+            } else {
+                ticket.insert(QStringLiteral("app_key"), QString());
+                ticket.insert(QStringLiteral("token"), token);
+            }
+            if (done)
+                done(ticket);
+        });
 }
 
-void NuiSdkUtils::getAuthTicket(QVariantMap& dictionary)
+void NuiSdkUtils::getAuthTicket(const QString& gatewayHost, QVariantMap& dictionary)
 {
-    dictionary.insert(QStringLiteral("url"), gatewayUrl());
+    dictionary.insert(QStringLiteral("url"), gatewayUrl(gatewayHost));
     for (const char* key : { "app_key", "ak_id", "ak_secret", "sdk_code" })
         dictionary.insert(QString::fromLatin1(key), QString());
 }
 
-QString NuiSdkUtils::gatewayUrl()
+QString NuiSdkUtils::gatewayUrl(const QString& gatewayHost)
 {
-    return QStringLiteral("wss://") + Endpoints::instance().gatewayHost + QStringLiteral(":443/ws/v1");
+    return QStringLiteral("wss://") + gatewayHost + QStringLiteral(":443/ws/v1");
 }
 
-void NuiSdkUtils::getDirectIp(QObject* context, std::function<void(std::optional<QString> address)> done)
+void NuiSdkUtils::getDirectIp(
+    const QString& gatewayHost, QObject* context, std::function<void(std::optional<QString> address)> done)
 {
     auto finish = [deliver = Queue::completion(context, std::move(done))](const std::optional<QString>& address) {
         if (!address)
             Log::line(QStringLiteral("demo get host failed!"));
         deliver(address);
     };
-    const QString host = Endpoints::instance().gatewayHost;
+    const QString host = gatewayHost;
     if (host.isEmpty()) {
         finish(std::nullopt);
         return;

@@ -1,6 +1,5 @@
 #include "speech/cloud/standalone/TokenHttpRequest.h"
 
-#include "platform/core/Endpoints.h"
 #include "platform/core/Queue.h"
 
 #include <QLocale>
@@ -24,11 +23,10 @@ QString& lastDate()
 }
 }
 
-TokenHttpRequest::TokenHttpRequest()
+TokenHttpRequest::TokenHttpRequest(const QString& gatewayHost)
 {
-    const QString host = Endpoints::instance().gatewayHost;
-    if (!host.isEmpty())
-        httpRequest = QUrl(QStringLiteral("https://") + host + QLatin1String(kResourcePath));
+    if (!gatewayHost.isEmpty())
+        httpRequest = QUrl(QStringLiteral("https://") + gatewayHost + QLatin1String(kResourcePath));
     headers.insert(QStringLiteral("Content-Type"), QLatin1String(kContentType));
     headers.insert(QStringLiteral("Accept"), QLatin1String(kAccept));
     headers.insert(QStringLiteral("Accept-Encoding"), QStringLiteral("identity"));

@@ -29,8 +29,8 @@ public:
     static constexpr const char* kContentMd5 = "1B2M2Y8AsgTpgAmY7PhCfg==";
     static constexpr int kTimeoutMs = 3000;
 
-    // Aimed at the token service on the gateway host of the build settings.
-    TokenHttpRequest();
+    // Aimed at the token service on the gateway host; no address without one.
+    explicit TokenHttpRequest(const QString& gatewayHost);
 
     // Signs and sends the request. done runs once, later, on the context's
     // thread (the GUI thread without one; the calling thread needs a running

@@ -6,6 +6,11 @@
 
 #include <QJsonDocument>
 
+PXAliSocket::PXAliSocket(PXRecorderManager& recorders)
+    : startRecorder([&recorders] { recorders.recorder().start(); })
+{
+}
+
 PXAliSocket::~PXAliSocket()
 {
     if (socket)

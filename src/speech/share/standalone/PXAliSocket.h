@@ -20,7 +20,8 @@
 // own and sends the audio.
 class PXAliSocket {
 public:
-    PXAliSocket() = default;
+    // The microphone it starts is the recorders' one.
+    explicit PXAliSocket(PXRecorderManager& recorders);
     ~PXAliSocket();
     PXAliSocket(const PXAliSocket&) = delete;
     PXAliSocket& operator=(const PXAliSocket&) = delete;
@@ -30,9 +31,9 @@ public:
     std::optional<LanguageListModel> from;
     std::function<void(bool)> socketisConnectedRelay;
     std::function<void(const QString& text, int kind)> translateResultSubject;
-    // Starts the microphone when the service is ready: the shared recorder
+    // Starts the microphone when the service is ready: the recorders' one
     // unless the owner (or a test) gives another.
-    std::function<void()> startRecorder = [] { PXRecorderManager::shared().recorder().start(); };
+    std::function<void()> startRecorder;
 
     void open(const QNetworkRequest& request);
     void bind(WsClient& client);

@@ -1,12 +1,11 @@
 #include "speech/share/standalone/PXInstructionRequestModel.h"
 
-#include "platform/core/Endpoints.h"
 #include "records/RecordCoder.h"
 
 #include <QUuid>
 
-PXHeaderRequestModel::PXHeaderRequestModel()
-    : appkey(Endpoints::instance().transcriptionAppKey)
+PXHeaderRequestModel::PXHeaderRequestModel(const QString& appkey)
+    : appkey(appkey)
     , message_id(newId())
     , task_id(newId())
 {

@@ -8,9 +8,9 @@
 #include <optional>
 #include <tuple>
 
-// The header of a transcription instruction. The application key defaults
-// to the build setting; each header gets fresh message and task ids (32
-// lower-case hexadecimal characters).
+// The header of a transcription instruction, with the given application key
+// (the build setting's, for a header the program makes); each header gets
+// fresh message and task ids (32 lower-case hexadecimal characters).
 struct PXHeaderRequestModel {
     QString appkey;
     QString message_id;
@@ -18,7 +18,7 @@ struct PXHeaderRequestModel {
     QString namespace_ = QStringLiteral("SpeechTranscriber");
     QString name = QStringLiteral("StartTranscription");
 
-    PXHeaderRequestModel();
+    explicit PXHeaderRequestModel(const QString& appkey = QString());
     static QString newId();
 
     static constexpr auto fields()
