@@ -16,8 +16,9 @@
 
 #include <QPushButton>
 
-AccountFormVC::AccountFormVC(Desktop& desktop, bool confirmOnce)
+AccountFormVC::AccountFormVC(Desktop& desktop, AccountServices services, bool confirmOnce)
     : m_desktop(desktop)
+    , m_services(services)
     , m_confirmOnce(confirmOnce)
 {
     setPreferredContentSize(QSize(800, 550));
@@ -67,7 +68,7 @@ void AccountFormVC::selectItem(FormTag tag)
         codeButtonClicked();
         break;
     case FormTag::back:
-        LoginFlow::backToLogin(m_desktop);
+        LoginFlow::backToLogin(m_desktop, m_services);
         break;
     case FormTag::confirm:
         if (!m_confirmOnce) {
@@ -160,9 +161,10 @@ void AccountFormVC::signIn(AccountCall call, const QJsonObject& parameters, cons
             self->m_isStartRigster = false;
             return;
         }
-        UserSession::shared().signIn(reply["result"]["token"].string());
-        UserRecordRefresh::refresh(
-            FNetworkTool::shared(), UserSession::shared(), self, [](bool) { LoginFlow::showHome(Qt::black); });
+        self->m_services.users.signIn(reply["result"]["token"].string());
+        ScreenTable* screens = &self->m_services.screens;
+        UserRecordRefresh::refresh(FNetworkTool::shared(), self->m_services.users, self,
+            [screens](bool) { LoginFlow::showHome(*screens, Qt::black); });
     });
 }
 

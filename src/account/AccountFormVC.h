@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/AccountServices.h"
 #include "account/FormTag.h"
 #include "kit/BaseViewController.h"
 #include "network/api/AccountApi.h"
@@ -39,10 +40,12 @@ public:
 
 protected:
     // confirmOnce: a confirm click is ignored while the previous one runs.
-    explicit AccountFormVC(Desktop& desktop, bool confirmOnce = true);
+    AccountFormVC(Desktop& desktop, AccountServices services, bool confirmOnce = true);
 
     // The desktop the screens of the sign-in flow open addresses with.
     Desktop& desktop() const { return m_desktop; }
+    // The services handed on to the screens this one opens.
+    AccountServices services() const { return m_services; }
 
     // The form, built on first call.
     virtual QWidget* formView() = 0;
@@ -105,6 +108,7 @@ protected:
 
 private:
     Desktop& m_desktop;
+    const AccountServices m_services;
     const bool m_confirmOnce;
     QPointer<QPushButton> m_codeButton;
     CodeCountdown* m_countdown = nullptr;

@@ -9,8 +9,8 @@ class EmailMainView;
 class EmailLoginVC : public AccountFormVC {
     Q_OBJECT
 public:
-    explicit EmailLoginVC(Desktop& desktop)
-        : AccountFormVC(desktop)
+    EmailLoginVC(Desktop& desktop, AccountServices services)
+        : AccountFormVC(desktop, services)
     {
     }
 

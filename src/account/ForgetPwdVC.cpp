@@ -60,10 +60,12 @@ void ForgetPwdVC::resetPassword()
         FNetworkTool::shared(), parameters, [self, password](FResponseStatus status, const Json&, const QString&) {
             if (!self || status != FResponseStatus::success)
                 return;
-            UserSession::shared().remember(self->mianView()->phoneText()->text(), password);
+            self->services().users.remember(self->mianView()->phoneText()->text(), password);
             // The new password also goes to the next screen in memory, so it
             // is filled in even when no keyring keeps it.
             LoginFlow::switchContent(LoginFlow::kFullMask, LoginFlow::kReturnDelayMs,
-                [&desktop = self->desktop(), password] { return new LoginVC(desktop, password); });
+                [&desktop = self->desktop(), next = self->services(), password] {
+                    return new LoginVC(desktop, next, password);
+                });
         });
 }

@@ -11,8 +11,8 @@ class ForgetPwdVC : public AccountFormVC {
     Q_OBJECT
 public:
     // A confirm click sends the reset each time.
-    explicit ForgetPwdVC(Desktop& desktop)
-        : AccountFormVC(desktop, false)
+    ForgetPwdVC(Desktop& desktop, AccountServices services)
+        : AccountFormVC(desktop, services, false)
     {
     }
 

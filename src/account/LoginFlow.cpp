@@ -26,15 +26,15 @@ void switchContent(int styleMask, int delayMs, std::function<ViewController*()> 
     });
 }
 
-void backToLogin(Desktop& desktop)
+void backToLogin(Desktop& desktop, AccountServices services)
 {
-    switchContent(kFullMask, kReturnDelayMs, [&desktop] { return new LoginVC(desktop); });
+    switchContent(kFullMask, kReturnDelayMs, [&desktop, services] { return new LoginVC(desktop, services); });
 }
 
-void showHome(const QColor& background)
+void showHome(ScreenTable& screens, const QColor& background)
 {
     switchContent(
-        kFullMask, kReturnDelayMs, [] { return ScreenTable::shared().makeHome(); }, background);
+        kFullMask, kReturnDelayMs, [&screens] { return screens.makeHome(); }, background);
 }
 
 }

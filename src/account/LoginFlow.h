@@ -6,7 +6,9 @@
 #include <optional>
 
 class Desktop;
+class ScreenTable;
 class ViewController;
+struct AccountServices;
 
 // Content swaps of the main window between the sign-in screens and on to
 // the home screen: the style mask changes at once, the new controller
@@ -30,7 +32,7 @@ void switchContent(
     int styleMask, int delayMs, std::function<ViewController*()> make, std::optional<QColor> background = std::nullopt);
 
 // Style mask 15, then after 0.01 s a new sign-in screen.
-void backToLogin(Desktop& desktop);
+void backToLogin(Desktop& desktop, AccountServices services);
 // Style mask 15, then after 0.01 s the background and a new home screen.
-void showHome(const QColor& background);
+void showHome(ScreenTable& screens, const QColor& background);
 }

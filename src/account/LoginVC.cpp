@@ -35,14 +35,15 @@
 #include <QPointer>
 #include <chrono>
 
-LoginVC::LoginVC(Desktop& desktop)
+LoginVC::LoginVC(Desktop& desktop, AccountServices services)
     : m_desktop(desktop)
+    , m_services(services)
 {
     setPreferredContentSize(QSize(800, 550));
 }
 
-LoginVC::LoginVC(Desktop& desktop, const QString& handedPassword)
-    : LoginVC(desktop)
+LoginVC::LoginVC(Desktop& desktop, AccountServices services, const QString& handedPassword)
+    : LoginVC(desktop, services)
 {
     m_handedPassword = handedPassword;
 }
@@ -81,10 +82,10 @@ void LoginVC::viewDidLoad()
     setPalette(pal);
     Anchors::make(mianView()).edges(this).size(800, 550);
 
-    UserSession::shared().clearToken();
+    m_services.users.clearToken();
     getNewCode();
     LoginPwdView* form = m_mianView->pwdView();
-    if (const std::optional<QString> user = UserSession::shared().rememberedAccount())
+    if (const std::optional<QString> user = m_services.users.rememberedAccount())
         form->phoneText()->setText(*user);
     if (m_handedPassword) {
         form->pwdText()->setText(*m_handedPassword);
@@ -92,7 +93,7 @@ void LoginVC::viewDidLoad()
         // The keyring may answer late (or ask the user first); a password
         // typed meanwhile is kept.
         QPointer<LoginVC> self(this);
-        UserSession::shared().loadRememberedPassword(this, [self](std::optional<QString> password) {
+        m_services.users.loadRememberedPassword(this, [self](std::optional<QString> password) {
             if (self && password && self->m_mianView->pwdView()->pwdText()->text().isEmpty())
                 self->m_mianView->pwdView()->pwdText()->setText(*password);
         });
@@ -140,15 +141,15 @@ void LoginVC::selectItem()
     switch (static_cast<LoginItem>(m_index)) {
     case LoginItem::phoneSignIn:
         LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs,
-            [&desktop = m_desktop] { return new PhoneLoginVC(desktop); });
+            [&desktop = m_desktop, services = m_services] { return new PhoneLoginVC(desktop, services); });
         break;
     case LoginItem::emailSignIn:
         LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs,
-            [&desktop = m_desktop] { return new EmailLoginVC(desktop); });
+            [&desktop = m_desktop, services = m_services] { return new EmailLoginVC(desktop, services); });
         break;
     case LoginItem::forgetPassword:
         LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kReturnDelayMs,
-            [&desktop = m_desktop] { return new ForgetPwdVC(desktop); });
+            [&desktop = m_desktop, services = m_services] { return new ForgetPwdVC(desktop, services); });
         break;
     case LoginItem::signIn:
         login();
@@ -160,7 +161,7 @@ void LoginVC::selectItem()
 
 void LoginVC::login()
 {
-    UserSession::shared().clearToken();
+    m_services.users.clearToken();
     LoginPwdView* form = mianView()->pwdView();
     const QString account = form->phoneText()->text();
     if (account.isEmpty()) {
@@ -193,10 +194,11 @@ void LoginVC::login()
                 hud->hide(true);
             if (!self || status != FResponseStatus::success)
                 return;
-            UserSession::shared().signIn(reply["result"]["token"].string());
-            UserSession::shared().remember(self->mianView()->pwdView()->phoneText()->text(), password);
-            UserRecordRefresh::refresh(
-                FNetworkTool::shared(), UserSession::shared(), self, [](bool) { LoginFlow::showHome(Qt::white); });
+            self->m_services.users.signIn(reply["result"]["token"].string());
+            self->m_services.users.remember(self->mianView()->pwdView()->phoneText()->text(), password);
+            ScreenTable* screens = &self->m_services.screens;
+            UserRecordRefresh::refresh(FNetworkTool::shared(), self->m_services.users, self,
+                [screens](bool) { LoginFlow::showHome(*screens, Qt::white); });
         });
 }
 
@@ -226,7 +228,7 @@ void LoginVC::checkVersion(FResponseStatus status, const Json& reply)
     if (!host)
         return;
     if (!m_versionView) {
-        m_versionView = ScreenTable::shared().makeVersionAlert(result);
+        m_versionView = m_services.screens.makeVersionAlert(result);
         if (!m_versionView)
             return;
     }

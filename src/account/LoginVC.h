@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/AccountServices.h"
 #include "kit/BaseViewController.h"
 #include "network/FResponseStatus.h"
 #include "records/ContactServiceModel.h"
@@ -23,10 +24,10 @@ class QWidget;
 class LoginVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit LoginVC(Desktop& desktop);
+    LoginVC(Desktop& desktop, AccountServices services);
     // A screen that fills its hidden password field with the given password
     // (the reset hands over the new one, also when no keyring keeps it).
-    LoginVC(Desktop& desktop, const QString& handedPassword);
+    LoginVC(Desktop& desktop, AccountServices services, const QString& handedPassword);
 
     LoginMianView* mianView();
     int index() const { return m_index; }
@@ -51,6 +52,7 @@ private:
     void checkVersion(FResponseStatus status, const Json& reply);
 
     Desktop& m_desktop;
+    const AccountServices m_services;
     LoginMianView* m_mianView = nullptr;
     QPointer<QWidget> m_versionView;
     int m_index = 0;

@@ -9,8 +9,8 @@ class PhoneMainVeiw;
 class PhoneLoginVC : public AccountFormVC {
     Q_OBJECT
 public:
-    explicit PhoneLoginVC(Desktop& desktop)
-        : AccountFormVC(desktop)
+    PhoneLoginVC(Desktop& desktop, AccountServices services)
+        : AccountFormVC(desktop, services)
     {
     }
 

@@ -16,10 +16,10 @@ QString siteURL()
     return QStringLiteral("http://") + siteHost();
 }
 
-QString sharePageURL()
+QString sharePageURL(const Endpoints& endpoints)
 {
     // The share service's host (from the build settings) serves the page.
-    const QUrl share(Endpoints::instance().shareURL);
+    const QUrl share(endpoints.shareURL);
     QString host = share.host();
     if (host.isEmpty())
         host = QStringLiteral("127.0.0.1");

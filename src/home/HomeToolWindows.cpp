@@ -11,7 +11,16 @@
 
 HomeToolWindows& HomeToolWindows::shared()
 {
-    return ServiceSlot<HomeToolWindows>::get([] { return new HomeToolWindows(); });
+    return ServiceSlot<HomeToolWindows>::get([] {
+        return new HomeToolWindows(ScreenTable::shared(), UserSession::shared(), PXGlobalOptionManager::shared());
+    });
+}
+
+HomeToolWindows::HomeToolWindows(ScreenTable& screens, UserSession& users, PXGlobalOptionManager& options)
+    : m_screens(screens)
+    , m_users(users)
+    , m_options(options)
+{
 }
 
 static WindowHost* buildWindow(const QColor& background, ViewController* content)
@@ -37,14 +46,14 @@ WindowHost* HomeToolWindows::makeToolWindow(ViewController* content)
 WindowHost* HomeToolWindows::makeScreenWindow()
 {
     // An unreadable colour text falls back to the default subtitle colour.
-    const QString hex = PXGlobalOptionManager::shared().backgroundColor();
+    const QString hex = m_options.backgroundColor();
     QColor colour = colorFromHex(hex, 0.3).value_or(
         colorFromHex(QStringLiteral("#1D1E1F"), 0.3).value_or(QColor(29, 30, 31, 77)));
-    WindowHost* window = buildWindow(
-        colour, HomePlaceholderPage::make(ScreenTable::shared().screenTranslate, QStringLiteral("屏幕实时翻译")));
+    WindowHost* window
+        = buildWindow(colour, HomePlaceholderPage::make(m_screens.screenTranslate, QStringLiteral("屏幕实时翻译")));
     // The launcher serves the signed-in user only: it goes with the sign-out
     // rather than stay behind the sign-in screen.
-    QObject::connect(&UserSession::shared(), &UserSession::signedOut, window, [window] { window->hide(); });
+    QObject::connect(&m_users, &UserSession::signedOut, window, [window] { window->hide(); });
     return window;
 }
 
@@ -58,16 +67,14 @@ WindowHost* HomeToolWindows::screenWindow()
 WindowHost* HomeToolWindows::yysbWindow()
 {
     if (!m_yysb)
-        m_yysb = makeToolWindow(
-            HomePlaceholderPage::make(ScreenTable::shared().speechRecognition, QStringLiteral("语音识别")));
+        m_yysb = makeToolWindow(HomePlaceholderPage::make(m_screens.speechRecognition, QStringLiteral("语音识别")));
     return m_yysb;
 }
 
 WindowHost* HomeToolWindows::headphonesWindow()
 {
     if (!m_headphones)
-        m_headphones
-            = makeToolWindow(HomePlaceholderPage::make(ScreenTable::shared().headphones, QStringLiteral("耳机翻译")));
+        m_headphones = makeToolWindow(HomePlaceholderPage::make(m_screens.headphones, QStringLiteral("耳机翻译")));
     return m_headphones;
 }
 

@@ -2,16 +2,21 @@
 
 #include <QPointer>
 
+class PXGlobalOptionManager;
+class ScreenTable;
+class UserSession;
 class ViewController;
 class WindowHost;
 
 // The three tool windows the home screen opens (screen translation, speech
 // recognition, translation headphones). They belong to the program, not to
 // the home screen: each is built on first use, only hidden when closed, and
-// stays open across sign-out.
+// stays open across sign-out. Their content comes from the screen table;
+// the screen-translation window takes its colour from the options and hides
+// at the user's sign-out.
 class HomeToolWindows {
 public:
-    HomeToolWindows() = default;
+    HomeToolWindows(ScreenTable& screens, UserSession& users, PXGlobalOptionManager& options);
     static HomeToolWindows& shared();
 
     WindowHost* screenWindow();
@@ -27,12 +32,15 @@ public:
     static WindowHost* makeToolWindow(ViewController* content);
     // The screen-translation window: its background is the subtitle
     // background colour at alpha 0.3, read once.
-    static WindowHost* makeScreenWindow();
+    WindowHost* makeScreenWindow();
 
     // Closes and releases the windows (tests).
     void reset();
 
 private:
+    ScreenTable& m_screens;
+    UserSession& m_users;
+    PXGlobalOptionManager& m_options;
     QPointer<WindowHost> m_screen;
     QPointer<WindowHost> m_yysb;
     QPointer<WindowHost> m_headphones;

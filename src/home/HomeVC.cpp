@@ -38,9 +38,10 @@
 #include <QLabel>
 #include <QTimer>
 
-HomeVC::HomeVC(Desktop& desktop, QWidget* parent)
+HomeVC::HomeVC(Desktop& desktop, HomeServices services, QWidget* parent)
     : BaseViewController(parent)
     , m_desktop(desktop)
+    , m_services(services)
 {
     setPreferredContentSize(QSize(980, 600));
 }
@@ -141,14 +142,14 @@ CustomTipView* HomeVC::errorView()
 QWidget* HomeVC::contactView()
 {
     if (!m_contactView)
-        m_contactView = HomePlaceholderPanel::make(ScreenTable::shared().contactCard, this, QStringLiteral("联系客服"));
+        m_contactView = HomePlaceholderPanel::make(m_services.screens.contactCard, this, QStringLiteral("联系客服"));
     return m_contactView;
 }
 
 QWidget* HomeVC::inputView()
 {
     if (!m_inputView) {
-        const ScreenTable::StudyCard card = HomeCodeInputView::make(ScreenTable::shared().studyCard, this);
+        const ScreenTable::StudyCard card = HomeCodeInputView::make(m_services.screens.studyCard, this);
         m_inputView = card.card;
         m_inputText = card.text;
         ClickRecognizer::attach(card.confirmButton, [this](ClickRecognizer&) { didTap(); });
@@ -160,15 +161,14 @@ QWidget* HomeVC::pictureView()
 {
     if (!m_pictureView)
         m_pictureView
-            = HomePlaceholderPanel::make(ScreenTable::shared().picturePanel, this, QStringLiteral("图片翻译(免费)"));
+            = HomePlaceholderPanel::make(m_services.screens.picturePanel, this, QStringLiteral("图片翻译(免费)"));
     return m_pictureView;
 }
 
 QWidget* HomeVC::documentView()
 {
     if (!m_documentView)
-        m_documentView
-            = HomePlaceholderPanel::make(ScreenTable::shared().documentPanel, this, QStringLiteral("文档翻译"));
+        m_documentView = HomePlaceholderPanel::make(m_services.screens.documentPanel, this, QStringLiteral("文档翻译"));
     return m_documentView;
 }
 
@@ -185,12 +185,12 @@ static ViewController* keepPage(
 
 ViewController* HomeVC::meVC()
 {
-    return keepPage(m_meVC, ScreenTable::shared().mePage, QStringLiteral("我的中心"), this);
+    return keepPage(m_meVC, m_services.screens.mePage, QStringLiteral("我的中心"), this);
 }
 
 ViewController* HomeVC::settingVC()
 {
-    return keepPage(m_settingVC, ScreenTable::shared().settingPage, QStringLiteral("通用设置"), this);
+    return keepPage(m_settingVC, m_services.screens.settingPage, QStringLiteral("通用设置"), this);
 }
 
 VersionMianVC* HomeVC::versionVC()
@@ -204,27 +204,27 @@ VersionMianVC* HomeVC::versionVC()
 
 ViewController* HomeVC::inviteVC()
 {
-    return keepPage(m_inviteVC, ScreenTable::shared().invitePage, QStringLiteral("学霸卡"), this);
+    return keepPage(m_inviteVC, m_services.screens.invitePage, QStringLiteral("学霸卡"), this);
 }
 
 ViewController* HomeVC::activeVC()
 {
-    return keepPage(m_activeVC, ScreenTable::shared().activePage, QStringLiteral("活动"), this);
+    return keepPage(m_activeVC, m_services.screens.activePage, QStringLiteral("活动"), this);
 }
 
 WindowHost* HomeVC::screenWindow()
 {
-    return HomeToolWindows::shared().screenWindow();
+    return m_services.toolWindows.screenWindow();
 }
 
 WindowHost* HomeVC::yysbWindow()
 {
-    return HomeToolWindows::shared().yysbWindow();
+    return m_services.toolWindows.yysbWindow();
 }
 
 WindowHost* HomeVC::headphonesWindow()
 {
-    return HomeToolWindows::shared().headphonesWindow();
+    return m_services.toolWindows.headphonesWindow();
 }
 
 // ---- load and appearance ---------------------------------------------------
@@ -274,7 +274,7 @@ void HomeVC::viewWillAppear()
 
 void HomeVC::loadAvatar()
 {
-    const std::optional<UserBaseModel> user = UserSession::shared().user();
+    const std::optional<UserBaseModel> user = m_services.users.user();
     if (!user)
         return;
     // An address that cannot load keeps the default picture, and so does
@@ -415,7 +415,7 @@ void HomeVC::openTool(int position)
 {
     switch (static_cast<HomeTool>(position)) {
     case HomeTool::interpreting:
-        PXGlobalOptionManager::shared().openTranslateWindow();
+        m_services.options.openTranslateWindow();
         break;
     case HomeTool::screenTranslate:
         screenWindow()->deminiaturize();
@@ -456,7 +456,7 @@ void HomeVC::openBanner(int index)
         openURL(banner.address);
     } else if (banner.type == 6) {
         QPointer<HomeVC> self(this);
-        UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), this, [self](bool) {
+        UserRecordRefresh::refresh(FNetworkTool::shared(), m_services.users, this, [self](bool) {
             if (self)
                 self->showCodeInput();
         });
@@ -465,7 +465,7 @@ void HomeVC::openBanner(int index)
 
 void HomeVC::showCodeInput()
 {
-    if (!UserSession::shared().user())
+    if (!m_services.users.user())
         return;
     layOver(inputView(), parentWidget() ? parentWidget() : this);
 }
@@ -560,5 +560,5 @@ void HomeVC::handleAccountDeletion(FResponseStatus status, const Json&)
 
 void HomeVC::logOut(SignOutReason reason)
 {
-    UserSession::shared().signOut(reason);
+    m_services.users.signOut(reason);
 }

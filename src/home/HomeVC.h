@@ -2,6 +2,7 @@
 
 #include "app/HomePageSelector.h"
 #include "home/HomeBannerModel.h"
+#include "home/HomeServices.h"
 #include "home/VersionModel.h"
 #include "kit/BaseViewController.h"
 #include "network/FResponseStatus.h"
@@ -35,7 +36,7 @@ class WindowHost;
 class HomeVC : public BaseViewController, public HomePageSelector {
     Q_OBJECT
 public:
-    explicit HomeVC(Desktop& desktop, QWidget* parent = nullptr);
+    HomeVC(Desktop& desktop, HomeServices services, QWidget* parent = nullptr);
     ~HomeVC() override;
 
     // Members, each built on first read and kept for the controller's life.
@@ -107,6 +108,7 @@ private:
     void detachPage(ViewController* page);
     WindowHost* mainWindow() const;
 
+    const HomeServices m_services;
     QPointer<StartupSync> m_startupSync;
     QList<HomeBannerModel> m_bannerArr;
     int m_selectIndex = 0;

@@ -19,8 +19,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
-TipVC::TipVC(QWidget* parent)
+TipVC::TipVC(UserSession& users, const Endpoints& endpoints, QWidget* parent)
     : ViewController(parent)
+    , m_users(users)
+    , m_endpoints(endpoints)
     , m_tip1Lab(Style::label(QStringLiteral("提示"), 15, color333333(), this, Qt::AlignCenter))
     , m_iconImg(new ImageView(QStringLiteral("tishi_r"), this))
     , m_closeImg(new ImageView(QStringLiteral("close"), this))
@@ -84,12 +86,12 @@ void TipVC::configureTip()
     }
 }
 
-QString TipVC::shareLink()
+QString TipVC::shareLink() const
 {
-    const std::optional<UserBaseModel> user = UserSession::shared().user();
+    const std::optional<UserBaseModel> user = m_users.user();
     if (!user)
         return QString();
-    return HomeLinks::sharePageURL() + QStringLiteral("?id=") + user->userId;
+    return HomeLinks::sharePageURL(m_endpoints) + QStringLiteral("?id=") + user->userId;
 }
 
 void TipVC::didTap()

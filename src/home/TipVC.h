@@ -6,14 +6,17 @@
 class CustomButton;
 class ImageView;
 class QLabel;
+class UserSession;
+struct Endpoints;
 
 // A typed notice on a 300 x 270 white card (TipType: get the mobile app,
 // already or not the latest version, live subtitles shared). Callers set
-// type, call configureTip once, then show the controller.
+// type, call configureTip once, then show the controller. The share link
+// names the signed-in user and the share service's host.
 class TipVC : public ViewController {
     Q_OBJECT
 public:
-    explicit TipVC(QWidget* parent = nullptr);
+    TipVC(UserSession& users, const Endpoints& endpoints, QWidget* parent = nullptr);
 
     TipType type = TipType::mobileApp;
     void configureTip();
@@ -30,7 +33,7 @@ public:
 
     // The link the subtitlesShared button copies for the stored user, or "" when no
     // user is stored.
-    static QString shareLink();
+    QString shareLink() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +46,8 @@ private:
     // one it was opened from while that shows, else the main window.
     QWidget* returnWindow() const;
 
+    UserSession& m_users;
+    const Endpoints& m_endpoints;
     QLabel* m_tip1Lab;
     ImageView* m_iconImg;
     ImageView* m_closeImg;

@@ -16,8 +16,9 @@
 
 #include <QLabel>
 
-ActiveVC::ActiveVC(QWidget* parent)
+ActiveVC::ActiveVC(const Endpoints& endpoints, QWidget* parent)
     : BaseViewController(parent)
+    , m_endpoints(endpoints)
     , m_xbkView(new ActiveItemView(this))
     , m_shareItemView(new ActiveItemView(this))
 {
@@ -50,7 +51,7 @@ ActiveShareView* ActiveVC::shareAlertView()
 ActiveXbkView* ActiveVC::xbkAlertView()
 {
     if (!m_xbkAlertView) {
-        m_xbkAlertView = new ActiveXbkView();
+        m_xbkAlertView = new ActiveXbkView(m_endpoints);
         // "分享注册链接" keeps the card's own action (the share link) only.
         ClickRecognizer::attach(m_xbkAlertView->bg3View(), [this](ClickRecognizer&) { didTap3(); });
     }
@@ -131,7 +132,7 @@ void ActiveVC::handleCardInfo(const Json& reply)
     ActiveXbkView* card = xbkAlertView();
     card->cardLab()->setText(model->studentCode);
     card->coun1tLab()->setText(QString::number(model->childCount));
-    card->showQRCode(StudyCard::studyCardShareLink(model->studentCode));
+    card->showQRCode(StudyCard::studyCardShareLink(m_endpoints, model->studentCode));
 }
 
 void ActiveVC::handleInviteeList(const Json& reply)

@@ -12,6 +12,7 @@ class ActiveShareView;
 class ActiveXbkView;
 class InviteBringView;
 class Json;
+struct Endpoints;
 
 // The activities page (rail item 9): two activity cards. The first opens
 // the share card of the user's study card, the second the video-sharing
@@ -22,7 +23,7 @@ class Json;
 class ActiveVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit ActiveVC(QWidget* parent = nullptr);
+    explicit ActiveVC(const Endpoints& endpoints, QWidget* parent = nullptr);
     ~ActiveVC() override;
 
     std::optional<StudyCodeInfoModel> model;
@@ -53,6 +54,7 @@ private:
     // Lays an overlay over the view holding the page (the home window).
     bool showOverHost(QWidget* overlay);
 
+    const Endpoints& m_endpoints;
     QPointer<ActiveShareView> m_shareAlertView;
     QPointer<ActiveXbkView> m_xbkAlertView;
     QPointer<InviteBringView> m_bringView;

@@ -32,8 +32,9 @@ QString ActiveXbkView::rulesText()
         "好友注册后在“学霸卡”页输入您的学霸卡号即为邀请成功；每个账号只能绑定一次学霸卡，不能绑定自己的卡号。");
 }
 
-ActiveXbkView::ActiveXbkView(QWidget* parent)
+ActiveXbkView::ActiveXbkView(const Endpoints& endpoints, QWidget* parent)
     : InviteCardView(parent)
+    , m_endpoints(endpoints)
     , m_bgImg(new ImageView(QStringLiteral("xbk_bg"), this))
     , m_closeImg(new ImageView(QStringLiteral("actiive_share_clsoe"), m_bgImg))
     , m_titleLab(label(QStringLiteral("邀请用户"), systemFont(24, QFont::Black), QColor(201, 53, 53), m_bgImg))
@@ -97,7 +98,7 @@ void ActiveXbkView::copyTap()
 
 void ActiveXbkView::shareTap()
 {
-    copyToPasteboard(StudyCard::studyCardShareLink(m_cardLab->text()));
+    copyToPasteboard(StudyCard::studyCardShareLink(m_endpoints, m_cardLab->text()));
 }
 
 void ActiveXbkView::showQRCode(const QString& text)

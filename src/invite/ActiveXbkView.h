@@ -5,6 +5,7 @@
 class ImageView;
 class PaintedLayerView;
 class QLabel;
+struct Endpoints;
 
 // The share card of the user's own study card: "邀请用户", the QR code of
 // the share link, "分享注册链接" (copies the link), the card number with a
@@ -15,7 +16,7 @@ class QLabel;
 class ActiveXbkView : public InviteCardView {
     Q_OBJECT
 public:
-    explicit ActiveXbkView(QWidget* parent = nullptr);
+    explicit ActiveXbkView(const Endpoints& endpoints, QWidget* parent = nullptr);
 
     static constexpr int kQrSide = 120;
 
@@ -47,6 +48,7 @@ public:
     static QString rulesText();
 
 private:
+    const Endpoints& m_endpoints;
     ImageView* m_bgImg;
     ImageView* m_closeImg;
     QLabel* m_titleLab;

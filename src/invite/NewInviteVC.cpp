@@ -37,9 +37,10 @@ QString defaultEmail()
 }
 }
 
-NewInviteVC::NewInviteVC(Desktop& desktop, QWidget* parent)
+NewInviteVC::NewInviteVC(Desktop& desktop, const Endpoints& endpoints, QWidget* parent)
     : BaseViewController(parent)
     , m_desktop(desktop)
+    , m_endpoints(endpoints)
     , m_tip(new BindSuccessTip(this))
     , m_bgImg(new ImageView(QStringLiteral("new_xkb_bg"), this))
     , m_titleImg(new ImageView(QStringLiteral("new_xkb_title"), m_bgImg))
@@ -158,7 +159,7 @@ void NewInviteVC::didTapContact()
 
 void NewInviteVC::didTap2()
 {
-    const QUrl url(Endpoints::instance().productSiteURL, QUrl::StrictMode);
+    const QUrl url(m_endpoints.productSiteURL, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
         return;

@@ -14,6 +14,7 @@ class ImageView;
 class Json;
 class LoginTextFieldView;
 class QLabel;
+struct Endpoints;
 
 // The study-card page (rail item 6): the user types another user's card
 // number and binds it; below, the customer-service contact lines, filled
@@ -21,7 +22,7 @@ class QLabel;
 class NewInviteVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit NewInviteVC(Desktop& desktop, QWidget* parent = nullptr);
+    NewInviteVC(Desktop& desktop, const Endpoints& endpoints, QWidget* parent = nullptr);
 
     CustomTipView* errorView();
     ImageView* bgImg() const { return m_bgImg; }
@@ -57,6 +58,7 @@ protected:
 
 private:
     Desktop& m_desktop;
+    const Endpoints& m_endpoints;
     BindSuccessTip* m_tip;
     ImageView* m_bgImg;
     ImageView* m_titleImg;

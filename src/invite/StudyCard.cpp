@@ -13,10 +13,9 @@
 
 namespace StudyCard {
 
-QString studyCardShareLink(const QString& studentCode)
+QString studyCardShareLink(const Endpoints& endpoints, const QString& studentCode)
 {
-    return QStringLiteral("http://") + Endpoints::instance().h5ShareHost + QStringLiteral("/#/?studentCode=")
-        + studentCode;
+    return QStringLiteral("http://") + endpoints.h5ShareHost + QStringLiteral("/#/?studentCode=") + studentCode;
 }
 
 QImage qrCodeImage(const QString& text, int side)

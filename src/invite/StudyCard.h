@@ -11,6 +11,7 @@
 class ImageView;
 class Json;
 class QWidget;
+struct Endpoints;
 
 // What every page and card of the study-card programme shares: the three
 // account-server calls, the share link of a card number, the QR picture of
@@ -19,7 +20,7 @@ namespace StudyCard {
 
 // "http://" + the share host + "/#/?studentCode=" + the number, joined as
 // they are: no escaping, no trimming.
-QString studyCardShareLink(const QString& studentCode);
+QString studyCardShareLink(const Endpoints& endpoints, const QString& studentCode);
 
 // The QR code of the text (UTF-8, level L) as a side x side picture with
 // sharp modules; null when no code can be made.

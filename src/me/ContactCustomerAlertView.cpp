@@ -11,17 +11,18 @@
 
 #include <QLabel>
 
-ContactCustomerAlertView::ContactCustomerAlertView(QWidget* parent)
+ContactCustomerAlertView::ContactCustomerAlertView(const Endpoints& endpoints, QWidget* parent)
     : SupportCardView(QStringLiteral("联系客服"), 300, parent)
+    , m_endpoints(endpoints)
 {
     QWidget* box = bgView();
     Anchors::make(iconImg()).top(box, 40).centerX(box).size(200, 200);
     Anchors::make(tipLab()).top(iconImg(), 10, Anchors::Bottom).centerX(box);
 }
 
-QString ContactCustomerAlertView::qrCodeAddress()
+QString ContactCustomerAlertView::qrCodeAddress(const Endpoints& endpoints)
 {
-    QString base = Endpoints::instance().baseURL;
+    QString base = endpoints.baseURL;
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return base + QStringLiteral("/win_qrcode.jpg");
@@ -31,7 +32,7 @@ ImageView* ContactCustomerAlertView::iconImg()
 {
     if (!m_iconImg) {
         m_iconImg = new ImageView(bgView());
-        setRemoteImage(m_iconImg, qrCodeAddress());
+        setRemoteImage(m_iconImg, qrCodeAddress(m_endpoints));
     }
     return m_iconImg;
 }

@@ -4,6 +4,7 @@
 
 class ImageView;
 class QLabel;
+struct Endpoints;
 
 // The customer-service card: a white 397 x 300 box titled "联系客服" with the
 // service's WeChat code picture, loaded once from its fixed address, and the
@@ -11,16 +12,17 @@ class QLabel;
 class ContactCustomerAlertView : public SupportCardView {
     Q_OBJECT
 public:
-    explicit ContactCustomerAlertView(QWidget* parent = nullptr);
+    explicit ContactCustomerAlertView(const Endpoints& endpoints, QWidget* parent = nullptr);
 
     // The code picture's address: "/win_qrcode.jpg" on the account server's host.
-    static QString qrCodeAddress();
+    static QString qrCodeAddress(const Endpoints& endpoints);
 
     QLabel* tip1Lab() const { return cardTitle(); }
     ImageView* iconImg();
     QLabel* tipLab();
 
 private:
+    const Endpoints& m_endpoints;
     ImageView* m_iconImg = nullptr;
     QLabel* m_tipLab = nullptr;
 };

@@ -22,10 +22,11 @@
 #include <QJsonObject>
 #include <QLabel>
 
-MeMianVC::MeMianVC(Desktop& desktop, RecordingTool& recordings, QWidget* parent)
+MeMianVC::MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, QWidget* parent)
     : BaseViewController(parent)
     , m_desktop(desktop)
     , m_recordings(recordings)
+    , m_endpoints(endpoints)
 {
 }
 
@@ -76,7 +77,7 @@ BusinessCooperationAlertView* MeMianVC::businessView()
 ContactCustomerAlertView* MeMianVC::contactView()
 {
     if (!m_contactView)
-        m_contactView = new ContactCustomerAlertView();
+        m_contactView = new ContactCustomerAlertView(m_endpoints);
     return m_contactView;
 }
 

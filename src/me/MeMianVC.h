@@ -13,6 +13,7 @@ class MeMainView;
 class OverlayView;
 class RecordingTool;
 class ShareAppAlertView;
+struct Endpoints;
 
 // The personal-centre page of the home window (rail item 1): the header
 // with the study-card number and the "更多工具" grid, whose five items open
@@ -21,7 +22,7 @@ class ShareAppAlertView;
 class MeMianVC : public BaseViewController {
     Q_OBJECT
 public:
-    MeMianVC(Desktop& desktop, RecordingTool& recordings, QWidget* parent = nullptr);
+    MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, QWidget* parent = nullptr);
     ~MeMianVC() override;
 
     MeMainView* meView();
@@ -47,6 +48,7 @@ private:
     bool showOverlay(OverlayView* overlay);
 
     RecordingTool& m_recordings;
+    const Endpoints& m_endpoints;
     QPointer<MeMainView> m_meView;
     QPointer<FeekBackView> m_feekBackView;
     QPointer<ShareAppAlertView> m_shareView;

@@ -57,6 +57,7 @@ Program::Program(std::unique_ptr<Desktop> desktop)
     , m_snips(snipServices())
     , m_screenTranslation(snipServices())
     , m_desktop(desktop ? std::move(desktop) : std::make_unique<ProgramDesktop>())
+    , m_toolWindows(*m_screens, *m_userSession, *m_options)
 {
     m_liveSession->stopOnSignOut(*m_userSession);
 }

@@ -73,8 +73,13 @@ void wire(Program& program)
 {
     ScreenTable& table = program.screens();
     Desktop& desktop = program.desktop();
-    table.home = [&desktop] { return new HomeVC(desktop); };
-    table.login = [&desktop] { return new LoginVC(desktop); };
+    table.home = [&program, &desktop] {
+        return new HomeVC(desktop,
+            HomeServices { program.userSession(), program.screens(), program.toolWindows(), program.options() });
+    };
+    table.login = [&program, &desktop] {
+        return new LoginVC(desktop, AccountServices { program.userSession(), program.screens() });
+    };
     table.versionAlert = [&desktop](const Json& result) -> QWidget* {
         auto* alert = new VersionForceAlertView(desktop);
         alert->setModel(parseVersionModel(result));
@@ -84,14 +89,14 @@ void wire(Program& program)
         return new ScreenTranslateVC(ScreenPageServices { program.defaults(), program.notificationCenter(),
             program.portalShortcuts(), program.screenTool(), program.snips(), program.appDelegate() });
     };
-    table.contactCard = [](ViewController*) { return new ContactCustomerAlertView(); };
+    table.contactCard = [&program](ViewController*) { return new ContactCustomerAlertView(program.endpoints()); };
     table.documentPanel = [&desktop](ViewController*) -> QWidget* { return new DocTranslateAlertView(desktop); };
     table.translateContent = [&program] {
         return new PXTranslatePagerVC(
             LiveWiring::services(program), program.screens(), LiveWiring::pagerHooks(program));
     };
-    table.shareTip = [] {
-        auto* tip = new TipVC();
+    table.shareTip = [&program] {
+        auto* tip = new TipVC(program.userSession(), program.endpoints());
         tip->type = TipType::subtitlesShared;
         tip->configureTip();
         return tip;
@@ -99,7 +104,7 @@ void wire(Program& program)
     table.settingContent = [&program, &desktop] {
         return new SettingMainVC(desktop, { program.options(), program.notificationCenter(), program.recordings() });
     };
-    table.mePage = [&program, &desktop] { return new MeMianVC(desktop, program.recordings()); };
+    table.mePage = [&program, &desktop] { return new MeMianVC(desktop, program.recordings(), program.endpoints()); };
     table.settingPage = [] { return new SystemSettingVC(); };
     table.picturePanel = [&desktop](ViewController* home) -> QWidget* {
         auto* panel = new PictureTranslateView();
@@ -118,8 +123,8 @@ void wire(Program& program)
     };
     // Invitations: the study-card and activities pages, and the card-number
     // card of the home banner.
-    table.invitePage = [&desktop] { return new NewInviteVC(desktop); };
-    table.activePage = [] { return new ActiveVC(); };
+    table.invitePage = [&program, &desktop] { return new NewInviteVC(desktop, program.endpoints()); };
+    table.activePage = [&program] { return new ActiveVC(program.endpoints()); };
     table.studyCard = [](ViewController*) {
         auto* card = new InviteCodeInputView();
         QPointer<InviteCodeInputView> guard(card);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/AccountServices.h"
 #include "app/ScreenTable.h"
 #include "kit/HomeTipNoView.h"
 #include "kit/ProgressHUD.h"
@@ -9,12 +10,14 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
+#include "platform/core/SecretStore.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "support/AccountServerFixture.h"
 #include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -32,20 +35,24 @@
 #include <initializer_list>
 #include <memory>
 
-// A scripted account server on loopback, the main window on screen, and a
-// home screen that is only a marked placeholder.
+// A fresh program, a scripted account server on loopback, the main window
+// on screen, and a home screen that is only a marked placeholder.
 class AccountFixture : public AccountServerFixture {
 protected:
+    Program& program() { return harness.program(); }
+    // What the sign-in screens are handed: the program's services.
+    AccountServices services() { return AccountServices { program().userSession(), program().screens() }; }
+
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
-        ScreenTable::shared().home = [] {
+        program().screens().home = [] {
             auto* home = new ViewController();
             home->setObjectName(QStringLiteral("HomeVC"));
             return home;
         };
         noticeListener = std::make_unique<QObject>();
-        QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(),
+        QObject::connect(&program().network(), &FNetworkTool::notice, noticeListener.get(),
             [this](const QString& text) { notices << text; });
         window = std::make_unique<WindowHost>();
         window->markAsMainWindow();
@@ -60,9 +67,9 @@ protected:
     {
         alerts().sureTip();
         hud().hide(false);
-        ScreenTable::shared().home = {};
+        program().screens().home = {};
         noticeListener.reset();
-        ScreenTable::shared().versionAlert = {};
+        program().screens().versionAlert = {};
         window->markAsMainWindow(false);
         window.reset();
         AccountServerFixture::TearDown();
@@ -165,6 +172,7 @@ protected:
 
     static QJsonObject body(const RecordedRequest& request) { return QJsonDocument::fromJson(request.body).object(); }
 
+    ProgramHarness harness;
     std::unique_ptr<WindowHost> window;
     // The browser of the sign-in screens.
     FakeDesktop desktop;

@@ -26,7 +26,7 @@ protected:
     ForgetPwdVC* openReset()
     {
         window->setStyleMask(1);
-        return present(new ForgetPwdVC(desktop));
+        return present(new ForgetPwdVC(desktop, services()));
     }
     void fill(ForgetPwdView* form, const QString& phone, const QString& code, const QString& password,
         const QString& confirmation)
@@ -71,12 +71,12 @@ TEST_F(ForgetPwdVCTest, ResetReturnsToSignInWithThePhoneAndNewPasswordFilled)
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->mianView()->pwdView()->phoneText()->text(), "13800000000");
     EXPECT_EQ(login->mianView()->pwdView()->pwdText()->text(), "newpass1");
-    EXPECT_EQ(Defaults::instance().string("login_user").value_or(""), "13800000000");
+    EXPECT_EQ(program().defaults().string("login_user").value_or(""), "13800000000");
 }
 
 TEST_F(ForgetPwdVCTest, WithoutAKeyringTheNewPasswordStillReachesTheSignInScreen)
 {
-    SecretStore::instance().setBackend(SecretStore::makeUnavailableBackend());
+    program().secretStore().setBackend(SecretStore::makeUnavailableBackend());
     ForgetPwdView* form = openReset()->mianView();
     fill(form, "13800000001", "5555", "pw-2", "pw-2");
     click(form->loginBtn());
@@ -84,8 +84,8 @@ TEST_F(ForgetPwdVCTest, WithoutAKeyringTheNewPasswordStillReachesTheSignInScreen
     auto* login = qobject_cast<LoginVC*>(window->contentController());
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->mianView()->pwdView()->pwdText()->text(), "pw-2");
-    EXPECT_FALSE(SecretStore::instance().cached("login_pwd").has_value());
-    QFile file(Defaults::instance().filePath());
+    EXPECT_FALSE(program().secretStore().cached("login_pwd").has_value());
+    QFile file(program().defaults().filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("pw-2")) << "the password never lands in the settings file";
 }
@@ -159,5 +159,5 @@ TEST_F(ForgetPwdVCTest, BackDuringACountdownStopsItAndLeavesCredentialsAlone)
     click(form->cancleBtn());
     ASSERT_TRUE(waitForContent("LoginVC"));
     EXPECT_TRUE(!countdown || !countdown->isRunning());
-    EXPECT_FALSE(Defaults::instance().string("login_user").has_value());
+    EXPECT_FALSE(program().defaults().string("login_user").has_value());
 }

@@ -21,7 +21,7 @@ class LoginVCTest : public AccountFixture {
 protected:
     LoginVC* openLogin()
     {
-        auto* login = present(new LoginVC(desktop));
+        auto* login = present(new LoginVC(desktop, services()));
         // The picture code, the contacts and the version go out at load.
         EXPECT_TRUE(peer.waitForRequests(3));
         return login;
@@ -38,9 +38,9 @@ protected:
 
 TEST_F(LoginVCTest, SignsInEndToEndAndShowsHome)
 {
-    UserSession::shared().signIn("stale");
+    program().userSession().signIn("stale");
     LoginVC* login = openLogin();
-    EXPECT_FALSE(UserSession::shared().token().has_value()) << "loading the screen drops the token";
+    EXPECT_FALSE(program().userSession().token().has_value()) << "loading the screen drops the token";
 
     ASSERT_TRUE(TestEnv::waitFor([&] { return !form(login)->iconImg()->image().isNull(); }));
     EXPECT_EQ(form(login)->iconImg()->image().size(), QSize(80, 40));
@@ -58,13 +58,13 @@ TEST_F(LoginVCTest, SignsInEndToEndAndShowsHome)
     EXPECT_EQ(sent,
         (QJsonObject { { "type", 11 }, { "account", "alice" }, { "password", "secret1" },
             { "osRegister", "mac-official" }, { "num", num }, { "code", "7F3K" } }));
-    EXPECT_EQ(UserSession::shared().token().value_or(""), "tok-1");
-    EXPECT_EQ(Defaults::instance().string("login_user").value_or(""), "alice");
-    EXPECT_EQ(SecretStore::instance().cached("login_pwd").value_or(""), "secret1");
+    EXPECT_EQ(program().userSession().token().value_or(""), "tok-1");
+    EXPECT_EQ(program().defaults().string("login_user").value_or(""), "alice");
+    EXPECT_EQ(program().secretStore().cached("login_pwd").value_or(""), "secret1");
     ASSERT_EQ(peer.count("/api/Member/getuserinfo"), 1);
     EXPECT_EQ(peer.requestsTo("/api/Member/getuserinfo").first().header("Authorization"), "Bearer tok-1");
-    ASSERT_TRUE(UserBaseModel::stored(Defaults::instance()).has_value());
-    EXPECT_EQ(UserBaseModel::stored(Defaults::instance())->account, "alice");
+    ASSERT_TRUE(UserBaseModel::stored(program().defaults()).has_value());
+    EXPECT_EQ(UserBaseModel::stored(program().defaults())->account, "alice");
     EXPECT_EQ(window->styleMask(), 15);
     EXPECT_EQ(window->backgroundColor(), QColor(Qt::white));
     EXPECT_FALSE(hud().isShowing() && !hud().isFadingOut());
@@ -78,8 +78,8 @@ TEST_F(LoginVCTest, HomeFollowsEvenWhenTheUserRecordFails)
     fill(login, "bob", "1234", "pw");
     click(form(login)->loginBtn());
     ASSERT_TRUE(waitForContent("HomeVC"));
-    EXPECT_EQ(UserSession::shared().token().value_or("missing"), "") << "a reply without a token stores empty text";
-    EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()).has_value());
+    EXPECT_EQ(program().userSession().token().value_or("missing"), "") << "a reply without a token stores empty text";
+    EXPECT_FALSE(UserBaseModel::stored(program().defaults()).has_value());
 }
 
 TEST_F(LoginVCTest, RejectedSignInKeepsTheFormAndStoresNothing)
@@ -92,8 +92,8 @@ TEST_F(LoginVCTest, RejectedSignInKeepsTheFormAndStoresNothing)
     TestEnv::spin(50);
     EXPECT_TRUE(contentIs("LoginVC"));
     EXPECT_EQ(form(login)->phoneText()->text(), "alice");
-    EXPECT_FALSE(UserSession::shared().token().has_value());
-    EXPECT_FALSE(Defaults::instance().string("login_user").has_value());
+    EXPECT_FALSE(program().userSession().token().has_value());
+    EXPECT_FALSE(program().defaults().string("login_user").has_value());
     EXPECT_EQ(peer.count("/api/Member/getuserinfo"), 0);
 }
 
@@ -124,8 +124,8 @@ TEST_F(LoginVCTest, ReportsTheFirstMissingFieldOnly)
 
 TEST_F(LoginVCTest, PrefillsTheRememberedAccountAndPasswordIntoTheHiddenTwin)
 {
-    Defaults::instance().setString("login_user", "carol");
-    SecretStore::instance().write("login_pwd", "remembered");
+    program().defaults().setString("login_user", "carol");
+    program().secretStore().write("login_pwd", "remembered");
     LoginVC* login = openLogin();
     EXPECT_EQ(form(login)->phoneText()->text(), "carol");
     EXPECT_EQ(form(login)->pwdText()->text(), "remembered");
@@ -279,7 +279,7 @@ TEST_F(LoginVCTest, ForcedUpdateAlertCoversTheWindowOnlyForANewerEnabledVersion)
     };
     for (const Case& c : cases) {
         QList<QJsonObject> seen;
-        ScreenTable::shared().versionAlert = [&seen](const Json& result) {
+        program().screens().versionAlert = [&seen](const Json& result) {
             seen << result.object();
             auto* alert = new QLabel(QStringLiteral("update"));
             alert->setObjectName(QStringLiteral("versionAlert"));

@@ -18,14 +18,14 @@ protected:
     PhoneLoginVC* openPhone()
     {
         window->setStyleMask(1);
-        auto* screen = present(new PhoneLoginVC(desktop));
+        auto* screen = present(new PhoneLoginVC(desktop, services()));
         EXPECT_TRUE(peer.waitForRequests(1)) << "the contact list";
         return screen;
     }
     EmailLoginVC* openEmail()
     {
         window->setStyleMask(1);
-        auto* screen = present(new EmailLoginVC(desktop));
+        auto* screen = present(new EmailLoginVC(desktop, services()));
         EXPECT_TRUE(peer.waitForRequests(1));
         return screen;
     }
@@ -82,8 +82,8 @@ TEST_F(PhoneEmailLoginTest, PhoneSignInWithAChosenCountryAndTheCodeCountdown)
     EXPECT_EQ(body(peer.requestsTo("/api/Member/NewLogin").first()),
         (QJsonObject { { "type", 1 }, { "country", "852" }, { "account", "61234567" }, { "verificationCode", "4321" },
             { "code", "4321" }, { "osRegister", "mac-official" } }));
-    EXPECT_EQ(UserSession::shared().token().value_or(""), "tok-1");
-    EXPECT_FALSE(Defaults::instance().string("login_user").has_value()) << "phone sign-in keeps only the token";
+    EXPECT_EQ(program().userSession().token().value_or(""), "tok-1");
+    EXPECT_FALSE(program().defaults().string("login_user").has_value()) << "phone sign-in keeps only the token";
     EXPECT_EQ(peer.count("/api/Member/getuserinfo"), 1);
     EXPECT_EQ(window->styleMask(), 15);
     EXPECT_EQ(window->backgroundColor(), QColor(Qt::black));
@@ -129,7 +129,7 @@ TEST_F(PhoneEmailLoginTest, PhoneChecksInOrderAndGuardsASecondSubmit)
     EXPECT_EQ(peer.count("/api/Member/NewLogin"), 1) << "a second tap during the request sends nothing";
     click(form->loginBtn());
     ASSERT_TRUE(waitForContent("HomeVC"));
-    EXPECT_EQ(UserSession::shared().token().value_or(""), "t2");
+    EXPECT_EQ(program().userSession().token().value_or(""), "t2");
 }
 
 TEST_F(PhoneEmailLoginTest, BackStopsTheCountdownAndReturnsToSignIn)

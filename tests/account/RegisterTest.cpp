@@ -39,7 +39,7 @@ TEST_F(RegisterTest, PhoneRegistrationSendsTheInvitationOnlyWhenFilled)
     } cases[] = { { "", false }, { " ", true }, { "INV42", true } };
     for (const Case& c : cases) {
         window->setStyleMask(1);
-        auto* screen = present(new RegisterPhoneVC(desktop));
+        auto* screen = present(new RegisterPhoneVC(desktop, services()));
         RegisterPhoneMainView* form = screen->mianView();
         EXPECT_EQ(form->titleLab()->text(), "手机号注册");
         fill(form, "13800000000", "2468", "pw123", "pw123", c.invitation);
@@ -51,7 +51,7 @@ TEST_F(RegisterTest, PhoneRegistrationSendsTheInvitationOnlyWhenFilled)
         if (c.sent)
             expected.insert("studentCode", c.invitation);
         EXPECT_EQ(sent, expected) << c.invitation;
-        EXPECT_EQ(UserSession::shared().token().value_or(""), "reg-1");
+        EXPECT_EQ(program().userSession().token().value_or(""), "reg-1");
         EXPECT_EQ(window->backgroundColor(), QColor(Qt::black));
         EXPECT_EQ(window->styleMask(), 15);
     }
@@ -59,7 +59,7 @@ TEST_F(RegisterTest, PhoneRegistrationSendsTheInvitationOnlyWhenFilled)
 
 TEST_F(RegisterTest, PhoneRegistrationChecksInItsOrder)
 {
-    auto* screen = present(new RegisterPhoneVC(desktop));
+    auto* screen = present(new RegisterPhoneVC(desktop, services()));
     RegisterPhoneMainView* form = screen->mianView();
     click(form->codeBtn());
     EXPECT_EQ(alertMessage(), "请输入手机号") << "the code button names the phone";
@@ -81,7 +81,7 @@ TEST_F(RegisterTest, PhoneRegistrationChecksInItsOrder)
 TEST_F(RegisterTest, PhoneRegistrationHidesItsHudWhenReplacedBeforeTheReply)
 {
     peer.script("/api/Member/MobileRegiest", ScriptedReply::json(ok(QJsonObject { { "token", "late" } })).after(200));
-    auto* screen = present(new RegisterPhoneVC(desktop));
+    auto* screen = present(new RegisterPhoneVC(desktop, services()));
     fill(screen->mianView(), "138", "1", "p", "p");
     click(screen->mianView()->loginBtn());
     EXPECT_TRUE(hud().isShowing());
@@ -94,7 +94,7 @@ TEST_F(RegisterTest, PhoneRegistrationHidesItsHudWhenReplacedBeforeTheReply)
 
 TEST_F(RegisterTest, AccountRegistrationShowsThePictureAndChecksTheCodeLast)
 {
-    auto* screen = present(new RegisterVC(desktop));
+    auto* screen = present(new RegisterVC(desktop, services()));
     RegisterMainView* form = screen->mianView();
     EXPECT_EQ(form->titleLab()->text(), "账号密码注册");
     ASSERT_TRUE(TestEnv::waitFor([&] { return !form->iconImg()->image().isNull(); }));
@@ -111,7 +111,7 @@ TEST_F(RegisterTest, AccountRegistrationShowsThePictureAndChecksTheCodeLast)
     EXPECT_EQ(body(peer.requestsTo("/api/Member/Regiest").first()),
         (QJsonObject { { "account", "newuser" }, { "password", "a" }, { "osRegister", "mac-official" },
             { "verificationCode", "XY12" }, { "studentCode", "S1" } }));
-    EXPECT_EQ(UserSession::shared().token().value_or(""), "reg-2");
+    EXPECT_EQ(program().userSession().token().value_or(""), "reg-2");
     EXPECT_EQ(peer.count("/api/Member/getuserinfo"), 1);
     EXPECT_FALSE(hud().isShowing() && !hud().isFadingOut());
 }
@@ -121,7 +121,7 @@ TEST_F(RegisterTest, AccountRegistrationRejectedKeepsTheFormAndAllowsARetry)
     peer.script("/api/Member/Regiest",
         QList<ScriptedReply> { ScriptedReply::json(rejected("账号已存在")),
             ScriptedReply::json(ok(QJsonObject { { "token", "again" } })) });
-    auto* screen = present(new RegisterVC(desktop));
+    auto* screen = present(new RegisterVC(desktop, services()));
     RegisterMainView* form = screen->mianView();
     fill(form, "taken", "1", "p", "p");
     click(form->loginBtn());
@@ -134,7 +134,7 @@ TEST_F(RegisterTest, AccountRegistrationRejectedKeepsTheFormAndAllowsARetry)
 
 TEST_F(RegisterTest, AccountRegistrationLinkOpensPhoneRegistration)
 {
-    auto* screen = present(new RegisterVC(desktop));
+    auto* screen = present(new RegisterVC(desktop, services()));
     click(screen->mianView()->rigsterPLab());
     EXPECT_EQ(window->styleMask(), 1);
     ASSERT_TRUE(waitForContent("RegisterPhoneVC"));
@@ -145,7 +145,7 @@ TEST_F(RegisterTest, AccountRegistrationLinkOpensPhoneRegistration)
 
 TEST_F(RegisterTest, RegistrationEyesAreIndependent)
 {
-    auto* screen = present(new RegisterPhoneVC(desktop));
+    auto* screen = present(new RegisterPhoneVC(desktop, services()));
     RegisterPhoneMainView* form = screen->mianView();
     type(form->pwdText()->textFiled(), "one");
     click(form->seeImg());

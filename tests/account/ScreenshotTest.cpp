@@ -111,12 +111,12 @@ TEST_F(ScreenshotTest, EachSignInScreenShowsOnlyItsOwnTexts)
         std::function<ViewController*()> make;
         const char* title;
     } shots[] = {
-        { "account-sign-in.png", [this] { return new LoginVC(desktop); }, "账号验证登录" },
-        { "phone-sign-in.png", [this] { return new PhoneLoginVC(desktop); }, "手机号验证登录" },
-        { "email-sign-in.png", [this] { return new EmailLoginVC(desktop); }, "邮箱验证登录" },
-        { "password-reset.png", [this] { return new ForgetPwdVC(desktop); }, "忘记密码" },
-        { "phone-registration.png", [this] { return new RegisterPhoneVC(desktop); }, "手机号注册" },
-        { "account-registration.png", [this] { return new RegisterVC(desktop); }, "账号密码注册" },
+        { "account-sign-in.png", [this] { return new LoginVC(desktop, services()); }, "账号验证登录" },
+        { "phone-sign-in.png", [this] { return new PhoneLoginVC(desktop, services()); }, "手机号验证登录" },
+        { "email-sign-in.png", [this] { return new EmailLoginVC(desktop, services()); }, "邮箱验证登录" },
+        { "password-reset.png", [this] { return new ForgetPwdVC(desktop, services()); }, "忘记密码" },
+        { "phone-registration.png", [this] { return new RegisterPhoneVC(desktop, services()); }, "手机号注册" },
+        { "account-registration.png", [this] { return new RegisterVC(desktop, services()); }, "账号密码注册" },
     };
     const QSet<QString> known = knownTexts();
     for (const Shot& shot : shots) {
@@ -179,12 +179,12 @@ TEST_F(ScreenshotTest, EachFormFillsItsPageToTheRightEdge)
         const char* name;
         std::function<ViewController*()> make;
     } screens[] = {
-        { "account sign-in", [this] { return new LoginVC(desktop); } },
-        { "phone sign-in", [this] { return new PhoneLoginVC(desktop); } },
-        { "e-mail sign-in", [this] { return new EmailLoginVC(desktop); } },
-        { "password reset", [this] { return new ForgetPwdVC(desktop); } },
-        { "phone registration", [this] { return new RegisterPhoneVC(desktop); } },
-        { "account registration", [this] { return new RegisterVC(desktop); } },
+        { "account sign-in", [this] { return new LoginVC(desktop, services()); } },
+        { "phone sign-in", [this] { return new PhoneLoginVC(desktop, services()); } },
+        { "e-mail sign-in", [this] { return new EmailLoginVC(desktop, services()); } },
+        { "password reset", [this] { return new ForgetPwdVC(desktop, services()); } },
+        { "phone registration", [this] { return new RegisterPhoneVC(desktop, services()); } },
+        { "account registration", [this] { return new RegisterVC(desktop, services()); } },
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.name);

@@ -18,6 +18,7 @@
 #include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -74,27 +75,35 @@ public:
 };
 }
 
-// A main window against a scripted account server, with the program's
-// outward hooks (browser, quit, sign-in screen) recorded, and the sign-out's
-// listeners: the start of a sign-out and the close of the open subtitle
-// window.
+// A fresh program and a main window against a scripted account server,
+// with the program's outward hooks (browser, quit, sign-in screen)
+// recorded, and the sign-out's listeners: the start of a sign-out and the
+// close of the open subtitle window.
 class HomeFixture : public AccountServerFixture {
 protected:
+    Program& program() { return harness.program(); }
+    // What the home screen is handed: the program's services.
+    HomeServices services()
+    {
+        return HomeServices { program().userSession(), program().screens(), program().toolWindows(),
+            program().options() };
+    }
+
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         savedVersion = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion("1.2.9");
 
-        // The start-up object listens for sign-outs and shows the sign-in screen.
-        AppDelegate::shared();
+        // The program's start-up object listens for sign-outs and shows the
+        // sign-in screen.
         window = new WindowHost();
         window->markAsMainWindow();
-        ScreenTable::shared().login = [] { return new HomeTest::FakeLogin(); };
+        program().screens().login = [] { return new HomeTest::FakeLogin(); };
         listener = std::make_unique<QObject>();
-        QObject::connect(&UserSession::shared(), &UserSession::aboutToSignOut, listener.get(),
+        QObject::connect(&program().userSession(), &UserSession::aboutToSignOut, listener.get(),
             [this] { events << "aboutToSignOut:" + tokenState(); });
-        WindowHost* subtitles = PXGlobalOptionManager::shared().translateWindow();
+        WindowHost* subtitles = program().options().translateWindow();
         subtitles->show();
         new CloseRecorder(subtitles, [this] { events << "closeSubtitles"; });
     }
@@ -102,17 +111,17 @@ protected:
     void TearDown() override
     {
         delete window.data();
-        HomeToolWindows::shared().reset();
-        ScreenTable::shared() = ScreenTable {};
+        program().toolWindows().reset();
+        program().screens() = ScreenTable {};
         listener.reset();
-        PXGlobalOptionManager::shared().reset();
-        ScreenTable::shared().login = {};
+        program().options().reset();
+        program().screens().login = {};
         QCoreApplication::setApplicationVersion(savedVersion);
         AccountServerFixture::TearDown();
         TestEnv::spin(300);
     }
 
-    QString tokenState() { return UserBaseModel::stored(Defaults::instance()) ? "user" : "nouser"; }
+    QString tokenState() { return UserBaseModel::stored(program().defaults()) ? "user" : "nouser"; }
 
     // Scripts the four start-up replies and the version reply with the
     // given bodies (success with empty results unless given).
@@ -131,7 +140,7 @@ protected:
     // requests to be answered.
     HomeVC* showHome()
     {
-        auto* home = new HomeVC(desktop);
+        auto* home = new HomeVC(desktop, services());
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));
@@ -139,6 +148,7 @@ protected:
         return home;
     }
 
+    ProgramHarness harness;
     QString savedVersion;
     QPointer<WindowHost> window;
     std::unique_ptr<QObject> listener;

@@ -63,7 +63,7 @@ TEST_F(HomeScreenshots, HomeWindowAndEachCard)
     save(window, "home-version-page.png");
 
     WindowHost sheetWindow;
-    auto* sheet = new TipVC();
+    auto* sheet = new TipVC(program().userSession(), program().endpoints());
     sheet->type = TipType(6);
     sheet->configureTip();
     sheetWindow.setContentController(sheet);

@@ -38,7 +38,7 @@ using HomeWindow = HomeFixture;
 
 TEST_F(HomeWindow, StartupSendsFourRequestsThenTheVersionCheckWithTheStoredToken)
 {
-    UserSession::shared().signIn("tok-7");
+    program().userSession().signIn("tok-7");
     scriptStartup();
     HomeVC* home = showHome();
 
@@ -63,7 +63,7 @@ TEST_F(HomeWindow, StartupSendsFourRequestsThenTheVersionCheckWithTheStoredToken
 
     // Each appearance checks the version again.
     window->setContentController(new FakeLogin());
-    window->setContentController(new HomeVC(desktop));
+    window->setContentController(new HomeVC(desktop, services()));
     ASSERT_TRUE(peer.waitForRequests(10));
     EXPECT_EQ(peer.count("/api/sysversion/getversion"), 2);
 }
@@ -292,12 +292,12 @@ TEST_F(HomeWindow, EachRailItemShowsItsPage)
 TEST_F(HomeWindow, SignOutStopsTheLiveSessionThenClearsOnlyTokenAndUser)
 {
     scriptStartup();
-    UserSession::shared().signIn("tok");
-    Defaults::instance().setString("login_user", "alice");
-    SecretStore::instance().write("login_pwd", "pw");
+    program().userSession().signIn("tok");
+    program().defaults().setString("login_user", "alice");
+    program().secretStore().write("login_pwd", "pw");
     HomeVC* home = showHome();
-    const QList<SecretListModel> nodesBefore = SecretNodeList::stored(Defaults::instance());
-    Defaults::instance().setString("translateSetting42", "kept");
+    const QList<SecretListModel> nodesBefore = SecretNodeList::stored(program().defaults());
+    program().defaults().setString("translateSetting42", "kept");
 
     click(home->leftView()->item(3));
     click(home->leftView()->item(7));
@@ -318,12 +318,12 @@ TEST_F(HomeWindow, SignOutStopsTheLiveSessionThenClearsOnlyTokenAndUser)
     QPointer<HomeVC> watched(home);
     click(card->sureBtn());
     EXPECT_EQ(events, QStringList({ "aboutToSignOut:user", "closeSubtitles" }));
-    EXPECT_FALSE(UserSession::shared().token().has_value());
-    EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()));
-    EXPECT_EQ(Defaults::instance().string("login_user"), "alice");
-    EXPECT_EQ(SecretStore::instance().cached("login_pwd"), "pw");
-    EXPECT_EQ(Defaults::instance().string("translateSetting42"), "kept");
-    EXPECT_EQ(SecretNodeList::stored(Defaults::instance()), nodesBefore);
+    EXPECT_FALSE(program().userSession().token().has_value());
+    EXPECT_FALSE(UserBaseModel::stored(program().defaults()));
+    EXPECT_EQ(program().defaults().string("login_user"), "alice");
+    EXPECT_EQ(program().secretStore().cached("login_pwd"), "pw");
+    EXPECT_EQ(program().defaults().string("translateSetting42"), "kept");
+    EXPECT_EQ(SecretNodeList::stored(program().defaults()), nodesBefore);
     ASSERT_TRUE(window->contentController());
     EXPECT_EQ(window->contentController()->objectName(), "login");
     EXPECT_EQ(window->backgroundColor(), QColor(Qt::white));
@@ -335,7 +335,7 @@ TEST_F(HomeWindow, SignOutStopsTheLiveSessionThenClearsOnlyTokenAndUser)
 TEST_F(HomeWindow, EnterConfirmsTheSignOutCardButNotTheDeletionCard)
 {
     scriptStartup();
-    UserSession::shared().signIn("tok");
+    program().userSession().signIn("tok");
     HomeVC* home = showHome();
 
     click(home->leftView()->item(8));
@@ -354,7 +354,7 @@ TEST_F(HomeWindow, EnterConfirmsTheSignOutCardButNotTheDeletionCard)
     EXPECT_TRUE(card->hasFocus() || card->isAncestorOf(window->focusWidget()));
     TestInput::pressKey(home, Qt::Key_Return);
     EXPECT_EQ(events.value(0), "aboutToSignOut:user");
-    EXPECT_FALSE(UserSession::shared().token().has_value());
+    EXPECT_FALSE(program().userSession().token().has_value());
     ASSERT_TRUE(window->contentController());
     EXPECT_EQ(window->contentController()->objectName(), "login");
 }
@@ -364,27 +364,27 @@ TEST_F(HomeWindow, EnterConfirmsTheSignOutCardButNotTheDeletionCard)
 TEST_F(HomeWindow, AccountDeletionForgetsTheRememberedSignInOfThatAccount)
 {
     scriptStartup();
-    UserSession::shared().signIn("tok");
+    program().userSession().signIn("tok");
     HomeVC* home = showHome();
-    ASSERT_TRUE(TestEnv::waitFor([] {
-        return UserBaseModel::stored(Defaults::instance())
-            && UserBaseModel::stored(Defaults::instance())->account == "fresh";
+    ASSERT_TRUE(TestEnv::waitFor([this] {
+        return UserBaseModel::stored(program().defaults())
+            && UserBaseModel::stored(program().defaults())->account == "fresh";
     }));
-    Defaults::instance().setString("login_user", "fresh");
-    SecretStore::instance().write("login_pwd", "pw");
+    program().defaults().setString("login_user", "fresh");
+    program().secretStore().write("login_pwd", "pw");
     peer.script("/api/member/offuser", ScriptedReply::json(envelope(true)));
     click(home->leftView()->item(8));
     click(home->tipView()->sureBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return window->contentController() != home; }));
-    EXPECT_FALSE(Defaults::instance().string("login_user").has_value());
-    EXPECT_FALSE(SecretStore::instance().cached("login_pwd").has_value());
+    EXPECT_FALSE(program().defaults().string("login_user").has_value());
+    EXPECT_FALSE(program().secretStore().cached("login_pwd").has_value());
 }
 
 TEST_F(HomeWindow, AccountDeletionSignsOutOnlyOnSuccess)
 {
     scriptStartup();
-    UserSession::shared().signIn("tok");
-    SecretStore::instance().write("login_pwd", "pw");
+    program().userSession().signIn("tok");
+    program().secretStore().write("login_pwd", "pw");
     HomeVC* home = showHome();
 
     click(home->leftView()->item(8));
@@ -401,15 +401,15 @@ TEST_F(HomeWindow, AccountDeletionSignsOutOnlyOnSuccess)
     TestEnv::spin(200);
     EXPECT_EQ(window->contentController(), home);
     EXPECT_TRUE(card->isVisible());
-    EXPECT_TRUE(UserSession::shared().token().has_value());
+    EXPECT_TRUE(program().userSession().token().has_value());
 
     click(card->sureBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return window->contentController() != home; }));
     EXPECT_EQ(peer.requestsTo("/api/member/offuser")[1].method, "GET");
     EXPECT_EQ(window->contentController()->objectName(), "login");
-    EXPECT_FALSE(UserSession::shared().token().has_value());
-    EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()));
-    EXPECT_EQ(SecretStore::instance().cached("login_pwd"), "pw");
+    EXPECT_FALSE(program().userSession().token().has_value());
+    EXPECT_FALSE(UserBaseModel::stored(program().defaults()));
+    EXPECT_EQ(program().secretStore().cached("login_pwd"), "pw");
     EXPECT_EQ(events.first(), "aboutToSignOut:user");
 }
 
@@ -555,7 +555,7 @@ TEST_F(HomeWindow, ToolWindowsAreBuiltOnceAndOutliveTheHomeScreen)
     TestEnv::waitFor([&] { return window->contentController()->objectName() == "login"; });
     TestEnv::spin(50);
     EXPECT_TRUE(phones->isVisible());
-    EXPECT_EQ(HomeToolWindows::shared().headphonesWindow(), phones);
+    EXPECT_EQ(program().toolWindows().headphonesWindow(), phones);
     // The screen-translation launcher serves a signed-in user only: it does
     // not stay behind the sign-in screen.
     EXPECT_FALSE(screen->isVisible());
@@ -564,7 +564,7 @@ TEST_F(HomeWindow, ToolWindowsAreBuiltOnceAndOutliveTheHomeScreen)
 TEST_F(HomeWindow, RegisteredToolScreensReplaceTheStandIns)
 {
     int made = 0;
-    ScreenTable::shared().mePage = [&made] {
+    program().screens().mePage = [&made] {
         ++made;
         auto* page = new ViewController();
         page->setObjectName("real me");
@@ -579,11 +579,49 @@ TEST_F(HomeWindow, RegisteredToolScreensReplaceTheStandIns)
     EXPECT_TRUE(home->meVC()->isVisible());
 }
 
+// The home screen reaches only the services it was handed: a screen table
+// and tool windows of the test's own, beside the program's.
+TEST_F(HomeWindow, PagesAndToolWindowsComeFromTheServicesItWasHanded)
+{
+    const auto page = [](const char* name) {
+        return [name] {
+            auto* made = new ViewController();
+            made->setObjectName(name);
+            return made;
+        };
+    };
+    ScreenTable screens;
+    screens.mePage = page("handed me");
+    screens.headphones = page("handed headphones");
+    program().screens().mePage = page("program's me");
+    program().screens().headphones = page("program's headphones");
+    HomeToolWindows tools(screens, program().userSession(), program().options());
+
+    scriptStartup();
+    QPointer<HomeVC> home
+        = new HomeVC(desktop, HomeServices { program().userSession(), screens, tools, program().options() });
+    window->setContentController(home);
+    window->show();
+    ASSERT_TRUE(peer.waitForRequests(5));
+    home->setSelectIndex(1);
+    EXPECT_EQ(home->meVC()->objectName(), "handed me");
+    home->openTool(4);
+    ASSERT_TRUE(tools.hasHeadphonesWindow());
+    EXPECT_EQ(home->headphonesWindow(), tools.headphonesWindow());
+    EXPECT_EQ(tools.headphonesWindow()->contentController()->objectName(), "handed headphones");
+    EXPECT_FALSE(program().toolWindows().hasHeadphonesWindow());
+
+    // The screen goes before what it was handed.
+    window->setContentController(new FakeLogin());
+    EXPECT_TRUE(TestEnv::waitFor([&] { return home.isNull(); }, 1000));
+    tools.reset();
+}
+
 // Counts the pages each factory of the screen table makes.
 struct PageCounts {
     int me = 0, setting = 0, invite = 0, active = 0;
 
-    void install()
+    void install(ScreenTable& screens)
     {
         const auto page = [](int* made, const char* name) {
             return [made, name] {
@@ -593,10 +631,10 @@ struct PageCounts {
                 return made_page;
             };
         };
-        ScreenTable::shared().mePage = page(&me, "me");
-        ScreenTable::shared().settingPage = page(&setting, "setting");
-        ScreenTable::shared().invitePage = page(&invite, "invite");
-        ScreenTable::shared().activePage = page(&active, "active");
+        screens.mePage = page(&me, "me");
+        screens.settingPage = page(&setting, "setting");
+        screens.invitePage = page(&invite, "invite");
+        screens.activePage = page(&active, "active");
     }
     int total() const { return me + setting + invite + active; }
 };
@@ -604,7 +642,7 @@ struct PageCounts {
 TEST_F(HomeWindow, EachRailPageIsBuiltWhenFirstShownAndOnlyThen)
 {
     PageCounts counts;
-    counts.install();
+    counts.install(program().screens());
     scriptStartup();
     HomeVC* home = showHome();
     EXPECT_EQ(counts.total(), 0);
@@ -635,15 +673,15 @@ TEST_F(HomeWindow, EachRailPageIsBuiltWhenFirstShownAndOnlyThen)
 TEST_F(HomeWindow, APageFirstShownAfterSigningOutAndInAgainShowsInTheNewHome)
 {
     PageCounts counts;
-    counts.install();
+    counts.install(program().screens());
     scriptStartup();
     HomeVC* first = showHome();
     click(first->leftView()->item(3));
     ASSERT_TRUE(first->settingVC()->isVisible());
 
-    UserSession::shared().signOut(SignOutReason::userChoice);
+    program().userSession().signOut(SignOutReason::userChoice);
     ASSERT_TRUE(TestEnv::waitFor([&] { return window->contentController()->objectName() == "login"; }));
-    UserSession::shared().setUser(HomeTest::user("42"));
+    program().userSession().setUser(HomeTest::user("42"));
     HomeVC* home = showHome();
     ASSERT_NE(home, first);
     // The new home shows its tools page; its own settings page is made at
@@ -666,8 +704,8 @@ TEST_F(HomeWindow, APageFirstShownAfterSigningOutAndInAgainShowsInTheNewHome)
 TEST_F(HomeWindow, PlainPanelsStayPinnedToTheirHostWhenItResizes)
 {
     // Panels registered by the tool libraries need not be cards of the kit.
-    ScreenTable::shared().documentPanel = [](ViewController*) { return new QWidget(); };
-    ScreenTable::shared().contactCard = [](ViewController*) { return new QWidget(); };
+    program().screens().documentPanel = [](ViewController*) { return new QWidget(); };
+    program().screens().contactCard = [](ViewController*) { return new QWidget(); };
     scriptStartup();
     HomeVC* home = showHome();
     home->openTool(2);
@@ -696,15 +734,15 @@ TEST_F(HomeWindow, WithNoServerReachableTheHomeShowsItsDefaultsAndSaysSo)
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
     const QString dead = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
     probe.close();
-    Endpoints::instance().baseURL = dead;
-    UserSession::shared().signIn("tok");
-    UserSession::shared().setUser(HomeTest::user("42", dead + "/static/avatar.png"));
+    program().endpoints().baseURL = dead;
+    program().userSession().signIn("tok");
+    program().userSession().setUser(HomeTest::user("42", dead + "/static/avatar.png"));
     QStringList notices;
     QObject listener;
-    QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, &listener,
-        [&notices](const QString& text) { notices << text; });
+    QObject::connect(
+        &program().network(), &FNetworkTool::notice, &listener, [&notices](const QString& text) { notices << text; });
 
-    auto* home = new HomeVC(desktop);
+    auto* home = new HomeVC(desktop, services());
     window->setContentController(home);
     window->show();
     HomeBannerCarousel* strip = home->mainView()->collectionView();
@@ -733,5 +771,5 @@ TEST_F(HomeWindow, WithNoServerReachableTheHomeShowsItsDefaultsAndSaysSo)
     EXPECT_EQ(strip->placeholderText(), "活动加载失败，请检查网络");
     EXPECT_TRUE(showsTheEmptyCell());
     EXPECT_EQ(avatar->imageName(), "userDufel") << "the avatar is blank";
-    EXPECT_TRUE(UserSession::shared().isSignedIn()) << "an unreachable server signs nobody out";
+    EXPECT_TRUE(program().userSession().isSignedIn()) << "an unreachable server signs nobody out";
 }

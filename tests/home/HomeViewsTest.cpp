@@ -23,6 +23,7 @@
 #include "kit/Palette.h"
 #include "kit/TipAlertView.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/SecretStore.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -115,6 +116,10 @@ protected:
         top.show();
     }
     QWidget top;
+    // What the tip sheet is handed: a session over the test's settings file
+    // and the build's addresses.
+    UserSession users { Defaults::instance(), SecretStore::instance() };
+    const Endpoints endpoints = Endpoints::fromBuild();
 };
 
 TEST_F(HomeViews, RailReportsFixedIndexesAndRepaintsOnlyWhenTold)
@@ -409,7 +414,7 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        TipVC sheet;
+        TipVC sheet(users, endpoints);
         sheet.type = TipType(c.type);
         sheet.configureTip();
         EXPECT_EQ(sheet.sureBtn()->isHidden(), !c.button);
@@ -424,15 +429,15 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
     // Type 6 copies the share link of the stored user, then closes its window.
     UserBaseModel::store(Defaults::instance(), user("42"));
     WindowHost holder;
-    auto* sheet = new TipVC();
+    auto* sheet = new TipVC(users, endpoints);
     sheet->type = TipType(6);
     sheet->configureTip();
     holder.setContentController(sheet);
     holder.show();
     click(sheet->sureBtn());
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), HomeLinks::sharePageURL() + "?id=42");
-    EXPECT_TRUE(HomeLinks::sharePageURL().startsWith("http://"));
-    EXPECT_TRUE(HomeLinks::sharePageURL().endsWith("/index"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), HomeLinks::sharePageURL(endpoints) + "?id=42");
+    EXPECT_TRUE(HomeLinks::sharePageURL(endpoints).startsWith("http://"));
+    EXPECT_TRUE(HomeLinks::sharePageURL(endpoints).endsWith("/index"));
     EXPECT_FALSE(holder.isVisible());
     TipAlertView::of(holder).sureTip();
 

@@ -51,11 +51,11 @@ TEST_F(InviteCards, BackdropAndCloseControlsCloseBodyClicksGoNowhere)
     };
     auto* input = new InviteCodeInputView();
     auto* bring = new InviteBringView();
-    auto* xbk = new ActiveXbkView();
+    auto* xbk = new ActiveXbkView(endpoints);
     auto* video = new ActiveShareView();
     auto* app = new ShareAppAlertView();
     auto* rule = new InviteCodeRuleView();
-    auto* share = new InviteShareView();
+    auto* share = new InviteShareView(endpoints);
     const Case cases[] = {
         { input, input->cancelBtn(), input->bgImg() },
         { bring, bring->closeImg(), bring->bg1View() },
@@ -211,7 +211,7 @@ TEST_F(InviteCards, InviteeTableHasACaptionRowAndTheOwnersRowsInOrder)
 TEST_F(InviteCards, CopiesPutExactlyTheirTextOnTheClipboard)
 {
     host->show();
-    ActiveXbkView xbk;
+    ActiveXbkView xbk(endpoints);
     xbk.attachTo(host);
     xbk.cardLab()->setText(" XB 7 ");
     click(xbk.copyImg());
@@ -236,7 +236,7 @@ TEST_F(InviteCards, CopiesPutExactlyTheirTextOnTheClipboard)
     alerts().sureTip();
     app.removeFromSuperview();
 
-    InviteShareView share;
+    InviteShareView share(endpoints);
     share.attachTo(host);
     click(share.sureBtn());
     EXPECT_EQ(clipboardText(), "http://share.example.test/#/?studentCode=");
@@ -253,7 +253,7 @@ TEST_F(InviteCards, CopiesPutExactlyTheirTextOnTheClipboard)
 
 TEST_F(InviteCards, ShareCardShowsTheCodeUnscaledAndCentred)
 {
-    ActiveXbkView xbk;
+    ActiveXbkView xbk(endpoints);
     xbk.resize(980, 600);
     xbk.showQRCode("http://share.example.test/#/?studentCode=XB1");
     EXPECT_EQ(xbk.codeImg()->image().size(), QSize(120, 120));

@@ -60,8 +60,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
-        Endpoints::instance().h5ShareHost = "share.example.test";
-        Endpoints::instance().productSiteURL = "https://site.example.test/";
+        endpoints.baseURL = peer.origin();
+        endpoints.h5ShareHost = "share.example.test";
+        endpoints.productSiteURL = "https://site.example.test/";
         host = new QWidget();
         host->resize(980, 600);
         host->setAutoFillBackground(true);
@@ -98,6 +99,8 @@ protected:
     }
 
     QPointer<QWidget> host;
+    // The addresses the pages are handed.
+    Endpoints endpoints = Endpoints::fromBuild();
     // The browser the pages open addresses in.
     FakeDesktop desktop;
 };

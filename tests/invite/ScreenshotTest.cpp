@@ -20,6 +20,7 @@
 #include "platform/core/Defaults.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QLineEdit>
 
@@ -52,15 +53,18 @@ protected:
         peer.script("/api/Member/GetStudentCodeUserList",
             ScriptedReply::json(
                 envelope(true, QJsonObject { { "items", items }, { "totalCoues", 12 }, { "totalPages", 1 } })));
-        ScreenTable::shared().invitePage = [this] { return new NewInviteVC(desktop); };
-        ScreenTable::shared().activePage = [] { return new ActiveVC(); };
-        ScreenTable::shared().studyCard = [](ViewController*) {
+        ScreenTable& screens = harness.program().screens();
+        screens.invitePage = [this] { return new NewInviteVC(desktop, endpoints); };
+        screens.activePage = [this] { return new ActiveVC(endpoints); };
+        screens.studyCard = [](ViewController*) {
             auto* card = new InviteCodeInputView();
             return ScreenTable::StudyCard { card, card->sureBtn(), [card] { return card->text(); } };
         };
         window = new WindowHost();
         window->markAsMainWindow();
-        home = new HomeVC(desktop);
+        Program& program = harness.program();
+        home = new HomeVC(
+            desktop, HomeServices { program.userSession(), screens, program.toolWindows(), program.options() });
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));
@@ -70,10 +74,12 @@ protected:
     void TearDown() override
     {
         delete window.data();
-        ScreenTable::shared() = ScreenTable {};
+        harness.program().screens() = ScreenTable {};
         InviteFixture::TearDown();
     }
 
+    // The home window's services: a fresh program's.
+    ProgramHarness harness;
     QPointer<WindowHost> window;
     HomeVC* home = nullptr;
 };
@@ -131,7 +137,7 @@ TEST_F(InviteScreenshots, CardsAndPagesNothingOpens)
     save(window, "invite-card-share-app.png");
     app.removeFromSuperview();
 
-    auto* page = new InviteVC();
+    auto* page = new InviteVC(endpoints);
     page->setParent(home);
     page->setGeometry(180, 50, 800, 550);
     page->beginAppearance();

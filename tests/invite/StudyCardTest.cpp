@@ -74,12 +74,11 @@ TEST(StudyCardRecords, InviteeListKeepsServerOrderAndReadsTheServersTotalKey)
 
 TEST(StudyCardRecords, ShareLinkJoinsTheNumberAsItIs)
 {
-    const QString saved = Endpoints::instance().h5ShareHost;
-    Endpoints::instance().h5ShareHost = "h5.example.test";
-    EXPECT_EQ(StudyCard::studyCardShareLink("123"), "http://h5.example.test/#/?studentCode=123");
-    EXPECT_EQ(StudyCard::studyCardShareLink(""), "http://h5.example.test/#/?studentCode=");
-    EXPECT_EQ(StudyCard::studyCardShareLink(" a&b "), "http://h5.example.test/#/?studentCode= a&b ");
-    Endpoints::instance().h5ShareHost = saved;
+    Endpoints endpoints;
+    endpoints.h5ShareHost = "h5.example.test";
+    EXPECT_EQ(StudyCard::studyCardShareLink(endpoints, "123"), "http://h5.example.test/#/?studentCode=123");
+    EXPECT_EQ(StudyCard::studyCardShareLink(endpoints, ""), "http://h5.example.test/#/?studentCode=");
+    EXPECT_EQ(StudyCard::studyCardShareLink(endpoints, " a&b "), "http://h5.example.test/#/?studentCode= a&b ");
 }
 
 TEST(StudyCardRecords, WebsiteIsTheFirstEntrysValue)

@@ -120,8 +120,8 @@ TEST_F(ServiceCard, LoadsTheCodePictureOnceFromItsAddressAndCloses)
     RemoteImageLoader::instance().clearMemoryCache();
     RemoteImageLoader::instance().clearDiskCache();
 
-    auto* card = new ContactCustomerAlertView();
-    EXPECT_EQ(ContactCustomerAlertView::qrCodeAddress(), peer.origin() + "/win_qrcode.jpg");
+    auto* card = new ContactCustomerAlertView(endpoints);
+    EXPECT_EQ(ContactCustomerAlertView::qrCodeAddress(endpoints), peer.origin() + "/win_qrcode.jpg");
     card->attachTo(host);
     ASSERT_TRUE(TestEnv::waitFor([&] { return !card->iconImg()->image().isNull(); }));
     EXPECT_EQ(card->tip1Lab()->text(), "联系客服");
@@ -144,7 +144,7 @@ TEST_F(ServiceCard, OpensWithAnEmptySquareWhenThePictureCannotBeLoaded)
     peer.script("/win_qrcode.jpg", ScriptedReply::dropped());
     RemoteImageLoader::instance().clearMemoryCache();
     RemoteImageLoader::instance().clearDiskCache();
-    auto* card = new ContactCustomerAlertView();
+    auto* card = new ContactCustomerAlertView(endpoints);
     card->attachTo(host);
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/win_qrcode.jpg") >= 1; }));
     TestEnv::spin(150);

@@ -48,6 +48,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
+        endpoints.baseURL = peer.origin();
         window = new WindowHost();
         window->markAsMainWindow();
         host = new ViewController();
@@ -77,6 +78,9 @@ protected:
 
     QPointer<WindowHost> window;
     QPointer<ViewController> host;
+    // The addresses the page and its cards are handed: the account server
+    // is the peer.
+    Endpoints endpoints = Endpoints::fromBuild();
     // The file panels and browser of the pages.
     FakeDesktop desktop;
 };

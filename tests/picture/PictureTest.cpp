@@ -1,5 +1,8 @@
 #include "PictureFixture.h"
+#include "app/PXGlobalOptionManager.h"
+#include "app/ScreenTable.h"
 #include "document/DocTranslateTopView.h"
+#include "home/HomeToolWindows.h"
 #include "home/HomeVC.h"
 #include "kit/CustomButton.h"
 #include "kit/CustomSuccessTipView.h"
@@ -28,6 +31,7 @@
 #include "records/PictureHistoryStore.h"
 #include "records/PictureImageCodec.h"
 #include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -238,7 +242,9 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
             ScriptedReply::json(QJsonObject { { "isSucceed", "true" },
                 { "result", QJsonObject { { "error_code", 52001 }, { "error_msg", "请求超时" } } } }),
             ScriptedReply::text("down", 500) });
-    HomeVC home(desktop);
+    HomeVC home(desktop,
+        HomeServices {
+            UserSession::shared(), ScreenTable::shared(), HomeToolWindows::shared(), PXGlobalOptionManager::shared() });
     home.resize(980, 600);
     home.show();
     auto* panel = new PictureTranslateView();
@@ -371,7 +377,9 @@ QImage noise(int width, int height)
 TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreMadeToFitAndSent)
 {
     peer.script("/api/Translation/BaiduTanslation", ScriptedReply::json(goodReply(picture(20, 20, Qt::yellow))));
-    HomeVC home(desktop);
+    HomeVC home(desktop,
+        HomeServices {
+            UserSession::shared(), ScreenTable::shared(), HomeToolWindows::shared(), PXGlobalOptionManager::shared() });
     home.resize(980, 600);
     home.show();
     auto* panel = new PictureTranslateView();

@@ -89,13 +89,13 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
     TestInput::click(tip->sureBtn());
 
     EXPECT_FALSE(sheetWindow->isVisible());
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), HomeLinks::sharePageURL() + "?id=42");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), HomeLinks::sharePageURL(harness.program().endpoints()) + "?id=42");
     EXPECT_TRUE(ShownHud::showing());
     EXPECT_EQ(ShownHud::text(), "复制成功");
     EXPECT_EQ(ShownHud::find()->window(), &interpreting);
     EXPECT_TRUE(ShownHud::find()->isVisible());
     ShownHud::hideAll();
-    UserBaseModel::store(Defaults::instance(), std::nullopt);
+    UserBaseModel::store(harness.program().defaults(), std::nullopt);
     interpreting.setContentController(nullptr);
 }
 

@@ -114,7 +114,7 @@ public:
         user.userId = "42";
         user.account = "alice";
         UserSession::shared().setUser(user);
-        auto* home = new HomeVC(harness->program().desktop());
+        auto* home = qobject_cast<HomeVC*>(harness->program().screens().makeHome());
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));

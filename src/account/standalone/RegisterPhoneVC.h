@@ -11,8 +11,8 @@ class RegisterPhoneMainView;
 class RegisterPhoneVC : public AccountFormVC {
     Q_OBJECT
 public:
-    explicit RegisterPhoneVC(Desktop& desktop)
-        : AccountFormVC(desktop)
+    RegisterPhoneVC(Desktop& desktop, AccountServices services)
+        : AccountFormVC(desktop, services)
     {
     }
 

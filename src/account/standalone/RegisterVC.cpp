@@ -50,7 +50,7 @@ void RegisterVC::selectItem(FormTag tag)
 {
     if (tag == FormTag::phoneRegistration)
         LoginFlow::switchContent(LoginFlow::kTitledOnly, LoginFlow::kOpenDelayMs,
-            [&desktop = desktop()] { return new RegisterPhoneVC(desktop); });
+            [&desktop = desktop(), next = services()] { return new RegisterPhoneVC(desktop, next); });
     else
         AccountFormVC::selectItem(tag);
 }
@@ -113,13 +113,15 @@ void RegisterVC::registerAccount()
                 self->m_isStartRigster = false;
                 return;
             }
-            UserSession::shared().signIn(reply["result"]["token"].string());
-            UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), self, [self, hud](bool) {
-                if (self)
-                    self->m_hud = nullptr;
-                if (hud)
-                    hud->hide(true);
-                LoginFlow::showHome(Qt::black);
-            });
+            self->services().users.signIn(reply["result"]["token"].string());
+            ScreenTable* screens = &self->services().screens;
+            UserRecordRefresh::refresh(
+                FNetworkTool::shared(), self->services().users, self, [self, hud, screens](bool) {
+                    if (self)
+                        self->m_hud = nullptr;
+                    if (hud)
+                        hud->hide(true);
+                    LoginFlow::showHome(*screens, Qt::black);
+                });
         });
 }

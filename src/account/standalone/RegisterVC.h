@@ -14,8 +14,8 @@ class RegisterMainView;
 class RegisterVC : public AccountFormVC {
     Q_OBJECT
 public:
-    explicit RegisterVC(Desktop& desktop)
-        : AccountFormVC(desktop)
+    RegisterVC(Desktop& desktop, AccountServices services)
+        : AccountFormVC(desktop, services)
     {
     }
     ~RegisterVC() override;

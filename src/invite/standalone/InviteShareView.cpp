@@ -17,8 +17,9 @@ namespace {
 const QColor kGreen(121, 213, 140);
 }
 
-InviteShareView::InviteShareView(QWidget* parent)
+InviteShareView::InviteShareView(const Endpoints& endpoints, QWidget* parent)
     : InviteCardView(parent)
+    , m_endpoints(endpoints)
     , m_bgImg(new ImageView(QStringLiteral("share_bg"), this))
     , m_closeImg(new ImageView(QStringLiteral("share_colse"), m_bgImg))
     , m_titleLab(label(QStringLiteral("邀请新用户加入珂沃"), systemFont(20), kGreen, m_bgImg))
@@ -63,7 +64,7 @@ InviteShareView::InviteShareView(QWidget* parent)
 
 void InviteShareView::shareTap()
 {
-    copyToPasteboard(StudyCard::studyCardShareLink(studentCode));
+    copyToPasteboard(StudyCard::studyCardShareLink(m_endpoints, studentCode));
 }
 
 void InviteShareView::copyToPasteboard(const QString& text)

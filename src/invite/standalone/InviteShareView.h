@@ -7,6 +7,7 @@ class CustomButton;
 class HomeCustomView;
 class ImageView;
 class QLabel;
+struct Endpoints;
 
 // The invitation share card of the stand-alone invitation page: "邀请新用户
 // 加入珂沃", the user's avatar and card number with a "复制" chip (its action
@@ -16,7 +17,7 @@ class QLabel;
 class InviteShareView : public InviteCardView {
     Q_OBJECT
 public:
-    explicit InviteShareView(QWidget* parent = nullptr);
+    explicit InviteShareView(const Endpoints& endpoints, QWidget* parent = nullptr);
 
     static constexpr int kQrSide = 120;
 
@@ -40,6 +41,7 @@ public:
     void copyToPasteboard(const QString& text);
 
 private:
+    const Endpoints& m_endpoints;
     ImageView* m_bgImg;
     ImageView* m_closeImg;
     QLabel* m_titleLab;

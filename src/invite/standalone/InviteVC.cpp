@@ -38,8 +38,9 @@ HomeCustomView* pill(const QString& title, const QFont& font, QWidget* parent)
 }
 }
 
-InviteVC::InviteVC(QWidget* parent)
+InviteVC::InviteVC(const Endpoints& endpoints, QWidget* parent)
     : BaseViewController(parent)
+    , m_endpoints(endpoints)
     , m_tip(new BindSuccessTip(this))
     , m_bgLeftImg(new ImageView(QStringLiteral("invite_bg_l"), this))
     , m_bgRightImg(new ImageView(QStringLiteral("invite_bg_r"), this))
@@ -90,7 +91,7 @@ InviteCodeRuleView* InviteVC::ruleView()
 InviteShareView* InviteVC::shareView()
 {
     if (!m_shareView) {
-        m_shareView = new InviteShareView();
+        m_shareView = new InviteShareView(m_endpoints);
         // The chip copies the bare number; the card's own button the link.
         ClickRecognizer::attach(m_shareView->copyLab(), [this](ClickRecognizer&) { copyTip(); });
     }
@@ -204,6 +205,6 @@ void InviteVC::didTap4()
     if (user && RemoteImageLoader::isLoadable(QUrl(user->avatarAddress)))
         setRemoteImage(card->headerImg(), user->avatarAddress);
     card->numberLab()->setText(model->studentCode);
-    StudyCard::showQRCode(card->codeImg(), StudyCard::studyCardShareLink(model->studentCode), kQrSide);
+    StudyCard::showQRCode(card->codeImg(), StudyCard::studyCardShareLink(m_endpoints, model->studentCode), kQrSide);
     card->studentCode = model->studentCode;
 }

@@ -17,6 +17,7 @@ class InviteCodeRuleView;
 class InviteShareView;
 class Json;
 class QLabel;
+struct Endpoints;
 
 // The stand-alone invitation page: the user's card number (click to copy)
 // and invitee count on the right card, binding another user's number from
@@ -25,7 +26,7 @@ class QLabel;
 class InviteVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit InviteVC(QWidget* parent = nullptr);
+    explicit InviteVC(const Endpoints& endpoints, QWidget* parent = nullptr);
     ~InviteVC() override;
 
     static constexpr int kQrSide = 120;
@@ -62,6 +63,7 @@ protected:
 private:
     QWidget* host() const { return parentWidget(); }
 
+    const Endpoints& m_endpoints;
     BindSuccessTip* m_tip;
     ImageView* m_bgLeftImg;
     ImageView* m_bgRightImg;

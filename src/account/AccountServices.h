@@ -1,0 +1,12 @@
+#pragma once
+
+class ScreenTable;
+class UserSession;
+
+// What the sign-in, reset and registration screens use of the program: the
+// signed-in state, and the screen table the home screen and the update
+// alert come from. Each screen hands it on to the next one it opens.
+struct AccountServices {
+    UserSession& users;
+    ScreenTable& screens;
+};
