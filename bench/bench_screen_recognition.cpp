@@ -4,6 +4,8 @@
 // and the overlay picture rendered after the last reply. One iteration is
 // one whole run, from the picture to the delivered overlay.
 #include "BenchMain.h"
+#include "network/FNetworkTool.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/TesseractRecognizer.h"
 #include "screen/ScreenTool.h"
@@ -37,7 +39,7 @@ void BM_RecognizeAndOverlay(benchmark::State& state)
         QStringLiteral("/translation_zh_en"), ScriptedReply::json(QJsonObject { { "translated_text", "translated" } }));
     auto recognizer = std::make_shared<TesseractRecognizer>();
     recognizer->warmUp(TesseractRecognizer::languageSet(QStringLiteral("zh-Hans"), true));
-    ScreenTool& tool = ScreenTool::shared();
+    ScreenTool tool(FNetworkTool::shared(), Endpoints::instance(), Defaults::instance());
     tool.setRecognizer(recognizer);
     LanguageListModel source;
     source.originalKey = QStringLiteral("zh-Hans");

@@ -12,10 +12,10 @@
 // 1920 x 1080 screen:
 //   Xvfb :199 -screen 0 1920x1080x24 & DISPLAY=:199 build/bench/bench_snip_core_window
 #include "BenchMain.h"
+#include "BenchSnip.h"
 #include "kit/ImageView.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
-#include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/TesseractRecognizer.h"
 #include "records/UserBaseModel.h"
 #include "screen/ScreenTool.h"
@@ -81,9 +81,9 @@ bool panelShown(SnipManager& snip)
     return panel && panel->windowHandle() && panel->windowHandle()->isExposed();
 }
 
-void endCapture()
+void endCapture(SnipManager& snip)
 {
-    SnipManager::shared().endCapture();
+    snip.endCapture();
     spinUntil([] { return false; }, 150);
 }
 
@@ -120,10 +120,10 @@ void BM_HotKeyToFrozenPanel(benchmark::State& state)
         return;
     }
     Scene scene;
-    auto key = HotKeyRegistrar::instance().add(
-        QStringLiteral("J"), HotKeyRegistrar::Command, [] { SnipManager::shared().startCapture(); });
+    BenchSnip parts;
+    SnipManager& snip = parts.snip;
+    auto key = parts.hotKeys.add(QStringLiteral("J"), HotKeyRegistrar::Command, [&snip] { snip.startCapture(); });
     XTestFakeMotionEvent(scene.dpy, -1, kArea.center().x(), kArea.center().y(), 0);
-    SnipManager& snip = SnipManager::shared();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -138,7 +138,7 @@ void BM_HotKeyToFrozenPanel(benchmark::State& state)
         if (!picture.isNull() && qAlpha(picture.pixel(kArea.topLeft() + QPoint(3, 3))) != 255)
             state.SkipWithError("the picture of the window is not opaque");
         state.PauseTiming();
-        endCapture();
+        endCapture(snip);
         state.ResumeTiming();
     }
     const QSize size = QGuiApplication::primaryScreen()->size();
@@ -162,10 +162,11 @@ void BM_RegionChosenToOverlay(benchmark::State& state)
         ScriptedReply::json(QJsonObject { { "translated_text", QStringLiteral("屏幕翻译") } }));
     auto recognizer = std::make_shared<TesseractRecognizer>();
     recognizer->warmUp(TesseractRecognizer::languageSet(QStringLiteral("en-US"), true));
-    ScreenTool::shared().setRecognizer(recognizer);
-    ScreenTool::shared().setLeftModel(ScreenTool::defaultLeftModel());
-    ScreenTool::shared().setRightModel(ScreenTool::defaultRightModel());
-    SnipManager& snip = SnipManager::shared();
+    BenchSnip parts;
+    parts.screenTool.setRecognizer(recognizer);
+    parts.screenTool.setLeftModel(ScreenTool::defaultLeftModel());
+    parts.screenTool.setRightModel(ScreenTool::defaultRightModel());
+    SnipManager& snip = parts.snip;
     int requests = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -216,11 +217,11 @@ void BM_RegionChosenToOverlay(benchmark::State& state)
         requests = peer.count(QStringLiteral("/translation_en_zh")) - before;
 
         state.PauseTiming();
-        endCapture();
+        endCapture(snip);
         state.ResumeTiming();
     }
     state.counters["lines"] = requests;
-    ScreenTool::shared().setRecognizer(nullptr);
+    parts.screenTool.setRecognizer(nullptr);
     Endpoints::instance() = saved;
 }
 BENCHMARK(BM_RegionChosenToOverlay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

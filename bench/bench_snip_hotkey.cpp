@@ -5,10 +5,9 @@
 // 1920 x 1080 screen:
 //   Xvfb :199 -screen 0 1920x1080x24 & DISPLAY=:199 build/bench/bench_snip_hotkey
 #include "BenchMain.h"
+#include "BenchSnip.h"
 #include "platform/core/Defaults.h"
-#include "platform/core/HotKeyRegistrar.h"
 #include "records/UserBaseModel.h"
-#include "screen/SnipManager.h"
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 
@@ -53,10 +52,10 @@ void BM_HotKeyToFrozenPanel(benchmark::State& state)
     user.userId = QStringLiteral("1");
     user.account = QStringLiteral("bench");
     UserBaseModel::store(Defaults::instance(), user);
-    auto key = HotKeyRegistrar::instance().add(
-        QStringLiteral("J"), HotKeyRegistrar::Command, [] { SnipManager::shared().startCapture(); });
+    BenchSnip parts;
+    SnipManager& snip = parts.snip;
+    auto key = parts.hotKeys.add(QStringLiteral("J"), HotKeyRegistrar::Command, [&snip] { snip.startCapture(); });
     Display* dpy = XOpenDisplay(nullptr);
-    SnipManager& snip = SnipManager::shared();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();

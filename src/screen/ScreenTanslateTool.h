@@ -10,7 +10,6 @@ class ScreenTanslateTool : public SnipSession {
     Q_OBJECT
 public:
     explicit ScreenTanslateTool(const SnipServices& services);
-    static ScreenTanslateTool& shared();
     // Opens the panels, or closes them when they are open. Does nothing
     // unless a user is signed in.
     void start();

@@ -6,13 +6,11 @@
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
-#include "platform/core/ServiceSlot.h"
 #include "platform/core/TesseractRecognizer.h"
 #include "platform/core/TextRecognizer.h"
 #include "platform/core/ThreadPriority.h"
 #include "records/SecretNodeList.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -51,16 +49,6 @@ struct ScreenTool::Run {
     bool isEnded() const { return stage.load() == ended; }
 };
 
-namespace {
-// The warm-up started last, by any tool: the end of the application waits
-// for it.
-QPointer<QThread>& lastWarmUp()
-{
-    static QPointer<QThread> thread;
-    return thread;
-}
-}
-
 ScreenTool::ScreenTool(FNetworkTool& network, const Endpoints& endpoints, Defaults& defaults)
     : m_network(network)
     , m_endpoints(endpoints)
@@ -72,10 +60,14 @@ ScreenTool::ScreenTool(FNetworkTool& network, const Endpoints& endpoints, Defaul
     m_recognition.setExpiryTimeout(-1);
 }
 
-ScreenTool& ScreenTool::shared()
+ScreenTool::~ScreenTool()
 {
-    return ServiceSlot<ScreenTool>::get(
-        [] { return new ScreenTool(FNetworkTool::shared(), Endpoints::instance(), Defaults::instance()); });
+    // The process never ends under a load still running: the tool's own
+    // warm-up is waited for before the tool goes.
+    if (QThread* running = m_warmUp.data()) {
+        running->wait();
+        delete running;
+    }
 }
 
 LanguageListModel ScreenTool::defaultLeftModel()
@@ -297,18 +289,7 @@ void ScreenTool::warmUpInBackground()
     });
     thread->setObjectName(QStringLiteral("recogniser warm-up"));
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    // The end of the application waits for a load still running, so that
-    // the process never ends under it.
-    static bool waitsAtExit = false;
-    if (!waitsAtExit && QCoreApplication::instance()) {
-        waitsAtExit = true;
-        qAddPostRoutine([] {
-            if (QThread* running = lastWarmUp())
-                running->wait();
-        });
-    }
     m_warmUp = thread;
-    lastWarmUp() = thread;
     thread->start(QThread::IdlePriority);
 }
 

@@ -51,10 +51,10 @@ public:
     // `endpoints` with the node secrets stored in `defaults`, all read at
     // each request.
     ScreenTool(FNetworkTool& network, const Endpoints& endpoints, Defaults& defaults);
+    // Waits for a warm-up of this tool that is still loading.
+    ~ScreenTool() override;
     using ImageBlock = std::function<void(const QImage&)>;
     using MessageBlock = std::function<void(const QString&)>;
-
-    static ScreenTool& shared();
 
     // The language pair (source: recognition and URL source code; target:
     // URL target code). Read at the start of each run.
@@ -89,8 +89,8 @@ public:
     // the engine's costlier first page; the caller goes on at once. Does
     // nothing while one is loading; a background run started meanwhile
     // raises the loading thread to normal priority, so that a snip never
-    // waits behind a thread the busy machine does not run. The end of the
-    // application waits for a load that is still running.
+    // waits behind a thread the busy machine does not run. The tool's
+    // destruction waits for its load that is still running.
     void warmUpInBackground();
     // Whether a warm-up is loading now.
     bool isWarmingUp() const;

@@ -1,7 +1,6 @@
 #include "screen/SnipManager.h"
 
 #include "platform/core/Defaults.h"
-#include "platform/core/ServiceSlot.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserSession.h"
@@ -9,11 +8,6 @@
 SnipManager::SnipManager(const SnipServices& services)
     : SnipSession(Mode::snip, services)
 {
-}
-
-SnipManager& SnipManager::shared()
-{
-    return ServiceSlot<SnipManager>::get([] { return new SnipManager(SnipServices::programWide()); });
 }
 
 void SnipManager::startCapture()

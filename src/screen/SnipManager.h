@@ -10,7 +10,6 @@ class SnipManager : public SnipSession {
     Q_OBJECT
 public:
     explicit SnipManager(const SnipServices& services);
-    static SnipManager& shared();
     // Does nothing while a capture runs. Signed out, no capture starts: the
     // main window (the sign-in screen) comes to the front and a notice says
     // that sign-in is needed.

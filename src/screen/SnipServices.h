@@ -15,8 +15,4 @@ struct SnipServices {
     HotKeyRegistrar& hotKeys;
     UserSession& users;
     ScreenTool& screenTool;
-
-    // The program's own, for the accessors that still hand out a session
-    // made on first use where no program owns one.
-    static SnipServices programWide();
 };

@@ -77,8 +77,8 @@ protected:
         noticeListener = std::make_unique<QObject>();
         auto record = [this](const QString& text) { notices.append(text); };
         QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(), record);
-        QObject::connect(&SnipManager::shared(), &SnipSession::notice, noticeListener.get(), record);
-        QObject::connect(&ScreenTanslateTool::shared(), &SnipSession::notice, noticeListener.get(), record);
+        QObject::connect(&harness->program().snips(), &SnipSession::notice, noticeListener.get(), record);
+        QObject::connect(&harness->program().screenTranslation(), &SnipSession::notice, noticeListener.get(), record);
         signIn();
     }
 

@@ -79,12 +79,12 @@ protected:
         LiveE2e::aimAtServer(server);
         QString why;
         ASSERT_TRUE(LiveE2e::signIn(QStringLiteral("2468"), &why)) << why.toStdString();
-        ScreenTool::shared().setLeftModel(ScreenTool::defaultLeftModel());
-        ScreenTool::shared().setRightModel(ScreenTool::defaultRightModel());
+        program().screenTool().setLeftModel(ScreenTool::defaultLeftModel());
+        program().screenTool().setRightModel(ScreenTool::defaultRightModel());
         noticeListener = std::make_unique<QObject>();
         auto record = [this](const QString& text) { notices.append(text); };
-        QObject::connect(&SnipManager::shared(), &SnipSession::notice, noticeListener.get(), record);
-        QObject::connect(&ScreenTanslateTool::shared(), &SnipSession::notice, noticeListener.get(), record);
+        QObject::connect(&program().snips(), &SnipSession::notice, noticeListener.get(), record);
+        QObject::connect(&program().screenTranslation(), &SnipSession::notice, noticeListener.get(), record);
         Log::setCapture([this](const QString& line) { logged.append(line); });
         ASSERT_TRUE(window.waitUntilShown(&why)) << why.toStdString();
     }
@@ -92,8 +92,8 @@ protected:
     void TearDown() override
     {
         Log::setCapture(nullptr);
-        SnipManager::shared().endCapture();
-        ScreenTanslateTool::shared().end();
+        program().snips().endCapture();
+        program().screenTranslation().end();
         QFile log(QDir(TestEnv::outputDir()).filePath("wayland-devserver.log"));
         if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
             log.write(server.lines().join(u'\n').toUtf8() + '\n');
@@ -119,6 +119,7 @@ protected:
     static void SetUpTestSuite() { harness = std::make_unique<ProgramHarness>(true); }
     static void TearDownTestSuite() { harness.reset(); }
     static inline std::unique_ptr<ProgramHarness> harness;
+    static Program& program() { return harness->program(); }
     Endpoints saved;
     NativeWaylandWindow window { { "Hello world", "Good morning" } };
     std::unique_ptr<QObject> noticeListener;
@@ -151,11 +152,11 @@ TEST_F(Wayland_ScreenTranslation, XWaylandAloneSeesNoNativeWindowTheDesktopsPict
     EXPECT_LT(lightPixels(fromX), area.width() * area.height() / 10);
 
     // The desktop's picture: a white window with dark text.
-    SnipManager::shared().startCapture();
-    EXPECT_TRUE(SnipManager::shared().waitingForPicture());
-    ASSERT_TRUE(TestEnv::waitFor([] { return SnipManager::shared().isWorking; }, kWaitMs))
+    program().snips().startCapture();
+    EXPECT_TRUE(program().snips().waitingForPicture());
+    ASSERT_TRUE(TestEnv::waitFor([] { return program().snips().isWorking; }, kWaitMs))
         << notices.join(" / ").toStdString();
-    SnipWindowController* controller = firstController(SnipManager::shared());
+    SnipWindowController* controller = firstController(program().snips());
     ASSERT_NE(controller, nullptr);
     const QImage shown = controller->originImage.copy(area);
     EXPECT_GT(lightPixels(shown), area.width() * area.height() / 2);
@@ -166,10 +167,10 @@ TEST_F(Wayland_ScreenTranslation, XWaylandAloneSeesNoNativeWindowTheDesktopsPict
 
 TEST_F(Wayland_ScreenTranslation, TheSnipTranslatesANativeWindowsLines)
 {
-    SnipManager::shared().startCapture();
-    ASSERT_TRUE(TestEnv::waitFor([] { return SnipManager::shared().isWorking; }, kWaitMs))
+    program().snips().startCapture();
+    ASSERT_TRUE(TestEnv::waitFor([] { return program().snips().isWorking; }, kWaitMs))
         << notices.join(" / ").toStdString();
-    SnipWindowController* controller = firstController(SnipManager::shared());
+    SnipWindowController* controller = firstController(program().snips());
     ASSERT_NE(controller, nullptr);
     QPointer<SnipWindow> panel = controller->window();
     ASSERT_TRUE(
@@ -202,25 +203,25 @@ TEST_F(Wayland_ScreenTranslation, TheRememberedRegionTranslatesANativeWindowsLin
         SnipRegion { double(area.x()), double(screenHeight - area.y() - area.height()), double(area.width()),
             double(area.height()), 0 });
 
-    ScreenTanslateTool::shared().start();
-    ASSERT_TRUE(TestEnv::waitFor([] { return ScreenTanslateTool::shared().isWorking; }, kWaitMs))
+    program().screenTranslation().start();
+    ASSERT_TRUE(TestEnv::waitFor([] { return program().screenTranslation().isWorking; }, kWaitMs))
         << notices.join(" / ").toStdString();
-    SnipWindowController* controller = firstController(ScreenTanslateTool::shared());
+    SnipWindowController* controller = firstController(program().screenTranslation());
     ASSERT_NE(controller, nullptr);
     expectBothLinesTranslated(controller, "wayland-remembered.png");
     // The key (or its command) again ends it.
-    ScreenTanslateTool::shared().start();
-    EXPECT_FALSE(ScreenTanslateTool::shared().isWorking);
+    program().screenTranslation().start();
+    EXPECT_FALSE(program().screenTranslation().isWorking);
 }
 
 TEST_F(Wayland_ScreenTranslation, WithoutAShortcutPortalTheSnipCommandReachesTheRunningCopy)
 {
     // This desktop (sway) has no shortcut portal: nothing is bound, and the
     // page and the notice name the commands.
-    PortalShortcuts::shared().probe();
-    ASSERT_TRUE(
-        TestEnv::waitFor([] { return PortalShortcuts::shared().state() != PortalShortcuts::State::unknown; }, kWaitMs));
-    EXPECT_EQ(PortalShortcuts::shared().state(), PortalShortcuts::State::missing);
+    program().portalShortcuts().probe();
+    ASSERT_TRUE(TestEnv::waitFor(
+        [] { return program().portalShortcuts().state() != PortalShortcuts::State::unknown; }, kWaitMs));
+    EXPECT_EQ(program().portalShortcuts().state(), PortalShortcuts::State::missing);
     const QString tip
         = ScreenTranslateVC::shortcutTip(harness->program().defaults(), harness->program().portalShortcuts());
     EXPECT_TRUE(tip.contains("corvel --snip") && tip.contains("corvel --translate-region")) << tip.toStdString();
@@ -241,7 +242,7 @@ TEST_F(Wayland_ScreenTranslation, WithoutAShortcutPortalTheSnipCommandReachesThe
     ASSERT_TRUE(ended) << "the second start did not hand over and end";
     EXPECT_EQ(second.exitCode(), 0);
 
-    ASSERT_TRUE(TestEnv::waitFor([] { return SnipManager::shared().isWorking; }, kWaitMs))
+    ASSERT_TRUE(TestEnv::waitFor([] { return program().snips().isWorking; }, kWaitMs))
         << notices.join(" / ").toStdString();
     EXPECT_TRUE(notices.isEmpty()) << notices.join(" / ").toStdString();
 }

@@ -5,7 +5,6 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/SecretStore.h"
 #include "records/UserSession.h"
-#include "screen/SnipManager.h"
 #include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/session/LiveSession.h"
 #include "support/program/ProgramHarness.h"
@@ -24,7 +23,6 @@ TEST(ProgramTest, EveryAccessorReachesTheServicesOfTheProgramThatLives)
         { &PXAudioDeviceManager::shared(), &program.audioDevices() },
         { &LiveSession::shared(), &program.liveSession() },
         { &PXGlobalOptionManager::shared(), &program.options() },
-        { &SnipManager::shared(), &program.snips() },
         { &ScreenTable::shared(), &program.screens() },
         { &AppDelegate::shared(), &program.appDelegate() },
     };

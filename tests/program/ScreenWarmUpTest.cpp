@@ -37,7 +37,8 @@ TEST(ScreenWarmUp, TheRecognizerLoadsAfterASignInAndAtAStartSignedIn)
     TestEnv::resetDefaults();
     auto recognizer = std::make_shared<CountingRecognizer>();
     ProgramHarness harness(true);
-    ScreenTool::shared().setRecognizer(recognizer);
+    ScreenTool& tool = harness.program().screenTool();
+    tool.setRecognizer(recognizer);
 
     ProgramWiring::prepareScreenTranslation(harness.program()); // nobody signed in
     TestEnv::spin(300);
@@ -48,12 +49,12 @@ TEST(ScreenWarmUp, TheRecognizerLoadsAfterASignInAndAtAStartSignedIn)
     user.account = QStringLiteral("warm");
     UserSession::shared().setUser(user);
     ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->count() == 1; }, 5000));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !ScreenTool::shared().isWarmingUp(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp(); }, 5000));
 
     ProgramWiring::prepareScreenTranslation(harness.program()); // a start with the user signed in
     ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->count() == 2; }, 5000));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !ScreenTool::shared().isWarmingUp(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp(); }, 5000));
     UserSession::shared().signOut(SignOutReason::userChoice);
-    ScreenTool::shared().setRecognizer(nullptr);
+    tool.setRecognizer(nullptr);
     TestEnv::spin(100);
 }

@@ -4,6 +4,7 @@
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
 
+#include <QAtomicInt>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QSemaphore>
@@ -151,4 +152,65 @@ TEST(ScreenToolWarmUp, TheWarmUpReadsALineAndASnipMeanwhileHurriesIt)
     EXPECT_FALSE(ScreenTool::warmUpPicture().isNull());
     TestEnv::spin(50);
     tool.setRecognizer(nullptr);
+}
+
+namespace {
+// A recogniser whose preparation waits until the test lets it go (or a
+// few seconds pass), and which notes when the warm-up's reading is done.
+class GatedRecognizer : public TextRecognizer {
+public:
+    TextRecognitionResult recognize(const QImage&, const TextRecognitionRequest&) override
+    {
+        done.storeRelease(1);
+        return {};
+    }
+    void prepare(const TextRecognitionRequest&) override
+    {
+        preparing.storeRelease(1);
+        release.tryAcquire(1, 3000);
+    }
+    bool isPreparing() const { return preparing.loadAcquire() == 1; }
+    bool isDone() const { return done.loadAcquire() == 1; }
+
+    QSemaphore release;
+    QAtomicInt preparing;
+    QAtomicInt done;
+};
+}
+
+// A tool that goes while its warm-up still loads waits for that load, so
+// the process never ends under it; and it waits for its own only: a second
+// tool in the same process neither waits for the first one's load nor
+// keeps the first from waiting for it.
+TEST(ScreenToolWarmUp, EachToolWaitsForItsOwnWarmUpWhenItGoes)
+{
+    ProgramHarness harness;
+    Program& program = harness.program();
+    auto held = std::make_shared<GatedRecognizer>();
+    auto first = std::make_unique<ScreenTool>(program.network(), program.endpoints(), program.defaults());
+    first->setRecognizer(held);
+    first->warmUpInBackground();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return held->isPreparing(); }, 5000));
+
+    auto quick = std::make_shared<GatedRecognizer>();
+    quick->release.release(1);
+    {
+        ScreenTool second(program.network(), program.endpoints(), program.defaults());
+        second.setRecognizer(quick);
+        second.warmUpInBackground();
+    }
+    EXPECT_TRUE(quick->isDone());
+    EXPECT_FALSE(held->isDone()); // the second tool did not wait for the first one's load
+    EXPECT_TRUE(first->isWarmingUp());
+
+    // The first tool's load is let go a moment after its destruction began.
+    QThread* letGo = QThread::create([held] {
+        QThread::msleep(200);
+        held->release.release(1);
+    });
+    letGo->start();
+    first.reset();
+    EXPECT_TRUE(held->isDone());
+    letGo->wait();
+    delete letGo;
 }
