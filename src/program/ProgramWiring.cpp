@@ -85,7 +85,9 @@ void wire(Program& program)
         alert->setModel(parseVersionModel(result));
         return alert;
     };
-    table.screenTranslate = [] { return new ScreenTranslateVC(); };
+    table.screenTranslate = [&program] {
+        return new ScreenTranslateVC([&program] { program.appDelegate().registerScreenTranslateHotKey(); });
+    };
     table.contactCard = [&program](ViewController*) { return new ContactCustomerAlertView(program.endpoints()); };
     table.documentPanel = [&desktop](ViewController*) -> QWidget* { return new DocTranslateAlertView(desktop); };
     table.translateContent = [&program] {
@@ -201,6 +203,7 @@ void installShutdownHandling(Program& program, SingleInstance* instance)
     UnfinishedRecording::recover();
     UnfinishedRecording::watch(program.liveSession(), RecordingTool::documentsPath());
     program.shutdown().install(instance);
+    program.appDelegate().setQuitHandler([&program] { program.shutdown().run(); });
 }
 
 QString keyringSignOutNotice()

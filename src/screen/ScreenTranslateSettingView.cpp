@@ -1,6 +1,5 @@
 #include "screen/ScreenTranslateSettingView.h"
 
-#include "app/AppDelegate.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/CustomTipView.h"
@@ -36,7 +35,7 @@ ImageView* arrow(QWidget* parent)
 }
 }
 
-ScreenTranslateSettingView::ScreenTranslateSettingView(QWidget* parent)
+ScreenTranslateSettingView::ScreenTranslateSettingView(std::function<void()> keyStored, QWidget* parent)
     : OverlayView(parent)
     , arr(ScreenKeyNames::names())
     , arr1(letters())
@@ -52,6 +51,7 @@ ScreenTranslateSettingView::ScreenTranslateSettingView(QWidget* parent)
     , m_down2Img(arrow(m_bgView))
     , m_savetBtn(new CustomButton(m_bgView))
     , m_morenwBtn(new CustomButton(m_bgView))
+    , m_keyStored(std::move(keyStored))
 {
     ViewExt::setLayerBackgroundColor(m_sharedView, QColor(0, 0, 0, 179));
     ViewExt::setCornerRadiusEx(m_sharedView, 10);
@@ -119,7 +119,8 @@ void ScreenTranslateSettingView::applyKey(const QString& modifier, const QString
 {
     Defaults::instance().setString(PersistKeys::screenKeyOne, modifier);
     Defaults::instance().setString(PersistKeys::screenKeyTwo, letter);
-    AppDelegate::shared().registerScreenTranslateHotKey();
+    if (m_keyStored)
+        m_keyStored();
     NotificationCenter::instance().post(QStringLiteral("changScreenTranslateSetting"));
 }
 

@@ -59,8 +59,9 @@ QLabel* pageLabel(const QString& text, int pixelSize, const QColor& colour, QWid
 
 }
 
-ScreenTranslateVC::ScreenTranslateVC(QWidget* parent)
+ScreenTranslateVC::ScreenTranslateVC(std::function<void()> keyStored, QWidget* parent)
     : ViewController(parent)
+    , m_keyStored(std::move(keyStored))
 {
     setPreferredContentSize(QSize(800, 350));
     resize(800, 350);
@@ -117,7 +118,7 @@ ScreenTranslateUsrView* ScreenTranslateVC::useView()
 ScreenTranslateSettingView* ScreenTranslateVC::settingView()
 {
     if (!m_settingView)
-        m_settingView = new ScreenTranslateSettingView();
+        m_settingView = new ScreenTranslateSettingView(m_keyStored);
     return m_settingView;
 }
 

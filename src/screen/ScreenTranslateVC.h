@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 class CustomButton;
@@ -18,11 +19,12 @@ class ScreenTranslateUsrView;
 // The screen translation page (800 x 350) of the home window's screen
 // translation window: the source and target languages handed to the screen
 // text engine and stored, the two keys in a tip, the usage guide, the
-// shortcut panel and "设置选区", which starts a region snip.
+// shortcut panel and "设置选区", which starts a region snip. `keyStored`
+// runs when the shortcut panel has stored a new key (the program takes it).
 class ScreenTranslateVC : public ViewController {
     Q_OBJECT
 public:
-    explicit ScreenTranslateVC(QWidget* parent = nullptr);
+    explicit ScreenTranslateVC(std::function<void()> keyStored, QWidget* parent = nullptr);
 
     QList<LanguageListModel> leftLanguages;
     QList<LanguageListModel> rightLanguages;
@@ -87,4 +89,5 @@ private:
     QLabel* m_tipHoverLab = nullptr;
     QPointer<ScreenTranslateUsrView> m_useView;
     QPointer<ScreenTranslateSettingView> m_settingView;
+    std::function<void()> m_keyStored;
 };

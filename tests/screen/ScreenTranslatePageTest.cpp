@@ -1,4 +1,6 @@
 #include "app/AppDelegate.h"
+#include "app/PXGlobalOptionManager.h"
+#include "app/ScreenTable.h"
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
 #include "platform/core/Defaults.h"
@@ -40,7 +42,7 @@ protected:
         delete window;
         window = new WindowHost();
         window->setBackgroundColor(QColor(29, 30, 31));
-        auto* page = new ScreenTranslateVC();
+        auto* page = new ScreenTranslateVC(keyStored);
         window->setContentController(page);
         window->resize(800, 350);
         window->show();
@@ -72,6 +74,8 @@ protected:
     }
 
     WindowHost* window = nullptr;
+    // What the pages opened from here run when their panel stores a key.
+    std::function<void()> keyStored;
 };
 
 }
@@ -340,11 +344,14 @@ TEST_F(X11_ScreenPage, SavedKeyIsGrabbedAtOnceAndTheOldOneReleased)
     user.userId = "7";
     user.account = "keys";
     UserBaseModel::store(Defaults::instance(), user);
+    ScreenTable screens;
+    PXGlobalOptionManager options(screens);
+    AppDelegate app(screens, options);
+    keyStored = [&app] { app.registerScreenTranslateHotKey(); };
     int presses = 0;
     QObject counter;
-    QObject::connect(
-        &AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated, &counter, [&] { ++presses; });
-    AppDelegate::shared().registerScreenTranslateHotKey();
+    QObject::connect(&app, &AppDelegate::screenTranslateHotKeyActivated, &counter, [&] { ++presses; });
+    app.registerScreenTranslateHotKey();
     EXPECT_TRUE(X11GrabProbe::isGrabbedElsewhere("t", 64)); // Super+T
 
     ScreenTranslateVC* page = open();

@@ -719,7 +719,7 @@ TEST_F(SnipFixture, X11Wm_ASaveStartedFromTheLauncherReturnsToTheLauncher)
     main.show();
     WindowHost launcher;
     launcher.setStyleMask(15);
-    auto* page = new ScreenTranslateVC();
+    auto* page = new ScreenTranslateVC({});
     launcher.setContentController(page);
     launcher.move(400, 300);
     launcher.show();
