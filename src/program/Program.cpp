@@ -54,6 +54,9 @@ Program::Program(std::unique_ptr<Desktop> desktop)
     , m_liveSession(*m_defaults)
     , m_hotKeys(*m_portalShortcuts)
     , m_options(*m_screens)
+    , m_screenTool(*m_network, *m_endpoints, *m_defaults)
+    , m_snips(snipServices())
+    , m_screenTranslation(snipServices())
     , m_desktop(desktop ? std::move(desktop)
                         : std::make_unique<ProgramDesktop>(
                             [this] { appDelegate().quit(); }, [this] { return appDelegate().window(); }))
@@ -64,6 +67,11 @@ Program::Program(std::unique_ptr<Desktop> desktop)
 }
 
 Program::~Program() = default;
+
+SnipServices Program::snipServices()
+{
+    return SnipServices { *m_defaults, *m_notificationCenter, *m_hotKeys, *m_userSession, *m_screenTool };
+}
 
 Desktop& Program::desktop()
 {

@@ -27,6 +27,7 @@ class ScreenTanslateTool;
 class ScreenTool;
 class SecretStore;
 class SnipManager;
+struct SnipServices;
 class SubtitleTool;
 class TerminationSignals;
 class UserSession;
@@ -77,6 +78,8 @@ public:
     ProgramShutdown& shutdown() { return *m_shutdown; }
 
 private:
+    SnipServices snipServices();
+
     // Set first, cleared last: while it is set, a service reached before
     // its turn stops the program instead of being made twice.
     struct Owning {

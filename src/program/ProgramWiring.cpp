@@ -86,7 +86,8 @@ void wire(Program& program)
         return alert;
     };
     table.screenTranslate = [&program] {
-        return new ScreenTranslateVC([&program] { program.appDelegate().registerScreenTranslateHotKey(); });
+        return new ScreenTranslateVC(ScreenPageServices { program.defaults(), program.notificationCenter(),
+            program.portalShortcuts(), program.screenTool(), program.snips(), program.appDelegate() });
     };
     table.contactCard = [&program](ViewController*) { return new ContactCustomerAlertView(program.endpoints()); };
     table.documentPanel = [&desktop](ViewController*) -> QWidget* { return new DocTranslateAlertView(desktop); };

@@ -2,21 +2,21 @@
 
 #include "platform/core/Defaults.h"
 #include "platform/core/ServiceSlot.h"
-#include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 
-ScreenTanslateTool::ScreenTanslateTool()
-    : SnipSession(Mode::remembered)
+ScreenTanslateTool::ScreenTanslateTool(const SnipServices& services)
+    : SnipSession(Mode::remembered, services)
 {
 }
 
 ScreenTanslateTool& ScreenTanslateTool::shared()
 {
-    return ServiceSlot<ScreenTanslateTool>::get([] { return new ScreenTanslateTool(); });
+    return ServiceSlot<ScreenTanslateTool>::get([] { return new ScreenTanslateTool(SnipServices::programWide()); });
 }
 
 void ScreenTanslateTool::start()
 {
-    if (!UserBaseModel::stored(Defaults::instance()))
+    if (!services().users.isSignedIn())
         return;
     if (isWorking) {
         end();

@@ -9,7 +9,7 @@
 class ScreenTanslateTool : public SnipSession {
     Q_OBJECT
 public:
-    ScreenTanslateTool();
+    explicit ScreenTanslateTool(const SnipServices& services);
     static ScreenTanslateTool& shared();
     // Opens the panels, or closes them when they are open. Does nothing
     // unless a user is signed in.

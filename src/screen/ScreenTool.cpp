@@ -51,8 +51,21 @@ struct ScreenTool::Run {
     bool isEnded() const { return stage.load() == ended; }
 };
 
-ScreenTool::ScreenTool()
-    : m_leftModel(defaultLeftModel())
+namespace {
+// The warm-up started last, by any tool: the end of the application waits
+// for it.
+QPointer<QThread>& lastWarmUp()
+{
+    static QPointer<QThread> thread;
+    return thread;
+}
+}
+
+ScreenTool::ScreenTool(FNetworkTool& network, const Endpoints& endpoints, Defaults& defaults)
+    : m_network(network)
+    , m_endpoints(endpoints)
+    , m_defaults(defaults)
+    , m_leftModel(defaultLeftModel())
     , m_rightModel(defaultRightModel())
 {
     m_recognition.setMaxThreadCount(1);
@@ -61,7 +74,8 @@ ScreenTool::ScreenTool()
 
 ScreenTool& ScreenTool::shared()
 {
-    return ServiceSlot<ScreenTool>::get([] { return new ScreenTool(); });
+    return ServiceSlot<ScreenTool>::get(
+        [] { return new ScreenTool(FNetworkTool::shared(), Endpoints::instance(), Defaults::instance()); });
 }
 
 LanguageListModel ScreenTool::defaultLeftModel()
@@ -138,16 +152,15 @@ QString ScreenTool::targetCode(const QString& key)
     return key == QLatin1String("zh-Hans") || key == QLatin1String("zh-CN") ? QStringLiteral("zh") : key;
 }
 
-QString ScreenTool::translationBase(bool alternative)
+QString ScreenTool::translationBase(const Endpoints& endpoints, bool alternative)
 {
-    const Endpoints& e = Endpoints::instance();
-    return (alternative ? e.translateAltURL : e.translateURL) + QStringLiteral("/translation");
+    return (alternative ? endpoints.translateAltURL : endpoints.translateURL) + QStringLiteral("/translation");
 }
 
-QString ScreenTool::translationURL(
-    const QList<SecretListModel>& nodes, const LanguageListModel& left, const LanguageListModel& right)
+QString ScreenTool::translationURL(const Endpoints& endpoints, const QList<SecretListModel>& nodes,
+    const LanguageListModel& left, const LanguageListModel& right)
 {
-    return translationBase(SecretNodeList::operatorUsesAlternativeHosts(nodes)) + QLatin1Char('_')
+    return translationBase(endpoints, SecretNodeList::operatorUsesAlternativeHosts(nodes)) + QLatin1Char('_')
         + sourceCode(left.translationKey) + QLatin1Char('_') + targetCode(right.translationKey);
 }
 
@@ -290,11 +303,12 @@ void ScreenTool::warmUpInBackground()
     if (!waitsAtExit && QCoreApplication::instance()) {
         waitsAtExit = true;
         qAddPostRoutine([] {
-            if (QThread* running = ScreenTool::shared().m_warmUp)
+            if (QThread* running = lastWarmUp())
                 running->wait();
         });
     }
     m_warmUp = thread;
+    lastWarmUp() = thread;
     thread->start(QThread::IdlePriority);
 }
 
@@ -433,9 +447,9 @@ int ScreenTool::recognize(const std::shared_ptr<Run>& run)
 
 void ScreenTool::translateLine(const std::shared_ptr<Run>& run, const QString& text, const QRectF& box)
 {
-    const QString url = translationURL(SecretNodeList::stored(Defaults::instance()), run->left, run->right);
+    const QString url = translationURL(m_endpoints, SecretNodeList::stored(m_defaults), run->left, run->right);
     const QString cleaned = removePunctuationSpaces(linePattern(), text);
-    FNetworkTool::shared().request(url, QStringLiteral("POST"), QJsonObject { { "text", cleaned } },
+    m_network.request(url, QStringLiteral("POST"), QJsonObject { { "text", cleaned } },
         [run, box](FResponseStatus, const Json& reply, const QString&) {
             handleTranslationReply(run, reply, reply.exists(), box);
         });

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+class Endpoints;
+class FNetworkTool;
 class Json;
 class TextRecognizer;
 
@@ -40,10 +42,15 @@ class TextRecognizer;
 // replyTimeoutMessage(). A run whose every line failed to reach the
 // translation endpoint ends with networkFailureMessage(). Whatever arrives
 // after the run ended is dropped.
+class Defaults;
+
 class ScreenTool : public QObject {
     Q_OBJECT
 public:
-    ScreenTool();
+    // Lines go out through `network` to the text-translation hosts of
+    // `endpoints` with the node secrets stored in `defaults`, all read at
+    // each request.
+    ScreenTool(FNetworkTool& network, const Endpoints& endpoints, Defaults& defaults);
     using ImageBlock = std::function<void(const QImage&)>;
     using MessageBlock = std::function<void(const QString&)>;
 
@@ -111,9 +118,9 @@ public:
     // The endpoint of one line: the default or the alternative host by the
     // first operator node (target 1) of the stored list, then "_", the source
     // code and "_" and the target code.
-    static QString translationURL(
-        const QList<SecretListModel>& nodes, const LanguageListModel& left, const LanguageListModel& right);
-    static QString translationBase(bool alternative);
+    static QString translationURL(const Endpoints& endpoints, const QList<SecretListModel>& nodes,
+        const LanguageListModel& left, const LanguageListModel& right);
+    static QString translationBase(const Endpoints& endpoints, bool alternative);
     static QString sourceCode(const QString& translationKey);
     static QString targetCode(const QString& translationKey);
     // Replaces each match of the pattern by itself trimmed of blanks; a
@@ -147,6 +154,9 @@ private:
     // One long-lived thread runs every background recognition: the engine
     // keeps its worker threads per calling thread, and a new caller each
     // time leaves more of them behind, each spinning while it waits.
+    FNetworkTool& m_network;
+    const Endpoints& m_endpoints;
+    Defaults& m_defaults;
     QThreadPool m_recognition;
     QPointer<QThread> m_warmUp;
     // The warm-up's thread while it runs (set and cleared by that thread).

@@ -1,5 +1,6 @@
 #include "screen/ScreenTranslateSettingView.h"
 
+#include "app/AppDelegate.h"
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/CustomTipView.h"
@@ -35,10 +36,11 @@ ImageView* arrow(QWidget* parent)
 }
 }
 
-ScreenTranslateSettingView::ScreenTranslateSettingView(std::function<void()> keyStored, QWidget* parent)
+ScreenTranslateSettingView::ScreenTranslateSettingView(const ScreenPageServices& services, QWidget* parent)
     : OverlayView(parent)
     , arr(ScreenKeyNames::names())
     , arr1(letters())
+    , m_services(services)
     , m_sharedView(new QWidget(this))
     , m_bgView(new QWidget(this))
     , m_closeImg(new ImageView(QStringLiteral("close"), m_bgView))
@@ -51,7 +53,6 @@ ScreenTranslateSettingView::ScreenTranslateSettingView(std::function<void()> key
     , m_down2Img(arrow(m_bgView))
     , m_savetBtn(new CustomButton(m_bgView))
     , m_morenwBtn(new CustomButton(m_bgView))
-    , m_keyStored(std::move(keyStored))
 {
     ViewExt::setLayerBackgroundColor(m_sharedView, QColor(0, 0, 0, 179));
     ViewExt::setCornerRadiusEx(m_sharedView, 10);
@@ -102,7 +103,7 @@ void ScreenTranslateSettingView::refreshKeys()
 
 void ScreenTranslateSettingView::fillKeyButtons()
 {
-    Defaults& defaults = Defaults::instance();
+    Defaults& defaults = m_services.defaults;
     const QString modifier = ScreenKeyNames::name(defaults.string(PersistKeys::screenKeyOne));
     const QString letter = defaults.string(PersistKeys::screenKeyTwo).value_or(QStringLiteral("T"));
     auto* left = static_cast<ScreenPopUpButton*>(m_leftBtn);
@@ -117,11 +118,10 @@ void ScreenTranslateSettingView::fillKeyButtons()
 
 void ScreenTranslateSettingView::applyKey(const QString& modifier, const QString& letter)
 {
-    Defaults::instance().setString(PersistKeys::screenKeyOne, modifier);
-    Defaults::instance().setString(PersistKeys::screenKeyTwo, letter);
-    if (m_keyStored)
-        m_keyStored();
-    NotificationCenter::instance().post(QStringLiteral("changScreenTranslateSetting"));
+    m_services.defaults.setString(PersistKeys::screenKeyOne, modifier);
+    m_services.defaults.setString(PersistKeys::screenKeyTwo, letter);
+    m_services.app.registerScreenTranslateHotKey();
+    m_services.notifications.post(QStringLiteral("changScreenTranslateSetting"));
 }
 
 void ScreenTranslateSettingView::saveTap()

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "kit/OverlayView.h"
+#include "screen/ScreenPageServices.h"
 
 #include <QStringList>
 #include <QTimer>
-#include <functional>
 
 class CustomButton;
 class CustomTipView;
@@ -15,13 +15,13 @@ class QLabel;
 // The shortcut panel of screen translation: one modifier (shown "Ctrl",
 // "Alt", "Super"; stored "control", "option", "command") and one letter (A-Z)
 // for the key that translates the remembered region. Saving or restoring the
-// default stores the two words, runs `keyStored` (the program registers the
-// key again at once) and tells the launcher page. A save without a chosen
-// modifier and letter stores nothing.
+// default stores the two words,
+// registers the key again at once and tells the launcher page. A save
+// without a chosen modifier and letter stores nothing.
 class ScreenTranslateSettingView : public OverlayView {
     Q_OBJECT
 public:
-    explicit ScreenTranslateSettingView(std::function<void()> keyStored, QWidget* parent = nullptr);
+    explicit ScreenTranslateSettingView(const ScreenPageServices& services, QWidget* parent = nullptr);
 
     const QStringList arr; // modifier names
     const QStringList arr1; // letters
@@ -52,6 +52,7 @@ private:
     void applyKey(const QString& modifier, const QString& letter);
     void showSuccessTip();
 
+    ScreenPageServices m_services;
     QWidget* m_sharedView;
     QWidget* m_bgView;
     ImageView* m_closeImg;
@@ -66,5 +67,4 @@ private:
     CustomButton* m_morenwBtn;
     CustomTipView* m_errorView = nullptr;
     QTimer m_tipRemoval;
-    std::function<void()> m_keyStored;
 };

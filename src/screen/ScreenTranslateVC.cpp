@@ -59,9 +59,9 @@ QLabel* pageLabel(const QString& text, int pixelSize, const QColor& colour, QWid
 
 }
 
-ScreenTranslateVC::ScreenTranslateVC(std::function<void()> keyStored, QWidget* parent)
+ScreenTranslateVC::ScreenTranslateVC(const ScreenPageServices& services, QWidget* parent)
     : ViewController(parent)
-    , m_keyStored(std::move(keyStored))
+    , m_services(services)
 {
     setPreferredContentSize(QSize(800, 350));
     resize(800, 350);
@@ -89,19 +89,18 @@ QList<LanguageListModel> ScreenTranslateVC::buildScreenLanguageList(int kind)
     return list;
 }
 
-QString ScreenTranslateVC::shortcutTip()
+QString ScreenTranslateVC::shortcutTip(Defaults& defaults, const PortalShortcuts& shortcuts)
 {
-    Defaults& defaults = Defaults::instance();
     return QStringLiteral("翻译前请先设置好屏幕翻译区域，设置快捷键为:") + ScreenKeyNames::snipKey()
         + QStringLiteral("\n\n实时翻译选中区域快捷键为: ")
         + ScreenKeyNames::combination(defaults.string(PersistKeys::screenKeyOne),
             defaults.string(PersistKeys::screenKeyTwo).value_or(QStringLiteral("T")))
-        + commandTip();
+        + commandTip(shortcuts);
 }
 
-QString ScreenTranslateVC::commandTip()
+QString ScreenTranslateVC::commandTip(const PortalShortcuts& shortcuts)
 {
-    if (!DesktopSession::usesPortals() || PortalShortcuts::shared().state() != PortalShortcuts::State::missing)
+    if (!DesktopSession::usesPortals() || shortcuts.state() != PortalShortcuts::State::missing)
         return QString();
     return QStringLiteral(
         "\n\n桌面不提供全局快捷键，请在桌面的键盘设置中绑定命令：\n%1（截图翻译）\n%2（翻译记住的区域）")
@@ -118,7 +117,7 @@ ScreenTranslateUsrView* ScreenTranslateVC::useView()
 ScreenTranslateSettingView* ScreenTranslateVC::settingView()
 {
     if (!m_settingView)
-        m_settingView = new ScreenTranslateSettingView(m_keyStored);
+        m_settingView = new ScreenTranslateSettingView(m_services);
     return m_settingView;
 }
 
@@ -137,11 +136,11 @@ void ScreenTranslateVC::viewDidLoad()
     m_targetBtn = new ScreenPopUpButton(systemFont14(), m_bg2View);
     m_downImg = arrow(m_bgView);
     m_down1Img = arrow(m_bgView);
-    m_tipLab = pageLabel(shortcutTip(), 20, Qt::white, this);
+    m_tipLab = pageLabel(shortcutTip(m_services.defaults, m_services.shortcuts), 20, Qt::white, this);
     m_tipLab->setWordWrap(false);
     // The commands to bind show once the desktop is known to have no
     // shortcut portal.
-    connect(&PortalShortcuts::shared(), &PortalShortcuts::stateKnown, this, &ScreenTranslateVC::toSetTip);
+    connect(&m_services.shortcuts, &PortalShortcuts::stateKnown, this, &ScreenTranslateVC::toSetTip);
     // A light red at 14 pixels: the page is dark grey.
     m_tip1Lab
         = pageLabel(QStringLiteral("温馨提示:截图大小限制在5M以内，截图区域大小最大为4000*4000"), 14, tipColor(), this);
@@ -183,7 +182,7 @@ void ScreenTranslateVC::viewDidLoad()
     connect(m_sourceBtn, &QComboBox::activated, this, [this] { toSelct(); });
     connect(m_targetBtn, &QComboBox::activated, this, [this] { toSelct1(); });
 
-    NotificationCenter::instance().observe(
+    m_services.notifications.observe(
         QStringLiteral("changScreenTranslateSetting"), this, [this](QObject*) { toSetTip(); });
 }
 
@@ -212,7 +211,7 @@ void ScreenTranslateVC::fillSourceBtn()
     if (index < 0)
         return;
     leftModel = leftLanguages[index];
-    ScreenTool::shared().setLeftModel(*leftModel);
+    m_services.screenTool.setLeftModel(*leftModel);
 }
 
 void ScreenTranslateVC::fillTargetBtn()
@@ -221,7 +220,7 @@ void ScreenTranslateVC::fillTargetBtn()
     if (index < 0)
         return;
     rightModel = rightLanguages[index];
-    ScreenTool::shared().setRightModel(*rightModel);
+    m_services.screenTool.setRightModel(*rightModel);
 }
 
 void ScreenTranslateVC::toSelct()
@@ -230,7 +229,7 @@ void ScreenTranslateVC::toSelct()
     if (index < 0)
         return;
     leftModel = leftLanguages[index];
-    ScreenTool::shared().setLeftModel(*leftModel);
+    m_services.screenTool.setLeftModel(*leftModel);
 }
 
 void ScreenTranslateVC::toSelct1()
@@ -239,13 +238,13 @@ void ScreenTranslateVC::toSelct1()
     if (index < 0)
         return;
     rightModel = rightLanguages[index];
-    ScreenTool::shared().setRightModel(*rightModel);
+    m_services.screenTool.setRightModel(*rightModel);
 }
 
 void ScreenTranslateVC::toSetTip()
 {
     if (m_tipLab)
-        m_tipLab->setText(shortcutTip());
+        m_tipLab->setText(shortcutTip(m_services.defaults, m_services.shortcuts));
 }
 
 void ScreenTranslateVC::showHoverTip(bool inside, QWidget* icon, const QString& text)
@@ -263,7 +262,7 @@ void ScreenTranslateVC::showHoverTip(bool inside, QWidget* icon, const QString& 
 
 void ScreenTranslateVC::didTap()
 {
-    SnipManager::shared().startCapture();
+    m_services.snips.startCapture();
 }
 
 void ScreenTranslateVC::lookTap()

@@ -2,15 +2,16 @@
 
 #include "platform/ui/ViewController.h"
 #include "records/LanguageListModel.h"
+#include "screen/ScreenPageServices.h"
 
 #include <QColor>
 #include <QList>
 #include <QPointer>
-#include <functional>
 #include <optional>
 
 class CustomButton;
 class ImageView;
+class PortalShortcuts;
 class ScreenPopUpButton;
 class QLabel;
 class ScreenTranslateSettingView;
@@ -19,12 +20,11 @@ class ScreenTranslateUsrView;
 // The screen translation page (800 x 350) of the home window's screen
 // translation window: the source and target languages handed to the screen
 // text engine and stored, the two keys in a tip, the usage guide, the
-// shortcut panel and "设置选区", which starts a region snip. `keyStored`
-// runs when the shortcut panel has stored a new key (the program takes it).
+// shortcut panel and "设置选区", which starts a region snip.
 class ScreenTranslateVC : public ViewController {
     Q_OBJECT
 public:
-    explicit ScreenTranslateVC(std::function<void()> keyStored, QWidget* parent = nullptr);
+    explicit ScreenTranslateVC(const ScreenPageServices& services, QWidget* parent = nullptr);
 
     QList<LanguageListModel> leftLanguages;
     QList<LanguageListModel> rightLanguages;
@@ -35,10 +35,10 @@ public:
     // targets, any other kind the English entry alone.
     static QList<LanguageListModel> buildScreenLanguageList(int kind);
     // The shortcut tip for the stored key words, with commandTip after it.
-    static QString shortcutTip();
+    static QString shortcutTip(Defaults& defaults, const PortalShortcuts& shortcuts);
     // In a Wayland session whose desktop has no shortcut portal: the
     // commands to bind to keys in the desktop's settings; else empty.
-    static QString commandTip();
+    static QString commandTip(const PortalShortcuts& shortcuts);
 
     CustomButton* startBtn() const { return m_startBtn; }
     ScreenPopUpButton* sourceBtn() const { return m_sourceBtn; }
@@ -73,6 +73,8 @@ private:
     void fillSourceBtn();
     void fillTargetBtn();
 
+    ScreenPageServices m_services;
+
     CustomButton* m_startBtn = nullptr;
     QWidget* m_bgView = nullptr;
     QWidget* m_bg1View = nullptr;
@@ -89,5 +91,4 @@ private:
     QLabel* m_tipHoverLab = nullptr;
     QPointer<ScreenTranslateUsrView> m_useView;
     QPointer<ScreenTranslateSettingView> m_settingView;
-    std::function<void()> m_keyStored;
 };

@@ -4,21 +4,21 @@
 #include "platform/core/ServiceSlot.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
-#include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 
-SnipManager::SnipManager()
-    : SnipSession(Mode::snip)
+SnipManager::SnipManager(const SnipServices& services)
+    : SnipSession(Mode::snip, services)
 {
 }
 
 SnipManager& SnipManager::shared()
 {
-    return ServiceSlot<SnipManager>::get([] { return new SnipManager(); });
+    return ServiceSlot<SnipManager>::get([] { return new SnipManager(SnipServices::programWide()); });
 }
 
 void SnipManager::startCapture()
 {
-    if (!UserBaseModel::stored(Defaults::instance())) {
+    if (!services().users.isSignedIn()) {
         if (WindowHost* main = WindowHost::mainWindow())
             main->deminiaturize();
         emit notice(signInMessage());

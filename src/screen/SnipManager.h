@@ -9,7 +9,7 @@
 class SnipManager : public SnipSession {
     Q_OBJECT
 public:
-    SnipManager();
+    explicit SnipManager(const SnipServices& services);
     static SnipManager& shared();
     // Does nothing while a capture runs. Signed out, no capture starts: the
     // main window (the sign-in screen) comes to the front and a notice says

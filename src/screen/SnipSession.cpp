@@ -4,11 +4,10 @@
 #include "platform/core/DesktopSession.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/Log.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/ScreenPicture.h"
 #include "platform/core/ScreenPictureSource.h"
 #include "platform/core/ScreenWindowList.h"
-#include "records/UserBaseModel.h"
+#include "records/UserSession.h"
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 
@@ -16,8 +15,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-SnipSession::SnipSession(Mode mode)
+SnipSession::SnipSession(Mode mode, const SnipServices& services)
     : m_mode(mode)
+    , m_services(services)
 {
 }
 
@@ -61,7 +61,7 @@ QWidget* SnipSession::returnWindow() const
 
 bool SnipSession::openPanels()
 {
-    if (!UserBaseModel::stored(Defaults::instance()) || isWorking)
+    if (!m_services.users.isSignedIn() || isWorking)
         return false;
     if (DesktopSession::qtOnWayland()) {
         emit notice(waylandMessage());
@@ -88,7 +88,7 @@ bool SnipSession::openPanels()
     isWorking = true;
     ++m_generation;
     m_returnWindow = QApplication::activeWindow();
-    m_escHotKey = HotKeyRegistrar::instance().add(QStringLiteral("Escape"), 0, [this] { closePanels(); });
+    m_escHotKey = m_services.hotKeys.add(QStringLiteral("Escape"), 0, [this] { closePanels(); });
 
     const SnipGeometry geometry(primary->geometry());
     windowInfoes.clear();
@@ -101,7 +101,7 @@ bool SnipSession::openPanels()
         delete m_panels.takeLast().data();
     for (QScreen* screen : screens) {
         SnipWindow* window = panel(int(controllers.size()), screen->geometry());
-        auto* controller = new SnipWindowController(this, window, geometry);
+        auto* controller = new SnipWindowController(this, m_services, window, geometry);
         controller->screenScale = screen->devicePixelRatio();
         controllers.append(controller);
         if (!controller->setupScreen(screen)) {
@@ -126,7 +126,7 @@ void SnipSession::closePanels()
     for (SnipWindowController* controller : std::as_const(controllers)) {
         controller->orderOut();
         controller->releaseWindow();
-        NotificationCenter::instance().removeObserver(controller);
+        controller->stopObserving();
         controller->deleteLater();
     }
     captureState = CaptureState::idle;

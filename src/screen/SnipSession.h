@@ -2,6 +2,7 @@
 
 #include "screen/CaptureState.h"
 #include "screen/SnipGeometry.h"
+#include "screen/SnipServices.h"
 
 #include <QList>
 #include <QObject>
@@ -22,10 +23,11 @@ class SnipSession : public QObject {
 public:
     enum class Mode { snip, remembered };
 
-    explicit SnipSession(Mode mode);
+    SnipSession(Mode mode, const SnipServices& services);
     ~SnipSession() override;
 
     Mode mode() const { return m_mode; }
+    const SnipServices& services() const { return m_services; }
     bool isWorking = false;
     QList<SnipWindowInfo> windowInfoes;
     QList<SnipWindowController*> controllers;
@@ -79,6 +81,7 @@ protected:
 
 private:
     Mode m_mode;
+    SnipServices m_services;
     int m_generation = 0;
     QList<QPointer<SnipWindow>> m_panels;
     std::unique_ptr<HotKey> m_escHotKey;

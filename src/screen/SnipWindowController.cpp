@@ -33,8 +33,10 @@ constexpr int kTranslateDelayMs = 250;
 constexpr int kMessageEndDelayMs = 500;
 }
 
-SnipWindowController::SnipWindowController(SnipSession* session, SnipWindow* window, const SnipGeometry& geometry)
+SnipWindowController::SnipWindowController(
+    SnipSession* session, const SnipServices& services, SnipWindow* window, const SnipGeometry& geometry)
     : m_session(session)
+    , m_services(services)
     , m_window(window)
     , m_geometry(geometry)
 {
@@ -42,11 +44,19 @@ SnipWindowController::SnipWindowController(SnipSession* session, SnipWindow* win
 
 SnipWindowController::~SnipWindowController()
 {
-    NotificationCenter::instance().removeObserver(this);
+    stopObserving();
     releaseWindow();
     adoptToolbar();
     for (const QPointer<QWidget>& view : std::as_const(m_ownViews))
         delete view.data();
+}
+
+void SnipWindowController::stopObserving()
+{
+    if (!m_observing)
+        return;
+    m_observing = false;
+    m_services.notifications.removeObserver(this);
 }
 
 void SnipWindowController::adoptToolbar()
@@ -118,9 +128,8 @@ QImage SnipWindowController::darkImage()
     return m_darkImage;
 }
 
-std::optional<SnipRegion> SnipWindowController::storedRegion()
+std::optional<SnipRegion> SnipWindowController::storedRegion(const Defaults& defaults)
 {
-    const Defaults& defaults = Defaults::instance();
     const QList<QString> keys = { PersistKeys::screenX, PersistKeys::screenY, PersistKeys::screenW,
         PersistKeys::screenH, PersistKeys::screenIndex };
     for (const QString& key : keys)
@@ -131,9 +140,8 @@ std::optional<SnipRegion> SnipWindowController::storedRegion()
         defaults.value(PersistKeys::screenH).toDouble(), defaults.value(PersistKeys::screenIndex).toInt() };
 }
 
-void SnipWindowController::storeRegion(const SnipRegion& region)
+void SnipWindowController::storeRegion(Defaults& defaults, const SnipRegion& region)
 {
-    Defaults& defaults = Defaults::instance();
     defaults.setValue(PersistKeys::screenX, region.x);
     defaults.setValue(PersistKeys::screenY, region.y);
     defaults.setValue(PersistKeys::screenW, region.w);
@@ -147,7 +155,7 @@ bool SnipWindowController::setupScreen(QScreen* screen)
         return false;
     std::optional<SnipRegion> region;
     if (remembered()) {
-        region = storedRegion();
+        region = storedRegion(m_services.defaults);
         saveRect = SnipGeometry::rememberedRect(region, panelFrame());
         screen_index = region ? region->index : 0;
     }
@@ -176,7 +184,8 @@ bool SnipWindowController::setupScreen(QScreen* screen)
         });
         placeCancelButton();
     } else {
-        NotificationCenter::instance().observe(kMouseLocationChange, this, [this](QObject*) { onNotifyMouseChange(); });
+        m_observing = true;
+        m_services.notifications.observe(kMouseLocationChange, this, [this](QObject*) { onNotifyMouseChange(); });
     }
 
     m_window->show();
@@ -217,7 +226,7 @@ void SnipWindowController::updateHighlight()
         showSelection(originImage);
     } else {
         showSelection(std::nullopt);
-        NotificationCenter::instance().post(kMouseLocationChange, this);
+        m_services.notifications.post(kMouseLocationChange, this);
     }
     snipView->showToolContainer();
     snipView->toolContainer->toolClick = [this](int code) { toolClick(code); };
@@ -368,7 +377,7 @@ void SnipWindowController::finishSelection(SnipTool tool)
         startTranslation(true);
         return;
     }
-    storeRegion(SnipGeometry::savedRegion(selectionInWindow(), panelFrame()));
+    storeRegion(m_services.defaults, SnipGeometry::savedRegion(selectionInWindow(), panelFrame()));
     QPointer<SnipSession> session = m_session;
     // The confirmation goes to the window the snip was started from (the
     // launcher page), which comes back to the front; else the main window.
@@ -466,7 +475,7 @@ void SnipWindowController::startTranslation(bool endOnMessage)
             });
         });
     };
-    ScreenTool::shared().recognizeTextInBackground(image, onImage, onMessage);
+    m_services.screenTool.recognizeTextInBackground(image, onImage, onMessage);
 }
 
 void SnipWindowController::takeKeyboard(int attempts)

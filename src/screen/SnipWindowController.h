@@ -2,6 +2,7 @@
 
 #include "screen/MouseEventProtocol.h"
 #include "screen/SnipGeometry.h"
+#include "screen/SnipServices.h"
 #include "screen/SnipTool.h"
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QRectF>
 #include <optional>
 
+class Defaults;
 class ImageView;
 class QLabel;
 class QPushButton;
@@ -26,7 +28,8 @@ class SnipWindow;
 class SnipWindowController : public QObject, public MouseEventProtocol {
     Q_OBJECT
 public:
-    SnipWindowController(SnipSession* session, SnipWindow* window, const SnipGeometry& geometry);
+    SnipWindowController(
+        SnipSession* session, const SnipServices& services, SnipWindow* window, const SnipGeometry& geometry);
     ~SnipWindowController() override;
 
     SnipWindow* window() const { return m_window; }
@@ -73,10 +76,13 @@ public:
     // controller), its picture dropped, and nothing of this controller
     // reaches it any more.
     void releaseWindow();
+    // Hears no more of the other panels' notices (the session does this as
+    // it closes the panels; the controller itself when deleted).
+    void stopObserving();
 
     // The five stored region keys, when "screen_x" and the others hold numbers.
-    static std::optional<SnipRegion> storedRegion();
-    static void storeRegion(const SnipRegion& region);
+    static std::optional<SnipRegion> storedRegion(const Defaults& defaults);
+    static void storeRegion(Defaults& defaults, const SnipRegion& region);
 
     // The selection in window coordinates (y up) and its widget rectangle.
     QRectF selectionInWindow() const;
@@ -94,6 +100,8 @@ private:
 
     QImage m_darkImage;
     QPointer<SnipSession> m_session;
+    SnipServices m_services;
+    bool m_observing = false;
     QPointer<SnipWindow> m_window;
     // What this controller put on the panel, deleted with it.
     QList<QPointer<QWidget>> m_ownViews;

@@ -197,7 +197,7 @@ TEST_F(DocumentPanel, ASuccessfulUploadStoresTheUsersLastDocument)
     ASSERT_TRUE(TestEnv::waitFor([&] { return record().has_value(); }));
     EXPECT_EQ(
         peer.requestsTo("/api/Translation/DocumentUpload").first().parts().first().contentType, "application/pdf");
-    EXPECT_TRUE(Defaults::instance().contains("docmentHistorys501"));
+    EXPECT_TRUE(defaults().contains("docmentHistorys501"));
     const DocumentTranslationModel r = *record();
     EXPECT_EQ(r.title, "notes.pdf");
     EXPECT_EQ(r.fileName, "notes.pdf");
@@ -447,7 +447,7 @@ TEST_F(DocumentPanel, AnUnreadableFileTakesTheOverlayAwayAndSendsNothing)
 
 TEST_F(DocumentPanel, AnUploadThatNeverAnswersTimesOut)
 {
-    FNetworkTool::shared().setTimeouts(20000, 400);
+    network().setTimeouts(20000, 400);
     peer.script("/api/Translation/DocumentUpload", ScriptedReply::neverAnswered());
     openPanel();
     upload(writeFile("slow.txt", "x"));
@@ -585,7 +585,7 @@ TEST_F(DocumentPanel, APollWithoutAFinalStatusSaysWhyAndRefreshPollsAgain)
         { "HTTP 500", ScriptedReply::text("Internal Server Error", 500), "未能获取翻译状态，请稍后点击刷新重试" },
         { "no answer", ScriptedReply::neverAnswered(), "未能获取翻译状态，请稍后点击刷新重试" },
     };
-    FNetworkTool::shared().setTimeouts(300, 60000);
+    network().setTimeouts(300, 60000);
     openPanel();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

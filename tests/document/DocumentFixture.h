@@ -13,6 +13,7 @@
 #include "support/Input.h"
 #include "support/ManualClock.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -55,14 +56,15 @@ using TestInput::click;
 using TestInput::clickAt;
 }
 
-// A signed-in user against a scripted account server, a poll clock the test
-// moves on, file panels answered by the test and a folder for documents.
+// A signed-in user of a fresh program against a scripted account server, a
+// poll clock the test moves on, file panels answered by the test and a
+// folder for documents.
 class DocumentFixture : public AccountServerFixture {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
-        FNetworkTool::shared().setTimeouts(20000, 60000);
+        network().setTimeouts(20000, 60000);
         signInUser("501", "acc501", "tok-501");
         peer.script("/api/language/getlist", ScriptedReply::json(DocTest::envelope(true, DocTest::sourceList())));
         ASSERT_TRUE(dir.isValid());
@@ -70,10 +72,13 @@ protected:
 
     void TearDown() override
     {
-        FNetworkTool::shared().setTimeouts(20000, 60000);
+        network().setTimeouts(20000, 60000);
         AccountServerFixture::TearDown();
         TestEnv::spin(30);
     }
+
+    FNetworkTool& network() { return harness.program().network(); }
+    Defaults& defaults() { return harness.program().defaults(); }
 
     // Another user signs in with the same token.
     static void signIn(const QString& id) { signInUser(id, "acc" + id); }
@@ -102,6 +107,7 @@ protected:
     // The poll's clocks, on the clock moved on by hand.
     DocumentPollClock::Factory pollClocks() { return time.repeatingFactory<DocumentPollClock>(); }
 
+    ProgramHarness harness;
     // The poll clock, moved on by hand.
     ManualClock time;
     // The file panels, answered by the test.

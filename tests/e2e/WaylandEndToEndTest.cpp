@@ -198,8 +198,9 @@ TEST_F(Wayland_ScreenTranslation, TheRememberedRegionTranslatesANativeWindowsLin
     const QRect area = window.textArea();
     // Stored as the snip's save stores it: from the bottom of the screen.
     const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
-    SnipWindowController::storeRegion(SnipRegion { double(area.x()), double(screenHeight - area.y() - area.height()),
-        double(area.width()), double(area.height()), 0 });
+    SnipWindowController::storeRegion(harness->program().defaults(),
+        SnipRegion { double(area.x()), double(screenHeight - area.y() - area.height()), double(area.width()),
+            double(area.height()), 0 });
 
     ScreenTanslateTool::shared().start();
     ASSERT_TRUE(TestEnv::waitFor([] { return ScreenTanslateTool::shared().isWorking; }, kWaitMs))
@@ -220,7 +221,8 @@ TEST_F(Wayland_ScreenTranslation, WithoutAShortcutPortalTheSnipCommandReachesThe
     ASSERT_TRUE(
         TestEnv::waitFor([] { return PortalShortcuts::shared().state() != PortalShortcuts::State::unknown; }, kWaitMs));
     EXPECT_EQ(PortalShortcuts::shared().state(), PortalShortcuts::State::missing);
-    const QString tip = ScreenTranslateVC::shortcutTip();
+    const QString tip
+        = ScreenTranslateVC::shortcutTip(harness->program().defaults(), harness->program().portalShortcuts());
     EXPECT_TRUE(tip.contains("corvel --snip") && tip.contains("corvel --translate-region")) << tip.toStdString();
 
     // This process is the running copy, listening as the program does.

@@ -8,6 +8,7 @@
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 #include "support/TextPicture.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -66,10 +67,11 @@ struct Outcome {
     QStringList messages;
 };
 
-// The peer stands for the translation endpoint.
+// The peer stands for the translation endpoint; the tool is a fresh
+// program's.
 class ScreenToolRun : public AccountServerFixture {
 protected:
-    void aimAt(const QString& origin) override { Endpoints::instance().translateURL = origin; }
+    void aimAt(const QString& origin) override { harness.program().endpoints().translateURL = origin; }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
@@ -84,7 +86,7 @@ protected:
         tool().setTimeouts(ScreenTool::kRecognitionTimeoutMs, ScreenTool::kReplyTimeoutMs);
         AccountServerFixture::TearDown();
     }
-    static ScreenTool& tool() { return ScreenTool::shared(); }
+    ScreenTool& tool() { return harness.program().screenTool(); }
 
     int run(const QImage& image, Outcome& out)
     {
@@ -95,6 +97,7 @@ protected:
 
     static QJsonObject body(const RecordedRequest& r) { return QJsonDocument::fromJson(r.body).object(); }
 
+    ProgramHarness harness;
     std::shared_ptr<ScriptedTextRecognizer> recognizer;
     const QString path = QStringLiteral("/translation_en_zh");
 };
@@ -103,9 +106,9 @@ protected:
 
 TEST(ScreenToolRules, EndpointFollowsTheFirstOperatorNode)
 {
-    const Endpoints saved = Endpoints::instance();
-    Endpoints::instance().translateURL = "https://main.example";
-    Endpoints::instance().translateAltURL = "https://alt.example";
+    Endpoints endpoints;
+    endpoints.translateURL = "https://main.example";
+    endpoints.translateAltURL = "https://alt.example";
     const QString main = "https://main.example/translation";
     const QString alternative = "https://alt.example/translation";
     const LanguageListModel en = language("en-US", "en");
@@ -117,8 +120,7 @@ TEST(ScreenToolRules, EndpointFollowsTheFirstOperatorNode)
         { { node(1, 7) }, alternative }, // any non-zero local
     };
     for (const auto& [nodes, base] : cases)
-        EXPECT_EQ(ScreenTool::translationURL(nodes, en, zh), base + "_en_zh");
-    Endpoints::instance() = saved;
+        EXPECT_EQ(ScreenTool::translationURL(endpoints, nodes, en, zh), base + "_en_zh");
 }
 
 TEST(ScreenToolRules, LanguageCodesSent)
@@ -137,8 +139,9 @@ TEST(ScreenToolRules, LanguageCodesSent)
         EXPECT_EQ(ScreenTool::sourceCode(key), source) << key.toStdString();
         EXPECT_EQ(ScreenTool::targetCode(key), target) << key.toStdString();
     }
-    EXPECT_TRUE(ScreenTool::translationURL({}, language("yue-Hant", "yue-Hant"), language("zh-Hant", "zh-Hant"))
-                    .endsWith("/translation_zh_zh-Hant"));
+    EXPECT_TRUE(
+        ScreenTool::translationURL(Endpoints(), {}, language("yue-Hant", "yue-Hant"), language("zh-Hant", "zh-Hant"))
+            .endsWith("/translation_zh_zh-Hant"));
 }
 
 TEST(ScreenToolRules, BlanksAfterPunctuationAreRemoved)
@@ -339,7 +342,7 @@ TEST_F(ScreenToolRun, CallbacksSetOnTheToolServeTheNextRunOnAPoolThread)
     };
     tool().reslutBlock1 = nullptr;
     QThreadPool::globalInstance()->start(
-        [image = filled(QSize(60, 20), Qt::blue)] { ScreenTool::shared().recognizeText(image); });
+        [&tool = tool(), image = filled(QSize(60, 20), Qt::blue)] { tool.recognizeText(image); });
     ASSERT_TRUE(TestEnv::waitFor([&] { return !images.isEmpty(); }));
     EXPECT_TRUE(onMain);
     tool().reslutBlock = nullptr;
@@ -482,7 +485,7 @@ TEST_F(ScreenToolRun, BackgroundRunsEndWhenRecognitionOrRepliesTakeTooLong)
         SCOPED_TRACE(c.name);
         ScriptedHttpPeer endpoint;
         ASSERT_TRUE(endpoint.start());
-        Endpoints::instance().translateURL = endpoint.origin();
+        harness.program().endpoints().translateURL = endpoint.origin();
         endpoint.script(path, c.replies);
         tool().setRecognizer(std::make_shared<SlowRecognizer>(c.recognitionMs, two));
         tool().setTimeouts(c.recognitionTimeoutMs, c.replyTimeoutMs);

@@ -1,6 +1,4 @@
 #include "app/AppDelegate.h"
-#include "app/PXGlobalOptionManager.h"
-#include "app/ScreenTable.h"
 #include "kit/CustomTipView.h"
 #include "kit/ImageView.h"
 #include "platform/core/Defaults.h"
@@ -15,6 +13,7 @@
 #include "support/Input.h"
 #include "support/TestEnv.h"
 #include "support/X11GrabProbe.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,22 +26,28 @@
 
 namespace {
 
+// The page of a fresh program.
 class ScreenPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
         TestEnv::resetDefaults();
-        ScreenTool::shared().setLeftModel(ScreenTool::defaultLeftModel());
-        ScreenTool::shared().setRightModel(ScreenTool::defaultRightModel());
+        tool().setLeftModel(ScreenTool::defaultLeftModel());
+        tool().setRightModel(ScreenTool::defaultRightModel());
     }
     void TearDown() override { delete window; }
+
+    Program& program() { return harness.program(); }
+    Defaults& defaults() { return program().defaults(); }
+    ScreenTool& tool() { return program().screenTool(); }
 
     ScreenTranslateVC* open()
     {
         delete window;
         window = new WindowHost();
         window->setBackgroundColor(QColor(29, 30, 31));
-        auto* page = new ScreenTranslateVC(keyStored);
+        auto* page = new ScreenTranslateVC(ScreenPageServices { program().defaults(), program().notificationCenter(),
+            program().portalShortcuts(), program().screenTool(), program().snips(), program().appDelegate() });
         window->setContentController(page);
         window->resize(800, 350);
         window->show();
@@ -73,9 +78,8 @@ protected:
         TestEnv::spin(20);
     }
 
+    ProgramHarness harness;
     WindowHost* window = nullptr;
-    // What the pages opened from here run when their panel stores a key.
-    std::function<void()> keyStored;
 };
 
 }
@@ -106,17 +110,16 @@ TEST_F(ScreenPage, StoredPairReachesTheEngineAndUnknownNamesFallBack)
     ScreenTranslateVC* page = open();
     EXPECT_EQ(page->sourceBtn()->currentText(), "英文");
     EXPECT_EQ(page->targetBtn()->currentText(), "中文");
-    EXPECT_EQ(ScreenTool::shared().leftModel().originalKey, "en-US");
-    EXPECT_EQ(ScreenTool::shared().rightModel().translationKey, "zh");
-    EXPECT_FALSE(Defaults::instance().contains(PersistKeys::LanguageKeys::leftModel)); // filling stores nothing
+    EXPECT_EQ(tool().leftModel().originalKey, "en-US");
+    EXPECT_EQ(tool().rightModel().translationKey, "zh");
+    EXPECT_FALSE(defaults().contains(PersistKeys::LanguageKeys::leftModel)); // filling stores nothing
 
     page->sourceBtn()->setCurrentIndex(page->sourceBtn()->findText("粤语繁体"));
     page->toSelct();
-    EXPECT_EQ(
-        LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftModel), page->leftLanguages[11]);
-    EXPECT_FALSE(Defaults::instance().contains(PersistKeys::LanguageKeys::rightModel));
-    EXPECT_EQ(ScreenTool::shared().leftModel().originalKey, "yue-Hant");
-    EXPECT_EQ(ScreenTool::shared().leftModel().translationKey, "zh");
+    EXPECT_EQ(LanguageListModel::stored(defaults(), PersistKeys::LanguageKeys::leftModel), page->leftLanguages[11]);
+    EXPECT_FALSE(defaults().contains(PersistKeys::LanguageKeys::rightModel));
+    EXPECT_EQ(tool().leftModel().originalKey, "yue-Hant");
+    EXPECT_EQ(tool().leftModel().translationKey, "zh");
     page->targetBtn()->setCurrentIndex(page->targetBtn()->findText("日语"));
     page->toSelct1();
     EXPECT_EQ(
@@ -128,11 +131,11 @@ TEST_F(ScreenPage, StoredPairReachesTheEngineAndUnknownNamesFallBack)
     EXPECT_EQ(page->sourceBtn()->currentText(), "粤语繁体");
 
     // A new page preselects the stored pair and hands it to the engine.
-    ScreenTool::shared().setLeftModel(ScreenTool::defaultLeftModel());
+    tool().setLeftModel(ScreenTool::defaultLeftModel());
     page = open();
     EXPECT_EQ(page->sourceBtn()->currentText(), "粤语繁体");
     EXPECT_EQ(page->targetBtn()->currentText(), "日语");
-    EXPECT_EQ(ScreenTool::shared().leftModel().originalKey, "yue-Hant");
+    EXPECT_EQ(tool().leftModel().originalKey, "yue-Hant");
 
     // Names another build stored: the first entry is put to use.
     LanguageListModel stranger = page->leftLanguages[0];
@@ -142,7 +145,7 @@ TEST_F(ScreenPage, StoredPairReachesTheEngineAndUnknownNamesFallBack)
     page = open();
     EXPECT_EQ(page->sourceBtn()->currentIndex(), 0);
     EXPECT_EQ(page->targetBtn()->currentIndex(), 0);
-    EXPECT_EQ(ScreenTool::shared().rightModel().translationKey, "en");
+    EXPECT_EQ(tool().rightModel().translationKey, "en");
 }
 
 TEST_F(ScreenPage, ShortcutTipFollowsTheStoredKeys)
@@ -161,8 +164,8 @@ TEST_F(ScreenPage, ShortcutTipFollowsTheStoredKeys)
     panel->rightBtn()->setCurrentIndex(panel->rightBtn()->findText("K"));
     panel->saveTap();
     EXPECT_TRUE(page->tipLab()->text().endsWith("Alt+K"));
-    EXPECT_EQ(Defaults::instance().string(PersistKeys::screenKeyOne), "option");
-    EXPECT_EQ(Defaults::instance().string(PersistKeys::screenKeyTwo), "K");
+    EXPECT_EQ(defaults().string(PersistKeys::screenKeyOne), "option");
+    EXPECT_EQ(defaults().string(PersistKeys::screenKeyTwo), "K");
 }
 
 TEST_F(ScreenPage, KeysAreNamedAsOnAPcKeyboardAndStoredAsBefore)
@@ -181,8 +184,8 @@ TEST_F(ScreenPage, KeysAreNamedAsOnAPcKeyboardAndStoredAsBefore)
         SCOPED_TRACE(word.value_or("(none)").toStdString());
         TestEnv::resetDefaults();
         if (word)
-            Defaults::instance().setString(PersistKeys::screenKeyOne, *word);
-        Defaults::instance().setString(PersistKeys::screenKeyTwo, "K");
+            defaults().setString(PersistKeys::screenKeyOne, *word);
+        defaults().setString(PersistKeys::screenKeyTwo, "K");
         ScreenTranslateVC* page = open();
         EXPECT_EQ(page->tipLab()->text(),
             "翻译前请先设置好屏幕翻译区域，设置快捷键为:Super+J\n\n实时翻译选中区域快捷键为: " + name + "+K");
@@ -207,7 +210,7 @@ TEST_F(ScreenPage, KeysAreNamedAsOnAPcKeyboardAndStoredAsBefore)
         panel->leftBtn()->setCurrentIndex(panel->leftBtn()->findText(name));
         panel->rightBtn()->setCurrentIndex(panel->rightBtn()->findText("Q"));
         panel->saveTap();
-        EXPECT_EQ(Defaults::instance().string(PersistKeys::screenKeyOne), word);
+        EXPECT_EQ(defaults().string(PersistKeys::screenKeyOne), word);
         EXPECT_TRUE(page->tipLab()->text().endsWith(name + "+Q"));
     }
 }
@@ -292,8 +295,8 @@ TEST_F(ScreenPage, ShortcutPanelFillsLateAndNeverStoresAnEmptyLetter)
     EXPECT_EQ(panel->bgView()->size(), QSize(450, 200));
     // Saved before the pop-ups are filled: nothing is stored.
     panel->saveTap();
-    EXPECT_FALSE(Defaults::instance().contains(PersistKeys::screenKeyTwo));
-    EXPECT_FALSE(Defaults::instance().contains(PersistKeys::screenKeyOne));
+    EXPECT_FALSE(defaults().contains(PersistKeys::screenKeyTwo));
+    EXPECT_FALSE(defaults().contains(PersistKeys::screenKeyOne));
     TestEnv::spin(100);
     EXPECT_EQ(panel->rightBtn()->count(), 0); // 0.25 s have not passed
     ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightBtn()->count() == 26; }, 1000));
@@ -303,11 +306,11 @@ TEST_F(ScreenPage, ShortcutPanelFillsLateAndNeverStoresAnEmptyLetter)
 
     // A stored letter the pop-up does not offer leaves no selection, and a
     // save then stores nothing.
-    Defaults::instance().setString(PersistKeys::screenKeyTwo, "é");
+    defaults().setString(PersistKeys::screenKeyTwo, "é");
     panel->fillKeyButtons();
     EXPECT_EQ(panel->rightBtn()->currentIndex(), -1);
     panel->saveTap();
-    EXPECT_EQ(Defaults::instance().string(PersistKeys::screenKeyTwo), "é");
+    EXPECT_EQ(defaults().string(PersistKeys::screenKeyTwo), "é");
 
     // Reopening several times keeps one of each letter.
     for (int i = 0; i < 3; ++i) {
@@ -320,8 +323,8 @@ TEST_F(ScreenPage, ShortcutPanelFillsLateAndNeverStoresAnEmptyLetter)
 
     // Restore default stores command and T, with the success tip.
     panel->look1Tap();
-    EXPECT_EQ(Defaults::instance().string(PersistKeys::screenKeyOne), "command");
-    EXPECT_EQ(Defaults::instance().string(PersistKeys::screenKeyTwo), "T");
+    EXPECT_EQ(defaults().string(PersistKeys::screenKeyOne), "command");
+    EXPECT_EQ(defaults().string(PersistKeys::screenKeyTwo), "T");
     EXPECT_EQ(panel->errorView()->parentWidget(), panel);
     EXPECT_EQ(panel->errorView()->tipLab()->text(), "设置成功");
     save("screen-translate-shortcut-saved.png");
@@ -333,7 +336,7 @@ TEST_F(ScreenPage, ShortcutPanelFillsLateAndNeverStoresAnEmptyLetter)
     EXPECT_EQ(panel->parentWidget(), page);
     click(panel->sharedView(), QPoint(5, 5));
     EXPECT_EQ(panel->parentWidget(), nullptr);
-    EXPECT_EQ(Defaults::instance().string(PersistKeys::screenKeyOne), "command");
+    EXPECT_EQ(defaults().string(PersistKeys::screenKeyOne), "command");
 }
 
 using X11_ScreenPage = ScreenPage;
@@ -344,14 +347,11 @@ TEST_F(X11_ScreenPage, SavedKeyIsGrabbedAtOnceAndTheOldOneReleased)
     user.userId = "7";
     user.account = "keys";
     UserBaseModel::store(Defaults::instance(), user);
-    ScreenTable screens;
-    PXGlobalOptionManager options(screens);
-    AppDelegate app(screens, options);
-    keyStored = [&app] { app.registerScreenTranslateHotKey(); };
     int presses = 0;
     QObject counter;
-    QObject::connect(&app, &AppDelegate::screenTranslateHotKeyActivated, &counter, [&] { ++presses; });
-    app.registerScreenTranslateHotKey();
+    QObject::connect(
+        &program().appDelegate(), &AppDelegate::screenTranslateHotKeyActivated, &counter, [&] { ++presses; });
+    program().appDelegate().registerScreenTranslateHotKey();
     EXPECT_TRUE(X11GrabProbe::isGrabbedElsewhere("t", 64)); // Super+T
 
     ScreenTranslateVC* page = open();
@@ -377,5 +377,7 @@ TEST_F(X11_ScreenPage, SavedKeyIsGrabbedAtOnceAndTheOldOneReleased)
 
 TEST(ScreenTranslatePageOnX11, TheShortcutTipNamesNoCommandsToBind)
 {
-    EXPECT_FALSE(ScreenTranslateVC::shortcutTip().contains("corvel --"));
+    ProgramHarness harness;
+    Program& program = harness.program();
+    EXPECT_FALSE(ScreenTranslateVC::shortcutTip(program.defaults(), program.portalShortcuts()).contains("corvel --"));
 }

@@ -26,6 +26,7 @@
 #include "support/TestEnv.h"
 #include "support/WindowManager.h"
 #include "support/X11GrabProbe.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QBackingStore>
 #include <QDir>
@@ -82,29 +83,45 @@ int redPixels(const QImage& image)
     return red;
 }
 
-// A signed-in user, the real recogniser and a translation peer.
+// A signed-in user, the real recogniser and a translation peer, in a fresh
+// program.
 class SnipFixture : public AccountServerFixture {
 protected:
-    void aimAt(const QString& origin) override { Endpoints::instance().translateURL = origin; }
+    void aimAt(const QString& origin) override { endpoints().translateURL = origin; }
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         signInUser("42", "tester");
         peer.script("/translation_en_zh", ScriptedReply::json(QJsonObject { { "translated_text", "你好世界" } }));
-        ScreenTool::shared().setRecognizer(std::make_shared<TesseractRecognizer>());
-        ScreenTool::shared().setLeftModel(ScreenTool::defaultLeftModel());
-        ScreenTool::shared().setRightModel(ScreenTool::defaultRightModel());
+        tool().setRecognizer(std::make_shared<TesseractRecognizer>());
+        tool().setLeftModel(ScreenTool::defaultLeftModel());
+        tool().setRightModel(ScreenTool::defaultRightModel());
     }
     void TearDown() override
     {
-        SnipManager::shared().endCapture();
-        ScreenTanslateTool::shared().end();
-        ScreenTool::shared().setRecognizer(nullptr);
-        ScreenTool::shared().setTimeouts(ScreenTool::kRecognitionTimeoutMs, ScreenTool::kReplyTimeoutMs);
+        snips().endCapture();
+        regionTool().end();
+        tool().setRecognizer(nullptr);
+        tool().setTimeouts(ScreenTool::kRecognitionTimeoutMs, ScreenTool::kReplyTimeoutMs);
         AccountServerFixture::TearDown();
         TestEnv::spin(100);
     }
+
+    Program& program() { return harness.program(); }
+    SnipManager& snips() { return program().snips(); }
+    ScreenTanslateTool& regionTool() { return program().screenTranslation(); }
+    ScreenTool& tool() { return program().screenTool(); }
+    HotKeyRegistrar& hotKeys() { return program().hotKeys(); }
+    Endpoints& endpoints() { return program().endpoints(); }
+    Defaults& defaults() { return program().defaults(); }
+    ScreenPageServices pageServices()
+    {
+        return ScreenPageServices { program().defaults(), program().notificationCenter(), program().portalShortcuts(),
+            program().screenTool(), program().snips(), program().appDelegate() };
+    }
+
+    ProgramHarness harness;
 };
 
 class X11_Snip : public SnipFixture {
@@ -138,16 +155,16 @@ SnipWindowController* firstController(SnipSession& session)
 // Rests the pointer at `at`, presses Super+J as a user does and waits until
 // the capture's panel is on screen; its controller, or none (with the
 // test's failure) when no panel came.
-SnipWindowController* pressSnipKeyAt(QPoint at)
+SnipWindowController* pressSnipKeyAt(SnipManager& snips, QPoint at)
 {
     moveTo(at);
     TestEnv::spin(100);
     xdotool({ "key", "super+j" });
-    if (!TestEnv::waitFor([] { return SnipManager::shared().isWorking; }, 3000)) {
+    if (!TestEnv::waitFor([&] { return snips.isWorking; }, 3000)) {
         ADD_FAILURE() << "no capture started";
         return nullptr;
     }
-    SnipWindowController* controller = firstController(SnipManager::shared());
+    SnipWindowController* controller = firstController(snips);
     QPointer<SnipWindow> panel = controller ? controller->window() : nullptr;
     if (!panel
         || !TestEnv::waitFor(
@@ -161,12 +178,12 @@ SnipWindowController* pressSnipKeyAt(QPoint at)
 // With the pointer over `area`, starts a capture, picks the window there by
 // a click and presses "翻译"; the capture's controller, or none (with the
 // test's failure) when a step did not come.
-SnipWindowController* snipAndTranslate(const QRect& area)
+SnipWindowController* snipAndTranslate(SnipManager& snips, const QRect& area)
 {
     moveTo(area.center());
     TestEnv::spin(50);
-    SnipManager::shared().startCapture();
-    SnipWindowController* controller = firstController(SnipManager::shared());
+    snips.startCapture();
+    SnipWindowController* controller = firstController(snips);
     if (!controller || !TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 2000)) {
         ADD_FAILURE() << "the capture did not light the window";
         return nullptr;
@@ -184,18 +201,17 @@ SnipWindowController* snipAndTranslate(const QRect& area)
 
 TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
 {
-    auto hotKey
-        = HotKeyRegistrar::instance().add("J", HotKeyRegistrar::Command, [] { SnipManager::shared().startCapture(); });
+    auto hotKey = hotKeys().add("J", HotKeyRegistrar::Command, [this] { snips().startCapture(); });
     ASSERT_TRUE(hotKey);
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
 
     // The pointer rests on the text window: its frame is highlighted.
-    SnipWindowController* controller = pressSnipKeyAt(QPoint(400, 260));
+    SnipWindowController* controller = pressSnipKeyAt(snips(), QPoint(400, 260));
     ASSERT_NE(controller, nullptr);
     // Esc deletes the panel with its controller.
     QPointer<SnipWindow> panel = controller->window();
     EXPECT_EQ(panel->geometry(), QGuiApplication::primaryScreen()->geometry());
-    EXPECT_EQ(SnipManager::shared().captureState, CaptureState::hilight);
+    EXPECT_EQ(snips().captureState, CaptureState::hilight);
     ASSERT_TRUE(
         TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000))
         << controller->snipDrawView->geometry().x() << "," << controller->snipDrawView->geometry().y();
@@ -210,7 +226,7 @@ TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
     // A second press of the key changes nothing.
     xdotool({ "key", "super+j" });
     TestEnv::spin(200);
-    EXPECT_EQ(firstController(SnipManager::shared()), controller);
+    EXPECT_EQ(firstController(snips()), controller);
 
     // Drag a selection over the text.
     xdotool({ "mousemove", "215", "215", "mousedown", "1" });
@@ -244,30 +260,29 @@ TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
     EXPECT_GT(redPixels(overlay), 15); // the peer's translation in red on its white label
     overlay.save(QDir(TestEnv::outputDir()).filePath("snip-translated.png"));
     panel->grab().toImage().save(QDir(TestEnv::outputDir()).filePath("snip-panel.png"));
-    EXPECT_TRUE(SnipManager::shared().isWorking); // the picture stays until the user ends
+    EXPECT_TRUE(snips().isWorking); // the picture stays until the user ends
 
     // Esc hides the panel (kept for the next capture) and ends its controller.
     QPointer<SnipWindowController> ended(controller);
     xdotool({ "key", "Escape" });
-    ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 3000));
     EXPECT_TRUE(!panel || !panel->isVisible());
     EXPECT_TRUE(TestEnv::waitFor([&] { return ended.isNull(); }, 1000));
-    EXPECT_EQ(SnipManager::shared().captureState, CaptureState::idle);
+    EXPECT_EQ(snips().captureState, CaptureState::idle);
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
 }
 
 TEST_F(X11_Snip, ASnipAfterThePanelWasHiddenShowsTheNewScreenAndTranslates)
 {
-    auto hotKey
-        = HotKeyRegistrar::instance().add("J", HotKeyRegistrar::Command, [] { SnipManager::shared().startCapture(); });
+    auto hotKey = hotKeys().add("J", HotKeyRegistrar::Command, [this] { snips().startCapture(); });
     ASSERT_TRUE(hotKey);
-    SnipWindowController* first = pressSnipKeyAt(QPoint(400, 260));
+    SnipWindowController* first = pressSnipKeyAt(snips(), QPoint(400, 260));
     ASSERT_NE(first, nullptr);
     QPointer<SnipWindow> panel = first->window();
     ASSERT_TRUE(TestEnv::waitFor([&] { return first->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
     QPointer<SnipWindowController> ended(first);
     xdotool({ "key", "Escape" });
-    ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 3000));
     ASSERT_TRUE(TestEnv::waitFor([&] { return ended.isNull(); }, 1000));
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->isVisible());
@@ -277,7 +292,7 @@ TEST_F(X11_Snip, ASnipAfterThePanelWasHiddenShowsTheNewScreenAndTranslates)
     label->setStyleSheet(QStringLiteral("background: rgb(255, 255, 0); color: black;"));
     TestEnv::spin(200);
 
-    SnipWindowController* second = pressSnipKeyAt(QPoint(400, 260));
+    SnipWindowController* second = pressSnipKeyAt(snips(), QPoint(400, 260));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->window(), panel.data()); // the same panel, shown again
     ASSERT_TRUE(TestEnv::waitFor([&] { return second->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
@@ -307,7 +322,7 @@ TEST_F(X11_Snip, ASnipAfterThePanelWasHiddenShowsTheNewScreenAndTranslates)
     EXPECT_GT(redPixels(second->translatImgV->grab().toImage()), 15);
     EXPECT_EQ(peer.count("/translation_en_zh"), 1);
     xdotool({ "key", "Escape" });
-    ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 3000));
     EXPECT_FALSE(panel->isVisible());
 }
 
@@ -317,29 +332,28 @@ TEST_F(X11_Snip, ThePanelMadeAheadIsTheOneTheNextCaptureShows)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    SnipManager::shared().preparePanels();
-    QPointer<SnipWindow> ahead = SnipManager::shared().panel(0, screen->geometry());
+    snips().preparePanels();
+    QPointer<SnipWindow> ahead = snips().panel(0, screen->geometry());
     ASSERT_TRUE(ahead);
     EXPECT_FALSE(ahead->isVisible());
     EXPECT_TRUE(ahead->testAttribute(Qt::WA_WState_Created));
     ASSERT_NE(ahead->backingStore(), nullptr);
     EXPECT_EQ(ahead->backingStore()->size(), screen->geometry().size());
-    SnipManager::shared().preparePanels(); // again: the same panel
-    EXPECT_EQ(SnipManager::shared().panel(0, screen->geometry()), ahead.data());
+    snips().preparePanels(); // again: the same panel
+    EXPECT_EQ(snips().panel(0, screen->geometry()), ahead.data());
 
-    auto hotKey
-        = HotKeyRegistrar::instance().add("J", HotKeyRegistrar::Command, [] { SnipManager::shared().startCapture(); });
+    auto hotKey = hotKeys().add("J", HotKeyRegistrar::Command, [this] { snips().startCapture(); });
     ASSERT_TRUE(hotKey);
-    SnipWindowController* controller = pressSnipKeyAt(QPoint(400, 260));
+    SnipWindowController* controller = pressSnipKeyAt(snips(), QPoint(400, 260));
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->window(), ahead.data());
     ASSERT_TRUE(
         TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
     // While a capture runs, nothing is made or changed.
-    SnipManager::shared().preparePanels();
+    snips().preparePanels();
     EXPECT_TRUE(ahead->isVisible());
     xdotool({ "key", "Escape" });
-    ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 3000));
     EXPECT_FALSE(ahead->isVisible());
 }
 
@@ -347,23 +361,23 @@ TEST_F(X11_Snip, SaveStoresTheRegionAndTheRememberedKeyTranslatesIt)
 {
     moveTo(QPoint(400, 260));
     TestEnv::spin(50);
-    SnipManager::shared().startCapture();
-    ASSERT_TRUE(SnipManager::shared().isWorking);
-    SnipWindowController* controller = firstController(SnipManager::shared());
+    snips().startCapture();
+    ASSERT_TRUE(snips().isWorking);
+    SnipWindowController* controller = firstController(snips());
     ASSERT_TRUE(
         TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
     // A double click inside the highlighted window saves it.
     xdotool({ "click", "--repeat", "2", "--delay", "80", "1" });
-    ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
-    const std::optional<SnipRegion> region = SnipWindowController::storedRegion();
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 3000));
+    const std::optional<SnipRegion> region = SnipWindowController::storedRegion(defaults());
     ASSERT_TRUE(region);
     const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
     EXPECT_EQ(*region, (SnipRegion { 200, double(screenHeight - 320), 400, 120, 0 }));
 
     // The remembered key shows that region frozen and translates it.
-    ScreenTanslateTool::shared().start();
-    ASSERT_TRUE(ScreenTanslateTool::shared().isWorking);
-    SnipWindowController* remembered = firstController(ScreenTanslateTool::shared());
+    regionTool().start();
+    ASSERT_TRUE(regionTool().isWorking);
+    SnipWindowController* remembered = firstController(regionTool());
     ASSERT_TRUE(
         TestEnv::waitFor([&] { return remembered->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
     EXPECT_TRUE(
@@ -373,8 +387,8 @@ TEST_F(X11_Snip, SaveStoresTheRegionAndTheRememberedKeyTranslatesIt)
     EXPECT_GT(redPixels(remembered->translatImgV->grab().toImage()), 15);
     remembered->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath("remembered-region.png"));
     // The key again closes.
-    ScreenTanslateTool::shared().start();
-    EXPECT_FALSE(ScreenTanslateTool::shared().isWorking);
+    regionTool().start();
+    EXPECT_FALSE(regionTool().isWorking);
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
 }
 
@@ -388,12 +402,11 @@ TEST_F(X11_Snip, SignedOutUsersAreToldToSignIn)
     main.markAsMainWindow();
     QStringList notices;
     QObject listener;
-    QObject::connect(
-        &SnipManager::shared(), &SnipSession::notice, &listener, [&notices](const QString& text) { notices << text; });
-    SnipManager::shared().startCapture();
-    ScreenTanslateTool::shared().start();
-    EXPECT_FALSE(SnipManager::shared().isWorking);
-    EXPECT_FALSE(ScreenTanslateTool::shared().isWorking);
+    QObject::connect(&snips(), &SnipSession::notice, &listener, [&notices](const QString& text) { notices << text; });
+    snips().startCapture();
+    regionTool().start();
+    EXPECT_FALSE(snips().isWorking);
+    EXPECT_FALSE(regionTool().isWorking);
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
     EXPECT_EQ(notices, QStringList { SnipManager::signInMessage() });
     EXPECT_TRUE(main.isVisible());
@@ -404,11 +417,11 @@ TEST_F(X11_Snip, AFailedTranslationShowsItsMessageThenEndsAndCancelEnds)
 {
     auto failing
         = std::make_shared<ScriptedTextRecognizer>(TextRecognitionResult { TextRecognitionResult::NoResults, {}, {} });
-    ScreenTool::shared().setRecognizer(failing);
+    tool().setRecognizer(failing);
     moveTo(QPoint(400, 260));
     TestEnv::spin(50);
-    SnipManager::shared().startCapture();
-    SnipWindowController* controller = firstController(SnipManager::shared());
+    snips().startCapture();
+    SnipWindowController* controller = firstController(snips());
     ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(
         TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
@@ -418,15 +431,15 @@ TEST_F(X11_Snip, AFailedTranslationShowsItsMessageThenEndsAndCancelEnds)
     ASSERT_TRUE(TestEnv::waitFor([&] { return toolbar->geometry() == QRect(260, 320, 340, 40); }, 2000));
     toolbar->click2();
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == "识别图片失败"; }, 3000));
-    EXPECT_TRUE(SnipManager::shared().isWorking);
-    ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 2000));
+    EXPECT_TRUE(snips().isWorking);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 2000));
     EXPECT_EQ(failing->calls(), 1);
 
     // "取消" ends a capture at once.
-    SnipManager::shared().startCapture();
-    ASSERT_TRUE(SnipManager::shared().isWorking);
-    firstController(SnipManager::shared())->snipView->toolContainer->click1();
-    EXPECT_FALSE(SnipManager::shared().isWorking);
+    snips().startCapture();
+    ASSERT_TRUE(snips().isWorking);
+    firstController(snips())->snipView->toolContainer->click1();
+    EXPECT_FALSE(snips().isWorking);
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
 }
 
@@ -474,11 +487,12 @@ public:
 class X11_CoreDrawnSnip : public SnipFixture {
 protected:
     // The stored region that covers the window exactly.
-    static void rememberRegion(const QRect& area)
+    void rememberRegion(const QRect& area)
     {
         const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
-        SnipWindowController::storeRegion(SnipRegion { double(area.x()),
-            double(screenHeight - area.y() - area.height()), double(area.width()), double(area.height()), 0 });
+        SnipWindowController::storeRegion(defaults(),
+            SnipRegion { double(area.x()), double(screenHeight - area.y() - area.height()), double(area.width()),
+                double(area.height()), 0 });
     }
 
     // The translation requests must be one per line, in reading order, and
@@ -511,9 +525,8 @@ TEST_F(X11_CoreDrawnSnip, HotKeyDragAndTranslateReadEveryLine)
     CoreDrawnWindow window(area, lines);
     ASSERT_TRUE(window.isValid());
     ASSERT_TRUE(window.waitUntilShown());
-    auto hotKey
-        = HotKeyRegistrar::instance().add("J", HotKeyRegistrar::Command, [] { SnipManager::shared().startCapture(); });
-    SnipWindowController* controller = pressSnipKeyAt(area.center());
+    auto hotKey = hotKeys().add("J", HotKeyRegistrar::Command, [this] { snips().startCapture(); });
+    SnipWindowController* controller = pressSnipKeyAt(snips(), area.center());
     ASSERT_NE(controller, nullptr);
     QPointer<SnipWindow> panel = controller->window();
     // The frozen picture is the window's own pixels, opaque.
@@ -549,7 +562,7 @@ TEST_F(X11_CoreDrawnSnip, HotKeyDragAndTranslateReadEveryLine)
     expectEveryLineTranslatedInPlace(controller, window, lines, "core-drawn-snip.png");
 
     xdotool({ "key", "Escape" });
-    ASSERT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 3000));
     EXPECT_TRUE(TestEnv::waitFor([&] { return !panel || !panel->isVisible(); }, 1000));
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
 }
@@ -560,11 +573,10 @@ TEST_F(X11_CoreDrawnSnip, RememberedRegionKeyTranslatesEveryLine)
     ASSERT_TRUE(window.isValid());
     ASSERT_TRUE(window.waitUntilShown());
     rememberRegion(area);
-    auto hotKey
-        = HotKeyRegistrar::instance().add("T", HotKeyRegistrar::Command, [] { ScreenTanslateTool::shared().start(); });
+    auto hotKey = hotKeys().add("T", HotKeyRegistrar::Command, [this] { regionTool().start(); });
     xdotool({ "key", "super+t" });
-    ASSERT_TRUE(TestEnv::waitFor([] { return ScreenTanslateTool::shared().isWorking; }, 3000));
-    SnipWindowController* controller = firstController(ScreenTanslateTool::shared());
+    ASSERT_TRUE(TestEnv::waitFor([this] { return regionTool().isWorking; }, 3000));
+    SnipWindowController* controller = firstController(regionTool());
     ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 2000));
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 15000))
@@ -573,7 +585,7 @@ TEST_F(X11_CoreDrawnSnip, RememberedRegionKeyTranslatesEveryLine)
 
     // The key again closes.
     xdotool({ "key", "super+t" });
-    ASSERT_TRUE(TestEnv::waitFor([] { return !ScreenTanslateTool::shared().isWorking; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !regionTool().isWorking; }, 3000));
 }
 
 TEST_F(X11_CoreDrawnSnip, EveryRecognitionFailureEndsTheStatusWithItsMessage)
@@ -594,32 +606,32 @@ TEST_F(X11_CoreDrawnSnip, EveryRecognitionFailureEndsTheStatusWithItsMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScreenTool::shared().setRecognizer(c.recognizer);
+        tool().setRecognizer(c.recognizer);
         CoreDrawnWindow window(area, c.lines);
         ASSERT_TRUE(window.waitUntilShown());
 
         // The snip: the message replaces the status, then the capture ends.
-        SnipWindowController* controller = snipAndTranslate(area);
+        SnipWindowController* controller = snipAndTranslate(snips(), area);
         ASSERT_NE(controller, nullptr);
         EXPECT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == c.message; }, 15000))
             << controller->tipLab()->text().toStdString();
-        EXPECT_TRUE(TestEnv::waitFor([] { return !SnipManager::shared().isWorking; }, 2000));
+        EXPECT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 2000));
         EXPECT_EQ(peer.count("/translation_en_zh"), 0);
 
         // The remembered region: the message stays on the frozen region
         // until Esc ends it.
         rememberRegion(area);
-        ScreenTanslateTool::shared().start();
-        ASSERT_TRUE(ScreenTanslateTool::shared().isWorking);
-        SnipWindowController* remembered = firstController(ScreenTanslateTool::shared());
+        regionTool().start();
+        ASSERT_TRUE(regionTool().isWorking);
+        SnipWindowController* remembered = firstController(regionTool());
         EXPECT_TRUE(TestEnv::waitFor([&] { return remembered->tipLab()->text() == c.message; }, 15000))
             << remembered->tipLab()->text().toStdString();
         EXPECT_TRUE(remembered->tipLab()->isVisible());
         EXPECT_FALSE(remembered->translatImgV->isVisible());
         TestEnv::spin(600);
-        EXPECT_TRUE(ScreenTanslateTool::shared().isWorking);
+        EXPECT_TRUE(regionTool().isWorking);
         xdotool({ "key", "Escape" });
-        EXPECT_TRUE(TestEnv::waitFor([] { return !ScreenTanslateTool::shared().isWorking; }, 3000));
+        EXPECT_TRUE(TestEnv::waitFor([this] { return !regionTool().isWorking; }, 3000));
         TestEnv::spin(100);
     }
 }
@@ -646,9 +658,9 @@ TEST_F(X11_CoreDrawnSnip, AnXtermsLinesAreTranslatedInTheRememberedRegion)
     TestEnv::spin(500);
 
     rememberRegion(terminalArea);
-    ScreenTanslateTool::shared().start();
-    ASSERT_TRUE(ScreenTanslateTool::shared().isWorking);
-    SnipWindowController* controller = firstController(ScreenTanslateTool::shared());
+    regionTool().start();
+    ASSERT_TRUE(regionTool().isWorking);
+    SnipWindowController* controller = firstController(regionTool());
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 15000))
         << controller->tipLab()->text().toStdString();
     const QList<RecordedRequest> sent = peer.requestsTo("/translation_en_zh");
@@ -658,7 +670,7 @@ TEST_F(X11_CoreDrawnSnip, AnXtermsLinesAreTranslatedInTheRememberedRegion)
     EXPECT_EQ(texts.join(" | ").toStdString(), "Hello world | Good morning");
     EXPECT_GT(redPixels(controller->translatImgV->grab().toImage()), 30);
     controller->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath("xterm-remembered.png"));
-    ScreenTanslateTool::shared().end();
+    regionTool().end();
     terminal.kill();
     terminal.waitForFinished();
 }
@@ -719,7 +731,7 @@ TEST_F(SnipFixture, X11Wm_ASaveStartedFromTheLauncherReturnsToTheLauncher)
     main.show();
     WindowHost launcher;
     launcher.setStyleMask(15);
-    auto* page = new ScreenTranslateVC({});
+    auto* page = new ScreenTranslateVC(pageServices());
     launcher.setContentController(page);
     launcher.move(400, 300);
     launcher.show();
@@ -729,15 +741,15 @@ TEST_F(SnipFixture, X11Wm_ASaveStartedFromTheLauncherReturnsToTheLauncher)
     TestEnv::spin(200);
 
     TestInput::click(page->startBtn());
-    ASSERT_TRUE(TestEnv::waitFor([] { return SnipManager::shared().isWorking; }, 3000));
-    SnipWindowController* controller = firstController(SnipManager::shared());
+    ASSERT_TRUE(TestEnv::waitFor([this] { return snips().isWorking; }, 3000));
+    SnipWindowController* controller = firstController(snips());
     ASSERT_NE(controller, nullptr);
     // The window manager puts the main window in front meanwhile.
     main.raise();
     main.activateWindow();
     TestEnv::spin(200);
     controller->toolClick(toolCode(SnipTool::save));
-    EXPECT_FALSE(SnipManager::shared().isWorking);
+    EXPECT_FALSE(snips().isWorking);
     HomeTipNoView* card = TipAlertView::of(launcher).tipView();
     ASSERT_TRUE(card->isAttached());
     EXPECT_EQ(card->window(), &launcher);
@@ -762,9 +774,9 @@ TEST_F(X11_CoreDrawnSnip, WithTheNetworkDownTheSnipSaysSoAndStaysUsable)
     TextRecognitionResult read;
     read.observations.append({ lines[0], 0.9, QRectF(0.1, 0.55, 0.8, 0.2) });
     read.observations.append({ lines[1], 0.9, QRectF(0.1, 0.25, 0.8, 0.2) });
-    ScreenTool::shared().setRecognizer(std::make_shared<ScriptedTextRecognizer>(read));
-    Endpoints::instance().translateURL = deadOrigin();
-    SnipWindowController* controller = snipAndTranslate(area);
+    tool().setRecognizer(std::make_shared<ScriptedTextRecognizer>(read));
+    endpoints().translateURL = deadOrigin();
+    SnipWindowController* controller = snipAndTranslate(snips(), area);
     ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == "翻译失败，请检查网络"; }, 5000))
         << controller->tipLab()->text().toStdString();
@@ -772,12 +784,12 @@ TEST_F(X11_CoreDrawnSnip, WithTheNetworkDownTheSnipSaysSoAndStaysUsable)
     EXPECT_GE(controller->tipLab()->width(), controller->tipLab()->sizeHint().width());
     controller->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath("snip-network-down.png"));
     TestEnv::spin(1500);
-    ASSERT_TRUE(SnipManager::shared().isWorking) << "the capture ended";
-    ASSERT_EQ(firstController(SnipManager::shared()), controller);
+    ASSERT_TRUE(snips().isWorking) << "the capture ended";
+    ASSERT_EQ(firstController(snips()), controller);
     EXPECT_EQ(controller->snipDrawView->geometry(), area);
     EXPECT_FALSE(controller->translatImgV->isVisible());
 
-    Endpoints::instance().translateURL = peer.origin();
+    endpoints().translateURL = peer.origin();
     controller->snipView->toolContainer->click2();
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 15000))
         << controller->tipLab()->text().toStdString();
@@ -806,11 +818,11 @@ TEST_F(X11_CoreDrawnSnip, RecognitionAndRepliesTimeOutWithAStatusThatSaysSo)
     peer.script("/translation_en_zh", ScriptedReply::neverAnswered());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScreenTool::shared().setRecognizer(std::make_shared<SlowRecognizer>(c.recognitionMs));
-        ScreenTool::shared().setTimeouts(c.recognitionTimeoutMs, c.replyTimeoutMs);
-        ScreenTanslateTool::shared().start();
-        ASSERT_TRUE(ScreenTanslateTool::shared().isWorking);
-        SnipWindowController* controller = firstController(ScreenTanslateTool::shared());
+        tool().setRecognizer(std::make_shared<SlowRecognizer>(c.recognitionMs));
+        tool().setTimeouts(c.recognitionTimeoutMs, c.replyTimeoutMs);
+        regionTool().start();
+        ASSERT_TRUE(regionTool().isWorking);
+        SnipWindowController* controller = firstController(regionTool());
         ASSERT_NE(controller, nullptr);
         EXPECT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == c.message; }, 5000))
             << controller->tipLab()->text().toStdString();
@@ -819,12 +831,12 @@ TEST_F(X11_CoreDrawnSnip, RecognitionAndRepliesTimeOutWithAStatusThatSaysSo)
         TestEnv::spin(c.recognitionMs + 300);
         EXPECT_EQ(controller->tipLab()->text(), c.message);
         EXPECT_FALSE(controller->translatImgV->isVisible());
-        EXPECT_TRUE(ScreenTanslateTool::shared().isWorking);
-        ScreenTanslateTool::shared().end();
+        EXPECT_TRUE(regionTool().isWorking);
+        regionTool().end();
         TestEnv::spin(100);
     }
     EXPECT_EQ(peer.count("/translation_en_zh"), 1) << "only the second case's line was sent";
-    ScreenTool::shared().setTimeouts(ScreenTool::kRecognitionTimeoutMs, ScreenTool::kReplyTimeoutMs);
+    tool().setTimeouts(ScreenTool::kRecognitionTimeoutMs, ScreenTool::kReplyTimeoutMs);
 }
 
 // A terminal with no inner border, picked by its outline: its text starts
@@ -852,8 +864,8 @@ TEST_F(X11_CoreDrawnSnip, TextAtTheEdgeOfAWindowPickedByItsOutlineIsReadWhole)
 
     moveTo(terminalArea.center());
     TestEnv::spin(50);
-    SnipManager::shared().startCapture();
-    SnipWindowController* controller = firstController(SnipManager::shared());
+    snips().startCapture();
+    SnipWindowController* controller = firstController(snips());
     ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == terminalArea; }, 2000))
         << controller->snipDrawView->geometry().x() << "," << controller->snipDrawView->geometry().y() << " "
@@ -863,7 +875,7 @@ TEST_F(X11_CoreDrawnSnip, TextAtTheEdgeOfAWindowPickedByItsOutlineIsReadWhole)
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 2000));
     TestEnv::spin(100); // the frame and handles are drawn over the selection
     // The engine's first start may be slow on a busy machine.
-    ScreenTool::shared().setTimeouts(120000, ScreenTool::kReplyTimeoutMs);
+    tool().setTimeouts(120000, ScreenTool::kReplyTimeoutMs);
     controller->snipView->toolContainer->click2();
     const bool translated = TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 120000);
     if (!translated)
@@ -874,7 +886,7 @@ TEST_F(X11_CoreDrawnSnip, TextAtTheEdgeOfAWindowPickedByItsOutlineIsReadWhole)
         texts.append(QJsonDocument::fromJson(r.body).object().value("text").toString());
     EXPECT_EQ(texts.join(" | ").toStdString(), "Hello world | Good morning");
     controller->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath("snip-edge-terminal.png"));
-    SnipManager::shared().endCapture();
+    snips().endCapture();
     terminal.kill();
     terminal.waitForFinished();
 }

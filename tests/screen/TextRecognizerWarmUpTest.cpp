@@ -2,6 +2,7 @@
 #include "platform/core/ThreadPriority.h"
 #include "screen/ScreenTool.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -44,7 +45,8 @@ public:
 TEST(ScreenToolWarmUp, TheSourceLanguageLoadsOnAnIdleThreadWhileTheCallerGoesOn)
 {
     auto recognizer = std::make_shared<HeldRecognizer>();
-    ScreenTool& tool = ScreenTool::shared();
+    ProgramHarness harness;
+    ScreenTool& tool = harness.program().screenTool();
     tool.setRecognizer(recognizer);
     LanguageListModel japanese = ScreenTool::defaultLeftModel();
     japanese.originalKey = QStringLiteral("ja-JP");
@@ -114,7 +116,8 @@ public:
 TEST(ScreenToolWarmUp, TheWarmUpReadsALineAndASnipMeanwhileHurriesIt)
 {
     auto recognizer = std::make_shared<WatchedRecognizer>();
-    ScreenTool& tool = ScreenTool::shared();
+    ProgramHarness harness;
+    ScreenTool& tool = harness.program().screenTool();
     tool.setRecognizer(recognizer);
     tool.setLeftModel(ScreenTool::defaultLeftModel());
     tool.warmUpInBackground();
