@@ -5,6 +5,7 @@
 // bookkeeping and the row views on screen).
 #include "BenchMain.h"
 #include "app/PXGlobalOptionManager.h"
+#include "app/ScreenTable.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateCell.h"
 #include "speech/session/SubtitleRows.h"
@@ -22,7 +23,8 @@ long heapBytes()
 }
 
 struct Window {
-    PXGlobalOptionManager options;
+    ScreenTable screens;
+    PXGlobalOptionManager options { screens };
     SubtitleRows rows;
     SubtitleTableView table;
 

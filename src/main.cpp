@@ -63,6 +63,6 @@ int main(int argc, char* argv[])
     // the program is up.
     if (command != KeyCommand::none)
         QTimer::singleShot(0, &app, [&program, command] { program.appDelegate().runKeyCommand(command); });
-    BenchProbe::runIfAsked(program.desktop());
+    BenchProbe::runIfAsked(program);
     return app.exec();
 }

@@ -11,7 +11,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/PortalRequest.h"
 #include "platform/core/PortalShortcuts.h"
-#include "platform/core/ServiceSlot.h"
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/InterfaceFont.h"
 #include "platform/ui/StartupProbe.h"
@@ -26,12 +25,9 @@
 #include <QDate>
 #include <QGuiApplication>
 
-AppDelegate& AppDelegate::shared()
-{
-    return ServiceSlot<AppDelegate>::get([] { return new AppDelegate(); });
-}
-
-AppDelegate::AppDelegate()
+AppDelegate::AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options)
+    : m_screens(screens)
+    , m_options(options)
 {
     UserSession* session = &UserSession::shared();
     // The screen-translation key lives exactly while a user is signed in.
@@ -44,18 +40,22 @@ AppDelegate::~AppDelegate()
 {
     // After the application object is gone its widgets can no longer be
     // destroyed; the process is ending anyway.
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
         (void)m_closer.release();
+        return;
+    }
+    m_closer.reset();
+    delete m_window;
 }
 
 void AppDelegate::showSignIn(SignOutReason reason)
 {
-    PXGlobalOptionManager::shared().closeTranslateWindowIfCreated();
+    m_options.closeTranslateWindowIfCreated();
     WindowHost* window = WindowHost::mainWindow();
     if (!window)
         return;
     window->setBackgroundColor(isForcedSignOut(reason) ? QColor(QStringLiteral("#F0F0F0")) : QColor(Qt::white));
-    window->setContentController(ScreenTable::shared().makeLogin());
+    window->setContentController(m_screens.makeLogin());
 }
 
 void AppDelegate::quit()
@@ -217,7 +217,7 @@ void AppDelegate::configureMainWindow()
     }
     m_window->setBackgroundColor(Qt::white);
     m_window->setStyleMask(0);
-    m_window->setContentController(new GuideVC());
+    m_window->setContentController(new GuideVC([this] { showMainContent(); }));
     m_window->resize(1000, 500);
     m_window->center();
 }
@@ -227,10 +227,10 @@ void AppDelegate::showMainContent()
     m_window->setStyleMask(15);
     ViewController* content;
     if (UserSession::shared().isSignedIn()) {
-        content = ScreenTable::shared().makeHome();
+        content = m_screens.makeHome();
         m_window->setBackgroundColor(QColor(240, 248, 246));
     } else {
-        content = ScreenTable::shared().makeLogin();
+        content = m_screens.makeLogin();
         m_window->setBackgroundColor(Qt::white);
     }
     m_window->setContentController(content);

@@ -12,17 +12,19 @@
 class WindowHost;
 class HotKey;
 class MainWindowCloser;
+class PXGlobalOptionManager;
+class ScreenTable;
 
 // Start-up and the main window: chooses the first content (the daily
 // agreement guide, the home screen or the sign-in screen) and registers the
 // two global hot keys, whose presses it reports as signals. The
 // screen-translation key is held while a user is signed in: taken at start-up
-// or sign-in, released at sign-out.
+// or sign-in, released at sign-out. The home and sign-in screens come from
+// the screen table; a sign-out closes the options' subtitle window.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    AppDelegate();
-    static AppDelegate& shared();
+    AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options);
     ~AppDelegate() override;
 
     void startApplication();
@@ -87,6 +89,8 @@ signals:
     void desktopSessionNotice(const QString& text);
 
 private:
+    ScreenTable& m_screens;
+    PXGlobalOptionManager& m_options;
     WindowHost* m_window = nullptr;
     std::unique_ptr<MainWindowCloser> m_closer;
     std::unique_ptr<HotKey> m_captureHotkey;

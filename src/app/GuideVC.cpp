@@ -33,8 +33,9 @@ QLabel* linkLabel(QWidget* parent, const QString& text)
 }
 }
 
-GuideVC::GuideVC(QWidget* parent)
+GuideVC::GuideVC(std::function<void()> answered, QWidget* parent)
     : ViewController(parent)
+    , m_answered(std::move(answered))
 {
     setPreferredContentSize(QSize(1000, 500));
 
@@ -113,12 +114,14 @@ void GuideVC::viewDidLoad()
 
 void GuideVC::sureBtnAction()
 {
-    AppDelegate::shared().showMainContent();
+    if (m_answered)
+        m_answered();
 }
 
 void GuideVC::cencelBtnAction()
 {
-    AppDelegate::shared().showMainContent();
+    if (m_answered)
+        m_answered();
 }
 
 WindowHost* GuideVC::makeAgreementWindow(ViewController* content, int cascade)

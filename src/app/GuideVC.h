@@ -3,6 +3,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -10,11 +11,12 @@ class QScrollArea;
 class WindowHost;
 
 // The agreement guide shown on the first launch of each day. The day counts
-// as seen as soon as the guide's view loads.
+// as seen as soon as the guide's view loads. Agreeing and declining both
+// lead on to the main content: `answered` runs on either button.
 class GuideVC : public ViewController {
     Q_OBJECT
 public:
-    explicit GuideVC(QWidget* parent = nullptr);
+    explicit GuideVC(std::function<void()> answered, QWidget* parent = nullptr);
 
     QLabel* zhengce = nullptr;
     QLabel* userXieyi = nullptr;
@@ -38,6 +40,7 @@ private:
     // 1: the policy's, one step right and one step higher.
     WindowHost* makeAgreementWindow(ViewController* content, int cascade);
     static constexpr int kCascadeStep = 40;
+    std::function<void()> m_answered;
     QPointer<WindowHost> m_xieyiWindow;
     QPointer<WindowHost> m_xieyi1Window;
 };

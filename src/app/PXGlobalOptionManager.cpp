@@ -4,7 +4,6 @@
 #include "app/ScreenTable.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/core/ServiceSlot.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserKeys.h"
@@ -55,9 +54,9 @@ int mainScreenWidth()
 }
 }
 
-PXGlobalOptionManager& PXGlobalOptionManager::shared()
+PXGlobalOptionManager::PXGlobalOptionManager(ScreenTable& screens)
+    : m_screens(screens)
 {
-    return ServiceSlot<PXGlobalOptionManager>::get([] { return new PXGlobalOptionManager(); });
 }
 
 bool PXGlobalOptionManager::isTranslate() const
@@ -146,7 +145,7 @@ WindowHost* PXGlobalOptionManager::translateWindow()
         hexColor(m_settings.backgroundColor, subtitleBackgroundAlpha)
             .value_or(hexColor(TranslateSettingModel().backgroundColor, subtitleBackgroundAlpha).value()));
     const QSize size(900, 200);
-    ViewController* screen = content(ScreenTable::shared().translateContent, QStringLiteral("translateWindow"), size);
+    ViewController* screen = content(m_screens.translateContent, QStringLiteral("translateWindow"), size);
     screen->setPreferredContentSize(size);
     window->setContentController(screen);
     window->setFrameBottomLeft((mainScreenWidth() - size.width()) / 2, 100, size.width(), size.height());
@@ -165,7 +164,7 @@ WindowHost* PXGlobalOptionManager::settingWindow()
     window->setStyleMask(15);
     window->setBackgroundColor(QColor(240, 248, 246));
     const QSize size(900, 500);
-    ViewController* screen = content(ScreenTable::shared().settingContent, QStringLiteral("settingWindow"), size);
+    ViewController* screen = content(m_screens.settingContent, QStringLiteral("settingWindow"), size);
     screen->setPreferredContentSize(size);
     window->setContentController(screen);
     window->resize(size);

@@ -7,6 +7,7 @@
 #include <functional>
 
 class WindowHost;
+class ScreenTable;
 
 // The one global options object: whether a live session runs, the input source
 // and subtitle style of the interpreting window, and the two windows of the
@@ -17,11 +18,10 @@ class WindowHost;
 // "changTranslateSettingMic" (input source) or "changTranslateSetting"; the
 // background colour posts nothing and recolours the subtitle window at
 // alpha 0.7 instead. Assigning the value a field already holds still saves
-// and posts.
+// and posts. The two windows' contents come from the screen table.
 class PXGlobalOptionManager {
 public:
-    PXGlobalOptionManager() = default;
-    static PXGlobalOptionManager& shared();
+    explicit PXGlobalOptionManager(ScreenTable& screens);
 
     static const QString changTranslateSetting;
     static const QString changTranslateSettingMic;
@@ -78,6 +78,7 @@ private:
     void saveField(const std::function<void(TranslateSettingModel&)>& apply);
     void applyBackground();
 
+    ScreenTable& m_screens;
     // The fields: a new record's values until a setter or the stored
     // record changes them.
     TranslateSettingModel m_settings;

@@ -34,8 +34,6 @@ struct ScreenTable {
     // The update alert for the "result" object of a version reply.
     using VersionAlertFactory = std::function<QWidget*(const Json& versionResult)>;
 
-    static ScreenTable& shared();
-
     // Start-up and sign-out.
     ScreenFactory home;
     ScreenFactory login;

@@ -4,17 +4,9 @@
 #include "app/ScreenTable.h"
 #include "home/HomePlaceholderPage.h"
 #include "kit/Palette.h"
-#include "platform/core/ServiceSlot.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "records/UserSession.h"
-
-HomeToolWindows& HomeToolWindows::shared()
-{
-    return ServiceSlot<HomeToolWindows>::get([] {
-        return new HomeToolWindows(ScreenTable::shared(), UserSession::shared(), PXGlobalOptionManager::shared());
-    });
-}
 
 HomeToolWindows::HomeToolWindows(ScreenTable& screens, UserSession& users, PXGlobalOptionManager& options)
     : m_screens(screens)

@@ -17,7 +17,6 @@ class WindowHost;
 class HomeToolWindows {
 public:
     HomeToolWindows(ScreenTable& screens, UserSession& users, PXGlobalOptionManager& options);
-    static HomeToolWindows& shared();
 
     WindowHost* screenWindow();
     WindowHost* yysbWindow();

@@ -4,6 +4,7 @@
 #include "app/PXGlobalOptionManager.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "program/Program.h"
 #include "settings/RowTableView.h"
 #include "settings/SubtitleExportVC.h"
 #include "settings/SubtitleExportView.h"
@@ -38,15 +39,16 @@ double threadCpuMs()
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-void measure(Desktop& desktop)
+void measure(Program& program)
 {
     const long idle = residentKiB();
 
     QElapsedTimer clock;
     clock.start();
     double cpu = threadCpuMs();
-    PXGlobalOptionManager::shared().openTranslateWindow();
-    WindowHost* live = PXGlobalOptionManager::shared().translateWindow();
+    PXGlobalOptionManager& options = program.options();
+    options.openTranslateWindow();
+    WindowHost* live = options.translateWindow();
     live->repaint();
     QCoreApplication::processEvents();
     const qint64 windowMs = clock.elapsed();
@@ -59,7 +61,7 @@ void measure(Desktop& desktop)
     auto* main = new ViewController();
     main->setPreferredContentSize(QSize(900, 500));
     host->setContentController(main);
-    auto* page = new SubtitleExportVC(desktop, RecordingTool::shared(), main);
+    auto* page = new SubtitleExportVC(program.desktop(), program.recordings(), main);
     page->setGeometry(200, 40, 700, 460);
     page->loadViewIfNeeded();
     page->show();
@@ -78,19 +80,19 @@ void measure(Desktop& desktop)
         afterWindow, afterHistory);
     std::fflush(stdout);
     delete host;
-    AppDelegate::shared().quit();
+    program.appDelegate().quit();
 }
 
 }
 
 namespace BenchProbe {
 
-void runIfAsked(Desktop& desktop)
+void runIfAsked(Program& program)
 {
     if (qEnvironmentVariable("PX_BENCH_PROBE") != QStringLiteral("live-and-history"))
         return;
     // The start settles first (home's first requests, the fonts).
-    QTimer::singleShot(2000, qApp, [&desktop] { measure(desktop); });
+    QTimer::singleShot(2000, qApp, [&program] { measure(program); });
 }
 
 }

@@ -6,8 +6,8 @@
 // of the settings, each until painted, prints one line with the times, the
 // CPU time and the resident memory before and after, and quits. Nothing
 // happens without the variable.
-class Desktop;
+class Program;
 
 namespace BenchProbe {
-void runIfAsked(Desktop& desktop);
+void runIfAsked(Program& program);
 }

@@ -113,16 +113,17 @@ private:
     OwnedService<HotKeyRegistrar> m_hotKeys;
     // Named timers.
     OwnedService<MCGCDTimer> m_timers;
-    // The options object and its windows.
+    // The screens' factories (filled by the wiring), then the options
+    // object and its windows.
+    OwnedService<ScreenTable> m_screens;
     OwnedService<PXGlobalOptionManager> m_options;
     // Screen capture, the snip and the screen translation.
     OwnedService<ScreenTool> m_screenTool;
     OwnedService<SnipManager> m_snips;
     OwnedService<ScreenTanslateTool> m_screenTranslation;
-    // The desktop the screens use, then the screens, tool windows, the
-    // main window, the orderly end.
+    // The desktop the screens use, then the tool windows, the main window,
+    // the orderly end.
     std::unique_ptr<Desktop> m_desktop;
-    OwnedService<ScreenTable> m_screens;
     OwnedService<HomeToolWindows> m_toolWindows;
     OwnedService<AppDelegate> m_appDelegate;
     OwnedService<ProgramShutdown> m_shutdown;

@@ -1,23 +1,24 @@
 #include "program/ProgramDesktop.h"
 
-#include "app/AppDelegate.h"
 #include "kit/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 
-ProgramDesktop::ProgramDesktop(QObject* parent)
+ProgramDesktop::ProgramDesktop(std::function<void()> quit, std::function<WindowHost*()> mainWindow, QObject* parent)
     : SystemDesktop(parent)
+    , m_quit(std::move(quit))
+    , m_mainWindow(std::move(mainWindow))
 {
 }
 
 void ProgramDesktop::quit()
 {
-    AppDelegate::shared().quit();
+    m_quit();
 }
 
 void ProgramDesktop::showNotice(const QString& text, QWidget* over)
 {
-    ProgressHUD* hud = over ? &ProgressHUD::over(*over) : ProgressHUD::inFront(WindowHost::mainWindow());
+    ProgressHUD* hud = over ? &ProgressHUD::over(*over) : ProgressHUD::inFront(m_mainWindow());
     if (hud)
         hud->showNotice(text);
 }

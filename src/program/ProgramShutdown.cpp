@@ -1,6 +1,5 @@
 #include "program/ProgramShutdown.h"
 
-#include "app/AppDelegate.h"
 #include "platform/core/Log.h"
 #include "platform/core/ServiceSlot.h"
 #include "platform/core/SingleInstance.h"
@@ -36,7 +35,6 @@ void ProgramShutdown::install(SingleInstance* instance)
     // A quit that did not come through here (the session manager's last
     // word) still runs the steps before the loop ends.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { runSteps(); });
-    AppDelegate::shared().setQuitHandler([] { ProgramShutdown::shared().run(); });
 }
 
 void ProgramShutdown::runSteps()

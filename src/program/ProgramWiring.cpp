@@ -204,6 +204,7 @@ void installShutdownHandling(Program& program, SingleInstance* instance)
     UnfinishedRecording::recover();
     UnfinishedRecording::watch(program.liveSession(), RecordingTool::documentsPath());
     program.shutdown().install(instance);
+    program.appDelegate().setQuitHandler([&program] { program.shutdown().run(); });
 }
 
 QString keyringSignOutNotice()

@@ -42,7 +42,7 @@ TEST(AgreementDocuments, EachWindowShowsItsDocument)
 
 TEST(AgreementDocuments, GuideLinkOpensTheAgreementWithItsText)
 {
-    GuideVC guide;
+    GuideVC guide({});
     guide.loadViewIfNeeded();
     guide.action();
     WindowHost* window = guide.xieyiWindow();
@@ -60,7 +60,7 @@ TEST(AgreementDocuments, GuideLinkOpensTheAgreementWithItsText)
 // keeps off the window's left edge, and Esc closes each.
 TEST(AgreementDocuments, BothWindowsShowApartWithInsetTextAndCloseOnEsc)
 {
-    GuideVC guide;
+    GuideVC guide({});
     guide.loadViewIfNeeded();
     guide.action();
     guide.action1();

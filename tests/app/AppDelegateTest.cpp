@@ -2,6 +2,7 @@
 
 #include "app/GuideVC.h"
 #include "app/ScreenTable.h"
+#include "app/StartUpParts.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/SecretStore.h"
@@ -44,12 +45,13 @@ protected:
     void SetUp() override
     {
         TestEnv::resetDefaults();
-        ScreenTable::shared().home = [] { return new Named("home", QSize(900, 600)); };
-        ScreenTable::shared().login = [] { return new Named("login", QSize(800, 550)); };
+        m_parts.screens.home = [] { return new Named("home", QSize(900, 600)); };
+        m_parts.screens.login = [] { return new Named("login", QSize(800, 550)); };
     }
-    QString contentName() const
+    AppDelegate& app() { return m_parts.app; }
+    QString contentName()
     {
-        auto* c = AppDelegate::shared().window()->contentController();
+        auto* c = app().window()->contentController();
         return c ? c->objectName() : QString();
     }
     // Option+K as the stored screen-translation key, the day's guide seen.
@@ -62,12 +64,12 @@ protected:
     // How often the screen-translation key has started the tool in this test.
     int& startsOfScreenTranslation()
     {
-        QObject::connect(
-            &AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated, &m_counter, [this] { ++m_starts; });
+        QObject::connect(&app(), &AppDelegate::screenTranslateHotKeyActivated, &m_counter, [this] { ++m_starts; });
         return m_starts;
     }
 
 private:
+    StartUpParts m_parts;
     QObject m_counter;
     int m_starts = 0;
 };
@@ -79,8 +81,8 @@ TEST_F(StartUp, FirstLaunchOfTheDayShowsBorderlessGuideAndRecordsTheDay)
             Defaults::instance().remove(PersistKeys::toDayTime);
         else
             Defaults::instance().setString(PersistKeys::toDayTime, stored);
-        AppDelegate::shared().startApplication();
-        WindowHost* window = AppDelegate::shared().window();
+        app().startApplication();
+        WindowHost* window = app().window();
         EXPECT_TRUE(qobject_cast<GuideVC*>(window->contentController())) << stored.toStdString();
         EXPECT_EQ(window->styleMask(), 0);
         EXPECT_EQ(window->size(), QSize(1000, 500));
@@ -88,7 +90,7 @@ TEST_F(StartUp, FirstLaunchOfTheDayShowsBorderlessGuideAndRecordsTheDay)
         EXPECT_EQ(Defaults::instance().string(PersistKeys::toDayTime), QDate::currentDate().toString("yyyy-MM-dd"));
     }
     // A second launch the same day skips the guide.
-    AppDelegate::shared().startApplication();
+    app().startApplication();
     EXPECT_EQ(contentName(), "login");
 }
 
@@ -96,15 +98,15 @@ TEST_F(StartUp, AgreeAndCancelBothLeadToTheMainContent)
 {
     for (bool agree : { true, false }) {
         Defaults::instance().remove(PersistKeys::toDayTime);
-        AppDelegate::shared().startApplication();
-        auto* guide = qobject_cast<GuideVC*>(AppDelegate::shared().window()->contentController());
+        app().startApplication();
+        auto* guide = qobject_cast<GuideVC*>(app().window()->contentController());
         ASSERT_TRUE(guide);
         if (agree)
             guide->sureBtn->click();
         else
             guide->cancelBtn->click();
         EXPECT_EQ(contentName(), "login");
-        EXPECT_EQ(AppDelegate::shared().window()->styleMask(), 15);
+        EXPECT_EQ(app().window()->styleMask(), 15);
     }
 }
 
@@ -114,13 +116,13 @@ TEST_F(StartUp, SignedInUserGetsHomeOnGreenWhite)
     UserBaseModel::store(Defaults::instance(), sampleUser());
     SecretStore::instance().write(PersistKeys::loginToken, "tok");
     SecretStore::instance().clearCache();
-    AppDelegate::shared().startApplication();
+    app().startApplication();
     EXPECT_EQ(contentName(), "home");
-    EXPECT_EQ(AppDelegate::shared().window()->backgroundColor(), QColor(240, 248, 246));
+    EXPECT_EQ(app().window()->backgroundColor(), QColor(240, 248, 246));
     UserBaseModel::store(Defaults::instance(), std::nullopt);
-    AppDelegate::shared().showMainContent();
+    app().showMainContent();
     EXPECT_EQ(contentName(), "login");
-    EXPECT_EQ(AppDelegate::shared().window()->backgroundColor(), QColor(Qt::white));
+    EXPECT_EQ(app().window()->backgroundColor(), QColor(Qt::white));
 }
 
 // A stored user whose token is in neither the keyring nor the file (a
@@ -148,7 +150,7 @@ TEST_F(StartUp, AStoredUserWithoutATokenGetsTheSignInScreen)
         UserBaseModel::store(Defaults::instance(), sampleUser());
         if (c.fileToken)
             Defaults::instance().setString(PersistKeys::loginToken, c.fileToken);
-        AppDelegate::shared().startApplication();
+        app().startApplication();
         EXPECT_TRUE(TestEnv::waitFor([&] { return contentName() == c.shown; }, 3000)) << contentName().toStdString();
         TestEnv::spin(300);
         EXPECT_EQ(contentName(), c.shown);
@@ -163,8 +165,8 @@ TEST_F(StartUp, AStoredUserWithoutATokenGetsTheSignInScreen)
 TEST_F(StartUp, AgreementLinksOpenOneWindowEach)
 {
     Defaults::instance().remove(PersistKeys::toDayTime);
-    AppDelegate::shared().startApplication();
-    auto* guide = qobject_cast<GuideVC*>(AppDelegate::shared().window()->contentController());
+    app().startApplication();
+    auto* guide = qobject_cast<GuideVC*>(app().window()->contentController());
     ASSERT_TRUE(guide);
     guide->action();
     WindowHost* first = guide->xieyiWindow();
@@ -216,23 +218,23 @@ TEST_F(StartUp, ScreenTranslateKeyOnlyWhileSignedIn)
 {
     int& started = startsOfScreenTranslation();
     storeScreenKeyOptionK();
-    AppDelegate::shared().startApplication();
+    app().startApplication();
     EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
 
     UserBaseModel::store(Defaults::instance(), sampleUser());
-    AppDelegate::shared().registerScreenTranslateHotKey();
+    app().registerScreenTranslateHotKey();
     EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
     EXPECT_EQ(started, 1);
 
     // A stored key that names no key keeps the earlier one.
     Defaults::instance().setString(PersistKeys::screenKeyTwo, "??");
-    AppDelegate::shared().registerScreenTranslateHotKey();
+    app().registerScreenTranslateHotKey();
     EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
 
     // Signed out: a new call takes no key and lets the earlier one go.
     UserBaseModel::store(Defaults::instance(), std::nullopt);
     Defaults::instance().setString(PersistKeys::screenKeyTwo, "m");
-    AppDelegate::shared().registerScreenTranslateHotKey();
+    app().registerScreenTranslateHotKey();
     EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
     EXPECT_FALSE(HotKeyRegistrar::instance().trigger("M", HotKeyRegistrar::Option));
 }
@@ -241,7 +243,7 @@ TEST_F(StartUp, ScreenTranslateKeyIsTakenAtSignInAndReleasedAtSignOut)
 {
     int& started = startsOfScreenTranslation();
     storeScreenKeyOptionK();
-    AppDelegate::shared().startApplication(); // the usual first run: nobody signed in
+    app().startApplication(); // the usual first run: nobody signed in
     EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
     // Super+J does not wait for a sign-in.
     EXPECT_TRUE(HotKeyRegistrar::instance().trigger("J", HotKeyRegistrar::Command));
@@ -267,7 +269,7 @@ TEST_F(StartUp, ScreenTranslateKeyIsTakenAtSignInAndReleasedAtSignOut)
 TEST_F(StartUp, X11_ScreenTranslateKeyIsGrabbedOnlyWhileSignedIn)
 {
     Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
-    AppDelegate::shared().startApplication();
+    app().startApplication();
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("t", 64)); // Super+T
     UserSession::shared().signIn("token");
     UserSession::shared().setUser(sampleUser());
@@ -290,10 +292,11 @@ TEST(HotKeysUnderWayland, TheWaylandNoticeSaysWhatWorksAndWhatToBind)
     EXPECT_FALSE(AppDelegate::waylandNotice(false, false).contains("corvel --snip"));
 
     // On X11 (this test's platform) nothing is announced.
+    StartUpParts parts;
     int told = 0;
     QObject counter;
-    QObject::connect(&AppDelegate::shared(), &AppDelegate::desktopSessionNotice, &counter, [&] { ++told; });
-    AppDelegate::shared().announceDesktopSession();
+    QObject::connect(&parts.app, &AppDelegate::desktopSessionNotice, &counter, [&] { ++told; });
+    parts.app.announceDesktopSession();
     TestEnv::spin(50);
     EXPECT_EQ(told, 0);
 }
@@ -302,16 +305,16 @@ TEST_F(StartUp, KeyCommandsDoWhatTheKeysDo)
 {
     int snips = 0;
     QObject counter;
-    QObject::connect(&AppDelegate::shared(), &AppDelegate::snipHotKeyActivated, &counter, [&] { ++snips; });
+    QObject::connect(&app(), &AppDelegate::snipHotKeyActivated, &counter, [&] { ++snips; });
     int& translations = startsOfScreenTranslation();
-    AppDelegate::shared().runKeyCommand(KeyCommand::snip);
-    AppDelegate::shared().runKeyCommand(KeyCommand::translateRegion); // nobody signed in
-    AppDelegate::shared().runKeyCommand(KeyCommand::none);
+    app().runKeyCommand(KeyCommand::snip);
+    app().runKeyCommand(KeyCommand::translateRegion); // nobody signed in
+    app().runKeyCommand(KeyCommand::none);
     EXPECT_EQ(snips, 1);
     EXPECT_EQ(translations, 0);
     UserSession::shared().signIn("token");
     UserSession::shared().setUser(sampleUser());
-    AppDelegate::shared().runKeyCommand(KeyCommand::translateRegion);
+    app().runKeyCommand(KeyCommand::translateRegion);
     EXPECT_EQ(translations, 1);
     UserSession::shared().signOut(SignOutReason::userChoice);
 }
@@ -320,17 +323,17 @@ TEST_F(StartUp, CommandJStartsTheSnip)
 {
     int snips = 0;
     QObject counter;
-    QObject::connect(&AppDelegate::shared(), &AppDelegate::snipHotKeyActivated, &counter, [&] { ++snips; });
+    QObject::connect(&app(), &AppDelegate::snipHotKeyActivated, &counter, [&] { ++snips; });
     Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
-    AppDelegate::shared().startApplication();
+    app().startApplication();
     EXPECT_TRUE(HotKeyRegistrar::instance().trigger("J", HotKeyRegistrar::Command));
     EXPECT_EQ(snips, 1);
 }
 
 TEST_F(StartUp, MainWindowCarriesTheProductName)
 {
-    AppDelegate::shared().startApplication();
-    EXPECT_EQ(AppDelegate::shared().window()->windowTitle(), QStringLiteral("珂沃翻译官"));
+    app().startApplication();
+    EXPECT_EQ(app().window()->windowTitle(), QStringLiteral("珂沃翻译官"));
 }
 
 // A quit (the tray's "退出", Ctrl+Q, a termination signal) ends the program
@@ -347,8 +350,9 @@ TEST(Quit, EndsTheEventLoopWhateverWindowsAreOpen)
         window->show();
         windows.push_back(std::move(window));
     }
+    StartUpParts parts;
     bool stillRunning = false;
-    QTimer::singleShot(0, qApp, [] { AppDelegate::shared().quit(); });
+    QTimer::singleShot(0, qApp, [&parts] { parts.app.quit(); });
     QTimer::singleShot(3000, qApp, [&] {
         stillRunning = true;
         QCoreApplication::exit(1);

@@ -1,6 +1,7 @@
 #include "app/MainWindowCloser.h"
 
 #include "app/AppDelegate.h"
+#include "app/StartUpParts.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
@@ -40,10 +41,12 @@ struct ClosingFixture {
 TEST(MainWindowClosing, TheStartUpWiresTheMainWindow)
 {
     TestEnv::resetDefaults();
-    AppDelegate::shared().startApplication();
-    ASSERT_NE(AppDelegate::shared().closer(), nullptr);
-    EXPECT_EQ(AppDelegate::shared().closer()->openAction()->text(), "打开主窗口");
-    EXPECT_EQ(AppDelegate::shared().closer()->quitAction()->text(), "退出");
+    StartUpParts parts;
+    AppDelegate& app = parts.app;
+    app.startApplication();
+    ASSERT_NE(app.closer(), nullptr);
+    EXPECT_EQ(app.closer()->openAction()->text(), "打开主窗口");
+    EXPECT_EQ(app.closer()->quitAction()->text(), "退出");
 }
 
 // Without a tray on the desktop nothing could bring the window back, so

@@ -46,13 +46,9 @@ protected:
         TestEnv::resetDefaults();
         options().reset();
     }
-    void TearDown() override
-    {
-        options().reset();
-        ScreenTable::shared().translateContent = {};
-        ScreenTable::shared().settingContent = {};
-    }
-    static PXGlobalOptionManager& options() { return PXGlobalOptionManager::shared(); }
+    void TearDown() override { options().reset(); }
+    ScreenTable& screens() { return m_screens; }
+    PXGlobalOptionManager& options() { return m_options; }
     static void signIn(const QString& id)
     {
         UserBaseModel user;
@@ -63,6 +59,10 @@ protected:
     {
         return Defaults::instance().record<TranslateSettingModel>(key);
     }
+
+private:
+    ScreenTable m_screens;
+    PXGlobalOptionManager m_options { m_screens };
 };
 
 TEST_F(GlobalOptions, StartsWithTheDefaults)
@@ -90,18 +90,18 @@ TEST_F(GlobalOptions, EachFieldSavesOnlyItselfIntoTheUsersRecordAndPostsItsNotif
         int micPosts;
     };
     const QList<Case> cases = {
-        { "fontSize", [] { options().setFontSize(16); }, [](TranslateSettingModel& m) { m.fontSize = 16; }, 1, 0 },
-        { "isMicRelay", [] { options().setIsMicRelay(true); }, [](TranslateSettingModel& m) { m.isMicRelay = true; }, 0,
-            1 },
-        { "isShowBilingual", [] { options().setIsShowBilingual(SubtitleDisplay(0)); },
+        { "fontSize", [this] { options().setFontSize(16); }, [](TranslateSettingModel& m) { m.fontSize = 16; }, 1, 0 },
+        { "isMicRelay", [this] { options().setIsMicRelay(true); },
+            [](TranslateSettingModel& m) { m.isMicRelay = true; }, 0, 1 },
+        { "isShowBilingual", [this] { options().setIsShowBilingual(SubtitleDisplay(0)); },
             [](TranslateSettingModel& m) { m.isShowBilingual = SubtitleDisplay(0); }, 1, 0 },
-        { "subtitleLines", [] { options().setSubtitleLines(3); }, [](TranslateSettingModel& m) { m.subtitleLines = 3; },
-            1, 0 },
-        { "originalTextColor", [] { options().setOriginalTextColor("#77B971"); },
+        { "subtitleLines", [this] { options().setSubtitleLines(3); },
+            [](TranslateSettingModel& m) { m.subtitleLines = 3; }, 1, 0 },
+        { "originalTextColor", [this] { options().setOriginalTextColor("#77B971"); },
             [](TranslateSettingModel& m) { m.originalTextColor = "#77B971"; }, 1, 0 },
-        { "translationTextColor", [] { options().setTranslationTextColor("#785FE2"); },
+        { "translationTextColor", [this] { options().setTranslationTextColor("#785FE2"); },
             [](TranslateSettingModel& m) { m.translationTextColor = "#785FE2"; }, 1, 0 },
-        { "backgroundColor", [] { options().setBackgroundColor("#E8E8E8"); },
+        { "backgroundColor", [this] { options().setBackgroundColor("#E8E8E8"); },
             [](TranslateSettingModel& m) { m.backgroundColor = "#E8E8E8"; }, 0, 0 },
     };
     for (const Case& c : cases) {
@@ -234,7 +234,7 @@ TEST_F(GlobalOptions, WindowsTakeTheirContentFromTheRegisteredFactories)
     EXPECT_EQ(options().settingWindow()->contentController()->objectName(), "settingWindow");
     options().reset();
 
-    ScreenTable::shared().settingContent = [] {
+    screens().settingContent = [] {
         auto* vc = new ViewController();
         vc->setObjectName("settings");
         return vc;

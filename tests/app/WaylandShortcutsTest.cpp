@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ScreenTable.h"
+#include "app/StartUpParts.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/DesktopSession.h"
 #include "platform/core/PortalShortcuts.h"
@@ -50,23 +51,24 @@ TEST(Wayland_Shortcuts, TheKeysFollowSignInAndTheShortcutPanelThroughThePortal)
     ASSERT_TRUE(DesktopSession::usesPortals());
     FakeShortcutsPortal& portal = desktop();
     TestEnv::resetDefaults();
-    ScreenTable::shared().home = [] { return new Empty(); };
-    ScreenTable::shared().login = [] { return new Empty(); };
+    StartUpParts parts;
+    AppDelegate& app = parts.app;
+    parts.screens.home = [] { return new Empty(); };
+    parts.screens.login = [] { return new Empty(); };
     Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
 
     int snips = 0;
     int translations = 0;
     QStringList notices;
     QObject counter;
-    QObject::connect(&AppDelegate::shared(), &AppDelegate::snipHotKeyActivated, &counter, [&] { ++snips; });
+    QObject::connect(&app, &AppDelegate::snipHotKeyActivated, &counter, [&] { ++snips; });
+    QObject::connect(&app, &AppDelegate::screenTranslateHotKeyActivated, &counter, [&] { ++translations; });
     QObject::connect(
-        &AppDelegate::shared(), &AppDelegate::screenTranslateHotKeyActivated, &counter, [&] { ++translations; });
-    QObject::connect(&AppDelegate::shared(), &AppDelegate::desktopSessionNotice, &counter,
-        [&](const QString& text) { notices.append(text); });
+        &app, &AppDelegate::desktopSessionNotice, &counter, [&](const QString& text) { notices.append(text); });
 
     // At start: the snip key, described in Chinese, Super+J preferred; the
     // screen-translation key waits for a user.
-    AppDelegate::shared().startApplication();
+    app.startApplication();
     ASSERT_TRUE(TestEnv::waitFor([&] { return portal.openWith("snip").size() == 1; }, 20000));
     const FakeShortcutsPortal::Session snipSession = portal.openWith("snip").first();
     ASSERT_EQ(snipSession.shortcuts.size(), 1);
@@ -98,7 +100,7 @@ TEST(Wayland_Shortcuts, TheKeysFollowSignInAndTheShortcutPanelThroughThePortal)
     // as the preferred trigger of a fresh binding, the old one is released.
     Defaults::instance().setString(PersistKeys::screenKeyOne, "control");
     Defaults::instance().setString(PersistKeys::screenKeyTwo, "Y");
-    AppDelegate::shared().registerScreenTranslateHotKey();
+    app.registerScreenTranslateHotKey();
     ASSERT_TRUE(TestEnv::waitFor(
         [&] {
             const auto open = portal.openWith("translate-region");

@@ -138,7 +138,7 @@ void Fixture::TearDown()
     if (!recording.isEmpty())
         QFile::remove(recording);
     ShownHud::hideAll();
-    PXGlobalOptionManager::shared().reset();
+    harness->program().options().reset();
     UserSession::shared().clearToken();
     Endpoints::instance() = saved;
     TestEnv::spin(50);

@@ -76,7 +76,7 @@ TEST_F(Audio_LiveEndToEnd, TwoSpokenSentencesBecomeTwoRowsAndASavedRecord)
     const QStringList sentences = speech();
     ASSERT_EQ(sentences.size(), 2);
 
-    PXGlobalOptionManager::shared().setIsMicRelay(false);
+    harness->program().options().setIsMicRelay(false);
     open();
     TranslateOptionView* bar = vc->optionView();
     EXPECT_EQ(bar->equipmentLab()->text(), "系统声音");

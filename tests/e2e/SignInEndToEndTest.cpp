@@ -67,13 +67,13 @@ protected:
         QFile log(TestEnv::outputDir() + QStringLiteral("/e2e-devserver.log"));
         if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
             log.write(server.lines().join(u'\n').toUtf8() + '\n');
-        if (WindowHost* window = AppDelegate::shared().window())
+        if (WindowHost* window = harness->program().appDelegate().window())
             window->hide();
         Endpoints::instance().baseURL = savedBaseURL;
         harness.reset();
     }
 
-    WindowHost* window() const { return AppDelegate::shared().window(); }
+    WindowHost* window() const { return harness->program().appDelegate().window(); }
 
     template <typename T> T* content() const
     {
@@ -150,7 +150,7 @@ protected:
 
 TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
 {
-    AppDelegate::shared().startApplication();
+    harness->program().appDelegate().startApplication();
 
     // The daily agreement guide comes first on a fresh configuration.
     ASSERT_TRUE(TestEnv::waitFor(

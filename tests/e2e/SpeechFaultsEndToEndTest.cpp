@@ -56,7 +56,7 @@ protected:
     // The interpreting window on the computer's own sound, started and running.
     void startInterpreting()
     {
-        PXGlobalOptionManager::shared().setIsMicRelay(false);
+        harness->program().options().setIsMicRelay(false);
         vc = openInterpretingWindow();
         ASSERT_FALSE(HasFailure());
         vc->handleOptionMenu(TranslateOptionView::Code::start);
@@ -159,7 +159,7 @@ TEST_F(Audio_SpeechFaultsEndToEnd, QuotaErrorShowsItsMessageAndSavesTheSession)
     EXPECT_TRUE(told) << ShownHud::text().toStdString();
     ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_FALSE(PXGlobalOptionManager::shared().isTranslate());
+    EXPECT_FALSE(harness->program().options().isTranslate());
     EXPECT_TRUE(
         server.waitForLine(QRegularExpression(R"(^\[speech\] fault: answering utterance 2 with Forbidden)"), kWaitMs)
             .has_value());

@@ -224,7 +224,7 @@ TEST_F(Audio_ToolWindowsEndToEnd, HeadphonesSpeakTheTranslationOnTheDefaultSink)
     ASSERT_TRUE(TestEnv::waitFor([vc] { return !vc->rightLanguages.isEmpty(); }, kWaitMs));
     EXPECT_EQ(vc->languageLeftBtn()->currentText(), "英语（美国）");
     EXPECT_EQ(vc->languageRightBtn()->currentText(), "简体中文");
-    EXPECT_TRUE(PXGlobalOptionManager::shared().isMicRelay());
+    EXPECT_TRUE(harness->program().options().isMicRelay());
 
     MonitorRecorder speakers;
     ASSERT_TRUE(speakers.start(sink + ".monitor"));

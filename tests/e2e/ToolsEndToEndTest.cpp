@@ -87,7 +87,7 @@ protected:
         QFile log(TestEnv::outputDir() + QStringLiteral("/e2e-tools-devserver.log"));
         if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
             log.write(server.lines().join(u'\n').toUtf8() + '\n');
-        if (WindowHost* window = AppDelegate::shared().window())
+        if (WindowHost* window = harness->program().appDelegate().window())
             window->hide();
         Endpoints::instance().baseURL = savedBaseURL;
         harness.reset();
@@ -122,14 +122,14 @@ protected:
 
     HomeVC* openHome()
     {
-        AppDelegate::shared().startApplication();
+        harness->program().appDelegate().startApplication();
         EXPECT_TRUE(TestEnv::waitFor([this] { return home() && shownOnScreen(home()->mainView()); }, kWaitMs));
         return home();
     }
 
     HomeVC* home() const
     {
-        WindowHost* window = AppDelegate::shared().window();
+        WindowHost* window = harness->program().appDelegate().window();
         return window ? qobject_cast<HomeVC*>(window->contentController()) : nullptr;
     }
 
@@ -138,7 +138,7 @@ protected:
     void screenshot(const QString& name)
     {
         TestEnv::spin(100);
-        AppDelegate::shared().window()->grab().save(
+        harness->program().appDelegate().window()->grab().save(
             TestEnv::outputDir() + QStringLiteral("/e2e-") + name + QStringLiteral(".png"));
     }
 

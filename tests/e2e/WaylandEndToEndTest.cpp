@@ -229,7 +229,8 @@ TEST_F(Wayland_ScreenTranslation, WithoutAShortcutPortalTheSnipCommandReachesThe
     // This process is the running copy, listening as the program does.
     SingleInstance running(AppInfo::bundleName());
     ASSERT_TRUE(running.claim());
-    ASSERT_TRUE(running.listen([](const QString& message) { AppDelegate::shared().runInstanceMessage(message); }));
+    ASSERT_TRUE(
+        running.listen([](const QString& message) { harness->program().appDelegate().runInstanceMessage(message); }));
 
     // The command a user binds to a key in the desktop's settings.
     QProcess second;

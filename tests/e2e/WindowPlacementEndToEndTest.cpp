@@ -30,7 +30,7 @@ protected:
 
     void TearDown() override
     {
-        PXGlobalOptionManager::shared().reset();
+        harness->program().options().reset();
         ShownHud::hideAll();
         TestEnv::spin(200);
         harness.reset();
@@ -54,7 +54,7 @@ protected:
 // edge. It opens inside the available area, title bar included.
 TEST_F(X11Wm_UnderAWindowManager, TheInterpretingWindowOpensInsideTheScreen)
 {
-    PXGlobalOptionManager& options = PXGlobalOptionManager::shared();
+    PXGlobalOptionManager& options = harness->program().options();
     options.setFontSize(24);
     options.setSubtitleLines(3);
     options.reset();

@@ -57,6 +57,16 @@
 
 using namespace PictureTest;
 
+namespace {
+// The home screen's services of the test's own, beside the user session.
+struct HomeParts {
+    ScreenTable screens;
+    PXGlobalOptionManager options { screens };
+    HomeToolWindows toolWindows { screens, UserSession::shared(), options };
+    HomeServices services() { return { UserSession::shared(), screens, toolWindows, options }; }
+};
+}
+
 TEST(ScreenTranslationModelTest, ReadsEveryReplyLeniently)
 {
     const ScreenTranslationModel texts(parse(R"({"sumSrc":"a b","sumDst":"甲 乙"})"));
@@ -242,9 +252,8 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
             ScriptedReply::json(QJsonObject { { "isSucceed", "true" },
                 { "result", QJsonObject { { "error_code", 52001 }, { "error_msg", "请求超时" } } } }),
             ScriptedReply::text("down", 500) });
-    HomeVC home(desktop,
-        HomeServices {
-            UserSession::shared(), ScreenTable::shared(), HomeToolWindows::shared(), PXGlobalOptionManager::shared() });
+    HomeParts homeParts;
+    HomeVC home(desktop, homeParts.services());
     home.resize(980, 600);
     home.show();
     auto* panel = new PictureTranslateView();
@@ -377,9 +386,8 @@ QImage noise(int width, int height)
 TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreMadeToFitAndSent)
 {
     peer.script("/api/Translation/BaiduTanslation", ScriptedReply::json(goodReply(picture(20, 20, Qt::yellow))));
-    HomeVC home(desktop,
-        HomeServices {
-            UserSession::shared(), ScreenTable::shared(), HomeToolWindows::shared(), PXGlobalOptionManager::shared() });
+    HomeParts homeParts;
+    HomeVC home(desktop, homeParts.services());
     home.resize(980, 600);
     home.show();
     auto* panel = new PictureTranslateView();

@@ -1,5 +1,3 @@
-#include "app/AppDelegate.h"
-#include "app/PXGlobalOptionManager.h"
 #include "app/ScreenTable.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Defaults.h"
@@ -22,9 +20,6 @@ TEST(ProgramTest, EveryAccessorReachesTheServicesOfTheProgramThatLives)
         { &FNetworkTool::shared(), &program.network() },
         { &PXAudioDeviceManager::shared(), &program.audioDevices() },
         { &LiveSession::shared(), &program.liveSession() },
-        { &PXGlobalOptionManager::shared(), &program.options() },
-        { &ScreenTable::shared(), &program.screens() },
-        { &AppDelegate::shared(), &program.appDelegate() },
     };
     for (size_t i = 0; i < pairs.size(); ++i)
         EXPECT_EQ(pairs[i].first, pairs[i].second) << "service " << i;
@@ -34,10 +29,10 @@ TEST(ProgramTest, AFreshProgramKeepsNothingOfTheOneBefore)
 {
     {
         ProgramHarness wired(true);
-        EXPECT_TRUE(bool(ScreenTable::shared().home));
-        EXPECT_TRUE(bool(ScreenTable::shared().mePage));
+        EXPECT_TRUE(bool(wired.program().screens().home));
+        EXPECT_TRUE(bool(wired.program().screens().mePage));
     }
     ProgramHarness fresh;
-    EXPECT_FALSE(bool(ScreenTable::shared().home));
-    EXPECT_FALSE(bool(ScreenTable::shared().mePage));
+    EXPECT_FALSE(bool(fresh.program().screens().home));
+    EXPECT_FALSE(bool(fresh.program().screens().mePage));
 }

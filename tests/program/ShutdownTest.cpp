@@ -322,7 +322,7 @@ TEST(DISABLED_LiveSessionChild, SystemSound)
     window.show();
     window.activateWindow();
     MainWindowCloser closer(
-        &window, [] {}, [] { AppDelegate::shared().quit(); });
+        &window, [] {}, [&harness] { harness.program().appDelegate().quit(); });
     ProgramWiring::installQuitShortcut(harness.program(), &window);
 
     SubtitleRows rows;

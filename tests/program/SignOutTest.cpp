@@ -63,8 +63,7 @@ public:
         aimAt(peer.origin());
         SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
         // The subtitle window shows a stand-in: what it shows plays no part here.
-        ScreenTable::shared().translateContent = {};
-        AppDelegate::shared();
+        harness->program().screens().translateContent = {};
         ASSERT_TRUE(liveFiles.isValid());
         LiveSession::Parts parts;
         parts.engines = [this](LiveEngineKind kind) { return std::make_unique<LiveFakes::Engine>(kind, &liveLog); };
@@ -91,7 +90,7 @@ public:
         listener.reset();
         LiveSession::shared().stop();
         LiveSession::shared().setParts({});
-        PXGlobalOptionManager::shared().reset();
+        harness->program().options().reset();
         delete window.data();
         harness.reset();
         AccountServerFixture::TearDown();
@@ -129,8 +128,8 @@ public:
         config.source.originalKey = QStringLiteral("en-US");
         config.target.translationKey = QStringLiteral("zh-Hans");
         ASSERT_TRUE(LiveSession::shared().start(config, &rows));
-        PXGlobalOptionManager::shared().reset();
-        WindowHost* subtitles = PXGlobalOptionManager::shared().translateWindow();
+        harness->program().options().reset();
+        WindowHost* subtitles = harness->program().options().translateWindow();
         subtitles->show();
         new CloseRecorder(subtitles, [this] { events << QStringLiteral("closeSubtitles"); });
     }
@@ -226,12 +225,12 @@ TEST_F(ProgramSignOut, AServerAnswering401ToEverythingSignsOutOnceAndTheSignInSc
 TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
 {
     signInAndShowHome();
-    ScreenTable::shared().translateContent = [this] {
+    harness->program().screens().translateContent = [this] {
         return new PXTranslatePagerVC(LiveWiring::services(harness->program()), harness->program().screens(),
             LiveWiring::pagerHooks(harness->program()));
     };
-    PXGlobalOptionManager::shared().reset();
-    WindowHost* subtitles = PXGlobalOptionManager::shared().translateWindow();
+    harness->program().options().reset();
+    WindowHost* subtitles = harness->program().options().translateWindow();
     auto* pager = qobject_cast<PXTranslatePagerVC*>(subtitles->contentController());
     ASSERT_NE(pager, nullptr);
     subtitles->show();
@@ -247,7 +246,7 @@ TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
     speech->rows()->appendRow(SubtitleRows::makeRow("Hello", QString()));
     speech->timeLab()->setText("00:00:07");
 
-    QPointer<WindowHost> settings = PXGlobalOptionManager::shared().settingWindow();
+    QPointer<WindowHost> settings = harness->program().options().settingWindow();
     settings->show();
     TestEnv::spin(50);
     ASSERT_NE(pager->optionView()->timeLab()->text(), "0s");
@@ -262,8 +261,8 @@ TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
     EXPECT_EQ(speech->rows()->count(), 0);
     EXPECT_EQ(speech->timeLab()->text(), "0s");
     EXPECT_TRUE(settings.isNull()) << "the settings window of the user who left is still there";
-    EXPECT_NE(PXGlobalOptionManager::shared().settingWindow(), nullptr);
-    ScreenTable::shared().translateContent = {};
+    EXPECT_NE(harness->program().options().settingWindow(), nullptr);
+    harness->program().screens().translateContent = {};
 }
 
 // A keyring that never answers at start-up: the stored user goes to the

@@ -33,12 +33,12 @@ TEST(StartNotice, ASettingsFileThatDidNotReadIsAnnouncedOnce)
     const QString kept = Defaults::instance().keptAsidePath();
     ASSERT_FALSE(kept.isEmpty());
 
-    AppDelegate::shared().startApplication();
+    harness.program().appDelegate().startApplication();
     ProgramWiring::showStartNotices(harness.program());
     HomeTipNoView* card = TipAlertView::of(*harness.program().appDelegate().window()).tipView();
     ASSERT_TRUE(card->isAttached());
     QPointer<HomeTipNoView> shown(card);
-    EXPECT_EQ(card->window(), static_cast<QWidget*>(AppDelegate::shared().window()));
+    EXPECT_EQ(card->window(), static_cast<QWidget*>(harness.program().appDelegate().window()));
     EXPECT_EQ(card->tipLab()->text(), ProgramWiring::damagedSettingsNotice(kept));
     EXPECT_TRUE(card->tipLab()->text().contains(QFileInfo(kept).fileName()));
     // The whole text shows: the label is as tall as its lines at its width,
@@ -58,7 +58,7 @@ TEST(StartNotice, ASettingsFileThatDidNotReadIsAnnouncedOnce)
 
     Defaults::instance().reload();
     EXPECT_TRUE(Defaults::instance().keptAsidePath().isEmpty());
-    AppDelegate::shared().startApplication();
+    harness.program().appDelegate().startApplication();
     ProgramWiring::showStartNotices(harness.program());
     // The cards belong to the window: the one shown went with the earlier
     // window, and the window now has none on it.
