@@ -25,9 +25,12 @@
 #include <QDate>
 #include <QGuiApplication>
 
-AppDelegate::AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options)
+AppDelegate::AppDelegate(
+    ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys, PortalShortcuts& portal)
     : m_screens(screens)
     , m_options(options)
+    , m_hotKeys(hotKeys)
+    , m_portal(portal)
 {
     UserSession* session = &UserSession::shared();
     // The screen-translation key lives exactly while a user is signed in.
@@ -108,7 +111,7 @@ void AppDelegate::startApplication()
         StartupProbe::mark("audio devices requested");
     });
 
-    m_captureHotkey = HotKeyRegistrar::instance().add(
+    m_captureHotkey = m_hotKeys.add(
         QStringLiteral("J"), HotKeyRegistrar::Command, [this] { emit snipHotKeyActivated(); },
         HotKeyRegistrar::Purpose { snipKeyId(), QStringLiteral("截图翻译：框选屏幕区域并翻译") });
 
@@ -167,7 +170,7 @@ void AppDelegate::announceDesktopSession()
                           .arg(screenshots ? "yes" : "no", shortcuts ? "yes" : "no"));
             emit desktopSessionNotice(waylandNotice(screenshots, shortcuts));
         };
-        PortalShortcuts& portal = PortalShortcuts::shared();
+        PortalShortcuts& portal = m_portal;
         if (portal.state() != PortalShortcuts::State::unknown) {
             tell(portal.state());
             return;
@@ -259,7 +262,7 @@ void AppDelegate::registerScreenTranslateHotKey()
         m_captureHotkey1.reset();
         return;
     }
-    std::unique_ptr<HotKey> registration = HotKeyRegistrar::instance().add(
+    std::unique_ptr<HotKey> registration = m_hotKeys.add(
         choice.key, choice.modifier, [this] { emit screenTranslateHotKeyActivated(); },
         HotKeyRegistrar::Purpose { translateRegionKeyId(), QStringLiteral("屏幕翻译：翻译记住的屏幕区域") });
     if (!registration) {

@@ -12,7 +12,9 @@
 class WindowHost;
 class HotKey;
 class MainWindowCloser;
+class HotKeyRegistrar;
 class PXGlobalOptionManager;
+class PortalShortcuts;
 class ScreenTable;
 
 // Start-up and the main window: chooses the first content (the daily
@@ -24,7 +26,10 @@ class ScreenTable;
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options);
+    // The two keys are held through `hotKeys`; in a Wayland session `portal`
+    // tells whether the desktop offers its shortcut portal.
+    AppDelegate(
+        ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys, PortalShortcuts& portal);
     ~AppDelegate() override;
 
     void startApplication();
@@ -91,6 +96,8 @@ signals:
 private:
     ScreenTable& m_screens;
     PXGlobalOptionManager& m_options;
+    HotKeyRegistrar& m_hotKeys;
+    PortalShortcuts& m_portal;
     WindowHost* m_window = nullptr;
     std::unique_ptr<MainWindowCloser> m_closer;
     std::unique_ptr<HotKey> m_captureHotkey;

@@ -49,6 +49,7 @@ protected:
         m_parts.screens.login = [] { return new Named("login", QSize(800, 550)); };
     }
     AppDelegate& app() { return m_parts.app; }
+    HotKeyRegistrar& hotKeys() { return m_parts.hotKeys; }
     QString contentName()
     {
         auto* c = app().window()->contentController();
@@ -219,24 +220,24 @@ TEST_F(StartUp, ScreenTranslateKeyOnlyWhileSignedIn)
     int& started = startsOfScreenTranslation();
     storeScreenKeyOptionK();
     app().startApplication();
-    EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+    EXPECT_FALSE(hotKeys().trigger("K", HotKeyRegistrar::Option));
 
     UserBaseModel::store(Defaults::instance(), sampleUser());
     app().registerScreenTranslateHotKey();
-    EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+    EXPECT_TRUE(hotKeys().trigger("K", HotKeyRegistrar::Option));
     EXPECT_EQ(started, 1);
 
     // A stored key that names no key keeps the earlier one.
     Defaults::instance().setString(PersistKeys::screenKeyTwo, "??");
     app().registerScreenTranslateHotKey();
-    EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+    EXPECT_TRUE(hotKeys().trigger("K", HotKeyRegistrar::Option));
 
     // Signed out: a new call takes no key and lets the earlier one go.
     UserBaseModel::store(Defaults::instance(), std::nullopt);
     Defaults::instance().setString(PersistKeys::screenKeyTwo, "m");
     app().registerScreenTranslateHotKey();
-    EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
-    EXPECT_FALSE(HotKeyRegistrar::instance().trigger("M", HotKeyRegistrar::Option));
+    EXPECT_FALSE(hotKeys().trigger("K", HotKeyRegistrar::Option));
+    EXPECT_FALSE(hotKeys().trigger("M", HotKeyRegistrar::Option));
 }
 
 TEST_F(StartUp, ScreenTranslateKeyIsTakenAtSignInAndReleasedAtSignOut)
@@ -244,25 +245,25 @@ TEST_F(StartUp, ScreenTranslateKeyIsTakenAtSignInAndReleasedAtSignOut)
     int& started = startsOfScreenTranslation();
     storeScreenKeyOptionK();
     app().startApplication(); // the usual first run: nobody signed in
-    EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+    EXPECT_FALSE(hotKeys().trigger("K", HotKeyRegistrar::Option));
     // Super+J does not wait for a sign-in.
-    EXPECT_TRUE(HotKeyRegistrar::instance().trigger("J", HotKeyRegistrar::Command));
+    EXPECT_TRUE(hotKeys().trigger("J", HotKeyRegistrar::Command));
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         UserSession::shared().signIn("token-" + QString::number(round));
-        EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option)); // no user record yet
+        EXPECT_FALSE(hotKeys().trigger("K", HotKeyRegistrar::Option)); // no user record yet
         UserSession::shared().setUser(sampleUser());
         started = 0;
-        EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+        EXPECT_TRUE(hotKeys().trigger("K", HotKeyRegistrar::Option));
         // A later user-info refresh keeps one registration.
         UserSession::shared().setUser(sampleUser());
-        EXPECT_TRUE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
+        EXPECT_TRUE(hotKeys().trigger("K", HotKeyRegistrar::Option));
         EXPECT_EQ(started, 2);
 
         UserSession::shared().signOut(round == 0 ? SignOutReason::userChoice : SignOutReason::rejected);
-        EXPECT_FALSE(HotKeyRegistrar::instance().trigger("K", HotKeyRegistrar::Option));
-        EXPECT_TRUE(HotKeyRegistrar::instance().trigger("J", HotKeyRegistrar::Command));
+        EXPECT_FALSE(hotKeys().trigger("K", HotKeyRegistrar::Option));
+        EXPECT_TRUE(hotKeys().trigger("J", HotKeyRegistrar::Command));
     }
 }
 
@@ -326,7 +327,7 @@ TEST_F(StartUp, CommandJStartsTheSnip)
     QObject::connect(&app(), &AppDelegate::snipHotKeyActivated, &counter, [&] { ++snips; });
     Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
     app().startApplication();
-    EXPECT_TRUE(HotKeyRegistrar::instance().trigger("J", HotKeyRegistrar::Command));
+    EXPECT_TRUE(hotKeys().trigger("J", HotKeyRegistrar::Command));
     EXPECT_EQ(snips, 1);
 }
 

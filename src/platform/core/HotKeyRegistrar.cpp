@@ -3,7 +3,6 @@
 #include "platform/core/DesktopSession.h"
 #include "platform/core/Log.h"
 #include "platform/core/PortalShortcuts.h"
-#include "platform/core/ServiceSlot.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -114,11 +113,6 @@ HotKeyRegistrar::HotKeyRegistrar(PortalShortcuts& portal)
 }
 
 HotKeyRegistrar::~HotKeyRegistrar() = default;
-
-HotKeyRegistrar& HotKeyRegistrar::instance()
-{
-    return ServiceSlot<HotKeyRegistrar>::get([] { return new HotKeyRegistrar(PortalShortcuts::shared()); });
-}
 
 unsigned HotKeyRegistrar::x11Mask(int modifiers)
 {

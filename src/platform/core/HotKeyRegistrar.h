@@ -39,7 +39,6 @@ public:
     // Keys given a purpose go through the portal in a Wayland session.
     explicit HotKeyRegistrar(PortalShortcuts& portal);
     ~HotKeyRegistrar();
-    static HotKeyRegistrar& instance();
 
     // key: a letter or digit ("J", "t"), or "Escape". Returns null when the key names no
     // key. The handler runs on the GUI thread.

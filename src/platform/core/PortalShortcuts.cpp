@@ -3,7 +3,6 @@
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/Log.h"
 #include "platform/core/PortalRequest.h"
-#include "platform/core/ServiceSlot.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -51,11 +50,6 @@ PortalShortcuts::PortalShortcuts()
 {
     qDBusRegisterMetaType<ShortcutEntry>();
     qDBusRegisterMetaType<ShortcutEntries>();
-}
-
-PortalShortcuts& PortalShortcuts::shared()
-{
-    return ServiceSlot<PortalShortcuts>::get([] { return new PortalShortcuts(); });
 }
 
 void PortalShortcuts::setState(State state)

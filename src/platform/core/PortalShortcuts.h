@@ -36,7 +36,6 @@ public:
     enum class State { unknown, available, missing };
 
     PortalShortcuts();
-    static PortalShortcuts& shared();
 
     // Asks once whether the desktop offers the portal; stateKnown follows.
     void probe();
