@@ -7,7 +7,9 @@
 #include "network/FNetworkTool.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
+#include "platform/core/SecretStore.h"
 #include "platform/core/TesseractRecognizer.h"
+#include "records/UserSession.h"
 #include "screen/ScreenTool.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TextPicture.h"
@@ -34,12 +36,17 @@ void BM_RecognizeAndOverlay(benchmark::State& state)
 {
     ScriptedHttpPeer peer;
     peer.start();
-    Endpoints::instance().translateURL = peer.origin();
+    // The client and its session, as the program builds them, aimed at the peer.
+    Endpoints endpoints = Endpoints::fromBuild();
+    endpoints.translateURL = peer.origin();
+    SecretStore secrets;
+    UserSession users(Defaults::instance(), secrets);
+    FNetworkTool network(users, endpoints);
     peer.script(
         QStringLiteral("/translation_zh_en"), ScriptedReply::json(QJsonObject { { "translated_text", "translated" } }));
     auto recognizer = std::make_shared<TesseractRecognizer>();
     recognizer->warmUp(TesseractRecognizer::languageSet(QStringLiteral("zh-Hans"), true));
-    ScreenTool tool(FNetworkTool::shared(), Endpoints::instance(), Defaults::instance());
+    ScreenTool tool(network, endpoints, Defaults::instance());
     tool.setRecognizer(recognizer);
     LanguageListModel source;
     source.originalKey = QStringLiteral("zh-Hans");

@@ -156,13 +156,12 @@ void BM_RegionChosenToOverlay(benchmark::State& state)
     Scene scene;
     ScriptedHttpPeer peer;
     peer.start();
-    const Endpoints saved = Endpoints::instance();
-    Endpoints::instance().translateURL = peer.origin();
     peer.script(QStringLiteral("/translation_en_zh"),
         ScriptedReply::json(QJsonObject { { "translated_text", QStringLiteral("屏幕翻译") } }));
     auto recognizer = std::make_shared<TesseractRecognizer>();
     recognizer->warmUp(TesseractRecognizer::languageSet(QStringLiteral("en-US"), true));
     BenchSnip parts;
+    parts.endpoints.translateURL = peer.origin();
     parts.screenTool.setRecognizer(recognizer);
     parts.screenTool.setLeftModel(ScreenTool::defaultLeftModel());
     parts.screenTool.setRightModel(ScreenTool::defaultRightModel());
@@ -222,7 +221,6 @@ void BM_RegionChosenToOverlay(benchmark::State& state)
     }
     state.counters["lines"] = requests;
     parts.screenTool.setRecognizer(nullptr);
-    Endpoints::instance() = saved;
 }
 BENCHMARK(BM_RegionChosenToOverlay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 

@@ -32,7 +32,7 @@ void AccountFormVC::viewDidLoad()
         takeChosenCountry();
     if (m_contactPanel) {
         QPointer<AccountFormVC> self(this);
-        HomeApi::contactList(FNetworkTool::shared(), this, [self](bool, const QList<ContactServiceModel>& entries) {
+        HomeApi::contactList(m_services.network, this, [self](bool, const QList<ContactServiceModel>& entries) {
             if (self)
                 self->fillContact(entries);
         });
@@ -121,7 +121,7 @@ void AccountFormVC::requestCode(AccountCall call, const QJsonObject& parameters)
     if (m_codeButton)
         m_codeButton->setEnabled(false);
     QPointer<AccountFormVC> self(this);
-    call(FNetworkTool::shared(), parameters, [self](FResponseStatus status, const Json&, const QString&) {
+    call(m_services.network, parameters, [self](FResponseStatus status, const Json&, const QString&) {
         if (!self)
             return;
         if (status != FResponseStatus::success) {
@@ -151,7 +151,7 @@ void AccountFormVC::signIn(AccountCall call, const QJsonObject& parameters, cons
     QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
     hud->show(hudText, ProgressHUDMode::Indeterminate);
     QPointer<AccountFormVC> self(this);
-    call(FNetworkTool::shared(), parameters, [self, hud](FResponseStatus status, const Json& reply, const QString&) {
+    call(m_services.network, parameters, [self, hud](FResponseStatus status, const Json& reply, const QString&) {
         // The HUD goes away even when this screen was replaced meanwhile.
         if (hud)
             hud->hide(true);
@@ -163,7 +163,7 @@ void AccountFormVC::signIn(AccountCall call, const QJsonObject& parameters, cons
         }
         self->m_services.users.signIn(reply["result"]["token"].string());
         ScreenTable* screens = &self->m_services.screens;
-        UserRecordRefresh::refresh(FNetworkTool::shared(), self->m_services.users, self,
+        UserRecordRefresh::refresh(self->m_services.network, self->m_services.users, self,
             [screens](bool) { LoginFlow::showHome(*screens, Qt::black); });
     });
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+class FNetworkTool;
 class ScreenTable;
 class UserSession;
 
 // What the sign-in, reset and registration screens use of the program: the
-// signed-in state, and the screen table the home screen and the update
-// alert come from. Each screen hands it on to the next one it opens.
+// signed-in state, the REST client their requests go through, and the
+// screen table the home screen and the update alert come from. Each screen
+// hands it on to the next one it opens.
 struct AccountServices {
     UserSession& users;
+    FNetworkTool& network;
     ScreenTable& screens;
 };

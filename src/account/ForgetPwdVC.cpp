@@ -57,7 +57,7 @@ void ForgetPwdVC::resetPassword()
     parameters.insert(QStringLiteral("password"), password);
     QPointer<ForgetPwdVC> self(this);
     AccountApi::forgetPassword(
-        FNetworkTool::shared(), parameters, [self, password](FResponseStatus status, const Json&, const QString&) {
+        services().network, parameters, [self, password](FResponseStatus status, const Json&, const QString&) {
             if (!self || status != FResponseStatus::success)
                 return;
             self->services().users.remember(self->mianView()->phoneText()->text(), password);

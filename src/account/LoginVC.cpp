@@ -100,11 +100,11 @@ void LoginVC::viewDidLoad()
     }
 
     QPointer<LoginVC> self(this);
-    HomeApi::contactList(FNetworkTool::shared(), this, [self](bool, const QList<ContactServiceModel>& entries) {
+    HomeApi::contactList(m_services.network, this, [self](bool, const QList<ContactServiceModel>& entries) {
         if (self)
             self->fillContact(entries);
     });
-    HomeApi::version(FNetworkTool::shared(), [self](FResponseStatus status, const Json& reply, const QString&) {
+    HomeApi::version(m_services.network, [self](FResponseStatus status, const Json& reply, const QString&) {
         if (self)
             self->checkVersion(status, reply);
     });
@@ -119,7 +119,7 @@ void LoginVC::getNewCode()
     parameters.insert(QStringLiteral("num"), m_num);
     QPointer<LoginVC> self(this);
     AccountApi::getNewCode(
-        FNetworkTool::shared(), parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
+        m_services.network, parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
             if (self)
                 self->showPictureCode(status, reply);
         });
@@ -188,7 +188,7 @@ void LoginVC::login()
     QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
     hud->show(QStringLiteral("登录中..."), ProgressHUDMode::Indeterminate);
     QPointer<LoginVC> self(this);
-    AccountApi::newLogin(FNetworkTool::shared(), parameters,
+    AccountApi::newLogin(m_services.network, parameters,
         [self, hud, password](FResponseStatus status, const Json& reply, const QString&) {
             if (hud)
                 hud->hide(true);
@@ -197,7 +197,7 @@ void LoginVC::login()
             self->m_services.users.signIn(reply["result"]["token"].string());
             self->m_services.users.remember(self->mianView()->pwdView()->phoneText()->text(), password);
             ScreenTable* screens = &self->m_services.screens;
-            UserRecordRefresh::refresh(FNetworkTool::shared(), self->m_services.users, self,
+            UserRecordRefresh::refresh(self->m_services.network, self->m_services.users, self,
                 [screens](bool) { LoginFlow::showHome(*screens, Qt::white); });
         });
 }

@@ -25,14 +25,15 @@
 #include <QDate>
 #include <QGuiApplication>
 
-AppDelegate::AppDelegate(
-    ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys, PortalShortcuts& portal)
+AppDelegate::AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys,
+    PortalShortcuts& portal, UserSession& users)
     : m_screens(screens)
     , m_options(options)
     , m_hotKeys(hotKeys)
     , m_portal(portal)
+    , m_users(users)
 {
-    UserSession* session = &UserSession::shared();
+    UserSession* session = &m_users;
     // The screen-translation key lives exactly while a user is signed in.
     connect(session, &UserSession::signedIn, this, &AppDelegate::registerScreenTranslateHotKey);
     connect(session, &UserSession::signedOut, this, [this] { m_captureHotkey1.reset(); });
@@ -99,7 +100,7 @@ void AppDelegate::startApplication()
 
     // The stored token comes from the keyring in the background; calls made
     // meanwhile wait for it.
-    UserSession::shared().restore();
+    m_users.restore();
     configureMainWindow();
     StartupProbe::mark("content");
 
@@ -200,7 +201,7 @@ void AppDelegate::runKeyCommand(KeyCommand command)
         emit snipHotKeyActivated();
         break;
     case KeyCommand::translateRegion:
-        if (UserSession::shared().isSignedIn())
+        if (m_users.isSignedIn())
             emit screenTranslateHotKeyActivated();
         break;
     case KeyCommand::none:
@@ -229,7 +230,7 @@ void AppDelegate::showMainContent()
 {
     m_window->setStyleMask(15);
     ViewController* content;
-    if (UserSession::shared().isSignedIn()) {
+    if (m_users.isSignedIn()) {
         content = m_screens.makeHome();
         m_window->setBackgroundColor(QColor(240, 248, 246));
     } else {
@@ -257,7 +258,7 @@ void AppDelegate::registerScreenTranslateHotKey()
     Defaults& defaults = Defaults::instance();
     const KeyChoice choice
         = screenTranslateKey(defaults.string(PersistKeys::screenKeyOne), defaults.string(PersistKeys::screenKeyTwo));
-    if (!UserSession::shared().isSignedIn()) {
+    if (!m_users.isSignedIn()) {
         // Nobody to translate for: no key is held.
         m_captureHotkey1.reset();
         return;

@@ -16,6 +16,7 @@ class HotKeyRegistrar;
 class PXGlobalOptionManager;
 class PortalShortcuts;
 class ScreenTable;
+class UserSession;
 
 // Start-up and the main window: chooses the first content (the daily
 // agreement guide, the home screen or the sign-in screen) and registers the
@@ -27,9 +28,10 @@ class AppDelegate : public QObject {
     Q_OBJECT
 public:
     // The two keys are held through `hotKeys`; in a Wayland session `portal`
-    // tells whether the desktop offers its shortcut portal.
-    AppDelegate(
-        ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys, PortalShortcuts& portal);
+    // tells whether the desktop offers its shortcut portal. `users` is the
+    // session whose sign-in and sign-out it follows.
+    AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys, PortalShortcuts& portal,
+        UserSession& users);
     ~AppDelegate() override;
 
     void startApplication();
@@ -98,6 +100,7 @@ private:
     PXGlobalOptionManager& m_options;
     HotKeyRegistrar& m_hotKeys;
     PortalShortcuts& m_portal;
+    UserSession& m_users;
     WindowHost* m_window = nullptr;
     std::unique_ptr<MainWindowCloser> m_closer;
     std::unique_ptr<HotKey> m_captureHotkey;

@@ -45,11 +45,12 @@ HomeCardLook cardLook()
 }
 }
 
-DocTranslateAlertView::DocTranslateAlertView(Desktop& desktop, QWidget* parent, DocumentPollClock::Factory pollClocks)
+DocTranslateAlertView::DocTranslateAlertView(
+    Desktop& desktop, FNetworkTool& network, QWidget* parent, DocumentPollClock::Factory pollClocks)
     : HomeCardFrame(QStringLiteral("文档翻译"), QStringLiteral("tip_bg"), parent, cardLook())
     , m_desktop(desktop)
     , m_flow(
-          new DocumentTranslationFlow({ PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel,
+          new DocumentTranslationFlow(network, { PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel,
                                           QStringLiteral("英语"), QStringLiteral("中文") },
               this, std::move(pollClocks)))
     , m_topView(new DocTranslateTopView(bgView()))

@@ -11,6 +11,7 @@ class DocTranslateResView;
 class DocTranslateTopView;
 class DocTranslateUsrView;
 class DocumentTranslationFlow;
+class FNetworkTool;
 class ImageView;
 class LoadingView;
 class QLabel;
@@ -25,9 +26,10 @@ class TimedTip;
 class DocTranslateAlertView : public HomeCardFrame {
     Q_OBJECT
 public:
-    // The status poll's clocks come from pollClocks (none: Qt timers).
-    explicit DocTranslateAlertView(
-        Desktop& desktop, QWidget* parent = nullptr, DocumentPollClock::Factory pollClocks = {});
+    // The document's requests go through the REST client; the status poll's
+    // clocks come from pollClocks (none: Qt timers).
+    DocTranslateAlertView(Desktop& desktop, FNetworkTool& network, QWidget* parent = nullptr,
+        DocumentPollClock::Factory pollClocks = {});
     ~DocTranslateAlertView() override;
 
     DocumentTranslationFlow* flow() const { return m_flow; }

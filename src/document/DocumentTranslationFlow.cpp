@@ -21,8 +21,10 @@
 #include <QUrl>
 #include <chrono>
 
-DocumentTranslationFlow::DocumentTranslationFlow(Settings settings, QObject* parent, DocumentPollClock::Factory clocks)
+DocumentTranslationFlow::DocumentTranslationFlow(
+    FNetworkTool& network, Settings settings, QObject* parent, DocumentPollClock::Factory clocks)
     : QObject(parent)
+    , m_network(network)
     , m_settings(std::move(settings))
     , m_clocks(std::move(clocks))
 {
@@ -36,7 +38,7 @@ void DocumentTranslationFlow::loadLanguages(int kind)
 {
     QPointer<DocumentTranslationFlow> self(this);
     LanguageListRequest::fetch(
-        FNetworkTool::shared(), 5, kind, [self, kind](FResponseStatus status, const Json& json, const QString&) {
+        m_network, 5, kind, [self, kind](FResponseStatus status, const Json& json, const QString&) {
             if (self)
                 self->languagesReceived(status, json, kind);
         });
@@ -184,7 +186,7 @@ void DocumentTranslationFlow::sendUpload(const QByteArray& data, const QString& 
         return;
     }
     QPointer<DocumentTranslationFlow> self(this);
-    DocumentApi::upload(FNetworkTool::shared(), leftModel->originalKey, rightModel->originalKey, data, name, mimeType,
+    DocumentApi::upload(m_network, leftModel->originalKey, rightModel->originalKey, data, name, mimeType,
         [self](FResponseStatus status, const Json& json, const QString& message) {
             if (self)
                 self->uploadFinished(status, json, message);
@@ -288,7 +290,7 @@ void DocumentTranslationFlow::requestStatus()
     const QString jobId = filePath;
     const QString recordKey = PersistKeys::documentHistoryKey(Defaults::instance()).key;
     QPointer<DocumentTranslationFlow> self(this);
-    DocumentApi::status(FNetworkTool::shared(), jobId,
+    DocumentApi::status(m_network, jobId,
         [self, jobId, recordKey](FResponseStatus status, const Json& json, const QString&) {
             if (self)
                 self->statusReceived(status, json, jobId, recordKey);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class FNetworkTool;
 class Json;
 
 // The document translation behind the panel and the stand-alone screen: the
@@ -40,9 +41,10 @@ public:
     static constexpr int kCopiedMs = 1000;
     static constexpr int kPollEndMs = 3000;
 
-    // The poll's clocks come from clocks (none: Qt timers).
-    explicit DocumentTranslationFlow(
-        Settings settings, QObject* parent = nullptr, DocumentPollClock::Factory clocks = {});
+    // The requests go through the REST client; the poll's clocks come from
+    // clocks (none: Qt timers).
+    DocumentTranslationFlow(FNetworkTool& network, Settings settings, QObject* parent = nullptr,
+        DocumentPollClock::Factory clocks = {});
     ~DocumentTranslationFlow() override;
 
     // Hooks the owner fills.
@@ -117,6 +119,7 @@ private:
     void setUploading(bool on);
     void tell(const QString& text, int ms);
 
+    FNetworkTool& m_network;
     Settings m_settings;
     DocumentPollClock::Factory m_clocks;
     std::unique_ptr<DocumentPollClock> m_clock;

@@ -1,15 +1,18 @@
 #pragma once
 
+class FNetworkTool;
 class HomeToolWindows;
 class PXGlobalOptionManager;
 class ScreenTable;
 class UserSession;
 
-// What the home screen uses of the program: the signed-in state, the screen
-// table its pages and cards come from, the tool windows it opens and the
-// options object that owns the subtitle window.
+// What the home screen uses of the program: the signed-in state, the REST
+// client its requests go through, the screen table its pages and cards come
+// from, the tool windows it opens and the options object that owns the
+// subtitle window.
 struct HomeServices {
     UserSession& users;
+    FNetworkTool& network;
     ScreenTable& screens;
     HomeToolWindows& toolWindows;
     PXGlobalOptionManager& options;

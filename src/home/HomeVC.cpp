@@ -196,7 +196,7 @@ ViewController* HomeVC::settingVC()
 VersionMianVC* HomeVC::versionVC()
 {
     if (!m_versionVC) {
-        m_versionVC = new VersionMianVC(m_desktop, this);
+        m_versionVC = new VersionMianVC(m_desktop, m_services.network, this);
         m_versionVC->hide();
     }
     return m_versionVC;
@@ -239,7 +239,7 @@ WindowHost* HomeVC::mainWindow() const
 StartupSync* HomeVC::startupSync()
 {
     if (!m_startupSync) {
-        m_startupSync = new StartupSync(this);
+        m_startupSync = new StartupSync(m_services.network, m_services.users, this);
         connect(m_startupSync, &StartupSync::userRefreshed, this, [this](bool) { loadAvatar(); });
         connect(m_startupSync, &StartupSync::bannersLoaded, this, &HomeVC::showBanners);
         connect(m_startupSync, &StartupSync::newerVersion, this, &HomeVC::showNewerVersion);
@@ -456,7 +456,7 @@ void HomeVC::openBanner(int index)
         openURL(banner.address);
     } else if (banner.type == 6) {
         QPointer<HomeVC> self(this);
-        UserRecordRefresh::refresh(FNetworkTool::shared(), m_services.users, this, [self](bool) {
+        UserRecordRefresh::refresh(m_services.network, m_services.users, this, [self](bool) {
             if (self)
                 self->showCodeInput();
         });
@@ -500,7 +500,7 @@ void HomeVC::bindStudyCode(const QString& code)
 {
     QPointer<HomeVC> self(this);
     AccountApi::bindInvitationCode(
-        FNetworkTool::shared(), code, [self](FResponseStatus status, const Json& json, const QString&) {
+        m_services.network, code, [self](FResponseStatus status, const Json& json, const QString&) {
             if (self)
                 self->handleBindCode(status, json);
         });
@@ -539,7 +539,7 @@ void HomeVC::didTap5()
 void HomeVC::didTap2()
 {
     QPointer<HomeVC> self(this);
-    AccountApi::deleteAccount(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
+    AccountApi::deleteAccount(m_services.network, [self](FResponseStatus status, const Json& json, const QString&) {
         if (self)
             self->handleAccountDeletion(status, json);
     });

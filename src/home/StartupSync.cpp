@@ -11,24 +11,26 @@
 
 #include <QPointer>
 
-StartupSync::StartupSync(QObject* parent)
+StartupSync::StartupSync(FNetworkTool& network, UserSession& users, QObject* parent)
     : QObject(parent)
+    , m_network(network)
+    , m_users(users)
 {
 }
 
 void StartupSync::start()
 {
     QPointer<StartupSync> self(this);
-    UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), this, [self](bool stored) {
+    UserRecordRefresh::refresh(m_network, m_users, this, [self](bool stored) {
         if (self)
             emit self->userRefreshed(stored);
     });
     SecretNodeList::expectStartupReply();
-    HomeApi::defaultNodeList(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
+    HomeApi::defaultNodeList(m_network, [self](FResponseStatus status, const Json& json, const QString&) {
         if (self && status == FResponseStatus::success)
             SecretNodeList::storeStartupReply(Defaults::instance(), json);
     });
-    HomeApi::bannerList(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
+    HomeApi::bannerList(m_network, [self](FResponseStatus status, const Json& json, const QString&) {
         if (!self)
             return;
         QList<HomeBannerModel> banners;
@@ -38,7 +40,7 @@ void StartupSync::start()
         }
         emit self->bannersLoaded(status == FResponseStatus::success, banners);
     });
-    HomeApi::sysSwitch(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
+    HomeApi::sysSwitch(m_network, [self](FResponseStatus status, const Json& json, const QString&) {
         if (self && status == FResponseStatus::success)
             SystemSysSwitchModel::store(Defaults::instance(), SystemSysSwitchModel::initFromJSON(json["result"]));
     });
@@ -47,7 +49,7 @@ void StartupSync::start()
 void StartupSync::checkVersion()
 {
     QPointer<StartupSync> self(this);
-    HomeApi::version(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
+    HomeApi::version(m_network, [self](FResponseStatus status, const Json& json, const QString&) {
         if (!self || status != FResponseStatus::success)
             return;
         const VersionModel model = parseVersionModel(json["result"]);

@@ -14,9 +14,10 @@
 #include <QLabel>
 #include <QPainter>
 
-VersionMianVC::VersionMianVC(Desktop& desktop, QWidget* parent)
+VersionMianVC::VersionMianVC(Desktop& desktop, FNetworkTool& network, QWidget* parent)
     : BaseViewController(parent)
     , m_desktop(desktop)
+    , m_network(network)
     , m_tipLab(Style::label(QStringLiteral("当前版本：1.0.0"), 16, color333333(), this, Qt::AlignCenter))
     , m_versionImg(new ImageView(QStringLiteral("version"), this))
     , m_sureBtn(new CustomButton(this))
@@ -68,7 +69,7 @@ VersionForceAlertView* VersionMianVC::tipView()
 void VersionMianVC::didTap()
 {
     QPointer<VersionMianVC> self(this);
-    HomeApi::version(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
+    HomeApi::version(m_network, [self](FResponseStatus status, const Json& json, const QString&) {
         if (self)
             self->handleVersionCheck(status, json);
     });

@@ -7,6 +7,7 @@
 
 class CustomButton;
 class Desktop;
+class FNetworkTool;
 class ImageView;
 class Json;
 class QLabel;
@@ -14,11 +15,12 @@ class VersionForceAlertView;
 
 // The version page: the running version and a button that asks the server
 // for the latest one. A newer version lays the update alert over the home
-// window; an equal or older one says so in the HUD.
+// window; an equal or older one says so in the HUD. The request goes
+// through the REST client given.
 class VersionMianVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit VersionMianVC(Desktop& desktop, QWidget* parent = nullptr);
+    VersionMianVC(Desktop& desktop, FNetworkTool& network, QWidget* parent = nullptr);
     ~VersionMianVC() override;
 
     QLabel* tipLab() const { return m_tipLab; }
@@ -36,6 +38,7 @@ protected:
 
 private:
     Desktop& m_desktop;
+    FNetworkTool& m_network;
     QLabel* m_tipLab;
     ImageView* m_versionImg;
     CustomButton* m_sureBtn;

@@ -16,9 +16,10 @@
 
 #include <QLabel>
 
-ActiveVC::ActiveVC(const Endpoints& endpoints, QWidget* parent)
+ActiveVC::ActiveVC(const Endpoints& endpoints, FNetworkTool& network, QWidget* parent)
     : BaseViewController(parent)
     , m_endpoints(endpoints)
+    , m_network(network)
     , m_xbkView(new ActiveItemView(this))
     , m_shareItemView(new ActiveItemView(this))
 {
@@ -72,9 +73,9 @@ void ActiveVC::viewDidLoad()
     Anchors::make(m_shareItemView).size(650, 130).centerX(this).top(m_xbkView, 20, Anchors::Bottom);
 
     // Both go out at once, in this order; each reply is handled on arrival.
-    HomeApi::contactList(FNetworkTool::shared(), this,
+    HomeApi::contactList(m_network, this,
         [this](bool, const QList<ContactServiceModel>& entries) { handleContactList(entries); });
-    StudyCard::requestInfo(this, [this](const Json& reply) { handleCardInfo(reply); });
+    StudyCard::requestInfo(m_network, this, [this](const Json& reply) { handleCardInfo(reply); });
 }
 
 bool ActiveVC::showOverHost(QWidget* overlay)
@@ -116,7 +117,7 @@ void ActiveVC::copyToPasteboard(const QString& text)
 
 void ActiveVC::loadInviteeList()
 {
-    StudyCard::requestUserList(this, page, pageSize, [this](const Json& reply) { handleInviteeList(reply); });
+    StudyCard::requestUserList(m_network, this, page, pageSize, [this](const Json& reply) { handleInviteeList(reply); });
 }
 
 void ActiveVC::handleContactList(const QList<ContactServiceModel>& entries)

@@ -12,6 +12,7 @@ class ActiveShareView;
 class ActiveXbkView;
 class InviteBringView;
 class Json;
+class FNetworkTool;
 struct Endpoints;
 
 // The activities page (rail item 9): two activity cards. The first opens
@@ -23,7 +24,7 @@ struct Endpoints;
 class ActiveVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit ActiveVC(const Endpoints& endpoints, QWidget* parent = nullptr);
+    ActiveVC(const Endpoints& endpoints, FNetworkTool& network, QWidget* parent = nullptr);
     ~ActiveVC() override;
 
     std::optional<StudyCodeInfoModel> model;
@@ -55,6 +56,7 @@ private:
     bool showOverHost(QWidget* overlay);
 
     const Endpoints& m_endpoints;
+    FNetworkTool& m_network;
     QPointer<ActiveShareView> m_shareAlertView;
     QPointer<ActiveXbkView> m_xbkAlertView;
     QPointer<InviteBringView> m_bringView;

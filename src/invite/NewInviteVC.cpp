@@ -37,10 +37,11 @@ QString defaultEmail()
 }
 }
 
-NewInviteVC::NewInviteVC(Desktop& desktop, const Endpoints& endpoints, QWidget* parent)
+NewInviteVC::NewInviteVC(Desktop& desktop, const Endpoints& endpoints, FNetworkTool& network, QWidget* parent)
     : BaseViewController(parent)
     , m_desktop(desktop)
     , m_endpoints(endpoints)
+    , m_network(network)
     , m_tip(new BindSuccessTip(this))
     , m_bgImg(new ImageView(QStringLiteral("new_xkb_bg"), this))
     , m_titleImg(new ImageView(QStringLiteral("new_xkb_title"), m_bgImg))
@@ -99,7 +100,7 @@ void NewInviteVC::viewDidLoad()
     Anchors::make(m_tip3Lab).centerX(m_bgImg, -34).top(m_tip2Lab, 10, Anchors::Bottom);
     Anchors::make(m_tip4Lab).left(m_tip3Lab, 0, Anchors::Right).top(m_tip2Lab, 10, Anchors::Bottom);
 
-    HomeApi::contactList(FNetworkTool::shared(), this,
+    HomeApi::contactList(m_network, this,
         [this](bool, const QList<ContactServiceModel>& entries) { fillContact(entries); });
 }
 
@@ -121,7 +122,7 @@ void NewInviteVC::didTap()
 
 void NewInviteVC::bindStudyCode(const QString& code)
 {
-    StudyCard::requestBind(this, code, [this](const Json& json) { handleBindCode(json); });
+    StudyCard::requestBind(m_network, this, code, [this](const Json& json) { handleBindCode(json); });
 }
 
 void NewInviteVC::handleBindCode(const Json&)

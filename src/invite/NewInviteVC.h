@@ -14,6 +14,7 @@ class ImageView;
 class Json;
 class LoginTextFieldView;
 class QLabel;
+class FNetworkTool;
 struct Endpoints;
 
 // The study-card page (rail item 6): the user types another user's card
@@ -22,7 +23,7 @@ struct Endpoints;
 class NewInviteVC : public BaseViewController {
     Q_OBJECT
 public:
-    NewInviteVC(Desktop& desktop, const Endpoints& endpoints, QWidget* parent = nullptr);
+    NewInviteVC(Desktop& desktop, const Endpoints& endpoints, FNetworkTool& network, QWidget* parent = nullptr);
 
     CustomTipView* errorView();
     ImageView* bgImg() const { return m_bgImg; }
@@ -59,6 +60,7 @@ protected:
 private:
     Desktop& m_desktop;
     const Endpoints& m_endpoints;
+    FNetworkTool& m_network;
     BindSuccessTip* m_tip;
     ImageView* m_bgImg;
     ImageView* m_titleImg;

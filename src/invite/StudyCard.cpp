@@ -58,24 +58,25 @@ namespace {
 
 }
 
-void requestInfo(QObject* owner, std::function<void(const Json&)> onSuccess)
+void requestInfo(FNetworkTool& network, QObject* owner, std::function<void(const Json&)> onSuccess)
 {
-    InviteApi::studyCardInfo(FNetworkTool::shared(), whileOwned(owner, std::move(onSuccess)));
+    InviteApi::studyCardInfo(network, whileOwned(owner, std::move(onSuccess)));
 }
 
-void requestUserList(QObject* owner, int pageIndex, int pageSize, std::function<void(const Json&)> onSuccess)
+void requestUserList(
+    FNetworkTool& network, QObject* owner, int pageIndex, int pageSize, std::function<void(const Json&)> onSuccess)
 {
-    InviteApi::studyCardUsers(FNetworkTool::shared(), pageIndex, pageSize, whileOwned(owner, std::move(onSuccess)));
+    InviteApi::studyCardUsers(network, pageIndex, pageSize, whileOwned(owner, std::move(onSuccess)));
 }
 
-void requestBind(QObject* owner, const QString& code, std::function<void(const Json&)> onSuccess)
+void requestBind(FNetworkTool& network, QObject* owner, const QString& code, std::function<void(const Json&)> onSuccess)
 {
-    AccountApi::bindInvitationCode(FNetworkTool::shared(), code, whileOwned(owner, std::move(onSuccess)));
+    AccountApi::bindInvitationCode(network, code, whileOwned(owner, std::move(onSuccess)));
 }
 
-void requestWebsite(QObject* owner, std::function<void(const Json&)> onSuccess)
+void requestWebsite(FNetworkTool& network, QObject* owner, std::function<void(const Json&)> onSuccess)
 {
-    SupportApi::sysConfig(FNetworkTool::shared(), QStringLiteral("WEBSITE"), whileOwned(owner, std::move(onSuccess)));
+    SupportApi::sysConfig(network, QStringLiteral("WEBSITE"), whileOwned(owner, std::move(onSuccess)));
 }
 
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class FNetworkTool;
 class ImageView;
 class Json;
 class QWidget;
@@ -32,11 +33,13 @@ void showQRCode(ImageView* view, const QString& text, int side);
 // the list is missing or empty.
 std::optional<QString> websiteAddress(const Json& reply);
 
-// The calls, through the typed clients; each handler runs only on success
-// and only while the owner exists.
-void requestInfo(QObject* owner, std::function<void(const Json& reply)> onSuccess);
-void requestUserList(QObject* owner, int pageIndex, int pageSize, std::function<void(const Json& reply)> onSuccess);
-void requestBind(QObject* owner, const QString& code, std::function<void(const Json& reply)> onSuccess);
-void requestWebsite(QObject* owner, std::function<void(const Json& reply)> onSuccess);
+// The calls, through the typed clients over the given REST client; each
+// handler runs only on success and only while the owner exists.
+void requestInfo(FNetworkTool& network, QObject* owner, std::function<void(const Json& reply)> onSuccess);
+void requestUserList(FNetworkTool& network, QObject* owner, int pageIndex, int pageSize,
+    std::function<void(const Json& reply)> onSuccess);
+void requestBind(
+    FNetworkTool& network, QObject* owner, const QString& code, std::function<void(const Json& reply)> onSuccess);
+void requestWebsite(FNetworkTool& network, QObject* owner, std::function<void(const Json& reply)> onSuccess);
 
 }

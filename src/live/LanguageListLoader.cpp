@@ -8,15 +8,16 @@ namespace {
 constexpr int kLoadingDismissMs = 700;
 }
 
-LanguageListLoader::LanguageListLoader(QObject* window, std::function<void()> dismissOverlay)
-    : m_window(window)
+LanguageListLoader::LanguageListLoader(FNetworkTool& network, QObject* window, std::function<void()> dismissOverlay)
+    : m_network(network)
+    , m_window(window)
     , m_dismissOverlay(std::move(dismissOverlay))
 {
 }
 
 void LanguageListLoader::request(int type, int isOriginal, Reply reply) const
 {
-    LanguageListRequest::fetch(FNetworkTool::shared(), type, isOriginal,
+    LanguageListRequest::fetch(m_network, type, isOriginal,
         [window = m_window, reply = std::move(reply), isOriginal](
             FResponseStatus status, const Json& json, const QString&) {
             if (window && reply)

@@ -1,6 +1,7 @@
 #pragma once
 
 class Defaults;
+class FNetworkTool;
 class LiveSession;
 class NotificationCenter;
 class PXGlobalOptionManager;
@@ -16,6 +17,8 @@ struct LiveServices {
     PXGlobalOptionManager& options;
     // The signed-in user: a sign-out clears the rows of the user who left.
     UserSession& users;
+    // The REST client the language lists come through.
+    FNetworkTool& network;
     // The capture, whose failures are told to the user of the running session.
     PXRecorderManager& recorders;
     // The settings notifications the interpreting window follows.

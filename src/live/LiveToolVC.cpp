@@ -46,7 +46,7 @@ LiveToolVC::LiveToolVC(LiveServices services, const Texts& texts, const QString&
     , m_services(services)
     , m_texts(texts)
     , m_sizeKey(sizeKey)
-    , m_languageLists(this, [this] {
+    , m_languageLists(services.network, this, [this] {
         if (!isTransitioning())
             tipView()->dismiss();
     })

@@ -61,7 +61,7 @@ PXTranslatePagerVC::PXTranslatePagerVC(LiveServices services, const ScreenTable&
               .targetChosen = [this] { toSelctRight(); },
           })
     , m_placement(this)
-    , m_languageLists(this,
+    , m_languageLists(services.network, this,
           [this] {
               LoadingView* overlay = m_views.builtTipView();
               if (overlay && !m_session->isTransitioning())

@@ -31,9 +31,10 @@ constexpr int kItemSide = 80;
 constexpr int kItemSpacing = 10;
 }
 
-FeekBackView::FeekBackView(Desktop& desktop, QWidget* parent)
+FeekBackView::FeekBackView(Desktop& desktop, FNetworkTool& network, QWidget* parent)
     : SupportCardView(QStringLiteral("用户反馈"), 500, parent)
     , m_desktop(desktop)
+    , m_network(network)
 {
     QWidget* box = bgView();
     Anchors::make(tipLab()).left(box, 20).top(titleLab(), 20, Anchors::Bottom);
@@ -201,7 +202,7 @@ void FeekBackView::uploadPickedImage(const QString& path)
     QPointer<FeekBackView> weak(this);
     // The answer is told over the window the picture was chosen in.
     QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
-    SupportApi::uploadAsset(FNetworkTool::shared(), image,
+    SupportApi::uploadAsset(m_network, image,
         [weak, hud, image](FResponseStatus status, const QString& address, const QString& message) {
             if (!weak)
                 return;
@@ -240,7 +241,7 @@ void FeekBackView::submitFeedback()
     // The answer is told over the window the feedback was typed in.
     QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
     SupportApi::addMessage(
-        FNetworkTool::shared(), body, [weak, hud](FResponseStatus status, const Json&, const QString& message) {
+        m_network, body, [weak, hud](FResponseStatus status, const Json&, const QString& message) {
             if (!weak)
                 return;
             // The typed text stays for another try.

@@ -9,6 +9,7 @@
 
 class CustomButton;
 class Desktop;
+class FNetworkTool;
 class FeekImgCell;
 class FeekTextFieldView;
 class ImageView;
@@ -17,11 +18,12 @@ class QScrollArea;
 
 // The feedback dialog: content, one picture uploaded as soon as it is chosen,
 // a contact, and the submit button. Closing it keeps what was typed and the
-// picture for the next showing.
+// picture for the next showing. The upload and the feedback go through the
+// REST client given.
 class FeekBackView : public SupportCardView {
     Q_OBJECT
 public:
-    explicit FeekBackView(Desktop& desktop, QWidget* parent = nullptr);
+    FeekBackView(Desktop& desktop, FNetworkTool& network, QWidget* parent = nullptr);
 
     // The chosen picture and its uploaded address; both hold 0 or 1 entries.
     QList<QImage> imgImgArr() const { return m_imgImgArr; }
@@ -55,6 +57,7 @@ public:
 
 private:
     Desktop& m_desktop;
+    FNetworkTool& m_network;
     QList<QImage> m_imgImgArr;
     QStringList m_imgArr;
     QList<FeekImgCell*> m_cells;

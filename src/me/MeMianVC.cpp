@@ -22,11 +22,14 @@
 #include <QJsonObject>
 #include <QLabel>
 
-MeMianVC::MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, QWidget* parent)
+MeMianVC::MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, FNetworkTool& network,
+    UserSession& users, QWidget* parent)
     : BaseViewController(parent)
     , m_desktop(desktop)
     , m_recordings(recordings)
     , m_endpoints(endpoints)
+    , m_network(network)
+    , m_users(users)
 {
 }
 
@@ -56,7 +59,7 @@ MeMainView* MeMianVC::meView()
 FeekBackView* MeMianVC::feekBackView()
 {
     if (!m_feekBackView)
-        m_feekBackView = new FeekBackView(m_desktop);
+        m_feekBackView = new FeekBackView(m_desktop, m_network);
     return m_feekBackView;
 }
 
@@ -93,7 +96,7 @@ void MeMianVC::viewDidLoad()
     BaseViewController::viewDidLoad();
     Anchors::make(meView()).edges(this);
     QPointer<MeMianVC> weak(this);
-    InviteApi::studyCardInfo(FNetworkTool::shared(), [weak](FResponseStatus status, const Json& json, const QString&) {
+    InviteApi::studyCardInfo(m_network, [weak](FResponseStatus status, const Json& json, const QString&) {
         if (!weak || status != FResponseStatus::success)
             return;
         weak->meView()->codeLab()->setText(parseStudyCodeInfo(json["result"]).studentCode);
@@ -104,7 +107,7 @@ void MeMianVC::viewWillAppear()
 {
     BaseViewController::viewWillAppear();
     QPointer<MeMianVC> weak(this);
-    UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), this, [weak](bool) {
+    UserRecordRefresh::refresh(m_network, m_users, this, [weak](bool) {
         if (weak)
             weak->meView()->updateUserInfo();
     });
@@ -158,7 +161,7 @@ void MeMianVC::didSelectMeItem(int index)
 
 void MeMianVC::getSysConfig(const QString& code, std::function<void(const Json&)> onSuccess)
 {
-    SysConfigRequest::fetch(code, this, std::move(onSuccess));
+    SysConfigRequest::fetch(m_network, code, this, std::move(onSuccess));
 }
 
 void MeMianVC::showShareAlert(const QString& address)

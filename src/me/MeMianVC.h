@@ -7,22 +7,27 @@
 class BusinessCooperationAlertView;
 class ContactCustomerAlertView;
 class Desktop;
+class FNetworkTool;
 class FeekBackView;
 class HistoryView;
 class MeMainView;
 class OverlayView;
 class RecordingTool;
 class ShareAppAlertView;
+class UserSession;
 struct Endpoints;
 
 // The personal-centre page of the home window (rail item 1): the header
 // with the study-card number and the "更多工具" grid, whose five items open
 // the saved sessions, the share-the-app card, the business-cooperation and
 // customer-service cards and the feedback dialog over the whole home view.
+// Its requests go through the REST client given; the user's record is
+// refreshed into the session given.
 class MeMianVC : public BaseViewController {
     Q_OBJECT
 public:
-    MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, QWidget* parent = nullptr);
+    MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, FNetworkTool& network,
+        UserSession& users, QWidget* parent = nullptr);
     ~MeMianVC() override;
 
     MeMainView* meView();
@@ -49,6 +54,8 @@ private:
 
     RecordingTool& m_recordings;
     const Endpoints& m_endpoints;
+    FNetworkTool& m_network;
+    UserSession& m_users;
     QPointer<MeMainView> m_meView;
     QPointer<FeekBackView> m_feekBackView;
     QPointer<ShareAppAlertView> m_shareView;

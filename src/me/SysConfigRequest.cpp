@@ -9,11 +9,12 @@
 
 namespace SysConfigRequest {
 
-void fetch(const QString& code, QObject* owner, std::function<void(const Json& reply)> onSuccess)
+void fetch(
+    FNetworkTool& network, const QString& code, QObject* owner, std::function<void(const Json& reply)> onSuccess)
 {
     QPointer<QObject> weak(owner);
     SupportApi::sysConfig(
-        FNetworkTool::shared(), code, [weak, onSuccess](FResponseStatus status, const Json& json, const QString&) {
+        network, code, [weak, onSuccess](FResponseStatus status, const Json& json, const QString&) {
             if (!weak || status != FResponseStatus::success)
                 return;
             onSuccess(json);

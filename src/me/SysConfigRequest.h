@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class FNetworkTool;
 class Json;
 
 // The configuration groups of the account server: "CONTACT" (the four
@@ -24,9 +25,11 @@ inline QString websiteCode()
     return QStringLiteral("WEBSITE");
 }
 
-// GET the group; onSuccess runs with the reply envelope only when the call
-// succeeded and the owner still exists (the REST client reports the rest).
-void fetch(const QString& code, QObject* owner, std::function<void(const Json& reply)> onSuccess);
+// GET the group through the REST client; onSuccess runs with the reply
+// envelope only when the call succeeded and the owner still exists (the
+// REST client reports the rest).
+void fetch(
+    FNetworkTool& network, const QString& code, QObject* owner, std::function<void(const Json& reply)> onSuccess);
 
 // The entries of a reply in reply order; no "result" array reads as empty.
 QList<BusinessCooperationItemModel> entries(const Json& reply);

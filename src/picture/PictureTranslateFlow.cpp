@@ -21,9 +21,11 @@
 
 #include <algorithm>
 
-PictureTranslateFlow::PictureTranslateFlow(Desktop& desktop, QWidget* home, PictureTranslateView* panel)
+PictureTranslateFlow::PictureTranslateFlow(
+    Desktop& desktop, FNetworkTool& network, QWidget* home, PictureTranslateView* panel)
     : QObject(panel)
     , m_desktop(desktop)
+    , m_network(network)
     , m_home(home)
     , m_panel(panel)
     , m_errorView(new TimedTip(this))
@@ -163,7 +165,7 @@ void PictureTranslateFlow::translatePicture(const QImage& picture)
     const QImage sent = PictureUploadLimits::fitted(picture);
     loadingView()->showOver(m_home, QStringLiteral("识别中..."));
     QPointer<PictureTranslateFlow> self(this);
-    PictureTranslator::translate(
+    PictureTranslator::translate(m_network,
         sent, *m_panel->leftModel, *m_panel->rightModel, this, [self, sent](FResponseStatus status, const Json& reply) {
             if (self)
                 self->handlePictureTranslation(status, reply, sent);

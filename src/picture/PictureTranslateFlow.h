@@ -7,6 +7,7 @@
 #include <optional>
 
 class Desktop;
+class FNetworkTool;
 enum class FResponseStatus;
 class Json;
 class LoadingView;
@@ -25,7 +26,7 @@ class TimedTip;
 class PictureTranslateFlow : public QObject {
     Q_OBJECT
 public:
-    PictureTranslateFlow(Desktop& desktop, QWidget* home, PictureTranslateView* panel);
+    PictureTranslateFlow(Desktop& desktop, FNetworkTool& network, QWidget* home, PictureTranslateView* panel);
     ~PictureTranslateFlow() override;
 
     void imgtap1(); // history
@@ -59,6 +60,7 @@ private:
     void showError(const QString& text);
 
     Desktop& m_desktop;
+    FNetworkTool& m_network;
     QPointer<QWidget> m_home;
     QPointer<PictureTranslateView> m_panel;
     TimedTip* m_errorView;

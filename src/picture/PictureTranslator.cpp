@@ -20,11 +20,11 @@ QString path(const LanguageListModel& from, const LanguageListModel& to)
     return PictureApi::translatePath(from.originalKey, to.translationKey);
 }
 
-void translate(const QImage& picture, const LanguageListModel& from, const LanguageListModel& to, QObject* context,
+void translate(FNetworkTool& network, const QImage& picture, const LanguageListModel& from, const LanguageListModel& to, QObject* context,
     std::function<void(FResponseStatus, const Json&)> completion)
 {
     QPointer<QObject> guard(context);
-    PictureApi::translate(FNetworkTool::shared(), picture, from.originalKey, to.translationKey,
+    PictureApi::translate(network, picture, from.originalKey, to.translationKey,
         PictureUploadLimits::kMaxBytes, [guard, completion](FResponseStatus status, const Json& json, const QString&) {
             if (guard && completion)
                 completion(status, json);

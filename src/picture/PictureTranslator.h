@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class FNetworkTool;
 class Json;
 
 // The picture translation call: the upload of PictureApi::translate
@@ -33,9 +34,9 @@ struct Result {
 
 QString path(const LanguageListModel& from, const LanguageListModel& to);
 
-// Uploads the picture; the completion runs on the GUI thread unless the
-// context is gone first.
-void translate(const QImage& picture, const LanguageListModel& from, const LanguageListModel& to, QObject* context,
+// Uploads the picture through the REST client; the completion runs on the
+// GUI thread unless the context is gone first.
+void translate(FNetworkTool& network, const QImage& picture, const LanguageListModel& from, const LanguageListModel& to, QObject* context,
     std::function<void(FResponseStatus, const Json&)> completion);
 
 // Reads a reply; a good one becomes a record of the sent picture with the

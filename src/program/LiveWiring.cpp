@@ -61,7 +61,7 @@ PXTranslatePagerVC::Hooks pagerHooks(Program& program)
 
 LiveServices services(Program& program)
 {
-    return { program.liveSession(), program.options(), program.userSession(), program.recorders(),
+    return { program.liveSession(), program.options(), program.userSession(), program.network(), program.recorders(),
         program.notificationCenter(), program.defaults() };
 }
 

@@ -61,7 +61,7 @@ Program::Program(std::unique_ptr<Desktop> desktop)
                         : std::make_unique<ProgramDesktop>(
                             [this] { appDelegate().quit(); }, [this] { return appDelegate().window(); }))
     , m_toolWindows(*m_screens, *m_userSession, *m_options)
-    , m_appDelegate(*m_screens, *m_options, *m_hotKeys, *m_portalShortcuts)
+    , m_appDelegate(*m_screens, *m_options, *m_hotKeys, *m_portalShortcuts, *m_userSession)
 {
     m_liveSession->stopOnSignOut(*m_userSession);
 }

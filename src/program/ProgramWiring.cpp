@@ -75,10 +75,11 @@ void wire(Program& program)
     Desktop& desktop = program.desktop();
     table.home = [&program, &desktop] {
         return new HomeVC(desktop,
-            HomeServices { program.userSession(), program.screens(), program.toolWindows(), program.options() });
+            HomeServices { program.userSession(), program.network(), program.screens(), program.toolWindows(),
+                program.options() });
     };
     table.login = [&program, &desktop] {
-        return new LoginVC(desktop, AccountServices { program.userSession(), program.screens() });
+        return new LoginVC(desktop, AccountServices { program.userSession(), program.network(), program.screens() });
     };
     table.versionAlert = [&desktop](const Json& result) -> QWidget* {
         auto* alert = new VersionForceAlertView(desktop);
@@ -90,7 +91,9 @@ void wire(Program& program)
             program.portalShortcuts(), program.screenTool(), program.snips(), program.appDelegate() });
     };
     table.contactCard = [&program](ViewController*) { return new ContactCustomerAlertView(program.endpoints()); };
-    table.documentPanel = [&desktop](ViewController*) -> QWidget* { return new DocTranslateAlertView(desktop); };
+    table.documentPanel = [&program, &desktop](ViewController*) -> QWidget* {
+        return new DocTranslateAlertView(desktop, program.network());
+    };
     table.translateContent = [&program] {
         return new PXTranslatePagerVC(
             LiveWiring::services(program), program.screens(), LiveWiring::pagerHooks(program));
@@ -102,13 +105,17 @@ void wire(Program& program)
         return tip;
     };
     table.settingContent = [&program, &desktop] {
-        return new SettingMainVC(desktop, { program.options(), program.notificationCenter(), program.recordings() });
+        return new SettingMainVC(
+            desktop, { program.options(), program.notificationCenter(), program.recordings(), program.network() });
     };
-    table.mePage = [&program, &desktop] { return new MeMianVC(desktop, program.recordings(), program.endpoints()); };
+    table.mePage = [&program, &desktop] {
+        return new MeMianVC(
+            desktop, program.recordings(), program.endpoints(), program.network(), program.userSession());
+    };
     table.settingPage = [] { return new SystemSettingVC(); };
-    table.picturePanel = [&desktop](ViewController* home) -> QWidget* {
+    table.picturePanel = [&program, &desktop](ViewController* home) -> QWidget* {
         auto* panel = new PictureTranslateView();
-        new PictureTranslateFlow(desktop, home, panel);
+        new PictureTranslateFlow(desktop, program.network(), home, panel);
         return panel;
     };
     table.speechRecognition = [&program] {
@@ -123,8 +130,8 @@ void wire(Program& program)
     };
     // Invitations: the study-card and activities pages, and the card-number
     // card of the home banner.
-    table.invitePage = [&program, &desktop] { return new NewInviteVC(desktop, program.endpoints()); };
-    table.activePage = [&program] { return new ActiveVC(program.endpoints()); };
+    table.invitePage = [&program, &desktop] { return new NewInviteVC(desktop, program.endpoints(), program.network()); };
+    table.activePage = [&program] { return new ActiveVC(program.endpoints(), program.network()); };
     table.studyCard = [](ViewController*) {
         auto* card = new InviteCodeInputView();
         QPointer<InviteCodeInputView> guard(card);

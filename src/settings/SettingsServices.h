@@ -1,5 +1,6 @@
 #pragma once
 
+class FNetworkTool;
 class NotificationCenter;
 class PXGlobalOptionManager;
 class RecordingTool;
@@ -10,4 +11,6 @@ struct SettingsServices {
     PXGlobalOptionManager& options;
     NotificationCenter& notices;
     RecordingTool& recordings;
+    // The REST client the service-node list comes through.
+    FNetworkTool& network;
 };

@@ -15,8 +15,9 @@
 #include <QLabel>
 #include <QPointer>
 
-TranslateSettingVC::TranslateSettingVC(QWidget* parent)
+TranslateSettingVC::TranslateSettingVC(FNetworkTool& network, QWidget* parent)
     : ViewController(parent)
+    , m_network(network)
 {
     setPreferredContentSize(QSize(600, 500));
 }
@@ -109,7 +110,7 @@ void TranslateSettingVC::viewDidLoad()
     Anchors::make(m_down2Img).right(m_device1Btn, -1).centerY(m_device1Btn).size(20, 15);
 
     QPointer<TranslateSettingVC> self(this);
-    SettingsApi::nodeList(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
+    SettingsApi::nodeList(m_network, [self](FResponseStatus status, const Json& json, const QString&) {
         if (self)
             self->loadNodes(status, json);
     });

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+class FNetworkTool;
 class ImageView;
 class Json;
 class QLabel;
@@ -16,11 +17,12 @@ class SettingPopUpButton;
 // account server's list ("超精翻译服务器位置"), and the general node,
 // mainland or Hong Kong, Macao and Taiwan ("高精翻译服务器位置"). A choice
 // replaces the first stored node of the same kind in "secretList" whole;
-// the engines read the list when they next start.
+// the engines read the list when they next start. The list comes through
+// the REST client given.
 class TranslateSettingVC : public ViewController {
     Q_OBJECT
 public:
-    explicit TranslateSettingVC(QWidget* parent = nullptr);
+    explicit TranslateSettingVC(FNetworkTool& network, QWidget* parent = nullptr);
 
     static QString nodeListPath() { return SettingsApi::nodeListPath(); }
     // Title of a node in a pop-up: its name directly followed by its English name.
@@ -59,6 +61,7 @@ private:
     SettingPopUpButton* makePopUp();
     void fill(SettingPopUpButton* popUp, const QList<SecretListModel>& nodes, qint64 isHeight);
 
+    FNetworkTool& m_network;
     QLabel* m_tip2Lab = nullptr;
     QLabel* m_tip3Lab = nullptr;
     ImageView* m_down1Img = nullptr;

@@ -40,8 +40,16 @@
 class AccountFixture : public AccountServerFixture {
 protected:
     Program& program() { return harness.program(); }
+    // The program's client, session and endpoints are the ones aimed and
+    // signed in.
+    Endpoints& accountEndpoints() override { return program().endpoints(); }
+    UserSession& accountSession() override { return program().userSession(); }
+    FNetworkTool& accountClient() override { return program().network(); }
     // What the sign-in screens are handed: the program's services.
-    AccountServices services() { return AccountServices { program().userSession(), program().screens() }; }
+    AccountServices services()
+    {
+        return AccountServices { program().userSession(), program().network(), program().screens() };
+    }
 
     void SetUp() override
     {

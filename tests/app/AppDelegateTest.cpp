@@ -50,6 +50,8 @@ protected:
     }
     AppDelegate& app() { return m_parts.app; }
     HotKeyRegistrar& hotKeys() { return m_parts.hotKeys; }
+    UserSession& users() { return m_parts.users; }
+    SecretStore& secrets() { return m_parts.secrets; }
     QString contentName()
     {
         auto* c = app().window()->contentController();
@@ -115,8 +117,8 @@ TEST_F(StartUp, SignedInUserGetsHomeOnGreenWhite)
 {
     Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
     UserBaseModel::store(Defaults::instance(), sampleUser());
-    SecretStore::instance().write(PersistKeys::loginToken, "tok");
-    SecretStore::instance().clearCache();
+    secrets().write(PersistKeys::loginToken, "tok");
+    secrets().clearCache();
     app().startApplication();
     EXPECT_EQ(contentName(), "home");
     EXPECT_EQ(app().window()->backgroundColor(), QColor(240, 248, 246));
@@ -146,8 +148,8 @@ TEST_F(StartUp, AStoredUserWithoutATokenGetsTheSignInScreen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SecretStore::instance().setBackend(c.keyring());
-        SecretStore::instance().setAnswerTimeout(200);
+        secrets().setBackend(c.keyring());
+        secrets().setAnswerTimeout(200);
         UserBaseModel::store(Defaults::instance(), sampleUser());
         if (c.fileToken)
             Defaults::instance().setString(PersistKeys::loginToken, c.fileToken);
@@ -156,11 +158,11 @@ TEST_F(StartUp, AStoredUserWithoutATokenGetsTheSignInScreen)
         TestEnv::spin(300);
         EXPECT_EQ(contentName(), c.shown);
         EXPECT_EQ(UserBaseModel::stored(Defaults::instance()).has_value(), QString(c.shown) == "home");
-        EXPECT_EQ(UserSession::shared().token().has_value(), QString(c.shown) == "home");
-        UserSession::shared().clearToken();
+        EXPECT_EQ(users().token().has_value(), QString(c.shown) == "home");
+        users().clearToken();
     }
-    SecretStore::instance().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
-    SecretStore::instance().setBackend(SecretStore::makeMemoryBackend());
+    secrets().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
+    secrets().setBackend(SecretStore::makeMemoryBackend());
 }
 
 TEST_F(StartUp, AgreementLinksOpenOneWindowEach)
@@ -251,17 +253,17 @@ TEST_F(StartUp, ScreenTranslateKeyIsTakenAtSignInAndReleasedAtSignOut)
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        UserSession::shared().signIn("token-" + QString::number(round));
+        users().signIn("token-" + QString::number(round));
         EXPECT_FALSE(hotKeys().trigger("K", HotKeyRegistrar::Option)); // no user record yet
-        UserSession::shared().setUser(sampleUser());
+        users().setUser(sampleUser());
         started = 0;
         EXPECT_TRUE(hotKeys().trigger("K", HotKeyRegistrar::Option));
         // A later user-info refresh keeps one registration.
-        UserSession::shared().setUser(sampleUser());
+        users().setUser(sampleUser());
         EXPECT_TRUE(hotKeys().trigger("K", HotKeyRegistrar::Option));
         EXPECT_EQ(started, 2);
 
-        UserSession::shared().signOut(round == 0 ? SignOutReason::userChoice : SignOutReason::rejected);
+        users().signOut(round == 0 ? SignOutReason::userChoice : SignOutReason::rejected);
         EXPECT_FALSE(hotKeys().trigger("K", HotKeyRegistrar::Option));
         EXPECT_TRUE(hotKeys().trigger("J", HotKeyRegistrar::Command));
     }
@@ -272,10 +274,10 @@ TEST_F(StartUp, X11_ScreenTranslateKeyIsGrabbedOnlyWhileSignedIn)
     Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
     app().startApplication();
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("t", 64)); // Super+T
-    UserSession::shared().signIn("token");
-    UserSession::shared().setUser(sampleUser());
+    users().signIn("token");
+    users().setUser(sampleUser());
     EXPECT_TRUE(X11GrabProbe::isGrabbedElsewhere("t", 64));
-    UserSession::shared().signOut(SignOutReason::userChoice);
+    users().signOut(SignOutReason::userChoice);
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("t", 64));
     EXPECT_TRUE(X11GrabProbe::isGrabbedElsewhere("j", 64)); // Super+J stays
 }
@@ -313,11 +315,11 @@ TEST_F(StartUp, KeyCommandsDoWhatTheKeysDo)
     app().runKeyCommand(KeyCommand::none);
     EXPECT_EQ(snips, 1);
     EXPECT_EQ(translations, 0);
-    UserSession::shared().signIn("token");
-    UserSession::shared().setUser(sampleUser());
+    users().signIn("token");
+    users().setUser(sampleUser());
     app().runKeyCommand(KeyCommand::translateRegion);
     EXPECT_EQ(translations, 1);
-    UserSession::shared().signOut(SignOutReason::userChoice);
+    users().signOut(SignOutReason::userChoice);
 }
 
 TEST_F(StartUp, CommandJStartsTheSnip)

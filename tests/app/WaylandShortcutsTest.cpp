@@ -84,11 +84,11 @@ TEST(Wayland_Shortcuts, TheKeysFollowSignInAndTheShortcutPanelThroughThePortal)
     ASSERT_TRUE(TestEnv::waitFor([&] { return snips == 1; }, 5000));
 
     // Sign-in binds the screen-translation key (the stored choice: Super+T).
-    UserSession::shared().signIn("token");
+    parts.users.signIn("token");
     UserBaseModel user;
     user.userId = "1024";
     user.account = "alice";
-    UserSession::shared().setUser(user);
+    parts.users.setUser(user);
     ASSERT_TRUE(TestEnv::waitFor([&] { return portal.openWith("translate-region").size() == 1; }, 10000));
     const FakeShortcutsPortal::Session first = portal.openWith("translate-region").first();
     EXPECT_EQ(triggerOf(first, "translate-region"), "LOGO+t");
@@ -113,7 +113,7 @@ TEST(Wayland_Shortcuts, TheKeysFollowSignInAndTheShortcutPanelThroughThePortal)
 
     // Sign-out releases the screen-translation key at the desktop; the snip
     // key stays.
-    UserSession::shared().signOut(SignOutReason::userChoice);
+    parts.users.signOut(SignOutReason::userChoice);
     ASSERT_TRUE(TestEnv::waitFor([&] { return portal.openWith("translate-region").isEmpty(); }, 10000));
     EXPECT_EQ(portal.openWith("snip").size(), 1);
     EXPECT_FALSE(portal.press("translate-region"));

@@ -50,7 +50,7 @@ protected:
     // A panel over the host whose languages have arrived.
     DocTranslateAlertView* openPanel()
     {
-        panel = new DocTranslateAlertView(desktop, nullptr, pollClocks());
+        panel = new DocTranslateAlertView(desktop, network(), nullptr, pollClocks());
         panel->attachTo(host.get());
         EXPECT_TRUE(TestEnv::waitFor([this] { return panel->flow()->hasLanguagePair(); }));
         return panel;
@@ -82,7 +82,7 @@ TEST_F(DocumentPanel, LanguagesArriveAfterAQuarterSecondAndSelectTheDefaultsOrTh
 {
     QElapsedTimer sinceOpened;
     sinceOpened.start();
-    auto* p = new DocTranslateAlertView(desktop, nullptr, pollClocks());
+    auto* p = new DocTranslateAlertView(desktop, network(), nullptr, pollClocks());
     panel = p;
     p->attachTo(host.get());
     // However slow the machine, no list is asked for before a quarter second.
@@ -118,7 +118,7 @@ TEST_F(DocumentPanel, LanguagesArriveAfterAQuarterSecondAndSelectTheDefaultsOrTh
 
 TEST_F(DocumentPanel, ShortListsAndMissingTitlesLeaveASideUnset)
 {
-    auto* p = new DocTranslateAlertView(desktop, nullptr, pollClocks());
+    auto* p = new DocTranslateAlertView(desktop, network(), nullptr, pollClocks());
     panel = p;
     DocumentTranslationFlow* flow = p->flow();
     // One source entry: shown and selected, but no source language; one

@@ -78,10 +78,15 @@ protected:
     }
 
     FNetworkTool& network() { return harness.program().network(); }
+    // The program's client, session and endpoints are the ones aimed and
+    // signed in.
+    Endpoints& accountEndpoints() override { return harness.program().endpoints(); }
+    UserSession& accountSession() override { return harness.program().userSession(); }
+    FNetworkTool& accountClient() override { return harness.program().network(); }
     Defaults& defaults() { return harness.program().defaults(); }
 
     // Another user signs in with the same token.
-    static void signIn(const QString& id) { signInUser(id, "acc" + id); }
+    void signIn(const QString& id) { signInUser(id, "acc" + id); }
 
     // Both language lists get this list (the two requests may arrive in
     // either order).

@@ -120,7 +120,7 @@ TEST_F(DocumentViews, ResultCardFollowsTheRecordsStatus)
     QWidget host;
     host.resize(980, 600);
     host.show();
-    auto* panel = new DocTranslateAlertView(desktop, nullptr, pollClocks());
+    auto* panel = new DocTranslateAlertView(desktop, network(), nullptr, pollClocks());
     panel->attachTo(&host);
     DocTranslateResView* card = panel->resView();
     TestEnv::spin(20);
@@ -182,7 +182,7 @@ TEST_F(DocumentViews, ResultCardFollowsTheRecordsStatus)
 
     // A record shown for the first time with an unknown status keeps the
     // placeholder text in grey and the copy button visible.
-    auto* fresh = new DocTranslateAlertView(desktop, nullptr, pollClocks());
+    auto* fresh = new DocTranslateAlertView(desktop, network(), nullptr, pollClocks());
     fresh->attachTo(&host);
     record.status = "2";
     PersistKeys::documentHistoryKey(Defaults::instance()).write(record);

@@ -9,6 +9,7 @@
 #include "platform/core/Defaults.h"
 #include "records/PersistKeys.h"
 #include "records/UserKeys.h"
+#include "support/OwnNetwork.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -22,11 +23,11 @@ TEST(DocumentFaultsEndToEnd, AFailedUploadIsSentOnceAndSaysSoInTheProductsWords)
         DevServerProcess server({ "--fixed-code", "2468", "--fault",
             QStringLiteral("/api/Translation/DocumentUpload=%1").arg(QLatin1String(kind)) });
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
-        const Endpoints saved = Endpoints::instance();
-        LiveE2e::aimAtServer(server);
         TestEnv::resetDefaults();
+        OwnNetwork own(Defaults::instance());
+        LiveE2e::aimAtServer(own.endpoints, server);
         QString why;
-        ASSERT_TRUE(LiveE2e::signIn("2468", &why)) << why.toStdString();
+        ASSERT_TRUE(LiveE2e::signIn(own.network, own.users, "2468", &why)) << why.toStdString();
 
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
@@ -36,7 +37,7 @@ TEST(DocumentFaultsEndToEnd, AFailedUploadIsSentOnceAndSaysSoInTheProductsWords)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("Meeting notes\n");
         }
-        DocumentTranslationFlow flow({ "leftWdModel", "rightWdModel", "英语", "中文" });
+        DocumentTranslationFlow flow(own.network, { "leftWdModel", "rightWdModel", "英语", "中文" });
         QStringList notices;
         flow.notice = [&](const QString& text, int) { notices << text; };
         flow.leftModel = LanguageListModel();
@@ -55,6 +56,5 @@ TEST(DocumentFaultsEndToEnd, AFailedUploadIsSentOnceAndSaysSoInTheProductsWords)
         EXPECT_EQ(uploads, 1) << server.lines().join('\n').toStdString();
         EXPECT_FALSE(PersistKeys::documentHistoryKey(Defaults::instance()).read().has_value());
         EXPECT_FALSE(flow.isPolling());
-        Endpoints::instance() = saved;
     }
 }

@@ -48,9 +48,8 @@ QString pactl(const QStringList& arguments)
     return QString::fromUtf8(out).trimmed();
 }
 
-void aimAtServer(const DevServerProcess& server)
+void aimAtServer(Endpoints& e, const DevServerProcess& server)
 {
-    Endpoints& e = Endpoints::instance();
     const QString from = QStringLiteral("127.0.0.1:8765");
     const QString to = QStringLiteral("127.0.0.1:%1").arg(server.port());
     for (QString* field : { &e.recognizerURL, &e.recognizerAltURL, &e.translateURL, &e.translateAltURL, &e.shareURL,
@@ -60,17 +59,17 @@ void aimAtServer(const DevServerProcess& server)
     e.testServerURL.clear();
 }
 
-bool signIn(const QString& fixedCode, QString* why)
+bool signIn(FNetworkTool& network, UserSession& users, const QString& fixedCode, QString* why)
 {
     bool done = false;
     bool ok = false;
     const QJsonObject params { { "type", 11 }, { "account", "demo" }, { "password", "demo1234" },
         { "num", "1700000000000.1" }, { "code", fixedCode } };
-    FNetworkTool::shared().request(
+    network.request(
         "/api/Member/NewLogin", "POST", params, [&](FResponseStatus status, const Json& reply, const QString& message) {
             ok = status == FResponseStatus::success;
             if (ok)
-                UserSession::shared().signIn(reply["result"]["token"].string());
+                users.signIn(reply["result"]["token"].string());
             else
                 *why = QStringLiteral("sign-in refused: ") + message;
             done = true;
@@ -82,11 +81,11 @@ bool signIn(const QString& fixedCode, QString* why)
     }
     done = false;
     ok = false;
-    FNetworkTool::shared().request(
+    network.request(
         "/api/Member/getuserinfo", "GET", {}, [&](FResponseStatus status, const Json& reply, const QString& message) {
             ok = status == FResponseStatus::success;
             if (ok)
-                UserSession::shared().setUser(UserBaseModel::initFromJSON(reply["result"]));
+                users.setUser(UserBaseModel::initFromJSON(reply["result"]));
             else
                 *why = QStringLiteral("user record refused: ") + message;
             done = true;
@@ -96,7 +95,7 @@ bool signIn(const QString& fixedCode, QString* why)
             *why = QStringLiteral("no answer to the user record");
         return false;
     }
-    return UserSession::shared().isSignedIn();
+    return users.isSignedIn();
 }
 
 void Fixture::SetUp()
@@ -105,11 +104,11 @@ void Fixture::SetUp()
     ASSERT_TRUE(dir.isValid());
     TestEnv::resetDefaults();
     harness = std::make_unique<ProgramHarness>(true);
-    saved = Endpoints::instance();
-    aimAtServer(server);
+    aimAtServer(harness->program().endpoints(), server);
     wired();
     QString why;
-    ASSERT_TRUE(signIn(QStringLiteral("2468"), &why)) << why.toStdString();
+    ASSERT_TRUE(signIn(harness->program().network(), harness->program().userSession(), QStringLiteral("2468"), &why))
+        << why.toStdString();
 }
 
 PXTranslatePagerVC* Fixture::openInterpretingWindow()
@@ -139,8 +138,7 @@ void Fixture::TearDown()
         QFile::remove(recording);
     ShownHud::hideAll();
     harness->program().options().reset();
-    UserSession::shared().clearToken();
-    Endpoints::instance() = saved;
+    harness->program().userSession().clearToken();
     TestEnv::spin(50);
     harness.reset();
 }

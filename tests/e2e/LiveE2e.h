@@ -22,7 +22,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class FNetworkTool;
 class PXTranslatePagerVC;
+class UserSession;
 
 namespace LiveE2e {
 
@@ -35,21 +37,21 @@ bool run(const QString& program, const QStringList& args, QByteArray* out = null
 // pactl's trimmed output, empty when it failed.
 QString pactl(const QStringList& arguments);
 
-// Every build address of the development server, aimed at the test's own
-// instance on its free port.
-void aimAtServer(const DevServerProcess& server);
+// Every build address of the development server in the endpoints, aimed at
+// the test's own instance on its free port.
+void aimAtServer(Endpoints& endpoints, const DevServerProcess& server);
 
-// Signs in as the seeded demo user with the server's fixed code and keeps
-// the token and the user in the session, as the sign-in screen does. False
-// (and why) when a call failed.
-bool signIn(const QString& fixedCode, QString* why);
+// Signs in through the client as the seeded demo user with the server's
+// fixed code and keeps the token and the user in the session, as the
+// sign-in screen does. False (and why) when a call failed.
+bool signIn(FNetworkTool& network, UserSession& users, const QString& fixedCode, QString* why);
 
 // The fixture of the tests that drive a live tool window: the development
 // server with the fixed code "2468" and a folder of the test's own; the
 // program wired against the server (wired() may change it further) with the
 // demo user signed in. Afterwards the live session is stopped, the window
 // deleted, the server's console kept as logName among the test output, the
-// recording (when one was kept) removed and the addresses restored.
+// recording (when one was kept) removed.
 class Fixture : public ::testing::Test {
 protected:
     explicit Fixture(QString logName)
@@ -68,7 +70,6 @@ protected:
     DevServerProcess server { QStringList { "--fixed-code", "2468" } };
     QTemporaryDir dir;
     std::unique_ptr<ProgramHarness> harness;
-    Endpoints saved;
     QPointer<WindowHost> window;
     QString recording;
 

@@ -11,6 +11,8 @@
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "records/UserSession.h"
+#include "platform/core/Defaults.h"
+#include "support/OwnNetwork.h"
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
@@ -52,9 +54,9 @@ TEST(ServerLogSecrets, NoSecretTheServerHandsOutReachesTheLog)
 {
     DevServerProcess server({ "--fixed-code", "2468" });
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
-    const Endpoints saved = Endpoints::instance();
-    LiveE2e::aimAtServer(server);
     TestEnv::resetDefaults();
+    OwnNetwork own(Defaults::instance());
+    LiveE2e::aimAtServer(own.endpoints, server);
 
     QStringList lines;
     Log::setCapture([&](const QString& line) { lines << line; });
@@ -64,7 +66,7 @@ TEST(ServerLogSecrets, NoSecretTheServerHandsOutReachesTheLog)
     auto call = [&](const QString& method, const QString& path, const QJsonObject& params, bool handsOutSecrets) {
         bool done = false;
         Json reply;
-        FNetworkTool::shared().request(path, method, params, [&](FResponseStatus, const Json& json, const QString&) {
+        own.network.request(path, method, params, [&](FResponseStatus, const Json& json, const QString&) {
             reply = json;
             done = true;
         });
@@ -80,7 +82,7 @@ TEST(ServerLogSecrets, NoSecretTheServerHandsOutReachesTheLog)
         true);
     const QString token = signIn["result"]["token"].string();
     ASSERT_FALSE(token.isEmpty());
-    UserSession::shared().signIn(token);
+    own.users.signIn(token);
 
     const struct {
         const char* method;
@@ -105,13 +107,12 @@ TEST(ServerLogSecrets, NoSecretTheServerHandsOutReachesTheLog)
     };
     for (const auto& c : calls)
         call(c.method, c.path, c.params, c.handsOutSecrets);
-    UserSession::shared().signOut(SignOutReason::userChoice);
+    own.users.signOut(SignOutReason::userChoice);
     TestEnv::spin(300);
     Log::setCapture(nullptr);
-    Endpoints::instance() = saved;
 
     // What the server sent encrypted is as secret as what it decrypts to.
-    const Endpoints& build = Endpoints::instance();
+    const Endpoints build = Endpoints::fromBuild();
     for (const QString& secret : QSet<QString>(secrets)) {
         const QString plain = AESCode::decrypt(secret, build.aesKey, build.aesIv);
         if (!plain.isEmpty())

@@ -53,11 +53,10 @@ protected:
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
         TestEnv::resetDefaults();
         harness = std::make_unique<ProgramHarness>(true);
-        savedBaseURL = Endpoints::instance().baseURL;
-        Endpoints::instance().baseURL = server.baseUrl();
+        harness->program().endpoints().baseURL = server.baseUrl();
         // Notices still reach the HUD; the test also keeps their texts.
         noticeListener = std::make_unique<QObject>();
-        QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(),
+        QObject::connect(&harness->program().network(), &FNetworkTool::notice, noticeListener.get(),
             [this](const QString& text) { notices.append(text); });
     }
 
@@ -69,7 +68,6 @@ protected:
             log.write(server.lines().join(u'\n').toUtf8() + '\n');
         if (WindowHost* window = harness->program().appDelegate().window())
             window->hide();
-        Endpoints::instance().baseURL = savedBaseURL;
         harness.reset();
     }
 
@@ -143,7 +141,6 @@ protected:
 
     DevServerProcess server;
     std::unique_ptr<ProgramHarness> harness;
-    QString savedBaseURL;
     QStringList notices;
     std::unique_ptr<QObject> noticeListener;
 };
@@ -187,7 +184,7 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
     const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
     ASSERT_TRUE(user.has_value());
     EXPECT_EQ(user->account, "demo");
-    EXPECT_TRUE(UserSession::shared().token().has_value());
+    EXPECT_TRUE(harness->program().userSession().token().has_value());
     // The start-up calls of the home window and its pictures were answered.
     const QStringList expected = { "POST /api/Member/NewLogin", "GET /api/Member/getuserinfo",
         "GET /api/SecretKey/GetDefaultList", "GET /api/banner/getlist", "GET /api/SysConfig/GetSysSwitch",
@@ -245,7 +242,7 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
     ASSERT_TRUE(TestEnv::waitFor(
         [this] { return content<LoginVC>() && shownOnScreen(content<LoginVC>()->mianView()); }, kScreenMs));
     EXPECT_TRUE(TestEnv::waitFor([&] { return home.isNull(); }, kScreenMs));
-    EXPECT_FALSE(UserSession::shared().token().has_value());
+    EXPECT_FALSE(harness->program().userSession().token().has_value());
     EXPECT_FALSE(Defaults::instance().contains(PersistKeys::userInfo));
     EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()).has_value());
     // The fresh sign-in screen asked for its own picture and got it.

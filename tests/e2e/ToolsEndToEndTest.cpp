@@ -71,12 +71,11 @@ protected:
         auto fake = std::make_unique<FakeDesktop>();
         desktop = fake.get();
         harness = std::make_unique<ProgramHarness>(true, std::move(fake));
-        savedBaseURL = Endpoints::instance().baseURL;
-        Endpoints::instance().baseURL = server.baseUrl();
+        harness->program().endpoints().baseURL = server.baseUrl();
         // Every notice the program shows in the HUD.
         noticeListener = std::make_unique<QObject>();
         auto record = [this](const QString& text) { notices.append(text); };
-        QObject::connect(&FNetworkTool::shared(), &FNetworkTool::notice, noticeListener.get(), record);
+        QObject::connect(&harness->program().network(), &FNetworkTool::notice, noticeListener.get(), record);
         QObject::connect(&harness->program().snips(), &SnipSession::notice, noticeListener.get(), record);
         QObject::connect(&harness->program().screenTranslation(), &SnipSession::notice, noticeListener.get(), record);
         signIn();
@@ -89,7 +88,6 @@ protected:
             log.write(server.lines().join(u'\n').toUtf8() + '\n');
         if (WindowHost* window = harness->program().appDelegate().window())
             window->hide();
-        Endpoints::instance().baseURL = savedBaseURL;
         harness.reset();
     }
 
@@ -100,15 +98,15 @@ protected:
         bool done = false;
         QJsonObject params { { "type", 11 }, { "account", "demo" }, { "password", "demo1234" },
             { "num", "1700000000000.1" }, { "code", "2468" } };
-        FNetworkTool::shared().request(
+        harness->program().network().request(
             "/api/Member/NewLogin", "POST", params, [&](FResponseStatus status, const Json& reply, const QString&) {
                 ASSERT_EQ(status, FResponseStatus::success);
-                UserSession::shared().signIn(reply["result"]["token"].string());
+                harness->program().userSession().signIn(reply["result"]["token"].string());
                 done = true;
             });
         ASSERT_TRUE(TestEnv::waitFor([&] { return done; }, kWaitMs));
         done = false;
-        FNetworkTool::shared().request(
+        harness->program().network().request(
             "/api/Member/getuserinfo", "GET", {}, [&](FResponseStatus status, const Json& reply, const QString&) {
                 ASSERT_EQ(status, FResponseStatus::success);
                 UserBaseModel::store(Defaults::instance(), UserBaseModel::initFromJSON(reply["result"]));
@@ -155,7 +153,6 @@ protected:
     DevServerProcess server { QStringList { "--fixed-code", "2468" } };
     QTemporaryDir files;
     std::unique_ptr<ProgramHarness> harness;
-    QString savedBaseURL;
     std::unique_ptr<QObject> noticeListener;
     QStringList notices;
     // The program's desktop: the file panels, answered by the test.

@@ -75,10 +75,11 @@ protected:
         ASSERT_TRUE(DesktopSession::usesPortals()) << "not in a Wayland session (scripts/wayland-env)";
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
         TestEnv::resetDefaults();
-        saved = Endpoints::instance();
-        LiveE2e::aimAtServer(server);
+        saved = program().endpoints();
+        LiveE2e::aimAtServer(program().endpoints(), server);
         QString why;
-        ASSERT_TRUE(LiveE2e::signIn(QStringLiteral("2468"), &why)) << why.toStdString();
+        ASSERT_TRUE(LiveE2e::signIn(program().network(), program().userSession(), QStringLiteral("2468"), &why))
+            << why.toStdString();
         program().screenTool().setLeftModel(ScreenTool::defaultLeftModel());
         program().screenTool().setRightModel(ScreenTool::defaultRightModel());
         noticeListener = std::make_unique<QObject>();
@@ -97,7 +98,7 @@ protected:
         QFile log(QDir(TestEnv::outputDir()).filePath("wayland-devserver.log"));
         if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
             log.write(server.lines().join(u'\n').toUtf8() + '\n');
-        Endpoints::instance() = saved;
+        program().endpoints() = saved;
         TestEnv::spin(100);
     }
 

@@ -82,11 +82,16 @@ public:
 class HomeFixture : public AccountServerFixture {
 protected:
     Program& program() { return harness.program(); }
+    // The program's client, session and endpoints are the ones aimed and
+    // signed in.
+    Endpoints& accountEndpoints() override { return program().endpoints(); }
+    UserSession& accountSession() override { return program().userSession(); }
+    FNetworkTool& accountClient() override { return program().network(); }
     // What the home screen is handed: the program's services.
     HomeServices services()
     {
-        return HomeServices { program().userSession(), program().screens(), program().toolWindows(),
-            program().options() };
+        return HomeServices { program().userSession(), program().network(), program().screens(),
+            program().toolWindows(), program().options() };
     }
 
     void SetUp() override

@@ -599,7 +599,7 @@ TEST_F(HomeWindow, PagesAndToolWindowsComeFromTheServicesItWasHanded)
 
     scriptStartup();
     QPointer<HomeVC> home
-        = new HomeVC(desktop, HomeServices { program().userSession(), screens, tools, program().options() });
+        = new HomeVC(desktop, HomeServices { program().userSession(), program().network(), screens, tools, program().options() });
     window->setContentController(home);
     window->show();
     ASSERT_TRUE(peer.waitForRequests(5));

@@ -112,13 +112,15 @@ protected:
     void SetUp() override
     {
         TestEnv::resetDefaults();
+        secrets.setBackend(SecretStore::makeMemoryBackend());
         top.resize(980, 600);
         top.show();
     }
     QWidget top;
     // What the tip sheet is handed: a session over the test's settings file
-    // and the build's addresses.
-    UserSession users { Defaults::instance(), SecretStore::instance() };
+    // and an in-memory keyring, and the build's addresses.
+    SecretStore secrets;
+    UserSession users { Defaults::instance(), secrets };
     const Endpoints endpoints = Endpoints::fromBuild();
 };
 

@@ -63,7 +63,7 @@ TEST_F(StartupSyncTest, StoresTheRecordsAndHandsTheWindowOnlyWhatItShows)
     scriptRecords();
     peer.script(
         "/api/banner/getlist", ScriptedReply::json(envelope(true, QJsonArray { banner("a", 1), banner("b", 6) })));
-    StartupSync sync;
+    StartupSync sync { accountClient(), accountSession() };
     Reports reports;
     reports.listen(&sync);
     sync.start();
@@ -90,7 +90,7 @@ TEST_F(StartupSyncTest, AFailedBannerListIsReportedAsNotLoaded)
     for (const ScriptedReply& reply :
         { ScriptedReply::json(envelope(false, QJsonArray { banner("a", 1) })), ScriptedReply::dropped() }) {
         peer.script("/api/banner/getlist", reply);
-        StartupSync sync;
+        StartupSync sync { accountClient(), accountSession() };
         Reports reports;
         reports.listen(&sync);
         sync.start();
@@ -108,7 +108,7 @@ TEST_F(StartupSyncTest, RepliesAfterTheSyncIsGoneStoreAndReportNothing)
         ScriptedReply::json(envelope(true, QJsonObject { { "gjModel", 2 } })).after(200));
     peer.script(
         "/api/Member/getuserinfo", ScriptedReply::json(envelope(true, QJsonObject { { "id", 42 } })).after(200));
-    auto sync = std::make_unique<StartupSync>();
+    auto sync = std::make_unique<StartupSync>(accountClient(), accountSession());
     Reports reports;
     reports.listen(sync.get());
     sync->start();

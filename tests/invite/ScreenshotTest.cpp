@@ -54,8 +54,8 @@ protected:
             ScriptedReply::json(
                 envelope(true, QJsonObject { { "items", items }, { "totalCoues", 12 }, { "totalPages", 1 } })));
         ScreenTable& screens = harness.program().screens();
-        screens.invitePage = [this] { return new NewInviteVC(desktop, endpoints); };
-        screens.activePage = [this] { return new ActiveVC(endpoints); };
+        screens.invitePage = [this] { return new NewInviteVC(desktop, endpoints, harness.program().network()); };
+        screens.activePage = [this] { return new ActiveVC(endpoints, harness.program().network()); };
         screens.studyCard = [](ViewController*) {
             auto* card = new InviteCodeInputView();
             return ScreenTable::StudyCard { card, card->sureBtn(), [card] { return card->text(); } };
@@ -64,12 +64,18 @@ protected:
         window->markAsMainWindow();
         Program& program = harness.program();
         home = new HomeVC(
-            desktop, HomeServices { program.userSession(), screens, program.toolWindows(), program.options() });
+            desktop, HomeServices { program.userSession(), program.network(), screens, program.toolWindows(), program.options() });
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));
         TestEnv::spin(150);
     }
+
+    // The program's client, session and endpoints are the ones aimed and
+    // signed in.
+    Endpoints& accountEndpoints() override { return harness.program().endpoints(); }
+    UserSession& accountSession() override { return harness.program().userSession(); }
+    FNetworkTool& accountClient() override { return harness.program().network(); }
 
     void TearDown() override
     {
@@ -137,7 +143,7 @@ TEST_F(InviteScreenshots, CardsAndPagesNothingOpens)
     save(window, "invite-card-share-app.png");
     app.removeFromSuperview();
 
-    auto* page = new InviteVC(endpoints);
+    auto* page = new InviteVC(endpoints, harness.program().network());
     page->setParent(home);
     page->setGeometry(180, 50, 800, 550);
     page->beginAppearance();
@@ -157,7 +163,7 @@ TEST_F(InviteScreenshots, CardsAndPagesNothingOpens)
     peer.script("/api/sysconfig/getbycode",
         ScriptedReply::json(envelope(true, QJsonArray { QJsonObject { { "value", "https://www.corvel.example/" } } })));
     WindowHost pageWindow;
-    auto* shareApp = new ShareAppVC();
+    auto* shareApp = new ShareAppVC(harness.program().network());
     pageWindow.setContentController(shareApp);
     pageWindow.show();
     ASSERT_TRUE(TestEnv::waitFor([&] { return shareApp->shareUrl.has_value(); }));

@@ -76,7 +76,7 @@ TEST_F(BaseController, UserInfoSuccessStoresTheRecord)
             envelope(true, QJsonObject { { "account", "alice" }, { "id", 7 }, { "avatar", "http://a" } })));
     BaseViewController vc;
     std::optional<bool> got;
-    UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), &vc, [&](bool ok) { got = ok; });
+    UserRecordRefresh::refresh(accountClient(), accountSession(), &vc, [&](bool ok) { got = ok; });
     ASSERT_TRUE(TestEnv::waitFor([&] { return got.has_value(); }));
     EXPECT_TRUE(*got);
     ASSERT_TRUE(UserBaseModel::stored(Defaults::instance()).has_value());
@@ -108,7 +108,7 @@ TEST_F(BaseController, UserInfoThatBringsNoUserKeepsTheStoredRecord)
         peer.script("/api/Member/getuserinfo", c.reply);
         BaseViewController vc;
         std::optional<bool> got;
-        UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), &vc, [&](bool ok) { got = ok; });
+        UserRecordRefresh::refresh(accountClient(), accountSession(), &vc, [&](bool ok) { got = ok; });
         ASSERT_TRUE(TestEnv::waitFor([&] { return got.has_value(); })) << c.what;
         EXPECT_FALSE(*got) << c.what;
         EXPECT_EQ(UserBaseModel::stored(Defaults::instance()), storedUser()) << c.what;
@@ -122,8 +122,8 @@ TEST_F(BaseController, RepliesForAReleasedControllerDoNothing)
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray { contact(2, "a") })).after(200));
     int calls = 0;
     auto* vc = new BaseViewController();
-    UserRecordRefresh::refresh(FNetworkTool::shared(), UserSession::shared(), vc, [&](bool) { ++calls; });
-    HomeApi::contactList(FNetworkTool::shared(), vc, [&](bool, const QList<ContactServiceModel>&) { ++calls; });
+    UserRecordRefresh::refresh(accountClient(), accountSession(), vc, [&](bool) { ++calls; });
+    HomeApi::contactList(accountClient(), vc, [&](bool, const QList<ContactServiceModel>&) { ++calls; });
     ASSERT_TRUE(peer.waitForRequests(2));
     delete vc;
     TestEnv::spin(500);
@@ -139,7 +139,7 @@ TEST_F(BaseController, ContactListKeepsTypeTwoEntriesInReplyOrder)
                 contact(2, "http://x/qr.png") })));
     BaseViewController vc;
     std::optional<QList<ContactServiceModel>> got;
-    HomeApi::contactList(FNetworkTool::shared(), &vc, [&](bool ok, const QList<ContactServiceModel>& entries) {
+    HomeApi::contactList(accountClient(), &vc, [&](bool ok, const QList<ContactServiceModel>& entries) {
         EXPECT_TRUE(ok);
         got = entries;
     });
@@ -163,7 +163,7 @@ TEST_F(BaseController, ContactListWithoutEntriesGivesAnEmptyList)
         BaseViewController vc;
         std::optional<bool> ok;
         int size = -1;
-        HomeApi::contactList(FNetworkTool::shared(), &vc, [&](bool success, const QList<ContactServiceModel>& entries) {
+        HomeApi::contactList(accountClient(), &vc, [&](bool success, const QList<ContactServiceModel>& entries) {
             ok = success;
             size = int(entries.size());
         });
@@ -182,7 +182,7 @@ TEST_F(BaseController, FailedContactListCallsNothing)
         peer.script("/api/LinkUs", reply);
         BaseViewController vc;
         int calls = 0;
-        HomeApi::contactList(FNetworkTool::shared(), &vc, [&](bool, const QList<ContactServiceModel>&) { ++calls; });
+        HomeApi::contactList(accountClient(), &vc, [&](bool, const QList<ContactServiceModel>&) { ++calls; });
         settle(1);
         EXPECT_EQ(calls, 0);
     }

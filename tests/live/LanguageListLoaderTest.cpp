@@ -32,7 +32,7 @@ protected:
     // overlay.
     std::unique_ptr<LanguageListLoader> makeLoader()
     {
-        return std::make_unique<LanguageListLoader>(window.data(), [this] { ++dismissals; });
+        return std::make_unique<LanguageListLoader>(accountClient(), window.data(), [this] { ++dismissals; });
     }
     LanguageListLoader::Reply recorder(LanguageListLoader* loader)
     {

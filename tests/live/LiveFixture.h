@@ -172,12 +172,17 @@ protected:
 
     // The services of a fresh program, which the windows are built with.
     Program& program() { return harness.program(); }
+    // The program's client, session and endpoints are the ones aimed and
+    // signed in.
+    Endpoints& accountEndpoints() override { return program().endpoints(); }
+    UserSession& accountSession() override { return program().userSession(); }
+    FNetworkTool& accountClient() override { return program().network(); }
     LiveSession& liveSession() { return program().liveSession(); }
     PXGlobalOptionManager& globalOptions() { return program().options(); }
     LiveServices services()
     {
-        return { program().liveSession(), program().options(), program().userSession(), program().recorders(),
-            program().notificationCenter(), program().defaults() };
+        return { program().liveSession(), program().options(), program().userSession(), program().network(),
+            program().recorders(), program().notificationCenter(), program().defaults() };
     }
 
     ProgramHarness harness;

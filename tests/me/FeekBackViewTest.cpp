@@ -18,7 +18,7 @@ protected:
     {
         MeFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
-        view = new FeekBackView(desktop);
+        view = new FeekBackView(desktop, accountClient());
         view->attachTo(host);
         layout();
     }

@@ -16,7 +16,7 @@ class SupportPages : public MeFixture {
 protected:
     template <typename Page> Page* showPage()
     {
-        auto* page = new Page();
+        auto* page = new Page(accountClient());
         window->setContentController(page);
         layout();
         return page;

@@ -66,7 +66,7 @@ TEST_F(SysConfigFetch, SendsTheCodeAndCallsBackOnlyOnSuccessWhileTheOwnerLives)
             ScriptedReply::json(envelope(false)), ScriptedReply::json(envelope(true, QJsonArray {})) });
     int calls = 0;
     QObject owner;
-    SysConfigRequest::fetch("CONTACT", &owner, [&](const Json& reply) {
+    SysConfigRequest::fetch(accountClient(), "CONTACT", &owner, [&](const Json& reply) {
         ++calls;
         EXPECT_EQ(SysConfigRequest::entries(reply).size(), 1);
     });
@@ -75,13 +75,13 @@ TEST_F(SysConfigFetch, SendsTheCodeAndCallsBackOnlyOnSuccessWhileTheOwnerLives)
     EXPECT_EQ(sent.method, "GET");
     EXPECT_EQ(sent.query.queryItemValue("code"), "CONTACT");
 
-    SysConfigRequest::fetch("WEBSITE", &owner, [&](const Json&) { ++calls; });
+    SysConfigRequest::fetch(accountClient(), "WEBSITE", &owner, [&](const Json&) { ++calls; });
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/sysconfig/getbycode") == 2; }));
     TestEnv::spin(100);
     EXPECT_EQ(calls, 1) << "an unsuccessful reply calls nothing";
 
     auto* gone = new QObject();
-    SysConfigRequest::fetch("WEBSITE", gone, [&](const Json&) { ++calls; });
+    SysConfigRequest::fetch(accountClient(), "WEBSITE", gone, [&](const Json&) { ++calls; });
     delete gone;
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/sysconfig/getbycode") == 3; }));
     TestEnv::spin(100);

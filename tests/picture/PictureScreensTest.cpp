@@ -296,7 +296,7 @@ TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
     EXPECT_EQ(
         LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftTpModel)->originalKey, "jp");
 
-    PictureTranslationVC again(desktop);
+    PictureTranslationVC again(desktop, accountClient());
     again.loadViewIfNeeded();
     EXPECT_EQ(again.targetBtn()->currentText(), "英文");
     EXPECT_EQ(again.sourceBtn()->currentText(), "日语");
@@ -305,7 +305,7 @@ TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
     // A stored language the list does not hold falls back to the default.
     LanguageListModel::store(Defaults::instance(), PersistKeys::LanguageKeys::rightTpModel,
         LanguageListModel { "K", "克林贡语", "tlh", "tlh" });
-    PictureTranslationVC other(desktop);
+    PictureTranslationVC other(desktop, accountClient());
     other.loadViewIfNeeded();
     EXPECT_EQ(other.targetBtn()->currentText(), "中文");
     EXPECT_EQ(other.rightModel->name, "中文");

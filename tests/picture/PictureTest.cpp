@@ -58,12 +58,20 @@
 using namespace PictureTest;
 
 namespace {
-// The home screen's services of the test's own, beside the user session.
+// The home screen's services of the test's own, beside the user session and
+// the REST client.
 struct HomeParts {
+    HomeParts(UserSession& users, FNetworkTool& network)
+        : users(users)
+        , network(network)
+    {
+    }
+    UserSession& users;
+    FNetworkTool& network;
     ScreenTable screens;
     PXGlobalOptionManager options { screens };
-    HomeToolWindows toolWindows { screens, UserSession::shared(), options };
-    HomeServices services() { return { UserSession::shared(), screens, toolWindows, options }; }
+    HomeToolWindows toolWindows { screens, users, options };
+    HomeServices services() { return { users, network, screens, toolWindows, options }; }
 };
 }
 
@@ -252,12 +260,12 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
             ScriptedReply::json(QJsonObject { { "isSucceed", "true" },
                 { "result", QJsonObject { { "error_code", 52001 }, { "error_msg", "请求超时" } } } }),
             ScriptedReply::text("down", 500) });
-    HomeParts homeParts;
+    HomeParts homeParts { accountSession(), accountClient() };
     HomeVC home(desktop, homeParts.services());
     home.resize(980, 600);
     home.show();
     auto* panel = new PictureTranslateView();
-    PictureTranslateFlow* flow = new PictureTranslateFlow(desktop, &home, panel);
+    PictureTranslateFlow* flow = new PictureTranslateFlow(desktop, accountClient(), &home, panel);
     panel->attachTo(&home);
     // Languages come a quarter second after the panel is built.
     EXPECT_FALSE(panel->leftModel.has_value());
@@ -386,12 +394,12 @@ QImage noise(int width, int height)
 TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreMadeToFitAndSent)
 {
     peer.script("/api/Translation/BaiduTanslation", ScriptedReply::json(goodReply(picture(20, 20, Qt::yellow))));
-    HomeParts homeParts;
+    HomeParts homeParts { accountSession(), accountClient() };
     HomeVC home(desktop, homeParts.services());
     home.resize(980, 600);
     home.show();
     auto* panel = new PictureTranslateView();
-    PictureTranslateFlow* flow = new PictureTranslateFlow(desktop, &home, panel);
+    PictureTranslateFlow* flow = new PictureTranslateFlow(desktop, accountClient(), &home, panel);
     panel->attachTo(&home);
     ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightModel.has_value(); }));
 

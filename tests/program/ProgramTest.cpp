@@ -1,8 +1,5 @@
 #include "app/ScreenTable.h"
-#include "network/FNetworkTool.h"
 #include "platform/core/Defaults.h"
-#include "platform/core/SecretStore.h"
-#include "records/UserSession.h"
 #include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/session/LiveSession.h"
 #include "support/program/ProgramHarness.h"
@@ -15,9 +12,6 @@ TEST(ProgramTest, EveryAccessorReachesTheServicesOfTheProgramThatLives)
     Program& program = harness.program();
     const std::vector<std::pair<const void*, const void*>> pairs {
         { &Defaults::instance(), &program.defaults() },
-        { &SecretStore::instance(), &program.secretStore() },
-        { &UserSession::shared(), &program.userSession() },
-        { &FNetworkTool::shared(), &program.network() },
         { &PXAudioDeviceManager::shared(), &program.audioDevices() },
         { &LiveSession::shared(), &program.liveSession() },
     };

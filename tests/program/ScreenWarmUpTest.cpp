@@ -47,14 +47,14 @@ TEST(ScreenWarmUp, TheRecognizerLoadsAfterASignInAndAtAStartSignedIn)
     UserBaseModel user;
     user.userId = QStringLiteral("7");
     user.account = QStringLiteral("warm");
-    UserSession::shared().setUser(user);
+    harness.program().userSession().setUser(user);
     ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->count() == 1; }, 5000));
     ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp(); }, 5000));
 
     ProgramWiring::prepareScreenTranslation(harness.program()); // a start with the user signed in
     ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->count() == 2; }, 5000));
     ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp(); }, 5000));
-    UserSession::shared().signOut(SignOutReason::userChoice);
+    harness.program().userSession().signOut(SignOutReason::userChoice);
     tool.setRecognizer(nullptr);
     TestEnv::spin(100);
 }

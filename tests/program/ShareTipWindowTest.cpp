@@ -67,7 +67,7 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
     peer.script("/api/language/getlist",
         ScriptedReply::json(QJsonObject { { "isSucceed", "true" }, { "message", "" }, { "result", QJsonArray() } }));
     ProgramHarness harness(true);
-    aimAt(peer.origin());
+    TestEnv::aimAccountServerAt(harness.program().endpoints(), peer.origin());
     signInUser(QStringLiteral("42"));
 
     WindowHost interpreting;
@@ -108,8 +108,7 @@ TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
     ProgramHarness harness(true);
     FakeWebSocketPeer server;
     ASSERT_TRUE(server.start());
-    const Endpoints saved = Endpoints::instance();
-    Endpoints::instance().shareURL = server.origin() + "/share";
+    harness.program().endpoints().shareURL = server.origin() + "/share";
     auto* host = new WindowHost();
     auto* pager = new PXTranslatePagerVC(LiveWiring::services(harness.program()), harness.program().screens(),
         LiveWiring::pagerHooks(harness.program()));
@@ -139,5 +138,4 @@ TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
     EXPECT_TRUE(TestEnv::waitFor([] { return !SubtitleTool::shared().socket(); }));
     delete host;
     ShownHud::hideAll();
-    Endpoints::instance() = saved;
 }

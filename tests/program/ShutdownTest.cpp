@@ -6,7 +6,6 @@
 #include "app/AppDelegate.h"
 #include "app/MainWindowCloser.h"
 #include "platform/core/Defaults.h"
-#include "platform/core/SecretStore.h"
 #include "platform/core/SndfileLibrary.h"
 #include "program/ProgramShutdown.h"
 #include "program/ProgramWiring.h"
@@ -133,7 +132,6 @@ void useChildHome()
     qputenv("XDG_STATE_HOME", (home + "/state").toUtf8());
     qputenv("XDG_DATA_HOME", (home + "/data").toUtf8());
     Defaults::instance().reload();
-    SecretStore::instance().setBackend(SecretStore::makeMemoryBackend());
 }
 
 struct Child {

@@ -53,15 +53,17 @@ QJsonObject envelope(bool ok, const QJsonValue& result = QJsonValue(), const QSt
 // test doubles of its parts.
 class ProgramSignOut : public AccountServerFixture {
 public:
-    // The triggers of a sign-out script the server's answer.
+    // The triggers of a sign-out script the server's answer and send calls
+    // through the program's client.
     using AccountServerFixture::peer;
+    Program& program() { return harness->program(); }
 
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
         harness = std::make_unique<ProgramHarness>(true);
-        aimAt(peer.origin());
-        SecretStore::instance().setBackend(std::make_unique<LateSecretBackend>(&keyring));
+        TestEnv::aimAccountServerAt(program().endpoints(), peer.origin());
+        program().secretStore().setBackend(std::make_unique<LateSecretBackend>(&keyring));
         // The subtitle window shows a stand-in: what it shows plays no part here.
         harness->program().screens().translateContent = {};
         ASSERT_TRUE(liveFiles.isValid());
@@ -77,9 +79,9 @@ public:
         QObject::connect(
             &LiveSession::shared(), &LiveSession::stateChanged, listener.get(), [this](LiveSessionState state) {
                 if (state == LiveSessionState::stopping)
-                    events << QStringLiteral("stopLive:") + (UserSession::shared().isSignedIn() ? "user" : "nouser");
+                    events << QStringLiteral("stopLive:") + (program().userSession().isSignedIn() ? "user" : "nouser");
             });
-        QObject::connect(&UserSession::shared(), &UserSession::signedOut, listener.get(),
+        QObject::connect(&program().userSession(), &UserSession::signedOut, listener.get(),
             [this](SignOutReason reason) { events << QStringLiteral("signedOut:") + signOutReasonName(reason); });
         window = new WindowHost();
         window->markAsMainWindow();
@@ -108,11 +110,11 @@ public:
             "/api/SysConfig/GetSysSwitch", ScriptedReply::json(envelope(true, QJsonObject { { "gjModel", 2 } })));
         peer.script("/api/sysversion/getversion",
             ScriptedReply::json(envelope(true, QJsonObject { { "version", "1.0.0" }, { "enable", false } })));
-        UserSession::shared().signIn("tok-alice");
+        program().userSession().signIn("tok-alice");
         UserBaseModel user;
         user.userId = "42";
         user.account = "alice";
-        UserSession::shared().setUser(user);
+        program().userSession().setUser(user);
         auto* home = qobject_cast<HomeVC*>(harness->program().screens().makeHome());
         window->setContentController(home);
         window->show();
@@ -164,14 +166,14 @@ TEST_F(ProgramSignOut, EveryTriggerRunsEveryListenerOnce)
         { "401",
             [](ProgramSignOut* t, HomeVC*) {
                 t->peer.script("/api/probe", ScriptedReply::text("", 401));
-                FNetworkTool::shared().request("/api/probe", "GET", {}, {});
+                t->program().network().request("/api/probe", "GET", {}, {});
             },
             "rejected by the server", QColor("#F0F0F0") },
         { "signed in elsewhere",
             [](ProgramSignOut* t, HomeVC*) {
                 t->peer.script("/api/probe",
                     ScriptedReply::json(envelope(false, QJsonValue(), "您的账号已在其他设备登录，请重新登录")));
-                FNetworkTool::shared().request("/api/probe", "GET", {}, {});
+                t->program().network().request("/api/probe", "GET", {}, {});
             },
             "signed in elsewhere", QColor("#F0F0F0") },
     };
@@ -186,8 +188,8 @@ TEST_F(ProgramSignOut, EveryTriggerRunsEveryListenerOnce)
         TestEnv::spin(100);
         EXPECT_EQ(events, (QStringList { "stopLive:user", "closeSubtitles", "signedOut:" + trigger.reason }));
         EXPECT_EQ(window->backgroundColor(), trigger.background);
-        EXPECT_FALSE(UserSession::shared().token());
-        EXPECT_FALSE(UserSession::shared().isSignedIn());
+        EXPECT_FALSE(program().userSession().token());
+        EXPECT_FALSE(program().userSession().isSignedIn());
         EXPECT_TRUE(TestEnv::waitFor([&] { return home.isNull(); }));
         LateSecretBackend::answerAll(&keyring);
         EXPECT_FALSE(keyring.values.contains("login_token"));
@@ -206,7 +208,7 @@ TEST_F(ProgramSignOut, AServerAnswering401ToEverythingSignsOutOnceAndTheSignInSc
     // before the test sees the screen.
     const int before = peer.requests().size();
     // The home window's next call (here its version check) gets 401.
-    FNetworkTool::shared().request("/api/sysversion/getversion", "GET", {}, {});
+    program().network().request("/api/sysversion/getversion", "GET", {}, {});
     ASSERT_TRUE(TestEnv::waitFor([&] { return login() != nullptr; }));
     QPointer<LoginVC> first = login();
     // The trigger, then the sign-in screen's own calls (picture code, contacts, version), all 401.
@@ -251,7 +253,7 @@ TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
     TestEnv::spin(50);
     ASSERT_NE(pager->optionView()->timeLab()->text(), "0s");
 
-    UserSession::shared().signOut(SignOutReason::userChoice);
+    program().userSession().signOut(SignOutReason::userChoice);
     TestEnv::spin(50);
     EXPECT_EQ(pager->rows()->count(), 0);
     EXPECT_EQ(pager->optionView()->timeLab()->text(), "0s");
@@ -269,18 +271,18 @@ TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
 // sign-in screen and is told why, rather than being signed out silently.
 TEST_F(ProgramSignOut, AKeyringThatNeverAnswersAtStartSaysWhyTheUserMustSignInAgain)
 {
-    SecretStore::instance().setAnswerTimeout(200);
+    program().secretStore().setAnswerTimeout(200);
     UserBaseModel user;
     user.userId = "42";
     user.account = "alice";
     UserBaseModel::store(Defaults::instance(), user);
     window->show();
-    UserSession::shared().restore();
+    program().userSession().restore();
     ASSERT_TRUE(TestEnv::waitFor([this] { return login() != nullptr; }, 3000));
     EXPECT_TRUE(events.contains("signedOut:keyring did not answer")) << events.join(", ").toStdString();
     ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::showing(); }));
     EXPECT_EQ(ShownHud::text(), ProgramWiring::keyringSignOutNotice());
     EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()).has_value());
-    SecretStore::instance().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
+    program().secretStore().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
     ShownHud::hideAll();
 }

@@ -87,6 +87,11 @@ protected:
         AccountServerFixture::TearDown();
     }
     ScreenTool& tool() { return harness.program().screenTool(); }
+    // The program's client, session and endpoints are the ones aimed and
+    // signed in.
+    Endpoints& accountEndpoints() override { return harness.program().endpoints(); }
+    UserSession& accountSession() override { return harness.program().userSession(); }
+    FNetworkTool& accountClient() override { return harness.program().network(); }
 
     int run(const QImage& image, Outcome& out)
     {

@@ -109,6 +109,11 @@ protected:
     }
 
     Program& program() { return harness.program(); }
+    // The program's client, session and endpoints are the ones aimed and
+    // signed in.
+    Endpoints& accountEndpoints() override { return program().endpoints(); }
+    UserSession& accountSession() override { return program().userSession(); }
+    FNetworkTool& accountClient() override { return program().network(); }
     SnipManager& snips() { return program().snips(); }
     ScreenTanslateTool& regionTool() { return program().screenTranslation(); }
     ScreenTool& tool() { return program().screenTool(); }

@@ -30,6 +30,7 @@
 #include "settings/SettingPopUpButton.h"
 #include "speech/audio/RecordingTool.h"
 #include "support/FakeDesktop.h"
+#include "support/OwnNetwork.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -222,25 +223,22 @@ protected:
         TestEnv::resetDefaults();
         QDir(PictureHistoryStore::folder()).removeRecursively();
         ASSERT_TRUE(peer.start());
-        saved = TestEnv::aimAccountServerAt(peer.origin());
+        TestEnv::aimAccountServerAt(own.endpoints, peer.origin());
         UserBaseModel user;
         user.account = "demo";
         user.userId = "61";
         UserBaseModel::store(Defaults::instance(), user);
-        UserSession::shared().signIn("tok-61");
+        own.users.signIn("tok-61");
         peer.script("/api/language/getlist",
             ScriptedReply::json(envelope(
                 QJsonArray { language("中文", "zh-CN"), language("英语", "en-US"), language("日语", "ja-JP") })));
     }
 
-    void TearDown() override
-    {
-        Endpoints::instance() = saved;
-        TestEnv::spin(30);
-    }
+    void TearDown() override { TestEnv::spin(30); }
 
     ScriptedHttpPeer peer;
-    Endpoints saved;
+    // The REST client the panels are handed.
+    OwnNetwork own { Defaults::instance() };
 };
 
 TEST_F(Screenshots, CardFrames)
@@ -254,7 +252,7 @@ TEST_F(Screenshots, CardFrames)
     }
     {
         auto host = whiteHost(980, 600);
-        auto* panel = new DocTranslateAlertView(desktop);
+        auto* panel = new DocTranslateAlertView(desktop, own.network);
         panel->attachTo(host.get());
         ASSERT_TRUE(TestEnv::waitFor([&] { return panel->flow()->hasLanguagePair(); }));
         expectLooksLike(shoot(host.get()), "card-document-translate");

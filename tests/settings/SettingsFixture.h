@@ -110,10 +110,15 @@ protected:
 
     // The services of a fresh program, which the pages are built with.
     Program& program() { return harness.program(); }
+    // The program's client, session and endpoints are the ones aimed and
+    // signed in.
+    Endpoints& accountEndpoints() override { return program().endpoints(); }
+    UserSession& accountSession() override { return program().userSession(); }
+    FNetworkTool& accountClient() override { return program().network(); }
     PXGlobalOptionManager& globalOptions() { return program().options(); }
     SettingsServices settingsServices()
     {
-        return { program().options(), program().notificationCenter(), program().recordings() };
+        return { program().options(), program().notificationCenter(), program().recordings(), program().network() };
     }
 
     static inline QString documents;

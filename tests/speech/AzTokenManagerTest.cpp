@@ -42,7 +42,7 @@ protected:
         NetworkFixture::SetUp();
         endpoints.aesKey = kKey;
         endpoints.aesIv = kIv;
-        manager = std::make_unique<AzTokenManager>(endpoints, FNetworkTool::shared());
+        manager = std::make_unique<AzTokenManager>(endpoints, accountClient());
         manager->setTimerFactory(timers.oneShotFactory<AzRefreshTimer>());
         Log::setCapture([this](const QString& line) { logLines << line; });
     }

@@ -68,7 +68,7 @@ protected:
     // The engines' services: the operator's recogniser aimed at the fake socket.
     Endpoints endpoints;
     Defaults& defaults = Defaults::instance();
-    FNetworkTool& network = FNetworkTool::shared();
+    FNetworkTool& network = accountClient();
     OrvTool orvTool { endpoints, defaults };
     WRSDKManager speechManager { endpoints, network };
     WRSDKEJManager headphonesSpeechManager { endpoints, defaults };

@@ -35,7 +35,7 @@ TEST_F(NetworkLogRedactionTest, NoSecretReachesTheLog)
 
     QStringList lines;
     Log::setCapture([&](const QString& line) { lines << line; });
-    UserSession::shared().signIn(bearer);
+    accountSession().signIn(bearer);
 
     peer.script("/api/Member/NewLogin",
         ScriptedReply::json(
@@ -52,7 +52,7 @@ TEST_F(NetworkLogRedactionTest, NoSecretReachesTheLog)
         ScriptedReply::json(QJsonObject {
             { "isSucceed", true }, { "result", QJsonObject { { "key", encryptedKey }, { "area", "eastasia" } } } }));
     TokenSink sink;
-    AzTokenManager manager(endpoints, FNetworkTool::shared());
+    AzTokenManager manager(endpoints, accountClient());
     manager.start(&sink);
     ASSERT_TRUE(TestEnv::waitFor([&] { return sink.received.token == speechToken; }));
     manager.stop();
@@ -61,9 +61,9 @@ TEST_F(NetworkLogRedactionTest, NoSecretReachesTheLog)
     peer.script("/up", ScriptedReply::json(QJsonObject { { "isSucceed", true }, { "result", "http://f/1" } }));
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
-    FNetworkTool::shared().uploadImage("/up", image, QJsonObject { { "password", password } },
+    accountClient().uploadImage("/up", image, QJsonObject { { "password", password } },
         [&](FResponseStatus, const Json&, const QString&) { ++uploads; });
-    FNetworkTool::shared().uploadFile("/up", "x", "a.txt", "text/plain", QJsonObject { { "token", bearer } },
+    accountClient().uploadFile("/up", "x", "a.txt", "text/plain", QJsonObject { { "token", bearer } },
         [&](FResponseStatus, const Json&, const QString&) { ++uploads; });
     ASSERT_TRUE(TestEnv::waitFor([&] { return uploads == 2; }));
     TestEnv::spin(300);

@@ -45,7 +45,7 @@ protected:
     FakeWebSocketPeer ws;
     Endpoints endpoints;
     Defaults& defaults = Defaults::instance();
-    FNetworkTool& network = FNetworkTool::shared();
+    FNetworkTool& network = accountClient();
     OrvTool orv { endpoints, defaults };
     OperatorTranslation translation { endpoints, defaults, network };
     QStringList events;

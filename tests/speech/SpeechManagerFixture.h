@@ -91,7 +91,7 @@ protected:
     // What the speech managers are built with.
     Endpoints endpoints;
     Defaults& defaults = Defaults::instance();
-    FNetworkTool& network = FNetworkTool::shared();
+    FNetworkTool& network = accountClient();
     FakeWebSocketPeer speech;
     // The refresh timers (the 480-second clock), fired by the test.
     ManualClock timers;

@@ -1,25 +1,47 @@
 #include "support/AccountServerFixture.h"
 
 #include "platform/core/Defaults.h"
-#include "records/UserSession.h"
+#include "support/OwnNetwork.h"
 #include "support/TestEnv.h"
+
+AccountServerFixture::AccountServerFixture() = default;
+
+AccountServerFixture::~AccountServerFixture() = default;
 
 void AccountServerFixture::SetUp()
 {
     TestEnv::resetDefaults();
     ASSERT_TRUE(peer.start());
-    savedEndpoints = Endpoints::instance();
     aimAt(peer.origin());
 }
 
-void AccountServerFixture::TearDown()
-{
-    Endpoints::instance() = savedEndpoints;
-}
+void AccountServerFixture::TearDown() { }
 
 void AccountServerFixture::aimAt(const QString& origin)
 {
-    TestEnv::aimAccountServerAt(origin);
+    TestEnv::aimAccountServerAt(accountEndpoints(), origin);
+}
+
+OwnNetwork& AccountServerFixture::own()
+{
+    if (!m_own)
+        m_own = std::make_unique<OwnNetwork>(Defaults::instance());
+    return *m_own;
+}
+
+Endpoints& AccountServerFixture::accountEndpoints()
+{
+    return own().endpoints;
+}
+
+UserSession& AccountServerFixture::accountSession()
+{
+    return own().users;
+}
+
+FNetworkTool& AccountServerFixture::accountClient()
+{
+    return own().network;
 }
 
 UserBaseModel AccountServerFixture::signInUser(const QString& userId, const QString& account, const QString& token)
@@ -29,6 +51,6 @@ UserBaseModel AccountServerFixture::signInUser(const QString& userId, const QStr
     user.account = account;
     UserBaseModel::store(Defaults::instance(), user);
     if (!token.isEmpty())
-        UserSession::shared().signIn(token);
+        accountSession().signIn(token);
     return user;
 }

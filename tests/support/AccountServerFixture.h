@@ -1,34 +1,54 @@
 #pragma once
 
-#include "platform/core/Endpoints.h"
 #include "records/UserBaseModel.h"
 #include "support/ScriptedHttpPeer.h"
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <memory>
 
-// Fresh defaults and a scripted HTTP peer on loopback that the program is
-// aimed at (the account server unless a fixture aims it elsewhere); the
-// endpoints are put back when the test ends. signInUser() stands up a
-// signed-in user.
+class FNetworkTool;
+class UserSession;
+struct Endpoints;
+struct OwnNetwork;
+
+// Fresh defaults and a scripted HTTP peer on loopback that the REST client is
+// aimed at (the account server unless a fixture aims it elsewhere).
+// signInUser() stands up a signed-in user.
+//
+// The client, its session and its endpoints are the fixture's own, made on
+// first use over the test's settings file and an in-memory keyring; a
+// fixture that builds a program hands the program's instead (override
+// accountEndpoints(), accountSession() and accountClient()).
 //
 // A fixture that adds its own set-up calls
 // ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp()) first, and
-// AccountServerFixture::TearDown() where the endpoints go back.
+// AccountServerFixture::TearDown() at the end of its own.
 class AccountServerFixture : public ::testing::Test {
 protected:
+    AccountServerFixture();
+    ~AccountServerFixture() override;
+
     void SetUp() override;
     void TearDown() override;
 
-    // Aims the program at the peer; by default the account server, with no
+    // Aims the client at the peer; by default the account server, with no
     // test instance.
     virtual void aimAt(const QString& origin);
 
+    virtual Endpoints& accountEndpoints();
+    virtual UserSession& accountSession();
+    virtual FNetworkTool& accountClient();
+
     // Stores the record of a signed-in user with this id (and account); with
     // a token, the session holds that token too.
-    static UserBaseModel signInUser(
+    UserBaseModel signInUser(
         const QString& userId, const QString& account = QString(), const QString& token = QString());
 
     ScriptedHttpPeer peer;
-    Endpoints savedEndpoints;
+
+private:
+    OwnNetwork& own();
+
+    std::unique_ptr<OwnNetwork> m_own;
 };

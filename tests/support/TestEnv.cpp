@@ -1,9 +1,7 @@
 #include "support/TestEnv.h"
 
 #include "platform/core/Defaults.h"
-#include "platform/core/SecretStore.h"
 #include "records/SavedSessionStore.h"
-#include "records/UserSession.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -48,7 +46,6 @@ void prepareProcess(int argc, char** argv)
 
 void resetDefaults()
 {
-    SecretStore::instance().setBackend(SecretStore::makeMemoryBackend());
     QFile::remove(Defaults::instance().filePath());
     Defaults::instance().reload();
     QFile::remove(Defaults::instance().filePath());
@@ -57,16 +54,12 @@ void resetDefaults()
     QDir(SavedSessionStore::rootFolder()).removeRecursively();
     SavedSessionStore::newRun();
     SavedSessionStore::takeRepairs();
-    // No token in memory from an earlier test.
-    UserSession::shared().clearToken();
 }
 
-Endpoints aimAccountServerAt(const QString& origin)
+void aimAccountServerAt(Endpoints& endpoints, const QString& origin)
 {
-    const Endpoints previous = Endpoints::instance();
-    Endpoints::instance().baseURL = origin;
-    Endpoints::instance().testServerURL.clear();
-    return previous;
+    endpoints.baseURL = origin;
+    endpoints.testServerURL.clear();
 }
 
 bool waitFor(const std::function<bool()>& pred, int timeoutMs)

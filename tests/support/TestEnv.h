@@ -12,13 +12,12 @@ namespace TestEnv {
 // asked for (a run of the X11_ tests alone uses the X server of $DISPLAY).
 void prepareProcess(int argc, char** argv);
 
-// A fresh, empty user-defaults file, no saved sessions, an in-memory keyring
-// and no token in memory, for one test.
+// A fresh, empty user-defaults file and no saved sessions, for one test.
 void resetDefaults();
 
-// Points the account server at a fake (its origin) with no test instance,
-// and gives back the endpoints as they were, for the test to restore.
-Endpoints aimAccountServerAt(const QString& origin);
+// Points the account server of the endpoints at a fake (its origin) with no
+// test instance.
+void aimAccountServerAt(Endpoints& endpoints, const QString& origin);
 
 // Runs the event loop until pred() holds or the time runs out.
 bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);

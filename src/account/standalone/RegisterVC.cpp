@@ -60,7 +60,7 @@ void RegisterVC::getNewCode()
     mianView()->codeBtn()->setEnabled(false);
     QPointer<RegisterVC> self(this);
     AccountApi::getNewCode(
-        FNetworkTool::shared(), QJsonObject(), [self](FResponseStatus status, const Json& reply, const QString&) {
+        services().network, QJsonObject(), [self](FResponseStatus status, const Json& reply, const QString&) {
             if (!self)
                 return;
             self->m_mianView->codeBtn()->setEnabled(true);
@@ -100,7 +100,7 @@ void RegisterVC::registerAccount()
     m_hud = hud;
     QPointer<RegisterVC> self(this);
     AccountApi::registerAccount(
-        FNetworkTool::shared(), parameters, [self, hud](FResponseStatus status, const Json& reply, const QString&) {
+        services().network, parameters, [self, hud](FResponseStatus status, const Json& reply, const QString&) {
             if (!self) {
                 if (hud)
                     hud->hide(true);
@@ -116,7 +116,7 @@ void RegisterVC::registerAccount()
             self->services().users.signIn(reply["result"]["token"].string());
             ScreenTable* screens = &self->services().screens;
             UserRecordRefresh::refresh(
-                FNetworkTool::shared(), self->services().users, self, [self, hud, screens](bool) {
+                self->services().network, self->services().users, self, [self, hud, screens](bool) {
                     if (self)
                         self->m_hud = nullptr;
                     if (hud)

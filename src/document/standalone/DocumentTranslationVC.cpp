@@ -32,11 +32,12 @@ PopUpButton* popUp(QWidget* parent)
 }
 }
 
-DocumentTranslationVC::DocumentTranslationVC(Desktop& desktop, QWidget* parent, DocumentPollClock::Factory pollClocks)
+DocumentTranslationVC::DocumentTranslationVC(
+    Desktop& desktop, FNetworkTool& network, QWidget* parent, DocumentPollClock::Factory pollClocks)
     : BaseViewController(parent)
     , m_desktop(desktop)
     , m_flow(
-          new DocumentTranslationFlow({ PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel,
+          new DocumentTranslationFlow(network, { PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel,
                                           QStringLiteral("英文(美国)"), QStringLiteral("中文") },
               this, std::move(pollClocks)))
 {

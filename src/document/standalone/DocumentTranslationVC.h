@@ -10,6 +10,7 @@
 
 class Desktop;
 class DocumentTranslationFlow;
+class FNetworkTool;
 class HomeCustomView;
 class ImageView;
 class LoadingView;
@@ -25,9 +26,10 @@ class TimedTip;
 class DocumentTranslationVC : public BaseViewController {
     Q_OBJECT
 public:
-    // The status poll's clocks come from pollClocks (none: Qt timers).
-    explicit DocumentTranslationVC(
-        Desktop& desktop, QWidget* parent = nullptr, DocumentPollClock::Factory pollClocks = {});
+    // The document's requests go through the REST client; the status poll's
+    // clocks come from pollClocks (none: Qt timers).
+    DocumentTranslationVC(Desktop& desktop, FNetworkTool& network, QWidget* parent = nullptr,
+        DocumentPollClock::Factory pollClocks = {});
     ~DocumentTranslationVC() override;
 
     DocumentTranslationFlow* flow() const { return m_flow; }

@@ -38,9 +38,10 @@ HomeCustomView* pill(const QString& title, const QFont& font, QWidget* parent)
 }
 }
 
-InviteVC::InviteVC(const Endpoints& endpoints, QWidget* parent)
+InviteVC::InviteVC(const Endpoints& endpoints, FNetworkTool& network, QWidget* parent)
     : BaseViewController(parent)
     , m_endpoints(endpoints)
+    , m_network(network)
     , m_tip(new BindSuccessTip(this))
     , m_bgLeftImg(new ImageView(QStringLiteral("invite_bg_l"), this))
     , m_bgRightImg(new ImageView(QStringLiteral("invite_bg_r"), this))
@@ -116,7 +117,7 @@ void InviteVC::viewDidLoad()
     Anchors::make(m_countLab).left(m_bgRightImg, 10).top(m_numberLab, 10, Anchors::Bottom);
     Anchors::make(m_tip1Lab).size(100, 24).left(m_bgRightImg, 10).bottom(m_bgRightImg, -10);
 
-    StudyCard::requestInfo(this, [this](const Json& reply) { handleCardInfo(reply); });
+    StudyCard::requestInfo(m_network, this, [this](const Json& reply) { handleCardInfo(reply); });
 }
 
 void InviteVC::handleCardInfo(const Json& reply)
@@ -146,7 +147,7 @@ void InviteVC::didTap()
         TipAlertView::of(*this).showMessage(this, QStringLiteral("请输入学霸卡号"), QStringLiteral("确定"));
         return;
     }
-    StudyCard::requestBind(this, code, [this](const Json& reply) { handleBind(reply); });
+    StudyCard::requestBind(m_network, this, code, [this](const Json& reply) { handleBind(reply); });
 }
 
 void InviteVC::handleBind(const Json&)
@@ -177,7 +178,7 @@ void InviteVC::didTap1()
 
 void InviteVC::didTap2()
 {
-    StudyCard::requestUserList(this, page, pageSize, [this](const Json& reply) { handleInviteeList(reply); });
+    StudyCard::requestUserList(m_network, this, page, pageSize, [this](const Json& reply) { handleInviteeList(reply); });
 }
 
 void InviteVC::handleInviteeList(const Json& reply)

@@ -17,6 +17,7 @@ class InviteCodeRuleView;
 class InviteShareView;
 class Json;
 class QLabel;
+class FNetworkTool;
 struct Endpoints;
 
 // The stand-alone invitation page: the user's card number (click to copy)
@@ -26,7 +27,7 @@ struct Endpoints;
 class InviteVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit InviteVC(const Endpoints& endpoints, QWidget* parent = nullptr);
+    InviteVC(const Endpoints& endpoints, FNetworkTool& network, QWidget* parent = nullptr);
     ~InviteVC() override;
 
     static constexpr int kQrSide = 120;
@@ -64,6 +65,7 @@ private:
     QWidget* host() const { return parentWidget(); }
 
     const Endpoints& m_endpoints;
+    FNetworkTool& m_network;
     BindSuccessTip* m_tip;
     ImageView* m_bgLeftImg;
     ImageView* m_bgRightImg;

@@ -14,8 +14,9 @@
 
 #include <QLabel>
 
-ShareAppVC::ShareAppVC(QWidget* parent)
+ShareAppVC::ShareAppVC(FNetworkTool& network, QWidget* parent)
     : BaseViewController(parent)
+    , m_network(network)
     , m_headerView(new ConsumptionListHeaderView(this))
     , m_codeImg(new ImageView(QStringLiteral("code"), this))
     , m_tipLab(Style::label(QStringLiteral("分享二维码"), systemFont15(), color333333(), this, Qt::AlignCenter))
@@ -42,7 +43,7 @@ void ShareAppVC::viewDidLoad()
 void ShareAppVC::viewWillAppear()
 {
     BaseViewController::viewWillAppear();
-    StudyCard::requestWebsite(this, [this](const Json& reply) { handleWebsite(reply); });
+    StudyCard::requestWebsite(m_network, this, [this](const Json& reply) { handleWebsite(reply); });
 }
 
 void ShareAppVC::handleWebsite(const Json& reply)

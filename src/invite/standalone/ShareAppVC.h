@@ -6,6 +6,7 @@
 #include <optional>
 
 class ConsumptionListHeaderView;
+class FNetworkTool;
 class HomeCustomView;
 class ImageView;
 class Json;
@@ -18,7 +19,7 @@ class QLabel;
 class ShareAppVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit ShareAppVC(QWidget* parent = nullptr);
+    explicit ShareAppVC(FNetworkTool& network, QWidget* parent = nullptr);
 
     static constexpr int kQrSide = 600;
 
@@ -39,6 +40,7 @@ protected:
     void viewWillAppear() override;
 
 private:
+    FNetworkTool& m_network;
     ConsumptionListHeaderView* m_headerView;
     ImageView* m_codeImg;
     QLabel* m_tipLab;

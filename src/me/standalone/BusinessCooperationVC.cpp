@@ -13,8 +13,9 @@
 
 #include <QLabel>
 
-BusinessCooperationVC::BusinessCooperationVC(QWidget* parent)
+BusinessCooperationVC::BusinessCooperationVC(FNetworkTool& network, QWidget* parent)
     : BaseViewController(parent)
+    , m_network(network)
 {
 }
 
@@ -32,7 +33,7 @@ void BusinessCooperationVC::viewDidLoad()
 void BusinessCooperationVC::viewWillAppear()
 {
     BaseViewController::viewWillAppear();
-    SysConfigRequest::fetch(SysConfigRequest::contactCode(), this, [this](const Json& reply) {
+    SysConfigRequest::fetch(m_network, SysConfigRequest::contactCode(), this, [this](const Json& reply) {
         m_titlArr = SysConfigRequest::entries(reply);
         fillContactRows({ weixinView(), qqView(), phoneView(), urlView() }, m_titlArr);
     });

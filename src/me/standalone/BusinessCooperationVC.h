@@ -8,6 +8,7 @@
 
 class BusinessCooperationItemView;
 class ConsumptionListHeaderView;
+class FNetworkTool;
 
 // Full page of the four business-cooperation contacts under the header
 // "商务合作"; a click anywhere on a tile copies its value. The entries are
@@ -15,7 +16,7 @@ class ConsumptionListHeaderView;
 class BusinessCooperationVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit BusinessCooperationVC(QWidget* parent = nullptr);
+    explicit BusinessCooperationVC(FNetworkTool& network, QWidget* parent = nullptr);
 
     QList<BusinessCooperationItemModel> titlArr() const { return m_titlArr; }
     ConsumptionListHeaderView* headerView();
@@ -38,6 +39,7 @@ private:
     BusinessCooperationItemView* makeTile(
         const QString& icon, const QString& title, void (BusinessCooperationVC::*action)());
 
+    FNetworkTool& m_network;
     QList<BusinessCooperationItemModel> m_titlArr;
     ConsumptionListHeaderView* m_headerView = nullptr;
     BusinessCooperationItemView* m_weixinView = nullptr;

@@ -13,8 +13,9 @@
 
 #include <QLabel>
 
-ContactCustomerVC::ContactCustomerVC(QWidget* parent)
+ContactCustomerVC::ContactCustomerVC(FNetworkTool& network, QWidget* parent)
     : BaseViewController(parent)
+    , m_network(network)
 {
 }
 
@@ -31,7 +32,7 @@ void ContactCustomerVC::viewDidLoad()
 void ContactCustomerVC::viewWillAppear()
 {
     BaseViewController::viewWillAppear();
-    SysConfigRequest::fetch(SysConfigRequest::contactCode(), this, [this](const Json& reply) {
+    SysConfigRequest::fetch(m_network, SysConfigRequest::contactCode(), this, [this](const Json& reply) {
         const auto list = SysConfigRequest::entries(reply);
         if (list.isEmpty())
             return;

@@ -4,6 +4,7 @@
 #include "kit/BaseViewController.h"
 
 class ConsumptionListHeaderView;
+class FNetworkTool;
 class ImageView;
 class QLabel;
 
@@ -13,7 +14,7 @@ class QLabel;
 class ContactCustomerVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit ContactCustomerVC(QWidget* parent = nullptr);
+    explicit ContactCustomerVC(FNetworkTool& network, QWidget* parent = nullptr);
 
     static QString defaultContactValue() { return QStringLiteral("corvel-kefu"); }
 
@@ -29,6 +30,7 @@ protected:
     void viewWillAppear() override;
 
 private:
+    FNetworkTool& m_network;
     ConsumptionListHeaderView* m_headerView = nullptr;
     ImageView* m_codeImg = nullptr;
     QLabel* m_tipLab = nullptr;

@@ -46,9 +46,10 @@ HomeCustomView* blackButton(QWidget* parent, const QString& title)
 }
 }
 
-PictureTranslationVC::PictureTranslationVC(Desktop& desktop, QWidget* parent)
+PictureTranslationVC::PictureTranslationVC(Desktop& desktop, FNetworkTool& network, QWidget* parent)
     : BaseViewController(parent)
     , m_desktop(desktop)
+    , m_network(network)
 {
     setObjectName(QStringLiteral("PictureTranslationVC"));
 }
@@ -291,7 +292,7 @@ void PictureTranslationVC::translatePicture(const QImage& picture)
     const QImage sent = PictureUploadLimits::fitted(picture);
     tipView()->showOver(this, QStringLiteral("识别中..."));
     QPointer<PictureTranslationVC> self(this);
-    PictureTranslator::translate(
+    PictureTranslator::translate(m_network,
         sent, *leftModel, *rightModel, this, [self, sent](FResponseStatus status, const Json& reply) {
             if (self)
                 self->handlePictureTranslation(status, reply, sent);

@@ -24,6 +24,7 @@ class TimedTip;
 #include "platform/ui/WindowHost.h"
 
 class Desktop;
+class FNetworkTool;
 
 // The picture translation in a screen of its own: two language pop-ups
 // (the pair kept under "leftTpModel" and "rightTpModel"), "选择图片",
@@ -34,7 +35,7 @@ class Desktop;
 class PictureTranslationVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit PictureTranslationVC(Desktop& desktop, QWidget* parent = nullptr);
+    PictureTranslationVC(Desktop& desktop, FNetworkTool& network, QWidget* parent = nullptr);
     ~PictureTranslationVC() override;
 
     PopUpButton* sourceBtn();
@@ -84,6 +85,7 @@ protected:
 
 private:
     Desktop& m_desktop;
+    FNetworkTool& m_network;
     QPointer<PopUpButton> m_sourceBtn;
     QPointer<LoadingView> m_tipView;
     TimedTip* m_errorView = nullptr;

@@ -1,5 +1,6 @@
 #include "support/program/ProgramHarness.h"
 
+#include "platform/core/SecretStore.h"
 #include "platform/ui/Desktop.h"
 #include "program/ProgramWiring.h"
 
@@ -13,6 +14,9 @@ ProgramHarness::ProgramHarness(bool wired)
 ProgramHarness::ProgramHarness(bool wired, std::unique_ptr<Desktop> desktop)
     : m_program(std::make_unique<Program>(std::move(desktop)))
 {
+    // A test's program never reaches the desktop's keyring; a test that
+    // wants another keyring sets it.
+    m_program->secretStore().setBackend(SecretStore::makeMemoryBackend());
     if (wired)
         ProgramWiring::wire(*m_program);
 }

@@ -7,8 +7,9 @@
 
 // A fresh program for one test: its own long-lived services, built in the
 // program's order and destroyed in reverse when the harness goes, so no
-// test sees what another left in them. With `wired`, the screen table and
-// the program's event connections are filled as at start-up.
+// test sees what another left in them. Its keyring is an in-memory one.
+// With `wired`, the screen table and the program's event connections are
+// filled as at start-up.
 class ProgramHarness {
 public:
     explicit ProgramHarness(bool wired = false);
