@@ -15,17 +15,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::ensureApp();
     const QByteArray input = fuzz::bytes(data, size);
     const QString text = QString::fromUtf8(input);
-    const Endpoints& endpoints = Endpoints::instance();
+    const Endpoints endpoints = Endpoints::fromBuild();
 
     // The input as the server's base64 text.
-    const QString plain = AESCode::decrypt(text);
+    const QString plain = AESCode::decrypt(text, endpoints);
     if (!plain.isEmpty()) {
         FUZZ_CHECK(AESCode::base64DecodeStrict(text).has_value());
         const QString again = AESCode::encrypt(plain, endpoints.aesKey, endpoints.aesIv);
-        FUZZ_CHECK(AESCode::decrypt(again) == plain);
+        FUZZ_CHECK(AESCode::decrypt(again, endpoints) == plain);
     }
     const SecretListModel node = SecretListModel::initFromJSON(Json(QJsonObject { { QStringLiteral("key"), text } }));
-    FUZZ_CHECK(node.key == plain);
+    FUZZ_CHECK(node.key(endpoints) == plain);
 
     // A key and a vector from the input, the rest as the raw cipher text.
     if (input.size() >= 48) {
@@ -43,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Any text encrypts and decrypts back under the build's key.
     const QString sealed = AESCode::encrypt(text, endpoints.aesKey, endpoints.aesIv);
-    FUZZ_CHECK(AESCode::decrypt(sealed) == text);
+    FUZZ_CHECK(AESCode::decrypt(sealed, endpoints) == text);
     return 0;
 }

@@ -49,10 +49,10 @@ DocTranslateAlertView::DocTranslateAlertView(
     Desktop& desktop, FNetworkTool& network, QWidget* parent, DocumentPollClock::Factory pollClocks)
     : HomeCardFrame(QStringLiteral("文档翻译"), QStringLiteral("tip_bg"), parent, cardLook())
     , m_desktop(desktop)
-    , m_flow(
-          new DocumentTranslationFlow(network, { PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel,
-                                          QStringLiteral("英语"), QStringLiteral("中文") },
-              this, std::move(pollClocks)))
+    , m_flow(new DocumentTranslationFlow(network,
+          { PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel, QStringLiteral("英语"),
+              QStringLiteral("中文") },
+          this, std::move(pollClocks)))
     , m_topView(new DocTranslateTopView(bgView()))
     , m_resView(new DocTranslateResView(bgView()))
     , m_tipLab(note(QStringLiteral("——支持以下格式(40M以内)——"), 10, kRed, bgView()))

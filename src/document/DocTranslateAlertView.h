@@ -28,8 +28,8 @@ class DocTranslateAlertView : public HomeCardFrame {
 public:
     // The document's requests go through the REST client; the status poll's
     // clocks come from pollClocks (none: Qt timers).
-    DocTranslateAlertView(Desktop& desktop, FNetworkTool& network, QWidget* parent = nullptr,
-        DocumentPollClock::Factory pollClocks = {});
+    DocTranslateAlertView(
+        Desktop& desktop, FNetworkTool& network, QWidget* parent = nullptr, DocumentPollClock::Factory pollClocks = {});
     ~DocTranslateAlertView() override;
 
     DocumentTranslationFlow* flow() const { return m_flow; }

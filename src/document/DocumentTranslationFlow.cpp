@@ -290,8 +290,8 @@ void DocumentTranslationFlow::requestStatus()
     const QString jobId = filePath;
     const QString recordKey = PersistKeys::documentHistoryKey(Defaults::instance()).key;
     QPointer<DocumentTranslationFlow> self(this);
-    DocumentApi::status(m_network, jobId,
-        [self, jobId, recordKey](FResponseStatus status, const Json& json, const QString&) {
+    DocumentApi::status(
+        m_network, jobId, [self, jobId, recordKey](FResponseStatus status, const Json& json, const QString&) {
             if (self)
                 self->statusReceived(status, json, jobId, recordKey);
         });

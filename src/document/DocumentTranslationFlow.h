@@ -43,8 +43,8 @@ public:
 
     // The requests go through the REST client; the poll's clocks come from
     // clocks (none: Qt timers).
-    DocumentTranslationFlow(FNetworkTool& network, Settings settings, QObject* parent = nullptr,
-        DocumentPollClock::Factory clocks = {});
+    DocumentTranslationFlow(
+        FNetworkTool& network, Settings settings, QObject* parent = nullptr, DocumentPollClock::Factory clocks = {});
     ~DocumentTranslationFlow() override;
 
     // Hooks the owner fills.

@@ -73,8 +73,8 @@ void ActiveVC::viewDidLoad()
     Anchors::make(m_shareItemView).size(650, 130).centerX(this).top(m_xbkView, 20, Anchors::Bottom);
 
     // Both go out at once, in this order; each reply is handled on arrival.
-    HomeApi::contactList(m_network, this,
-        [this](bool, const QList<ContactServiceModel>& entries) { handleContactList(entries); });
+    HomeApi::contactList(
+        m_network, this, [this](bool, const QList<ContactServiceModel>& entries) { handleContactList(entries); });
     StudyCard::requestInfo(m_network, this, [this](const Json& reply) { handleCardInfo(reply); });
 }
 
@@ -117,7 +117,8 @@ void ActiveVC::copyToPasteboard(const QString& text)
 
 void ActiveVC::loadInviteeList()
 {
-    StudyCard::requestUserList(m_network, this, page, pageSize, [this](const Json& reply) { handleInviteeList(reply); });
+    StudyCard::requestUserList(
+        m_network, this, page, pageSize, [this](const Json& reply) { handleInviteeList(reply); });
 }
 
 void ActiveVC::handleContactList(const QList<ContactServiceModel>& entries)

@@ -100,8 +100,8 @@ void NewInviteVC::viewDidLoad()
     Anchors::make(m_tip3Lab).centerX(m_bgImg, -34).top(m_tip2Lab, 10, Anchors::Bottom);
     Anchors::make(m_tip4Lab).left(m_tip3Lab, 0, Anchors::Right).top(m_tip2Lab, 10, Anchors::Bottom);
 
-    HomeApi::contactList(m_network, this,
-        [this](bool, const QList<ContactServiceModel>& entries) { fillContact(entries); });
+    HomeApi::contactList(
+        m_network, this, [this](bool, const QList<ContactServiceModel>& entries) { fillContact(entries); });
 }
 
 void NewInviteVC::viewDidAppear()

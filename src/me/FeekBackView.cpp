@@ -202,8 +202,8 @@ void FeekBackView::uploadPickedImage(const QString& path)
     QPointer<FeekBackView> weak(this);
     // The answer is told over the window the picture was chosen in.
     QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
-    SupportApi::uploadAsset(m_network, image,
-        [weak, hud, image](FResponseStatus status, const QString& address, const QString& message) {
+    SupportApi::uploadAsset(
+        m_network, image, [weak, hud, image](FResponseStatus status, const QString& address, const QString& message) {
             if (!weak)
                 return;
             if (status != FResponseStatus::success) {
@@ -240,18 +240,17 @@ void FeekBackView::submitFeedback()
     QPointer<FeekBackView> weak(this);
     // The answer is told over the window the feedback was typed in.
     QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
-    SupportApi::addMessage(
-        m_network, body, [weak, hud](FResponseStatus status, const Json&, const QString& message) {
-            if (!weak)
-                return;
-            // The typed text stays for another try.
-            if (status != FResponseStatus::success) {
-                if (!serverSaysWhy(status, message) && hud)
-                    hud->showNotice(QStringLiteral("反馈发送失败，请稍后重试"));
-                return;
-            }
-            if (hud)
-                hud->showNotice(QStringLiteral("反馈成功"));
-            weak->removeFromSuperview();
-        });
+    SupportApi::addMessage(m_network, body, [weak, hud](FResponseStatus status, const Json&, const QString& message) {
+        if (!weak)
+            return;
+        // The typed text stays for another try.
+        if (status != FResponseStatus::success) {
+            if (!serverSaysWhy(status, message) && hud)
+                hud->showNotice(QStringLiteral("反馈发送失败，请稍后重试"));
+            return;
+        }
+        if (hud)
+            hud->showNotice(QStringLiteral("反馈成功"));
+        weak->removeFromSuperview();
+    });
 }

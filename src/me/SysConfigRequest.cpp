@@ -9,16 +9,14 @@
 
 namespace SysConfigRequest {
 
-void fetch(
-    FNetworkTool& network, const QString& code, QObject* owner, std::function<void(const Json& reply)> onSuccess)
+void fetch(FNetworkTool& network, const QString& code, QObject* owner, std::function<void(const Json& reply)> onSuccess)
 {
     QPointer<QObject> weak(owner);
-    SupportApi::sysConfig(
-        network, code, [weak, onSuccess](FResponseStatus status, const Json& json, const QString&) {
-            if (!weak || status != FResponseStatus::success)
-                return;
-            onSuccess(json);
-        });
+    SupportApi::sysConfig(network, code, [weak, onSuccess](FResponseStatus status, const Json& json, const QString&) {
+        if (!weak || status != FResponseStatus::success)
+            return;
+        onSuccess(json);
+    });
 }
 
 QList<BusinessCooperationItemModel> entries(const Json& reply)

@@ -165,8 +165,8 @@ void PictureTranslateFlow::translatePicture(const QImage& picture)
     const QImage sent = PictureUploadLimits::fitted(picture);
     loadingView()->showOver(m_home, QStringLiteral("识别中..."));
     QPointer<PictureTranslateFlow> self(this);
-    PictureTranslator::translate(m_network,
-        sent, *m_panel->leftModel, *m_panel->rightModel, this, [self, sent](FResponseStatus status, const Json& reply) {
+    PictureTranslator::translate(m_network, sent, *m_panel->leftModel, *m_panel->rightModel, this,
+        [self, sent](FResponseStatus status, const Json& reply) {
             if (self)
                 self->handlePictureTranslation(status, reply, sent);
         });

@@ -20,12 +20,12 @@ QString path(const LanguageListModel& from, const LanguageListModel& to)
     return PictureApi::translatePath(from.originalKey, to.translationKey);
 }
 
-void translate(FNetworkTool& network, const QImage& picture, const LanguageListModel& from, const LanguageListModel& to, QObject* context,
-    std::function<void(FResponseStatus, const Json&)> completion)
+void translate(FNetworkTool& network, const QImage& picture, const LanguageListModel& from, const LanguageListModel& to,
+    QObject* context, std::function<void(FResponseStatus, const Json&)> completion)
 {
     QPointer<QObject> guard(context);
-    PictureApi::translate(network, picture, from.originalKey, to.translationKey,
-        PictureUploadLimits::kMaxBytes, [guard, completion](FResponseStatus status, const Json& json, const QString&) {
+    PictureApi::translate(network, picture, from.originalKey, to.translationKey, PictureUploadLimits::kMaxBytes,
+        [guard, completion](FResponseStatus status, const Json& json, const QString&) {
             if (guard && completion)
                 completion(status, json);
         });

@@ -36,8 +36,8 @@ QString path(const LanguageListModel& from, const LanguageListModel& to);
 
 // Uploads the picture through the REST client; the completion runs on the
 // GUI thread unless the context is gone first.
-void translate(FNetworkTool& network, const QImage& picture, const LanguageListModel& from, const LanguageListModel& to, QObject* context,
-    std::function<void(FResponseStatus, const Json&)> completion);
+void translate(FNetworkTool& network, const QImage& picture, const LanguageListModel& from, const LanguageListModel& to,
+    QObject* context, std::function<void(FResponseStatus, const Json&)> completion);
 
 // Reads a reply; a good one becomes a record of the sent picture with the
 // two language names.

@@ -105,8 +105,9 @@ void wire(Program& program)
         return tip;
     };
     table.settingContent = [&program, &desktop] {
-        return new SettingMainVC(
-            desktop, { program.options(), program.notificationCenter(), program.recordings(), program.network() });
+        return new SettingMainVC(desktop,
+            { program.options(), program.notificationCenter(), program.recordings(), program.network(),
+                program.endpoints() });
     };
     table.mePage = [&program, &desktop] {
         return new MeMianVC(
@@ -130,7 +131,8 @@ void wire(Program& program)
     };
     // Invitations: the study-card and activities pages, and the card-number
     // card of the home banner.
-    table.invitePage = [&program, &desktop] { return new NewInviteVC(desktop, program.endpoints(), program.network()); };
+    table.invitePage
+        = [&program, &desktop] { return new NewInviteVC(desktop, program.endpoints(), program.network()); };
     table.activePage = [&program] { return new ActiveVC(program.endpoints(), program.network()); };
     table.studyCard = [](ViewController*) {
         auto* card = new InviteCodeInputView();

@@ -4,27 +4,19 @@
 #include "platform/core/Json.h"
 #include "records/RecordCoder.h"
 
-namespace {
-// The service key from its stored or sent form; "" when there is none.
-QString decryptedKey(const QString& encryptedKey)
+QString SecretListModel::key(const Endpoints& endpoints) const
 {
-    return encryptedKey.isEmpty() ? QString() : AESCode::decrypt(encryptedKey);
-}
+    return encryptedKey.isEmpty() ? QString() : AESCode::decrypt(encryptedKey, endpoints);
 }
 
 SecretListModel SecretListModel::initFromJSON(const Json& json)
 {
-    SecretListModel m = RecordCoder::decodeReply<SecretListModel>(json);
-    m.key = decryptedKey(m.encryptedKey);
-    return m;
+    return RecordCoder::decodeReply<SecretListModel>(json);
 }
 
 std::optional<SecretListModel> SecretListModel::fromJson(const QJsonValue& value)
 {
-    std::optional<SecretListModel> m = RecordCoder::decode<SecretListModel>(value);
-    if (m)
-        m->key = decryptedKey(m->encryptedKey);
-    return m;
+    return RecordCoder::decode<SecretListModel>(value);
 }
 
 QJsonValue SecretListModel::toJson() const

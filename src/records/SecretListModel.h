@@ -8,24 +8,27 @@
 #include <tuple>
 
 class Json;
+struct Endpoints;
 
 // One service node sent by the server: a key of a speech or translation
 // service and the place it belongs to.
 //
 // The key travels and rests in the server's encrypted form: `encryptedKey`
-// is what the server sent and what is stored; `key` is its decryption, made
-// when the record is built or read (empty when it does not decrypt). Writers
-// store records back with the encrypted text unchanged.
+// is what the server sent and what is stored; key() is its decryption under
+// the endpoints' key (empty when it does not decrypt). Writers store records
+// back with the encrypted text unchanged.
 struct SecretListModel {
     QString area; // region of the cloud speech service
     QString enName; // English name
     qint64 isHeight = 0; // 0 super-precision node, 1 general high-precision node
-    QString key; // decrypted service key, or ""
     QString name; // display name
     qint64 platform = 0; // kept as received
     qint64 target = 0; // 1: the operator's own services
     qint64 local = 0; // 0 mainland hosts, else the alternative hosts
     QString encryptedKey; // "key" as the server sent it
+
+    // The decrypted service key, or "".
+    QString key(const Endpoints& endpoints) const;
 
     // From one element of a node-list reply; never fails.
     static SecretListModel initFromJSON(const Json& json);

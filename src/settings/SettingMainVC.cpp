@@ -82,7 +82,7 @@ SubtitleExportVC* SettingMainVC::subtitleExportVC()
 TranslateSettingVC* SettingMainVC::translateSettingVC()
 {
     if (!m_translateSettingVC) {
-        m_translateSettingVC = new TranslateSettingVC(m_services.network, this);
+        m_translateSettingVC = new TranslateSettingVC(m_services.network, m_services.endpoints, this);
         m_translateSettingVC->hide();
     }
     return m_translateSettingVC;

@@ -15,9 +15,10 @@
 #include <QLabel>
 #include <QPointer>
 
-TranslateSettingVC::TranslateSettingVC(FNetworkTool& network, QWidget* parent)
+TranslateSettingVC::TranslateSettingVC(FNetworkTool& network, const Endpoints& endpoints, QWidget* parent)
     : ViewController(parent)
     , m_network(network)
+    , m_endpoints(endpoints)
 {
     setPreferredContentSize(QSize(600, 500));
 }
@@ -134,7 +135,8 @@ void TranslateSettingVC::loadNodes(FResponseStatus status, const Json& json)
     fillGeneralNodes();
 }
 
-int TranslateSettingVC::indexOfNodeInUse(const QList<SecretListModel>& nodes, const SecretListModel& inUse)
+int TranslateSettingVC::indexOfNodeInUse(
+    const QList<SecretListModel>& nodes, const SecretListModel& inUse, const Endpoints& endpoints)
 {
     const QString title = titleOf(inUse);
     for (int i = 0; i < nodes.size(); ++i)
@@ -149,9 +151,10 @@ int TranslateSettingVC::indexOfNodeInUse(const QList<SecretListModel>& nodes, co
         return -1;
     }
     // A server node renamed since it was stored is still the same service.
-    if (!inUse.key.isEmpty())
+    const QString key = inUse.key(endpoints);
+    if (!key.isEmpty())
         for (int i = 0; i < nodes.size(); ++i)
-            if (nodes.at(i).key == inUse.key && nodes.at(i).area == inUse.area)
+            if (nodes.at(i).key(endpoints) == key && nodes.at(i).area == inUse.area)
                 return i;
     return -1;
 }
@@ -163,7 +166,7 @@ void TranslateSettingVC::fill(SettingPopUpButton* popUp, const QList<SecretListM
         popUp->addItem(titleOf(node));
     if (const std::optional<SecretListModel> stored
         = SecretNodeList::firstWithIsHeight(SecretNodeList::stored(Defaults::instance()), isHeight))
-        popUp->setCurrentIndex(indexOfNodeInUse(nodes, *stored));
+        popUp->setCurrentIndex(indexOfNodeInUse(nodes, *stored, m_endpoints));
 }
 
 void TranslateSettingVC::fillServerNodes()

@@ -8,6 +8,7 @@
 #include <QList>
 
 class FNetworkTool;
+struct Endpoints;
 class ImageView;
 class Json;
 class QLabel;
@@ -18,11 +19,11 @@ class SettingPopUpButton;
 // mainland or Hong Kong, Macao and Taiwan ("高精翻译服务器位置"). A choice
 // replaces the first stored node of the same kind in "secretList" whole;
 // the engines read the list when they next start. The list comes through
-// the REST client given.
+// the REST client given; the nodes' keys decrypt with the endpoints' key.
 class TranslateSettingVC : public ViewController {
     Q_OBJECT
 public:
-    explicit TranslateSettingVC(FNetworkTool& network, QWidget* parent = nullptr);
+    TranslateSettingVC(FNetworkTool& network, const Endpoints& endpoints, QWidget* parent = nullptr);
 
     static QString nodeListPath() { return SettingsApi::nodeListPath(); }
     // Title of a node in a pop-up: its name directly followed by its English name.
@@ -33,7 +34,8 @@ public:
     // The item showing the node in use: the one with its title; else, for a
     // general node, the built-in node of the same hosts (mainland or not);
     // else, for a server node, the one with its key and region. -1: none.
-    static int indexOfNodeInUse(const QList<SecretListModel>& nodes, const SecretListModel& inUse);
+    static int indexOfNodeInUse(
+        const QList<SecretListModel>& nodes, const SecretListModel& inUse, const Endpoints& endpoints);
 
     QList<SecretListModel> dataArr; // super-precision nodes from the server
     QList<SecretListModel> data1Arr; // the general nodes
@@ -62,6 +64,7 @@ private:
     void fill(SettingPopUpButton* popUp, const QList<SecretListModel>& nodes, qint64 isHeight);
 
     FNetworkTool& m_network;
+    const Endpoints& m_endpoints;
     QLabel* m_tip2Lab = nullptr;
     QLabel* m_tip3Lab = nullptr;
     ImageView* m_down1Img = nullptr;

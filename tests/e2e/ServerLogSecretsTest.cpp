@@ -7,11 +7,11 @@
 #include "LiveE2e.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/AESCode.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "records/UserSession.h"
-#include "platform/core/Defaults.h"
 #include "support/OwnNetwork.h"
 #include "support/TestEnv.h"
 

@@ -63,8 +63,9 @@ protected:
         window = new WindowHost();
         window->markAsMainWindow();
         Program& program = harness.program();
-        home = new HomeVC(
-            desktop, HomeServices { program.userSession(), program.network(), screens, program.toolWindows(), program.options() });
+        home = new HomeVC(desktop,
+            HomeServices {
+                program.userSession(), program.network(), screens, program.toolWindows(), program.options() });
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));

@@ -48,7 +48,8 @@ template <class T> RecordCase recordCase(const char* name, const T& sample, cons
 
 QString serviceKeyCipher()
 {
-    return AESCode::encrypt(QStringLiteral("svc-key"), Endpoints::instance().aesKey, Endpoints::instance().aesIv);
+    const Endpoints build = Endpoints::fromBuild();
+    return AESCode::encrypt(QStringLiteral("svc-key"), build.aesKey, build.aesIv);
 }
 
 PXTranslationHistoryDetailsModel sampleLine()
@@ -155,11 +156,10 @@ TEST(RecordCoding, EveryRecordKeepsItsStoredTextAndRoundTrips)
 
 TEST(RecordCoding, SecretNodeDecryptsItsKeyWhenRead)
 {
-    const QJsonObject stored
-        = SecretListModel { "a", "b", 0, "", "n", 0, 0, 0, serviceKeyCipher() }.toJson().toObject();
+    const QJsonObject stored = SecretListModel { "a", "b", 0, "n", 0, 0, 0, serviceKeyCipher() }.toJson().toObject();
     EXPECT_FALSE(stored.contains("encryptedKey"));
     ASSERT_TRUE(SecretListModel::fromJson(stored).has_value());
-    EXPECT_EQ(SecretListModel::fromJson(stored)->key, "svc-key");
+    EXPECT_EQ(SecretListModel::fromJson(stored)->key(Endpoints::fromBuild()), "svc-key");
 }
 
 // A list of nested records fails as a whole when one element does not decode,
@@ -238,7 +238,7 @@ TEST(RecordCoding, RepliesUseTheServersKeysAndLenientReading)
     const SecretListModel node = SecretListModel::initFromJSON(
         Json(QJsonObject { { "area", "eastasia" }, { "key", serviceKeyCipher() }, { "isHeight", 1 }, { "local", 1 } }));
     EXPECT_EQ(node.encryptedKey, serviceKeyCipher());
-    EXPECT_EQ(node.key, "svc-key");
+    EXPECT_EQ(node.key(Endpoints::fromBuild()), "svc-key");
     EXPECT_EQ(node.area, "eastasia");
     EXPECT_EQ(node.isHeight, 1);
     EXPECT_EQ(node.local, 1);

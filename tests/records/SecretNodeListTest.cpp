@@ -23,27 +23,23 @@ protected:
     {
         TestEnv::resetDefaults();
         m_defaults = std::make_unique<Defaults>();
-        saved = Endpoints::instance();
-        Endpoints::instance().aesKey = "0123456789abcdef0123456789abcdef";
-        Endpoints::instance().aesIv = "fedcba9876543210";
+        endpoints.aesKey = "0123456789abcdef0123456789abcdef";
+        endpoints.aesIv = "fedcba9876543210";
     }
-    void TearDown() override { Endpoints::instance() = saved; }
 
-    static QString encrypted(const QString& plain)
-    {
-        return AESCode::encrypt(plain, Endpoints::instance().aesKey, Endpoints::instance().aesIv);
-    }
+    QString encrypted(const QString& plain) const { return AESCode::encrypt(plain, endpoints.aesKey, endpoints.aesIv); }
     static QJsonObject node(qint64 isHeight, qint64 target, const QString& name, const QString& key, qint64 local = 0)
     {
         return QJsonObject { { "area", "eastasia" }, { "enName", "Node " + name }, { "isHeight", isHeight },
             { "key", key }, { "name", name }, { "platform", 3 }, { "target", target }, { "local", local } };
     }
-    static SecretListModel model(qint64 isHeight, qint64 target, const QString& name, qint64 local = 0)
+    SecretListModel model(qint64 isHeight, qint64 target, const QString& name, qint64 local = 0) const
     {
         return SecretListModel::initFromJSON(Json(node(isHeight, target, name, encrypted("k-" + name), local)));
     }
 
-    Endpoints saved;
+    // The endpoints whose key the nodes' keys are sealed and read with.
+    Endpoints endpoints = Endpoints::fromBuild();
 };
 
 TEST_F(SecretNodes, KeyIsDecryptedFromTheServersFormAndEmptyWhenItCannotBe)
@@ -67,7 +63,7 @@ TEST_F(SecretNodes, KeyIsDecryptedFromTheServersFormAndEmptyWhenItCannotBe)
         else
             json.insert("key", c.key);
         const SecretListModel m = SecretListModel::initFromJSON(Json(json));
-        EXPECT_EQ(m.key, c.expected) << c.what;
+        EXPECT_EQ(m.key(endpoints), c.expected) << c.what;
         EXPECT_EQ(m.area, "eastasia") << c.what;
         EXPECT_EQ(m.platform, 3) << c.what;
     }
@@ -87,7 +83,7 @@ TEST_F(SecretNodes, StoredListKeepsTheEncryptedKeyAndDecryptsOnRead)
 
     const QList<SecretListModel> read = SecretNodeList::stored(defaults());
     ASSERT_EQ(read.size(), 1);
-    EXPECT_EQ(read[0].key, "plain-key");
+    EXPECT_EQ(read[0].key(endpoints), "plain-key");
 
     // Written back unchanged by a later writer.
     SecretNodeList::store(defaults(), read);
@@ -98,7 +94,7 @@ TEST_F(SecretNodes, StoredListKeepsTheEncryptedKeyAndDecryptsOnRead)
     broken.remove("platform");
     defaults().setValue("secretList", QJsonArray { broken, stored });
     ASSERT_EQ(SecretNodeList::stored(defaults()).size(), 1);
-    EXPECT_EQ(SecretNodeList::stored(defaults()).at(0).key, "plain-key");
+    EXPECT_EQ(SecretNodeList::stored(defaults()).at(0).key(endpoints), "plain-key");
 }
 
 TEST_F(SecretNodes, StartupReplyRenamesGeneralNodesAndSpreadsTheTopLevelLocal)
@@ -121,7 +117,7 @@ TEST_F(SecretNodes, StartupReplyRenamesGeneralNodesAndSpreadsTheTopLevelLocal)
         EXPECT_EQ(nodes[2].name, QString::fromUtf8(c.name));
         for (const SecretListModel& n : nodes)
             EXPECT_EQ(n.local, c.local);
-        EXPECT_EQ(nodes[1].key, "kb");
+        EXPECT_EQ(nodes[1].key(endpoints), "kb");
     }
     SecretNodeList::storeStartupReply(defaults(), Json::parse(R"({"local":1})"));
     EXPECT_TRUE(SecretNodeList::stored(defaults()).isEmpty());

@@ -118,7 +118,8 @@ protected:
     PXGlobalOptionManager& globalOptions() { return program().options(); }
     SettingsServices settingsServices()
     {
-        return { program().options(), program().notificationCenter(), program().recordings(), program().network() };
+        return { program().options(), program().notificationCenter(), program().recordings(), program().network(),
+            program().endpoints() };
     }
 
     static inline QString documents;

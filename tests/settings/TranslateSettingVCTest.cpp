@@ -52,7 +52,7 @@ TEST_F(NodePage, FillsServerNodesOfTheSuperPrecisionKindAndTheTwoGeneralNodes)
     ASSERT_EQ(page->dataArr.size(), 2);
     EXPECT_EQ(items(page->deviceBtn()), QStringList({ "东京Tokyo", "香港" }));
     EXPECT_EQ(items(page->device1Btn()), QStringList({ "中国大陆通用节点", "港澳台通用节点" }));
-    EXPECT_EQ(page->dataArr[0].key, "key-东京");
+    EXPECT_EQ(page->dataArr[0].key(program().endpoints()), "key-东京");
     EXPECT_EQ(page->data1Arr[1].local, 1);
     EXPECT_EQ(page->data1Arr[1].isHeight, 1);
     EXPECT_EQ(page->tip2Lab()->text(), "超精翻译服务器位置");
@@ -127,7 +127,7 @@ TEST_F(NodePage, AChoiceReplacesTheFirstStoredEntryOfItsKindWhole)
     QList<SecretListModel> after = SecretNodeList::stored(Defaults::instance());
     ASSERT_EQ(after.size(), 5);
     EXPECT_EQ(after[3], TranslateSettingVC::builtInGeneralNode(0));
-    EXPECT_EQ(after[3].key, "");
+    EXPECT_EQ(after[3].key(program().endpoints()), "");
     EXPECT_EQ(after[3].target, 0);
     for (int i : { 0, 1, 2, 4 })
         EXPECT_EQ(after[i], before[i]) << i;
@@ -135,7 +135,7 @@ TEST_F(NodePage, AChoiceReplacesTheFirstStoredEntryOfItsKindWhole)
     page->chooseServerNode(0);
     after = SecretNodeList::stored(Defaults::instance());
     EXPECT_EQ(after[0].name, "东京");
-    EXPECT_EQ(after[0].key, "key-东京");
+    EXPECT_EQ(after[0].key(program().endpoints()), "key-东京");
     EXPECT_EQ(after[1], before[1]);
 }
 
@@ -174,7 +174,7 @@ TEST_F(NodePage, ChosenKeysStayEncryptedAtRest)
     }();
     EXPECT_FALSE(file.contains("key-东京"));
     EXPECT_TRUE(file.contains(encrypted("key-东京").toUtf8()));
-    EXPECT_EQ(SecretNodeList::stored(Defaults::instance()).at(0).key, "key-东京");
+    EXPECT_EQ(SecretNodeList::stored(Defaults::instance()).at(0).key(program().endpoints()), "key-东京");
 }
 
 TEST_F(NodePage, AFailedReplyLeavesBothPopUpsEmptyAndStoresNothing)

@@ -50,9 +50,7 @@ protected:
     void SetUp() override
     {
         NetworkFixture::SetUp();
-        // The stored service nodes are read with the program's key too.
-        Endpoints::instance().aesKey = kKey;
-        Endpoints::instance().aesIv = kIv;
+        // The stored service nodes are read with this key too.
         endpoints.aesKey = kKey;
         endpoints.aesIv = kIv;
         ASSERT_TRUE(speech.start());

@@ -59,7 +59,6 @@ protected:
         node.area = area;
         node.isHeight = isHeight;
         node.encryptedKey = AESCode::encrypt(key, kKey, kIv);
-        node.key = key;
         SecretNodeList::store(Defaults::instance(), { node });
     }
 

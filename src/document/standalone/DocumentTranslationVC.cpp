@@ -36,10 +36,10 @@ DocumentTranslationVC::DocumentTranslationVC(
     Desktop& desktop, FNetworkTool& network, QWidget* parent, DocumentPollClock::Factory pollClocks)
     : BaseViewController(parent)
     , m_desktop(desktop)
-    , m_flow(
-          new DocumentTranslationFlow(network, { PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel,
-                                          QStringLiteral("英文(美国)"), QStringLiteral("中文") },
-              this, std::move(pollClocks)))
+    , m_flow(new DocumentTranslationFlow(network,
+          { PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel,
+              QStringLiteral("英文(美国)"), QStringLiteral("中文") },
+          this, std::move(pollClocks)))
 {
     setObjectName(QStringLiteral("DocumentTranslationVC"));
     m_flow->languagesChanged = [this](int kind) { fill(kind); };

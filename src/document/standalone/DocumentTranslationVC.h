@@ -28,8 +28,8 @@ class DocumentTranslationVC : public BaseViewController {
 public:
     // The document's requests go through the REST client; the status poll's
     // clocks come from pollClocks (none: Qt timers).
-    DocumentTranslationVC(Desktop& desktop, FNetworkTool& network, QWidget* parent = nullptr,
-        DocumentPollClock::Factory pollClocks = {});
+    DocumentTranslationVC(
+        Desktop& desktop, FNetworkTool& network, QWidget* parent = nullptr, DocumentPollClock::Factory pollClocks = {});
     ~DocumentTranslationVC() override;
 
     DocumentTranslationFlow* flow() const { return m_flow; }

@@ -178,7 +178,8 @@ void InviteVC::didTap1()
 
 void InviteVC::didTap2()
 {
-    StudyCard::requestUserList(m_network, this, page, pageSize, [this](const Json& reply) { handleInviteeList(reply); });
+    StudyCard::requestUserList(
+        m_network, this, page, pageSize, [this](const Json& reply) { handleInviteeList(reply); });
 }
 
 void InviteVC::handleInviteeList(const Json& reply)

@@ -292,8 +292,8 @@ void PictureTranslationVC::translatePicture(const QImage& picture)
     const QImage sent = PictureUploadLimits::fitted(picture);
     tipView()->showOver(this, QStringLiteral("识别中..."));
     QPointer<PictureTranslationVC> self(this);
-    PictureTranslator::translate(m_network,
-        sent, *leftModel, *rightModel, this, [self, sent](FResponseStatus status, const Json& reply) {
+    PictureTranslator::translate(
+        m_network, sent, *leftModel, *rightModel, this, [self, sent](FResponseStatus status, const Json& reply) {
             if (self)
                 self->handlePictureTranslation(status, reply, sent);
         });

@@ -85,10 +85,9 @@ QString AESCode::decrypt(const QString& base64Text, const QByteArray& key, const
     return text;
 }
 
-QString AESCode::decrypt(const QString& base64Text)
+QString AESCode::decrypt(const QString& base64Text, const Endpoints& endpoints)
 {
-    const Endpoints& e = Endpoints::instance();
-    return decrypt(base64Text, e.aesKey, e.aesIv);
+    return decrypt(base64Text, endpoints.aesKey, endpoints.aesIv);
 }
 
 QString AESCode::encrypt(const QString& plainText, const QByteArray& key, const QByteArray& iv)

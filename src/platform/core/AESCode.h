@@ -4,13 +4,16 @@
 #include <QString>
 #include <optional>
 
+struct Endpoints;
+
 // Decryption of the keys the server sends: strict base64, then AES-256-CBC
-// with PKCS#7 padding under the build's key and vector, then UTF-8.
+// with PKCS#7 padding under the key and vector of the endpoints (the
+// build's), then UTF-8.
 class AESCode {
 public:
     // Every failure (bad base64, wrong padding, a key or vector of the wrong
     // size, text that is not UTF-8) gives the empty text.
-    static QString decrypt(const QString& base64Text);
+    static QString decrypt(const QString& base64Text, const Endpoints& endpoints);
     static QString decrypt(const QString& base64Text, const QByteArray& key, const QByteArray& iv);
 
     // Loads the crypto library and readies the cipher on a pool thread, so

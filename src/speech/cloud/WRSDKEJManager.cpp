@@ -72,8 +72,9 @@ void WRSDKEJManager::chooseKeyAndRegion()
 {
     const std::optional<SecretListModel> node
         = SecretNodeList::firstWithIsHeight(SecretNodeList::stored(m_defaults), 0);
-    if (node && !node->key.isEmpty()) {
-        sub = node->key;
+    const QString key = node ? node->key(m_endpoints) : QString();
+    if (!key.isEmpty()) {
+        sub = key;
         region = node->area;
     }
     Log::addSecret(sub);

@@ -108,16 +108,15 @@ TEST(AESCode, DecryptsWhatTheOpensslCommandLineEncrypts)
     }
 }
 
-TEST(AESCode, UsesTheBuildKeyAndVector)
+TEST(AESCode, UsesTheKeyAndVectorOfTheEndpoints)
 {
-    const Endpoints saved = Endpoints::instance();
-    Endpoints::instance().aesKey = kKey;
-    Endpoints::instance().aesIv = kIv;
+    Endpoints endpoints = Endpoints::fromBuild();
+    endpoints.aesKey = kKey;
+    endpoints.aesIv = kIv;
     const QString cipher = AESCode::encrypt(QStringLiteral("service-key-1"), kKey, kIv);
-    EXPECT_EQ(AESCode::decrypt(cipher), "service-key-1");
-    Endpoints::instance().aesIv = "0000000000000000";
-    EXPECT_NE(AESCode::decrypt(cipher), "service-key-1");
-    Endpoints::instance() = saved;
+    EXPECT_EQ(AESCode::decrypt(cipher, endpoints), "service-key-1");
+    endpoints.aesIv = "0000000000000000";
+    EXPECT_NE(AESCode::decrypt(cipher, endpoints), "service-key-1");
     // The development build ships a key and vector of the right sizes.
     EXPECT_EQ(Endpoints::fromBuild().aesKey.size(), 32);
     EXPECT_EQ(Endpoints::fromBuild().aesIv.size(), 16);
