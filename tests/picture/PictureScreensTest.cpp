@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <type_traits>
 
 using namespace PictureTest;
 
@@ -65,7 +66,11 @@ protected:
 
     template <class Screen> Screen* show()
     {
-        auto* screen = new Screen(desktop);
+        Screen* screen = nullptr;
+        if constexpr (std::is_constructible_v<Screen, FakeDesktop&, FNetworkTool&>)
+            screen = new Screen(desktop, accountClient());
+        else
+            screen = new Screen(desktop);
         window = PictureHistoryVC::makeWindow(screen);
         window->deminiaturize();
         return screen;

@@ -82,7 +82,7 @@ QList<RecordCase> allRecords()
     withoutSegId.segId.reset();
     withoutSegId.commentList.clear();
 
-    SecretListModel node { "eastasia", "Mainland", 1, "svc-key", "节点", 2, 1, 1, serviceKeyCipher() };
+    SecretListModel node { "eastasia", "Mainland", 1, "节点", 2, 1, 1, serviceKeyCipher() };
 
     const QString line
         = R"({"commentList":[{"commentText":"note","index":1,"timeText":"16:00"},)"

@@ -27,7 +27,7 @@ protected:
 
     std::unique_ptr<TranslateSettingVC> loadPage()
     {
-        auto page = std::make_unique<TranslateSettingVC>();
+        auto page = std::make_unique<TranslateSettingVC>(program().network(), program().endpoints());
         page->resize(700, 460);
         page->loadViewIfNeeded();
         page->show();
@@ -180,7 +180,7 @@ TEST_F(NodePage, ChosenKeysStayEncryptedAtRest)
 TEST_F(NodePage, AFailedReplyLeavesBothPopUpsEmptyAndStoresNothing)
 {
     peer.script(TranslateSettingVC::nodeListPath(), ScriptedReply::json(envelope(false)));
-    auto page = std::make_unique<TranslateSettingVC>();
+    auto page = std::make_unique<TranslateSettingVC>(program().network(), program().endpoints());
     page->loadViewIfNeeded();
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count(TranslateSettingVC::nodeListPath()) == 1; }));
     TestEnv::spin(200);
@@ -197,7 +197,7 @@ TEST_F(NodePage, AReplyAfterThePageIsGoneIsIgnored)
     peer.script(TranslateSettingVC::nodeListPath(),
         ScriptedReply::json(envelope(true, QJsonArray { node(0, "东京", "") })).after(300));
     {
-        TranslateSettingVC page;
+        TranslateSettingVC page(program().network(), program().endpoints());
         page.loadViewIfNeeded();
         ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count(TranslateSettingVC::nodeListPath()) == 1; }));
     }
