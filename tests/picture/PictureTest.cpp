@@ -61,6 +61,10 @@ namespace {
 // The home screen's services of the test's own, beside the user session
 // and the settings.
 struct HomeParts {
+    explicit HomeParts(Defaults& settings)
+        : defaults(settings)
+    {
+    }
     Defaults& defaults;
     ScreenTable screens;
     PXGlobalOptionManager options { screens, defaults };
@@ -254,7 +258,7 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
             ScriptedReply::json(QJsonObject { { "isSucceed", "true" },
                 { "result", QJsonObject { { "error_code", 52001 }, { "error_msg", "请求超时" } } } }),
             ScriptedReply::text("down", 500) });
-    HomeParts homeParts { defaults() };
+    HomeParts homeParts(defaults());
     HomeVC home(desktop, homeParts.services());
     home.resize(980, 600);
     home.show();
@@ -388,7 +392,7 @@ QImage noise(int width, int height)
 TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreMadeToFitAndSent)
 {
     peer.script("/api/Translation/BaiduTanslation", ScriptedReply::json(goodReply(picture(20, 20, Qt::yellow))));
-    HomeParts homeParts { defaults() };
+    HomeParts homeParts(defaults());
     HomeVC home(desktop, homeParts.services());
     home.resize(980, 600);
     home.show();
