@@ -37,7 +37,7 @@ class SubtitlePage : public SettingsFixture {
 protected:
     std::unique_ptr<SubtitleSettingVC> makePage()
     {
-        auto page = std::make_unique<SubtitleSettingVC>(globalOptions());
+        auto page = std::make_unique<SubtitleSettingVC>(globalOptions(), defaults());
         page->resize(700, 460);
         page->loadViewIfNeeded();
         page->show();
@@ -232,7 +232,7 @@ TEST_F(SubtitlePage, DisplayPickerSeededWithNoChoiceStoresOnlyOnClick)
 
 TEST_F(SubtitlePage, ColourPickerWithoutASavedRecordDoesNothing)
 {
-    SubtitleTextColorSettingView picker(globalOptions());
+    SubtitleTextColorSettingView picker(globalOptions(), defaults());
     picker.type = 1;
     Posts posts(program().notificationCenter());
     picker.loadSavedSelection();
