@@ -601,7 +601,7 @@ TEST_F(SavedSessions, HistoryPopUpReloadsOnlyWhenAskedAndClosesFromItsCloseImage
     PersistKeys::historyListKey(defaults()).write({ session("2024-01-01 10:00:00", "A", 1, "a") });
     WindowHost host;
     host.resize(980, 600);
-    HistoryView pop(desktop, program().recordings());
+    HistoryView pop(desktop, program().recordings(), defaults());
     EXPECT_EQ(pop.contentView()->dataArr.size(), 1);
     EXPECT_EQ(pop.tip1Lab()->text(), "历史记录");
     PersistKeys::historyListKey(defaults())
@@ -638,7 +638,7 @@ TEST_F(SavedSessions, HistoryPopUpTextExportUsesItsOwnMessage)
     PersistKeys::historyListKey(defaults()).write({ record });
     WindowHost host;
     host.resize(980, 600);
-    HistoryView pop(desktop, program().recordings());
+    HistoryView pop(desktop, program().recordings(), defaults());
     pop.attachTo(&host);
     host.show();
     QFileDialog* dialog = chooseExport(pop.actions(), 1, record);

@@ -90,7 +90,7 @@ TEST_F(SettingsScreenshots, HomePagesAndHistoryPopUp)
     WindowHost host3;
     host3.resize(980, 600);
     host3.setBackgroundColor(QColor(0xF0, 0xF0, 0xF0));
-    HistoryView pop(desktop, program().recordings());
+    HistoryView pop(desktop, program().recordings(), defaults());
     pop.attachTo(&host3);
     host3.show();
     saveScreenshot(&host3, "settings-history-popup.png");
