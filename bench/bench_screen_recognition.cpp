@@ -46,7 +46,8 @@ void BM_RecognizeAndOverlay(benchmark::State& state)
         QStringLiteral("/translation_zh_en"), ScriptedReply::json(QJsonObject { { "translated_text", "translated" } }));
     auto recognizer = std::make_shared<TesseractRecognizer>();
     recognizer->warmUp(TesseractRecognizer::languageSet(QStringLiteral("zh-Hans"), true));
-    ScreenTool tool(network, endpoints, Defaults::instance());
+    Defaults defaults;
+    ScreenTool tool(network, endpoints, defaults);
     tool.setRecognizer(recognizer);
     LanguageListModel source;
     source.originalKey = QStringLiteral("zh-Hans");

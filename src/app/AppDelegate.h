@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class Defaults;
 class WindowHost;
 class HotKey;
 class MainWindowCloser;
@@ -28,10 +29,11 @@ class AppDelegate : public QObject {
     Q_OBJECT
 public:
     // The two keys are held through `hotKeys`; in a Wayland session `portal`
-    // tells whether the desktop offers its shortcut portal. `users` is the
-    // session whose sign-in and sign-out it follows.
+    // tells whether the desktop offers its shortcut portal. The day the
+    // guide was seen and the screen-translation key are read from defaults.
+    // `users` is the session whose sign-in and sign-out it follows.
     AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys, PortalShortcuts& portal,
-        UserSession& users);
+        Defaults& defaults, UserSession& users);
     ~AppDelegate() override;
 
     void startApplication();
@@ -100,6 +102,7 @@ private:
     PXGlobalOptionManager& m_options;
     HotKeyRegistrar& m_hotKeys;
     PortalShortcuts& m_portal;
+    Defaults& m_defaults;
     UserSession& m_users;
     WindowHost* m_window = nullptr;
     std::unique_ptr<MainWindowCloser> m_closer;

@@ -46,10 +46,10 @@ HomeCardLook cardLook()
 }
 
 DocTranslateAlertView::DocTranslateAlertView(
-    Desktop& desktop, FNetworkTool& network, QWidget* parent, DocumentPollClock::Factory pollClocks)
+    Desktop& desktop, Defaults& defaults, FNetworkTool& network, QWidget* parent, DocumentPollClock::Factory pollClocks)
     : HomeCardFrame(QStringLiteral("文档翻译"), QStringLiteral("tip_bg"), parent, cardLook())
     , m_desktop(desktop)
-    , m_flow(new DocumentTranslationFlow(network,
+    , m_flow(new DocumentTranslationFlow(defaults, network,
           { PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel, QStringLiteral("英语"),
               QStringLiteral("中文") },
           this, std::move(pollClocks)))
@@ -207,7 +207,7 @@ void DocTranslateAlertView::didTap3()
 
 void DocTranslateAlertView::updateResult()
 {
-    const std::optional<DocumentTranslationModel> record = DocumentTranslationFlow::storedRecord();
+    const std::optional<DocumentTranslationModel> record = m_flow->storedRecord();
     DocTranslateResView* card = m_resView;
     if (!record) {
         card->bgView()->hide();

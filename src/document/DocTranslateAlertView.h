@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+class Defaults;
 class Desktop;
 class DocTranslateResView;
 class DocTranslateTopView;
@@ -26,10 +27,11 @@ class TimedTip;
 class DocTranslateAlertView : public HomeCardFrame {
     Q_OBJECT
 public:
-    // The document's requests go through the REST client; the status poll's
-    // clocks come from pollClocks (none: Qt timers).
-    DocTranslateAlertView(
-        Desktop& desktop, FNetworkTool& network, QWidget* parent = nullptr, DocumentPollClock::Factory pollClocks = {});
+    // The status poll's clocks come from pollClocks (none: Qt timers).
+    // The remembered languages and the last document are kept in defaults;
+    // the document's requests go through the REST client.
+    DocTranslateAlertView(Desktop& desktop, Defaults& defaults, FNetworkTool& network, QWidget* parent = nullptr,
+        DocumentPollClock::Factory pollClocks = {});
     ~DocTranslateAlertView() override;
 
     DocumentTranslationFlow* flow() const { return m_flow; }

@@ -22,8 +22,9 @@
 #include <chrono>
 
 DocumentTranslationFlow::DocumentTranslationFlow(
-    FNetworkTool& network, Settings settings, QObject* parent, DocumentPollClock::Factory clocks)
+    Defaults& defaults, FNetworkTool& network, Settings settings, QObject* parent, DocumentPollClock::Factory clocks)
     : QObject(parent)
+    , m_defaults(defaults)
     , m_network(network)
     , m_settings(std::move(settings))
     , m_clocks(std::move(clocks))
@@ -82,10 +83,10 @@ void DocumentTranslationFlow::choose(int kind, int index)
         return;
     if (kind == Source) {
         leftModel = list.at(index);
-        LanguageListModel::store(Defaults::instance(), m_settings.leftKey, leftModel);
+        LanguageListModel::store(m_defaults, m_settings.leftKey, leftModel);
     } else {
         rightModel = list.at(index);
-        LanguageListModel::store(Defaults::instance(), m_settings.rightKey, rightModel);
+        LanguageListModel::store(m_defaults, m_settings.rightKey, rightModel);
     }
 }
 
@@ -233,7 +234,7 @@ void DocumentTranslationFlow::saveDocumentRecord()
     record.status = QStringLiteral("0");
     record.orginPath = filePath;
     record.translatePath = translatePath;
-    PersistKeys::documentHistoryKey(Defaults::instance()).write(record);
+    PersistKeys::documentHistoryKey(m_defaults).write(record);
     if (recordChanged)
         recordChanged();
 }
@@ -288,7 +289,7 @@ void DocumentTranslationFlow::pollTick()
 void DocumentTranslationFlow::requestStatus()
 {
     const QString jobId = filePath;
-    const QString recordKey = PersistKeys::documentHistoryKey(Defaults::instance()).key;
+    const QString recordKey = PersistKeys::documentHistoryKey(m_defaults).key;
     QPointer<DocumentTranslationFlow> self(this);
     DocumentApi::status(
         m_network, jobId, [self, jobId, recordKey](FResponseStatus status, const Json& json, const QString&) {
@@ -316,7 +317,7 @@ void DocumentTranslationFlow::statusReceived(
 
 bool DocumentTranslationFlow::updateStoredRecord(const QString& jobId, const QString& recordKey)
 {
-    const RecordKey<DocumentTranslationModel> key = PersistKeys::documentHistoryKey(Defaults::instance());
+    const RecordKey<DocumentTranslationModel> key = PersistKeys::documentHistoryKey(m_defaults);
     if (key.key != recordKey)
         return false;
     std::optional<DocumentTranslationModel> record = key.read();
@@ -351,9 +352,9 @@ void DocumentTranslationFlow::copyLink()
     tell(QStringLiteral("复制成功"), kCopiedMs);
 }
 
-std::optional<DocumentTranslationModel> DocumentTranslationFlow::storedRecord()
+std::optional<DocumentTranslationModel> DocumentTranslationFlow::storedRecord() const
 {
-    return PersistKeys::documentHistoryKey(Defaults::instance()).read();
+    return PersistKeys::documentHistoryKey(m_defaults).read();
 }
 
 // ---- hooks ---------------------------------------------------------------

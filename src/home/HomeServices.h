@@ -1,5 +1,6 @@
 #pragma once
 
+class Defaults;
 class FNetworkTool;
 class HomeToolWindows;
 class PXGlobalOptionManager;
@@ -9,11 +10,12 @@ class UserSession;
 // What the home screen uses of the program: the signed-in state, the REST
 // client its requests go through, the screen table its pages and cards come
 // from, the tool windows it opens and the options object that owns the
-// subtitle window.
+// subtitle window, and the settings the start-up replies are stored in.
 struct HomeServices {
     UserSession& users;
     FNetworkTool& network;
     ScreenTable& screens;
     HomeToolWindows& toolWindows;
     PXGlobalOptionManager& options;
+    Defaults& defaults;
 };

@@ -11,8 +11,9 @@
 
 #include <QPointer>
 
-StartupSync::StartupSync(FNetworkTool& network, UserSession& users, QObject* parent)
+StartupSync::StartupSync(Defaults& defaults, FNetworkTool& network, UserSession& users, QObject* parent)
     : QObject(parent)
+    , m_defaults(defaults)
     , m_network(network)
     , m_users(users)
 {
@@ -28,7 +29,7 @@ void StartupSync::start()
     SecretNodeList::expectStartupReply();
     HomeApi::defaultNodeList(m_network, [self](FResponseStatus status, const Json& json, const QString&) {
         if (self && status == FResponseStatus::success)
-            SecretNodeList::storeStartupReply(Defaults::instance(), json);
+            SecretNodeList::storeStartupReply(self->m_defaults, json);
     });
     HomeApi::bannerList(m_network, [self](FResponseStatus status, const Json& json, const QString&) {
         if (!self)
@@ -42,7 +43,7 @@ void StartupSync::start()
     });
     HomeApi::sysSwitch(m_network, [self](FResponseStatus status, const Json& json, const QString&) {
         if (self && status == FResponseStatus::success)
-            SystemSysSwitchModel::store(Defaults::instance(), SystemSysSwitchModel::initFromJSON(json["result"]));
+            SystemSysSwitchModel::store(self->m_defaults, SystemSysSwitchModel::initFromJSON(json["result"]));
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 
+class Defaults;
 class FNetworkTool;
 class UserSession;
 
@@ -14,12 +15,13 @@ class UserSession;
 // the banners and the feature switches, one after another without waiting
 // for replies) and the version check sent each time it appears. The records
 // the replies carry are stored here; the window is told only what it shows.
-// Nothing is reported once this object is gone. The requests go through
-// the given REST client; the user's record is stored in the given session.
+// Nothing is reported once this object is gone. The records are stored in
+// the settings handed in; the requests go through the given REST client and
+// the user's record is stored in the given session.
 class StartupSync : public QObject {
     Q_OBJECT
 public:
-    StartupSync(FNetworkTool& network, UserSession& users, QObject* parent = nullptr);
+    StartupSync(Defaults& defaults, FNetworkTool& network, UserSession& users, QObject* parent = nullptr);
 
     void start();
     void checkVersion();
@@ -33,6 +35,7 @@ signals:
     void newerVersion(const VersionModel& model);
 
 private:
+    Defaults& m_defaults;
     FNetworkTool& m_network;
     UserSession& m_users;
 };

@@ -22,12 +22,13 @@
 #include <QJsonObject>
 #include <QLabel>
 
-MeMianVC::MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, FNetworkTool& network,
-    UserSession& users, QWidget* parent)
+MeMianVC::MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, Defaults& defaults,
+    FNetworkTool& network, UserSession& users, QWidget* parent)
     : BaseViewController(parent)
     , m_desktop(desktop)
     , m_recordings(recordings)
     , m_endpoints(endpoints)
+    , m_defaults(defaults)
     , m_network(network)
     , m_users(users)
 {
@@ -46,7 +47,7 @@ MeMianVC::~MeMianVC()
 MeMainView* MeMianVC::meView()
 {
     if (!m_meView) {
-        m_meView = new MeMainView(this);
+        m_meView = new MeMainView(m_defaults, this);
         QPointer<MeMianVC> weak(this);
         m_meView->moreView()->didSelectItem = [weak](int index) {
             if (weak)
@@ -87,7 +88,7 @@ ContactCustomerAlertView* MeMianVC::contactView()
 HistoryView* MeMianVC::historyView()
 {
     if (!m_historyView)
-        m_historyView = new HistoryView(m_desktop, m_recordings);
+        m_historyView = new HistoryView(m_desktop, m_recordings, Defaults::instance());
     return m_historyView;
 }
 
@@ -169,7 +170,7 @@ void MeMianVC::showShareAlert(const QString& address)
     ShareAppAlertView* card = shareView();
     if (!showOverlay(card))
         return;
-    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(m_defaults);
     card->titleLab()->setText(QStringLiteral("@") + (user ? user->account : QString()));
     if (user)
         setRemoteImage(card->headerImg(), user->avatarAddress, QStringLiteral("userDufel"));

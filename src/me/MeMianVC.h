@@ -6,6 +6,7 @@
 
 class BusinessCooperationAlertView;
 class ContactCustomerAlertView;
+class Defaults;
 class Desktop;
 class FNetworkTool;
 class FeekBackView;
@@ -21,13 +22,13 @@ struct Endpoints;
 // with the study-card number and the "更多工具" grid, whose five items open
 // the saved sessions, the share-the-app card, the business-cooperation and
 // customer-service cards and the feedback dialog over the whole home view.
-// Its requests go through the REST client given; the user's record is
-// refreshed into the session given.
+// The stored user is read from defaults. Its requests go through the REST
+// client given; the user's record is refreshed into the session given.
 class MeMianVC : public BaseViewController {
     Q_OBJECT
 public:
-    MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, FNetworkTool& network,
-        UserSession& users, QWidget* parent = nullptr);
+    MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, Defaults& defaults,
+        FNetworkTool& network, UserSession& users, QWidget* parent = nullptr);
     ~MeMianVC() override;
 
     MeMainView* meView();
@@ -54,6 +55,7 @@ private:
 
     RecordingTool& m_recordings;
     const Endpoints& m_endpoints;
+    Defaults& m_defaults;
     FNetworkTool& m_network;
     UserSession& m_users;
     QPointer<MeMainView> m_meView;

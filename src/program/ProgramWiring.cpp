@@ -76,7 +76,7 @@ void wire(Program& program)
     table.home = [&program, &desktop] {
         return new HomeVC(desktop,
             HomeServices { program.userSession(), program.network(), program.screens(), program.toolWindows(),
-                program.options() });
+                program.options(), program.defaults() });
     };
     table.login = [&program, &desktop] {
         return new LoginVC(desktop, AccountServices { program.userSession(), program.network(), program.screens() });
@@ -92,7 +92,7 @@ void wire(Program& program)
     };
     table.contactCard = [&program](ViewController*) { return new ContactCustomerAlertView(program.endpoints()); };
     table.documentPanel = [&program, &desktop](ViewController*) -> QWidget* {
-        return new DocTranslateAlertView(desktop, program.network());
+        return new DocTranslateAlertView(desktop, program.defaults(), program.network());
     };
     table.translateContent = [&program] {
         return new PXTranslatePagerVC(
@@ -106,12 +106,12 @@ void wire(Program& program)
     };
     table.settingContent = [&program, &desktop] {
         return new SettingMainVC(desktop,
-            { program.options(), program.notificationCenter(), program.recordings(), program.network(),
-                program.endpoints() });
+            { program.options(), program.notificationCenter(), program.recordings(), program.defaults(),
+                program.network(), program.endpoints() });
     };
     table.mePage = [&program, &desktop] {
-        return new MeMianVC(
-            desktop, program.recordings(), program.endpoints(), program.network(), program.userSession());
+        return new MeMianVC(desktop, program.recordings(), program.endpoints(), program.defaults(), program.network(),
+            program.userSession());
     };
     table.settingPage = [] { return new SystemSettingVC(); };
     table.picturePanel = [&program, &desktop](ViewController* home) -> QWidget* {

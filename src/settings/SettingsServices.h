@@ -1,5 +1,6 @@
 #pragma once
 
+class Defaults;
 class FNetworkTool;
 class NotificationCenter;
 class PXGlobalOptionManager;
@@ -12,6 +13,7 @@ struct SettingsServices {
     PXGlobalOptionManager& options;
     NotificationCenter& notices;
     RecordingTool& recordings;
+    Defaults& defaults;
     // The REST client the service-node list comes through, and the
     // endpoints whose key the nodes' keys decrypt with.
     FNetworkTool& network;

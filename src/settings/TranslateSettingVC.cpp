@@ -15,8 +15,10 @@
 #include <QLabel>
 #include <QPointer>
 
-TranslateSettingVC::TranslateSettingVC(FNetworkTool& network, const Endpoints& endpoints, QWidget* parent)
+TranslateSettingVC::TranslateSettingVC(
+    Defaults& defaults, FNetworkTool& network, const Endpoints& endpoints, QWidget* parent)
     : ViewController(parent)
+    , m_defaults(defaults)
     , m_network(network)
     , m_endpoints(endpoints)
 {
@@ -165,7 +167,7 @@ void TranslateSettingVC::fill(SettingPopUpButton* popUp, const QList<SecretListM
     for (const SecretListModel& node : nodes)
         popUp->addItem(titleOf(node));
     if (const std::optional<SecretListModel> stored
-        = SecretNodeList::firstWithIsHeight(SecretNodeList::stored(Defaults::instance()), isHeight))
+        = SecretNodeList::firstWithIsHeight(SecretNodeList::stored(m_defaults), isHeight))
         popUp->setCurrentIndex(indexOfNodeInUse(nodes, *stored, m_endpoints));
 }
 
@@ -183,12 +185,12 @@ void TranslateSettingVC::chooseServerNode(int index)
 {
     if (index < 0 || index >= dataArr.size())
         return;
-    SecretNodeList::storeChosenNode(Defaults::instance(), dataArr.at(index));
+    SecretNodeList::storeChosenNode(m_defaults, dataArr.at(index));
 }
 
 void TranslateSettingVC::chooseGeneralNode(int index)
 {
     if (index < 0 || index >= data1Arr.size())
         return;
-    SecretNodeList::storeChosenNode(Defaults::instance(), data1Arr.at(index));
+    SecretNodeList::storeChosenNode(m_defaults, data1Arr.at(index));
 }

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+class Defaults;
 class FNetworkTool;
 struct Endpoints;
 class ImageView;
@@ -23,7 +24,8 @@ class SettingPopUpButton;
 class TranslateSettingVC : public ViewController {
     Q_OBJECT
 public:
-    TranslateSettingVC(FNetworkTool& network, const Endpoints& endpoints, QWidget* parent = nullptr);
+    TranslateSettingVC(
+        Defaults& defaults, FNetworkTool& network, const Endpoints& endpoints, QWidget* parent = nullptr);
 
     static QString nodeListPath() { return SettingsApi::nodeListPath(); }
     // Title of a node in a pop-up: its name directly followed by its English name.
@@ -63,6 +65,7 @@ private:
     SettingPopUpButton* makePopUp();
     void fill(SettingPopUpButton* popUp, const QList<SecretListModel>& nodes, qint64 isHeight);
 
+    Defaults& m_defaults;
     FNetworkTool& m_network;
     const Endpoints& m_endpoints;
     QLabel* m_tip2Lab = nullptr;

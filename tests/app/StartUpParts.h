@@ -12,15 +12,17 @@
 // The start-up's own objects for one test: a screen table, the options
 // object over it, the global keys, the signed-in state (over the test's
 // settings file and an in-memory keyring) and the main window's delegate,
-// destroyed (the main window with them) when the test ends.
+// destroyed (the main window with them) when the test ends. They read the
+// settings file the signed-in state reads.
 struct StartUpParts {
     StartUpParts() { secrets.setBackend(SecretStore::makeMemoryBackend()); }
 
+    Defaults& defaults = Defaults::instance();
     ScreenTable screens;
-    PXGlobalOptionManager options { screens };
+    PXGlobalOptionManager options { screens, defaults };
     PortalShortcuts portal;
     HotKeyRegistrar hotKeys { portal };
     SecretStore secrets;
-    UserSession users { Defaults::instance(), secrets };
-    AppDelegate app { screens, options, hotKeys, portal, users };
+    UserSession users { defaults, secrets };
+    AppDelegate app { screens, options, hotKeys, portal, defaults, users };
 };

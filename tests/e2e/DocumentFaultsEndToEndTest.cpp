@@ -9,7 +9,6 @@
 #include "platform/core/Defaults.h"
 #include "records/PersistKeys.h"
 #include "records/UserKeys.h"
-#include "support/OwnNetwork.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -23,11 +22,12 @@ TEST(DocumentFaultsEndToEnd, AFailedUploadIsSentOnceAndSaysSoInTheProductsWords)
         DevServerProcess server({ "--fixed-code", "2468", "--fault",
             QStringLiteral("/api/Translation/DocumentUpload=%1").arg(QLatin1String(kind)) });
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+        ProgramHarness harness;
+        LiveE2e::aimAtServer(harness.program().endpoints(), server);
         TestEnv::resetDefaults();
-        OwnNetwork own(Defaults::instance());
-        LiveE2e::aimAtServer(own.endpoints, server);
         QString why;
-        ASSERT_TRUE(LiveE2e::signIn(own.network, own.users, "2468", &why)) << why.toStdString();
+        ASSERT_TRUE(LiveE2e::signIn(harness.program().network(), harness.program().userSession(), "2468", &why))
+            << why.toStdString();
 
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
@@ -37,7 +37,8 @@ TEST(DocumentFaultsEndToEnd, AFailedUploadIsSentOnceAndSaysSoInTheProductsWords)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("Meeting notes\n");
         }
-        DocumentTranslationFlow flow(own.network, { "leftWdModel", "rightWdModel", "英语", "中文" });
+        DocumentTranslationFlow flow(harness.program().defaults(), harness.program().network(),
+            { "leftWdModel", "rightWdModel", "英语", "中文" });
         QStringList notices;
         flow.notice = [&](const QString& text, int) { notices << text; };
         flow.leftModel = LanguageListModel();
@@ -54,7 +55,7 @@ TEST(DocumentFaultsEndToEnd, AFailedUploadIsSentOnceAndSaysSoInTheProductsWords)
                 ++uploads;
         }
         EXPECT_EQ(uploads, 1) << server.lines().join('\n').toStdString();
-        EXPECT_FALSE(PersistKeys::documentHistoryKey(Defaults::instance()).read().has_value());
+        EXPECT_FALSE(PersistKeys::documentHistoryKey(harness.program().defaults()).read().has_value());
         EXPECT_FALSE(flow.isPolling());
     }
 }

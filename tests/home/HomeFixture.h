@@ -91,7 +91,7 @@ protected:
     HomeServices services()
     {
         return HomeServices { program().userSession(), program().network(), program().screens(),
-            program().toolWindows(), program().options() };
+            program().toolWindows(), program().options(), program().defaults() };
     }
 
     void SetUp() override

@@ -58,20 +58,22 @@
 using namespace PictureTest;
 
 namespace {
-// The home screen's services of the test's own, beside the user session and
-// the REST client.
+// The home screen's services of the test's own, beside the user session,
+// the REST client and the settings.
 struct HomeParts {
-    HomeParts(UserSession& users, FNetworkTool& network)
-        : users(users)
+    HomeParts(Defaults& settings, UserSession& users, FNetworkTool& network)
+        : defaults(settings)
+        , users(users)
         , network(network)
     {
     }
+    Defaults& defaults;
     UserSession& users;
     FNetworkTool& network;
     ScreenTable screens;
-    PXGlobalOptionManager options { screens };
+    PXGlobalOptionManager options { screens, defaults };
     HomeToolWindows toolWindows { screens, users, options };
-    HomeServices services() { return { users, network, screens, toolWindows, options }; }
+    HomeServices services() { return { users, network, screens, toolWindows, options, defaults }; }
 };
 }
 
@@ -175,7 +177,7 @@ TEST_F(PictureFixture, HistoryStoreAppendsAndDeletesTheRecordItself)
 {
     appendRecord(record(1, "1.0"));
     appendRecord(record(2, "2.0"));
-    EXPECT_TRUE(Defaults::instance().contains("imageHistorys61"));
+    EXPECT_TRUE(defaults().contains("imageHistorys61"));
     ASSERT_EQ(PictureHistoryStore::rows().count(), 2);
     EXPECT_EQ(PictureHistoryStore::rows().titleAt(0), "1.0");
 
@@ -204,7 +206,7 @@ TEST_F(PictureFixture, HistoryStoreAppendsAndDeletesTheRecordItself)
     EXPECT_EQ(list.numberOfRows(), 2);
     list.handleRowAction(1, record(2, "2.0"));
     list.handleRowAction(1, record(3, "3.0"));
-    EXPECT_TRUE(Defaults::instance().value("imageHistorys61").isArray());
+    EXPECT_TRUE(defaults().value("imageHistorys61").isArray());
     EXPECT_EQ(PictureHistoryStore::rows().count(), 0);
 }
 
@@ -260,7 +262,7 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
             ScriptedReply::json(QJsonObject { { "isSucceed", "true" },
                 { "result", QJsonObject { { "error_code", 52001 }, { "error_msg", "请求超时" } } } }),
             ScriptedReply::text("down", 500) });
-    HomeParts homeParts { accountSession(), accountClient() };
+    HomeParts homeParts(defaults(), accountSession(), accountClient());
     HomeVC home(desktop, homeParts.services());
     home.resize(980, 600);
     home.show();
@@ -394,7 +396,7 @@ QImage noise(int width, int height)
 TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreMadeToFitAndSent)
 {
     peer.script("/api/Translation/BaiduTanslation", ScriptedReply::json(goodReply(picture(20, 20, Qt::yellow))));
-    HomeParts homeParts { accountSession(), accountClient() };
+    HomeParts homeParts(defaults(), accountSession(), accountClient());
     HomeVC home(desktop, homeParts.services());
     home.resize(980, 600);
     home.show();

@@ -30,9 +30,9 @@
 #include "settings/SettingPopUpButton.h"
 #include "speech/audio/RecordingTool.h"
 #include "support/FakeDesktop.h"
-#include "support/OwnNetwork.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -214,8 +214,9 @@ public:
 
 }
 
-// A signed-in user against a scripted account server that answers the
-// language lists; no stored records beyond those a test writes.
+// A signed-in user of a fresh program against a scripted account server
+// that answers the language lists; no stored records beyond those a test
+// writes.
 class Screenshots : public ::testing::Test {
 protected:
     void SetUp() override
@@ -223,12 +224,12 @@ protected:
         TestEnv::resetDefaults();
         QDir(PictureHistoryStore::folder()).removeRecursively();
         ASSERT_TRUE(peer.start());
-        TestEnv::aimAccountServerAt(own.endpoints, peer.origin());
+        TestEnv::aimAccountServerAt(harness.program().endpoints(), peer.origin());
         UserBaseModel user;
         user.account = "demo";
         user.userId = "61";
-        UserBaseModel::store(Defaults::instance(), user);
-        own.users.signIn("tok-61");
+        UserBaseModel::store(defaults(), user);
+        harness.program().userSession().signIn("tok-61");
         peer.script("/api/language/getlist",
             ScriptedReply::json(envelope(
                 QJsonArray { language("中文", "zh-CN"), language("英语", "en-US"), language("日语", "ja-JP") })));
@@ -236,9 +237,10 @@ protected:
 
     void TearDown() override { TestEnv::spin(30); }
 
+    Defaults& defaults() { return harness.program().defaults(); }
+
+    ProgramHarness harness;
     ScriptedHttpPeer peer;
-    // The REST client the panels are handed.
-    OwnNetwork own { Defaults::instance() };
 };
 
 TEST_F(Screenshots, CardFrames)
@@ -252,7 +254,7 @@ TEST_F(Screenshots, CardFrames)
     }
     {
         auto host = whiteHost(980, 600);
-        auto* panel = new DocTranslateAlertView(desktop, own.network);
+        auto* panel = new DocTranslateAlertView(desktop, defaults(), harness.program().network());
         panel->attachTo(host.get());
         ASSERT_TRUE(TestEnv::waitFor([&] { return panel->flow()->hasLanguagePair(); }));
         expectLooksLike(shoot(host.get()), "card-document-translate");
@@ -295,12 +297,12 @@ TEST_F(Screenshots, CardFrames)
         expectLooksLike(shoot(host.get()), "card-picture-history");
     }
     {
-        PersistKeys::historyListKey(Defaults::instance())
+        PersistKeys::historyListKey(defaults())
             .write({ savedSession("2026-01-01 09:00:00", "晨会", 1767258000, "a"),
                 savedSession("2026-01-02 14:30:00", "Weekly review", 1767364200, "b") });
         auto host = whiteHost(980, 600);
         RecordingTool recordings(RecordingTool::documentsPath());
-        HistoryView pop(desktop, recordings);
+        HistoryView pop(desktop, recordings, Defaults::instance());
         pop.attachTo(host.get());
         expectLooksLike(shoot(host.get()), "card-saved-sessions");
     }

@@ -98,9 +98,9 @@ protected:
         TestEnv::spin(50);
     }
 
-    static std::optional<TranslateSettingModel> storedSettings()
+    std::optional<TranslateSettingModel> storedSettings()
     {
-        return PersistKeys::translateSettingKey(Defaults::instance()).read();
+        return PersistKeys::translateSettingKey(defaults()).read();
     }
 
     QString encrypted(const QString& plain)
@@ -116,10 +116,11 @@ protected:
     UserSession& accountSession() override { return program().userSession(); }
     FNetworkTool& accountClient() override { return program().network(); }
     PXGlobalOptionManager& globalOptions() { return program().options(); }
+    Defaults& defaults() { return program().defaults(); }
     SettingsServices settingsServices()
     {
-        return { program().options(), program().notificationCenter(), program().recordings(), program().network(),
-            program().endpoints() };
+        return { program().options(), program().notificationCenter(), program().recordings(), program().defaults(),
+            program().network(), program().endpoints() };
     }
 
     static inline QString documents;

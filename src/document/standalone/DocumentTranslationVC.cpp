@@ -33,10 +33,10 @@ PopUpButton* popUp(QWidget* parent)
 }
 
 DocumentTranslationVC::DocumentTranslationVC(
-    Desktop& desktop, FNetworkTool& network, QWidget* parent, DocumentPollClock::Factory pollClocks)
+    Desktop& desktop, Defaults& defaults, FNetworkTool& network, QWidget* parent, DocumentPollClock::Factory pollClocks)
     : BaseViewController(parent)
     , m_desktop(desktop)
-    , m_flow(new DocumentTranslationFlow(network,
+    , m_flow(new DocumentTranslationFlow(defaults, network,
           { PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel,
               QStringLiteral("英文(美国)"), QStringLiteral("中文") },
           this, std::move(pollClocks)))
@@ -227,7 +227,7 @@ void DocumentTranslationVC::documentChosen(const QStringList& paths)
 
 void DocumentTranslationVC::didTap2()
 {
-    const std::optional<DocumentTranslationModel> record = DocumentTranslationFlow::storedRecord();
+    const std::optional<DocumentTranslationModel> record = m_flow->storedRecord();
     if (!record)
         return;
     if (sureLab()->titleLab()->text() == QStringLiteral("获取结果")) {
@@ -240,7 +240,7 @@ void DocumentTranslationVC::didTap2()
 
 void DocumentTranslationVC::updateResult()
 {
-    const std::optional<DocumentTranslationModel> record = DocumentTranslationFlow::storedRecord();
+    const std::optional<DocumentTranslationModel> record = m_flow->storedRecord();
     const QList<QWidget*> lines = { res1Lab(), res2Lab(), res3Lab(), res5Lab(), sureLab() };
     for (QWidget* view : lines)
         view->setVisible(bool(record));

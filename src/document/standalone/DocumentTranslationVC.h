@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class Defaults;
 class Desktop;
 class DocumentTranslationFlow;
 class FNetworkTool;
@@ -26,10 +27,11 @@ class TimedTip;
 class DocumentTranslationVC : public BaseViewController {
     Q_OBJECT
 public:
-    // The document's requests go through the REST client; the status poll's
-    // clocks come from pollClocks (none: Qt timers).
-    DocumentTranslationVC(
-        Desktop& desktop, FNetworkTool& network, QWidget* parent = nullptr, DocumentPollClock::Factory pollClocks = {});
+    // The status poll's clocks come from pollClocks (none: Qt timers).
+    // The remembered languages and the last document are kept in defaults;
+    // the document's requests go through the REST client.
+    DocumentTranslationVC(Desktop& desktop, Defaults& defaults, FNetworkTool& network, QWidget* parent = nullptr,
+        DocumentPollClock::Factory pollClocks = {});
     ~DocumentTranslationVC() override;
 
     DocumentTranslationFlow* flow() const { return m_flow; }
