@@ -7,21 +7,32 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/PortalShortcuts.h"
 #include "platform/core/SecretStore.h"
+#include "records/UserBaseModel.h"
 #include "records/UserSession.h"
 #include "screen/ScreenTool.h"
 #include "screen/SnipManager.h"
 
-// The snip of a benchmark with the keys, the signed-in state, the REST
-// client and the screen text engine it uses, built as the program builds
-// them. A benchmark aims the endpoints at its peers.
+// The snip of a benchmark with the settings, the signed-in state, the REST
+// client, the keys and the screen text engine it uses, built as the program
+// builds them. A benchmark aims the endpoints at its peers and signs its user
+// in with signIn().
 struct BenchSnip {
+    Defaults defaults;
     Endpoints endpoints = Endpoints::fromBuild();
     SecretStore secrets;
-    UserSession users { Defaults::instance(), secrets };
+    UserSession users { defaults, secrets };
     FNetworkTool network { users, endpoints };
     PortalShortcuts portal;
     HotKeyRegistrar hotKeys { portal };
-    ScreenTool screenTool { network, endpoints, Defaults::instance() };
-    SnipManager snip { SnipServices {
-        Defaults::instance(), NotificationCenter::instance(), hotKeys, users, screenTool } };
+    ScreenTool screenTool { network, endpoints, defaults };
+    SnipManager snip { SnipServices { defaults, NotificationCenter::instance(), hotKeys, users, screenTool } };
+
+    // The user the snip works for.
+    void signIn()
+    {
+        UserBaseModel user;
+        user.userId = QStringLiteral("1");
+        user.account = QStringLiteral("bench");
+        users.setUser(user);
+    }
 };
