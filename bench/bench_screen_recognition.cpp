@@ -36,17 +36,18 @@ void BM_RecognizeAndOverlay(benchmark::State& state)
 {
     ScriptedHttpPeer peer;
     peer.start();
-    // The client and its session, as the program builds them, aimed at the peer.
+    // The settings, the client and its session, as the program builds them,
+    // aimed at the peer.
+    Defaults defaults;
     Endpoints endpoints = Endpoints::fromBuild();
     endpoints.translateURL = peer.origin();
     SecretStore secrets;
-    UserSession users(Defaults::instance(), secrets);
+    UserSession users(defaults, secrets);
     FNetworkTool network(users, endpoints);
     peer.script(
         QStringLiteral("/translation_zh_en"), ScriptedReply::json(QJsonObject { { "translated_text", "translated" } }));
     auto recognizer = std::make_shared<TesseractRecognizer>();
     recognizer->warmUp(TesseractRecognizer::languageSet(QStringLiteral("zh-Hans"), true));
-    Defaults defaults;
     ScreenTool tool(network, endpoints, defaults);
     tool.setRecognizer(recognizer);
     LanguageListModel source;
