@@ -4,6 +4,7 @@
 #include "kit/HomeLayerView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "platform/core/Defaults.h"
 #include "platform/ui/Anchors.h"
 #include "records/SavedSessionList.h"
 #include "settings/RowTableView.h"
@@ -55,7 +56,7 @@ HistoryView::HistoryView(Desktop& desktop, RecordingTool& recordings, QWidget* p
 
 void HistoryView::reloadHistory()
 {
-    m_contentView->dataArr = SavedSessionList::loadRows();
+    m_contentView->dataArr = SavedSessionList::loadRows(Defaults::instance());
     m_contentView->mTableView()->reloadData();
     if (m_actions)
         m_actions->showRepairs();

@@ -1,6 +1,7 @@
 #include "settings/SubtitleExportVC.h"
 
 #include "kit/ViewExtensions.h"
+#include "platform/core/Defaults.h"
 #include "platform/ui/Anchors.h"
 #include "records/SavedSessionList.h"
 #include "settings/RowTableView.h"
@@ -51,7 +52,7 @@ SavedSessionActions* SubtitleExportVC::actions()
 
 void SubtitleExportVC::reloadList()
 {
-    contentView()->dataArr = SavedSessionList::loadRows();
+    contentView()->dataArr = SavedSessionList::loadRows(Defaults::instance());
     m_contentView->mTableView()->reloadData();
     actions()->showRepairs();
 }
