@@ -4,7 +4,6 @@
 #include "kit/HomeLayerView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
-#include "platform/core/Defaults.h"
 #include "platform/ui/Anchors.h"
 #include "records/SavedSessionList.h"
 #include "settings/RowTableView.h"
@@ -57,7 +56,7 @@ HistoryView::HistoryView(Desktop& desktop, RecordingTool& recordings, Defaults& 
 
 void HistoryView::reloadHistory()
 {
-    m_contentView->dataArr = SavedSessionList::loadRows(Defaults::instance());
+    m_contentView->dataArr = SavedSessionList::loadRows(m_defaults);
     m_contentView->mTableView()->reloadData();
     if (m_actions)
         m_actions->showRepairs();

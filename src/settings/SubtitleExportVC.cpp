@@ -1,7 +1,6 @@
 #include "settings/SubtitleExportVC.h"
 
 #include "kit/ViewExtensions.h"
-#include "platform/core/Defaults.h"
 #include "platform/ui/Anchors.h"
 #include "records/SavedSessionList.h"
 #include "settings/RowTableView.h"
@@ -53,7 +52,7 @@ SavedSessionActions* SubtitleExportVC::actions()
 
 void SubtitleExportVC::reloadList()
 {
-    contentView()->dataArr = SavedSessionList::loadRows(Defaults::instance());
+    contentView()->dataArr = SavedSessionList::loadRows(m_defaults);
     m_contentView->mTableView()->reloadData();
     actions()->showRepairs();
 }

@@ -1,7 +1,6 @@
 #include "settings/standalone/HistoryMainVC.h"
 
 #include "kit/ViewExtensions.h"
-#include "platform/core/Defaults.h"
 #include "platform/ui/Anchors.h"
 #include "records/SavedSessionList.h"
 #include "settings/RowTableView.h"
@@ -43,7 +42,7 @@ QList<PXHistoryListModel> HistoryMainVC::sortedByTimeStr(QList<PXHistoryListMode
 
 void HistoryMainVC::reloadList()
 {
-    dataArr = sortedByTimeStr(SavedSessionList::readStoredHeads(Defaults::instance()));
+    dataArr = sortedByTimeStr(SavedSessionList::readStoredHeads(m_defaults));
     mTableView()->reloadData();
 }
 
