@@ -8,6 +8,7 @@
 #include "app/ScreenTable.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateCell.h"
+#include "platform/core/Defaults.h"
 #include "speech/session/SubtitleRows.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,9 @@ long heapBytes()
 }
 
 struct Window {
+    Defaults defaults;
     ScreenTable screens;
-    PXGlobalOptionManager options { screens };
+    PXGlobalOptionManager options { screens, defaults };
     SubtitleRows rows;
     SubtitleTableView table;
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class Defaults;
 class WindowHost;
 class ScreenTable;
 
@@ -18,10 +19,11 @@ class ScreenTable;
 // "changTranslateSettingMic" (input source) or "changTranslateSetting"; the
 // background colour posts nothing and recolours the subtitle window at
 // alpha 0.7 instead. Assigning the value a field already holds still saves
-// and posts. The two windows' contents come from the screen table.
+// and posts. The two windows' contents come from the screen table; the
+// record is kept in the settings handed in.
 class PXGlobalOptionManager {
 public:
-    explicit PXGlobalOptionManager(ScreenTable& screens);
+    PXGlobalOptionManager(ScreenTable& screens, Defaults& defaults);
 
     static const QString changTranslateSetting;
     static const QString changTranslateSettingMic;
@@ -79,6 +81,7 @@ private:
     void applyBackground();
 
     ScreenTable& m_screens;
+    Defaults& m_defaults;
     // The fields: a new record's values until a setter or the stored
     // record changes them.
     TranslateSettingModel m_settings;

@@ -3,16 +3,19 @@
 #include "app/AppDelegate.h"
 #include "app/PXGlobalOptionManager.h"
 #include "app/ScreenTable.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/PortalShortcuts.h"
 
 // The start-up's own objects for one test: a screen table, the options
 // object over it, the global keys and the main window's delegate, destroyed (the main window
-// with them) when the test ends.
+// with them) when the test ends. They read the settings file the signed-in
+// state reads.
 struct StartUpParts {
+    Defaults& defaults = Defaults::instance();
     ScreenTable screens;
-    PXGlobalOptionManager options { screens };
+    PXGlobalOptionManager options { screens, defaults };
     PortalShortcuts portal;
     HotKeyRegistrar hotKeys { portal };
-    AppDelegate app { screens, options, hotKeys, portal };
+    AppDelegate app { screens, options, hotKeys, portal, defaults };
 };

@@ -58,12 +58,18 @@
 using namespace PictureTest;
 
 namespace {
-// The home screen's services of the test's own, beside the user session.
+// The home screen's services of the test's own, beside the user session
+// and the settings.
 struct HomeParts {
+    explicit HomeParts(Defaults& settings)
+        : defaults(settings)
+    {
+    }
+    Defaults& defaults;
     ScreenTable screens;
-    PXGlobalOptionManager options { screens };
+    PXGlobalOptionManager options { screens, defaults };
     HomeToolWindows toolWindows { screens, UserSession::shared(), options };
-    HomeServices services() { return { UserSession::shared(), screens, toolWindows, options }; }
+    HomeServices services() { return { UserSession::shared(), screens, toolWindows, options, defaults }; }
 };
 }
 
@@ -165,18 +171,18 @@ TEST(PictureTranslatorTest, ErrorRepliesGiveNoRecord)
 
 TEST_F(PictureFixture, HistoryStoreAppendsAndDeletesTheRecordItself)
 {
-    appendRecord(Defaults::instance(), record(1, "1.0"));
-    appendRecord(Defaults::instance(), record(2, "2.0"));
-    EXPECT_TRUE(Defaults::instance().contains("imageHistorys61"));
-    ASSERT_EQ(PictureHistoryStore::rows(Defaults::instance()).count(), 2);
-    EXPECT_EQ(PictureHistoryStore::rows(Defaults::instance()).titleAt(0), "1.0");
+    appendRecord(defaults(), record(1, "1.0"));
+    appendRecord(defaults(), record(2, "2.0"));
+    EXPECT_TRUE(defaults().contains("imageHistorys61"));
+    ASSERT_EQ(PictureHistoryStore::rows(defaults()).count(), 2);
+    EXPECT_EQ(PictureHistoryStore::rows(defaults()).titleAt(0), "1.0");
 
     QWidget host;
     host.resize(980, 600);
     host.show();
-    PictureHistoryView list(desktop, Defaults::instance());
+    PictureHistoryView list(desktop, defaults());
     list.attachTo(&host);
-    list.setDataArr(PictureHistoryStore::rows(Defaults::instance()));
+    list.setDataArr(PictureHistoryStore::rows(defaults()));
     list.reloadData();
     TestEnv::spin(20);
     ASSERT_EQ(list.visibleCells().size(), 2);
@@ -186,18 +192,18 @@ TEST_F(PictureFixture, HistoryStoreAppendsAndDeletesTheRecordItself)
 
     // A record arrives meanwhile (another screen): deleting row 0 removes
     // exactly the shown record and keeps the new one.
-    appendRecord(Defaults::instance(), record(3, "3.0"));
+    appendRecord(defaults(), record(3, "3.0"));
     click(list.cellForRow(0)->delLab());
     TestEnv::spin(20);
-    const QList<PictureHistoryModel> left = PictureHistoryStore::read(Defaults::instance());
+    const QList<PictureHistoryModel> left = PictureHistoryStore::read(defaults());
     ASSERT_EQ(left.size(), 2);
     EXPECT_EQ(left[0].title, "2.0");
     EXPECT_EQ(left[1].title, "3.0");
     EXPECT_EQ(list.numberOfRows(), 2);
     list.handleRowAction(1, record(2, "2.0"));
     list.handleRowAction(1, record(3, "3.0"));
-    EXPECT_TRUE(Defaults::instance().value("imageHistorys61").isArray());
-    EXPECT_EQ(PictureHistoryStore::rows(Defaults::instance()).count(), 0);
+    EXPECT_TRUE(defaults().value("imageHistorys61").isArray());
+    EXPECT_EQ(PictureHistoryStore::rows(defaults()).count(), 0);
 }
 
 TEST_F(PictureFixture, SavingWritesPngOnlyWhenTheWriteSucceeds)
@@ -252,12 +258,12 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
             ScriptedReply::json(QJsonObject { { "isSucceed", "true" },
                 { "result", QJsonObject { { "error_code", 52001 }, { "error_msg", "请求超时" } } } }),
             ScriptedReply::text("down", 500) });
-    HomeParts homeParts;
+    HomeParts homeParts(defaults());
     HomeVC home(desktop, homeParts.services());
     home.resize(980, 600);
     home.show();
     auto* panel = new PictureTranslateView();
-    PictureTranslateFlow* flow = new PictureTranslateFlow(desktop, Defaults::instance(), &home, panel);
+    PictureTranslateFlow* flow = new PictureTranslateFlow(desktop, defaults(), &home, panel);
     panel->attachTo(&home);
     // Languages come a quarter second after the panel is built.
     EXPECT_FALSE(panel->leftModel.has_value());
@@ -310,7 +316,7 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
     EXPECT_EQ(parts[0].contentType, "image/jpeg");
     EXPECT_EQ(QImage::fromData(parts[0].data).size(), QSize(120, 90));
     EXPECT_FALSE(flow->loadingView()->isAttached());
-    const QList<PictureHistoryModel> stored = PictureHistoryStore::read(Defaults::instance());
+    const QList<PictureHistoryModel> stored = PictureHistoryStore::read(defaults());
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].resultText, "你好");
     EXPECT_EQ(flow->pictureDetailView()->res2Lab()->text(), "你好");
@@ -349,11 +355,11 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
     click(panel->resView()->startBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return flow->errorView()->isShown(); }));
     EXPECT_EQ(flow->errorView()->view()->tipLab()->text(), "翻译失败");
-    EXPECT_EQ(PictureHistoryStore::read(Defaults::instance()).size(), 1);
+    EXPECT_EQ(PictureHistoryStore::read(defaults()).size(), 1);
     flow->errorView()->hide();
 
     // The history lists the stored record.
-    appendRecord(Defaults::instance(), record(9, "9.0"));
+    appendRecord(defaults(), record(9, "9.0"));
     click(panel->resView()->useBtn());
     ASSERT_TRUE(flow->historyView()->isAttached());
     EXPECT_EQ(flow->historyView()->numberOfRows(), 2);
@@ -386,12 +392,12 @@ QImage noise(int width, int height)
 TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreMadeToFitAndSent)
 {
     peer.script("/api/Translation/BaiduTanslation", ScriptedReply::json(goodReply(picture(20, 20, Qt::yellow))));
-    HomeParts homeParts;
+    HomeParts homeParts(defaults());
     HomeVC home(desktop, homeParts.services());
     home.resize(980, 600);
     home.show();
     auto* panel = new PictureTranslateView();
-    PictureTranslateFlow* flow = new PictureTranslateFlow(desktop, Defaults::instance(), &home, panel);
+    PictureTranslateFlow* flow = new PictureTranslateFlow(desktop, defaults(), &home, panel);
     panel->attachTo(&home);
     ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightModel.has_value(); }));
 

@@ -32,6 +32,7 @@
 #include "support/FakeDesktop.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -213,8 +214,9 @@ public:
 
 }
 
-// A signed-in user against a scripted account server that answers the
-// language lists; no stored records beyond those a test writes.
+// A signed-in user of a fresh program against a scripted account server
+// that answers the language lists; no stored records beyond those a test
+// writes.
 class Screenshots : public ::testing::Test {
 protected:
     void SetUp() override
@@ -226,7 +228,7 @@ protected:
         UserBaseModel user;
         user.account = "demo";
         user.userId = "61";
-        UserBaseModel::store(Defaults::instance(), user);
+        UserBaseModel::store(defaults(), user);
         UserSession::shared().signIn("tok-61");
         peer.script("/api/language/getlist",
             ScriptedReply::json(envelope(
@@ -239,6 +241,9 @@ protected:
         TestEnv::spin(30);
     }
 
+    Defaults& defaults() { return harness.program().defaults(); }
+
+    ProgramHarness harness;
     ScriptedHttpPeer peer;
     Endpoints saved;
 };
@@ -254,7 +259,7 @@ TEST_F(Screenshots, CardFrames)
     }
     {
         auto host = whiteHost(980, 600);
-        auto* panel = new DocTranslateAlertView(desktop);
+        auto* panel = new DocTranslateAlertView(desktop, defaults());
         panel->attachTo(host.get());
         ASSERT_TRUE(TestEnv::waitFor([&] { return panel->flow()->hasLanguagePair(); }));
         expectLooksLike(shoot(host.get()), "card-document-translate");
@@ -277,15 +282,15 @@ TEST_F(Screenshots, CardFrames)
     }
     {
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(PictureHistoryStore::append(Defaults::instance(),
+            ASSERT_TRUE(PictureHistoryStore::append(defaults(),
                 pictureRecord(
                     1767225600 + i, QString::number(1767225600 + i), QString("2026-01-0%1 08:00:00").arg(i + 1)),
                 picture(40, 30, Qt::blue), picture(40, 30, Qt::green))
                             .has_value());
         auto host = whiteHost(980, 600);
-        PictureHistoryView list(desktop, Defaults::instance());
+        PictureHistoryView list(desktop, defaults());
         list.attachTo(host.get());
-        list.setDataArr(PictureHistoryStore::rows(Defaults::instance()));
+        list.setDataArr(PictureHistoryStore::rows(defaults()));
         list.reloadData();
         TestEnv::spin(20);
         ASSERT_EQ(list.visibleCells().size(), 3);
@@ -298,7 +303,7 @@ TEST_F(Screenshots, CardFrames)
         expectLooksLike(shoot(host.get()), "card-picture-history");
     }
     {
-        PersistKeys::historyListKey(Defaults::instance())
+        PersistKeys::historyListKey(defaults())
             .write({ savedSession("2026-01-01 09:00:00", "晨会", 1767258000, "a"),
                 savedSession("2026-01-02 14:30:00", "Weekly review", 1767364200, "b") });
         auto host = whiteHost(980, 600);
@@ -338,13 +343,13 @@ TEST_F(Screenshots, RowTables)
     }
     {
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(PictureHistoryStore::append(Defaults::instance(),
+            ASSERT_TRUE(PictureHistoryStore::append(defaults(),
                 pictureRecord(
                     1767225600 + i, QString::number(1767225600 + i), QString("2026-01-0%1 08:00:00").arg(i + 1)),
                 picture(40, 30, Qt::red), picture(40, 30, Qt::yellow))
                             .has_value());
         auto host = whiteHost(600, 440);
-        auto* table = new PictureHistoryTable(Defaults::instance(), host.get());
+        auto* table = new PictureHistoryTable(defaults(), host.get());
         table->setGeometry(10, 10, 580, 420);
         table->show();
         table->loadStored();
