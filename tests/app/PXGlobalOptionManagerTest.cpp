@@ -44,6 +44,7 @@ protected:
     void SetUp() override
     {
         TestEnv::resetDefaults();
+        defaults().reload();
         options().reset();
     }
     void TearDown() override { options().reset(); }
@@ -62,8 +63,9 @@ protected:
     }
 
 private:
-    // The settings file the live session also reads.
-    Defaults& m_defaults = Defaults::instance();
+    // The settings the options object is handed, read again after each
+    // reset of the file.
+    Defaults m_defaults;
     ScreenTable m_screens;
     PXGlobalOptionManager m_options { m_screens, m_defaults };
 };
@@ -109,6 +111,7 @@ TEST_F(GlobalOptions, EachFieldSavesOnlyItselfIntoTheUsersRecordAndPostsItsNotif
     };
     for (const Case& c : cases) {
         TestEnv::resetDefaults();
+        defaults().reload();
         signIn("42");
         Posts posts;
         c.set();
@@ -142,6 +145,7 @@ TEST_F(GlobalOptions, SameValueStillSavesAndPostsWhileTheLiveFlagSavesNothing)
     EXPECT_EQ(stored("translateSetting"), TranslateSettingModel());
 
     TestEnv::resetDefaults();
+    defaults().reload();
     // isTranslate follows the live session; its start saves and posts none
     // of the settings.
     LiveFakes::Log log;
