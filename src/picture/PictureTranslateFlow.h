@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class Defaults;
 class Desktop;
 class FNetworkTool;
 enum class FResponseStatus;
@@ -26,7 +27,8 @@ class TimedTip;
 class PictureTranslateFlow : public QObject {
     Q_OBJECT
 public:
-    PictureTranslateFlow(Desktop& desktop, FNetworkTool& network, QWidget* home, PictureTranslateView* panel);
+    PictureTranslateFlow(
+        Desktop& desktop, Defaults& defaults, FNetworkTool& network, QWidget* home, PictureTranslateView* panel);
     ~PictureTranslateFlow() override;
 
     void imgtap1(); // history
@@ -60,6 +62,7 @@ private:
     void showError(const QString& text);
 
     Desktop& m_desktop;
+    Defaults& m_defaults;
     FNetworkTool& m_network;
     QPointer<QWidget> m_home;
     QPointer<PictureTranslateView> m_panel;

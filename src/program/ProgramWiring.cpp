@@ -116,7 +116,7 @@ void wire(Program& program)
     table.settingPage = [] { return new SystemSettingVC(); };
     table.picturePanel = [&program, &desktop](ViewController* home) -> QWidget* {
         auto* panel = new PictureTranslateView();
-        new PictureTranslateFlow(desktop, program.network(), home, panel);
+        new PictureTranslateFlow(desktop, program.defaults(), program.network(), home, panel);
         return panel;
     };
     table.speechRecognition = [&program] {
@@ -210,8 +210,8 @@ void prepareScreenTranslation(Program& program)
 
 void installShutdownHandling(Program& program, SingleInstance* instance)
 {
-    UnfinishedRecording::recover();
-    UnfinishedRecording::watch(program.liveSession(), RecordingTool::documentsPath());
+    UnfinishedRecording::recover(program.defaults());
+    UnfinishedRecording::watch(program.liveSession(), program.defaults(), RecordingTool::documentsPath());
     program.shutdown().install(instance);
     program.appDelegate().setQuitHandler([&program] { program.shutdown().run(); });
 }

@@ -44,16 +44,21 @@ void prepareProcess(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", x11Only && !qEnvironmentVariableIsEmpty("DISPLAY") ? "xcb" : "offscreen");
 }
 
-void resetDefaults()
+void resetDefaults(Defaults& defaults)
 {
-    QFile::remove(Defaults::instance().filePath());
-    Defaults::instance().reload();
-    QFile::remove(Defaults::instance().filePath());
-    Defaults::instance().reload();
+    QFile::remove(defaults.filePath());
+    defaults.reload();
+    QFile::remove(defaults.filePath());
+    defaults.reload();
     // No saved sessions of an earlier test.
     QDir(SavedSessionStore::rootFolder()).removeRecursively();
     SavedSessionStore::newRun();
     SavedSessionStore::takeRepairs();
+}
+
+void resetDefaults()
+{
+    resetDefaults(Defaults::instance());
 }
 
 void aimAccountServerAt(Endpoints& endpoints, const QString& origin)

@@ -6,13 +6,18 @@
 #include <functional>
 #include <memory>
 
+class Defaults;
+
 namespace TestEnv {
 // Before the application exists: private config, cache, data and state
 // folders and a private temporary folder (TMPDIR) for the whole process, the offscreen platform unless a platform was
 // asked for (a run of the X11_ tests alone uses the X server of $DISPLAY).
 void prepareProcess(int argc, char** argv);
 
-// A fresh, empty user-defaults file and no saved sessions, for one test.
+// A fresh, empty user-defaults file and no saved sessions, for one test;
+// `defaults` reads the fresh file.
+void resetDefaults(Defaults& defaults);
+// The same for the settings of the tests that do not build their own.
 void resetDefaults();
 
 // Points the account server of the endpoints at a fake (its origin) with no

@@ -23,6 +23,7 @@ class QLabel;
 class TimedTip;
 #include "platform/ui/WindowHost.h"
 
+class Defaults;
 class Desktop;
 class FNetworkTool;
 
@@ -35,7 +36,7 @@ class FNetworkTool;
 class PictureTranslationVC : public BaseViewController {
     Q_OBJECT
 public:
-    PictureTranslationVC(Desktop& desktop, FNetworkTool& network, QWidget* parent = nullptr);
+    PictureTranslationVC(Desktop& desktop, Defaults& defaults, FNetworkTool& network, QWidget* parent = nullptr);
     ~PictureTranslationVC() override;
 
     PopUpButton* sourceBtn();
@@ -85,6 +86,7 @@ protected:
 
 private:
     Desktop& m_desktop;
+    Defaults& m_defaults;
     FNetworkTool& m_network;
     QPointer<PopUpButton> m_sourceBtn;
     QPointer<LoadingView> m_tipView;
