@@ -10,12 +10,12 @@
 #include "screen/ScreenTool.h"
 #include "screen/SnipManager.h"
 
-// The snip of a benchmark with the keys and the screen text engine it uses,
-// built as the program builds them.
+// The snip of a benchmark with the notices, the keys and the screen text
+// engine it uses, built as the program builds them.
 struct BenchSnip {
+    NotificationCenter notices;
     PortalShortcuts portal;
     HotKeyRegistrar hotKeys { portal };
     ScreenTool screenTool { FNetworkTool::shared(), Endpoints::instance(), Defaults::instance() };
-    SnipManager snip { SnipServices {
-        Defaults::instance(), NotificationCenter::instance(), hotKeys, UserSession::shared(), screenTool } };
+    SnipManager snip { SnipServices { Defaults::instance(), notices, hotKeys, UserSession::shared(), screenTool } };
 };

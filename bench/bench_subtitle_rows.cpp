@@ -8,6 +8,7 @@
 #include "app/ScreenTable.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateCell.h"
+#include "platform/core/NotificationCenter.h"
 #include "speech/session/SubtitleRows.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,8 @@ long heapBytes()
 
 struct Window {
     ScreenTable screens;
-    PXGlobalOptionManager options { screens };
+    NotificationCenter notices;
+    PXGlobalOptionManager options { screens, notices };
     SubtitleRows rows;
     SubtitleTableView table;
 

@@ -54,8 +54,9 @@ int mainScreenWidth()
 }
 }
 
-PXGlobalOptionManager::PXGlobalOptionManager(ScreenTable& screens)
+PXGlobalOptionManager::PXGlobalOptionManager(ScreenTable& screens, NotificationCenter& notices)
     : m_screens(screens)
+    , m_notices(notices)
 {
 }
 
@@ -78,28 +79,28 @@ void PXGlobalOptionManager::setIsMicRelay(bool value)
 {
     m_settings.isMicRelay = value;
     saveField([value](TranslateSettingModel& r) { r.isMicRelay = value; });
-    NotificationCenter::instance().post(changTranslateSettingMic);
+    m_notices.post(changTranslateSettingMic);
 }
 
 void PXGlobalOptionManager::setFontSize(qint64 value)
 {
     m_settings.fontSize = value;
     saveField([value](TranslateSettingModel& r) { r.fontSize = value; });
-    NotificationCenter::instance().post(changTranslateSetting);
+    m_notices.post(changTranslateSetting);
 }
 
 void PXGlobalOptionManager::setIsShowBilingual(SubtitleDisplay value)
 {
     m_settings.isShowBilingual = value;
     saveField([value](TranslateSettingModel& r) { r.isShowBilingual = value; });
-    NotificationCenter::instance().post(changTranslateSetting);
+    m_notices.post(changTranslateSetting);
 }
 
 void PXGlobalOptionManager::setSubtitleLines(qint64 value)
 {
     m_settings.subtitleLines = value;
     saveField([value](TranslateSettingModel& r) { r.subtitleLines = value; });
-    NotificationCenter::instance().post(changTranslateSetting);
+    m_notices.post(changTranslateSetting);
 }
 
 void PXGlobalOptionManager::setBackgroundColor(const QString& value)
@@ -114,14 +115,14 @@ void PXGlobalOptionManager::setOriginalTextColor(const QString& value)
 {
     m_settings.originalTextColor = value;
     saveField([value](TranslateSettingModel& r) { r.originalTextColor = value; });
-    NotificationCenter::instance().post(changTranslateSetting);
+    m_notices.post(changTranslateSetting);
 }
 
 void PXGlobalOptionManager::setTranslationTextColor(const QString& value)
 {
     m_settings.translationTextColor = value;
     saveField([value](TranslateSettingModel& r) { r.translationTextColor = value; });
-    NotificationCenter::instance().post(changTranslateSetting);
+    m_notices.post(changTranslateSetting);
 }
 
 void PXGlobalOptionManager::applyBackground()

@@ -7,6 +7,7 @@
 #include <functional>
 
 class WindowHost;
+class NotificationCenter;
 class ScreenTable;
 
 // The one global options object: whether a live session runs, the input source
@@ -14,14 +15,15 @@ class ScreenTable;
 // live tools (the floating subtitle window and the settings window).
 //
 // Every subtitle field's setter saves the signed-in user's settings record
-// (only that field changes in the stored record) and then posts
-// "changTranslateSettingMic" (input source) or "changTranslateSetting"; the
-// background colour posts nothing and recolours the subtitle window at
-// alpha 0.7 instead. Assigning the value a field already holds still saves
-// and posts. The two windows' contents come from the screen table.
+// (only that field changes in the stored record) and then posts, through
+// `notices`, "changTranslateSettingMic" (input source) or
+// "changTranslateSetting"; the background colour posts nothing and recolours
+// the subtitle window at alpha 0.7 instead. Assigning the value a field
+// already holds still saves and posts. The two windows' contents come from
+// the screen table.
 class PXGlobalOptionManager {
 public:
-    explicit PXGlobalOptionManager(ScreenTable& screens);
+    PXGlobalOptionManager(ScreenTable& screens, NotificationCenter& notices);
 
     static const QString changTranslateSetting;
     static const QString changTranslateSettingMic;
@@ -79,6 +81,7 @@ private:
     void applyBackground();
 
     ScreenTable& m_screens;
+    NotificationCenter& m_notices;
     // The fields: a new record's values until a setter or the stored
     // record changes them.
     TranslateSettingModel m_settings;

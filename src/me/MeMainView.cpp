@@ -23,8 +23,9 @@ QLabel* whiteLabel(const QString& text, QWidget* parent)
 }
 }
 
-MeMainView::MeMainView(QWidget* parent)
+MeMainView::MeMainView(RemoteImageLoader& images, QWidget* parent)
     : QWidget(parent)
+    , m_images(images)
     , m_dataArr { HomeItemStyle::lsjl, HomeItemStyle::fxrj, HomeItemStyle::swhz, HomeItemStyle::lxkf,
         HomeItemStyle::yjfk }
 {
@@ -46,7 +47,7 @@ void MeMainView::updateUserInfo()
     if (!user)
         return;
     nameLab()->setText(user->nickName);
-    setRemoteImage(headerView(), user->avatarAddress, QStringLiteral("userDufel"));
+    m_images.setImage(headerView(), user->avatarAddress, QStringLiteral("userDufel"));
 }
 
 ImageView* MeMainView::bgView()

@@ -12,6 +12,7 @@ class HistoryView;
 class MeMainView;
 class OverlayView;
 class RecordingTool;
+class RemoteImageLoader;
 class ShareAppAlertView;
 struct Endpoints;
 
@@ -22,7 +23,8 @@ struct Endpoints;
 class MeMianVC : public BaseViewController {
     Q_OBJECT
 public:
-    MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, QWidget* parent = nullptr);
+    MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, RemoteImageLoader& images,
+        QWidget* parent = nullptr);
     ~MeMianVC() override;
 
     MeMainView* meView();
@@ -49,6 +51,7 @@ private:
 
     RecordingTool& m_recordings;
     const Endpoints& m_endpoints;
+    RemoteImageLoader& m_images;
     QPointer<MeMainView> m_meView;
     QPointer<FeekBackView> m_feekBackView;
     QPointer<ShareAppAlertView> m_shareView;

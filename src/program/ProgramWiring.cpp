@@ -75,10 +75,12 @@ void wire(Program& program)
     Desktop& desktop = program.desktop();
     table.home = [&program, &desktop] {
         return new HomeVC(desktop,
-            HomeServices { program.userSession(), program.screens(), program.toolWindows(), program.options() });
+            HomeServices { program.userSession(), program.screens(), program.toolWindows(), program.options(),
+                program.remoteImages() });
     };
     table.login = [&program, &desktop] {
-        return new LoginVC(desktop, AccountServices { program.userSession(), program.screens() });
+        return new LoginVC(
+            desktop, AccountServices { program.userSession(), program.screens(), program.remoteImages() });
     };
     table.versionAlert = [&desktop](const Json& result) -> QWidget* {
         auto* alert = new VersionForceAlertView(desktop);
@@ -89,7 +91,9 @@ void wire(Program& program)
         return new ScreenTranslateVC(ScreenPageServices { program.defaults(), program.notificationCenter(),
             program.portalShortcuts(), program.screenTool(), program.snips(), program.appDelegate() });
     };
-    table.contactCard = [&program](ViewController*) { return new ContactCustomerAlertView(program.endpoints()); };
+    table.contactCard = [&program](ViewController*) {
+        return new ContactCustomerAlertView(program.endpoints(), program.remoteImages());
+    };
     table.documentPanel = [&desktop](ViewController*) -> QWidget* { return new DocTranslateAlertView(desktop); };
     table.translateContent = [&program] {
         return new PXTranslatePagerVC(
@@ -104,7 +108,9 @@ void wire(Program& program)
     table.settingContent = [&program, &desktop] {
         return new SettingMainVC(desktop, { program.options(), program.notificationCenter(), program.recordings() });
     };
-    table.mePage = [&program, &desktop] { return new MeMianVC(desktop, program.recordings(), program.endpoints()); };
+    table.mePage = [&program, &desktop] {
+        return new MeMianVC(desktop, program.recordings(), program.endpoints(), program.remoteImages());
+    };
     table.settingPage = [] { return new SystemSettingVC(); };
     table.picturePanel = [&desktop](ViewController* home) -> QWidget* {
         auto* panel = new PictureTranslateView();
@@ -123,8 +129,9 @@ void wire(Program& program)
     };
     // Invitations: the study-card and activities pages, and the card-number
     // card of the home banner.
-    table.invitePage = [&program, &desktop] { return new NewInviteVC(desktop, program.endpoints()); };
-    table.activePage = [&program] { return new ActiveVC(program.endpoints()); };
+    table.invitePage
+        = [&program, &desktop] { return new NewInviteVC(desktop, program.endpoints(), program.remoteImages()); };
+    table.activePage = [&program] { return new ActiveVC(program.endpoints(), program.remoteImages()); };
     table.studyCard = [](ViewController*) {
         auto* card = new InviteCodeInputView();
         QPointer<InviteCodeInputView> guard(card);

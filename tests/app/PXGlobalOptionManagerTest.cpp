@@ -23,12 +23,10 @@ namespace {
 struct Posts : QObject {
     int setting = 0;
     int mic = 0;
-    Posts()
+    explicit Posts(NotificationCenter& notices)
     {
-        NotificationCenter::instance().observe(
-            PXGlobalOptionManager::changTranslateSetting, this, [this](QObject*) { ++setting; });
-        NotificationCenter::instance().observe(
-            PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { ++mic; });
+        notices.observe(PXGlobalOptionManager::changTranslateSetting, this, [this](QObject*) { ++setting; });
+        notices.observe(PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { ++mic; });
     }
 };
 
@@ -49,6 +47,7 @@ protected:
     void TearDown() override { options().reset(); }
     ScreenTable& screens() { return m_screens; }
     PXGlobalOptionManager& options() { return m_options; }
+    NotificationCenter& notices() { return m_notices; }
     static void signIn(const QString& id)
     {
         UserBaseModel user;
@@ -62,7 +61,8 @@ protected:
 
 private:
     ScreenTable m_screens;
-    PXGlobalOptionManager m_options { m_screens };
+    NotificationCenter m_notices;
+    PXGlobalOptionManager m_options { m_screens, m_notices };
 };
 
 TEST_F(GlobalOptions, StartsWithTheDefaults)
@@ -107,7 +107,7 @@ TEST_F(GlobalOptions, EachFieldSavesOnlyItselfIntoTheUsersRecordAndPostsItsNotif
     for (const Case& c : cases) {
         TestEnv::resetDefaults();
         signIn("42");
-        Posts posts;
+        Posts posts(notices());
         c.set();
         TranslateSettingModel expected;
         c.expect(expected);
@@ -132,7 +132,7 @@ TEST_F(GlobalOptions, OtherStoredFieldsKeepTheirStoredValuesNotTheObjects)
 
 TEST_F(GlobalOptions, SameValueStillSavesAndPostsWhileTheLiveFlagSavesNothing)
 {
-    Posts posts;
+    Posts posts(notices());
     options().setFontSize(12);
     options().setFontSize(12);
     EXPECT_EQ(posts.setting, 2);
@@ -181,7 +181,7 @@ TEST_F(GlobalOptions, OpenTranslateWindowLoadsTheStoredRecordAndShowsTheWindow)
     record.isMicRelay = true;
     PersistKeys::translateSettingKey(Defaults::instance()).write(record);
 
-    Posts posts;
+    Posts posts(notices());
     options().openTranslateWindow();
     EXPECT_EQ(options().fontSize(), 20);
     EXPECT_EQ(options().subtitleLines(), 2);
@@ -211,7 +211,7 @@ TEST_F(GlobalOptions, OpenTranslateWindowLoadsTheStoredRecordAndShowsTheWindow)
 
 TEST_F(GlobalOptions, OpenTranslateWindowWithoutARecordWritesNothing)
 {
-    Posts posts;
+    Posts posts(notices());
     options().openTranslateWindow();
     EXPECT_EQ(posts.setting + posts.mic, 0);
     EXPECT_FALSE(Defaults::instance().contains("translateSetting"));

@@ -4,14 +4,16 @@
 #include "app/PXGlobalOptionManager.h"
 #include "app/ScreenTable.h"
 #include "platform/core/HotKeyRegistrar.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/PortalShortcuts.h"
 
 // The start-up's own objects for one test: a screen table, the options
-// object over it, the global keys and the main window's delegate, destroyed (the main window
+// object over it and the notices it posts, the global keys and the main window's delegate, destroyed (the main window
 // with them) when the test ends.
 struct StartUpParts {
     ScreenTable screens;
-    PXGlobalOptionManager options { screens };
+    NotificationCenter notices;
+    PXGlobalOptionManager options { screens, notices };
     PortalShortcuts portal;
     HotKeyRegistrar hotKeys { portal };
     AppDelegate app { screens, options, hotKeys, portal };

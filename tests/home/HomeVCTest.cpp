@@ -598,8 +598,8 @@ TEST_F(HomeWindow, PagesAndToolWindowsComeFromTheServicesItWasHanded)
     HomeToolWindows tools(screens, program().userSession(), program().options());
 
     scriptStartup();
-    QPointer<HomeVC> home
-        = new HomeVC(desktop, HomeServices { program().userSession(), screens, tools, program().options() });
+    QPointer<HomeVC> home = new HomeVC(desktop,
+        HomeServices { program().userSession(), screens, tools, program().options(), program().remoteImages() });
     window->setContentController(home);
     window->show();
     ASSERT_TRUE(peer.waitForRequests(5));

@@ -54,8 +54,8 @@ protected:
             ScriptedReply::json(
                 envelope(true, QJsonObject { { "items", items }, { "totalCoues", 12 }, { "totalPages", 1 } })));
         ScreenTable& screens = harness.program().screens();
-        screens.invitePage = [this] { return new NewInviteVC(desktop, endpoints); };
-        screens.activePage = [this] { return new ActiveVC(endpoints); };
+        screens.invitePage = [this] { return new NewInviteVC(desktop, endpoints, images); };
+        screens.activePage = [this] { return new ActiveVC(endpoints, images); };
         screens.studyCard = [](ViewController*) {
             auto* card = new InviteCodeInputView();
             return ScreenTable::StudyCard { card, card->sureBtn(), [card] { return card->text(); } };
@@ -63,8 +63,9 @@ protected:
         window = new WindowHost();
         window->markAsMainWindow();
         Program& program = harness.program();
-        home = new HomeVC(
-            desktop, HomeServices { program.userSession(), screens, program.toolWindows(), program.options() });
+        home = new HomeVC(desktop,
+            HomeServices {
+                program.userSession(), screens, program.toolWindows(), program.options(), program.remoteImages() });
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));
@@ -137,7 +138,7 @@ TEST_F(InviteScreenshots, CardsAndPagesNothingOpens)
     save(window, "invite-card-share-app.png");
     app.removeFromSuperview();
 
-    auto* page = new InviteVC(endpoints);
+    auto* page = new InviteVC(endpoints, images);
     page->setParent(home);
     page->setGeometry(180, 50, 800, 550);
     page->beginAppearance();

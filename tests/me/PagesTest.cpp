@@ -84,7 +84,7 @@ protected:
     void SetUp() override
     {
         MeFixture::SetUp();
-        view = new MeMainView(host);
+        view = new MeMainView(images, host);
         view->setGeometry(0, 0, 800, 550);
         view->show();
         layout();

@@ -63,9 +63,9 @@ protected:
         PictureFixture::TearDown();
     }
 
-    template <class Screen> Screen* show()
+    template <class Screen, class... More> Screen* show(More&... more)
     {
-        auto* screen = new Screen(desktop);
+        auto* screen = new Screen(desktop, more...);
         window = PictureHistoryVC::makeWindow(screen);
         window->deminiaturize();
         return screen;
@@ -264,7 +264,7 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
 
 TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
 {
-    PictureTranslationVC* vc = show<PictureTranslationVC>();
+    PictureTranslationVC* vc = show<PictureTranslationVC>(Defaults::instance());
     EXPECT_EQ(vc->size(), QSize(900, 600));
     // Filled when the view loads, not later.
     EXPECT_EQ(vc->sourceBtn()->count(), 21);
@@ -296,7 +296,7 @@ TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
     EXPECT_EQ(
         LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftTpModel)->originalKey, "jp");
 
-    PictureTranslationVC again(desktop);
+    PictureTranslationVC again(desktop, Defaults::instance());
     again.loadViewIfNeeded();
     EXPECT_EQ(again.targetBtn()->currentText(), "英文");
     EXPECT_EQ(again.sourceBtn()->currentText(), "日语");
@@ -305,7 +305,7 @@ TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
     // A stored language the list does not hold falls back to the default.
     LanguageListModel::store(Defaults::instance(), PersistKeys::LanguageKeys::rightTpModel,
         LanguageListModel { "K", "克林贡语", "tlh", "tlh" });
-    PictureTranslationVC other(desktop);
+    PictureTranslationVC other(desktop, Defaults::instance());
     other.loadViewIfNeeded();
     EXPECT_EQ(other.targetBtn()->currentText(), "中文");
     EXPECT_EQ(other.rightModel->name, "中文");
@@ -322,7 +322,7 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
                         { "data", goodReply(translated)["result"].toObject()["data"] } } } }),
             ScriptedReply::json(QJsonObject { { "isSucceed", "false" }, { "message", "" } }),
             ScriptedReply::text("down", 500) });
-    PictureTranslationVC* vc = show<PictureTranslationVC>();
+    PictureTranslationVC* vc = show<PictureTranslationVC>(Defaults::instance());
 
     // No picture yet: a tip, no request, and the picture area opens nothing
     // while the history is empty.
@@ -427,7 +427,7 @@ TEST_F(PictureScreens, TranslationScreenDropsAReplyThatArrivesAfterItIsGone)
 {
     peer.script(
         "/api/Translation/BaiduTanslation", ScriptedReply::json(goodReply(picture(20, 20, Qt::yellow))).after(300));
-    PictureTranslationVC* vc = show<PictureTranslationVC>();
+    PictureTranslationVC* vc = show<PictureTranslationVC>(Defaults::instance());
     vc->selectImg()->setImage(picture(40, 40, Qt::red));
     click(vc->sureLab());
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Translation/BaiduTanslation") == 1; }));

@@ -18,15 +18,17 @@ class InviteShareView;
 class Json;
 class QLabel;
 struct Endpoints;
+class RemoteImageLoader;
 
 // The stand-alone invitation page: the user's card number (click to copy)
 // and invitee count on the right card, binding another user's number from
 // the left card (refused when the stored user has bound one already), and
-// the rules card with its copy, invitee-list and share actions.
+// the rules card with its copy, invitee-list and share actions (the share
+// card's avatar comes through `images`).
 class InviteVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit InviteVC(const Endpoints& endpoints, QWidget* parent = nullptr);
+    InviteVC(const Endpoints& endpoints, RemoteImageLoader& images, QWidget* parent = nullptr);
     ~InviteVC() override;
 
     static constexpr int kQrSide = 120;
@@ -64,6 +66,7 @@ private:
     QWidget* host() const { return parentWidget(); }
 
     const Endpoints& m_endpoints;
+    RemoteImageLoader& m_images;
     BindSuccessTip* m_tip;
     ImageView* m_bgLeftImg;
     ImageView* m_bgRightImg;

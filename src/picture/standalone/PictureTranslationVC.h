@@ -23,6 +23,7 @@ class QLabel;
 class TimedTip;
 #include "platform/ui/WindowHost.h"
 
+class Defaults;
 class Desktop;
 
 // The picture translation in a screen of its own: two language pop-ups
@@ -30,11 +31,12 @@ class Desktop;
 // "历史记录", "确认上传" and one picture area. It sends the same request and
 // writes the same history records as the picture panel of the home window;
 // each result opens in a result window, the history in a window of its own,
-// and a click on the picture area shows the newest stored result.
+// and a click on the picture area shows the newest stored result. The pair
+// is kept in the settings handed in.
 class PictureTranslationVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit PictureTranslationVC(Desktop& desktop, QWidget* parent = nullptr);
+    PictureTranslationVC(Desktop& desktop, Defaults& defaults, QWidget* parent = nullptr);
     ~PictureTranslationVC() override;
 
     PopUpButton* sourceBtn();
@@ -84,6 +86,7 @@ protected:
 
 private:
     Desktop& m_desktop;
+    Defaults& m_defaults;
     QPointer<PopUpButton> m_sourceBtn;
     QPointer<LoadingView> m_tipView;
     TimedTip* m_errorView = nullptr;
