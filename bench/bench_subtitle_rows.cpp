@@ -8,6 +8,7 @@
 #include "app/ScreenTable.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateCell.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/NotificationCenter.h"
 #include "speech/session/SubtitleRows.h"
 
@@ -24,9 +25,10 @@ long heapBytes()
 }
 
 struct Window {
+    Defaults defaults;
     ScreenTable screens;
     NotificationCenter notices;
-    PXGlobalOptionManager options { screens, notices };
+    PXGlobalOptionManager options { screens, defaults, notices };
     SubtitleRows rows;
     SubtitleTableView table;
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class Defaults;
 class WindowHost;
 class HotKey;
 class MainWindowCloser;
@@ -27,9 +28,10 @@ class AppDelegate : public QObject {
     Q_OBJECT
 public:
     // The two keys are held through `hotKeys`; in a Wayland session `portal`
-    // tells whether the desktop offers its shortcut portal.
-    AppDelegate(
-        ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys, PortalShortcuts& portal);
+    // tells whether the desktop offers its shortcut portal. The day the
+    // guide was seen and the screen-translation key are read from defaults.
+    AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys, PortalShortcuts& portal,
+        Defaults& defaults);
     ~AppDelegate() override;
 
     void startApplication();
@@ -98,6 +100,7 @@ private:
     PXGlobalOptionManager& m_options;
     HotKeyRegistrar& m_hotKeys;
     PortalShortcuts& m_portal;
+    Defaults& m_defaults;
     WindowHost* m_window = nullptr;
     std::unique_ptr<MainWindowCloser> m_closer;
     std::unique_ptr<HotKey> m_captureHotkey;

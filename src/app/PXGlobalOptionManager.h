@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class Defaults;
 class WindowHost;
 class NotificationCenter;
 class ScreenTable;
@@ -20,10 +21,10 @@ class ScreenTable;
 // "changTranslateSetting"; the background colour posts nothing and recolours
 // the subtitle window at alpha 0.7 instead. Assigning the value a field
 // already holds still saves and posts. The two windows' contents come from
-// the screen table.
+// the screen table; the record is kept in the settings handed in.
 class PXGlobalOptionManager {
 public:
-    PXGlobalOptionManager(ScreenTable& screens, NotificationCenter& notices);
+    PXGlobalOptionManager(ScreenTable& screens, Defaults& defaults, NotificationCenter& notices);
 
     static const QString changTranslateSetting;
     static const QString changTranslateSettingMic;
@@ -81,6 +82,7 @@ private:
     void applyBackground();
 
     ScreenTable& m_screens;
+    Defaults& m_defaults;
     NotificationCenter& m_notices;
     // The fields: a new record's values until a setter or the stored
     // record changes them.

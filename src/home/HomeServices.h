@@ -1,5 +1,6 @@
 #pragma once
 
+class Defaults;
 class HomeToolWindows;
 class PXGlobalOptionManager;
 class RemoteImageLoader;
@@ -8,12 +9,13 @@ class UserSession;
 
 // What the home screen uses of the program: the signed-in state, the screen
 // table its pages and cards come from, the tool windows it opens and the
-// options object that owns the subtitle window, and the loader of the
-// avatar and banner pictures.
+// options object that owns the subtitle window, the settings the start-up
+// replies are stored in, and the loader of the avatar and banner pictures.
 struct HomeServices {
     UserSession& users;
     ScreenTable& screens;
     HomeToolWindows& toolWindows;
     PXGlobalOptionManager& options;
+    Defaults& defaults;
     RemoteImageLoader& images;
 };

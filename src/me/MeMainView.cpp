@@ -23,8 +23,9 @@ QLabel* whiteLabel(const QString& text, QWidget* parent)
 }
 }
 
-MeMainView::MeMainView(RemoteImageLoader& images, QWidget* parent)
+MeMainView::MeMainView(Defaults& defaults, RemoteImageLoader& images, QWidget* parent)
     : QWidget(parent)
+    , m_defaults(defaults)
     , m_images(images)
     , m_dataArr { HomeItemStyle::lsjl, HomeItemStyle::fxrj, HomeItemStyle::swhz, HomeItemStyle::lxkf,
         HomeItemStyle::yjfk }
@@ -43,7 +44,7 @@ MeMainView::MeMainView(RemoteImageLoader& images, QWidget* parent)
 
 void MeMainView::updateUserInfo()
 {
-    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(m_defaults);
     if (!user)
         return;
     nameLab()->setText(user->nickName);

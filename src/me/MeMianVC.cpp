@@ -22,12 +22,13 @@
 #include <QJsonObject>
 #include <QLabel>
 
-MeMianVC::MeMianVC(
-    Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, RemoteImageLoader& images, QWidget* parent)
+MeMianVC::MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, Defaults& defaults,
+    RemoteImageLoader& images, QWidget* parent)
     : BaseViewController(parent)
     , m_desktop(desktop)
     , m_recordings(recordings)
     , m_endpoints(endpoints)
+    , m_defaults(defaults)
     , m_images(images)
 {
 }
@@ -45,7 +46,7 @@ MeMianVC::~MeMianVC()
 MeMainView* MeMianVC::meView()
 {
     if (!m_meView) {
-        m_meView = new MeMainView(m_images, this);
+        m_meView = new MeMainView(m_defaults, m_images, this);
         QPointer<MeMianVC> weak(this);
         m_meView->moreView()->didSelectItem = [weak](int index) {
             if (weak)
@@ -168,7 +169,7 @@ void MeMianVC::showShareAlert(const QString& address)
     ShareAppAlertView* card = shareView();
     if (!showOverlay(card))
         return;
-    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(m_defaults);
     card->titleLab()->setText(QStringLiteral("@") + (user ? user->account : QString()));
     if (user)
         m_images.setImage(card->headerImg(), user->avatarAddress, QStringLiteral("userDufel"));

@@ -76,7 +76,7 @@ void wire(Program& program)
     table.home = [&program, &desktop] {
         return new HomeVC(desktop,
             HomeServices { program.userSession(), program.screens(), program.toolWindows(), program.options(),
-                program.remoteImages() });
+                program.defaults(), program.remoteImages() });
     };
     table.login = [&program, &desktop] {
         return new LoginVC(
@@ -94,7 +94,9 @@ void wire(Program& program)
     table.contactCard = [&program](ViewController*) {
         return new ContactCustomerAlertView(program.endpoints(), program.remoteImages());
     };
-    table.documentPanel = [&desktop](ViewController*) -> QWidget* { return new DocTranslateAlertView(desktop); };
+    table.documentPanel = [&program, &desktop](ViewController*) -> QWidget* {
+        return new DocTranslateAlertView(desktop, program.defaults());
+    };
     table.translateContent = [&program] {
         return new PXTranslatePagerVC(
             LiveWiring::services(program), program.screens(), LiveWiring::pagerHooks(program));
@@ -110,7 +112,8 @@ void wire(Program& program)
             desktop, { program.options(), program.notificationCenter(), program.recordings(), program.defaults() });
     };
     table.mePage = [&program, &desktop] {
-        return new MeMianVC(desktop, program.recordings(), program.endpoints(), program.remoteImages());
+        return new MeMianVC(
+            desktop, program.recordings(), program.endpoints(), program.defaults(), program.remoteImages());
     };
     table.settingPage = [] { return new SystemSettingVC(); };
     table.picturePanel = [&desktop](ViewController* home) -> QWidget* {

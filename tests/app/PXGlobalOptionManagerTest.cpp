@@ -47,22 +47,25 @@ protected:
     void TearDown() override { options().reset(); }
     ScreenTable& screens() { return m_screens; }
     PXGlobalOptionManager& options() { return m_options; }
+    Defaults& defaults() { return m_defaults; }
     NotificationCenter& notices() { return m_notices; }
-    static void signIn(const QString& id)
+    void signIn(const QString& id)
     {
         UserBaseModel user;
         user.userId = id;
-        UserBaseModel::store(Defaults::instance(), user);
+        UserBaseModel::store(defaults(), user);
     }
-    static std::optional<TranslateSettingModel> stored(const QString& key)
+    std::optional<TranslateSettingModel> stored(const QString& key)
     {
-        return Defaults::instance().record<TranslateSettingModel>(key);
+        return defaults().record<TranslateSettingModel>(key);
     }
 
 private:
+    // The settings file the live session also reads.
+    Defaults& m_defaults = Defaults::instance();
     ScreenTable m_screens;
     NotificationCenter m_notices;
-    PXGlobalOptionManager m_options { m_screens, m_notices };
+    PXGlobalOptionManager m_options { m_screens, m_defaults, m_notices };
 };
 
 TEST_F(GlobalOptions, StartsWithTheDefaults)
@@ -112,7 +115,7 @@ TEST_F(GlobalOptions, EachFieldSavesOnlyItselfIntoTheUsersRecordAndPostsItsNotif
         TranslateSettingModel expected;
         c.expect(expected);
         EXPECT_EQ(stored("translateSetting42"), expected) << c.name;
-        EXPECT_FALSE(Defaults::instance().contains("translateSetting")) << c.name;
+        EXPECT_FALSE(defaults().contains("translateSetting")) << c.name;
         EXPECT_EQ(posts.setting, c.settingPosts) << c.name;
         EXPECT_EQ(posts.mic, c.micPosts) << c.name;
     }
@@ -123,7 +126,7 @@ TEST_F(GlobalOptions, OtherStoredFieldsKeepTheirStoredValuesNotTheObjects)
     TranslateSettingModel record;
     record.subtitleLines = 2;
     record.originalTextColor = "#E9C686";
-    PersistKeys::translateSettingKey(Defaults::instance()).write(record);
+    PersistKeys::translateSettingKey(defaults()).write(record);
     options().setFontSize(20);
     record.fontSize = 20;
     EXPECT_EQ(stored("translateSetting"), record);
@@ -148,7 +151,7 @@ TEST_F(GlobalOptions, SameValueStillSavesAndPostsWhileTheLiveFlagSavesNothing)
     SubtitleRows rows;
     ASSERT_TRUE(LiveSession::shared().start(LiveSessionConfig(), &rows));
     EXPECT_TRUE(options().isTranslate());
-    EXPECT_FALSE(Defaults::instance().contains("translateSetting"));
+    EXPECT_FALSE(defaults().contains("translateSetting"));
     EXPECT_EQ(posts.setting + posts.mic, 2);
     LiveSession::shared().stop();
     EXPECT_FALSE(options().isTranslate());
@@ -179,7 +182,7 @@ TEST_F(GlobalOptions, OpenTranslateWindowLoadsTheStoredRecordAndShowsTheWindow)
     record.subtitleLines = 2;
     record.originalTextColor = "#77B971";
     record.isMicRelay = true;
-    PersistKeys::translateSettingKey(Defaults::instance()).write(record);
+    PersistKeys::translateSettingKey(defaults()).write(record);
 
     Posts posts(notices());
     options().openTranslateWindow();
@@ -214,7 +217,7 @@ TEST_F(GlobalOptions, OpenTranslateWindowWithoutARecordWritesNothing)
     Posts posts(notices());
     options().openTranslateWindow();
     EXPECT_EQ(posts.setting + posts.mic, 0);
-    EXPECT_FALSE(Defaults::instance().contains("translateSetting"));
+    EXPECT_FALSE(defaults().contains("translateSetting"));
     EXPECT_TRUE(options().translateWindow()->isVisible());
 }
 

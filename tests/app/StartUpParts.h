@@ -3,18 +3,21 @@
 #include "app/AppDelegate.h"
 #include "app/PXGlobalOptionManager.h"
 #include "app/ScreenTable.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/PortalShortcuts.h"
 
 // The start-up's own objects for one test: a screen table, the options
-// object over it and the notices it posts, the global keys and the main window's delegate, destroyed (the main window
-// with them) when the test ends.
+// object over it and the notices it posts, the global keys and the main
+// window's delegate, destroyed (the main window with them) when the test
+// ends. They read the settings file the signed-in state reads.
 struct StartUpParts {
+    Defaults& defaults = Defaults::instance();
     ScreenTable screens;
     NotificationCenter notices;
-    PXGlobalOptionManager options { screens, notices };
+    PXGlobalOptionManager options { screens, defaults, notices };
     PortalShortcuts portal;
     HotKeyRegistrar hotKeys { portal };
-    AppDelegate app { screens, options, hotKeys, portal };
+    AppDelegate app { screens, options, hotKeys, portal, defaults };
 };

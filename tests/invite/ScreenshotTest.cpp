@@ -34,7 +34,7 @@ protected:
         UserBaseModel user;
         user.account = "demo";
         user.userId = "10001";
-        UserBaseModel::store(Defaults::instance(), user);
+        UserBaseModel::store(harness.program().defaults(), user);
         const QJsonObject ok { { "isSucceed", "true" }, { "message", "" } };
         for (const char* path : { "/api/SecretKey/GetDefaultList", "/api/banner/getlist", "/api/LinkUs" })
             peer.script(path, ScriptedReply::json(envelope(true, QJsonArray())));
@@ -64,8 +64,8 @@ protected:
         window->markAsMainWindow();
         Program& program = harness.program();
         home = new HomeVC(desktop,
-            HomeServices {
-                program.userSession(), screens, program.toolWindows(), program.options(), program.remoteImages() });
+            HomeServices { program.userSession(), screens, program.toolWindows(), program.options(), program.defaults(),
+                program.remoteImages() });
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));
@@ -138,7 +138,7 @@ TEST_F(InviteScreenshots, CardsAndPagesNothingOpens)
     save(window, "invite-card-share-app.png");
     app.removeFromSuperview();
 
-    auto* page = new InviteVC(endpoints, images);
+    auto* page = new InviteVC(endpoints, harness.program().defaults(), images);
     page->setParent(home);
     page->setGeometry(180, 50, 800, 550);
     page->beginAppearance();

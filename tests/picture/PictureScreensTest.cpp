@@ -258,13 +258,13 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
     }
     EXPECT_EQ(list->dataArr().count(), 0);
     EXPECT_TRUE(list->scrollView()->emptyLab()->isVisible());
-    EXPECT_TRUE(Defaults::instance().value(PictureHistoryStore::key()).isArray());
-    EXPECT_TRUE(Defaults::instance().value(PictureHistoryStore::key()).toArray().isEmpty());
+    EXPECT_TRUE(defaults().value(PictureHistoryStore::key()).isArray());
+    EXPECT_TRUE(defaults().value(PictureHistoryStore::key()).toArray().isEmpty());
 }
 
 TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
 {
-    PictureTranslationVC* vc = show<PictureTranslationVC>(Defaults::instance());
+    PictureTranslationVC* vc = show<PictureTranslationVC>(defaults());
     EXPECT_EQ(vc->size(), QSize(900, 600));
     // Filled when the view loads, not later.
     EXPECT_EQ(vc->sourceBtn()->count(), 21);
@@ -286,26 +286,25 @@ TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
     vc->targetBtn()->setCurrentIndex(english);
     emit vc->targetBtn()->activated(english);
     const std::optional<LanguageListModel> stored
-        = LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::rightTpModel);
+        = LanguageListModel::stored(defaults(), PersistKeys::LanguageKeys::rightTpModel);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->name, "英文");
     EXPECT_EQ(stored->translationKey, "en");
     const int japanese = vc->sourceBtn()->findText("日语");
     vc->sourceBtn()->setCurrentIndex(japanese);
     emit vc->sourceBtn()->activated(japanese);
-    EXPECT_EQ(
-        LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftTpModel)->originalKey, "jp");
+    EXPECT_EQ(LanguageListModel::stored(defaults(), PersistKeys::LanguageKeys::leftTpModel)->originalKey, "jp");
 
-    PictureTranslationVC again(desktop, Defaults::instance());
+    PictureTranslationVC again(desktop, defaults());
     again.loadViewIfNeeded();
     EXPECT_EQ(again.targetBtn()->currentText(), "英文");
     EXPECT_EQ(again.sourceBtn()->currentText(), "日语");
     EXPECT_EQ(again.rightModel->name, "英文");
 
     // A stored language the list does not hold falls back to the default.
-    LanguageListModel::store(Defaults::instance(), PersistKeys::LanguageKeys::rightTpModel,
-        LanguageListModel { "K", "克林贡语", "tlh", "tlh" });
-    PictureTranslationVC other(desktop, Defaults::instance());
+    LanguageListModel::store(
+        defaults(), PersistKeys::LanguageKeys::rightTpModel, LanguageListModel { "K", "克林贡语", "tlh", "tlh" });
+    PictureTranslationVC other(desktop, defaults());
     other.loadViewIfNeeded();
     EXPECT_EQ(other.targetBtn()->currentText(), "中文");
     EXPECT_EQ(other.rightModel->name, "中文");
@@ -322,7 +321,7 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
                         { "data", goodReply(translated)["result"].toObject()["data"] } } } }),
             ScriptedReply::json(QJsonObject { { "isSucceed", "false" }, { "message", "" } }),
             ScriptedReply::text("down", 500) });
-    PictureTranslationVC* vc = show<PictureTranslationVC>(Defaults::instance());
+    PictureTranslationVC* vc = show<PictureTranslationVC>(defaults());
 
     // No picture yet: a tip, no request, and the picture area opens nothing
     // while the history is empty.
@@ -427,7 +426,7 @@ TEST_F(PictureScreens, TranslationScreenDropsAReplyThatArrivesAfterItIsGone)
 {
     peer.script(
         "/api/Translation/BaiduTanslation", ScriptedReply::json(goodReply(picture(20, 20, Qt::yellow))).after(300));
-    PictureTranslationVC* vc = show<PictureTranslationVC>(Defaults::instance());
+    PictureTranslationVC* vc = show<PictureTranslationVC>(defaults());
     vc->selectImg()->setImage(picture(40, 40, Qt::red));
     click(vc->sureLab());
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Translation/BaiduTanslation") == 1; }));

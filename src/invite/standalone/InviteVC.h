@@ -9,6 +9,7 @@
 
 class BindSuccessTip;
 class CustomTipView;
+class Defaults;
 class HomeCustomView;
 class ImageView;
 class InviteBringView;
@@ -23,12 +24,13 @@ class RemoteImageLoader;
 // The stand-alone invitation page: the user's card number (click to copy)
 // and invitee count on the right card, binding another user's number from
 // the left card (refused when the stored user has bound one already), and
-// the rules card with its copy, invitee-list and share actions (the share
-// card's avatar comes through `images`).
+// the rules card with its copy, invitee-list and share actions. The stored
+// user is read from defaults; the share card's avatar comes through
+// `images`.
 class InviteVC : public BaseViewController {
     Q_OBJECT
 public:
-    InviteVC(const Endpoints& endpoints, RemoteImageLoader& images, QWidget* parent = nullptr);
+    InviteVC(const Endpoints& endpoints, Defaults& defaults, RemoteImageLoader& images, QWidget* parent = nullptr);
     ~InviteVC() override;
 
     static constexpr int kQrSide = 120;
@@ -66,6 +68,7 @@ private:
     QWidget* host() const { return parentWidget(); }
 
     const Endpoints& m_endpoints;
+    Defaults& m_defaults;
     RemoteImageLoader& m_images;
     BindSuccessTip* m_tip;
     ImageView* m_bgLeftImg;
