@@ -87,7 +87,7 @@ ContactCustomerAlertView* MeMianVC::contactView()
 HistoryView* MeMianVC::historyView()
 {
     if (!m_historyView)
-        m_historyView = new HistoryView(m_desktop, m_recordings, Defaults::instance());
+        m_historyView = new HistoryView(m_desktop, m_recordings, m_defaults);
     return m_historyView;
 }
 

@@ -42,6 +42,7 @@ protected:
     void SetUp() override
     {
         TestEnv::resetDefaults();
+        defaults().reload();
         options().reset();
     }
     void TearDown() override { options().reset(); }
@@ -61,8 +62,9 @@ protected:
     }
 
 private:
-    // The settings file the live session also reads.
-    Defaults& m_defaults = Defaults::instance();
+    // The settings the options object is handed, read again after each
+    // reset of the file.
+    Defaults m_defaults;
     ScreenTable m_screens;
     NotificationCenter m_notices;
     PXGlobalOptionManager m_options { m_screens, m_defaults, m_notices };
@@ -109,6 +111,7 @@ TEST_F(GlobalOptions, EachFieldSavesOnlyItselfIntoTheUsersRecordAndPostsItsNotif
     };
     for (const Case& c : cases) {
         TestEnv::resetDefaults();
+        defaults().reload();
         signIn("42");
         Posts posts(notices());
         c.set();
@@ -142,6 +145,7 @@ TEST_F(GlobalOptions, SameValueStillSavesAndPostsWhileTheLiveFlagSavesNothing)
     EXPECT_EQ(stored("translateSetting"), TranslateSettingModel());
 
     TestEnv::resetDefaults();
+    defaults().reload();
     // isTranslate follows the live session; its start saves and posts none
     // of the settings.
     LiveFakes::Log log;
