@@ -116,9 +116,9 @@ void wire(Program& program)
             desktop, program.recordings(), program.endpoints(), program.defaults(), program.remoteImages());
     };
     table.settingPage = [] { return new SystemSettingVC(); };
-    table.picturePanel = [&desktop](ViewController* home) -> QWidget* {
+    table.picturePanel = [&program, &desktop](ViewController* home) -> QWidget* {
         auto* panel = new PictureTranslateView();
-        new PictureTranslateFlow(desktop, home, panel);
+        new PictureTranslateFlow(desktop, program.defaults(), home, panel);
         return panel;
     };
     table.speechRecognition = [&program] {
@@ -212,8 +212,8 @@ void prepareScreenTranslation(Program& program)
 
 void installShutdownHandling(Program& program, SingleInstance* instance)
 {
-    UnfinishedRecording::recover();
-    UnfinishedRecording::watch(program.liveSession(), RecordingTool::documentsPath());
+    UnfinishedRecording::recover(program.defaults());
+    UnfinishedRecording::watch(program.liveSession(), program.defaults(), RecordingTool::documentsPath());
     program.shutdown().install(instance);
     program.appDelegate().setQuitHandler([&program] { program.shutdown().run(); });
 }

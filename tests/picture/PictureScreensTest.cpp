@@ -192,7 +192,7 @@ TEST_F(PictureScreens, ResultScreenSavesTheTranslatedPictureAsPng)
 
 TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
 {
-    PictureHistoryVC* list = show<PictureHistoryVC>();
+    PictureHistoryVC* list = show<PictureHistoryVC>(defaults());
     EXPECT_EQ(list->dataArr().count(), 0);
     EXPECT_TRUE(list->scrollView()->visibleCells().isEmpty());
     EXPECT_TRUE(list->scrollView()->emptyLab()->isVisible());
@@ -201,7 +201,7 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
     window->close();
 
     for (int i = 1; i <= 3; ++i)
-        appendRecord(record(i, QString::number(i) + ".0"));
+        appendRecord(defaults(), record(i, QString::number(i) + ".0"));
     // Shown again: the list is read again.
     window->deminiaturize();
     ASSERT_EQ(list->dataArr().count(), 3);
@@ -231,10 +231,10 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
 
     // A record arrives from a translation meanwhile; "删除" on the first row
     // removes that record and keeps the new one, without a message.
-    appendRecord(record(4, "4.0"));
+    appendRecord(defaults(), record(4, "4.0"));
     click(cells[0]->delLab());
     TestEnv::spin(20);
-    QList<PictureHistoryModel> stored = PictureHistoryStore::read();
+    QList<PictureHistoryModel> stored = PictureHistoryStore::read(defaults());
     ASSERT_EQ(stored.size(), 3);
     EXPECT_EQ(stored[0].title, "2.0");
     EXPECT_EQ(stored[2].title, "4.0");
@@ -247,7 +247,7 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
     EXPECT_EQ(list->vc()->model()->title, "2.0");
     click(cells[0]->delLab());
     TestEnv::spin(20);
-    EXPECT_EQ(PictureHistoryStore::read().first().title, "3.0");
+    EXPECT_EQ(PictureHistoryStore::read(defaults()).first().title, "3.0");
 
     // Deleting the last rows leaves an empty stored list, not a missing key.
     for (int i = 0; i < 2; ++i) {
@@ -258,8 +258,8 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
     }
     EXPECT_EQ(list->dataArr().count(), 0);
     EXPECT_TRUE(list->scrollView()->emptyLab()->isVisible());
-    EXPECT_TRUE(defaults().value(PictureHistoryStore::key()).isArray());
-    EXPECT_TRUE(defaults().value(PictureHistoryStore::key()).toArray().isEmpty());
+    EXPECT_TRUE(defaults().value(PictureHistoryStore::key(defaults())).isArray());
+    EXPECT_TRUE(defaults().value(PictureHistoryStore::key(defaults())).toArray().isEmpty());
 }
 
 TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
@@ -360,7 +360,7 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
 
     // A good reply: one record at the end of the user's list, the result
     // window with the translated picture and the language line.
-    appendRecord(record(5, "5.0"));
+    appendRecord(defaults(), record(5, "5.0"));
     click(vc->sureLab());
     EXPECT_TRUE(vc->tipView()->isAttached());
     EXPECT_EQ(vc->tipView()->tipLab()->text(), "识别中...");
@@ -371,7 +371,7 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
     ASSERT_EQ(sent.parts().size(), 1);
     EXPECT_EQ(sent.parts()[0].name, "file");
     EXPECT_EQ(QImage::fromData(sent.parts()[0].data).size(), QSize(160, 120));
-    QList<PictureHistoryModel> stored = PictureHistoryStore::read();
+    QList<PictureHistoryModel> stored = PictureHistoryStore::read(defaults());
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0].title, "5.0");
     EXPECT_EQ(stored[1].resultText, "你好");
@@ -388,7 +388,7 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
     ASSERT_TRUE(TestEnv::waitFor([&] { return vc->errorView()->isShown(); }));
     EXPECT_EQ(vc->errorView()->view()->tipLab()->text(), "提示");
     EXPECT_FALSE(vc->tipView()->isAttached());
-    EXPECT_EQ(PictureHistoryStore::read().size(), 2);
+    EXPECT_EQ(PictureHistoryStore::read(defaults()).size(), 2);
     EXPECT_FALSE(vc->selectImg()->image().isNull());
     ASSERT_TRUE(TestEnv::waitFor([&] { return !vc->errorView()->isShown(); }, 2500));
 
@@ -401,7 +401,7 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
     click(vc->sureLab());
     ASSERT_TRUE(TestEnv::waitFor([&] { return vc->errorView()->isShown(); }));
     EXPECT_EQ(vc->errorView()->view()->tipLab()->text(), "翻译失败");
-    EXPECT_EQ(PictureHistoryStore::read().size(), 2);
+    EXPECT_EQ(PictureHistoryStore::read(defaults()).size(), 2);
 
     ASSERT_TRUE(TestEnv::waitFor([&] { return !vc->errorView()->isShown(); }, 2500));
 
@@ -432,5 +432,5 @@ TEST_F(PictureScreens, TranslationScreenDropsAReplyThatArrivesAfterItIsGone)
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Translation/BaiduTanslation") == 1; }));
     delete window.data();
     TestEnv::spin(600);
-    EXPECT_TRUE(PictureHistoryStore::read().isEmpty());
+    EXPECT_TRUE(PictureHistoryStore::read(defaults()).isEmpty());
 }
