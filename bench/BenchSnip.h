@@ -12,7 +12,7 @@
 #include "screen/ScreenTool.h"
 #include "screen/SnipManager.h"
 
-// The snip of a benchmark with the settings, the signed-in state, the REST
+// The snip of a benchmark with the settings, the notices, the signed-in state, the REST
 // client, the keys and the screen text engine it uses, built as the program
 // builds them. A benchmark aims the endpoints at its peers and signs its user
 // in with signIn().
@@ -22,10 +22,11 @@ struct BenchSnip {
     SecretStore secrets;
     UserSession users { defaults, secrets };
     FNetworkTool network { users, endpoints };
+    NotificationCenter notices;
     PortalShortcuts portal;
     HotKeyRegistrar hotKeys { portal };
     ScreenTool screenTool { network, endpoints, defaults };
-    SnipManager snip { SnipServices { defaults, NotificationCenter::instance(), hotKeys, users, screenTool } };
+    SnipManager snip { SnipServices { defaults, notices, hotKeys, users, screenTool } };
 
     // The user the snip works for.
     void signIn()

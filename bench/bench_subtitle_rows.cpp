@@ -9,6 +9,7 @@
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateCell.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/NotificationCenter.h"
 #include "speech/session/SubtitleRows.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,8 @@ long heapBytes()
 struct Window {
     Defaults defaults;
     ScreenTable screens;
-    PXGlobalOptionManager options { screens, defaults };
+    NotificationCenter notices;
+    PXGlobalOptionManager options { screens, defaults, notices };
     SubtitleRows rows;
     SubtitleTableView table;
 

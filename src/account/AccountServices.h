@@ -1,15 +1,18 @@
 #pragma once
 
 class FNetworkTool;
+class RemoteImageLoader;
 class ScreenTable;
 class UserSession;
 
 // What the sign-in, reset and registration screens use of the program: the
-// signed-in state, the REST client their requests go through, and the
-// screen table the home screen and the update alert come from. Each screen
-// hands it on to the next one it opens.
+// signed-in state, the REST client their requests go through, the screen
+// table the home screen and the update alert come from, and the loader of
+// the contact card's picture. Each screen hands it on to the next one it
+// opens.
 struct AccountServices {
     UserSession& users;
     FNetworkTool& network;
     ScreenTable& screens;
+    RemoteImageLoader& images;
 };

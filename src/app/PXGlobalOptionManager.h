@@ -8,6 +8,7 @@
 
 class Defaults;
 class WindowHost;
+class NotificationCenter;
 class ScreenTable;
 
 // The one global options object: whether a live session runs, the input source
@@ -15,15 +16,15 @@ class ScreenTable;
 // live tools (the floating subtitle window and the settings window).
 //
 // Every subtitle field's setter saves the signed-in user's settings record
-// (only that field changes in the stored record) and then posts
-// "changTranslateSettingMic" (input source) or "changTranslateSetting"; the
-// background colour posts nothing and recolours the subtitle window at
-// alpha 0.7 instead. Assigning the value a field already holds still saves
-// and posts. The two windows' contents come from the screen table; the
-// record is kept in the settings handed in.
+// (only that field changes in the stored record) and then posts, through
+// `notices`, "changTranslateSettingMic" (input source) or
+// "changTranslateSetting"; the background colour posts nothing and recolours
+// the subtitle window at alpha 0.7 instead. Assigning the value a field
+// already holds still saves and posts. The two windows' contents come from
+// the screen table; the record is kept in the settings handed in.
 class PXGlobalOptionManager {
 public:
-    PXGlobalOptionManager(ScreenTable& screens, Defaults& defaults);
+    PXGlobalOptionManager(ScreenTable& screens, Defaults& defaults, NotificationCenter& notices);
 
     static const QString changTranslateSetting;
     static const QString changTranslateSettingMic;
@@ -82,6 +83,7 @@ private:
 
     ScreenTable& m_screens;
     Defaults& m_defaults;
+    NotificationCenter& m_notices;
     // The fields: a new record's values until a setter or the stored
     // record changes them.
     TranslateSettingModel m_settings;

@@ -4,13 +4,15 @@ class Defaults;
 class FNetworkTool;
 class HomeToolWindows;
 class PXGlobalOptionManager;
+class RemoteImageLoader;
 class ScreenTable;
 class UserSession;
 
 // What the home screen uses of the program: the signed-in state, the REST
 // client its requests go through, the screen table its pages and cards come
 // from, the tool windows it opens and the options object that owns the
-// subtitle window, and the settings the start-up replies are stored in.
+// subtitle window, the settings the start-up replies are stored in, and the
+// loader of the avatar and banner pictures.
 struct HomeServices {
     UserSession& users;
     FNetworkTool& network;
@@ -18,4 +20,5 @@ struct HomeServices {
     HomeToolWindows& toolWindows;
     PXGlobalOptionManager& options;
     Defaults& defaults;
+    RemoteImageLoader& images;
 };

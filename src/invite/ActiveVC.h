@@ -14,17 +14,18 @@ class InviteBringView;
 class Json;
 class FNetworkTool;
 struct Endpoints;
+class RemoteImageLoader;
 
 // The activities page (rail item 9): two activity cards. The first opens
 // the share card of the user's study card, the second the video-sharing
 // card. When the page first loads it asks for the contact list (the QR
-// picture of the video card) and for the card information (the share
-// card's number, count and QR code); from the share card the user opens
-// the invitee list, fetched anew on every click.
+// picture of the video card, loaded through `images`) and for the card
+// information (the share card's number, count and QR code); from the share
+// card the user opens the invitee list, fetched anew on every click.
 class ActiveVC : public BaseViewController {
     Q_OBJECT
 public:
-    ActiveVC(const Endpoints& endpoints, FNetworkTool& network, QWidget* parent = nullptr);
+    ActiveVC(const Endpoints& endpoints, FNetworkTool& network, RemoteImageLoader& images, QWidget* parent = nullptr);
     ~ActiveVC() override;
 
     std::optional<StudyCodeInfoModel> model;
@@ -57,6 +58,7 @@ private:
 
     const Endpoints& m_endpoints;
     FNetworkTool& m_network;
+    RemoteImageLoader& m_images;
     QPointer<ActiveShareView> m_shareAlertView;
     QPointer<ActiveXbkView> m_xbkAlertView;
     QPointer<InviteBringView> m_bringView;

@@ -3,6 +3,7 @@
 class Defaults;
 class FNetworkTool;
 class LiveSession;
+class MCGCDTimer;
 class NotificationCenter;
 class PXGlobalOptionManager;
 class PXRecorderManager;
@@ -25,4 +26,6 @@ struct LiveServices {
     NotificationCenter& notices;
     // The settings file the tool windows keep their choices in.
     Defaults& defaults;
+    // The named timers a tool window stops when its session ends.
+    MCGCDTimer& timers;
 };

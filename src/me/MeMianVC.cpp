@@ -23,7 +23,7 @@
 #include <QLabel>
 
 MeMianVC::MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, Defaults& defaults,
-    FNetworkTool& network, UserSession& users, QWidget* parent)
+    FNetworkTool& network, UserSession& users, RemoteImageLoader& images, QWidget* parent)
     : BaseViewController(parent)
     , m_desktop(desktop)
     , m_recordings(recordings)
@@ -31,6 +31,7 @@ MeMianVC::MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints&
     , m_defaults(defaults)
     , m_network(network)
     , m_users(users)
+    , m_images(images)
 {
 }
 
@@ -47,7 +48,7 @@ MeMianVC::~MeMianVC()
 MeMainView* MeMianVC::meView()
 {
     if (!m_meView) {
-        m_meView = new MeMainView(m_defaults, this);
+        m_meView = new MeMainView(m_defaults, m_images, this);
         QPointer<MeMianVC> weak(this);
         m_meView->moreView()->didSelectItem = [weak](int index) {
             if (weak)
@@ -81,7 +82,7 @@ BusinessCooperationAlertView* MeMianVC::businessView()
 ContactCustomerAlertView* MeMianVC::contactView()
 {
     if (!m_contactView)
-        m_contactView = new ContactCustomerAlertView(m_endpoints);
+        m_contactView = new ContactCustomerAlertView(m_endpoints, m_images);
     return m_contactView;
 }
 
@@ -173,7 +174,7 @@ void MeMianVC::showShareAlert(const QString& address)
     const std::optional<UserBaseModel> user = UserBaseModel::stored(m_defaults);
     card->titleLab()->setText(QStringLiteral("@") + (user ? user->account : QString()));
     if (user)
-        setRemoteImage(card->headerImg(), user->avatarAddress, QStringLiteral("userDufel"));
+        m_images.setImage(card->headerImg(), user->avatarAddress, QStringLiteral("userDufel"));
     card->showQRCode(address);
     card->urlString = address;
 }

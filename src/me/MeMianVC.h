@@ -14,6 +14,7 @@ class HistoryView;
 class MeMainView;
 class OverlayView;
 class RecordingTool;
+class RemoteImageLoader;
 class ShareAppAlertView;
 class UserSession;
 struct Endpoints;
@@ -28,7 +29,7 @@ class MeMianVC : public BaseViewController {
     Q_OBJECT
 public:
     MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, Defaults& defaults,
-        FNetworkTool& network, UserSession& users, QWidget* parent = nullptr);
+        FNetworkTool& network, UserSession& users, RemoteImageLoader& images, QWidget* parent = nullptr);
     ~MeMianVC() override;
 
     MeMainView* meView();
@@ -58,6 +59,7 @@ private:
     Defaults& m_defaults;
     FNetworkTool& m_network;
     UserSession& m_users;
+    RemoteImageLoader& m_images;
     QPointer<MeMainView> m_meView;
     QPointer<FeekBackView> m_feekBackView;
     QPointer<ShareAppAlertView> m_shareView;

@@ -48,7 +48,8 @@ protected:
     // What the sign-in screens are handed: the program's services.
     AccountServices services()
     {
-        return AccountServices { program().userSession(), program().network(), program().screens() };
+        return AccountServices { program().userSession(), program().network(), program().screens(),
+            program().remoteImages() };
     }
 
     void SetUp() override

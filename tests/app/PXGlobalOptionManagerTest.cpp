@@ -23,12 +23,10 @@ namespace {
 struct Posts : QObject {
     int setting = 0;
     int mic = 0;
-    Posts()
+    explicit Posts(NotificationCenter& notices)
     {
-        NotificationCenter::instance().observe(
-            PXGlobalOptionManager::changTranslateSetting, this, [this](QObject*) { ++setting; });
-        NotificationCenter::instance().observe(
-            PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { ++mic; });
+        notices.observe(PXGlobalOptionManager::changTranslateSetting, this, [this](QObject*) { ++setting; });
+        notices.observe(PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { ++mic; });
     }
 };
 
@@ -51,6 +49,7 @@ protected:
     ScreenTable& screens() { return m_screens; }
     PXGlobalOptionManager& options() { return m_options; }
     Defaults& defaults() { return m_defaults; }
+    NotificationCenter& notices() { return m_notices; }
     void signIn(const QString& id)
     {
         UserBaseModel user;
@@ -67,7 +66,8 @@ private:
     // reset of the file.
     Defaults m_defaults;
     ScreenTable m_screens;
-    PXGlobalOptionManager m_options { m_screens, m_defaults };
+    NotificationCenter m_notices;
+    PXGlobalOptionManager m_options { m_screens, m_defaults, m_notices };
 };
 
 TEST_F(GlobalOptions, StartsWithTheDefaults)
@@ -113,7 +113,7 @@ TEST_F(GlobalOptions, EachFieldSavesOnlyItselfIntoTheUsersRecordAndPostsItsNotif
         TestEnv::resetDefaults();
         defaults().reload();
         signIn("42");
-        Posts posts;
+        Posts posts(notices());
         c.set();
         TranslateSettingModel expected;
         c.expect(expected);
@@ -138,7 +138,7 @@ TEST_F(GlobalOptions, OtherStoredFieldsKeepTheirStoredValuesNotTheObjects)
 
 TEST_F(GlobalOptions, SameValueStillSavesAndPostsWhileTheLiveFlagSavesNothing)
 {
-    Posts posts;
+    Posts posts(notices());
     options().setFontSize(12);
     options().setFontSize(12);
     EXPECT_EQ(posts.setting, 2);
@@ -188,7 +188,7 @@ TEST_F(GlobalOptions, OpenTranslateWindowLoadsTheStoredRecordAndShowsTheWindow)
     record.isMicRelay = true;
     PersistKeys::translateSettingKey(defaults()).write(record);
 
-    Posts posts;
+    Posts posts(notices());
     options().openTranslateWindow();
     EXPECT_EQ(options().fontSize(), 20);
     EXPECT_EQ(options().subtitleLines(), 2);
@@ -218,7 +218,7 @@ TEST_F(GlobalOptions, OpenTranslateWindowLoadsTheStoredRecordAndShowsTheWindow)
 
 TEST_F(GlobalOptions, OpenTranslateWindowWithoutARecordWritesNothing)
 {
-    Posts posts;
+    Posts posts(notices());
     options().openTranslateWindow();
     EXPECT_EQ(posts.setting + posts.mic, 0);
     EXPECT_FALSE(defaults().contains("translateSetting"));

@@ -91,7 +91,7 @@ protected:
     HomeServices services()
     {
         return HomeServices { program().userSession(), program().network(), program().screens(),
-            program().toolWindows(), program().options(), program().defaults() };
+            program().toolWindows(), program().options(), program().defaults(), program().remoteImages() };
     }
 
     void SetUp() override

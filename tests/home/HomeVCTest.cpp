@@ -599,8 +599,8 @@ TEST_F(HomeWindow, PagesAndToolWindowsComeFromTheServicesItWasHanded)
 
     scriptStartup();
     QPointer<HomeVC> home = new HomeVC(desktop,
-        HomeServices {
-            program().userSession(), program().network(), screens, tools, program().options(), program().defaults() });
+        HomeServices { program().userSession(), program().network(), screens, tools, program().options(),
+            program().defaults(), program().remoteImages() });
     window->setContentController(home);
     window->show();
     ASSERT_TRUE(peer.waitForRequests(5));

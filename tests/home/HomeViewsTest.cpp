@@ -21,6 +21,7 @@
 #include "kit/HomeTipNoView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/RemoteImageLoader.h"
 #include "kit/TipAlertView.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/SecretStore.h"
@@ -117,6 +118,8 @@ protected:
         top.resize(980, 600);
         top.show();
     }
+    // Where the tools page's banners come from.
+    RemoteImageLoader images;
     QWidget top;
     // The test's settings file (read again once the set-up emptied it).
     Defaults defaults;
@@ -170,7 +173,7 @@ TEST_F(HomeViews, RailReportsFixedIndexesAndRepaintsOnlyWhenTold)
 
 TEST_F(HomeViews, ToolsPageGridsReportPositionsAndShowHelpOnHover)
 {
-    auto* page = new HomeMainView(&top);
+    auto* page = new HomeMainView(images, &top);
     page->setGeometry(180, 50, 800, 550);
     page->show();
     TestEnv::spin(30);
@@ -227,7 +230,7 @@ TEST_F(HomeViews, ToolsPageGridsReportPositionsAndShowHelpOnHover)
 // a card, its artwork included, is cut off square at its edge.
 TEST_F(HomeViews, ToolCardsKeepTheirRoundedCornersInsideThePage)
 {
-    auto* page = new HomeMainView(&top);
+    auto* page = new HomeMainView(images, &top);
     page->setGeometry(180, 50, 800, 550);
     page->show();
     TestEnv::spin(50);
@@ -266,7 +269,7 @@ TEST_F(HomeViews, HelpNeverShowsForAGridWithoutAnOwner)
 
 TEST_F(HomeViews, CarouselArrowsWrapAndAlignTheSectionStart)
 {
-    auto* page = new HomeMainView(&top);
+    auto* page = new HomeMainView(images, &top);
     page->setGeometry(180, 50, 800, 550);
     page->show();
     TestEnv::spin(30);
@@ -337,7 +340,7 @@ TEST_F(HomeViews, BannerCellsDrawTheirPictureWithRoundedCorners)
 
 TEST_F(HomeViews, SiteLineCopiesTheHostAsShown)
 {
-    auto* page = new HomeMainView(&top);
+    auto* page = new HomeMainView(images, &top);
     page->setGeometry(180, 50, 800, 550);
     page->show();
     TestEnv::spin(30);

@@ -54,8 +54,9 @@ protected:
             ScriptedReply::json(
                 envelope(true, QJsonObject { { "items", items }, { "totalCoues", 12 }, { "totalPages", 1 } })));
         ScreenTable& screens = harness.program().screens();
-        screens.invitePage = [this] { return new NewInviteVC(desktop, endpoints, harness.program().network()); };
-        screens.activePage = [this] { return new ActiveVC(endpoints, harness.program().network()); };
+        screens.invitePage
+            = [this] { return new NewInviteVC(desktop, endpoints, harness.program().network(), images); };
+        screens.activePage = [this] { return new ActiveVC(endpoints, harness.program().network(), images); };
         screens.studyCard = [](ViewController*) {
             auto* card = new InviteCodeInputView();
             return ScreenTable::StudyCard { card, card->sureBtn(), [card] { return card->text(); } };
@@ -65,7 +66,7 @@ protected:
         Program& program = harness.program();
         home = new HomeVC(desktop,
             HomeServices { program.userSession(), program.network(), screens, program.toolWindows(), program.options(),
-                program.defaults() });
+                program.defaults(), program.remoteImages() });
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));
@@ -144,7 +145,7 @@ TEST_F(InviteScreenshots, CardsAndPagesNothingOpens)
     save(window, "invite-card-share-app.png");
     app.removeFromSuperview();
 
-    auto* page = new InviteVC(endpoints, harness.program().defaults(), harness.program().network());
+    auto* page = new InviteVC(endpoints, harness.program().defaults(), harness.program().network(), images);
     page->setParent(home);
     page->setGeometry(180, 50, 800, 550);
     page->beginAppearance();

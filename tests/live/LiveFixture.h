@@ -182,7 +182,7 @@ protected:
     LiveServices services()
     {
         return { program().liveSession(), program().options(), program().userSession(), program().network(),
-            program().recorders(), program().notificationCenter(), program().defaults() };
+            program().recorders(), program().notificationCenter(), program().defaults(), program().timers() };
     }
 
     ProgramHarness harness;

@@ -48,7 +48,7 @@ protected:
             ScriptedReply::json(envelope(true, QJsonObject { { "childCount", 3 }, { "studentCode", "XB1001" } })));
         peer.script(kUser, ScriptedReply::json(envelope(true, userResult("小珂"))));
         page = new MeMianVC(
-            desktop, RecordingTool::shared(), endpoints, defaults(), accountClient(), accountSession(), host);
+            desktop, RecordingTool::shared(), endpoints, defaults(), accountClient(), accountSession(), images, host);
         page->setGeometry(100, 50, 800, 550);
     }
 
