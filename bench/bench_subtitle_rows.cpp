@@ -8,6 +8,8 @@
 #include "app/ScreenTable.h"
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateCell.h"
+#include "platform/core/Defaults.h"
+#include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
 
 #include <QCoreApplication>
@@ -24,7 +26,9 @@ long heapBytes()
 
 struct Window {
     ScreenTable screens;
-    PXGlobalOptionManager options { screens };
+    Defaults defaults;
+    LiveSession session { defaults };
+    PXGlobalOptionManager options { screens, session };
     SubtitleRows rows;
     SubtitleTableView table;
 

@@ -13,6 +13,7 @@ class WindowHost;
 class HotKey;
 class MainWindowCloser;
 class HotKeyRegistrar;
+class LiveSession;
 class PXGlobalOptionManager;
 class PortalShortcuts;
 class ScreenTable;
@@ -27,9 +28,10 @@ class AppDelegate : public QObject {
     Q_OBJECT
 public:
     // The two keys are held through `hotKeys`; in a Wayland session `portal`
-    // tells whether the desktop offers its shortcut portal.
-    AppDelegate(
-        ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys, PortalShortcuts& portal);
+    // tells whether the desktop offers its shortcut portal. A quit without a
+    // quit handler stops `session`.
+    AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys,
+        PortalShortcuts& portal, LiveSession& session);
     ~AppDelegate() override;
 
     void startApplication();
@@ -98,6 +100,7 @@ private:
     PXGlobalOptionManager& m_options;
     HotKeyRegistrar& m_hotKeys;
     PortalShortcuts& m_portal;
+    LiveSession& m_session;
     WindowHost* m_window = nullptr;
     std::unique_ptr<MainWindowCloser> m_closer;
     std::unique_ptr<HotKey> m_captureHotkey;

@@ -54,14 +54,15 @@ int mainScreenWidth()
 }
 }
 
-PXGlobalOptionManager::PXGlobalOptionManager(ScreenTable& screens)
+PXGlobalOptionManager::PXGlobalOptionManager(ScreenTable& screens, LiveSession& session)
     : m_screens(screens)
+    , m_session(session)
 {
 }
 
 bool PXGlobalOptionManager::isTranslate() const
 {
-    return LiveSession::shared().isActive();
+    return m_session.isActive();
 }
 
 void PXGlobalOptionManager::saveField(const std::function<void(TranslateSettingModel&)>& apply)

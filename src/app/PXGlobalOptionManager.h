@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class LiveSession;
 class WindowHost;
 class ScreenTable;
 
@@ -21,13 +22,14 @@ class ScreenTable;
 // and posts. The two windows' contents come from the screen table.
 class PXGlobalOptionManager {
 public:
-    explicit PXGlobalOptionManager(ScreenTable& screens);
+    // Whether a live session runs is asked of `session`.
+    PXGlobalOptionManager(ScreenTable& screens, LiveSession& session);
 
     static const QString changTranslateSetting;
     static const QString changTranslateSettingMic;
     static constexpr double subtitleBackgroundAlpha = 0.7;
 
-    // True while a live session runs: the program's live session answers.
+    // True while a live session runs: the live session it was handed answers.
     bool isTranslate() const;
 
     // The subtitle settings as the fields hold them now.
@@ -79,6 +81,7 @@ private:
     void applyBackground();
 
     ScreenTable& m_screens;
+    LiveSession& m_session;
     // The fields: a new record's values until a setter or the stored
     // record changes them.
     TranslateSettingModel m_settings;

@@ -48,6 +48,7 @@ protected:
     }
     void TearDown() override { options().reset(); }
     ScreenTable& screens() { return m_screens; }
+    LiveSession& session() { return m_session; }
     PXGlobalOptionManager& options() { return m_options; }
     static void signIn(const QString& id)
     {
@@ -62,7 +63,8 @@ protected:
 
 private:
     ScreenTable m_screens;
-    PXGlobalOptionManager m_options { m_screens };
+    LiveSession m_session { Defaults::instance() };
+    PXGlobalOptionManager m_options { m_screens, m_session };
 };
 
 TEST_F(GlobalOptions, StartsWithTheDefaults)
@@ -144,15 +146,15 @@ TEST_F(GlobalOptions, SameValueStillSavesAndPostsWhileTheLiveFlagSavesNothing)
     LiveFakes::Log log;
     LiveSession::Parts parts;
     parts.engines = [&log](LiveEngineKind kind) { return std::make_unique<LiveFakes::Engine>(kind, &log); };
-    LiveSession::shared().setParts(parts);
+    session().setParts(parts);
     SubtitleRows rows;
-    ASSERT_TRUE(LiveSession::shared().start(LiveSessionConfig(), &rows));
+    ASSERT_TRUE(session().start(LiveSessionConfig(), &rows));
     EXPECT_TRUE(options().isTranslate());
     EXPECT_FALSE(Defaults::instance().contains("translateSetting"));
     EXPECT_EQ(posts.setting + posts.mic, 2);
-    LiveSession::shared().stop();
+    session().stop();
     EXPECT_FALSE(options().isTranslate());
-    LiveSession::shared().setParts({});
+    session().setParts({});
 }
 
 TEST_F(GlobalOptions, BackgroundCreatesTheHiddenSubtitleWindowAtAlphaSevenTenths)

@@ -45,7 +45,7 @@ protected:
         peer.script(kCard,
             ScriptedReply::json(envelope(true, QJsonObject { { "childCount", 3 }, { "studentCode", "XB1001" } })));
         peer.script(kUser, ScriptedReply::json(envelope(true, userResult("小珂"))));
-        page = new MeMianVC(desktop, RecordingTool::shared(), endpoints, host);
+        page = new MeMianVC(desktop, recordings, endpoints, host);
         page->setGeometry(100, 50, 800, 550);
     }
 
@@ -59,6 +59,8 @@ protected:
 
     void pick(int index) { click(page->meView()->moreView()->cells().at(index)); }
 
+    // The recordings the history card lists: the user's documents folder.
+    RecordingTool recordings { RecordingTool::documentsPath() };
     QPointer<MeMianVC> page;
 };
 

@@ -32,6 +32,7 @@
 #include "records/PictureImageCodec.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
+#include "speech/session/LiveSession.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -61,7 +62,8 @@ namespace {
 // The home screen's services of the test's own, beside the user session.
 struct HomeParts {
     ScreenTable screens;
-    PXGlobalOptionManager options { screens };
+    LiveSession session { Defaults::instance() };
+    PXGlobalOptionManager options { screens, session };
     HomeToolWindows toolWindows { screens, UserSession::shared(), options };
     HomeServices services() { return { UserSession::shared(), screens, toolWindows, options }; }
 };

@@ -3,8 +3,6 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/SecretStore.h"
 #include "records/UserSession.h"
-#include "speech/audio/PXAudioDeviceManager.h"
-#include "speech/session/LiveSession.h"
 #include "support/program/ProgramHarness.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +16,6 @@ TEST(ProgramTest, EveryAccessorReachesTheServicesOfTheProgramThatLives)
         { &SecretStore::instance(), &program.secretStore() },
         { &UserSession::shared(), &program.userSession() },
         { &FNetworkTool::shared(), &program.network() },
-        { &PXAudioDeviceManager::shared(), &program.audioDevices() },
-        { &LiveSession::shared(), &program.liveSession() },
     };
     for (size_t i = 0; i < pairs.size(); ++i)
         EXPECT_EQ(pairs[i].first, pairs[i].second) << "service " << i;
