@@ -30,8 +30,8 @@ public:
     // The two keys are held through `hotKeys`; in a Wayland session `portal`
     // tells whether the desktop offers its shortcut portal. A quit without a
     // quit handler stops `session`.
-    AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys,
-        PortalShortcuts& portal, LiveSession& session);
+    AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys, PortalShortcuts& portal,
+        LiveSession& session);
     ~AppDelegate() override;
 
     void startApplication();

@@ -84,7 +84,8 @@ TEST_F(Audio_LiveEndToEnd, TwoSpokenSentencesBecomeTwoRowsAndASavedRecord)
 
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     ASSERT_TRUE(vc->isPlaying);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return harness->program().liveSession().state() == LiveSessionState::running; }, kWaitMs));
+    ASSERT_TRUE(TestEnv::waitFor(
+        [this] { return harness->program().liveSession().state() == LiveSessionState::running; }, kWaitMs));
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "结束");
     // The loopback's monitor is the input while the session runs.
     EXPECT_EQ(pactl({ "get-default-source" }), kLoopbackSink + ".monitor");

@@ -61,8 +61,8 @@ protected:
         ASSERT_FALSE(HasFailure());
         vc->handleOptionMenu(TranslateOptionView::Code::start);
         ASSERT_TRUE(vc->isPlaying);
-        ASSERT_TRUE(
-            TestEnv::waitFor([this] { return harness->program().liveSession().state() == LiveSessionState::running; }, kWaitMs));
+        ASSERT_TRUE(TestEnv::waitFor(
+            [this] { return harness->program().liveSession().state() == LiveSessionState::running; }, kWaitMs));
         TestEnv::spin(1000);
     }
 

@@ -161,13 +161,15 @@ TEST_F(Audio_ToolWindowsEndToEnd, SpokenSentencesBecomeRowsOfTheSpeechRecognitio
     ASSERT_TRUE(vc->leftModel.has_value());
 
     QStringList interims;
-    QObject::connect(&harness->program().liveSession(), &LiveSession::textReceived, vc, [&](const QString& text, bool isFinal) {
-        if (!isFinal)
-            interims << text;
-    });
+    QObject::connect(
+        &harness->program().liveSession(), &LiveSession::textReceived, vc, [&](const QString& text, bool isFinal) {
+            if (!isFinal)
+                interims << text;
+        });
     press(vc);
     ASSERT_TRUE(vc->isPlaying);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return harness->program().liveSession().state() == LiveSessionState::running; }, kWaitMs));
+    ASSERT_TRUE(TestEnv::waitFor(
+        [this] { return harness->program().liveSession().state() == LiveSessionState::running; }, kWaitMs));
     EXPECT_EQ(vc->startBtn()->titleLab()->text(), "结束识别");
     // The microphone session left the test's microphone as the input.
     EXPECT_EQ(pactl({ "get-default-source" }), microphone.monitor());
@@ -224,13 +226,14 @@ TEST_F(Audio_ToolWindowsEndToEnd, HeadphonesSpeakTheTranslationOnTheDefaultSink)
     ASSERT_TRUE(TestEnv::waitFor([&] { return speakers.receivedMs() > 0; }, kWaitMs));
     press(vc);
     ASSERT_TRUE(vc->isPlaying);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return harness->program().liveSession().state() == LiveSessionState::running; }, kWaitMs));
+    ASSERT_TRUE(TestEnv::waitFor(
+        [this] { return harness->program().liveSession().state() == LiveSessionState::running; }, kWaitMs));
     TestEnv::spin(1000);
 
     // When the first final result reached the window, on the recorder's clock.
     qint64 finalAt = -1;
-    QObject::connect(
-        &harness->program().liveSession(), &LiveSession::resultReceived, vc, [&](const QString&, const QString&, bool isFinal) {
+    QObject::connect(&harness->program().liveSession(), &LiveSession::resultReceived, vc,
+        [&](const QString&, const QString&, bool isFinal) {
             if (isFinal && finalAt < 0)
                 finalAt = speakers.elapsed();
         });

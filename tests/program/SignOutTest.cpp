@@ -74,8 +74,8 @@ public:
         harness->program().liveSession().setParts(parts);
         listener = std::make_unique<QObject>();
         // The live session and the subtitle window report that they were told.
-        QObject::connect(
-            &harness->program().liveSession(), &LiveSession::stateChanged, listener.get(), [this](LiveSessionState state) {
+        QObject::connect(&harness->program().liveSession(), &LiveSession::stateChanged, listener.get(),
+            [this](LiveSessionState state) {
                 if (state == LiveSessionState::stopping)
                     events << QStringLiteral("stopLive:") + (UserSession::shared().isSignedIn() ? "user" : "nouser");
             });

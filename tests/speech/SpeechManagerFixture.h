@@ -50,6 +50,8 @@ protected:
     void SetUp() override
     {
         NetworkFixture::SetUp();
+        // The managers' settings start as the reset left the file.
+        defaults.reload();
         // The stored service nodes are read with the program's key too.
         Endpoints::instance().aesKey = kKey;
         Endpoints::instance().aesIv = kIv;
@@ -90,7 +92,7 @@ protected:
 
     // What the speech managers are built with.
     Endpoints endpoints;
-    Defaults& defaults = Defaults::instance();
+    Defaults defaults;
     FNetworkTool& network = FNetworkTool::shared();
     FakeWebSocketPeer speech;
     // The refresh timers (the 480-second clock), fired by the test.

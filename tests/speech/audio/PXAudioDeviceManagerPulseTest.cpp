@@ -175,8 +175,7 @@ TEST_F(Audio_Routing, StoppingWhileAnotherProgramPlaysKeepsTheServerUp)
 TEST_F(Audio_Routing, AManagerMadeOnAnotherThreadKeepsTheDefaults)
 {
     const ServerState before = ServerState::read();
-    std::unique_ptr<PXAudioDeviceManager> m
-        = std::async(std::launch::async, [this] { return manager(); }).get();
+    std::unique_ptr<PXAudioDeviceManager> m = std::async(std::launch::async, [this] { return manager(); }).get();
     EXPECT_TRUE(m->soundServerAnswered());
     ASSERT_TRUE(m->currentOutputdevice());
     ASSERT_TRUE(m->currentInputdevice());
