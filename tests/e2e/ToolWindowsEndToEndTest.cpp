@@ -45,11 +45,10 @@ namespace {
 
 const QString kMicrophone = QStringLiteral("px_e2e_microphone");
 
-// The program's route on a device manager of its own. The shared manager
-// remembers the defaults of the first time it was used in this process (an
-// earlier test may have made it, before the test's microphone existed) and
-// a microphone session puts those back; this one, made once the test's
-// microphone is the default input, keeps it.
+// The program's route on a device manager of its own. A manager remembers
+// the defaults of the moment it was made, and a microphone session puts
+// those back; this one, made once the test's microphone is the default
+// input, keeps it.
 class OwnRoute : public LiveAudioRoute {
 public:
     void switchToSystemCapture() override { m_manager.switchToSystemCapture(); }

@@ -36,7 +36,7 @@ struct SessionSignals {
     bool saved = false;
 };
 
-// A live session on the real cloud engine and the shared cloud manager,
+// A live session on the real cloud engine and a cloud manager of its own,
 // against a scripted account server and a fake speech service; capture,
 // routing and recording are test doubles.
 class CloudSpeechEngineTest : public SpeechManagerFixture {
