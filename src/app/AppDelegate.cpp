@@ -24,12 +24,12 @@
 #include <QGuiApplication>
 
 AppDelegate::AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys,
-    PortalShortcuts& portal, LiveSession& session)
+    PortalShortcuts& portal, LiveSession& liveSession)
     : m_screens(screens)
     , m_options(options)
     , m_hotKeys(hotKeys)
     , m_portal(portal)
-    , m_session(session)
+    , m_session(liveSession)
 {
     UserSession* session = &UserSession::shared();
     // The screen-translation key lives exactly while a user is signed in.

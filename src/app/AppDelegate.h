@@ -29,9 +29,9 @@ class AppDelegate : public QObject {
 public:
     // The two keys are held through `hotKeys`; in a Wayland session `portal`
     // tells whether the desktop offers its shortcut portal. A quit without a
-    // quit handler stops `session`.
+    // quit handler stops `liveSession`.
     AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys, PortalShortcuts& portal,
-        LiveSession& session);
+        LiveSession& liveSession);
     ~AppDelegate() override;
 
     void startApplication();
