@@ -86,7 +86,7 @@ void BM_OpenListOf10000Sessions(benchmark::State& state)
     window.setContentController(main);
     BenchDesktop desktop;
     RecordingTool recordings(RecordingTool::documentsPath());
-    auto* page = new SubtitleExportVC(desktop, recordings, main);
+    auto* page = new SubtitleExportVC(desktop, recordings, Defaults::instance(), main);
     page->setGeometry(200, 40, 700, 460);
     page->loadViewIfNeeded();
     page->show();

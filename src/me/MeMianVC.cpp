@@ -84,7 +84,7 @@ ContactCustomerAlertView* MeMianVC::contactView()
 HistoryView* MeMianVC::historyView()
 {
     if (!m_historyView)
-        m_historyView = new HistoryView(m_desktop, m_recordings);
+        m_historyView = new HistoryView(m_desktop, m_recordings, Defaults::instance());
     return m_historyView;
 }
 

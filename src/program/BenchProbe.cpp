@@ -61,7 +61,7 @@ void measure(Program& program)
     auto* main = new ViewController();
     main->setPreferredContentSize(QSize(900, 500));
     host->setContentController(main);
-    auto* page = new SubtitleExportVC(program.desktop(), program.recordings(), main);
+    auto* page = new SubtitleExportVC(program.desktop(), program.recordings(), program.defaults(), main);
     page->setGeometry(200, 40, 700, 460);
     page->loadViewIfNeeded();
     page->show();

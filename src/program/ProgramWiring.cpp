@@ -102,7 +102,8 @@ void wire(Program& program)
         return tip;
     };
     table.settingContent = [&program, &desktop] {
-        return new SettingMainVC(desktop, { program.options(), program.notificationCenter(), program.recordings() });
+        return new SettingMainVC(
+            desktop, { program.options(), program.notificationCenter(), program.recordings(), program.defaults() });
     };
     table.mePage = [&program, &desktop] { return new MeMianVC(desktop, program.recordings(), program.endpoints()); };
     table.settingPage = [] { return new SystemSettingVC(); };

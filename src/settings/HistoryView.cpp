@@ -25,9 +25,10 @@ HomeCardLook cardLook()
 }
 }
 
-HistoryView::HistoryView(Desktop& desktop, RecordingTool& recordings, QWidget* parent)
+HistoryView::HistoryView(Desktop& desktop, RecordingTool& recordings, Defaults& defaults, QWidget* parent)
     : HomeCardFrame(QStringLiteral("历史记录"), QStringLiteral("tip_bg"), parent, cardLook())
     , m_desktop(desktop)
+    , m_defaults(defaults)
     , m_contentView(new SubtitleExportView(bgView()))
     , m_actions(nullptr)
 {
@@ -42,7 +43,7 @@ HistoryView::HistoryView(Desktop& desktop, RecordingTool& recordings, QWidget* p
     ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
 
     QPointer<HistoryView> self(this);
-    m_actions = new SavedSessionActions(m_desktop, m_contentView, recordings,
+    m_actions = new SavedSessionActions(m_desktop, m_contentView, recordings, m_defaults,
         SavedSessionActions::Host::over(
             this, [](const QString&) { return textExportMessage(); },
             [self] {

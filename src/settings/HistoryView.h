@@ -2,6 +2,7 @@
 
 #include "kit/HomeCardFrame.h"
 
+class Defaults;
 class Desktop;
 class RecordingTool;
 class SavedSessionActions;
@@ -14,7 +15,7 @@ class SubtitleExportView;
 class HistoryView : public HomeCardFrame {
     Q_OBJECT
 public:
-    HistoryView(Desktop& desktop, RecordingTool& recordings, QWidget* parent = nullptr);
+    HistoryView(Desktop& desktop, RecordingTool& recordings, Defaults& defaults, QWidget* parent = nullptr);
 
     static QString textExportMessage() { return QStringLiteral("导出成功，地址已复制，粘贴即可查看"); }
 
@@ -27,6 +28,8 @@ public:
 
 private:
     Desktop& m_desktop;
+    // The settings file the user's stored sessions are listed in.
+    Defaults& m_defaults;
     SubtitleExportView* m_contentView;
     SavedSessionActions* m_actions;
 };

@@ -35,12 +35,13 @@ SavedSessionActions::Host SavedSessionActions::Host::over(
     return host;
 }
 
-SavedSessionActions::SavedSessionActions(
-    Desktop& desktop, SubtitleExportView* list, RecordingTool& recordings, Host host, QObject* parent)
+SavedSessionActions::SavedSessionActions(Desktop& desktop, SubtitleExportView* list, RecordingTool& recordings,
+    Defaults& defaults, Host host, QObject* parent)
     : QObject(parent)
     , m_desktop(desktop)
     , m_list(list)
     , m_recordings(recordings)
+    , m_defaults(defaults)
     , m_host(std::move(host))
 {
     QPointer<SavedSessionActions> self(this);

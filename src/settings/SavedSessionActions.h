@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+class Defaults;
 class Desktop;
 class RecordingTool;
 class SubtitleDetailAlertShareView;
@@ -42,8 +43,8 @@ public:
             std::function<void()> reload);
     };
 
-    SavedSessionActions(
-        Desktop& desktop, SubtitleExportView* list, RecordingTool& recordings, Host host, QObject* parent = nullptr);
+    SavedSessionActions(Desktop& desktop, SubtitleExportView* list, RecordingTool& recordings, Defaults& defaults,
+        Host host, QObject* parent = nullptr);
 
     static QString audioExportMessage() { return QStringLiteral("导出成功"); }
     static QString exportFailedMessage() { return QStringLiteral("导出失败"); }
@@ -89,6 +90,8 @@ private:
     Desktop& m_desktop;
     QPointer<SubtitleExportView> m_list;
     RecordingTool& m_recordings;
+    // The settings file the user's stored sessions are listed in.
+    Defaults& m_defaults;
     Host m_host;
     QPointer<SubtitleDetailAlertShareView> m_choice;
 };

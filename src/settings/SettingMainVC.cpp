@@ -64,7 +64,7 @@ VoiceSettingVC* SettingMainVC::voiceVC()
 SubtitleSettingVC* SettingMainVC::subtitleVC()
 {
     if (!m_subtitleVC) {
-        m_subtitleVC = new SubtitleSettingVC(m_services.options, this);
+        m_subtitleVC = new SubtitleSettingVC(m_services.options, m_services.defaults, this);
         m_subtitleVC->hide();
     }
     return m_subtitleVC;
@@ -73,7 +73,7 @@ SubtitleSettingVC* SettingMainVC::subtitleVC()
 SubtitleExportVC* SettingMainVC::subtitleExportVC()
 {
     if (!m_subtitleExportVC) {
-        m_subtitleExportVC = new SubtitleExportVC(m_desktop, m_services.recordings, this);
+        m_subtitleExportVC = new SubtitleExportVC(m_desktop, m_services.recordings, m_services.defaults, this);
         m_subtitleExportVC->hide();
     }
     return m_subtitleExportVC;
@@ -82,7 +82,7 @@ SubtitleExportVC* SettingMainVC::subtitleExportVC()
 TranslateSettingVC* SettingMainVC::translateSettingVC()
 {
     if (!m_translateSettingVC) {
-        m_translateSettingVC = new TranslateSettingVC(this);
+        m_translateSettingVC = new TranslateSettingVC(m_services.defaults, this);
         m_translateSettingVC->hide();
     }
     return m_translateSettingVC;

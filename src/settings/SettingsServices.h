@@ -1,5 +1,6 @@
 #pragma once
 
+class Defaults;
 class NotificationCenter;
 class PXGlobalOptionManager;
 class RecordingTool;
@@ -10,4 +11,5 @@ struct SettingsServices {
     PXGlobalOptionManager& options;
     NotificationCenter& notices;
     RecordingTool& recordings;
+    Defaults& defaults;
 };

@@ -11,10 +11,11 @@
 #include <QFileInfo>
 #include <QPointer>
 
-SubtitleExportVC::SubtitleExportVC(Desktop& desktop, RecordingTool& recordings, QWidget* parent)
+SubtitleExportVC::SubtitleExportVC(Desktop& desktop, RecordingTool& recordings, Defaults& defaults, QWidget* parent)
     : ViewController(parent)
     , m_desktop(desktop)
     , m_recordings(recordings)
+    , m_defaults(defaults)
 {
     setPreferredContentSize(QSize(600, 500));
 }
@@ -38,7 +39,7 @@ SavedSessionActions* SubtitleExportVC::actions()
 {
     if (!m_actions) {
         QPointer<SubtitleExportVC> self(this);
-        m_actions = new SavedSessionActions(m_desktop, contentView(), m_recordings,
+        m_actions = new SavedSessionActions(m_desktop, contentView(), m_recordings, m_defaults,
             SavedSessionActions::Host::over(this, &SubtitleExportVC::textExportMessage,
                 [self] {
                     if (self)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 
+class Defaults;
 class Desktop;
 class RecordingTool;
 class SavedSessionActions;
@@ -13,7 +14,7 @@ class SubtitleExportView;
 class SubtitleExportVC : public ViewController {
     Q_OBJECT
 public:
-    SubtitleExportVC(Desktop& desktop, RecordingTool& recordings, QWidget* parent = nullptr);
+    SubtitleExportVC(Desktop& desktop, RecordingTool& recordings, Defaults& defaults, QWidget* parent = nullptr);
 
     // The text-export alert: the link is copied, and the file lies in the
     // folder of path.
@@ -33,6 +34,8 @@ protected:
 private:
     Desktop& m_desktop;
     RecordingTool& m_recordings;
+    // The settings file the user's stored sessions are listed in.
+    Defaults& m_defaults;
     SubtitleExportView* m_contentView = nullptr;
     SavedSessionActions* m_actions = nullptr;
 };

@@ -21,9 +21,10 @@ constexpr int swatchPickerHeight = 70;
 constexpr int titleTop = 30;
 }
 
-SubtitleSettingVC::SubtitleSettingVC(PXGlobalOptionManager& options, QWidget* parent)
+SubtitleSettingVC::SubtitleSettingVC(PXGlobalOptionManager& options, Defaults& defaults, QWidget* parent)
     : ViewController(parent)
     , m_options(options)
+    , m_defaults(defaults)
 {
     setPreferredContentSize(QSize(600, 500));
 }
@@ -101,7 +102,7 @@ SubtitleBgSettingView* SubtitleSettingVC::bgView()
 SubtitleTextColorSettingView* SubtitleSettingVC::oldView()
 {
     if (!m_oldView) {
-        m_oldView = new SubtitleTextColorSettingView(m_options, content());
+        m_oldView = new SubtitleTextColorSettingView(m_options, m_defaults, content());
         m_oldView->tipLab()->setText(QStringLiteral("原文颜色"));
         m_oldView->type = 0;
         m_oldView->loadSavedSelection();
@@ -112,7 +113,7 @@ SubtitleTextColorSettingView* SubtitleSettingVC::oldView()
 SubtitleTextColorSettingView* SubtitleSettingVC::newView()
 {
     if (!m_newView) {
-        m_newView = new SubtitleTextColorSettingView(m_options, content());
+        m_newView = new SubtitleTextColorSettingView(m_options, m_defaults, content());
         m_newView->tipLab()->setText(QStringLiteral("译文颜色"));
         m_newView->type = 1;
         m_newView->loadSavedSelection();

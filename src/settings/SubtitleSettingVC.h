@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 
+class Defaults;
 class PXGlobalOptionManager;
 class QLabel;
 class QScrollArea;
@@ -19,7 +20,7 @@ class SubtitleTextColorSettingView;
 class SubtitleSettingVC : public ViewController {
     Q_OBJECT
 public:
-    explicit SubtitleSettingVC(PXGlobalOptionManager& options, QWidget* parent = nullptr);
+    SubtitleSettingVC(PXGlobalOptionManager& options, Defaults& defaults, QWidget* parent = nullptr);
 
     QLabel* tipLab();
     SubtitleFontSettingView* fontView();
@@ -38,6 +39,7 @@ private:
     QWidget* content();
 
     PXGlobalOptionManager& m_options;
+    Defaults& m_defaults;
     QScrollArea* m_scrollArea = nullptr;
     QWidget* m_content = nullptr;
     QLabel* m_tipLab = nullptr;

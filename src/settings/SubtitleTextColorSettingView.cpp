@@ -6,9 +6,11 @@
 #include "records/TypedKey.h"
 #include "records/UserKeys.h"
 
-SubtitleTextColorSettingView::SubtitleTextColorSettingView(PXGlobalOptionManager& options, QWidget* parent)
+SubtitleTextColorSettingView::SubtitleTextColorSettingView(
+    PXGlobalOptionManager& options, Defaults& defaults, QWidget* parent)
     : SubtitlePickerView(QString(), parent)
     , m_options(options)
+    , m_defaults(defaults)
 {
     for (const QString& color : colors())
         addSwatch(color);
@@ -23,7 +25,7 @@ QStringList SubtitleTextColorSettingView::colors()
 
 void SubtitleTextColorSettingView::loadSavedSelection()
 {
-    const std::optional<TranslateSettingModel> record = PersistKeys::translateSettingKey(Defaults::instance()).read();
+    const std::optional<TranslateSettingModel> record = PersistKeys::translateSettingKey(m_defaults).read();
     if (!record)
         return;
     const QString saved = type != 0 ? record->translationTextColor : record->originalTextColor;

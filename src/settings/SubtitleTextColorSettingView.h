@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+class Defaults;
 class PXGlobalOptionManager;
 
 // Colour of the original text (type 0) or of the translation (any other
@@ -12,7 +13,7 @@ class PXGlobalOptionManager;
 class SubtitleTextColorSettingView : public SubtitlePickerView {
     Q_OBJECT
 public:
-    explicit SubtitleTextColorSettingView(PXGlobalOptionManager& options, QWidget* parent = nullptr);
+    SubtitleTextColorSettingView(PXGlobalOptionManager& options, Defaults& defaults, QWidget* parent = nullptr);
 
     static QStringList colors();
 
@@ -26,4 +27,5 @@ public:
 
 private:
     PXGlobalOptionManager& m_options;
+    Defaults& m_defaults;
 };

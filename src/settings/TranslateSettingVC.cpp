@@ -15,8 +15,9 @@
 #include <QLabel>
 #include <QPointer>
 
-TranslateSettingVC::TranslateSettingVC(QWidget* parent)
+TranslateSettingVC::TranslateSettingVC(Defaults& defaults, QWidget* parent)
     : ViewController(parent)
+    , m_defaults(defaults)
 {
     setPreferredContentSize(QSize(600, 500));
 }
@@ -161,7 +162,7 @@ void TranslateSettingVC::fill(SettingPopUpButton* popUp, const QList<SecretListM
     for (const SecretListModel& node : nodes)
         popUp->addItem(titleOf(node));
     if (const std::optional<SecretListModel> stored
-        = SecretNodeList::firstWithIsHeight(SecretNodeList::stored(Defaults::instance()), isHeight))
+        = SecretNodeList::firstWithIsHeight(SecretNodeList::stored(m_defaults), isHeight))
         popUp->setCurrentIndex(indexOfNodeInUse(nodes, *stored));
 }
 
@@ -179,12 +180,12 @@ void TranslateSettingVC::chooseServerNode(int index)
 {
     if (index < 0 || index >= dataArr.size())
         return;
-    SecretNodeList::storeChosenNode(Defaults::instance(), dataArr.at(index));
+    SecretNodeList::storeChosenNode(m_defaults, dataArr.at(index));
 }
 
 void TranslateSettingVC::chooseGeneralNode(int index)
 {
     if (index < 0 || index >= data1Arr.size())
         return;
-    SecretNodeList::storeChosenNode(Defaults::instance(), data1Arr.at(index));
+    SecretNodeList::storeChosenNode(m_defaults, data1Arr.at(index));
 }

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+class Defaults;
 class ImageView;
 class Json;
 class QLabel;
@@ -20,7 +21,7 @@ class SettingPopUpButton;
 class TranslateSettingVC : public ViewController {
     Q_OBJECT
 public:
-    explicit TranslateSettingVC(QWidget* parent = nullptr);
+    explicit TranslateSettingVC(Defaults& defaults, QWidget* parent = nullptr);
 
     static QString nodeListPath() { return SettingsApi::nodeListPath(); }
     // Title of a node in a pop-up: its name directly followed by its English name.
@@ -59,6 +60,7 @@ private:
     SettingPopUpButton* makePopUp();
     void fill(SettingPopUpButton* popUp, const QList<SecretListModel>& nodes, qint64 isHeight);
 
+    Defaults& m_defaults;
     QLabel* m_tip2Lab = nullptr;
     QLabel* m_tip3Lab = nullptr;
     ImageView* m_down1Img = nullptr;

@@ -302,7 +302,7 @@ TEST_F(Screenshots, CardFrames)
                 savedSession("2026-01-02 14:30:00", "Weekly review", 1767364200, "b") });
         auto host = whiteHost(980, 600);
         RecordingTool recordings(RecordingTool::documentsPath());
-        HistoryView pop(desktop, recordings);
+        HistoryView pop(desktop, recordings, Defaults::instance());
         pop.attachTo(host.get());
         expectLooksLike(shoot(host.get()), "card-saved-sessions");
     }

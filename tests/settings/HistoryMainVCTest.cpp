@@ -23,10 +23,10 @@ using HistoryPage = SettingsFixture;
 
 TEST_F(HistoryPage, ListsNewestFirstByTheMomentOfSavingAndNumbersTheRows)
 {
-    PersistKeys::historyListKey(Defaults::instance())
+    PersistKeys::historyListKey(defaults())
         .write({ session(100, "甲", "t100"), session(300, "乙", "t300"), session(200, "丙", "t200"),
             session(200, "丁", "t200b") });
-    HistoryMainVC page;
+    HistoryMainVC page(defaults());
     page.resize(900, 600);
     page.beginAppearance();
     page.show();
@@ -41,17 +41,17 @@ TEST_F(HistoryPage, ListsNewestFirstByTheMomentOfSavingAndNumbersTheRows)
         EXPECT_EQ(cell->timeLab()->text(), times[row]);
     }
     // The page never writes the stored list; its numbering is its own.
-    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().first().title, "甲");
-    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().first().index, 0);
+    EXPECT_EQ(PersistKeys::historyListKey(defaults()).read().first().title, "甲");
+    EXPECT_EQ(PersistKeys::historyListKey(defaults()).read().first().index, 0);
 }
 
 TEST_F(HistoryPage, ReadsTheListAgainEachTimeItAppears)
 {
-    HistoryMainVC page;
+    HistoryMainVC page(defaults());
     page.resize(900, 600);
     page.beginAppearance();
     EXPECT_EQ(page.mTableView()->numberOfRows(), 0);
-    PXHistoryListModel::appendToStoredList(Defaults::instance(), [] {
+    PXHistoryListModel::appendToStoredList(defaults(), [] {
         PXHistoryListModel s = session(5, "耳机翻译");
         s.models.append(PXTranslationHistoryDetailsModel::initWithCurrentTime());
         return s;
@@ -62,8 +62,8 @@ TEST_F(HistoryPage, ReadsTheListAgainEachTimeItAppears)
 
 TEST_F(HistoryPage, ATitleWithALineBreakMakesATallerRow)
 {
-    PersistKeys::historyListKey(Defaults::instance()).write({ session(2, "一行"), session(1, "第一行\n第二行") });
-    HistoryMainVC page;
+    PersistKeys::historyListKey(defaults()).write({ session(2, "一行"), session(1, "第一行\n第二行") });
+    HistoryMainVC page(defaults());
     page.resize(900, 600);
     page.beginAppearance();
     page.show();

@@ -86,7 +86,7 @@ protected:
         auto* main = new ViewController();
         main->setPreferredContentSize(QSize(900, 500));
         window->setContentController(main);
-        page = new SubtitleExportVC(desktop, program().recordings(), main);
+        page = new SubtitleExportVC(desktop, program().recordings(), defaults(), main);
         page->setGeometry(200, 40, 700, 460);
         page->beginAppearance();
         page->show();

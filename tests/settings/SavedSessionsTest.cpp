@@ -19,7 +19,7 @@ using SavedSessions = SavedSessionsFixture;
 
 TEST_F(SavedSessions, ListsNewestFirstByTheTimeTextKeepingTheStoredOrderOfEqualTimes)
 {
-    PersistKeys::historyListKey(Defaults::instance())
+    PersistKeys::historyListKey(defaults())
         .write({ session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 09:00:00", "C", 3, "c"),
             session("2024-01-01 23:59:59", "A", 1, "a"), session("2024-01-02 10:00:00", "B2", 2.5, "b2") });
     showPage();
@@ -39,10 +39,10 @@ TEST_F(SavedSessions, ALongListShowsTheSortedRowsMakingOnlyThoseOnScreen)
     for (int i = 0; i < 300; ++i)
         list.append(session(QString("2024-01-%1 10:00:00").arg(1 + i % 28, 2, 10, QChar('0')), QString("S%1").arg(i), i,
             QString("f%1").arg(i)));
-    PersistKeys::historyListKey(Defaults::instance()).write(list);
-    QJsonArray stored = PersistKeys::historyListKey(Defaults::instance()).store().elements();
+    PersistKeys::historyListKey(defaults()).write(list);
+    QJsonArray stored = PersistKeys::historyListKey(defaults()).store().elements();
     stored.insert(5, QJsonValue(42));
-    ASSERT_TRUE(PersistKeys::historyListKey(Defaults::instance()).store().writeAll(stored));
+    ASSERT_TRUE(PersistKeys::historyListKey(defaults()).store().writeAll(stored));
     showPage();
 
     const SavedSessionRows& rows = page->contentView()->dataArr;
@@ -152,13 +152,13 @@ TEST_F(SavedSessions, DeleteStoresTheRestNewestFirstKeepsTheRecordingAndConfirms
     ASSERT_TRUE(recording.open(QIODevice::WriteOnly));
     recording.write("caf");
     recording.close();
-    PersistKeys::historyListKey(Defaults::instance())
+    PersistKeys::historyListKey(defaults())
         .write({ session("2024-01-01 10:00:00", "A", 1, "1700000000"), session("2024-01-03 10:00:00", "C", 3, "c"),
             session("2024-01-02 10:00:00", "B", 2, "b") });
     showPage();
     page->actions()->handleRowAction(2, 0); // "A", shown last
     EXPECT_EQ(shownTitles(), QList<QString>({ "C", "B" }));
-    const QList<PXHistoryListModel> stored = PersistKeys::historyListKey(Defaults::instance()).read();
+    const QList<PXHistoryListModel> stored = PersistKeys::historyListKey(defaults()).read();
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0].title, "C");
     EXPECT_EQ(stored[1].title, "B");
@@ -171,9 +171,9 @@ TEST_F(SavedSessions, DeleteStoresTheRestNewestFirstKeepsTheRecordingAndConfirms
     // still shows first.
     PXHistoryListModel later = session("2024-02-01 10:00:00", "D", 4, "d");
     later.models.append(line("t", "s", "r"));
-    PXHistoryListModel::appendToStoredList(Defaults::instance(), later);
+    PXHistoryListModel::appendToStoredList(defaults(), later);
     page->beginAppearance();
-    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().last().fileName, later.fileName);
+    EXPECT_EQ(PersistKeys::historyListKey(defaults()).read().last().fileName, later.fileName);
     EXPECT_EQ(shownTitles().first(), later.title);
 }
 
@@ -183,46 +183,45 @@ TEST_F(SavedSessions, DeleteKeepsTheOtherSessionsAsStoredWithTheirLinesAndUnknow
         = session("2024-01-03 10:00:00", "C", 3, "c", { line("10:00:01", "源", "译") }).toJson().toObject();
     extra.insert("comment", "kept");
     QJsonArray stored = { session("2024-01-01 10:00:00", "A", 1, "a").toJson(), extra };
-    PersistKeys::historyListKey(Defaults::instance()).store().writeAll(stored);
+    PersistKeys::historyListKey(defaults()).store().writeAll(stored);
     showPage();
     ASSERT_EQ(shownTitles(), QList<QString>({ "C", "A" }));
     // Rows carry no lines; the detail reads them.
     EXPECT_TRUE(page->contentView()->dataArr.at(0).models.isEmpty());
     page->actions()->deleteRecord(1);
-    const QJsonArray after = PersistKeys::historyListKey(Defaults::instance()).store().elements();
+    const QJsonArray after = PersistKeys::historyListKey(defaults()).store().elements();
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after.at(0).toObject(), extra);
-    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().at(0).models.at(0).sourceText, "源");
+    EXPECT_EQ(PersistKeys::historyListKey(defaults()).read().at(0).models.at(0).sourceText, "源");
 }
 
 TEST_F(SavedSessions, DeletingTheOnlyRecordStoresAnEmptyList)
 {
-    PersistKeys::historyListKey(Defaults::instance()).write({ session("2024-01-01 10:00:00", "A", 1, "a") });
+    PersistKeys::historyListKey(defaults()).write({ session("2024-01-01 10:00:00", "A", 1, "a") });
     showPage();
     page->actions()->deleteRecord(0);
     EXPECT_TRUE(shownTitles().isEmpty());
-    QFile index(PersistKeys::historyListKey(Defaults::instance()).store().indexPath());
+    QFile index(PersistKeys::historyListKey(defaults()).store().indexPath());
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     EXPECT_EQ(index.readAll(), "corvel-session-index 1\n");
-    EXPECT_TRUE(
-        QDir(PersistKeys::historyListKey(Defaults::instance()).store().folder()).entryList({ "s-*" }).isEmpty());
+    EXPECT_TRUE(QDir(PersistKeys::historyListKey(defaults()).store().folder()).entryList({ "s-*" }).isEmpty());
     EXPECT_EQ(alertText(false), "删除成功");
 }
 
 TEST_F(SavedSessions, DeleteFindsTheShownRecordAfterTheStoredListChanged)
 {
-    PersistKeys::historyListKey(Defaults::instance())
+    PersistKeys::historyListKey(defaults())
         .write({ session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 10:00:00", "C", 3, "c") });
     showPage();
     ASSERT_EQ(shownTitles(), QList<QString>({ "C", "B" }));
     // A live window saves a newer session while the list is on screen.
-    QList<PXHistoryListModel> list = PersistKeys::historyListKey(Defaults::instance()).read();
+    QList<PXHistoryListModel> list = PersistKeys::historyListKey(defaults()).read();
     list.append(session("2024-01-04 10:00:00", "N", 4, "n"));
-    PersistKeys::historyListKey(Defaults::instance()).write(list);
+    PersistKeys::historyListKey(defaults()).write(list);
     // Row 0 showed "C": "C" goes, not the newer session now sorted first.
     page->actions()->deleteRecord(0);
     QList<QString> stored;
-    for (const PXHistoryListModel& m : PersistKeys::historyListKey(Defaults::instance()).read())
+    for (const PXHistoryListModel& m : PersistKeys::historyListKey(defaults()).read())
         stored << m.title;
     EXPECT_EQ(stored, QList<QString>({ "N", "B" }));
     EXPECT_EQ(shownTitles(), QList<QString>({ "N", "B" }));
@@ -230,35 +229,34 @@ TEST_F(SavedSessions, DeleteFindsTheShownRecordAfterTheStoredListChanged)
 
 TEST_F(SavedSessions, DeletingARecordRemovedElsewhereRemovesNothing)
 {
-    PersistKeys::historyListKey(Defaults::instance())
+    PersistKeys::historyListKey(defaults())
         .write({ session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 10:00:00", "C", 3, "c") });
     showPage();
-    PersistKeys::historyListKey(Defaults::instance()).write({ session("2024-01-02 10:00:00", "B", 2, "b") });
+    PersistKeys::historyListKey(defaults()).write({ session("2024-01-02 10:00:00", "B", 2, "b") });
     page->actions()->deleteRecord(0); // "C", already gone
-    ASSERT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
+    ASSERT_EQ(PersistKeys::historyListKey(defaults()).read().size(), 1);
     EXPECT_EQ(shownTitles(), QList<QString>({ "B" }));
     EXPECT_EQ(alertText(false), "");
 }
 
 TEST_F(SavedSessions, DeletingTheFirstOfTwoEqualTimesRemovesTheOneStoredFirst)
 {
-    PersistKeys::historyListKey(Defaults::instance())
+    PersistKeys::historyListKey(defaults())
         .write({ session("2024-01-02 10:00:00", "first", 2, "x"), session("2024-01-02 10:00:00", "second", 2.5, "y") });
     showPage();
     ASSERT_EQ(shownTitles(), QList<QString>({ "first", "second" }));
     page->actions()->deleteRecord(0);
-    ASSERT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
-    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read()[0].title, "second");
+    ASSERT_EQ(PersistKeys::historyListKey(defaults()).read().size(), 1);
+    EXPECT_EQ(PersistKeys::historyListKey(defaults()).read()[0].title, "second");
 
     // Identical copies: the shown occurrence is the one removed.
     const PXHistoryListModel twin = session("2024-01-05 10:00:00", "twin", 5, "t");
-    PersistKeys::historyListKey(Defaults::instance())
-        .write({ twin, twin, session("2024-01-01 10:00:00", "old", 1, "o") });
+    PersistKeys::historyListKey(defaults()).write({ twin, twin, session("2024-01-01 10:00:00", "old", 1, "o") });
     page->reloadList();
     EXPECT_EQ(
         SavedSessionList::positionOf(SavedSessionList::load(), page->contentView()->dataArr, 1), std::optional<int>(1));
     page->actions()->deleteRecord(1);
-    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 2);
+    EXPECT_EQ(PersistKeys::historyListKey(defaults()).read().size(), 2);
 }
 
 TEST(SessionExport, TranscriptBytesAndNames)
@@ -285,7 +283,7 @@ TEST_F(SavedSessions, TextExportWritesTheTranscriptCopiesTheFileUrlAndConfirmsLa
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 1700000000.7, "1700000000",
         { line("10:00:01", "你好", "Hello"), line("10:00:05", "再见", "Bye") });
-    PersistKeys::historyListKey(Defaults::instance()).write({ record });
+    PersistKeys::historyListKey(defaults()).write({ record });
     showPage();
     QTemporaryDir dir;
     const QString folder = dir.path() + "/导出 文件";
@@ -332,7 +330,7 @@ TEST_F(SavedSessions, TextExportWritesTheTranscriptCopiesTheFileUrlAndConfirmsLa
 TEST_F(SavedSessions, TextExportOverwritesAnEarlierFileAndAnEmptyRecordWritesZeroBytes)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "f");
-    PersistKeys::historyListKey(Defaults::instance()).write({ record });
+    PersistKeys::historyListKey(defaults()).write({ record });
     showPage();
     QTemporaryDir dir;
     const QString target = dir.path() + "/5.txt";
@@ -388,7 +386,7 @@ TEST_F(SavedSessions, ExportedFilesAreReadableByTheirOwnerOnly)
 TEST_F(SavedSessions, TheSaveDialogShowsItsColumnsWhole)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "f", { line("a", "b", "c") });
-    PersistKeys::historyListKey(Defaults::instance()).write({ record });
+    PersistKeys::historyListKey(defaults()).write({ record });
     for (const char* name : { "会议记录 2024-01-01 上午.txt", "b.txt", "1700000000.wav" }) {
         QFile file(documents + "/" + QString::fromUtf8(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -420,7 +418,7 @@ TEST_F(SavedSessions, TheSaveDialogShowsItsColumnsWhole)
 TEST_F(SavedSessions, CancellingAnExportWritesNothingAndShowsNothing)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "f", { line("a", "b", "c") });
-    PersistKeys::historyListKey(Defaults::instance()).write({ record });
+    PersistKeys::historyListKey(defaults()).write({ record });
     showPage();
     QFileDialog* dialog = chooseExport(page->actions(), 1, record);
     ASSERT_NE(dialog, nullptr);
@@ -434,7 +432,7 @@ TEST_F(SavedSessions, CancellingAnExportWritesNothingAndShowsNothing)
 TEST_F(SavedSessions, AFailedWriteSaysSoAndLeavesTheClipboardAlone)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "1700000001", { line("a", "b", "c") });
-    PersistKeys::historyListKey(Defaults::instance()).write({ record });
+    PersistKeys::historyListKey(defaults()).write({ record });
     ASSERT_TRUE(writeRecording(documents + "/1700000001.caf", 16000, 1, 1600));
     showPage();
     // A folder that cannot be written into: its "parent" is a plain file.
@@ -457,7 +455,7 @@ TEST_F(SavedSessions, AFailedWriteSaysSoAndLeavesTheClipboardAlone)
 TEST_F(SavedSessions, AudioExportWritesAWavFileOfTheRecordingsSamples)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "1700000002", { line("a", "b", "c") });
-    PersistKeys::historyListKey(Defaults::instance()).write({ record });
+    PersistKeys::historyListKey(defaults()).write({ record });
     ASSERT_TRUE(writeRecording(documents + "/1700000002.caf", 44100, 2, 44100 * 3 + 17));
     showPage();
     QFileDialog* dialog = chooseExport(page->actions(), 2, record);
@@ -499,7 +497,7 @@ TEST_F(SavedSessions, AudioExportWritesAWavFileOfTheRecordingsSamples)
 TEST_F(SavedSessions, AudioExportOfAMissingRecordingSaysSoWithoutADialog)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "1600000000", { line("a", "b", "c") });
-    PersistKeys::historyListKey(Defaults::instance()).write({ record });
+    PersistKeys::historyListKey(defaults()).write({ record });
     showPage();
     QFileDialog* dialog = chooseExport(page->actions(), 2, record);
     EXPECT_EQ(dialog, nullptr);
@@ -510,9 +508,9 @@ TEST_F(SavedSessions, AudioExportOfAMissingRecordingSaysSoWithoutADialog)
 TEST_F(SavedSessions, AnExportOfARecordDeletedMeanwhileDoesNothing)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "f", { line("a", "b", "c") });
-    PersistKeys::historyListKey(Defaults::instance()).write({ record });
+    PersistKeys::historyListKey(defaults()).write({ record });
     showPage();
-    PersistKeys::historyListKey(Defaults::instance()).write({});
+    PersistKeys::historyListKey(defaults()).write({});
     EXPECT_EQ(chooseExport(page->actions(), 1, record), nullptr);
     EXPECT_TRUE(shownTitles().isEmpty());
 }
@@ -521,7 +519,7 @@ TEST_F(SavedSessions, ViewAndExportBothOpenTheDetailAndItsShareIconOffersTheChoi
 {
     const PXHistoryListModel record = session(
         "2024-01-01 10:00:00", "T", 5, "f", { line("10:00:01", "你好", "Hello"), line("10:00:02", "谢谢", "Thanks") });
-    PersistKeys::historyListKey(Defaults::instance()).write({ record });
+    PersistKeys::historyListKey(defaults()).write({ record });
     showPage();
     for (int code : { 2, 1 }) {
         page->actions()->handleRowAction(0, code);
@@ -579,7 +577,7 @@ TEST_F(SavedSessions, ViewAndExportBothOpenTheDetailAndItsShareIconOffersTheChoi
 // backdrops do.
 TEST_F(SavedSessions, EscClosesTheChoiceThenTheDetail)
 {
-    PersistKeys::historyListKey(Defaults::instance())
+    PersistKeys::historyListKey(defaults())
         .write({ session("2024-01-01 10:00:00", "T", 5, "f", { line("t", "a", "b") }) });
     showPage();
     page->actions()->handleRowAction(0, 2);
@@ -600,13 +598,13 @@ TEST_F(SavedSessions, EscClosesTheChoiceThenTheDetail)
 
 TEST_F(SavedSessions, HistoryPopUpReloadsOnlyWhenAskedAndClosesFromItsCloseImageOrTheDimmedArea)
 {
-    PersistKeys::historyListKey(Defaults::instance()).write({ session("2024-01-01 10:00:00", "A", 1, "a") });
+    PersistKeys::historyListKey(defaults()).write({ session("2024-01-01 10:00:00", "A", 1, "a") });
     WindowHost host;
     host.resize(980, 600);
-    HistoryView pop(desktop, program().recordings());
+    HistoryView pop(desktop, program().recordings(), defaults());
     EXPECT_EQ(pop.contentView()->dataArr.size(), 1);
     EXPECT_EQ(pop.tip1Lab()->text(), "历史记录");
-    PersistKeys::historyListKey(Defaults::instance())
+    PersistKeys::historyListKey(defaults())
         .write({ session("2024-01-01 10:00:00", "A", 1, "a"), session("2024-01-02 10:00:00", "B", 2, "b") });
     pop.attachTo(&host);
     host.show();
@@ -637,10 +635,10 @@ TEST_F(SavedSessions, HistoryPopUpReloadsOnlyWhenAskedAndClosesFromItsCloseImage
 TEST_F(SavedSessions, HistoryPopUpTextExportUsesItsOwnMessage)
 {
     const PXHistoryListModel record = session("2024-01-01 10:00:00", "T", 5, "f", { line("a", "b", "c") });
-    PersistKeys::historyListKey(Defaults::instance()).write({ record });
+    PersistKeys::historyListKey(defaults()).write({ record });
     WindowHost host;
     host.resize(980, 600);
-    HistoryView pop(desktop, program().recordings());
+    HistoryView pop(desktop, program().recordings(), defaults());
     pop.attachTo(&host);
     host.show();
     QFileDialog* dialog = chooseExport(pop.actions(), 1, record);
@@ -656,12 +654,12 @@ namespace {
 // and no sessions in the store.
 void writeFileWithSessions(Defaults& defaults, const QJsonArray& sessions)
 {
-    PersistKeys::historyListKey(Defaults::instance()).store().writeAll({});
+    PersistKeys::historyListKey(defaults).store().writeAll({});
     QFile file(defaults.filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
     file.close();
-    all.insert(PersistKeys::historyListKey(Defaults::instance()).key, sessions);
+    all.insert(PersistKeys::historyListKey(defaults).key, sessions);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QJsonDocument(all).toJson());
     file.close();
@@ -674,7 +672,7 @@ void writeFileWithSessions(Defaults& defaults, const QJsonArray& sessions)
 // one untouched at its place), and a delete keeps it too.
 TEST_F(SavedSessions, AnEntryThatDoesNotReadIsSkippedAndKeptInTheStoredList)
 {
-    PersistKeys::historyListKey(Defaults::instance()).write({ session("2024-01-01 10:00:00", "seed", 1, "seed") });
+    PersistKeys::historyListKey(defaults()).write({ session("2024-01-01 10:00:00", "seed", 1, "seed") });
     QJsonObject wrongType = session("2024-02-01 10:00:00", "bad", 5, "bad").toJson().toObject();
     wrongType.insert("timeStr", "yesterday");
     QJsonObject noModels = session("2024-02-01 10:00:00", "bad", 5, "bad").toJson().toObject();
@@ -695,11 +693,11 @@ TEST_F(SavedSessions, AnEntryThatDoesNotReadIsSkippedAndKeptInTheStoredList)
         showPage();
         EXPECT_EQ(shownTitles().size(), 18);
         EXPECT_EQ(shownTitles().first(), "S17");
-        EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 18);
+        EXPECT_EQ(PersistKeys::historyListKey(defaults()).read().size(), 18);
 
         PXHistoryListModel later = session("2024-03-01 10:00:00", "new", 100, "new", { line("t", "s", "r") });
-        EXPECT_TRUE(PXHistoryListModel::appendToStoredList(Defaults::instance(), later));
-        QJsonArray after = PersistKeys::historyListKey(Defaults::instance()).store().elements();
+        EXPECT_TRUE(PXHistoryListModel::appendToStoredList(defaults(), later));
+        QJsonArray after = PersistKeys::historyListKey(defaults()).store().elements();
         ASSERT_EQ(after.size(), 20);
         EXPECT_EQ(after.at(9), entry);
         EXPECT_EQ(after.last().toObject().value("title").toString(), "new");
@@ -707,7 +705,7 @@ TEST_F(SavedSessions, AnEntryThatDoesNotReadIsSkippedAndKeptInTheStoredList)
         page->beginAppearance();
         ASSERT_EQ(shownTitles().first(), "new");
         page->actions()->deleteRecord(0);
-        after = PersistKeys::historyListKey(Defaults::instance()).store().elements();
+        after = PersistKeys::historyListKey(defaults()).store().elements();
         ASSERT_EQ(after.size(), 19);
         EXPECT_TRUE(after.contains(entry));
         EXPECT_EQ(shownTitles().size(), 18);
@@ -737,7 +735,7 @@ TEST_F(SavedSessions, ASessionOpensWithTheLinesThatRead)
 // them go, and it reads them again when it shows again.
 TEST_F(SavedSessions, APageOutOfSightHoldsNoRows)
 {
-    PersistKeys::historyListKey(Defaults::instance())
+    PersistKeys::historyListKey(defaults())
         .write({ session("2024-01-02 10:00:00", "B", 2, "b"), session("2024-01-03 10:00:00", "C", 3, "c") });
     showPage();
     ASSERT_EQ(shownTitles(), QList<QString>({ "C", "B" }));
@@ -771,10 +769,10 @@ TEST_F(SavedSessions, ASessionWhoseFileIsGoneOrDamagedSaysSoAndLeavesTheList)
             SCOPED_TRACE(std::string(c.what) + (viaExport ? " export" : " view"));
             TestEnv::resetDefaults();
             dismissAlerts();
-            PersistKeys::historyListKey(Defaults::instance())
+            PersistKeys::historyListKey(defaults())
                 .write({ session("2024-01-02 10:00:00", "B", 2, "b", { line("t", "s", "r") }),
                     session("2024-01-03 10:00:00", "C", 3, "c", { line("t", "s", "r") }) });
-            SavedSessionStore store = PersistKeys::historyListKey(Defaults::instance()).store();
+            SavedSessionStore store = PersistKeys::historyListKey(defaults()).store();
             const QString cFile = store.folder() + "/" + store.entries().at(1).file;
             if (c.contents.isEmpty())
                 QFile::remove(cFile);
@@ -806,8 +804,8 @@ TEST_F(SavedSessions, AnIndexKeptAsideAndRebuiltIsToldOnceAndWhole)
     for (int i = 0; i < 18; ++i)
         list << session(QString("2024-01-%1 10:00:00").arg(i + 1, 2, 10, QChar('0')), QString("S%1").arg(i), i, "f",
             { line("t", "s", "r") });
-    PersistKeys::historyListKey(Defaults::instance()).write(list);
-    SavedSessionStore store = PersistKeys::historyListKey(Defaults::instance()).store();
+    PersistKeys::historyListKey(defaults()).write(list);
+    SavedSessionStore store = PersistKeys::historyListKey(defaults()).store();
     writeBytes(store.indexPath(), "corvel-session-index 1\nbroken");
     dismissAlerts();
     showPage();

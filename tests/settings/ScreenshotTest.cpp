@@ -24,7 +24,7 @@ protected:
                 { "key", encrypted("k2") }, { "name", "新加坡节点" }, { "platform", 1 }, { "target", 1 },
                 { "local", 0 } } };
         peer.script(TranslateSettingVC::nodeListPath(), ScriptedReply::json(envelope(true, nodes)));
-        PersistKeys::historyListKey(Defaults::instance())
+        PersistKeys::historyListKey(defaults())
             .write({
                 session("2024-05-01 09:30:12", "同声传译", 1714527012, "1714527012",
                     { line("2024-05-01 09:30:15", "大家好，欢迎参加今天的会议。",
@@ -83,14 +83,14 @@ TEST_F(SettingsScreenshots, HomePagesAndHistoryPopUp)
 
     WindowHost host2;
     host2.resize(900, 600);
-    host2.setContentController(new HistoryMainVC());
+    host2.setContentController(new HistoryMainVC(defaults()));
     host2.show();
     saveScreenshot(&host2, "settings-history-page.png");
 
     WindowHost host3;
     host3.resize(980, 600);
     host3.setBackgroundColor(QColor(0xF0, 0xF0, 0xF0));
-    HistoryView pop(desktop, program().recordings());
+    HistoryView pop(desktop, program().recordings(), defaults());
     pop.attachTo(&host3);
     host3.show();
     saveScreenshot(&host3, "settings-history-popup.png");

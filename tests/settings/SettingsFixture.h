@@ -98,9 +98,9 @@ protected:
         TestEnv::spin(50);
     }
 
-    static std::optional<TranslateSettingModel> storedSettings()
+    std::optional<TranslateSettingModel> storedSettings()
     {
-        return PersistKeys::translateSettingKey(Defaults::instance()).read();
+        return PersistKeys::translateSettingKey(defaults()).read();
     }
 
     QString encrypted(const QString& plain)
@@ -111,9 +111,10 @@ protected:
     // The services of a fresh program, which the pages are built with.
     Program& program() { return harness.program(); }
     PXGlobalOptionManager& globalOptions() { return program().options(); }
+    Defaults& defaults() { return program().defaults(); }
     SettingsServices settingsServices()
     {
-        return { program().options(), program().notificationCenter(), program().recordings() };
+        return { program().options(), program().notificationCenter(), program().recordings(), program().defaults() };
     }
 
     static inline QString documents;

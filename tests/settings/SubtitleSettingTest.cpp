@@ -37,7 +37,7 @@ class SubtitlePage : public SettingsFixture {
 protected:
     std::unique_ptr<SubtitleSettingVC> makePage()
     {
-        auto page = std::make_unique<SubtitleSettingVC>(globalOptions());
+        auto page = std::make_unique<SubtitleSettingVC>(globalOptions(), defaults());
         page->resize(700, 460);
         page->loadViewIfNeeded();
         page->show();
@@ -114,7 +114,7 @@ TEST_F(SubtitlePage, SeedingTable)
     };
     const QList<Case> cases = {
         { "font 14 marks 12 and stores 12", [this] { options().setFontSize(14); },
-            [](SubtitleSettingVC& p) {
+            [this](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.fontView()), 0);
                 EXPECT_EQ(storedSettings()->fontSize, 12);
             } },
@@ -124,46 +124,46 @@ TEST_F(SubtitlePage, SeedingTable)
                 EXPECT_EQ(options().fontSize(), 16);
             } },
         { "font 27 marks 24", [this] { options().setFontSize(27); },
-            [](SubtitleSettingVC& p) {
+            [this](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.fontView()), 3);
                 EXPECT_EQ(storedSettings()->fontSize, 24);
             } },
         { "font 8 marks 12 and stores 12", [this] { options().setFontSize(8); },
-            [](SubtitleSettingVC& p) {
+            [this](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.fontView()), 0);
                 EXPECT_EQ(storedSettings()->fontSize, 12);
             } },
         { "font 40 marks 12 and stores 12", [this] { options().setFontSize(40); },
-            [](SubtitleSettingVC& p) {
+            [this](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.fontView()), 0);
                 EXPECT_EQ(storedSettings()->fontSize, 12);
             } },
         { "display 3 marks nothing and stores nothing", [this] { options().setIsShowBilingual(SubtitleDisplay(3)); },
-            [](SubtitleSettingVC& p) {
+            [this](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.showView()), -1);
                 EXPECT_EQ(storedSettings()->isShowBilingual, SubtitleDisplay(3));
             } },
         { "display 0 marks the first", [this] { options().setIsShowBilingual(SubtitleDisplay(0)); },
             [](SubtitleSettingVC& p) { EXPECT_EQ(marked(p.showView()), 0); } },
         { "lines 0 marks nothing and writes 0 back", [this] { options().setSubtitleLines(0); },
-            [](SubtitleSettingVC& p) {
+            [this](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.lineView()), -1);
                 EXPECT_EQ(storedSettings()->subtitleLines, 0);
             } },
         { "lines 3 marks the third", [this] { options().setSubtitleLines(3); },
             [](SubtitleSettingVC& p) { EXPECT_EQ(marked(p.lineView()), 2); } },
         { "lower-case dark background stores the light one", [this] { options().setBackgroundColor("#1d1e1f"); },
-            [](SubtitleSettingVC& p) {
+            [this](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.bgView()), 1);
                 EXPECT_EQ(storedSettings()->backgroundColor, "#E8E8E8");
             } },
         { "original colour differing in case stores #DEDEDE", [this] { options().setOriginalTextColor("#dedede"); },
-            [](SubtitleSettingVC& p) {
+            [this](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.oldView()), 0);
                 EXPECT_EQ(storedSettings()->originalTextColor, "#DEDEDE");
             } },
         { "unknown translation colour stores #DEDEDE", [this] { options().setTranslationTextColor("#123456"); },
-            [](SubtitleSettingVC& p) {
+            [this](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.newView()), 0);
                 EXPECT_EQ(storedSettings()->translationTextColor, "#DEDEDE");
             } },
@@ -172,7 +172,7 @@ TEST_F(SubtitlePage, SeedingTable)
                 options().setOriginalTextColor("#6CBAF6");
                 options().setTranslationTextColor("#785FE2");
             },
-            [](SubtitleSettingVC& p) {
+            [this](SubtitleSettingVC& p) {
                 EXPECT_EQ(marked(p.oldView()), 3);
                 EXPECT_EQ(marked(p.newView()), 4);
                 EXPECT_EQ(storedSettings()->translationTextColor, "#785FE2");
@@ -232,7 +232,7 @@ TEST_F(SubtitlePage, DisplayPickerSeededWithNoChoiceStoresOnlyOnClick)
 
 TEST_F(SubtitlePage, ColourPickerWithoutASavedRecordDoesNothing)
 {
-    SubtitleTextColorSettingView picker(globalOptions());
+    SubtitleTextColorSettingView picker(globalOptions(), defaults());
     picker.type = 1;
     Posts posts(program().notificationCenter());
     picker.loadSavedSelection();

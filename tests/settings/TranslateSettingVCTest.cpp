@@ -27,7 +27,7 @@ protected:
 
     std::unique_ptr<TranslateSettingVC> loadPage()
     {
-        auto page = std::make_unique<TranslateSettingVC>();
+        auto page = std::make_unique<TranslateSettingVC>(defaults());
         page->resize(700, 460);
         page->loadViewIfNeeded();
         page->show();
@@ -63,7 +63,7 @@ TEST_F(NodePage, FillsServerNodesOfTheSuperPrecisionKindAndTheTwoGeneralNodes)
 TEST_F(NodePage, SelectsTheStoredNodesOfEachKind)
 {
     SecretListModel general = TranslateSettingVC::builtInGeneralNode(1);
-    SecretNodeList::store(Defaults::instance(), { model(0, "香港"), general });
+    SecretNodeList::store(defaults(), { model(0, "香港"), general });
     serve({ node(0, "东京", "Tokyo"), node(0, "香港", "") });
     auto page = loadPage();
     EXPECT_EQ(page->deviceBtn()->currentText(), "香港");
@@ -72,7 +72,7 @@ TEST_F(NodePage, SelectsTheStoredNodesOfEachKind)
 
 TEST_F(NodePage, AStoredNodeMatchingNoTitleLeavesNothingSelected)
 {
-    SecretNodeList::store(Defaults::instance(), { model(0, "首尔", "Seoul") });
+    SecretNodeList::store(defaults(), { model(0, "首尔", "Seoul") });
     serve({ node(0, "东京", "Tokyo") });
     auto page = loadPage();
     EXPECT_EQ(page->deviceBtn()->currentIndex(), -1);
@@ -101,10 +101,10 @@ TEST_F(NodePage, ShowsTheNodesInUseStoredAtStartUp)
         { "a node the list does not hold", 0, node(0, "首尔", "Seoul"), -1, 0 },
     };
     for (const Case& c : cases) {
-        SecretNodeList::storeStartupReply(Defaults::instance(),
+        SecretNodeList::storeStartupReply(defaults(),
             Json(QJsonObject { { "local", c.local },
                 { "result", QJsonArray { c.superNode, node(1, "通用节点", "General", c.local) } } }));
-        ASSERT_EQ(TranslateSettingVC::titleOf(SecretNodeList::stored(Defaults::instance()).at(1)),
+        ASSERT_EQ(TranslateSettingVC::titleOf(SecretNodeList::stored(defaults()).at(1)),
             c.local ? QString("港澳台通用节点General") : QString("中国大陆通用节点General"));
         serve({ node(0, "东京", "Tokyo"), node(0, "香港", "") });
         auto page = loadPage();
@@ -120,11 +120,11 @@ TEST_F(NodePage, AChoiceReplacesTheFirstStoredEntryOfItsKindWhole)
 {
     const QList<SecretListModel> before
         = { model(0, "A"), model(0, "B"), model(0, "C"), model(1, "G1"), model(1, "G2") };
-    SecretNodeList::store(Defaults::instance(), before);
+    SecretNodeList::store(defaults(), before);
     serve({ node(0, "东京", "Tokyo") });
     auto page = loadPage();
     page->chooseGeneralNode(0);
-    QList<SecretListModel> after = SecretNodeList::stored(Defaults::instance());
+    QList<SecretListModel> after = SecretNodeList::stored(defaults());
     ASSERT_EQ(after.size(), 5);
     EXPECT_EQ(after[3], TranslateSettingVC::builtInGeneralNode(0));
     EXPECT_EQ(after[3].key, "");
@@ -133,7 +133,7 @@ TEST_F(NodePage, AChoiceReplacesTheFirstStoredEntryOfItsKindWhole)
         EXPECT_EQ(after[i], before[i]) << i;
 
     page->chooseServerNode(0);
-    after = SecretNodeList::stored(Defaults::instance());
+    after = SecretNodeList::stored(defaults());
     EXPECT_EQ(after[0].name, "东京");
     EXPECT_EQ(after[0].key, "key-东京");
     EXPECT_EQ(after[1], before[1]);
@@ -143,22 +143,22 @@ TEST_F(NodePage, ServerChoiceWithOnlyGeneralEntriesReplacesTheFirstAndAnEmptyLis
 {
     serve({ node(0, "东京", "Tokyo") });
     auto page = loadPage();
-    SecretNodeList::store(Defaults::instance(), { model(1, "G1"), model(1, "G2") });
+    SecretNodeList::store(defaults(), { model(1, "G1"), model(1, "G2") });
     page->chooseServerNode(0);
-    QList<SecretListModel> after = SecretNodeList::stored(Defaults::instance());
+    QList<SecretListModel> after = SecretNodeList::stored(defaults());
     ASSERT_EQ(after.size(), 2);
     EXPECT_EQ(after[0].name, "东京");
     EXPECT_EQ(after[1].name, "G2");
 
-    SecretNodeList::store(Defaults::instance(), {});
+    SecretNodeList::store(defaults(), {});
     page->chooseGeneralNode(1);
-    after = SecretNodeList::stored(Defaults::instance());
+    after = SecretNodeList::stored(defaults());
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after[0], TranslateSettingVC::builtInGeneralNode(1));
     // An index outside the lists stores nothing.
     page->chooseServerNode(5);
     page->chooseGeneralNode(-1);
-    EXPECT_EQ(SecretNodeList::stored(Defaults::instance()).size(), 1);
+    EXPECT_EQ(SecretNodeList::stored(defaults()).size(), 1);
 }
 
 TEST_F(NodePage, ChosenKeysStayEncryptedAtRest)
@@ -174,22 +174,22 @@ TEST_F(NodePage, ChosenKeysStayEncryptedAtRest)
     }();
     EXPECT_FALSE(file.contains("key-东京"));
     EXPECT_TRUE(file.contains(encrypted("key-东京").toUtf8()));
-    EXPECT_EQ(SecretNodeList::stored(Defaults::instance()).at(0).key, "key-东京");
+    EXPECT_EQ(SecretNodeList::stored(defaults()).at(0).key, "key-东京");
 }
 
 TEST_F(NodePage, AFailedReplyLeavesBothPopUpsEmptyAndStoresNothing)
 {
     peer.script(TranslateSettingVC::nodeListPath(), ScriptedReply::json(envelope(false)));
-    auto page = std::make_unique<TranslateSettingVC>();
+    auto page = std::make_unique<TranslateSettingVC>(defaults());
     page->loadViewIfNeeded();
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count(TranslateSettingVC::nodeListPath()) == 1; }));
     TestEnv::spin(200);
     EXPECT_EQ(page->deviceBtn()->count(), 0);
     EXPECT_EQ(page->device1Btn()->count(), 0);
-    EXPECT_TRUE(SecretNodeList::stored(Defaults::instance()).isEmpty());
+    EXPECT_TRUE(SecretNodeList::stored(defaults()).isEmpty());
     page->chooseServerNode(0);
     page->chooseGeneralNode(0);
-    EXPECT_TRUE(SecretNodeList::stored(Defaults::instance()).isEmpty());
+    EXPECT_TRUE(SecretNodeList::stored(defaults()).isEmpty());
 }
 
 TEST_F(NodePage, AReplyAfterThePageIsGoneIsIgnored)
@@ -197,7 +197,7 @@ TEST_F(NodePage, AReplyAfterThePageIsGoneIsIgnored)
     peer.script(TranslateSettingVC::nodeListPath(),
         ScriptedReply::json(envelope(true, QJsonArray { node(0, "东京", "") })).after(300));
     {
-        TranslateSettingVC page;
+        TranslateSettingVC page(defaults());
         page.loadViewIfNeeded();
         ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count(TranslateSettingVC::nodeListPath()) == 1; }));
     }

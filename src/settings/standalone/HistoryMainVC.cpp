@@ -8,8 +8,9 @@
 
 #include <algorithm>
 
-HistoryMainVC::HistoryMainVC(QWidget* parent)
+HistoryMainVC::HistoryMainVC(Defaults& defaults, QWidget* parent)
     : BaseViewController(parent)
+    , m_defaults(defaults)
 {
 }
 

@@ -6,6 +6,7 @@
 
 #include <QList>
 
+class Defaults;
 class RowTableView;
 
 // A full-page list of the signed-in user's saved sessions, newest first by
@@ -15,7 +16,7 @@ class RowTableView;
 class HistoryMainVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit HistoryMainVC(QWidget* parent = nullptr);
+    explicit HistoryMainVC(Defaults& defaults, QWidget* parent = nullptr);
 
     QList<PXHistoryListModel> dataArr;
 
@@ -33,5 +34,7 @@ protected:
     void viewWillDisappear() override;
 
 private:
+    // The settings file the user's stored sessions are listed in.
+    Defaults& m_defaults;
     RowTableView* m_tableView = nullptr;
 };
