@@ -6,16 +6,28 @@
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/PortalShortcuts.h"
+#include "records/UserBaseModel.h"
 #include "records/UserSession.h"
 #include "screen/ScreenTool.h"
 #include "screen/SnipManager.h"
 
-// The snip of a benchmark with the keys and the screen text engine it uses,
-// built as the program builds them.
+// The snip of a benchmark with the settings, the signed-in state, the keys
+// and the screen text engine it uses, built as the program builds them. A
+// benchmark signs its user in with signIn().
 struct BenchSnip {
+    Defaults defaults;
+    UserSession& users = UserSession::shared();
     PortalShortcuts portal;
     HotKeyRegistrar hotKeys { portal };
-    ScreenTool screenTool { FNetworkTool::shared(), Endpoints::instance(), Defaults::instance() };
-    SnipManager snip { SnipServices {
-        Defaults::instance(), NotificationCenter::instance(), hotKeys, UserSession::shared(), screenTool } };
+    ScreenTool screenTool { FNetworkTool::shared(), Endpoints::instance(), defaults };
+    SnipManager snip { SnipServices { defaults, NotificationCenter::instance(), hotKeys, users, screenTool } };
+
+    // The user the snip works for.
+    void signIn()
+    {
+        UserBaseModel user;
+        user.userId = QStringLiteral("1");
+        user.account = QStringLiteral("bench");
+        users.setUser(user);
+    }
 };

@@ -52,20 +52,20 @@ void writeSettings(const QString& home, int count, bool inSettings = false)
 {
     qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
-    Defaults::instance().reload();
+    Defaults defaults;
     UserBaseModel user;
     user.userId = QStringLiteral("bench");
     user.account = QStringLiteral("bench");
-    UserBaseModel::store(Defaults::instance(), user);
-    Defaults::instance().setString(PersistKeys::loginToken, QStringLiteral("bench-token"));
-    Defaults::instance().setString(PersistKeys::toDayTime, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    UserBaseModel::store(defaults, user);
+    defaults.setString(PersistKeys::loginToken, QStringLiteral("bench-token"));
+    defaults.setString(PersistKeys::toDayTime, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     if (inSettings) {
         QJsonArray list;
         for (const PXHistoryListModel& session : benchSessions(count))
             list.append(session.toJson());
-        Defaults::instance().setValue(PersistKeys::historyListKey(Defaults::instance()).key, list);
+        defaults.setValue(PersistKeys::historyListKey(defaults).key, list);
     } else {
-        PersistKeys::historyListKey(Defaults::instance()).write(benchSessions(count));
+        PersistKeys::historyListKey(defaults).write(benchSessions(count));
     }
 }
 

@@ -39,7 +39,8 @@ void BM_RecognizeAndOverlay(benchmark::State& state)
         QStringLiteral("/translation_zh_en"), ScriptedReply::json(QJsonObject { { "translated_text", "translated" } }));
     auto recognizer = std::make_shared<TesseractRecognizer>();
     recognizer->warmUp(TesseractRecognizer::languageSet(QStringLiteral("zh-Hans"), true));
-    ScreenTool tool(FNetworkTool::shared(), Endpoints::instance(), Defaults::instance());
+    Defaults defaults;
+    ScreenTool tool(FNetworkTool::shared(), Endpoints::instance(), defaults);
     tool.setRecognizer(recognizer);
     LanguageListModel source;
     source.originalKey = QStringLiteral("zh-Hans");

@@ -32,14 +32,14 @@ void BM_MoveSessionsOutOfTheSettingsFile(benchmark::State& state)
         QTemporaryDir home;
         qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
         qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-        Defaults::instance().reload();
-        Defaults::instance().setValue(kKey, list);
-        Defaults::instance().reload();
+        Defaults defaults;
+        defaults.setValue(kKey, list);
+        defaults.reload();
         QElapsedTimer clock;
         clock.start();
-        const qsizetype moved = SavedSessionStore(Defaults::instance(), kKey).entries().size();
+        const qsizetype moved = SavedSessionStore(defaults, kKey).entries().size();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        if (moved != count || Defaults::instance().contains(kKey))
+        if (moved != count || defaults.contains(kKey))
             state.SkipWithError("not every session was moved");
     }
     state.counters["sessions"] = double(count);

@@ -14,10 +14,8 @@
 #include "BenchMain.h"
 #include "BenchSnip.h"
 #include "kit/ImageView.h"
-#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/TesseractRecognizer.h"
-#include "records/UserBaseModel.h"
 #include "screen/ScreenTool.h"
 #include "screen/SnipDrawView.h"
 #include "screen/SnipManager.h"
@@ -87,16 +85,12 @@ void endCapture(SnipManager& snip)
     spinUntil([] { return false; }, 150);
 }
 
-// What both benchmarks need: a signed-in user, the window, the X connection
+// What both benchmarks need beside the snip: the window, the X connection
 // for the fake input.
 struct Scene {
     Scene()
         : window(kArea, kLines, 28)
     {
-        UserBaseModel user;
-        user.userId = QStringLiteral("1");
-        user.account = QStringLiteral("bench");
-        UserBaseModel::store(Defaults::instance(), user);
         dpy = XOpenDisplay(nullptr);
         window.waitUntilShown();
         spinUntil([] { return false; }, 200);
@@ -121,6 +115,7 @@ void BM_HotKeyToFrozenPanel(benchmark::State& state)
     }
     Scene scene;
     BenchSnip parts;
+    parts.signIn();
     SnipManager& snip = parts.snip;
     auto key = parts.hotKeys.add(QStringLiteral("J"), HotKeyRegistrar::Command, [&snip] { snip.startCapture(); });
     XTestFakeMotionEvent(scene.dpy, -1, kArea.center().x(), kArea.center().y(), 0);
@@ -163,6 +158,7 @@ void BM_RegionChosenToOverlay(benchmark::State& state)
     auto recognizer = std::make_shared<TesseractRecognizer>();
     recognizer->warmUp(TesseractRecognizer::languageSet(QStringLiteral("en-US"), true));
     BenchSnip parts;
+    parts.signIn();
     parts.screenTool.setRecognizer(recognizer);
     parts.screenTool.setLeftModel(ScreenTool::defaultLeftModel());
     parts.screenTool.setRightModel(ScreenTool::defaultRightModel());

@@ -6,8 +6,6 @@
 //   Xvfb :199 -screen 0 1920x1080x24 & DISPLAY=:199 build/bench/bench_snip_hotkey
 #include "BenchMain.h"
 #include "BenchSnip.h"
-#include "platform/core/Defaults.h"
-#include "records/UserBaseModel.h"
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 
@@ -48,11 +46,8 @@ void BM_HotKeyToFrozenPanel(benchmark::State& state)
         state.SkipWithError("needs an X server");
         return;
     }
-    UserBaseModel user;
-    user.userId = QStringLiteral("1");
-    user.account = QStringLiteral("bench");
-    UserBaseModel::store(Defaults::instance(), user);
     BenchSnip parts;
+    parts.signIn();
     SnipManager& snip = parts.snip;
     auto key = parts.hotKeys.add(QStringLiteral("J"), HotKeyRegistrar::Command, [&snip] { snip.startCapture(); });
     Display* dpy = XOpenDisplay(nullptr);

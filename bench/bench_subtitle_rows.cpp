@@ -25,10 +25,12 @@ long heapBytes()
 }
 
 struct Window {
+    Defaults defaults;
     ScreenTable screens;
     Defaults defaults;
+    ScreenTable screens;
     LiveSession session { defaults };
-    PXGlobalOptionManager options { screens, session };
+    PXGlobalOptionManager options { screens, session, defaults };
     SubtitleRows rows;
     SubtitleTableView table;
 

@@ -24,12 +24,13 @@
 #include <QGuiApplication>
 
 AppDelegate::AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys,
-    PortalShortcuts& portal, LiveSession& liveSession)
+    PortalShortcuts& portal, LiveSession& liveSession, Defaults& defaults)
     : m_screens(screens)
     , m_options(options)
     , m_hotKeys(hotKeys)
     , m_portal(portal)
     , m_session(liveSession)
+    , m_defaults(defaults)
 {
     UserSession* session = &UserSession::shared();
     // The screen-translation key lives exactly while a user is signed in.
@@ -204,14 +205,14 @@ void AppDelegate::configureMainWindow()
     m_window->setMovableByBackground(true);
     m_window->setStyleMask(15);
     m_window->center();
-    const std::optional<QString> seen = Defaults::instance().string(PersistKeys::toDayTime);
+    const std::optional<QString> seen = m_defaults.string(PersistKeys::toDayTime);
     if (seen && *seen == todayText()) {
         showMainContent();
         return;
     }
     m_window->setBackgroundColor(Qt::white);
     m_window->setStyleMask(0);
-    m_window->setContentController(new GuideVC([this] { showMainContent(); }));
+    m_window->setContentController(new GuideVC(m_defaults, [this] { showMainContent(); }));
     m_window->resize(1000, 500);
     m_window->center();
 }
@@ -245,9 +246,8 @@ AppDelegate::KeyChoice AppDelegate::screenTranslateKey(
 
 void AppDelegate::registerScreenTranslateHotKey()
 {
-    Defaults& defaults = Defaults::instance();
-    const KeyChoice choice
-        = screenTranslateKey(defaults.string(PersistKeys::screenKeyOne), defaults.string(PersistKeys::screenKeyTwo));
+    const KeyChoice choice = screenTranslateKey(
+        m_defaults.string(PersistKeys::screenKeyOne), m_defaults.string(PersistKeys::screenKeyTwo));
     if (!UserSession::shared().isSignedIn()) {
         // Nobody to translate for: no key is held.
         m_captureHotkey1.reset();

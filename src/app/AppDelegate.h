@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class Defaults;
 class WindowHost;
 class HotKey;
 class MainWindowCloser;
@@ -29,9 +30,10 @@ class AppDelegate : public QObject {
 public:
     // The two keys are held through `hotKeys`; in a Wayland session `portal`
     // tells whether the desktop offers its shortcut portal. A quit without a
-    // quit handler stops `liveSession`.
+    // quit handler stops `liveSession`. The day the guide was seen and the
+    // screen-translation key are read from defaults.
     AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys, PortalShortcuts& portal,
-        LiveSession& liveSession);
+        LiveSession& liveSession, Defaults& defaults);
     ~AppDelegate() override;
 
     void startApplication();
@@ -101,6 +103,7 @@ private:
     HotKeyRegistrar& m_hotKeys;
     PortalShortcuts& m_portal;
     LiveSession& m_session;
+    Defaults& m_defaults;
     WindowHost* m_window = nullptr;
     std::unique_ptr<MainWindowCloser> m_closer;
     std::unique_ptr<HotKey> m_captureHotkey;

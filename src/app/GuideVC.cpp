@@ -33,8 +33,9 @@ QLabel* linkLabel(QWidget* parent, const QString& text)
 }
 }
 
-GuideVC::GuideVC(std::function<void()> answered, QWidget* parent)
+GuideVC::GuideVC(Defaults& defaults, std::function<void()> answered, QWidget* parent)
     : ViewController(parent)
+    , m_defaults(defaults)
     , m_answered(std::move(answered))
 {
     setPreferredContentSize(QSize(1000, 500));
@@ -109,7 +110,7 @@ GuideVC::GuideVC(std::function<void()> answered, QWidget* parent)
 
 void GuideVC::viewDidLoad()
 {
-    Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
+    m_defaults.setString(PersistKeys::toDayTime, AppDelegate::todayText());
 }
 
 void GuideVC::sureBtnAction()

@@ -54,9 +54,10 @@ int mainScreenWidth()
 }
 }
 
-PXGlobalOptionManager::PXGlobalOptionManager(ScreenTable& screens, LiveSession& session)
+PXGlobalOptionManager::PXGlobalOptionManager(ScreenTable& screens, LiveSession& session, Defaults& defaults)
     : m_screens(screens)
     , m_session(session)
+    , m_defaults(defaults)
 {
 }
 
@@ -67,7 +68,7 @@ bool PXGlobalOptionManager::isTranslate() const
 
 void PXGlobalOptionManager::saveField(const std::function<void(TranslateSettingModel&)>& apply)
 {
-    const RecordKey<TranslateSettingModel> key = PersistKeys::translateSettingKey(Defaults::instance());
+    const RecordKey<TranslateSettingModel> key = PersistKeys::translateSettingKey(m_defaults);
     if (!key.read())
         key.write(TranslateSettingModel());
     TranslateSettingModel record = key.read().value_or(TranslateSettingModel());
@@ -201,8 +202,7 @@ void PXGlobalOptionManager::showHomePage()
 
 void PXGlobalOptionManager::openTranslateWindow()
 {
-    if (const std::optional<TranslateSettingModel> record
-        = PersistKeys::translateSettingKey(Defaults::instance()).read()) {
+    if (const std::optional<TranslateSettingModel> record = PersistKeys::translateSettingKey(m_defaults).read()) {
         setFontSize(record->fontSize);
         setIsMicRelay(record->isMicRelay);
         setSubtitleLines(record->subtitleLines);

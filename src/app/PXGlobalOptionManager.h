@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class Defaults;
 class LiveSession;
 class WindowHost;
 class ScreenTable;
@@ -19,11 +20,12 @@ class ScreenTable;
 // "changTranslateSettingMic" (input source) or "changTranslateSetting"; the
 // background colour posts nothing and recolours the subtitle window at
 // alpha 0.7 instead. Assigning the value a field already holds still saves
-// and posts. The two windows' contents come from the screen table.
+// and posts. The two windows' contents come from the screen table; the
+// record is kept in the settings handed in.
 class PXGlobalOptionManager {
 public:
     // Whether a live session runs is asked of `session`.
-    PXGlobalOptionManager(ScreenTable& screens, LiveSession& session);
+    PXGlobalOptionManager(ScreenTable& screens, LiveSession& session, Defaults& defaults);
 
     static const QString changTranslateSetting;
     static const QString changTranslateSettingMic;
@@ -82,6 +84,7 @@ private:
 
     ScreenTable& m_screens;
     LiveSession& m_session;
+    Defaults& m_defaults;
     // The fields: a new record's values until a setter or the stored
     // record changes them.
     TranslateSettingModel m_settings;

@@ -45,13 +45,14 @@ HomeCardLook cardLook()
 }
 }
 
-DocTranslateAlertView::DocTranslateAlertView(Desktop& desktop, QWidget* parent, DocumentPollClock::Factory pollClocks)
+DocTranslateAlertView::DocTranslateAlertView(
+    Desktop& desktop, Defaults& defaults, QWidget* parent, DocumentPollClock::Factory pollClocks)
     : HomeCardFrame(QStringLiteral("文档翻译"), QStringLiteral("tip_bg"), parent, cardLook())
     , m_desktop(desktop)
-    , m_flow(
-          new DocumentTranslationFlow({ PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel,
-                                          QStringLiteral("英语"), QStringLiteral("中文") },
-              this, std::move(pollClocks)))
+    , m_flow(new DocumentTranslationFlow(defaults,
+          { PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel, QStringLiteral("英语"),
+              QStringLiteral("中文") },
+          this, std::move(pollClocks)))
     , m_topView(new DocTranslateTopView(bgView()))
     , m_resView(new DocTranslateResView(bgView()))
     , m_tipLab(note(QStringLiteral("——支持以下格式(40M以内)——"), 10, kRed, bgView()))
@@ -206,7 +207,7 @@ void DocTranslateAlertView::didTap3()
 
 void DocTranslateAlertView::updateResult()
 {
-    const std::optional<DocumentTranslationModel> record = DocumentTranslationFlow::storedRecord();
+    const std::optional<DocumentTranslationModel> record = m_flow->storedRecord();
     DocTranslateResView* card = m_resView;
     if (!record) {
         card->bgView()->hide();

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+class Defaults;
 class Desktop;
 class DocTranslateResView;
 class DocTranslateTopView;
@@ -26,8 +27,9 @@ class DocTranslateAlertView : public HomeCardFrame {
     Q_OBJECT
 public:
     // The status poll's clocks come from pollClocks (none: Qt timers).
-    explicit DocTranslateAlertView(
-        Desktop& desktop, QWidget* parent = nullptr, DocumentPollClock::Factory pollClocks = {});
+    // The remembered languages and the last document are kept in defaults.
+    DocTranslateAlertView(
+        Desktop& desktop, Defaults& defaults, QWidget* parent = nullptr, DocumentPollClock::Factory pollClocks = {});
     ~DocTranslateAlertView() override;
 
     DocumentTranslationFlow* flow() const { return m_flow; }

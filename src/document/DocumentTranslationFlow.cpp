@@ -21,8 +21,10 @@
 #include <QUrl>
 #include <chrono>
 
-DocumentTranslationFlow::DocumentTranslationFlow(Settings settings, QObject* parent, DocumentPollClock::Factory clocks)
+DocumentTranslationFlow::DocumentTranslationFlow(
+    Defaults& defaults, Settings settings, QObject* parent, DocumentPollClock::Factory clocks)
     : QObject(parent)
+    , m_defaults(defaults)
     , m_settings(std::move(settings))
     , m_clocks(std::move(clocks))
 {
@@ -80,10 +82,10 @@ void DocumentTranslationFlow::choose(int kind, int index)
         return;
     if (kind == Source) {
         leftModel = list.at(index);
-        LanguageListModel::store(Defaults::instance(), m_settings.leftKey, leftModel);
+        LanguageListModel::store(m_defaults, m_settings.leftKey, leftModel);
     } else {
         rightModel = list.at(index);
-        LanguageListModel::store(Defaults::instance(), m_settings.rightKey, rightModel);
+        LanguageListModel::store(m_defaults, m_settings.rightKey, rightModel);
     }
 }
 
@@ -231,7 +233,7 @@ void DocumentTranslationFlow::saveDocumentRecord()
     record.status = QStringLiteral("0");
     record.orginPath = filePath;
     record.translatePath = translatePath;
-    PersistKeys::documentHistoryKey(Defaults::instance()).write(record);
+    PersistKeys::documentHistoryKey(m_defaults).write(record);
     if (recordChanged)
         recordChanged();
 }
@@ -286,7 +288,7 @@ void DocumentTranslationFlow::pollTick()
 void DocumentTranslationFlow::requestStatus()
 {
     const QString jobId = filePath;
-    const QString recordKey = PersistKeys::documentHistoryKey(Defaults::instance()).key;
+    const QString recordKey = PersistKeys::documentHistoryKey(m_defaults).key;
     QPointer<DocumentTranslationFlow> self(this);
     DocumentApi::status(FNetworkTool::shared(), jobId,
         [self, jobId, recordKey](FResponseStatus status, const Json& json, const QString&) {
@@ -314,7 +316,7 @@ void DocumentTranslationFlow::statusReceived(
 
 bool DocumentTranslationFlow::updateStoredRecord(const QString& jobId, const QString& recordKey)
 {
-    const RecordKey<DocumentTranslationModel> key = PersistKeys::documentHistoryKey(Defaults::instance());
+    const RecordKey<DocumentTranslationModel> key = PersistKeys::documentHistoryKey(m_defaults);
     if (key.key != recordKey)
         return false;
     std::optional<DocumentTranslationModel> record = key.read();
@@ -349,9 +351,9 @@ void DocumentTranslationFlow::copyLink()
     tell(QStringLiteral("复制成功"), kCopiedMs);
 }
 
-std::optional<DocumentTranslationModel> DocumentTranslationFlow::storedRecord()
+std::optional<DocumentTranslationModel> DocumentTranslationFlow::storedRecord() const
 {
-    return PersistKeys::documentHistoryKey(Defaults::instance()).read();
+    return PersistKeys::documentHistoryKey(m_defaults).read();
 }
 
 // ---- hooks ---------------------------------------------------------------

@@ -12,12 +12,14 @@
 #include <memory>
 #include <optional>
 
+class Defaults;
 class Json;
 
 // The document translation behind the panel and the stand-alone screen: the
 // two language lists and the remembered pair, the upload of one document,
 // the user's last-document record and the status poll (every 10 s, at most
-// three requests a poll). Its owner shows what it reports through the hooks.
+// three requests a poll). Its owner shows what it reports through the hooks;
+// the remembered languages and the record are kept in the settings it hands in.
 //
 // A status reply is applied only to the job and the user it was asked for:
 // a late reply for an earlier document, or one that arrives after another
@@ -41,8 +43,8 @@ public:
     static constexpr int kPollEndMs = 3000;
 
     // The poll's clocks come from clocks (none: Qt timers).
-    explicit DocumentTranslationFlow(
-        Settings settings, QObject* parent = nullptr, DocumentPollClock::Factory clocks = {});
+    DocumentTranslationFlow(
+        Defaults& defaults, Settings settings, QObject* parent = nullptr, DocumentPollClock::Factory clocks = {});
     ~DocumentTranslationFlow() override;
 
     // Hooks the owner fills.
@@ -72,6 +74,7 @@ public:
     // Where the languages are remembered, and the titles selected when
     // none is.
     const Settings& settings() const { return m_settings; }
+    Defaults& defaults() const { return m_defaults; }
     // After the owner filled a pop-up and selected index (-1: nothing): the
     // source side takes its entry when its list holds two or more, the
     // target side when it holds one or more.
@@ -100,7 +103,7 @@ public:
     // The stored record's download address to the clipboard, and the notice.
     void copyLink();
 
-    static std::optional<DocumentTranslationModel> storedRecord();
+    std::optional<DocumentTranslationModel> storedRecord() const;
     static QString mimeTypeForExtension(const QString& extension);
     // Why a file of this extension and size may not be sent, in the panel's
     // own words ("txt最大为1M", ...); empty when it is within the limits.
@@ -117,6 +120,7 @@ private:
     void setUploading(bool on);
     void tell(const QString& text, int ms);
 
+    Defaults& m_defaults;
     Settings m_settings;
     DocumentPollClock::Factory m_clocks;
     std::unique_ptr<DocumentPollClock> m_clock;

@@ -1,5 +1,6 @@
 #pragma once
 
+class Defaults;
 class HomeToolWindows;
 class PXGlobalOptionManager;
 class ScreenTable;
@@ -7,10 +8,12 @@ class UserSession;
 
 // What the home screen uses of the program: the signed-in state, the screen
 // table its pages and cards come from, the tool windows it opens and the
-// options object that owns the subtitle window.
+// options object that owns the subtitle window, and the settings the
+// start-up replies are stored in.
 struct HomeServices {
     UserSession& users;
     ScreenTable& screens;
     HomeToolWindows& toolWindows;
     PXGlobalOptionManager& options;
+    Defaults& defaults;
 };

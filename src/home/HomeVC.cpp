@@ -239,7 +239,7 @@ WindowHost* HomeVC::mainWindow() const
 StartupSync* HomeVC::startupSync()
 {
     if (!m_startupSync) {
-        m_startupSync = new StartupSync(this);
+        m_startupSync = new StartupSync(m_services.defaults, this);
         connect(m_startupSync, &StartupSync::userRefreshed, this, [this](bool) { loadAvatar(); });
         connect(m_startupSync, &StartupSync::bannersLoaded, this, &HomeVC::showBanners);
         connect(m_startupSync, &StartupSync::newerVersion, this, &HomeVC::showNewerVersion);

@@ -11,8 +11,9 @@
 
 #include <QPointer>
 
-StartupSync::StartupSync(QObject* parent)
+StartupSync::StartupSync(Defaults& defaults, QObject* parent)
     : QObject(parent)
+    , m_defaults(defaults)
 {
 }
 
@@ -26,7 +27,7 @@ void StartupSync::start()
     SecretNodeList::expectStartupReply();
     HomeApi::defaultNodeList(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
         if (self && status == FResponseStatus::success)
-            SecretNodeList::storeStartupReply(Defaults::instance(), json);
+            SecretNodeList::storeStartupReply(self->m_defaults, json);
     });
     HomeApi::bannerList(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
         if (!self)
@@ -40,7 +41,7 @@ void StartupSync::start()
     });
     HomeApi::sysSwitch(FNetworkTool::shared(), [self](FResponseStatus status, const Json& json, const QString&) {
         if (self && status == FResponseStatus::success)
-            SystemSysSwitchModel::store(Defaults::instance(), SystemSysSwitchModel::initFromJSON(json["result"]));
+            SystemSysSwitchModel::store(self->m_defaults, SystemSysSwitchModel::initFromJSON(json["result"]));
     });
 }
 

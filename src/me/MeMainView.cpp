@@ -23,8 +23,9 @@ QLabel* whiteLabel(const QString& text, QWidget* parent)
 }
 }
 
-MeMainView::MeMainView(QWidget* parent)
+MeMainView::MeMainView(Defaults& defaults, QWidget* parent)
     : QWidget(parent)
+    , m_defaults(defaults)
     , m_dataArr { HomeItemStyle::lsjl, HomeItemStyle::fxrj, HomeItemStyle::swhz, HomeItemStyle::lxkf,
         HomeItemStyle::yjfk }
 {
@@ -42,7 +43,7 @@ MeMainView::MeMainView(QWidget* parent)
 
 void MeMainView::updateUserInfo()
 {
-    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(m_defaults);
     if (!user)
         return;
     nameLab()->setText(user->nickName);

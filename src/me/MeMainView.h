@@ -5,6 +5,7 @@
 #include <QList>
 #include <QWidget>
 
+class Defaults;
 class HomeCustomView;
 class HomeMainItemView;
 class ImageView;
@@ -13,11 +14,12 @@ class QLabel;
 // The me page's content: the header band with the avatar, the nick name,
 // "ID:" and the study-card number with its "复制" button, and the "更多工具"
 // grid of five items. The owner writes the number into codeLab and takes the
-// grid's clicks through moreView()->didSelectItem.
+// grid's clicks through moreView()->didSelectItem. The stored user is read
+// from defaults.
 class MeMainView : public QWidget {
     Q_OBJECT
 public:
-    explicit MeMainView(QWidget* parent = nullptr);
+    explicit MeMainView(Defaults& defaults, QWidget* parent = nullptr);
 
     QList<HomeItemStyle> dataArr() const { return m_dataArr; }
     // Name and avatar from the stored user record; no record changes nothing.
@@ -38,6 +40,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    Defaults& m_defaults;
     QList<HomeItemStyle> m_dataArr;
     ImageView* m_bgView = nullptr;
     ImageView* m_headerView = nullptr;

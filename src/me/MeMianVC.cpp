@@ -22,11 +22,13 @@
 #include <QJsonObject>
 #include <QLabel>
 
-MeMianVC::MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, QWidget* parent)
+MeMianVC::MeMianVC(
+    Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, Defaults& defaults, QWidget* parent)
     : BaseViewController(parent)
     , m_desktop(desktop)
     , m_recordings(recordings)
     , m_endpoints(endpoints)
+    , m_defaults(defaults)
 {
 }
 
@@ -43,7 +45,7 @@ MeMianVC::~MeMianVC()
 MeMainView* MeMianVC::meView()
 {
     if (!m_meView) {
-        m_meView = new MeMainView(this);
+        m_meView = new MeMainView(m_defaults, this);
         QPointer<MeMianVC> weak(this);
         m_meView->moreView()->didSelectItem = [weak](int index) {
             if (weak)
@@ -84,7 +86,7 @@ ContactCustomerAlertView* MeMianVC::contactView()
 HistoryView* MeMianVC::historyView()
 {
     if (!m_historyView)
-        m_historyView = new HistoryView(m_desktop, m_recordings, Defaults::instance());
+        m_historyView = new HistoryView(m_desktop, m_recordings, m_defaults);
     return m_historyView;
 }
 
@@ -166,7 +168,7 @@ void MeMianVC::showShareAlert(const QString& address)
     ShareAppAlertView* card = shareView();
     if (!showOverlay(card))
         return;
-    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(m_defaults);
     card->titleLab()->setText(QStringLiteral("@") + (user ? user->account : QString()));
     if (user)
         setRemoteImage(card->headerImg(), user->avatarAddress, QStringLiteral("userDufel"));

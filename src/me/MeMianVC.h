@@ -6,6 +6,7 @@
 
 class BusinessCooperationAlertView;
 class ContactCustomerAlertView;
+class Defaults;
 class Desktop;
 class FeekBackView;
 class HistoryView;
@@ -19,10 +20,12 @@ struct Endpoints;
 // with the study-card number and the "更多工具" grid, whose five items open
 // the saved sessions, the share-the-app card, the business-cooperation and
 // customer-service cards and the feedback dialog over the whole home view.
+// The stored user is read from defaults.
 class MeMianVC : public BaseViewController {
     Q_OBJECT
 public:
-    MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, QWidget* parent = nullptr);
+    MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, Defaults& defaults,
+        QWidget* parent = nullptr);
     ~MeMianVC() override;
 
     MeMainView* meView();
@@ -49,6 +52,7 @@ private:
 
     RecordingTool& m_recordings;
     const Endpoints& m_endpoints;
+    Defaults& m_defaults;
     QPointer<MeMainView> m_meView;
     QPointer<FeekBackView> m_feekBackView;
     QPointer<ShareAppAlertView> m_shareView;

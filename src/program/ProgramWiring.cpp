@@ -75,7 +75,8 @@ void wire(Program& program)
     Desktop& desktop = program.desktop();
     table.home = [&program, &desktop] {
         return new HomeVC(desktop,
-            HomeServices { program.userSession(), program.screens(), program.toolWindows(), program.options() });
+            HomeServices { program.userSession(), program.screens(), program.toolWindows(), program.options(),
+                program.defaults() });
     };
     table.login = [&program, &desktop] {
         return new LoginVC(desktop, AccountServices { program.userSession(), program.screens() });
@@ -90,7 +91,9 @@ void wire(Program& program)
             program.portalShortcuts(), program.screenTool(), program.snips(), program.appDelegate() });
     };
     table.contactCard = [&program](ViewController*) { return new ContactCustomerAlertView(program.endpoints()); };
-    table.documentPanel = [&desktop](ViewController*) -> QWidget* { return new DocTranslateAlertView(desktop); };
+    table.documentPanel = [&program, &desktop](ViewController*) -> QWidget* {
+        return new DocTranslateAlertView(desktop, program.defaults());
+    };
     table.translateContent = [&program] {
         return new PXTranslatePagerVC(
             LiveWiring::services(program), program.screens(), LiveWiring::pagerHooks(program));
@@ -105,7 +108,9 @@ void wire(Program& program)
         return new SettingMainVC(
             desktop, { program.options(), program.notificationCenter(), program.recordings(), program.defaults() });
     };
-    table.mePage = [&program, &desktop] { return new MeMianVC(desktop, program.recordings(), program.endpoints()); };
+    table.mePage = [&program, &desktop] {
+        return new MeMianVC(desktop, program.recordings(), program.endpoints(), program.defaults());
+    };
     table.settingPage = [] { return new SystemSettingVC(); };
     table.picturePanel = [&desktop](ViewController* home) -> QWidget* {
         auto* panel = new PictureTranslateView();

@@ -1,6 +1,7 @@
 #include "app/GuideVC.h"
 #include "app/Web1ViewVC.h"
 #include "app/WebViewVC.h"
+#include "platform/core/Defaults.h"
 #include "platform/ui/WindowHost.h"
 #include "support/TestEnv.h"
 
@@ -42,7 +43,8 @@ TEST(AgreementDocuments, EachWindowShowsItsDocument)
 
 TEST(AgreementDocuments, GuideLinkOpensTheAgreementWithItsText)
 {
-    GuideVC guide({});
+    Defaults defaults;
+    GuideVC guide(defaults, {});
     guide.loadViewIfNeeded();
     guide.action();
     WindowHost* window = guide.xieyiWindow();
@@ -60,7 +62,8 @@ TEST(AgreementDocuments, GuideLinkOpensTheAgreementWithItsText)
 // keeps off the window's left edge, and Esc closes each.
 TEST(AgreementDocuments, BothWindowsShowApartWithInsetTextAndCloseOnEsc)
 {
-    GuideVC guide({});
+    Defaults defaults;
+    GuideVC guide(defaults, {});
     guide.loadViewIfNeeded();
     guide.action();
     guide.action1();

@@ -49,6 +49,7 @@ protected:
         m_parts.screens.login = [] { return new Named("login", QSize(800, 550)); };
     }
     AppDelegate& app() { return m_parts.app; }
+    Defaults& defaults() { return m_parts.defaults; }
     HotKeyRegistrar& hotKeys() { return m_parts.hotKeys; }
     QString contentName()
     {
@@ -56,11 +57,11 @@ protected:
         return c ? c->objectName() : QString();
     }
     // Option+K as the stored screen-translation key, the day's guide seen.
-    static void storeScreenKeyOptionK()
+    void storeScreenKeyOptionK()
     {
-        Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
-        Defaults::instance().setString(PersistKeys::screenKeyOne, "option");
-        Defaults::instance().setString(PersistKeys::screenKeyTwo, "k");
+        defaults().setString(PersistKeys::toDayTime, AppDelegate::todayText());
+        defaults().setString(PersistKeys::screenKeyOne, "option");
+        defaults().setString(PersistKeys::screenKeyTwo, "k");
     }
     // How often the screen-translation key has started the tool in this test.
     int& startsOfScreenTranslation()
@@ -79,16 +80,16 @@ TEST_F(StartUp, FirstLaunchOfTheDayShowsBorderlessGuideAndRecordsTheDay)
 {
     for (const QString& stored : { QString(), QDate::currentDate().addDays(-1).toString("yyyy-MM-dd") }) {
         if (stored.isEmpty())
-            Defaults::instance().remove(PersistKeys::toDayTime);
+            defaults().remove(PersistKeys::toDayTime);
         else
-            Defaults::instance().setString(PersistKeys::toDayTime, stored);
+            defaults().setString(PersistKeys::toDayTime, stored);
         app().startApplication();
         WindowHost* window = app().window();
         EXPECT_TRUE(qobject_cast<GuideVC*>(window->contentController())) << stored.toStdString();
         EXPECT_EQ(window->styleMask(), 0);
         EXPECT_EQ(window->size(), QSize(1000, 500));
         EXPECT_EQ(window->backgroundColor(), QColor(Qt::white));
-        EXPECT_EQ(Defaults::instance().string(PersistKeys::toDayTime), QDate::currentDate().toString("yyyy-MM-dd"));
+        EXPECT_EQ(defaults().string(PersistKeys::toDayTime), QDate::currentDate().toString("yyyy-MM-dd"));
     }
     // A second launch the same day skips the guide.
     app().startApplication();
@@ -98,7 +99,7 @@ TEST_F(StartUp, FirstLaunchOfTheDayShowsBorderlessGuideAndRecordsTheDay)
 TEST_F(StartUp, AgreeAndCancelBothLeadToTheMainContent)
 {
     for (bool agree : { true, false }) {
-        Defaults::instance().remove(PersistKeys::toDayTime);
+        defaults().remove(PersistKeys::toDayTime);
         app().startApplication();
         auto* guide = qobject_cast<GuideVC*>(app().window()->contentController());
         ASSERT_TRUE(guide);
@@ -113,14 +114,14 @@ TEST_F(StartUp, AgreeAndCancelBothLeadToTheMainContent)
 
 TEST_F(StartUp, SignedInUserGetsHomeOnGreenWhite)
 {
-    Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
-    UserBaseModel::store(Defaults::instance(), sampleUser());
+    defaults().setString(PersistKeys::toDayTime, AppDelegate::todayText());
+    UserBaseModel::store(defaults(), sampleUser());
     SecretStore::instance().write(PersistKeys::loginToken, "tok");
     SecretStore::instance().clearCache();
     app().startApplication();
     EXPECT_EQ(contentName(), "home");
     EXPECT_EQ(app().window()->backgroundColor(), QColor(240, 248, 246));
-    UserBaseModel::store(Defaults::instance(), std::nullopt);
+    UserBaseModel::store(defaults(), std::nullopt);
     app().showMainContent();
     EXPECT_EQ(contentName(), "login");
     EXPECT_EQ(app().window()->backgroundColor(), QColor(Qt::white));
@@ -131,7 +132,7 @@ TEST_F(StartUp, SignedInUserGetsHomeOnGreenWhite)
 // the file kept brings home back.
 TEST_F(StartUp, AStoredUserWithoutATokenGetsTheSignInScreen)
 {
-    Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
+    defaults().setString(PersistKeys::toDayTime, AppDelegate::todayText());
     LateSecretBackend::State stalled; // nobody answers it
     struct Case {
         const char* name;
@@ -148,14 +149,14 @@ TEST_F(StartUp, AStoredUserWithoutATokenGetsTheSignInScreen)
         SCOPED_TRACE(c.name);
         SecretStore::instance().setBackend(c.keyring());
         SecretStore::instance().setAnswerTimeout(200);
-        UserBaseModel::store(Defaults::instance(), sampleUser());
+        UserBaseModel::store(defaults(), sampleUser());
         if (c.fileToken)
-            Defaults::instance().setString(PersistKeys::loginToken, c.fileToken);
+            defaults().setString(PersistKeys::loginToken, c.fileToken);
         app().startApplication();
         EXPECT_TRUE(TestEnv::waitFor([&] { return contentName() == c.shown; }, 3000)) << contentName().toStdString();
         TestEnv::spin(300);
         EXPECT_EQ(contentName(), c.shown);
-        EXPECT_EQ(UserBaseModel::stored(Defaults::instance()).has_value(), QString(c.shown) == "home");
+        EXPECT_EQ(UserBaseModel::stored(defaults()).has_value(), QString(c.shown) == "home");
         EXPECT_EQ(UserSession::shared().token().has_value(), QString(c.shown) == "home");
         UserSession::shared().clearToken();
     }
@@ -165,7 +166,7 @@ TEST_F(StartUp, AStoredUserWithoutATokenGetsTheSignInScreen)
 
 TEST_F(StartUp, AgreementLinksOpenOneWindowEach)
 {
-    Defaults::instance().remove(PersistKeys::toDayTime);
+    defaults().remove(PersistKeys::toDayTime);
     app().startApplication();
     auto* guide = qobject_cast<GuideVC*>(app().window()->contentController());
     ASSERT_TRUE(guide);
@@ -222,19 +223,19 @@ TEST_F(StartUp, ScreenTranslateKeyOnlyWhileSignedIn)
     app().startApplication();
     EXPECT_FALSE(hotKeys().trigger("K", HotKeyRegistrar::Option));
 
-    UserBaseModel::store(Defaults::instance(), sampleUser());
+    UserBaseModel::store(defaults(), sampleUser());
     app().registerScreenTranslateHotKey();
     EXPECT_TRUE(hotKeys().trigger("K", HotKeyRegistrar::Option));
     EXPECT_EQ(started, 1);
 
     // A stored key that names no key keeps the earlier one.
-    Defaults::instance().setString(PersistKeys::screenKeyTwo, "??");
+    defaults().setString(PersistKeys::screenKeyTwo, "??");
     app().registerScreenTranslateHotKey();
     EXPECT_TRUE(hotKeys().trigger("K", HotKeyRegistrar::Option));
 
     // Signed out: a new call takes no key and lets the earlier one go.
-    UserBaseModel::store(Defaults::instance(), std::nullopt);
-    Defaults::instance().setString(PersistKeys::screenKeyTwo, "m");
+    UserBaseModel::store(defaults(), std::nullopt);
+    defaults().setString(PersistKeys::screenKeyTwo, "m");
     app().registerScreenTranslateHotKey();
     EXPECT_FALSE(hotKeys().trigger("K", HotKeyRegistrar::Option));
     EXPECT_FALSE(hotKeys().trigger("M", HotKeyRegistrar::Option));
@@ -269,7 +270,7 @@ TEST_F(StartUp, ScreenTranslateKeyIsTakenAtSignInAndReleasedAtSignOut)
 
 TEST_F(StartUp, X11_ScreenTranslateKeyIsGrabbedOnlyWhileSignedIn)
 {
-    Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
+    defaults().setString(PersistKeys::toDayTime, AppDelegate::todayText());
     app().startApplication();
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("t", 64)); // Super+T
     UserSession::shared().signIn("token");
@@ -325,7 +326,7 @@ TEST_F(StartUp, CommandJStartsTheSnip)
     int snips = 0;
     QObject counter;
     QObject::connect(&app(), &AppDelegate::snipHotKeyActivated, &counter, [&] { ++snips; });
-    Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
+    defaults().setString(PersistKeys::toDayTime, AppDelegate::todayText());
     app().startApplication();
     EXPECT_TRUE(hotKeys().trigger("J", HotKeyRegistrar::Command));
     EXPECT_EQ(snips, 1);

@@ -44,27 +44,32 @@ protected:
     void SetUp() override
     {
         TestEnv::resetDefaults();
+        defaults().reload();
         options().reset();
     }
     void TearDown() override { options().reset(); }
     ScreenTable& screens() { return m_screens; }
     LiveSession& session() { return m_session; }
     PXGlobalOptionManager& options() { return m_options; }
-    static void signIn(const QString& id)
+    Defaults& defaults() { return m_defaults; }
+    void signIn(const QString& id)
     {
         UserBaseModel user;
         user.userId = id;
-        UserBaseModel::store(Defaults::instance(), user);
+        UserBaseModel::store(defaults(), user);
     }
-    static std::optional<TranslateSettingModel> stored(const QString& key)
+    std::optional<TranslateSettingModel> stored(const QString& key)
     {
-        return Defaults::instance().record<TranslateSettingModel>(key);
+        return defaults().record<TranslateSettingModel>(key);
     }
 
 private:
+    // The settings the options object is handed, read again after each
+    // reset of the file.
+    Defaults m_defaults;
     ScreenTable m_screens;
-    LiveSession m_session { Defaults::instance() };
-    PXGlobalOptionManager m_options { m_screens, m_session };
+    LiveSession m_session { m_defaults };
+    PXGlobalOptionManager m_options { m_screens, m_session, m_defaults };
 };
 
 TEST_F(GlobalOptions, StartsWithTheDefaults)
@@ -108,13 +113,14 @@ TEST_F(GlobalOptions, EachFieldSavesOnlyItselfIntoTheUsersRecordAndPostsItsNotif
     };
     for (const Case& c : cases) {
         TestEnv::resetDefaults();
+        defaults().reload();
         signIn("42");
         Posts posts;
         c.set();
         TranslateSettingModel expected;
         c.expect(expected);
         EXPECT_EQ(stored("translateSetting42"), expected) << c.name;
-        EXPECT_FALSE(Defaults::instance().contains("translateSetting")) << c.name;
+        EXPECT_FALSE(defaults().contains("translateSetting")) << c.name;
         EXPECT_EQ(posts.setting, c.settingPosts) << c.name;
         EXPECT_EQ(posts.mic, c.micPosts) << c.name;
     }
@@ -125,7 +131,7 @@ TEST_F(GlobalOptions, OtherStoredFieldsKeepTheirStoredValuesNotTheObjects)
     TranslateSettingModel record;
     record.subtitleLines = 2;
     record.originalTextColor = "#E9C686";
-    PersistKeys::translateSettingKey(Defaults::instance()).write(record);
+    PersistKeys::translateSettingKey(defaults()).write(record);
     options().setFontSize(20);
     record.fontSize = 20;
     EXPECT_EQ(stored("translateSetting"), record);
@@ -141,6 +147,7 @@ TEST_F(GlobalOptions, SameValueStillSavesAndPostsWhileTheLiveFlagSavesNothing)
     EXPECT_EQ(stored("translateSetting"), TranslateSettingModel());
 
     TestEnv::resetDefaults();
+    defaults().reload();
     // isTranslate follows the live session; its start saves and posts none
     // of the settings.
     LiveFakes::Log log;
@@ -150,7 +157,7 @@ TEST_F(GlobalOptions, SameValueStillSavesAndPostsWhileTheLiveFlagSavesNothing)
     SubtitleRows rows;
     ASSERT_TRUE(session().start(LiveSessionConfig(), &rows));
     EXPECT_TRUE(options().isTranslate());
-    EXPECT_FALSE(Defaults::instance().contains("translateSetting"));
+    EXPECT_FALSE(defaults().contains("translateSetting"));
     EXPECT_EQ(posts.setting + posts.mic, 2);
     session().stop();
     EXPECT_FALSE(options().isTranslate());
@@ -181,7 +188,7 @@ TEST_F(GlobalOptions, OpenTranslateWindowLoadsTheStoredRecordAndShowsTheWindow)
     record.subtitleLines = 2;
     record.originalTextColor = "#77B971";
     record.isMicRelay = true;
-    PersistKeys::translateSettingKey(Defaults::instance()).write(record);
+    PersistKeys::translateSettingKey(defaults()).write(record);
 
     Posts posts;
     options().openTranslateWindow();
@@ -216,7 +223,7 @@ TEST_F(GlobalOptions, OpenTranslateWindowWithoutARecordWritesNothing)
     Posts posts;
     options().openTranslateWindow();
     EXPECT_EQ(posts.setting + posts.mic, 0);
-    EXPECT_FALSE(Defaults::instance().contains("translateSetting"));
+    EXPECT_FALSE(defaults().contains("translateSetting"));
     EXPECT_TRUE(options().translateWindow()->isVisible());
 }
 

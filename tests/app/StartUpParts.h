@@ -10,12 +10,14 @@
 
 // The start-up's own objects for one test: a screen table, a live session,
 // the options object over them, the global keys and the main window's
-// delegate, destroyed (the main window with them) when the test ends.
+// delegate, destroyed (the main window with them) when the test ends. They
+// read the settings file the signed-in state reads.
 struct StartUpParts {
+    Defaults& defaults = Defaults::instance();
     ScreenTable screens;
-    LiveSession session { Defaults::instance() };
-    PXGlobalOptionManager options { screens, session };
+    LiveSession session { defaults };
+    PXGlobalOptionManager options { screens, session, defaults };
     PortalShortcuts portal;
     HotKeyRegistrar hotKeys { portal };
-    AppDelegate app { screens, options, hotKeys, portal, session };
+    AppDelegate app { screens, options, hotKeys, portal, session, defaults };
 };

@@ -55,7 +55,7 @@ TEST(Wayland_Shortcuts, TheKeysFollowSignInAndTheShortcutPanelThroughThePortal)
     AppDelegate& app = parts.app;
     parts.screens.home = [] { return new Empty(); };
     parts.screens.login = [] { return new Empty(); };
-    Defaults::instance().setString(PersistKeys::toDayTime, AppDelegate::todayText());
+    parts.defaults.setString(PersistKeys::toDayTime, AppDelegate::todayText());
 
     int snips = 0;
     int translations = 0;
@@ -98,8 +98,8 @@ TEST(Wayland_Shortcuts, TheKeysFollowSignInAndTheShortcutPanelThroughThePortal)
 
     // The shortcut panel's change: the new combination goes to the desktop
     // as the preferred trigger of a fresh binding, the old one is released.
-    Defaults::instance().setString(PersistKeys::screenKeyOne, "control");
-    Defaults::instance().setString(PersistKeys::screenKeyTwo, "Y");
+    parts.defaults.setString(PersistKeys::screenKeyOne, "control");
+    parts.defaults.setString(PersistKeys::screenKeyTwo, "Y");
     app.registerScreenTranslateHotKey();
     ASSERT_TRUE(TestEnv::waitFor(
         [&] {

@@ -50,7 +50,7 @@ protected:
     // A panel over the host whose languages have arrived.
     DocTranslateAlertView* openPanel()
     {
-        panel = new DocTranslateAlertView(desktop, nullptr, pollClocks());
+        panel = new DocTranslateAlertView(desktop, defaults(), nullptr, pollClocks());
         panel->attachTo(host.get());
         EXPECT_TRUE(TestEnv::waitFor([this] { return panel->flow()->hasLanguagePair(); }));
         return panel;
@@ -82,7 +82,7 @@ TEST_F(DocumentPanel, LanguagesArriveAfterAQuarterSecondAndSelectTheDefaultsOrTh
 {
     QElapsedTimer sinceOpened;
     sinceOpened.start();
-    auto* p = new DocTranslateAlertView(desktop, nullptr, pollClocks());
+    auto* p = new DocTranslateAlertView(desktop, defaults(), nullptr, pollClocks());
     panel = p;
     p->attachTo(host.get());
     // However slow the machine, no list is asked for before a quarter second.
@@ -108,7 +108,7 @@ TEST_F(DocumentPanel, LanguagesArriveAfterAQuarterSecondAndSelectTheDefaultsOrTh
     // the next panel.
     p->topView()->sourceBtn()->setCurrentIndex(3);
     emit p->topView()->sourceBtn()->activated(3);
-    EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftWdModel)->name, "日语");
+    EXPECT_EQ(LanguageListModel::stored(defaults(), PersistKeys::LanguageKeys::leftWdModel)->name, "日语");
     delete p;
     signIn("777");
     openPanel();
@@ -118,7 +118,7 @@ TEST_F(DocumentPanel, LanguagesArriveAfterAQuarterSecondAndSelectTheDefaultsOrTh
 
 TEST_F(DocumentPanel, ShortListsAndMissingTitlesLeaveASideUnset)
 {
-    auto* p = new DocTranslateAlertView(desktop, nullptr, pollClocks());
+    auto* p = new DocTranslateAlertView(desktop, defaults(), nullptr, pollClocks());
     panel = p;
     DocumentTranslationFlow* flow = p->flow();
     // One source entry: shown and selected, but no source language; one
@@ -346,7 +346,7 @@ TEST_F(DocumentPanel, StatusRepliesApplyOnlyToTheJobAndUserTheyWereAskedFor)
     other.orginPath = "job-B";
     other.status = "0";
     signIn("888");
-    PersistKeys::documentHistoryKey(Defaults::instance()).write(other);
+    PersistKeys::documentHistoryKey(defaults()).write(other);
     peer.script("/api/Translation/DocumentStatus", ScriptedReply::json(status("1", "http://dl/B.txt")));
     signIn("501");
     panel->flow()->requestStatus();
@@ -364,7 +364,7 @@ TEST_F(DocumentPanel, RefreshAsksOnceForTheStoredJobAndCopyPutsTheAddressOnTheCl
     stored.title = "r.txt";
     stored.orginPath = "job-R";
     stored.status = "0";
-    PersistKeys::documentHistoryKey(Defaults::instance()).write(stored);
+    PersistKeys::documentHistoryKey(defaults()).write(stored);
     peer.script("/api/Translation/DocumentStatus", ScriptedReply::json(status("1", "http://dl/R.txt")));
     openPanel();
     TestEnv::waitFor([&] { return panel->resView()->reflshImg()->isVisible(); });
@@ -388,7 +388,7 @@ TEST_F(DocumentPanel, RefreshAsksOnceForTheStoredJobAndCopyPutsTheAddressOnTheCl
 
     // An empty job id is sent as it is.
     stored.orginPath = "";
-    PersistKeys::documentHistoryKey(Defaults::instance()).write(stored);
+    PersistKeys::documentHistoryKey(defaults()).write(stored);
     panel->didTap2();
     ASSERT_TRUE(TestEnv::waitFor([&] { return statusRequests() == 2; }));
     EXPECT_TRUE(peer.requestsTo("/api/Translation/DocumentStatus").last().query.hasQueryItem("id"));
@@ -400,7 +400,7 @@ TEST_F(DocumentPanel, UploadFailuresShowTheirTextForOneAndAHalfSecondsAndKeepThe
     DocumentTranslationModel stored;
     stored.orginPath = "job-old";
     stored.status = "1";
-    PersistKeys::documentHistoryKey(Defaults::instance()).write(stored);
+    PersistKeys::documentHistoryKey(defaults()).write(stored);
     const struct {
         ScriptedReply reply;
         const char* text;

@@ -99,10 +99,7 @@ protected:
         return path;
     }
 
-    std::optional<DocumentTranslationModel> record()
-    {
-        return PersistKeys::documentHistoryKey(Defaults::instance()).read();
-    }
+    std::optional<DocumentTranslationModel> record() { return PersistKeys::documentHistoryKey(defaults()).read(); }
 
     // The poll's clocks, on the clock moved on by hand.
     DocumentPollClock::Factory pollClocks() { return time.repeatingFactory<DocumentPollClock>(); }

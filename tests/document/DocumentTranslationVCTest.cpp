@@ -27,7 +27,7 @@ protected:
     DocumentTranslationVC* show()
     {
         window = new WindowHost();
-        auto* vc = new DocumentTranslationVC(desktop, nullptr, pollClocks());
+        auto* vc = new DocumentTranslationVC(desktop, defaults(), nullptr, pollClocks());
         window->setContentController(vc);
         window->show();
         EXPECT_TRUE(TestEnv::waitFor([vc] { return vc->flow()->hasLanguagePair(); }));

@@ -120,7 +120,7 @@ TEST_F(DocumentViews, ResultCardFollowsTheRecordsStatus)
     QWidget host;
     host.resize(980, 600);
     host.show();
-    auto* panel = new DocTranslateAlertView(desktop, nullptr, pollClocks());
+    auto* panel = new DocTranslateAlertView(desktop, defaults(), nullptr, pollClocks());
     panel->attachTo(&host);
     DocTranslateResView* card = panel->resView();
     TestEnv::spin(20);
@@ -155,7 +155,7 @@ TEST_F(DocumentViews, ResultCardFollowsTheRecordsStatus)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         record.status = c.status;
-        PersistKeys::documentHistoryKey(Defaults::instance()).write(record);
+        PersistKeys::documentHistoryKey(defaults()).write(record);
         panel->updateResult();
         TestEnv::spin(10);
         EXPECT_TRUE(card->bgView()->isVisible());
@@ -182,10 +182,10 @@ TEST_F(DocumentViews, ResultCardFollowsTheRecordsStatus)
 
     // A record shown for the first time with an unknown status keeps the
     // placeholder text in grey and the copy button visible.
-    auto* fresh = new DocTranslateAlertView(desktop, nullptr, pollClocks());
+    auto* fresh = new DocTranslateAlertView(desktop, defaults(), nullptr, pollClocks());
     fresh->attachTo(&host);
     record.status = "2";
-    PersistKeys::documentHistoryKey(Defaults::instance()).write(record);
+    PersistKeys::documentHistoryKey(defaults()).write(record);
     fresh->updateResult();
     TestEnv::spin(10);
     EXPECT_EQ(fresh->resView()->resLab()->text(), "文件翻译成功");

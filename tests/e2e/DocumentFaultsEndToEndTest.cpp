@@ -22,6 +22,7 @@ TEST(DocumentFaultsEndToEnd, AFailedUploadIsSentOnceAndSaysSoInTheProductsWords)
         DevServerProcess server({ "--fixed-code", "2468", "--fault",
             QStringLiteral("/api/Translation/DocumentUpload=%1").arg(QLatin1String(kind)) });
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+        ProgramHarness harness;
         const Endpoints saved = Endpoints::instance();
         LiveE2e::aimAtServer(server);
         TestEnv::resetDefaults();
@@ -36,7 +37,7 @@ TEST(DocumentFaultsEndToEnd, AFailedUploadIsSentOnceAndSaysSoInTheProductsWords)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("Meeting notes\n");
         }
-        DocumentTranslationFlow flow({ "leftWdModel", "rightWdModel", "英语", "中文" });
+        DocumentTranslationFlow flow(harness.program().defaults(), { "leftWdModel", "rightWdModel", "英语", "中文" });
         QStringList notices;
         flow.notice = [&](const QString& text, int) { notices << text; };
         flow.leftModel = LanguageListModel();
@@ -53,7 +54,7 @@ TEST(DocumentFaultsEndToEnd, AFailedUploadIsSentOnceAndSaysSoInTheProductsWords)
                 ++uploads;
         }
         EXPECT_EQ(uploads, 1) << server.lines().join('\n').toStdString();
-        EXPECT_FALSE(PersistKeys::documentHistoryKey(Defaults::instance()).read().has_value());
+        EXPECT_FALSE(PersistKeys::documentHistoryKey(harness.program().defaults()).read().has_value());
         EXPECT_FALSE(flow.isPolling());
         Endpoints::instance() = saved;
     }

@@ -183,8 +183,9 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
         << "notices: " << notices.join(" | ").toStdString()
         << "\nlast server line: " << server.lines().last().toStdString();
     EXPECT_TRUE(login.isNull());
-    ASSERT_TRUE(TestEnv::waitFor([] { return Defaults::instance().contains(PersistKeys::userInfo); }, kScreenMs));
-    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
+    ASSERT_TRUE(
+        TestEnv::waitFor([this] { return harness->program().defaults().contains(PersistKeys::userInfo); }, kScreenMs));
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(harness->program().defaults());
     ASSERT_TRUE(user.has_value());
     EXPECT_EQ(user->account, "demo");
     EXPECT_TRUE(UserSession::shared().token().has_value());
@@ -246,8 +247,8 @@ TEST_F(X11_EndToEnd, SignInVisitEveryPageAndSignOut)
         [this] { return content<LoginVC>() && shownOnScreen(content<LoginVC>()->mianView()); }, kScreenMs));
     EXPECT_TRUE(TestEnv::waitFor([&] { return home.isNull(); }, kScreenMs));
     EXPECT_FALSE(UserSession::shared().token().has_value());
-    EXPECT_FALSE(Defaults::instance().contains(PersistKeys::userInfo));
-    EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()).has_value());
+    EXPECT_FALSE(harness->program().defaults().contains(PersistKeys::userInfo));
+    EXPECT_FALSE(UserBaseModel::stored(harness->program().defaults()).has_value());
     // The fresh sign-in screen asked for its own picture and got it.
     LoginVC* again = content<LoginVC>();
     EXPECT_FALSE(printedPictureCode(again).isEmpty());

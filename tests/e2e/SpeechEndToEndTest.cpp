@@ -275,7 +275,8 @@ TEST(SpeechDevServer, UnknownCredentialsAreRefused)
     recognizer->startContinuousRecognition();
     EXPECT_TRUE(TestEnv::waitFor([&] { return canceled.load() == 1; }));
 
-    OrvTool orv(endpoints, Defaults::instance());
+    Defaults defaults;
+    OrvTool orv(endpoints, defaults);
     QList<bool> states;
     orv.connect(QStringLiteral("made-up"), QStringLiteral("en"));
     orv.socketisConnectedRelay = [&](bool up) { states << up; };
@@ -335,7 +336,8 @@ TEST(SpeechDevServer, OperatorRecogniserAnswersInterimAndFinalTexts)
 
     Endpoints endpoints;
     endpoints.recognizerURL = server.baseUrl().replace("http:", "ws:") + "/asr";
-    OrvTool orv(endpoints, Defaults::instance());
+    Defaults defaults;
+    OrvTool orv(endpoints, defaults);
     QList<bool> states;
     QStringList texts;
     orv.connect(key, QStringLiteral("en"));

@@ -105,7 +105,7 @@ TEST_F(Audio_SpeechFaultsEndToEnd, SessionSurvivesADroppedConnectionAndKeepsItsR
         const QStringList files = sentences();
         ASSERT_EQ(files.size(), 3);
         ASSERT_TRUE(arm(fault));
-        const int before = int(PersistKeys::historyListKey(Defaults::instance()).read().size());
+        const int before = int(PersistKeys::historyListKey(harness->program().defaults()).read().size());
         startInterpreting();
 
         ASSERT_TRUE(play(files[0], kLoopbackSink));
@@ -131,7 +131,7 @@ TEST_F(Audio_SpeechFaultsEndToEnd, SessionSurvivesADroppedConnectionAndKeepsItsR
         const int rows = int(vc->dataArr().size());
         vc->handleOptionMenu(TranslateOptionView::Code::start);
         ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, kWaitMs));
-        const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
+        const QList<PXHistoryListModel> records = PersistKeys::historyListKey(harness->program().defaults()).read();
         ASSERT_EQ(records.size(), before + 1);
         EXPECT_EQ(records.last().models.size(), rows);
         EXPECT_EQ(records.last().models[0].sourceText, first);
@@ -164,7 +164,7 @@ TEST_F(Audio_SpeechFaultsEndToEnd, QuotaErrorShowsItsMessageAndSavesTheSession)
         server.waitForLine(QRegularExpression(R"(^\[speech\] fault: answering utterance 2 with Forbidden)"), kWaitMs)
             .has_value());
 
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(harness->program().defaults()).read();
     ASSERT_EQ(records.size(), 1);
     ASSERT_GE(records[0].models.size(), 1);
     EXPECT_TRUE(records[0].models[0].sourceText.contains(QStringLiteral("第1句")));
@@ -183,7 +183,7 @@ TEST_F(Audio_SpeechFaultsEndToEnd, SentenceCutByADropIsSavedWholeAndOnce)
         = speak(dir.path(), { QStringLiteral("Good morning everybody, this is the first sentence.") });
     ASSERT_EQ(files.size(), 1) << "espeak-ng missing?";
     ASSERT_TRUE(arm(QStringLiteral("drop-1006@1+1.5")));
-    const int before = int(PersistKeys::historyListKey(Defaults::instance()).read().size());
+    const int before = int(PersistKeys::historyListKey(harness->program().defaults()).read().size());
     startInterpreting();
 
     ASSERT_TRUE(play(files[0], kLoopbackSink));
@@ -198,7 +198,7 @@ TEST_F(Audio_SpeechFaultsEndToEnd, SentenceCutByADropIsSavedWholeAndOnce)
 
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, kWaitMs));
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(harness->program().defaults()).read();
     ASSERT_EQ(records.size(), before + 1);
     QStringList finals;
     for (const auto& row : records.last().models) {
@@ -224,7 +224,7 @@ TEST_F(Audio_SpeechFaultsEndToEnd, AnswerThatComesAfterTheStopIsSaved)
         = speak(dir.path(), { QStringLiteral("Good morning everybody, this is the first sentence.") });
     ASSERT_EQ(files.size(), 1) << "espeak-ng missing?";
     ASSERT_TRUE(arm(QStringLiteral("late-final@1+8")));
-    const int before = int(PersistKeys::historyListKey(Defaults::instance()).read().size());
+    const int before = int(PersistKeys::historyListKey(harness->program().defaults()).read().size());
     startInterpreting();
 
     ASSERT_TRUE(play(files[0], kLoopbackSink));
@@ -237,11 +237,11 @@ TEST_F(Audio_SpeechFaultsEndToEnd, AnswerThatComesAfterTheStopIsSaved)
     TestEnv::spin(2000);
     // Still waiting for the answer: nothing saved yet, no new start.
     EXPECT_EQ(harness->program().liveSession().state(), LiveSessionState::stopping);
-    EXPECT_EQ(int(PersistKeys::historyListKey(Defaults::instance()).read().size()), before);
+    EXPECT_EQ(int(PersistKeys::historyListKey(harness->program().defaults()).read().size()), before);
 
     ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, 20000));
     EXPECT_GE(sinceStop.elapsed(), 5000);
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(harness->program().defaults()).read();
     ASSERT_EQ(records.size(), before + 1);
     QStringList finals;
     for (const auto& row : records.last().models) {

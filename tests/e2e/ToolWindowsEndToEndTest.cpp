@@ -129,7 +129,7 @@ protected:
     // The one saved record, and its recording kept for removal.
     PXHistoryListModel savedRecord()
     {
-        const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
+        const QList<PXHistoryListModel> records = PersistKeys::historyListKey(harness->program().defaults()).read();
         EXPECT_EQ(records.size(), 1);
         if (records.isEmpty())
             return PXHistoryListModel();

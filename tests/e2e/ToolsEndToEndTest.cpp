@@ -111,13 +111,13 @@ protected:
         FNetworkTool::shared().request(
             "/api/Member/getuserinfo", "GET", {}, [&](FResponseStatus status, const Json& reply, const QString&) {
                 ASSERT_EQ(status, FResponseStatus::success);
-                UserBaseModel::store(Defaults::instance(), UserBaseModel::initFromJSON(reply["result"]));
+                UserBaseModel::store(harness->program().defaults(), UserBaseModel::initFromJSON(reply["result"]));
                 done = true;
             });
         ASSERT_TRUE(TestEnv::waitFor([&] { return done; }, kWaitMs));
-        ASSERT_TRUE(UserBaseModel::stored(Defaults::instance()).has_value());
+        ASSERT_TRUE(UserBaseModel::stored(harness->program().defaults()).has_value());
         // The agreement guide was seen today.
-        Defaults::instance().setString(PersistKeys::toDayTime, QDate::currentDate().toString("yyyy-MM-dd"));
+        harness->program().defaults().setString(PersistKeys::toDayTime, QDate::currentDate().toString("yyyy-MM-dd"));
     }
 
     HomeVC* openHome()
@@ -198,7 +198,8 @@ TEST_F(X11_ToolsEndToEnd, DocumentUploadFollowedToItsDownloadLink)
     ASSERT_TRUE(TestEnv::waitFor([&] { return panel->resView()->sureLab()->isVisible(); }, kWaitMs));
     EXPECT_EQ(panel->resView()->resLab()->text(), "文件翻译成功");
     screenshot("document-done");
-    const std::optional<DocumentTranslationModel> record = PersistKeys::documentHistoryKey(Defaults::instance()).read();
+    const std::optional<DocumentTranslationModel> record
+        = PersistKeys::documentHistoryKey(harness->program().defaults()).read();
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->status, "1");
     EXPECT_TRUE(record->translatePath.startsWith(server.baseUrl() + "/files/translated/"));

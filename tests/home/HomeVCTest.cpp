@@ -57,9 +57,9 @@ TEST_F(HomeWindow, StartupSendsFourRequestsThenTheVersionCheckWithTheStoredToken
     EXPECT_EQ(window->backgroundColor(), QColor(Qt::white));
     EXPECT_EQ(home->mainView()->geometry(), QRect(180, 50, 800, 550));
     EXPECT_EQ(home->leftView()->geometry(), QRect(0, 50, 180, 550));
-    EXPECT_EQ(UserBaseModel::stored(Defaults::instance())->userId, "42");
-    ASSERT_TRUE(SystemSysSwitchModel::stored(Defaults::instance()));
-    EXPECT_EQ(SystemSysSwitchModel::stored(Defaults::instance())->gjModel, 2);
+    EXPECT_EQ(UserBaseModel::stored(program().defaults())->userId, "42");
+    ASSERT_TRUE(SystemSysSwitchModel::stored(program().defaults()));
+    EXPECT_EQ(SystemSysSwitchModel::stored(program().defaults())->gjModel, 2);
 
     // Each appearance checks the version again.
     window->setContentController(new FakeLogin());
@@ -90,10 +90,10 @@ TEST_F(HomeWindow, NodeListIsStoredWithTheTopLevelLocalAndGeneralNodesRenamed)
         // delay past the home screen's first moments.
         const QString general = QString::fromUtf8(c.generalName);
         EXPECT_TRUE(TestEnv::waitFor([&] {
-            const QList<SecretListModel> now = SecretNodeList::stored(Defaults::instance());
+            const QList<SecretListModel> now = SecretNodeList::stored(program().defaults());
             return now.size() == 3 && now[1].name == general && now[1].local == c.local;
         }));
-        const QList<SecretListModel> stored = SecretNodeList::stored(Defaults::instance());
+        const QList<SecretListModel> stored = SecretNodeList::stored(program().defaults());
         ASSERT_EQ(stored.size(), 3);
         EXPECT_EQ(stored[0].name, "A");
         EXPECT_EQ(stored[1].name, QString::fromUtf8(c.generalName));
@@ -108,12 +108,12 @@ TEST_F(HomeWindow, NodeListIsStoredWithTheTopLevelLocalAndGeneralNodesRenamed)
     scriptStartup();
     peer.script("/api/SecretKey/GetDefaultList", ScriptedReply::json(envelope(false)));
     showHome();
-    EXPECT_EQ(SecretNodeList::stored(Defaults::instance()).size(), 3);
+    EXPECT_EQ(SecretNodeList::stored(program().defaults()).size(), 3);
     peer.clear();
     scriptStartup();
     peer.script("/api/SecretKey/GetDefaultList", ScriptedReply::json(envelope(true)));
     showHome();
-    EXPECT_TRUE(TestEnv::waitFor([] { return SecretNodeList::stored(Defaults::instance()).isEmpty(); }));
+    EXPECT_TRUE(TestEnv::waitFor([this] { return SecretNodeList::stored(program().defaults()).isEmpty(); }));
 }
 
 TEST_F(HomeWindow, BannersFillTheCarouselAndOnlyWebAddressesOpen)
@@ -214,7 +214,7 @@ TEST_F(HomeWindow, StudyCardBannerRefreshesTheUserThenAsksForTheNumberAndBindsIt
     EXPECT_FALSE(home->inputView()->isVisible());
 
     // With a stored user the card covers the window even though the refresh failed.
-    UserBaseModel::store(Defaults::instance(), user("9"));
+    UserBaseModel::store(program().defaults(), user("9"));
     home->openBanner(0);
     ASSERT_TRUE(peer.waitForRequests(7));
     ASSERT_TRUE(TestEnv::waitFor([&] { return home->inputView()->isVisible(); }));
@@ -598,8 +598,8 @@ TEST_F(HomeWindow, PagesAndToolWindowsComeFromTheServicesItWasHanded)
     HomeToolWindows tools(screens, program().userSession(), program().options());
 
     scriptStartup();
-    QPointer<HomeVC> home
-        = new HomeVC(desktop, HomeServices { program().userSession(), screens, tools, program().options() });
+    QPointer<HomeVC> home = new HomeVC(
+        desktop, HomeServices { program().userSession(), screens, tools, program().options(), program().defaults() });
     window->setContentController(home);
     window->show();
     ASSERT_TRUE(peer.waitForRequests(5));

@@ -112,13 +112,16 @@ protected:
     void SetUp() override
     {
         TestEnv::resetDefaults();
+        defaults.reload();
         top.resize(980, 600);
         top.show();
     }
     QWidget top;
+    // The test's settings file (read again once the set-up emptied it).
+    Defaults defaults;
     // What the tip sheet is handed: a session over the test's settings file
     // and the build's addresses.
-    UserSession users { Defaults::instance(), SecretStore::instance() };
+    UserSession users { defaults, SecretStore::instance() };
     const Endpoints endpoints = Endpoints::fromBuild();
 };
 
@@ -427,7 +430,7 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
     }
 
     // Type 6 copies the share link of the stored user, then closes its window.
-    UserBaseModel::store(Defaults::instance(), user("42"));
+    UserBaseModel::store(defaults, user("42"));
     WindowHost holder;
     auto* sheet = new TipVC(users, endpoints);
     sheet->type = TipType(6);
@@ -442,7 +445,7 @@ TEST_F(HomeViews, TipSheetTypesAndTheShareLink)
     TipAlertView::of(holder).sureTip();
 
     // Without a user there is no link: nothing copied, no success claimed.
-    UserBaseModel::store(Defaults::instance(), std::nullopt);
+    UserBaseModel::store(defaults, std::nullopt);
     QGuiApplication::clipboard()->setText("untouched");
     holder.show();
     click(sheet->sureBtn());

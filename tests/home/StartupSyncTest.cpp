@@ -6,6 +6,7 @@
 #include "support/AccountServerFixture.h"
 #include "support/Envelope.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -40,6 +41,8 @@ QJsonObject banner(const QString& name, int type)
 
 }
 
+// The sync stores into a fresh program's settings, where its session keeps
+// the refreshed user.
 class StartupSyncTest : public AccountServerFixture {
 protected:
     void TearDown() override
@@ -56,6 +59,10 @@ protected:
         peer.script(
             "/api/SysConfig/GetSysSwitch", ScriptedReply::json(envelope(true, QJsonObject { { "gjModel", 2 } })));
     }
+
+    Defaults& defaults() { return harness.program().defaults(); }
+
+    ProgramHarness harness;
 };
 
 TEST_F(StartupSyncTest, StoresTheRecordsAndHandsTheWindowOnlyWhatItShows)
@@ -63,7 +70,7 @@ TEST_F(StartupSyncTest, StoresTheRecordsAndHandsTheWindowOnlyWhatItShows)
     scriptRecords();
     peer.script(
         "/api/banner/getlist", ScriptedReply::json(envelope(true, QJsonArray { banner("a", 1), banner("b", 6) })));
-    StartupSync sync;
+    StartupSync sync(defaults());
     Reports reports;
     reports.listen(&sync);
     sync.start();
@@ -72,10 +79,10 @@ TEST_F(StartupSyncTest, StoresTheRecordsAndHandsTheWindowOnlyWhatItShows)
     TestEnv::spin(100);
 
     EXPECT_TRUE(reports.users.first());
-    ASSERT_TRUE(UserBaseModel::stored(Defaults::instance()).has_value());
-    EXPECT_EQ(UserBaseModel::stored(Defaults::instance())->userId, "42");
-    ASSERT_TRUE(SystemSysSwitchModel::stored(Defaults::instance()));
-    EXPECT_EQ(SystemSysSwitchModel::stored(Defaults::instance())->gjModel, 2);
+    ASSERT_TRUE(UserBaseModel::stored(defaults()).has_value());
+    EXPECT_EQ(UserBaseModel::stored(defaults())->userId, "42");
+    ASSERT_TRUE(SystemSysSwitchModel::stored(defaults()));
+    EXPECT_EQ(SystemSysSwitchModel::stored(defaults())->gjModel, 2);
     EXPECT_TRUE(reports.loaded.first());
     const QList<HomeBannerModel> list = reports.banners.first();
     ASSERT_EQ(list.size(), 2);
@@ -90,7 +97,7 @@ TEST_F(StartupSyncTest, AFailedBannerListIsReportedAsNotLoaded)
     for (const ScriptedReply& reply :
         { ScriptedReply::json(envelope(false, QJsonArray { banner("a", 1) })), ScriptedReply::dropped() }) {
         peer.script("/api/banner/getlist", reply);
-        StartupSync sync;
+        StartupSync sync(defaults());
         Reports reports;
         reports.listen(&sync);
         sync.start();
@@ -108,7 +115,7 @@ TEST_F(StartupSyncTest, RepliesAfterTheSyncIsGoneStoreAndReportNothing)
         ScriptedReply::json(envelope(true, QJsonObject { { "gjModel", 2 } })).after(200));
     peer.script(
         "/api/Member/getuserinfo", ScriptedReply::json(envelope(true, QJsonObject { { "id", 42 } })).after(200));
-    auto sync = std::make_unique<StartupSync>();
+    auto sync = std::make_unique<StartupSync>(defaults());
     Reports reports;
     reports.listen(sync.get());
     sync->start();
@@ -117,6 +124,6 @@ TEST_F(StartupSyncTest, RepliesAfterTheSyncIsGoneStoreAndReportNothing)
     TestEnv::spin(500);
     EXPECT_TRUE(reports.users.isEmpty());
     EXPECT_TRUE(reports.loaded.isEmpty());
-    EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()).has_value());
-    EXPECT_FALSE(SystemSysSwitchModel::stored(Defaults::instance()));
+    EXPECT_FALSE(UserBaseModel::stored(defaults()).has_value());
+    EXPECT_FALSE(SystemSysSwitchModel::stored(defaults()));
 }

@@ -47,11 +47,24 @@ QJsonArray contacts()
 
 class InvitePages : public InviteFixture {
 protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(InviteFixture::SetUp());
+        m_defaults = std::make_unique<Defaults>();
+    }
+
+    // The settings the pages are handed, read from the file the set-up
+    // emptied.
+    Defaults& defaults() { return *m_defaults; }
+
     void scriptCardInfo(const QString& code = "XB42", int count = 3)
     {
         peer.script("/api/Member/GetStudentCodeInfo",
             ScriptedReply::json(envelope(true, QJsonObject { { "childCount", count }, { "studentCode", code } })));
     }
+
+private:
+    std::unique_ptr<Defaults> m_defaults;
 };
 
 TEST_F(InvitePages, ActivitiesLoadAsksForContactsThenTheCardOnceAndFillsTheShareCard)
@@ -286,10 +299,10 @@ TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
     user.account = "demo";
     user.userId = "7";
     user.parentStudentCode = "XB1";
-    UserBaseModel::store(Defaults::instance(), user);
+    UserBaseModel::store(defaults(), user);
     scriptCardInfo("XB77", 12);
     peer.script("/api/InvitationCode/UserCode", ScriptedReply::json(envelope(true)));
-    auto* page = showPage(new InviteVC(endpoints));
+    auto* page = showPage(new InviteVC(endpoints, defaults()));
     EXPECT_EQ(page->numberLab()->text(), "学霸卡号：1212312312312(复制)");
     page->copyTip();
     EXPECT_EQ(clipboardText(), "before") << "no card yet";
@@ -303,7 +316,7 @@ TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
     alerts().sureTip();
 
     user.parentStudentCode.clear();
-    UserBaseModel::store(Defaults::instance(), user);
+    UserBaseModel::store(defaults(), user);
     click(page->bgLeftImg());
     InviteCodeInputView* input = page->inputView();
     ASSERT_EQ(input->host(), host.data());
@@ -328,12 +341,12 @@ TEST_F(InvitePages, InvitationRulesCardOpensTheListAndTheShareCard)
     user.account = "demo";
     user.userId = "7";
     user.avatarAddress = "http://127.0.0.1:1/a.png";
-    UserBaseModel::store(Defaults::instance(), user);
+    UserBaseModel::store(defaults(), user);
     scriptCardInfo("XB77", 2);
     peer.script("/api/Member/GetStudentCodeUserList",
         ScriptedReply::json(
             envelope(true, QJsonObject { { "items", invitees(2) }, { "totalCoues", 2 }, { "totalPages", 1 } })));
-    auto* page = showPage(new InviteVC(endpoints));
+    auto* page = showPage(new InviteVC(endpoints, defaults()));
     ASSERT_TRUE(TestEnv::waitFor([&] { return page->model.has_value(); }));
     click(page->tip1Lab());
     InviteCodeRuleView* rule = page->ruleView();

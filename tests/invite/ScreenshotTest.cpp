@@ -34,7 +34,7 @@ protected:
         UserBaseModel user;
         user.account = "demo";
         user.userId = "10001";
-        UserBaseModel::store(Defaults::instance(), user);
+        UserBaseModel::store(harness.program().defaults(), user);
         const QJsonObject ok { { "isSucceed", "true" }, { "message", "" } };
         for (const char* path : { "/api/SecretKey/GetDefaultList", "/api/banner/getlist", "/api/LinkUs" })
             peer.script(path, ScriptedReply::json(envelope(true, QJsonArray())));
@@ -63,8 +63,9 @@ protected:
         window = new WindowHost();
         window->markAsMainWindow();
         Program& program = harness.program();
-        home = new HomeVC(
-            desktop, HomeServices { program.userSession(), screens, program.toolWindows(), program.options() });
+        home = new HomeVC(desktop,
+            HomeServices {
+                program.userSession(), screens, program.toolWindows(), program.options(), program.defaults() });
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));
@@ -137,7 +138,7 @@ TEST_F(InviteScreenshots, CardsAndPagesNothingOpens)
     save(window, "invite-card-share-app.png");
     app.removeFromSuperview();
 
-    auto* page = new InviteVC(endpoints);
+    auto* page = new InviteVC(endpoints, harness.program().defaults());
     page->setParent(home);
     page->setGeometry(180, 50, 800, 550);
     page->beginAppearance();

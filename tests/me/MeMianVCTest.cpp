@@ -15,6 +15,7 @@
 #include "records/UserBaseModel.h"
 #include "settings/HistoryView.h"
 #include "speech/audio/RecordingTool.h"
+#include "support/program/ProgramHarness.h"
 
 using namespace MeTest;
 
@@ -31,7 +32,8 @@ QJsonObject userResult(const QString& nick)
 }
 
 // The page inside a stand-in home view, shown and hidden as the home
-// window's rail does.
+// window's rail does, with the settings of a fresh program (whose session
+// stores the refreshed user).
 class MePage : public MeFixture {
 protected:
     void SetUp() override
@@ -41,11 +43,11 @@ protected:
         u.account = "demo";
         u.userId = "7";
         u.nickName = "旧名";
-        UserBaseModel::store(Defaults::instance(), u);
+        UserBaseModel::store(defaults(), u);
         peer.script(kCard,
             ScriptedReply::json(envelope(true, QJsonObject { { "childCount", 3 }, { "studentCode", "XB1001" } })));
         peer.script(kUser, ScriptedReply::json(envelope(true, userResult("小珂"))));
-        page = new MeMianVC(desktop, recordings, endpoints, host);
+        page = new MeMianVC(desktop, harness.program().recordings(), endpoints, defaults(), host);
         page->setGeometry(100, 50, 800, 550);
     }
 
@@ -59,8 +61,9 @@ protected:
 
     void pick(int index) { click(page->meView()->moreView()->cells().at(index)); }
 
-    // The recordings the history card lists: the user's documents folder.
-    RecordingTool recordings { RecordingTool::documentsPath() };
+    Defaults& defaults() { return harness.program().defaults(); }
+
+    ProgramHarness harness;
     QPointer<MeMianVC> page;
 };
 
@@ -75,9 +78,9 @@ TEST_F(MePage, LoadsTheCardOnceAndTheUserOnEveryShowing)
 
     page->hide();
     peer.script(kUser, ScriptedReply::json(envelope(false)));
-    UserBaseModel u = *UserBaseModel::stored(Defaults::instance());
+    UserBaseModel u = *UserBaseModel::stored(defaults());
     u.nickName = "本地记录";
-    UserBaseModel::store(Defaults::instance(), u);
+    UserBaseModel::store(defaults(), u);
     showPage();
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count(kUser) == 2; }));
     ASSERT_TRUE(TestEnv::waitFor([&] { return page->meView()->nameLab()->text() == "本地记录"; }))

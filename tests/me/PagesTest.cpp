@@ -10,6 +10,8 @@
 #include "platform/core/Defaults.h"
 #include "records/UserBaseModel.h"
 
+#include <memory>
+
 using namespace MeTest;
 
 class SupportPages : public MeFixture {
@@ -84,12 +86,15 @@ protected:
     void SetUp() override
     {
         MeFixture::SetUp();
-        view = new MeMainView(host);
+        m_defaults = std::make_unique<Defaults>();
+        view = new MeMainView(*m_defaults, host);
         view->setGeometry(0, 0, 800, 550);
         view->show();
         layout();
     }
     QPointer<MeMainView> view;
+    // The settings the header reads, from the file the set-up emptied.
+    std::unique_ptr<Defaults> m_defaults;
 };
 
 TEST_F(MeHeader, GridHasTheFiveItemsInOrderAndReportsClicksByIndex)
@@ -131,7 +136,7 @@ TEST_F(MeHeader, UserInfoFillsTheNameOnlyFromAStoredRecord)
     user.account = "demo";
     user.userId = "1";
     user.nickName = "小珂";
-    UserBaseModel::store(Defaults::instance(), user);
+    UserBaseModel::store(*m_defaults, user);
     view->updateUserInfo();
     EXPECT_EQ(view->nameLab()->text(), "小珂");
 }

@@ -11,6 +11,7 @@
 #include "support/Input.h"
 #include "support/PictureRecords.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -62,6 +63,10 @@ protected:
         TestEnv::spin(30);
     }
 
+    Defaults& defaults() { return harness.program().defaults(); }
+
+    // The services the screens are handed: a fresh program's.
+    ProgramHarness harness;
     // The file panels, answered by the test.
     FakeDesktop desktop;
     const QList<FakeDesktop::Panel>& panelRequests = desktop.panels;

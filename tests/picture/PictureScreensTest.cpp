@@ -258,8 +258,8 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
     }
     EXPECT_EQ(list->dataArr().count(), 0);
     EXPECT_TRUE(list->scrollView()->emptyLab()->isVisible());
-    EXPECT_TRUE(Defaults::instance().value(PictureHistoryStore::key()).isArray());
-    EXPECT_TRUE(Defaults::instance().value(PictureHistoryStore::key()).toArray().isEmpty());
+    EXPECT_TRUE(defaults().value(PictureHistoryStore::key()).isArray());
+    EXPECT_TRUE(defaults().value(PictureHistoryStore::key()).toArray().isEmpty());
 }
 
 TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
@@ -286,15 +286,14 @@ TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
     vc->targetBtn()->setCurrentIndex(english);
     emit vc->targetBtn()->activated(english);
     const std::optional<LanguageListModel> stored
-        = LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::rightTpModel);
+        = LanguageListModel::stored(defaults(), PersistKeys::LanguageKeys::rightTpModel);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->name, "英文");
     EXPECT_EQ(stored->translationKey, "en");
     const int japanese = vc->sourceBtn()->findText("日语");
     vc->sourceBtn()->setCurrentIndex(japanese);
     emit vc->sourceBtn()->activated(japanese);
-    EXPECT_EQ(
-        LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftTpModel)->originalKey, "jp");
+    EXPECT_EQ(LanguageListModel::stored(defaults(), PersistKeys::LanguageKeys::leftTpModel)->originalKey, "jp");
 
     PictureTranslationVC again(desktop);
     again.loadViewIfNeeded();
@@ -303,8 +302,8 @@ TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
     EXPECT_EQ(again.rightModel->name, "英文");
 
     // A stored language the list does not hold falls back to the default.
-    LanguageListModel::store(Defaults::instance(), PersistKeys::LanguageKeys::rightTpModel,
-        LanguageListModel { "K", "克林贡语", "tlh", "tlh" });
+    LanguageListModel::store(
+        defaults(), PersistKeys::LanguageKeys::rightTpModel, LanguageListModel { "K", "克林贡语", "tlh", "tlh" });
     PictureTranslationVC other(desktop);
     other.loadViewIfNeeded();
     EXPECT_EQ(other.targetBtn()->currentText(), "中文");

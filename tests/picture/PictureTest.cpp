@@ -59,13 +59,19 @@
 using namespace PictureTest;
 
 namespace {
-// The home screen's services of the test's own, beside the user session.
+// The home screen's services of the test's own, beside the user session
+// and the settings.
 struct HomeParts {
+    explicit HomeParts(Defaults& settings)
+        : defaults(settings)
+    {
+    }
+    Defaults& defaults;
     ScreenTable screens;
-    LiveSession session { Defaults::instance() };
-    PXGlobalOptionManager options { screens, session };
+    LiveSession session { defaults };
+    PXGlobalOptionManager options { screens, session, defaults };
     HomeToolWindows toolWindows { screens, UserSession::shared(), options };
-    HomeServices services() { return { UserSession::shared(), screens, toolWindows, options }; }
+    HomeServices services() { return { UserSession::shared(), screens, toolWindows, options, defaults }; }
 };
 }
 
@@ -169,7 +175,7 @@ TEST_F(PictureFixture, HistoryStoreAppendsAndDeletesTheRecordItself)
 {
     appendRecord(record(1, "1.0"));
     appendRecord(record(2, "2.0"));
-    EXPECT_TRUE(Defaults::instance().contains("imageHistorys61"));
+    EXPECT_TRUE(defaults().contains("imageHistorys61"));
     ASSERT_EQ(PictureHistoryStore::rows().count(), 2);
     EXPECT_EQ(PictureHistoryStore::rows().titleAt(0), "1.0");
 
@@ -198,7 +204,7 @@ TEST_F(PictureFixture, HistoryStoreAppendsAndDeletesTheRecordItself)
     EXPECT_EQ(list.numberOfRows(), 2);
     list.handleRowAction(1, record(2, "2.0"));
     list.handleRowAction(1, record(3, "3.0"));
-    EXPECT_TRUE(Defaults::instance().value("imageHistorys61").isArray());
+    EXPECT_TRUE(defaults().value("imageHistorys61").isArray());
     EXPECT_EQ(PictureHistoryStore::rows().count(), 0);
 }
 
@@ -254,7 +260,7 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
             ScriptedReply::json(QJsonObject { { "isSucceed", "true" },
                 { "result", QJsonObject { { "error_code", 52001 }, { "error_msg", "请求超时" } } } }),
             ScriptedReply::text("down", 500) });
-    HomeParts homeParts;
+    HomeParts homeParts(defaults());
     HomeVC home(desktop, homeParts.services());
     home.resize(980, 600);
     home.show();
@@ -388,7 +394,7 @@ QImage noise(int width, int height)
 TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreMadeToFitAndSent)
 {
     peer.script("/api/Translation/BaiduTanslation", ScriptedReply::json(goodReply(picture(20, 20, Qt::yellow))));
-    HomeParts homeParts;
+    HomeParts homeParts(defaults());
     HomeVC home(desktop, homeParts.services());
     home.resize(980, 600);
     home.show();

@@ -122,9 +122,8 @@ TEST_F(ScreenPage, StoredPairReachesTheEngineAndUnknownNamesFallBack)
     EXPECT_EQ(tool().leftModel().translationKey, "zh");
     page->targetBtn()->setCurrentIndex(page->targetBtn()->findText("日语"));
     page->toSelct1();
-    EXPECT_EQ(
-        LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::rightModel)->translationKey, "ja");
-    EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftModel)->name, "粤语繁体");
+    EXPECT_EQ(LanguageListModel::stored(defaults(), PersistKeys::LanguageKeys::rightModel)->translationKey, "ja");
+    EXPECT_EQ(LanguageListModel::stored(defaults(), PersistKeys::LanguageKeys::leftModel)->name, "粤语繁体");
 
     // The swap icon changes nothing.
     page->didTap1();
@@ -140,8 +139,8 @@ TEST_F(ScreenPage, StoredPairReachesTheEngineAndUnknownNamesFallBack)
     // Names another build stored: the first entry is put to use.
     LanguageListModel stranger = page->leftLanguages[0];
     stranger.name = "克林贡语";
-    LanguageListModel::store(Defaults::instance(), PersistKeys::LanguageKeys::leftModel, stranger);
-    LanguageListModel::store(Defaults::instance(), PersistKeys::LanguageKeys::rightModel, stranger);
+    LanguageListModel::store(defaults(), PersistKeys::LanguageKeys::leftModel, stranger);
+    LanguageListModel::store(defaults(), PersistKeys::LanguageKeys::rightModel, stranger);
     page = open();
     EXPECT_EQ(page->sourceBtn()->currentIndex(), 0);
     EXPECT_EQ(page->targetBtn()->currentIndex(), 0);
@@ -346,7 +345,7 @@ TEST_F(X11_ScreenPage, SavedKeyIsGrabbedAtOnceAndTheOldOneReleased)
     UserBaseModel user;
     user.userId = "7";
     user.account = "keys";
-    UserBaseModel::store(Defaults::instance(), user);
+    UserBaseModel::store(defaults(), user);
     int presses = 0;
     QObject counter;
     QObject::connect(

@@ -396,7 +396,7 @@ TEST_F(X11_Snip, SaveStoresTheRegionAndTheRememberedKeyTranslatesIt)
 // screen) comes to the front and a notice says that sign-in is needed.
 TEST_F(X11_Snip, SignedOutUsersAreToldToSignIn)
 {
-    UserBaseModel::store(Defaults::instance(), std::nullopt);
+    UserBaseModel::store(defaults(), std::nullopt);
     WindowHost main;
     main.resize(400, 300);
     main.markAsMainWindow();

@@ -32,6 +32,7 @@
 #include "support/FakeDesktop.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -213,8 +214,9 @@ public:
 
 }
 
-// A signed-in user against a scripted account server that answers the
-// language lists; no stored records beyond those a test writes.
+// A signed-in user of a fresh program against a scripted account server
+// that answers the language lists; no stored records beyond those a test
+// writes.
 class Screenshots : public ::testing::Test {
 protected:
     void SetUp() override
@@ -226,7 +228,7 @@ protected:
         UserBaseModel user;
         user.account = "demo";
         user.userId = "61";
-        UserBaseModel::store(Defaults::instance(), user);
+        UserBaseModel::store(defaults(), user);
         UserSession::shared().signIn("tok-61");
         peer.script("/api/language/getlist",
             ScriptedReply::json(envelope(
@@ -239,6 +241,9 @@ protected:
         TestEnv::spin(30);
     }
 
+    Defaults& defaults() { return harness.program().defaults(); }
+
+    ProgramHarness harness;
     ScriptedHttpPeer peer;
     Endpoints saved;
 };
@@ -254,7 +259,7 @@ TEST_F(Screenshots, CardFrames)
     }
     {
         auto host = whiteHost(980, 600);
-        auto* panel = new DocTranslateAlertView(desktop);
+        auto* panel = new DocTranslateAlertView(desktop, defaults());
         panel->attachTo(host.get());
         ASSERT_TRUE(TestEnv::waitFor([&] { return panel->flow()->hasLanguagePair(); }));
         expectLooksLike(shoot(host.get()), "card-document-translate");
@@ -297,12 +302,12 @@ TEST_F(Screenshots, CardFrames)
         expectLooksLike(shoot(host.get()), "card-picture-history");
     }
     {
-        PersistKeys::historyListKey(Defaults::instance())
+        PersistKeys::historyListKey(defaults())
             .write({ savedSession("2026-01-01 09:00:00", "晨会", 1767258000, "a"),
                 savedSession("2026-01-02 14:30:00", "Weekly review", 1767364200, "b") });
         auto host = whiteHost(980, 600);
         RecordingTool recordings(RecordingTool::documentsPath());
-        HistoryView pop(desktop, recordings, Defaults::instance());
+        HistoryView pop(desktop, recordings, defaults());
         pop.attachTo(host.get());
         expectLooksLike(shoot(host.get()), "card-saved-sessions");
     }

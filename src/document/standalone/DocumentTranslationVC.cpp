@@ -32,13 +32,14 @@ PopUpButton* popUp(QWidget* parent)
 }
 }
 
-DocumentTranslationVC::DocumentTranslationVC(Desktop& desktop, QWidget* parent, DocumentPollClock::Factory pollClocks)
+DocumentTranslationVC::DocumentTranslationVC(
+    Desktop& desktop, Defaults& defaults, QWidget* parent, DocumentPollClock::Factory pollClocks)
     : BaseViewController(parent)
     , m_desktop(desktop)
-    , m_flow(
-          new DocumentTranslationFlow({ PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel,
-                                          QStringLiteral("英文(美国)"), QStringLiteral("中文") },
-              this, std::move(pollClocks)))
+    , m_flow(new DocumentTranslationFlow(defaults,
+          { PersistKeys::LanguageKeys::leftWdModel, PersistKeys::LanguageKeys::rightWdModel,
+              QStringLiteral("英文(美国)"), QStringLiteral("中文") },
+          this, std::move(pollClocks)))
 {
     setObjectName(QStringLiteral("DocumentTranslationVC"));
     m_flow->languagesChanged = [this](int kind) { fill(kind); };
@@ -226,7 +227,7 @@ void DocumentTranslationVC::documentChosen(const QStringList& paths)
 
 void DocumentTranslationVC::didTap2()
 {
-    const std::optional<DocumentTranslationModel> record = DocumentTranslationFlow::storedRecord();
+    const std::optional<DocumentTranslationModel> record = m_flow->storedRecord();
     if (!record)
         return;
     if (sureLab()->titleLab()->text() == QStringLiteral("获取结果")) {
@@ -239,7 +240,7 @@ void DocumentTranslationVC::didTap2()
 
 void DocumentTranslationVC::updateResult()
 {
-    const std::optional<DocumentTranslationModel> record = DocumentTranslationFlow::storedRecord();
+    const std::optional<DocumentTranslationModel> record = m_flow->storedRecord();
     const QList<QWidget*> lines = { res1Lab(), res2Lab(), res3Lab(), res5Lab(), sureLab() };
     for (QWidget* view : lines)
         view->setVisible(bool(record));

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class Defaults;
 class Desktop;
 class DocumentTranslationFlow;
 class HomeCustomView;
@@ -26,8 +27,9 @@ class DocumentTranslationVC : public BaseViewController {
     Q_OBJECT
 public:
     // The status poll's clocks come from pollClocks (none: Qt timers).
-    explicit DocumentTranslationVC(
-        Desktop& desktop, QWidget* parent = nullptr, DocumentPollClock::Factory pollClocks = {});
+    // The remembered languages and the last document are kept in defaults.
+    DocumentTranslationVC(
+        Desktop& desktop, Defaults& defaults, QWidget* parent = nullptr, DocumentPollClock::Factory pollClocks = {});
     ~DocumentTranslationVC() override;
 
     DocumentTranslationFlow* flow() const { return m_flow; }

@@ -38,9 +38,10 @@ HomeCustomView* pill(const QString& title, const QFont& font, QWidget* parent)
 }
 }
 
-InviteVC::InviteVC(const Endpoints& endpoints, QWidget* parent)
+InviteVC::InviteVC(const Endpoints& endpoints, Defaults& defaults, QWidget* parent)
     : BaseViewController(parent)
     , m_endpoints(endpoints)
+    , m_defaults(defaults)
     , m_tip(new BindSuccessTip(this))
     , m_bgLeftImg(new ImageView(QStringLiteral("invite_bg_l"), this))
     , m_bgRightImg(new ImageView(QStringLiteral("invite_bg_r"), this))
@@ -128,7 +129,7 @@ void InviteVC::handleCardInfo(const Json& reply)
 
 void InviteVC::bringTip()
 {
-    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(m_defaults);
     if (!user)
         return;
     if (!user->parentStudentCode.isEmpty()) {
@@ -201,7 +202,7 @@ void InviteVC::didTap4()
     InviteShareView* card = shareView();
     card->attachTo(host());
     // An address that cannot load keeps the default picture.
-    const std::optional<UserBaseModel> user = UserBaseModel::stored(Defaults::instance());
+    const std::optional<UserBaseModel> user = UserBaseModel::stored(m_defaults);
     if (user && RemoteImageLoader::isLoadable(QUrl(user->avatarAddress)))
         setRemoteImage(card->headerImg(), user->avatarAddress);
     card->numberLab()->setText(model->studentCode);

@@ -9,6 +9,7 @@
 
 class BindSuccessTip;
 class CustomTipView;
+class Defaults;
 class HomeCustomView;
 class ImageView;
 class InviteBringView;
@@ -22,11 +23,12 @@ struct Endpoints;
 // The stand-alone invitation page: the user's card number (click to copy)
 // and invitee count on the right card, binding another user's number from
 // the left card (refused when the stored user has bound one already), and
-// the rules card with its copy, invitee-list and share actions.
+// the rules card with its copy, invitee-list and share actions. The stored
+// user is read from defaults.
 class InviteVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit InviteVC(const Endpoints& endpoints, QWidget* parent = nullptr);
+    InviteVC(const Endpoints& endpoints, Defaults& defaults, QWidget* parent = nullptr);
     ~InviteVC() override;
 
     static constexpr int kQrSide = 120;
@@ -64,6 +66,7 @@ private:
     QWidget* host() const { return parentWidget(); }
 
     const Endpoints& m_endpoints;
+    Defaults& m_defaults;
     BindSuccessTip* m_tip;
     ImageView* m_bgLeftImg;
     ImageView* m_bgRightImg;
