@@ -27,8 +27,6 @@ long heapBytes()
 struct Window {
     Defaults defaults;
     ScreenTable screens;
-    Defaults defaults;
-    ScreenTable screens;
     LiveSession session { defaults };
     PXGlobalOptionManager options { screens, session, defaults };
     SubtitleRows rows;
