@@ -68,7 +68,7 @@ void storeHistory()
         record.to = QStringLiteral("中文");
         array.append(record.toJson());
     }
-    Defaults::instance().setValue(PictureHistoryStore::key(), array);
+    Defaults::instance().setValue(PictureHistoryStore::key(Defaults::instance()), array);
 }
 
 // A data folder of its own for each use, inside the bench's temporary
@@ -88,7 +88,7 @@ double openOnce(QWidget& host, PictureHistoryView& list, qint64& thumbnailsMs)
     QElapsedTimer clock;
     clock.start();
     list.attachTo(&host);
-    list.setDataArr(PictureHistoryStore::rows());
+    list.setDataArr(PictureHistoryStore::rows(Defaults::instance()));
     list.reloadData();
     host.repaint();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
@@ -126,7 +126,7 @@ void BM_FirstOpenAfterUpdate(benchmark::State& state)
         state.PauseTiming();
         freshStore();
         BenchDesktop desktop;
-        PictureHistoryView list(desktop);
+        PictureHistoryView list(desktop, Defaults::instance());
         state.ResumeTiming();
         state.SetIterationTime(openOnce(host, list, thumbnailsMs));
         rows = list.numberOfRows();
@@ -142,7 +142,7 @@ void BM_OpenHistoryToFirstPaint(benchmark::State& state)
     host.resize(980, 600);
     host.show();
     BenchDesktop desktop;
-    PictureHistoryView list(desktop);
+    PictureHistoryView list(desktop, Defaults::instance());
     qint64 thumbnailsMs = 0;
     // The first open, with what it does once, is not counted here.
     freshStore();

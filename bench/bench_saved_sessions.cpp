@@ -195,7 +195,7 @@ void BM_ReadStoredList(benchmark::State& state)
 {
     storeSessions(10000);
     for (auto _ : state)
-        benchmark::DoNotOptimize(SavedSessionList::readStoredHeads().size());
+        benchmark::DoNotOptimize(SavedSessionList::readStoredHeads(Defaults::instance()).size());
 }
 BENCHMARK(BM_ReadStoredList)->Unit(benchmark::kMillisecond);
 }

@@ -23,13 +23,20 @@ QString& filePath()
     return path;
 }
 
+// The settings under test, made once the folders and the application are
+// set up.
+Defaults& settings()
+{
+    static Defaults defaults;
+    return defaults;
+}
+
 void setUp()
 {
     static QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     fuzz::ensureApp();
-    Defaults::instance().reload();
-    filePath() = Defaults::instance().filePath();
+    filePath() = settings().filePath();
     QDir().mkpath(QFileInfo(filePath()).absolutePath());
 }
 
@@ -44,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    Defaults& defaults = Defaults::instance();
+    Defaults& defaults = settings();
     defaults.reload();
     FUZZ_CHECK(!defaults.contains(PersistKeys::loginPwd));
     // A file that did not read was moved aside, byte for byte; the copy goes
@@ -60,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)defaults.string(PersistKeys::loginToken);
     (void)defaults.string(PersistKeys::loginUser);
     (void)defaults.string(PersistKeys::toDayTime);
-    (void)UserBaseModel::stored(Defaults::instance());
-    (void)SystemSysSwitchModel::stored(Defaults::instance());
-    (void)SystemSysSwitchModel::usesOperatorRecognizer(SystemSysSwitchModel::stored(Defaults::instance()));
+    (void)UserBaseModel::stored(defaults);
+    (void)SystemSysSwitchModel::stored(defaults);
+    (void)SystemSysSwitchModel::usesOperatorRecognizer(SystemSysSwitchModel::stored(defaults));
     for (const QString& key : { PersistKeys::LanguageKeys::leftTcSModel, PersistKeys::LanguageKeys::rightTcSModel,
              PersistKeys::LanguageKeys::leftTcHModel, PersistKeys::LanguageKeys::rightTcHModel,
              PersistKeys::LanguageKeys::ejLeftModel, PersistKeys::LanguageKeys::ejRightModel,
@@ -70,13 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
              PersistKeys::LanguageKeys::rightModel, PersistKeys::LanguageKeys::leftWdModel,
              PersistKeys::LanguageKeys::rightWdModel, PersistKeys::LanguageKeys::leftTpModel,
              PersistKeys::LanguageKeys::rightTpModel })
-        (void)LanguageListModel::stored(Defaults::instance(), key);
-    const QList<SecretListModel> nodes = SecretNodeList::stored(Defaults::instance());
+        (void)LanguageListModel::stored(defaults, key);
+    const QList<SecretListModel> nodes = SecretNodeList::stored(defaults);
     (void)SecretNodeList::firstOperatorNode(nodes);
     (void)SecretNodeList::operatorUsesAlternativeHosts(nodes);
-    (void)PersistKeys::translateSettingKey(Defaults::instance()).read();
-    (void)PersistKeys::historyListKey(Defaults::instance()).read();
-    (void)PersistKeys::pictureHistoryKey(Defaults::instance()).read();
-    (void)PersistKeys::documentHistoryKey(Defaults::instance()).read();
+    (void)PersistKeys::translateSettingKey(defaults).read();
+    (void)PersistKeys::historyListKey(defaults).read();
+    (void)PersistKeys::pictureHistoryKey(defaults).read();
+    (void)PersistKeys::documentHistoryKey(defaults).read();
     return 0;
 }

@@ -28,7 +28,14 @@ void setUp()
     qputenv("XDG_CONFIG_HOME", (home().path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home().path() + QStringLiteral("/data")).toUtf8());
     fuzz::ensureApp();
-    Defaults::instance().reload();
+}
+
+// The settings the store's list key lives in, read from the folders set up
+// above.
+Defaults& settings()
+{
+    static Defaults defaults;
+    return defaults;
 }
 
 QJsonObject session(const QString& title, double timeStr)
@@ -67,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     QDir(SavedSessionStore::rootFolder()).removeRecursively();
     const QString outside = SavedSessionStore::rootFolder() + QStringLiteral("/outside.json");
-    SavedSessionStore store(Defaults::instance(), QStringLiteral("historys"));
+    SavedSessionStore store(settings(), QStringLiteral("historys"));
     FUZZ_CHECK(store.append(session(QStringLiteral("A"), 1)));
     const QString sound = store.entries().at(0).file;
     writeFile(outside, "outside");

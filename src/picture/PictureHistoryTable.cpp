@@ -7,8 +7,9 @@
 #include <QLabel>
 #include <QPointer>
 
-PictureHistoryTable::PictureHistoryTable(QWidget* parent)
+PictureHistoryTable::PictureHistoryTable(Defaults& defaults, QWidget* parent)
     : RowTable(parent)
+    , m_defaults(defaults)
     , m_emptyLab(Style::label(QStringLiteral("暂无历史记录"), 14, color999999(), viewport(), Qt::AlignCenter))
 {
     m_emptyLab->hide();
@@ -21,13 +22,13 @@ PictureHistoryTable::PictureHistoryTable(QWidget* parent)
 
 void PictureHistoryTable::loadStored()
 {
-    setDataArr(PictureHistoryStore::rows());
+    setDataArr(PictureHistoryStore::rows(m_defaults));
     reloadData();
 }
 
 bool PictureHistoryTable::removeStored(const PictureHistoryModel& record)
 {
-    const bool removed = PictureHistoryStore::remove(record);
+    const bool removed = PictureHistoryStore::remove(m_defaults, record);
     loadStored();
     return removed;
 }

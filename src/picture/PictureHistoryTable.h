@@ -6,6 +6,7 @@
 #include <QList>
 #include <functional>
 
+class Defaults;
 class PictureTanslateHistroyCell;
 class QLabel;
 
@@ -13,11 +14,12 @@ class QLabel;
 // record in stored order, in a row table with a clear background. Row views
 // exist only for the visible part of the list, so a long history of large
 // pictures opens at once. A row's "查看" (code 0) and "删除" (code 1) reach
-// rowAction with the row's record. An empty list says "暂无历史记录".
+// rowAction with the row's record. An empty list says "暂无历史记录". The
+// history is the one kept in the settings file handed in.
 class PictureHistoryTable : public RowTable {
     Q_OBJECT
 public:
-    explicit PictureHistoryTable(QWidget* parent = nullptr);
+    explicit PictureHistoryTable(Defaults& defaults, QWidget* parent = nullptr);
 
     const PictureHistoryRows& dataArr() const { return m_dataArr; }
     void setDataArr(const PictureHistoryRows& rows) { m_dataArr = rows; }
@@ -42,6 +44,7 @@ protected:
 private:
     QWidget* viewForRow(int row, QWidget* reusable);
 
+    Defaults& m_defaults;
     PictureHistoryRows m_dataArr;
     QLabel* m_emptyLab;
 };

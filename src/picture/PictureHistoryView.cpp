@@ -25,10 +25,10 @@ HomeCardLook cardLook()
 }
 }
 
-PictureHistoryView::PictureHistoryView(Desktop& desktop, QWidget* parent)
+PictureHistoryView::PictureHistoryView(Desktop& desktop, Defaults& defaults, QWidget* parent)
     : HomeCardFrame(QStringLiteral("图片翻译历史记录"), QStringLiteral("tip_bg"), parent, cardLook())
     , m_desktop(desktop)
-    , m_scrollView(new PictureHistoryTable(bgView()))
+    , m_scrollView(new PictureHistoryTable(defaults, bgView()))
 {
     m_scrollView->rowAction = [this](int code, const PictureHistoryModel& record) { handleRowAction(code, record); };
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 
+class Defaults;
 class Desktop;
 class PictureHistoryTable;
 class PictureTanslateHistroyCell;
@@ -19,7 +20,7 @@ class PictureTranslateDetailView;
 class PictureHistoryView : public HomeCardFrame {
     Q_OBJECT
 public:
-    explicit PictureHistoryView(Desktop& desktop, QWidget* parent = nullptr);
+    PictureHistoryView(Desktop& desktop, Defaults& defaults, QWidget* parent = nullptr);
     ~PictureHistoryView() override;
 
     const PictureHistoryRows& dataArr() const;

@@ -21,9 +21,11 @@
 
 #include <algorithm>
 
-PictureTranslateFlow::PictureTranslateFlow(Desktop& desktop, QWidget* home, PictureTranslateView* panel)
+PictureTranslateFlow::PictureTranslateFlow(
+    Desktop& desktop, Defaults& defaults, QWidget* home, PictureTranslateView* panel)
     : QObject(panel)
     , m_desktop(desktop)
+    , m_defaults(defaults)
     , m_home(home)
     , m_panel(panel)
     , m_errorView(new TimedTip(this))
@@ -74,7 +76,7 @@ PictureTranslateDetailView* PictureTranslateFlow::pictureDetailView()
 PictureHistoryView* PictureTranslateFlow::historyView()
 {
     if (!m_historyView)
-        m_historyView = new PictureHistoryView(m_desktop);
+        m_historyView = new PictureHistoryView(m_desktop, m_defaults);
     return m_historyView;
 }
 
@@ -84,7 +86,7 @@ void PictureTranslateFlow::imgtap1()
         return;
     PictureHistoryView* list = historyView();
     list->attachTo(m_home);
-    list->setDataArr(PictureHistoryStore::rows());
+    list->setDataArr(PictureHistoryStore::rows(m_defaults));
     list->reloadData();
 }
 
@@ -190,7 +192,7 @@ void PictureTranslateFlow::handlePictureTranslation(FResponseStatus status, cons
         break;
     }
     const std::optional<PictureHistoryModel> stored
-        = PictureHistoryStore::append(result.record, result.sent, result.translated);
+        = PictureHistoryStore::append(m_defaults, result.record, result.sent, result.translated);
     PictureTranslateDetailView* detail = pictureDetailView();
     detail->attachTo(m_home);
     detail->setModel(stored.value_or(result.record));

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class Defaults;
 class Desktop;
 enum class FResponseStatus;
 class Json;
@@ -25,7 +26,7 @@ class TimedTip;
 class PictureTranslateFlow : public QObject {
     Q_OBJECT
 public:
-    PictureTranslateFlow(Desktop& desktop, QWidget* home, PictureTranslateView* panel);
+    PictureTranslateFlow(Desktop& desktop, Defaults& defaults, QWidget* home, PictureTranslateView* panel);
     ~PictureTranslateFlow() override;
 
     void imgtap1(); // history
@@ -59,6 +60,7 @@ private:
     void showError(const QString& text);
 
     Desktop& m_desktop;
+    Defaults& m_defaults;
     QPointer<QWidget> m_home;
     QPointer<PictureTranslateView> m_panel;
     TimedTip* m_errorView;

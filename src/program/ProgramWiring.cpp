@@ -112,9 +112,9 @@ void wire(Program& program)
         return new MeMianVC(desktop, program.recordings(), program.endpoints(), program.defaults());
     };
     table.settingPage = [] { return new SystemSettingVC(); };
-    table.picturePanel = [&desktop](ViewController* home) -> QWidget* {
+    table.picturePanel = [&program, &desktop](ViewController* home) -> QWidget* {
         auto* panel = new PictureTranslateView();
-        new PictureTranslateFlow(desktop, home, panel);
+        new PictureTranslateFlow(desktop, program.defaults(), home, panel);
         return panel;
     };
     table.speechRecognition = [&program] {
@@ -207,8 +207,8 @@ void prepareScreenTranslation(Program& program)
 
 void installShutdownHandling(Program& program, SingleInstance* instance)
 {
-    UnfinishedRecording::recover();
-    UnfinishedRecording::watch(program.liveSession(), RecordingTool::documentsPath());
+    UnfinishedRecording::recover(program.defaults());
+    UnfinishedRecording::watch(program.liveSession(), program.defaults(), RecordingTool::documentsPath());
     program.shutdown().install(instance);
     program.appDelegate().setQuitHandler([&program] { program.shutdown().run(); });
 }

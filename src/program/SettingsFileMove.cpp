@@ -128,7 +128,7 @@ void SettingsFileMove::apply()
                 ok = false;
         } else {
             // Records whose pictures could not be written stay as they were.
-            if (!PictureHistoryStore::applyMovedPictures(job.key, job.before, job.after) || !job.ok)
+            if (!PictureHistoryStore::applyMovedPictures(m_defaults, job.key, job.before, job.after) || !job.ok)
                 ok = false;
         }
     }

@@ -110,10 +110,10 @@ void keepOrRemoveNote(const LiveSession& session)
 }
 }
 
-void UnfinishedRecording::watch(LiveSession& session, const QString& recordingsFolder)
+void UnfinishedRecording::watch(LiveSession& session, Defaults& defaults, const QString& recordingsFolder)
 {
-    QObject::connect(
-        &session, &LiveSession::stateChanged, &session, [&session, recordingsFolder](LiveSessionState state) {
+    QObject::connect(&session, &LiveSession::stateChanged, &session,
+        [&session, &defaults, recordingsFolder](LiveSessionState state) {
             if (state == LiveSessionState::running && !session.fileName().isEmpty()) {
                 if (!noteLock().tryLock()) {
                     // Another running copy records and owns the note.
@@ -125,7 +125,7 @@ void UnfinishedRecording::watch(LiveSession& session, const QString& recordingsF
                     { QStringLiteral("fileName"), session.fileName() },
                     { QStringLiteral("path"),
                         recordingsFolder + QLatin1Char('/') + session.fileName() + QStringLiteral(".caf") },
-                    { QStringLiteral("list"), PersistKeys::historyListKey(Defaults::instance()).key },
+                    { QStringLiteral("list"), PersistKeys::historyListKey(defaults).key },
                     { QStringLiteral("type"), session.config().historyType },
                 });
             } else if (state == LiveSessionState::idle && noteLock().isLocked()) {
@@ -137,7 +137,7 @@ void UnfinishedRecording::watch(LiveSession& session, const QString& recordingsF
         });
 }
 
-UnfinishedRecording::Outcome UnfinishedRecording::recover()
+UnfinishedRecording::Outcome UnfinishedRecording::recover(Defaults& defaults)
 {
     Outcome outcome = Outcome::none;
     if (QFile::exists(notePath())) {
@@ -147,7 +147,7 @@ UnfinishedRecording::Outcome UnfinishedRecording::recover()
         StateFileLock& lock = noteLock();
         if (lock.tryLock()) {
             // Read under the lock: another start may have dealt with it.
-            outcome = recoverNote(notePath());
+            outcome = recoverNote(defaults, notePath());
             lock.unlock();
         } else {
             Log::line(QStringLiteral("the recording note belongs to a running copy; left alone"));
@@ -162,7 +162,7 @@ UnfinishedRecording::Outcome UnfinishedRecording::recover()
         StateFileLock keptLock(folder.filePath(name));
         if (!keptLock.tryLock())
             continue;
-        const Outcome one = recoverNote(folder.filePath(name));
+        const Outcome one = recoverNote(defaults, folder.filePath(name));
         if (outcome == Outcome::none)
             outcome = one;
         if (!QFile::exists(folder.filePath(name)))
@@ -171,7 +171,7 @@ UnfinishedRecording::Outcome UnfinishedRecording::recover()
     return outcome;
 }
 
-UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(const QString& notePath)
+UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(Defaults& defaults, const QString& notePath)
 {
     QFile file(notePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -188,7 +188,7 @@ UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(const QString& not
         QFile::remove(notePath);
         return Outcome::none;
     }
-    SavedSessionStore store(Defaults::instance(), list);
+    SavedSessionStore store(defaults, list);
     const std::optional<PXHistoryListModel> beside = besideRecord(path, fileName);
     Outcome outcome = Outcome::none;
     if (listNames(store, fileName)) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Defaults;
 class LiveSession;
 
 // A live session's recording outlives a process that is killed. While a
@@ -22,16 +23,17 @@ class LiveSession;
 // The process that writes the note holds its lock (StateFileLock) until the
 // session ended: a note whose owner still runs (another copy of the program)
 // is left alone, and a note whose owner is gone is taken over by one start
-// only.
+// only. The saved-session lists are those of the settings file handed in.
 class UnfinishedRecording {
 public:
     enum class Outcome { none, alreadySaved, saved, removed, kept, ownerRunning };
 
-    // Keeps the note of the session's recordings (made in the folder).
-    static void watch(LiveSession& session, const QString& recordingsFolder);
+    // Keeps the note of the session's recordings (made in the folder); the
+    // settings outlive the session.
+    static void watch(LiveSession& session, Defaults& defaults, const QString& recordingsFolder);
     // Deals with the notes left by an earlier process; the outcome of the
     // running session's note, else of the last kept note.
-    static Outcome recover();
+    static Outcome recover(Defaults& defaults);
 
     // <XDG_STATE_HOME or ~/.local/state>/<program>/recording.json
     static QString notePath();
@@ -44,5 +46,5 @@ public:
     static qint64 mendCaf(const QString& path);
 
 private:
-    static Outcome recoverNote(const QString& notePath);
+    static Outcome recoverNote(Defaults& defaults, const QString& notePath);
 };

@@ -208,9 +208,9 @@ QString PictureHistoryRows::titleAt(int row) const
 
 namespace PictureHistoryStore {
 
-QString key()
+QString key(Defaults& defaults)
 {
-    return PersistKeys::pictureHistoryKey(Defaults::instance()).key;
+    return PersistKeys::pictureHistoryKey(defaults).key;
 }
 
 QString notSavedMessage()
@@ -222,17 +222,17 @@ namespace {
     // The stored list as it is, elements that do not read included. A value
     // that is not a list is not written over: it is kept aside under
     // "<key>.damaged-<yyyyMMdd-HHmmss>" and the list starts empty.
-    QJsonArray storedArray(const QString& listKey = key())
+    QJsonArray storedArray(Defaults& defaults, const QString& listKey)
     {
-        const QJsonValue stored = Defaults::instance().value(listKey);
+        const QJsonValue stored = defaults.value(listKey);
         if (stored.isArray() || stored.isUndefined())
             return stored.toArray();
         const QString aside = listKey + QStringLiteral(".damaged-")
             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         QString target = aside;
-        for (int n = 2; Defaults::instance().contains(target); ++n)
+        for (int n = 2; defaults.contains(target); ++n)
             target = aside + QLatin1Char('-') + QString::number(n);
-        if (Defaults::instance().setValue(target, stored) && Defaults::instance().remove(listKey))
+        if (defaults.setValue(target, stored) && defaults.remove(listKey))
             Log::line(QStringLiteral("picture history: the stored list is not a list; kept as ") + target);
         return QJsonArray();
     }
@@ -240,16 +240,17 @@ namespace {
     // Whether the stored list (as read before the change) still can be
     // written: a value that is not a list that could not be kept aside
     // stays as it is.
-    bool listWritable(const QString& listKey = key())
+    bool listWritable(const Defaults& defaults, const QString& listKey)
     {
-        const QJsonValue stored = Defaults::instance().value(listKey);
+        const QJsonValue stored = defaults.value(listKey);
         return stored.isArray() || stored.isUndefined();
     }
 }
 
-PictureHistoryRows rows()
+PictureHistoryRows rows(Defaults& defaults)
 {
-    QJsonArray stored = storedArray();
+    const QString listKey = key(defaults);
+    QJsonArray stored = storedArray(defaults, listKey);
     QJsonArray readable;
     bool moved = false;
     const QSize largest = largestPicture();
@@ -262,20 +263,22 @@ PictureHistoryRows rows()
         }
         readable.append(stored.at(i));
     }
-    if (moved && listWritable())
-        Defaults::instance().setValue(key(), stored);
+    if (moved && listWritable(defaults, listKey))
+        defaults.setValue(listKey, stored);
     return PictureHistoryRows(readable);
 }
 
-QList<PictureHistoryModel> read()
+QList<PictureHistoryModel> read(Defaults& defaults)
 {
-    return PersistKeys::pictureHistoryKey(Defaults::instance()).read();
+    return PersistKeys::pictureHistoryKey(defaults).read();
 }
 
-std::optional<PictureHistoryModel> append(PictureHistoryModel record, const QImage& sent, const QImage& translated)
+std::optional<PictureHistoryModel> append(
+    Defaults& defaults, PictureHistoryModel record, const QImage& sent, const QImage& translated)
 {
-    QJsonArray array = storedArray();
-    if (!listWritable())
+    const QString listKey = key(defaults);
+    QJsonArray array = storedArray(defaults, listKey);
+    if (!listWritable(defaults, listKey))
         return std::nullopt;
     const QSize largest = largestPicture();
     const std::optional<QString> oldName = writePicture(record.title, QStringLiteral("old"), sent, largest);
@@ -292,20 +295,21 @@ std::optional<PictureHistoryModel> append(PictureHistoryModel record, const QIma
     record.oldImageFile = oldName;
     record.newImageFile = newName;
     array.append(record.toJson());
-    if (!Defaults::instance().setValue(key(), array)) {
+    if (!defaults.setValue(listKey, array)) {
         // The record is not stored: neither are its pictures.
         QJsonArray before = array;
         before.removeLast();
-        Defaults::instance().setValue(key(), before);
+        defaults.setValue(listKey, before);
         removeFiles(written);
         return std::nullopt;
     }
     return record;
 }
 
-bool remove(const PictureHistoryModel& record)
+bool remove(Defaults& defaults, const PictureHistoryModel& record)
 {
-    QJsonArray array = storedArray();
+    const QString listKey = key(defaults);
+    QJsonArray array = storedArray(defaults, listKey);
     for (int i = 0; i < array.size(); ++i) {
         if (!isRecord(array.at(i)))
             continue;
@@ -313,9 +317,9 @@ bool remove(const PictureHistoryModel& record)
         if (o.value(QStringLiteral("timeStr")).toDouble() == record.timeStr
             && o.value(QStringLiteral("title")).toString() == record.title) {
             array.removeAt(i);
-            if (!Defaults::instance().setValue(key(), array)) {
+            if (!defaults.setValue(listKey, array)) {
                 array.insert(i, o);
-                Defaults::instance().setValue(key(), array);
+                defaults.setValue(listKey, array);
                 return false;
             }
             removeFiles(o);
@@ -367,13 +371,13 @@ QJsonArray movePicturesOut(
     return out;
 }
 
-bool applyMovedPictures(const QString& listKey, const QJsonArray& before, const QJsonArray& after)
+bool applyMovedPictures(Defaults& defaults, const QString& listKey, const QJsonArray& before, const QJsonArray& after)
 {
     const auto writtenFor = writtenFiles;
     // Only records still stored as they were take their moved form; the
     // files of records that changed meanwhile are not needed.
-    QJsonArray current = storedArray(listKey);
-    const bool writable = listWritable(listKey);
+    QJsonArray current = storedArray(defaults, listKey);
+    const bool writable = listWritable(defaults, listKey);
     QList<QJsonObject> unused;
     bool changed = false;
     for (int i = 0; i < before.size() && i < after.size(); ++i) {
@@ -390,7 +394,7 @@ bool applyMovedPictures(const QString& listKey, const QJsonArray& before, const 
             unused.append(writtenFor(before.at(i), after.at(i)));
     }
     bool stored = true;
-    if (changed && !Defaults::instance().setValue(listKey, current)) {
+    if (changed && !defaults.setValue(listKey, current)) {
         stored = false;
         unused.clear();
         for (int i = 0; i < before.size() && i < after.size(); ++i)

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <functional>
 
+class Defaults;
+
 // The signed-in user's picture history ("imageHistorys" + user id), oldest
 // first. The list is read as its stored form and each record is decoded
 // only when asked for, so that a long history opens at once.
@@ -35,21 +37,23 @@ private:
 // before, by the start-up's move: movePicturesOut off the GUI thread, then
 // applyMovedPictures). A picture that does not decode stays in its record.
 // A stored value that is not a list is kept aside under
-// "<key>.damaged-<time>", never written over.
+// "<key>.damaged-<time>", never written over. The list is kept in the
+// settings file the caller hands in.
 namespace PictureHistoryStore {
 // The stored records that read, oldest first; an element that does not read
 // is left out here and kept in the store (append and remove keep it).
-PictureHistoryRows rows();
-QList<PictureHistoryModel> read();
+PictureHistoryRows rows(Defaults& defaults);
+QList<PictureHistoryModel> read(Defaults& defaults);
 // Stores the two pictures as files and appends the record naming them; the
 // record as stored. A picture that cannot be written stores no record
 // (none), nor does a list that could not be written (its pictures are
 // removed again).
-std::optional<PictureHistoryModel> append(PictureHistoryModel record, const QImage& sent, const QImage& translated);
+std::optional<PictureHistoryModel> append(
+    Defaults& defaults, PictureHistoryModel record, const QImage& sent, const QImage& translated);
 // Removes the stored record equal to the given one (same time and title),
 // and its picture files, re-reading the list first; false when it is no
 // longer stored or the list could not be written (it is then kept whole).
-bool remove(const PictureHistoryModel& record);
+bool remove(Defaults& defaults, const PictureHistoryModel& record);
 
 // Whether a stored list holds records of the earlier form.
 bool hasInlinePictures(const QJsonValue& stored);
@@ -65,8 +69,8 @@ QJsonArray movePicturesOut(const QJsonArray& stored, QSize largest,
 // Stores the moved records (after[i] for before[i]) where the list under
 // `listKey` still holds them as they were; the files of records that are
 // not stored are removed. False when the list could not be written.
-bool applyMovedPictures(const QString& listKey, const QJsonArray& before, const QJsonArray& after);
-QString key();
+bool applyMovedPictures(Defaults& defaults, const QString& listKey, const QJsonArray& before, const QJsonArray& after);
+QString key(Defaults& defaults);
 // What the user is told when a result could not be kept in the history.
 QString notSavedMessage();
 

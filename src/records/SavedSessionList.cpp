@@ -45,10 +45,10 @@ namespace {
         return session;
     }
 
-    Stored readStored()
+    Stored readStored(Defaults& defaults)
     {
         Stored s;
-        s.entries = PersistKeys::historyListKey(Defaults::instance()).store().entries();
+        s.entries = PersistKeys::historyListKey(defaults).store().entries();
         s.heads.reserve(s.entries.size());
         s.at.reserve(s.entries.size());
         for (int i = 0; i < s.entries.size(); ++i) {
@@ -77,9 +77,9 @@ QList<PXHistoryListModel> sortedByTime(QList<PXHistoryListModel> list)
     return list;
 }
 
-QList<PXHistoryListModel> readStoredHeads()
+QList<PXHistoryListModel> readStoredHeads(Defaults& defaults)
 {
-    QList<SavedSessionStore::Entry> entries = PersistKeys::historyListKey(Defaults::instance()).store().entries();
+    QList<SavedSessionStore::Entry> entries = PersistKeys::historyListKey(defaults).store().entries();
     QList<PXHistoryListModel> heads;
     heads.reserve(entries.size());
     for (SavedSessionStore::Entry& entry : entries) {
@@ -89,14 +89,14 @@ QList<PXHistoryListModel> readStoredHeads()
     return heads;
 }
 
-QList<PXHistoryListModel> load()
+QList<PXHistoryListModel> load(Defaults& defaults)
 {
-    return sortedByTime(readStoredHeads());
+    return sortedByTime(readStoredHeads(defaults));
 }
 
-SavedSessionRows loadRows()
+SavedSessionRows loadRows(Defaults& defaults)
 {
-    return SavedSessionRows::newestFirst(PersistKeys::historyListKey(Defaults::instance()).store().heads());
+    return SavedSessionRows::newestFirst(PersistKeys::historyListKey(defaults).store().heads());
 }
 
 QString takeRepairs()
@@ -141,9 +141,9 @@ namespace {
         std::optional<int> at;
     };
 
-    ShownPlace placeOfShown(const SavedSessionRows& shown, int row)
+    ShownPlace placeOfShown(Defaults& defaults, const SavedSessionRows& shown, int row)
     {
-        ShownPlace place { readStored(), {}, std::nullopt };
+        ShownPlace place { readStored(defaults), {}, std::nullopt };
         place.order = displayOrder(place.stored.heads);
         QList<PXHistoryListModel> sorted;
         sorted.reserve(place.order.size());
@@ -154,14 +154,14 @@ namespace {
     }
 }
 
-bool removeShown(const SavedSessionRows& shown, int row)
+bool removeShown(Defaults& defaults, const SavedSessionRows& shown, int row)
 {
-    return removeShownOutcome(shown, row) == Removal::removed;
+    return removeShownOutcome(defaults, shown, row) == Removal::removed;
 }
 
-Removal removeShownOutcome(const SavedSessionRows& shown, int row)
+Removal removeShownOutcome(Defaults& defaults, const SavedSessionRows& shown, int row)
 {
-    const auto [stored, order, at] = placeOfShown(shown, row);
+    const auto [stored, order, at] = placeOfShown(defaults, shown, row);
     if (!at)
         return Removal::gone;
     // The others are stored back as they were stored, in display order, and
@@ -178,25 +178,24 @@ Removal removeShownOutcome(const SavedSessionRows& shown, int row)
         else
             rest.append(stored.entries.at(i));
     }
-    return PersistKeys::historyListKey(Defaults::instance()).store().keepOnly(rest) ? Removal::removed
-                                                                                    : Removal::failed;
+    return PersistKeys::historyListKey(defaults).store().keepOnly(rest) ? Removal::removed : Removal::failed;
 }
 
-std::optional<PXHistoryListModel> findShown(const SavedSessionRows& shown, int row)
+std::optional<PXHistoryListModel> findShown(Defaults& defaults, const SavedSessionRows& shown, int row)
 {
-    const Found found = openShown(shown, row);
+    const Found found = openShown(defaults, shown, row);
     if (found.outcome != Found::opened)
         return std::nullopt;
     return found.session;
 }
 
-Found openShown(const SavedSessionRows& shown, int row)
+Found openShown(Defaults& defaults, const SavedSessionRows& shown, int row)
 {
-    const auto [stored, order, at] = placeOfShown(shown, row);
+    const auto [stored, order, at] = placeOfShown(defaults, shown, row);
     if (!at)
         return { Found::gone, std::nullopt };
     const SavedSessionStore::Entry& entry = stored.entries.at(stored.at.at(order.at(*at)));
-    SavedSessionStore store = PersistKeys::historyListKey(Defaults::instance()).store();
+    SavedSessionStore store = PersistKeys::historyListKey(defaults).store();
     const std::optional<QJsonValue> element = store.element(entry.file);
     std::optional<PXHistoryListModel> whole = element ? wholeOf(*element) : std::nullopt;
     if (whole)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <optional>
 
+class Defaults;
+
 // The signed-in user's saved sessions as the saved-session lists show them:
 // newest first by the "time" text, and the identity by which a displayed row
 // finds its record again after the stored list changed.
@@ -13,18 +15,19 @@
 // Lists read for display hold the sessions without their transcript lines
 // (models is empty), so that opening a long list costs only what its rows
 // show; a session's lines are read when one session is opened or exported.
+// The list read and written is the one of the settings file handed in.
 namespace SavedSessionList {
 // Sorted by the time text, larger first; equal times keep their order.
 QList<PXHistoryListModel> sortedByTime(QList<PXHistoryListModel> list);
 
 // The stored sessions that read, in stored order, without their lines; a
 // stored element that does not read is left out here and kept in the store.
-QList<PXHistoryListModel> readStoredHeads();
+QList<PXHistoryListModel> readStoredHeads(Defaults& defaults);
 // The same, sorted for display.
-QList<PXHistoryListModel> load();
+QList<PXHistoryListModel> load(Defaults& defaults);
 // The same rows, read once from the store's index and made into records only
 // as they are asked for.
-SavedSessionRows loadRows();
+SavedSessionRows loadRows(Defaults& defaults);
 
 // Whether two records are the same saved session: same recording name,
 // moment of saving (both forms) and title.
@@ -39,14 +42,14 @@ std::optional<int> positionOf(const QList<PXHistoryListModel>& list, const Saved
 // unchanged and the elements that do not read kept after them (an empty list
 // is stored as an empty list). False, with nothing saved, when the record is
 // no longer stored or the list could not be written.
-bool removeShown(const SavedSessionRows& shown, int row);
+bool removeShown(Defaults& defaults, const SavedSessionRows& shown, int row);
 // The same, telling a record no longer stored from a list that could not be
 // written.
 enum class Removal { removed, gone, failed };
-Removal removeShownOutcome(const SavedSessionRows& shown, int row);
+Removal removeShownOutcome(Defaults& defaults, const SavedSessionRows& shown, int row);
 // The stored record shown at `row` of `shown`, read afresh with each of its
 // lines that reads; none when it is no longer stored.
-std::optional<PXHistoryListModel> findShown(const SavedSessionRows& shown, int row);
+std::optional<PXHistoryListModel> findShown(Defaults& defaults, const SavedSessionRows& shown, int row);
 // The same, telling a record no longer stored from one whose file is gone
 // or does not read; such a record leaves the list (a file that did not read
 // is kept aside by the store).
@@ -54,7 +57,7 @@ struct Found {
     enum Outcome { opened, gone, unreadable } outcome;
     std::optional<PXHistoryListModel> session;
 };
-Found openShown(const SavedSessionRows& shown, int row);
+Found openShown(Defaults& defaults, const SavedSessionRows& shown, int row);
 // What the store kept aside, rebuilt or found since the last call (the
 // user's words); empty when nothing.
 QString takeRepairs();

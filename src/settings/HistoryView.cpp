@@ -56,7 +56,7 @@ HistoryView::HistoryView(Desktop& desktop, RecordingTool& recordings, Defaults& 
 
 void HistoryView::reloadHistory()
 {
-    m_contentView->dataArr = SavedSessionList::loadRows();
+    m_contentView->dataArr = SavedSessionList::loadRows(m_defaults);
     m_contentView->mTableView()->reloadData();
     if (m_actions)
         m_actions->showRepairs();

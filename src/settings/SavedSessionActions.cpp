@@ -63,7 +63,7 @@ void SavedSessionActions::deleteRecord(int row)
 {
     if (!m_list)
         return;
-    const SavedSessionList::Removal removal = SavedSessionList::removeShownOutcome(m_list->dataArr, row);
+    const SavedSessionList::Removal removal = SavedSessionList::removeShownOutcome(m_defaults, m_list->dataArr, row);
     if (m_host.reload)
         m_host.reload();
     // A record that is no longer stored was deleted elsewhere: the list
@@ -83,7 +83,7 @@ SubtitleDetailAlertView* SavedSessionActions::openDetail(int row)
         return nullptr;
     // The row shows the session without its lines: the whole record is read
     // now. One deleted meanwhile is not opened; the list shows what is stored.
-    const SavedSessionList::Found found = SavedSessionList::openShown(m_list->dataArr, row);
+    const SavedSessionList::Found found = SavedSessionList::openShown(m_defaults, m_list->dataArr, row);
     if (!found.session) {
         if (m_host.reload)
             m_host.reload();
@@ -132,7 +132,7 @@ void SavedSessionActions::handleExportChoice(int code, const PXHistoryListModel&
         return;
     // The record must still be stored; one deleted meanwhile is not
     // exported, and the list shows what is stored now.
-    const SavedSessionList::Found found = SavedSessionList::openShown({ record }, 0);
+    const SavedSessionList::Found found = SavedSessionList::openShown(m_defaults, { record }, 0);
     const std::optional<PXHistoryListModel>& stored = found.session;
     if (!stored) {
         if (m_host.reload)

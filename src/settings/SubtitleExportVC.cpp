@@ -52,7 +52,7 @@ SavedSessionActions* SubtitleExportVC::actions()
 
 void SubtitleExportVC::reloadList()
 {
-    contentView()->dataArr = SavedSessionList::loadRows();
+    contentView()->dataArr = SavedSessionList::loadRows(m_defaults);
     m_contentView->mTableView()->reloadData();
     actions()->showRepairs();
 }

@@ -275,7 +275,7 @@ TEST_F(X11_ToolsEndToEnd, PictureTranslatedThenFoundInTheHistory)
     EXPECT_FALSE(flow->loadingView()->isAttached());
     EXPECT_EQ(detail->res1Lab()->text(), "Hello from the development server");
     EXPECT_EQ(detail->res2Lab()->text(), "译：Hello from the development server");
-    const QList<PictureHistoryModel> stored = PictureHistoryStore::read();
+    const QList<PictureHistoryModel> stored = PictureHistoryStore::read(harness->program().defaults());
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].form, "自动检测");
     EXPECT_EQ(stored[0].to, "中文");

@@ -63,9 +63,9 @@ protected:
         PictureFixture::TearDown();
     }
 
-    template <class Screen> Screen* show()
+    template <class Screen, class... More> Screen* show(More&... more)
     {
-        auto* screen = new Screen(desktop);
+        auto* screen = new Screen(desktop, more...);
         window = PictureHistoryVC::makeWindow(screen);
         window->deminiaturize();
         return screen;
@@ -192,7 +192,7 @@ TEST_F(PictureScreens, ResultScreenSavesTheTranslatedPictureAsPng)
 
 TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
 {
-    PictureHistoryVC* list = show<PictureHistoryVC>();
+    PictureHistoryVC* list = show<PictureHistoryVC>(defaults());
     EXPECT_EQ(list->dataArr().count(), 0);
     EXPECT_TRUE(list->scrollView()->visibleCells().isEmpty());
     EXPECT_TRUE(list->scrollView()->emptyLab()->isVisible());
@@ -201,7 +201,7 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
     window->close();
 
     for (int i = 1; i <= 3; ++i)
-        appendRecord(record(i, QString::number(i) + ".0"));
+        appendRecord(defaults(), record(i, QString::number(i) + ".0"));
     // Shown again: the list is read again.
     window->deminiaturize();
     ASSERT_EQ(list->dataArr().count(), 3);
@@ -231,10 +231,10 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
 
     // A record arrives from a translation meanwhile; "删除" on the first row
     // removes that record and keeps the new one, without a message.
-    appendRecord(record(4, "4.0"));
+    appendRecord(defaults(), record(4, "4.0"));
     click(cells[0]->delLab());
     TestEnv::spin(20);
-    QList<PictureHistoryModel> stored = PictureHistoryStore::read();
+    QList<PictureHistoryModel> stored = PictureHistoryStore::read(defaults());
     ASSERT_EQ(stored.size(), 3);
     EXPECT_EQ(stored[0].title, "2.0");
     EXPECT_EQ(stored[2].title, "4.0");
@@ -247,7 +247,7 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
     EXPECT_EQ(list->vc()->model()->title, "2.0");
     click(cells[0]->delLab());
     TestEnv::spin(20);
-    EXPECT_EQ(PictureHistoryStore::read().first().title, "3.0");
+    EXPECT_EQ(PictureHistoryStore::read(defaults()).first().title, "3.0");
 
     // Deleting the last rows leaves an empty stored list, not a missing key.
     for (int i = 0; i < 2; ++i) {
@@ -258,13 +258,13 @@ TEST_F(PictureScreens, HistoryScreenListsOpensAndDeletesTheRecordItself)
     }
     EXPECT_EQ(list->dataArr().count(), 0);
     EXPECT_TRUE(list->scrollView()->emptyLab()->isVisible());
-    EXPECT_TRUE(defaults().value(PictureHistoryStore::key()).isArray());
-    EXPECT_TRUE(defaults().value(PictureHistoryStore::key()).toArray().isEmpty());
+    EXPECT_TRUE(defaults().value(PictureHistoryStore::key(defaults())).isArray());
+    EXPECT_TRUE(defaults().value(PictureHistoryStore::key(defaults())).toArray().isEmpty());
 }
 
 TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
 {
-    PictureTranslationVC* vc = show<PictureTranslationVC>();
+    PictureTranslationVC* vc = show<PictureTranslationVC>(defaults());
     EXPECT_EQ(vc->size(), QSize(900, 600));
     // Filled when the view loads, not later.
     EXPECT_EQ(vc->sourceBtn()->count(), 21);
@@ -295,7 +295,7 @@ TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
     emit vc->sourceBtn()->activated(japanese);
     EXPECT_EQ(LanguageListModel::stored(defaults(), PersistKeys::LanguageKeys::leftTpModel)->originalKey, "jp");
 
-    PictureTranslationVC again(desktop);
+    PictureTranslationVC again(desktop, defaults());
     again.loadViewIfNeeded();
     EXPECT_EQ(again.targetBtn()->currentText(), "英文");
     EXPECT_EQ(again.sourceBtn()->currentText(), "日语");
@@ -304,7 +304,7 @@ TEST_F(PictureScreens, TranslationScreenFillsItsPairFromTheStoreOrTheDefaults)
     // A stored language the list does not hold falls back to the default.
     LanguageListModel::store(
         defaults(), PersistKeys::LanguageKeys::rightTpModel, LanguageListModel { "K", "克林贡语", "tlh", "tlh" });
-    PictureTranslationVC other(desktop);
+    PictureTranslationVC other(desktop, defaults());
     other.loadViewIfNeeded();
     EXPECT_EQ(other.targetBtn()->currentText(), "中文");
     EXPECT_EQ(other.rightModel->name, "中文");
@@ -321,7 +321,7 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
                         { "data", goodReply(translated)["result"].toObject()["data"] } } } }),
             ScriptedReply::json(QJsonObject { { "isSucceed", "false" }, { "message", "" } }),
             ScriptedReply::text("down", 500) });
-    PictureTranslationVC* vc = show<PictureTranslationVC>();
+    PictureTranslationVC* vc = show<PictureTranslationVC>(defaults());
 
     // No picture yet: a tip, no request, and the picture area opens nothing
     // while the history is empty.
@@ -360,7 +360,7 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
 
     // A good reply: one record at the end of the user's list, the result
     // window with the translated picture and the language line.
-    appendRecord(record(5, "5.0"));
+    appendRecord(defaults(), record(5, "5.0"));
     click(vc->sureLab());
     EXPECT_TRUE(vc->tipView()->isAttached());
     EXPECT_EQ(vc->tipView()->tipLab()->text(), "识别中...");
@@ -371,7 +371,7 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
     ASSERT_EQ(sent.parts().size(), 1);
     EXPECT_EQ(sent.parts()[0].name, "file");
     EXPECT_EQ(QImage::fromData(sent.parts()[0].data).size(), QSize(160, 120));
-    QList<PictureHistoryModel> stored = PictureHistoryStore::read();
+    QList<PictureHistoryModel> stored = PictureHistoryStore::read(defaults());
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0].title, "5.0");
     EXPECT_EQ(stored[1].resultText, "你好");
@@ -388,7 +388,7 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
     ASSERT_TRUE(TestEnv::waitFor([&] { return vc->errorView()->isShown(); }));
     EXPECT_EQ(vc->errorView()->view()->tipLab()->text(), "提示");
     EXPECT_FALSE(vc->tipView()->isAttached());
-    EXPECT_EQ(PictureHistoryStore::read().size(), 2);
+    EXPECT_EQ(PictureHistoryStore::read(defaults()).size(), 2);
     EXPECT_FALSE(vc->selectImg()->image().isNull());
     ASSERT_TRUE(TestEnv::waitFor([&] { return !vc->errorView()->isShown(); }, 2500));
 
@@ -401,7 +401,7 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
     click(vc->sureLab());
     ASSERT_TRUE(TestEnv::waitFor([&] { return vc->errorView()->isShown(); }));
     EXPECT_EQ(vc->errorView()->view()->tipLab()->text(), "翻译失败");
-    EXPECT_EQ(PictureHistoryStore::read().size(), 2);
+    EXPECT_EQ(PictureHistoryStore::read(defaults()).size(), 2);
 
     ASSERT_TRUE(TestEnv::waitFor([&] { return !vc->errorView()->isShown(); }, 2500));
 
@@ -426,11 +426,11 @@ TEST_F(PictureScreens, TranslationScreenDropsAReplyThatArrivesAfterItIsGone)
 {
     peer.script(
         "/api/Translation/BaiduTanslation", ScriptedReply::json(goodReply(picture(20, 20, Qt::yellow))).after(300));
-    PictureTranslationVC* vc = show<PictureTranslationVC>();
+    PictureTranslationVC* vc = show<PictureTranslationVC>(defaults());
     vc->selectImg()->setImage(picture(40, 40, Qt::red));
     click(vc->sureLab());
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Translation/BaiduTanslation") == 1; }));
     delete window.data();
     TestEnv::spin(600);
-    EXPECT_TRUE(PictureHistoryStore::read().isEmpty());
+    EXPECT_TRUE(PictureHistoryStore::read(defaults()).isEmpty());
 }

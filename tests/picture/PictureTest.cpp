@@ -173,18 +173,18 @@ TEST(PictureTranslatorTest, ErrorRepliesGiveNoRecord)
 
 TEST_F(PictureFixture, HistoryStoreAppendsAndDeletesTheRecordItself)
 {
-    appendRecord(record(1, "1.0"));
-    appendRecord(record(2, "2.0"));
+    appendRecord(defaults(), record(1, "1.0"));
+    appendRecord(defaults(), record(2, "2.0"));
     EXPECT_TRUE(defaults().contains("imageHistorys61"));
-    ASSERT_EQ(PictureHistoryStore::rows().count(), 2);
-    EXPECT_EQ(PictureHistoryStore::rows().titleAt(0), "1.0");
+    ASSERT_EQ(PictureHistoryStore::rows(defaults()).count(), 2);
+    EXPECT_EQ(PictureHistoryStore::rows(defaults()).titleAt(0), "1.0");
 
     QWidget host;
     host.resize(980, 600);
     host.show();
-    PictureHistoryView list(desktop);
+    PictureHistoryView list(desktop, defaults());
     list.attachTo(&host);
-    list.setDataArr(PictureHistoryStore::rows());
+    list.setDataArr(PictureHistoryStore::rows(defaults()));
     list.reloadData();
     TestEnv::spin(20);
     ASSERT_EQ(list.visibleCells().size(), 2);
@@ -194,10 +194,10 @@ TEST_F(PictureFixture, HistoryStoreAppendsAndDeletesTheRecordItself)
 
     // A record arrives meanwhile (another screen): deleting row 0 removes
     // exactly the shown record and keeps the new one.
-    appendRecord(record(3, "3.0"));
+    appendRecord(defaults(), record(3, "3.0"));
     click(list.cellForRow(0)->delLab());
     TestEnv::spin(20);
-    const QList<PictureHistoryModel> left = PictureHistoryStore::read();
+    const QList<PictureHistoryModel> left = PictureHistoryStore::read(defaults());
     ASSERT_EQ(left.size(), 2);
     EXPECT_EQ(left[0].title, "2.0");
     EXPECT_EQ(left[1].title, "3.0");
@@ -205,7 +205,7 @@ TEST_F(PictureFixture, HistoryStoreAppendsAndDeletesTheRecordItself)
     list.handleRowAction(1, record(2, "2.0"));
     list.handleRowAction(1, record(3, "3.0"));
     EXPECT_TRUE(defaults().value("imageHistorys61").isArray());
-    EXPECT_EQ(PictureHistoryStore::rows().count(), 0);
+    EXPECT_EQ(PictureHistoryStore::rows(defaults()).count(), 0);
 }
 
 TEST_F(PictureFixture, SavingWritesPngOnlyWhenTheWriteSucceeds)
@@ -265,7 +265,7 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
     home.resize(980, 600);
     home.show();
     auto* panel = new PictureTranslateView();
-    PictureTranslateFlow* flow = new PictureTranslateFlow(desktop, &home, panel);
+    PictureTranslateFlow* flow = new PictureTranslateFlow(desktop, defaults(), &home, panel);
     panel->attachTo(&home);
     // Languages come a quarter second after the panel is built.
     EXPECT_FALSE(panel->leftModel.has_value());
@@ -318,7 +318,7 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
     EXPECT_EQ(parts[0].contentType, "image/jpeg");
     EXPECT_EQ(QImage::fromData(parts[0].data).size(), QSize(120, 90));
     EXPECT_FALSE(flow->loadingView()->isAttached());
-    const QList<PictureHistoryModel> stored = PictureHistoryStore::read();
+    const QList<PictureHistoryModel> stored = PictureHistoryStore::read(defaults());
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].resultText, "你好");
     EXPECT_EQ(flow->pictureDetailView()->res2Lab()->text(), "你好");
@@ -357,11 +357,11 @@ TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)
     click(panel->resView()->startBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return flow->errorView()->isShown(); }));
     EXPECT_EQ(flow->errorView()->view()->tipLab()->text(), "翻译失败");
-    EXPECT_EQ(PictureHistoryStore::read().size(), 1);
+    EXPECT_EQ(PictureHistoryStore::read(defaults()).size(), 1);
     flow->errorView()->hide();
 
     // The history lists the stored record.
-    appendRecord(record(9, "9.0"));
+    appendRecord(defaults(), record(9, "9.0"));
     click(panel->resView()->useBtn());
     ASSERT_TRUE(flow->historyView()->isAttached());
     EXPECT_EQ(flow->historyView()->numberOfRows(), 2);
@@ -399,7 +399,7 @@ TEST_F(PictureFixture, PicturesBeyondThePanelsLimitsAreMadeToFitAndSent)
     home.resize(980, 600);
     home.show();
     auto* panel = new PictureTranslateView();
-    PictureTranslateFlow* flow = new PictureTranslateFlow(desktop, &home, panel);
+    PictureTranslateFlow* flow = new PictureTranslateFlow(desktop, defaults(), &home, panel);
     panel->attachTo(&home);
     ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightModel.has_value(); }));
 

@@ -95,9 +95,9 @@ void apply(Fault fault, const QString& folder)
 
 // The start-up's move of what the settings hold, to its end; none when it
 // did not start or end.
-std::optional<bool> runMove()
+std::optional<bool> runMove(Defaults& defaults)
 {
-    SettingsFileMove move(Defaults::instance());
+    SettingsFileMove move(defaults);
     std::optional<bool> result;
     QObject::connect(&move, &SettingsFileMove::finished, [&](bool ok) { result = ok; });
     if (!move.start())
@@ -127,12 +127,13 @@ protected:
         ASSERT_TRUE(PrivateMount::mountTmpfs(data, dataKiB));
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
         qputenv("XDG_DATA_HOME", data.toUtf8());
-        TestEnv::resetDefaults();
+        TestEnv::resetDefaults(defaults);
         UserBaseModel user;
         user.userId = "u1";
-        UserBaseModel::store(Defaults::instance(), user);
+        UserBaseModel::store(defaults, user);
     }
 
+    Defaults defaults;
     QString config;
     QString data;
 };
@@ -144,23 +145,23 @@ TEST_F(FullDisk, TheSettingsFileStaysWholeAndTheUserIsTold)
         return;
     }
     mountFolders(64, 64);
-    ASSERT_TRUE(Defaults::instance().setString("screen_x", "12"));
-    const QString path = Defaults::instance().filePath();
+    ASSERT_TRUE(defaults.setString("screen_x", "12"));
+    const QString path = defaults.filePath();
     for (Fault fault : kFaults) {
         SCOPED_TRACE(nameOf(fault));
         const QByteArray before = readFile(path);
         const QStringList filesBefore = filesIn(config);
         QList<std::pair<QString, int>> failed;
         const QMetaObject::Connection told
-            = QObject::connect(&Defaults::instance(), &Defaults::writeFailed, [&](const QString& file, int error) {
+            = QObject::connect(&defaults, &Defaults::writeFailed, [&](const QString& file, int error) {
                   failed.append({ file, error });
               });
         apply(fault, config);
 
         // A small change (it would sit in a write buffer) and a large one.
         const QString small = QString::fromLatin1(nameOf(fault));
-        EXPECT_FALSE(Defaults::instance().setString("screen_y", small));
-        EXPECT_FALSE(Defaults::instance().setString("note", QString(20000, 'n')));
+        EXPECT_FALSE(defaults.setString("screen_y", small));
+        EXPECT_FALSE(defaults.setString("note", QString(20000, 'n')));
         EXPECT_EQ(readFile(path), before);
         EXPECT_EQ(filesIn(config), filesBefore);
         // Said once, with the reason.
@@ -173,12 +174,12 @@ TEST_F(FullDisk, TheSettingsFileStaysWholeAndTheUserIsTold)
 
         // Room again: the next change writes everything.
         undo(fault, config);
-        EXPECT_TRUE(Defaults::instance().setString("screen_z", small));
-        Defaults::instance().reload();
-        EXPECT_TRUE(Defaults::instance().keptAsidePath().isEmpty());
-        EXPECT_EQ(Defaults::instance().string("screen_x"), "12");
-        EXPECT_EQ(Defaults::instance().string("screen_y"), small);
-        Defaults::instance().remove("note");
+        EXPECT_TRUE(defaults.setString("screen_z", small));
+        defaults.reload();
+        EXPECT_TRUE(defaults.keptAsidePath().isEmpty());
+        EXPECT_EQ(defaults.string("screen_x"), "12");
+        EXPECT_EQ(defaults.string("screen_y"), small);
+        defaults.remove("note");
     }
 }
 
@@ -189,8 +190,8 @@ TEST_F(FullDisk, TheSessionStoreLosesNoSessionAndReportsTheFailedSave)
         return;
     }
     mountFolders(256, 256);
-    ASSERT_TRUE(PXHistoryListModel::appendToStoredList(Defaults::instance(), session(1)));
-    SavedSessionStore store = PersistKeys::historyListKey(Defaults::instance()).store();
+    ASSERT_TRUE(PXHistoryListModel::appendToStoredList(defaults, session(1)));
+    SavedSessionStore store = PersistKeys::historyListKey(defaults).store();
     for (Fault fault : kFaults) {
         SCOPED_TRACE(nameOf(fault));
         const QJsonArray before = store.elements();
@@ -198,8 +199,8 @@ TEST_F(FullDisk, TheSessionStoreLosesNoSessionAndReportsTheFailedSave)
         const QStringList filesBefore = filesIn(data);
         apply(fault, data);
 
-        EXPECT_FALSE(PXHistoryListModel::appendToStoredList(Defaults::instance(), session(2)));
-        EXPECT_FALSE(PersistKeys::historyListKey(Defaults::instance()).write({}));
+        EXPECT_FALSE(PXHistoryListModel::appendToStoredList(defaults, session(2)));
+        EXPECT_FALSE(PersistKeys::historyListKey(defaults).write({}));
         EXPECT_EQ(readFile(store.indexPath()), index);
         EXPECT_EQ(filesIn(data), filesBefore);
         undo(fault, data);
@@ -207,7 +208,7 @@ TEST_F(FullDisk, TheSessionStoreLosesNoSessionAndReportsTheFailedSave)
         EXPECT_EQ(store.elements(), before);
     }
     // With room again the save goes through.
-    EXPECT_TRUE(PXHistoryListModel::appendToStoredList(Defaults::instance(), session(2)));
+    EXPECT_TRUE(PXHistoryListModel::appendToStoredList(defaults, session(2)));
     EXPECT_EQ(store.elements().size(), 2);
 }
 
@@ -223,9 +224,9 @@ TEST_F(FullDisk, TheFirstStartAfterTheUpgradeKeepsEverySession)
     QJsonArray old;
     for (int i = 0; i < 300; ++i)
         old.append(session(i).toJson());
-    const QString key = PersistKeys::historyListKey(Defaults::instance()).key;
-    ASSERT_TRUE(Defaults::instance().setValue(key, old));
-    const QByteArray settings = readFile(Defaults::instance().filePath());
+    const QString key = PersistKeys::historyListKey(defaults).key;
+    ASSERT_TRUE(defaults.setValue(key, old));
+    const QByteArray settings = readFile(defaults.filePath());
     for (Fault fault : kFaults) {
         SCOPED_TRACE(nameOf(fault));
         if (fault == Fault::readOnly) {
@@ -233,23 +234,23 @@ TEST_F(FullDisk, TheFirstStartAfterTheUpgradeKeepsEverySession)
         }
         // On a full disk part of the list fits: the files that were written
         // stay as they are for the next start.
-        EXPECT_EQ(runMove(), false);
+        EXPECT_EQ(runMove(defaults), false);
         EXPECT_TRUE(SettingsFileMove::failedText().contains("仍完整保留"));
-        EXPECT_EQ(readFile(Defaults::instance().filePath()), settings);
-        Defaults::instance().reload();
-        EXPECT_EQ(Defaults::instance().value(key), QJsonValue(old));
+        EXPECT_EQ(readFile(defaults.filePath()), settings);
+        defaults.reload();
+        EXPECT_EQ(defaults.value(key), QJsonValue(old));
         // A use of the store meanwhile moves nothing either.
-        PersistKeys::historyListKey(Defaults::instance()).store().entries();
-        EXPECT_EQ(Defaults::instance().value(key), QJsonValue(old));
+        PersistKeys::historyListKey(defaults).store().entries();
+        EXPECT_EQ(defaults.value(key), QJsonValue(old));
         if (fault == Fault::readOnly) {
             ASSERT_TRUE(PrivateMount::setReadOnly(data, false));
         }
     }
     ASSERT_TRUE(PrivateMount::resize(data, 8192));
-    EXPECT_EQ(runMove(), true);
-    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).store().elements(), old);
-    Defaults::instance().reload();
-    EXPECT_FALSE(Defaults::instance().contains(key));
+    EXPECT_EQ(runMove(defaults), true);
+    EXPECT_EQ(PersistKeys::historyListKey(defaults).store().elements(), old);
+    defaults.reload();
+    EXPECT_FALSE(defaults.contains(key));
 }
 
 TEST_F(FullDisk, ThePictureHistoryKeepsItsListAndLeavesNoPictures)
@@ -267,8 +268,8 @@ TEST_F(FullDisk, ThePictureHistoryKeepsItsListAndLeavesNoPictures)
     record.timeStr = 1700000000.5;
     record.title = "1700000000.5";
     record.time = "2024-05-01 10:00:00";
-    ASSERT_TRUE(PictureHistoryStore::append(record, sent, translated));
-    const QJsonValue list = Defaults::instance().value(PictureHistoryStore::key());
+    ASSERT_TRUE(PictureHistoryStore::append(defaults, record, sent, translated));
+    const QJsonValue list = defaults.value(PictureHistoryStore::key(defaults));
     // Each folder in its turn: the pictures' and the settings'.
     for (const QString& folder : { data, config }) {
         for (Fault fault : kFaults) {
@@ -278,16 +279,16 @@ TEST_F(FullDisk, ThePictureHistoryKeepsItsListAndLeavesNoPictures)
             PictureHistoryModel next = record;
             next.timeStr += 1;
             next.title = "1700000001.5";
-            EXPECT_FALSE(PictureHistoryStore::append(next, sent, translated));
+            EXPECT_FALSE(PictureHistoryStore::append(defaults, next, sent, translated));
             // A delete changes the list in the settings file only.
             if (folder == config) {
-                EXPECT_FALSE(PictureHistoryStore::remove(record));
+                EXPECT_FALSE(PictureHistoryStore::remove(defaults, record));
             }
             undo(fault, folder);
             EXPECT_EQ(filesIn(data), filesBefore);
-            Defaults::instance().reload();
-            EXPECT_EQ(Defaults::instance().value(PictureHistoryStore::key()), list);
-            EXPECT_EQ(PictureHistoryStore::rows().count(), 1);
+            defaults.reload();
+            EXPECT_EQ(defaults.value(PictureHistoryStore::key(defaults)), list);
+            EXPECT_EQ(PictureHistoryStore::rows(defaults).count(), 1);
         }
     }
     EXPECT_FALSE(PictureHistoryStore::notSavedMessage().isEmpty());

@@ -23,11 +23,12 @@ namespace {
 const QString kKey = QStringLiteral("historysmove");
 const char* const kChildHome = "PX_MOVE_CHILD_HOME";
 
-void useHome(const QString& home)
+// The folders of the home, and the settings read from there.
+void useHome(const QString& home, Defaults& defaults)
 {
     qputenv("XDG_CONFIG_HOME", (home + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home + "/data").toUtf8());
-    Defaults::instance().reload();
+    defaults.reload();
 }
 }
 
@@ -37,8 +38,9 @@ TEST(SettingsFileMoveChild, RunsTheMoveOfItsHome)
 {
     if (!qEnvironmentVariableIsSet(kChildHome))
         GTEST_SKIP() << "run by SettingsFileMove.AMoveKilledHalfwayLosesNothing";
-    useHome(qEnvironmentVariable(kChildHome));
-    SettingsFileMove move(Defaults::instance());
+    Defaults defaults;
+    useHome(qEnvironmentVariable(kChildHome), defaults);
+    SettingsFileMove move(defaults);
     QObject::connect(&move, &SettingsFileMove::progress, [](int done, int total) {
         std::printf("progress %d %d\n", done, total);
         std::fflush(stdout);
@@ -53,10 +55,11 @@ TEST(SettingsFileMoveChild, RunsTheMoveOfItsHome)
 
 TEST(SettingsFileMove, MovesOffTheGuiThreadWithProgressAndDropsTheListOnlyWhenDone)
 {
-    TestEnv::resetDefaults();
+    Defaults defaults;
+    TestEnv::resetDefaults(defaults);
     const QJsonArray old = MoveTest::sessions(2000);
-    ASSERT_TRUE(Defaults::instance().setValue(kKey, old));
-    SettingsFileMove move(Defaults::instance());
+    ASSERT_TRUE(defaults.setValue(kKey, old));
+    SettingsFileMove move(defaults);
     QList<int> seen;
     QObject::connect(&move, &SettingsFileMove::progress, [&](int done, int total) {
         EXPECT_EQ(total, 2000);
@@ -69,30 +72,31 @@ TEST(SettingsFileMove, MovesOffTheGuiThreadWithProgressAndDropsTheListOnlyWhenDo
     ASSERT_TRUE(move.start());
     EXPECT_TRUE(move.isRunning());
     // Meanwhile the list stays in the settings and the store does not move it.
-    EXPECT_TRUE(Defaults::instance().contains(kKey));
-    (void)SavedSessionStore(Defaults::instance(), kKey).entries();
-    EXPECT_TRUE(Defaults::instance().contains(kKey));
+    EXPECT_TRUE(defaults.contains(kKey));
+    (void)SavedSessionStore(defaults, kKey).entries();
+    EXPECT_TRUE(defaults.contains(kKey));
     ASSERT_TRUE(TestEnv::waitFor([&] { return finished.has_value(); }, 60000));
     EXPECT_EQ(finished, true);
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(seen.last(), 2000);
-    EXPECT_FALSE(Defaults::instance().contains(kKey));
-    EXPECT_EQ(SavedSessionStore(Defaults::instance(), kKey).elements(), old);
+    EXPECT_FALSE(defaults.contains(kKey));
+    EXPECT_EQ(SavedSessionStore(defaults, kKey).elements(), old);
     // Nothing left to move: no second move.
-    SettingsFileMove again(Defaults::instance());
+    SettingsFileMove again(defaults);
     EXPECT_FALSE(again.start());
 }
 
 TEST(SettingsFileMove, AMoveKilledHalfwayLosesNothingAndTheNextStartFinishesIt)
 {
-    TestEnv::resetDefaults();
+    Defaults defaults;
+    TestEnv::resetDefaults(defaults);
     QTemporaryDir home;
-    useHome(home.path());
+    useHome(home.path(), defaults);
     const QJsonArray old = MoveTest::sessions(10000);
-    ASSERT_TRUE(Defaults::instance().setValue(kKey, old));
-    const QByteArray settings = [] {
-        QFile f(Defaults::instance().filePath());
+    ASSERT_TRUE(defaults.setValue(kKey, old));
+    const QByteArray settings = [&defaults] {
+        QFile f(defaults.filePath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
 
@@ -121,20 +125,20 @@ TEST(SettingsFileMove, AMoveKilledHalfwayLosesNothingAndTheNextStartFinishesIt)
     EXPECT_TRUE(killed) << out.toStdString();
 
     // The settings file as it was, whole.
-    Defaults::instance().reload();
-    EXPECT_EQ(Defaults::instance().value(kKey), QJsonValue(old));
-    QFile f(Defaults::instance().filePath());
+    defaults.reload();
+    EXPECT_EQ(defaults.value(kKey), QJsonValue(old));
+    QFile f(defaults.filePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), settings);
 
     // The next start finishes the move: every session once, in its order.
     SavedSessionStore::newRun();
-    SettingsFileMove move(Defaults::instance());
+    SettingsFileMove move(defaults);
     std::optional<bool> finished;
     QObject::connect(&move, &SettingsFileMove::finished, [&](bool ok) { finished = ok; });
     ASSERT_TRUE(move.start());
     ASSERT_TRUE(TestEnv::waitFor([&] { return finished.has_value(); }, 60000));
     EXPECT_EQ(finished, true);
-    EXPECT_EQ(SavedSessionStore(Defaults::instance(), kKey).elements(), old);
-    EXPECT_FALSE(Defaults::instance().contains(kKey));
+    EXPECT_EQ(SavedSessionStore(defaults, kKey).elements(), old);
+    EXPECT_FALSE(defaults.contains(kKey));
 }

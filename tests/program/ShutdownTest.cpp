@@ -132,8 +132,16 @@ void useChildHome()
     qputenv("XDG_CONFIG_HOME", (home + "/config").toUtf8());
     qputenv("XDG_STATE_HOME", (home + "/state").toUtf8());
     qputenv("XDG_DATA_HOME", (home + "/data").toUtf8());
-    Defaults::instance().reload();
     SecretStore::instance().setBackend(SecretStore::makeMemoryBackend());
+}
+
+// A signed-in user (u7) in the child's settings, before its program starts.
+void signInChildUser()
+{
+    Defaults defaults;
+    UserBaseModel user;
+    user.userId = "u7";
+    UserBaseModel::store(defaults, user);
 }
 
 struct Child {
@@ -216,9 +224,7 @@ struct Child {
 TEST(DISABLED_LiveSessionChild, Record)
 {
     useChildHome();
-    UserBaseModel user;
-    user.userId = "u7";
-    UserBaseModel::store(Defaults::instance(), user);
+    signInChildUser();
     ProgramHarness harness;
     ProgramWiring::installShutdownHandling(harness.program());
     LiveSession::Parts parts;
@@ -256,19 +262,18 @@ void say(const QString& line)
 }
 
 // The user's sessions on disk now.
-int savedSessions()
+int savedSessions(Defaults& defaults)
 {
-    return SavedSessionStore(Defaults::instance(), PersistKeys::historyListKey(Defaults::instance()).key)
-        .entries()
-        .size();
+    return SavedSessionStore(defaults, PersistKeys::historyListKey(defaults).key).entries().size();
 }
 
 // The device manager's routing, saying when it is put back and how many
 // sessions were saved by then.
 class ReportingRoute : public LiveAudioRoute {
 public:
-    explicit ReportingRoute(PXAudioDeviceManager& manager)
+    ReportingRoute(PXAudioDeviceManager& manager, Defaults& defaults)
         : m_manager(manager)
+        , m_defaults(defaults)
     {
     }
     void switchToSystemCapture() override { m_manager.switchToSystemCapture(); }
@@ -277,11 +282,12 @@ public:
         const bool switched = m_manager.isSwitched();
         m_manager.restoreAudioDevices();
         if (switched)
-            say(QString("RESTORE sessions=%1").arg(savedSessions()));
+            say(QString("RESTORE sessions=%1").arg(savedSessions(m_defaults)));
     }
 
 private:
     PXAudioDeviceManager& m_manager;
+    Defaults& m_defaults;
 };
 
 // A sound server with the user's speakers and microphone as the defaults.
@@ -304,9 +310,7 @@ std::shared_ptr<FakeAudioDevices> usersDevices()
 TEST(DISABLED_LiveSessionChild, SystemSound)
 {
     useChildHome();
-    UserBaseModel user;
-    user.userId = "u7";
-    UserBaseModel::store(Defaults::instance(), user);
+    signInChildUser();
     std::shared_ptr<FakeAudioDevices> devices = usersDevices();
     PXAudioDeviceManager manager(devices->backend(), RoutingStateFile::defaultPath());
     ProgramHarness harness;
@@ -316,7 +320,7 @@ TEST(DISABLED_LiveSessionChild, SystemSound)
     LiveSession::Parts parts;
     parts.engines = [](LiveEngineKind) { return std::make_unique<TalkingEngine>(); };
     parts.recorder = std::make_shared<ToneRecording>();
-    parts.route = std::make_shared<ReportingRoute>(manager);
+    parts.route = std::make_shared<ReportingRoute>(manager, harness.program().defaults());
     harness.program().liveSession().setParts(parts);
     QWidget window;
     window.show();
@@ -368,7 +372,8 @@ TEST(DISABLED_LiveSessionChild, Second)
     }
     devices->calls.clear();
     PXAudioDeviceManager manager(devices->backend(), RoutingStateFile::defaultPath());
-    say(QString("RECOVER %1").arg(int(UnfinishedRecording::recover())));
+    Defaults defaults;
+    say(QString("RECOVER %1").arg(int(UnfinishedRecording::recover(defaults))));
     say(QString("AVAILABILITY %1").arg(int(manager.systemCaptureAvailability())));
     manager.restoreAudioDevices();
     say(QString("SWITCH %1").arg(int(manager.switchToSystemCapture())));
@@ -569,7 +574,8 @@ TEST(Shutdown, AnUnfinishedRecordingWithoutSoundIsRemovedAndNothingElse)
     const QString state = dir.filePath("state");
     const QByteArray savedState = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", state.toUtf8());
-    TestEnv::resetDefaults();
+    Defaults defaults;
+    TestEnv::resetDefaults(defaults);
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -624,11 +630,11 @@ TEST(Shutdown, AnUnfinishedRecordingWithoutSoundIsRemovedAndNothingElse)
             QJsonObject { { "fileName", "1700000000" }, { "path", path }, { "list", "historys" }, { "type", 2 } })
                        .toJson());
         note.close();
-        SavedSessionStore(Defaults::instance(), "historys").writeAll({});
+        SavedSessionStore(defaults, "historys").writeAll({});
 
-        EXPECT_EQ(UnfinishedRecording::recover(), c.outcome);
+        EXPECT_EQ(UnfinishedRecording::recover(defaults), c.outcome);
         EXPECT_FALSE(QFile::exists(UnfinishedRecording::notePath()));
-        const QJsonArray stored = SavedSessionStore(Defaults::instance(), "historys").elements();
+        const QJsonArray stored = SavedSessionStore(defaults, "historys").elements();
         if (c.outcome == UnfinishedRecording::Outcome::saved) {
             ASSERT_EQ(stored.size(), 1);
             EXPECT_EQ(stored.at(0).toObject().value("type").toInt(), 2);
@@ -651,7 +657,7 @@ TEST(Shutdown, AnUnfinishedRecordingWithoutSoundIsRemovedAndNothingElse)
         }
     }
     // A second start with no note does nothing.
-    EXPECT_EQ(UnfinishedRecording::recover(), UnfinishedRecording::Outcome::none);
+    EXPECT_EQ(UnfinishedRecording::recover(defaults), UnfinishedRecording::Outcome::none);
     qputenv("XDG_STATE_HOME", savedState);
 }
 
@@ -663,7 +669,8 @@ TEST(Shutdown, ARecordingAlreadySavedIsFoundByTheListsHeads)
     QTemporaryDir dir;
     const QByteArray savedState = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", dir.filePath("state").toUtf8());
-    TestEnv::resetDefaults();
+    Defaults defaults;
+    TestEnv::resetDefaults(defaults);
     const QString path = dir.filePath("1700000000.caf");
     QFile recording(path);
     ASSERT_TRUE(recording.open(QIODevice::WriteOnly));
@@ -671,7 +678,7 @@ TEST(Shutdown, ARecordingAlreadySavedIsFoundByTheListsHeads)
     recording.close();
     for (const char* list : { "historys", "historys/../../x" }) {
         SCOPED_TRACE(list);
-        SavedSessionStore store(Defaults::instance(), QString::fromUtf8(list));
+        SavedSessionStore store(defaults, QString::fromUtf8(list));
         ASSERT_TRUE(store.writeAll({ PXHistoryListModel::makeNow("早先", "1600000000", 0, {}).toJson(),
             PXHistoryListModel::makeNow("同声传译", "1700000000", 2, {}).toJson() }));
         const QList<SavedSessionStore::Entry> before = store.entries();
@@ -684,7 +691,7 @@ TEST(Shutdown, ARecordingAlreadySavedIsFoundByTheListsHeads)
                        .toJson());
         note.close();
 
-        EXPECT_EQ(UnfinishedRecording::recover(), UnfinishedRecording::Outcome::alreadySaved);
+        EXPECT_EQ(UnfinishedRecording::recover(defaults), UnfinishedRecording::Outcome::alreadySaved);
         EXPECT_FALSE(QFile::exists(UnfinishedRecording::notePath()));
         EXPECT_EQ(store.entries().size(), 2);
         EXPECT_TRUE(QFile::exists(path));

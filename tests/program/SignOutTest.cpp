@@ -273,14 +273,14 @@ TEST_F(ProgramSignOut, AKeyringThatNeverAnswersAtStartSaysWhyTheUserMustSignInAg
     UserBaseModel user;
     user.userId = "42";
     user.account = "alice";
-    UserBaseModel::store(Defaults::instance(), user);
+    UserBaseModel::store(harness->program().defaults(), user);
     window->show();
     UserSession::shared().restore();
     ASSERT_TRUE(TestEnv::waitFor([this] { return login() != nullptr; }, 3000));
     EXPECT_TRUE(events.contains("signedOut:keyring did not answer")) << events.join(", ").toStdString();
     ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::showing(); }));
     EXPECT_EQ(ShownHud::text(), ProgramWiring::keyringSignOutNotice());
-    EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()).has_value());
+    EXPECT_FALSE(UserBaseModel::stored(harness->program().defaults()).has_value());
     SecretStore::instance().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
     ShownHud::hideAll();
 }

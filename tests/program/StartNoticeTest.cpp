@@ -24,13 +24,13 @@ TEST(StartNotice, ASettingsFileThatDidNotReadIsAnnouncedOnce)
     TestEnv::resetDefaults();
     ProgramHarness harness(true);
     {
-        QDir().mkpath(QFileInfo(Defaults::instance().filePath()).absolutePath());
-        QFile file(Defaults::instance().filePath());
+        QDir().mkpath(QFileInfo(harness.program().defaults().filePath()).absolutePath());
+        QFile file(harness.program().defaults().filePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(R"({"login_user":"alice","historys":[{"title":)");
     }
-    Defaults::instance().reload();
-    const QString kept = Defaults::instance().keptAsidePath();
+    harness.program().defaults().reload();
+    const QString kept = harness.program().defaults().keptAsidePath();
     ASSERT_FALSE(kept.isEmpty());
 
     harness.program().appDelegate().startApplication();
@@ -56,8 +56,8 @@ TEST(StartNotice, ASettingsFileThatDidNotReadIsAnnouncedOnce)
     EXPECT_GE(card->sureBtn()->geometry().top(), label->geometry().bottom());
     TipAlertView::of(*harness.program().appDelegate().window()).sureTip();
 
-    Defaults::instance().reload();
-    EXPECT_TRUE(Defaults::instance().keptAsidePath().isEmpty());
+    harness.program().defaults().reload();
+    EXPECT_TRUE(harness.program().defaults().keptAsidePath().isEmpty());
     harness.program().appDelegate().startApplication();
     ProgramWiring::showStartNotices(harness.program());
     // The cards belong to the window: the one shown went with the earlier

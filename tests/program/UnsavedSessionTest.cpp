@@ -28,10 +28,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         savedState = qgetenv("XDG_STATE_HOME");
         qputenv("XDG_STATE_HOME", dir.filePath("state").toUtf8());
-        TestEnv::resetDefaults();
+        TestEnv::resetDefaults(defaults);
         UserBaseModel user;
         user.userId = QStringLiteral("u9");
-        UserBaseModel::store(Defaults::instance(), user);
+        UserBaseModel::store(defaults, user);
         recorder = std::make_shared<LiveFakes::Recorder>(&log, dir.path());
         LiveSession::Parts parts;
         parts.engines = [this](LiveEngineKind kind) {
@@ -44,7 +44,7 @@ protected:
         parts.recorder = recorder;
         parts.translator = std::make_shared<LiveFakes::Translator>();
         session.setParts(parts);
-        UnfinishedRecording::watch(session, dir.path());
+        UnfinishedRecording::watch(session, defaults, dir.path());
     }
     void TearDown() override
     {
@@ -69,11 +69,12 @@ protected:
     }
 
     QTemporaryDir dir;
+    Defaults defaults;
     QByteArray savedState;
     LiveFakes::Log log;
     std::shared_ptr<LiveFakes::Recorder> recorder;
     LiveFakes::Engine* engine = nullptr;
-    LiveSession session { Defaults::instance() };
+    LiveSession session { defaults };
     SubtitleRows rows;
 };
 
@@ -105,8 +106,8 @@ TEST_F(UnsavedSession, KeepsItsNoteAndIsSavedWithItsLinesAtTheNextStart)
     EXPECT_TRUE(QFile::exists(UnfinishedRecording::keptNotePath(first)));
 
     // The next start saves the first session with its line.
-    EXPECT_EQ(UnfinishedRecording::recover(), UnfinishedRecording::Outcome::saved);
-    const QList<PXHistoryListModel> stored = PersistKeys::historyListKey(Defaults::instance()).read();
+    EXPECT_EQ(UnfinishedRecording::recover(defaults), UnfinishedRecording::Outcome::saved);
+    const QList<PXHistoryListModel> stored = PersistKeys::historyListKey(defaults).read();
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[1].fileName, first);
     EXPECT_EQ(stored[1].title, "同声传译(麦克风)(超精)");
@@ -117,8 +118,8 @@ TEST_F(UnsavedSession, KeepsItsNoteAndIsSavedWithItsLinesAtTheNextStart)
     EXPECT_TRUE(QFile::exists(recorder->path(first)));
 
     // Once saved, a further start finds nothing to do.
-    EXPECT_EQ(UnfinishedRecording::recover(), UnfinishedRecording::Outcome::none);
-    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 2);
+    EXPECT_EQ(UnfinishedRecording::recover(defaults), UnfinishedRecording::Outcome::none);
+    EXPECT_EQ(PersistKeys::historyListKey(defaults).read().size(), 2);
 }
 
 // While the store still cannot be written, the next start keeps the note and
@@ -132,11 +133,11 @@ TEST_F(UnsavedSession, ANoteWhoseSaveFailsAgainStaysForTheStartAfter)
     blocker.close();
     const QString name = runSession(QStringLiteral("only"));
 
-    EXPECT_EQ(UnfinishedRecording::recover(), UnfinishedRecording::Outcome::none);
+    EXPECT_EQ(UnfinishedRecording::recover(defaults), UnfinishedRecording::Outcome::none);
     EXPECT_TRUE(QFile::exists(UnfinishedRecording::keptNotePath(name)));
     EXPECT_TRUE(QFile::exists(dir.filePath(name + ".json")));
 
     QFile::remove(root);
-    EXPECT_EQ(UnfinishedRecording::recover(), UnfinishedRecording::Outcome::saved);
-    ASSERT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
+    EXPECT_EQ(UnfinishedRecording::recover(defaults), UnfinishedRecording::Outcome::saved);
+    ASSERT_EQ(PersistKeys::historyListKey(defaults).read().size(), 1);
 }

@@ -15,10 +15,12 @@ class PictureHistory : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
+        TestEnv::resetDefaults(defaults);
         QDir(PictureHistoryStore::folder()).removeRecursively();
         UserBaseModel user;
         user.userId = "61";
-        UserBaseModel::store(Defaults::instance(), user);
+        UserBaseModel::store(defaults, user);
     }
+
+    Defaults defaults;
 };

@@ -20,9 +20,9 @@ using namespace PictureTest;
 namespace {
 const QString kList = QStringLiteral("imageHistorys61");
 
-QJsonObject storedAt(int i)
+QJsonObject storedAt(const Defaults& defaults, int i)
 {
-    return Defaults::instance().value(kList).toArray().at(i).toObject();
+    return defaults.value(kList).toArray().at(i).toObject();
 }
 
 // The allocation limit of Qt's image readers for one scope.
@@ -44,9 +44,9 @@ TEST_F(PictureHistory, EarlierPicturesBeyondTheDecodeLimitOrNotDecodingAreKept)
     ASSERT_TRUE(PictureImageCodec::decode(large.newImgage).isNull()); // what Qt does by itself
     PictureHistoryModel broken = record(2, "2.0");
     broken.newImgage = PictureHistoryModel::encodeImage("not a picture at all");
-    Defaults::instance().setValue(kList, QJsonArray { large.toJson(), broken.toJson() });
+    defaults.setValue(kList, QJsonArray { large.toJson(), broken.toJson() });
 
-    const PictureHistoryRows rows = PictureHistoryStore::rows();
+    const PictureHistoryRows rows = PictureHistoryStore::rows(defaults);
     limit.reset();
     ASSERT_EQ(rows.count(), 2);
     const PictureHistoryModel movedLarge = rows.at(0);
@@ -57,7 +57,7 @@ TEST_F(PictureHistory, EarlierPicturesBeyondTheDecodeLimitOrNotDecodingAreKept)
     EXPECT_EQ(keptBroken.newImgage, broken.newImgage);
     EXPECT_FALSE(keptBroken.newImageFile.has_value());
     EXPECT_TRUE(keptBroken.oldImageFile.has_value()); // its other picture decodes and moved
-    EXPECT_EQ(storedAt(1).value("newImgage").toString(), broken.newImgage);
+    EXPECT_EQ(storedAt(defaults, 1).value("newImgage").toString(), broken.newImgage);
 }
 
 // A stored picture history that is not a list (an object) is kept aside
@@ -65,20 +65,20 @@ TEST_F(PictureHistory, EarlierPicturesBeyondTheDecodeLimitOrNotDecodingAreKept)
 TEST_F(PictureHistory, APictureHistoryOfTheWrongKindIsKeptAside)
 {
     const QJsonObject odd { { "title", "not a list" }, { "n", 3 } };
-    Defaults::instance().setValue(kList, odd);
+    defaults.setValue(kList, odd);
     PictureHistoryModel r = record(5, "5.0");
     r.oldImgage.clear();
     r.newImgage.clear();
-    ASSERT_TRUE(PictureHistoryStore::append(r, picture(10, 10, Qt::red), picture(10, 10, Qt::blue)));
+    ASSERT_TRUE(PictureHistoryStore::append(defaults, r, picture(10, 10, Qt::red), picture(10, 10, Qt::blue)));
 
-    EXPECT_EQ(Defaults::instance().value(kList).toArray().size(), 1);
+    EXPECT_EQ(defaults.value(kList).toArray().size(), 1);
     QStringList aside;
-    for (const QString& key : Defaults::instance().keys()) {
+    for (const QString& key : defaults.keys()) {
         if (key.startsWith(kList + ".damaged-"))
             aside << key;
     }
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(Defaults::instance().value(aside.first()), QJsonValue(odd));
+    EXPECT_EQ(defaults.value(aside.first()), QJsonValue(odd));
 }
 
 // The start-up's move: the files written off the GUI thread, then the list
@@ -89,7 +89,7 @@ TEST_F(PictureHistory, TheStartupMoveWritesPicturesOffTheGuiThread)
     QJsonArray earlier;
     for (int i = 1; i <= 3; ++i)
         earlier.append(record(i, QString::number(i) + ".0").toJson());
-    Defaults::instance().setValue(kList, earlier);
+    defaults.setValue(kList, earlier);
     ASSERT_TRUE(PictureHistoryStore::hasInlinePictures(earlier));
     const QSize largest = PictureHistoryStore::largestPicture();
     int progress = 0;
@@ -110,12 +110,13 @@ TEST_F(PictureHistory, TheStartupMoveWritesPicturesOffTheGuiThread)
     // The second record was deleted while the move ran.
     QJsonArray now = earlier;
     now.removeAt(1);
-    Defaults::instance().setValue(kList, now);
-    EXPECT_TRUE(PictureHistoryStore::applyMovedPictures(kList, earlier, moved));
-    const QJsonArray stored = Defaults::instance().value(kList).toArray();
+    defaults.setValue(kList, now);
+    EXPECT_TRUE(PictureHistoryStore::applyMovedPictures(defaults, kList, earlier, moved));
+    const QJsonArray stored = defaults.value(kList).toArray();
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored.at(0), moved.at(0));
     EXPECT_EQ(stored.at(1), moved.at(2));
     EXPECT_EQ(QDir(PictureHistoryStore::folder()).entryList(QDir::Files).size(), 4);
-    EXPECT_EQ(PictureHistoryStore::newPicture(PictureHistoryStore::rows().at(1)).pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(
+        PictureHistoryStore::newPicture(PictureHistoryStore::rows(defaults).at(1)).pixelColor(1, 1), QColor(Qt::green));
 }

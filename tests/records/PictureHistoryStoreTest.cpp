@@ -28,23 +28,23 @@ TEST_F(PictureHistory, HistoryEntriesThatDoNotReadAreSkippedAndKept)
     const QJsonValue bad[] = { wrongType, missing, QJsonValue(3), QJsonValue(QJsonValue::Null), QJsonArray {} };
     for (const QJsonValue& entry : bad) {
         SCOPED_TRACE(QJsonDocument(QJsonArray { entry }).toJson(QJsonDocument::Compact).toStdString());
-        Defaults::instance().setValue(
+        defaults.setValue(
             "imageHistorys61", QJsonArray { record(1, "1.0").toJson(), entry, record(2, "2.0").toJson() });
-        Defaults::instance().reload();
-        ASSERT_EQ(PictureHistoryStore::rows().count(), 2);
-        EXPECT_EQ(PictureHistoryStore::rows().titleAt(1), "2.0");
-        EXPECT_EQ(PictureHistoryStore::read().size(), 2);
+        defaults.reload();
+        ASSERT_EQ(PictureHistoryStore::rows(defaults).count(), 2);
+        EXPECT_EQ(PictureHistoryStore::rows(defaults).titleAt(1), "2.0");
+        EXPECT_EQ(PictureHistoryStore::read(defaults).size(), 2);
 
-        appendRecord(record(3, "3.0"));
-        QJsonArray stored = Defaults::instance().value("imageHistorys61").toArray();
+        appendRecord(defaults, record(3, "3.0"));
+        QJsonArray stored = defaults.value("imageHistorys61").toArray();
         ASSERT_EQ(stored.size(), 4);
         EXPECT_EQ(stored.at(1), entry);
-        EXPECT_TRUE(PictureHistoryStore::remove(record(2, "2.0")));
-        EXPECT_FALSE(PictureHistoryStore::remove(record(9, "9.0")));
-        stored = Defaults::instance().value("imageHistorys61").toArray();
+        EXPECT_TRUE(PictureHistoryStore::remove(defaults, record(2, "2.0")));
+        EXPECT_FALSE(PictureHistoryStore::remove(defaults, record(9, "9.0")));
+        stored = defaults.value("imageHistorys61").toArray();
         ASSERT_EQ(stored.size(), 3);
         EXPECT_EQ(stored.at(1), entry);
-        EXPECT_EQ(PictureHistoryStore::rows().count(), 2);
+        EXPECT_EQ(PictureHistoryStore::rows(defaults).count(), 2);
     }
 }
 
@@ -58,7 +58,8 @@ TEST_F(PictureHistory, PicturesAreFilesNamedByTheRecordAndBoundedByTheScreen)
     r.oldImgage.clear();
     r.newImgage.clear();
     const QImage big = picture(screen.width() * 2, screen.height() + 10, Qt::red);
-    const std::optional<PictureHistoryModel> stored = PictureHistoryStore::append(r, big, picture(50, 40, Qt::green));
+    const std::optional<PictureHistoryModel> stored
+        = PictureHistoryStore::append(defaults, r, big, picture(50, 40, Qt::green));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->oldImageFile, "1702540800.25-old.png");
     EXPECT_EQ(stored->newImageFile, "1702540800.25-new.png");
@@ -71,19 +72,19 @@ TEST_F(PictureHistory, PicturesAreFilesNamedByTheRecordAndBoundedByTheScreen)
     EXPECT_EQ(QImage(folder + "/1702540800.25-new.png").size(), QSize(50, 40));
 
     // The settings file names the files and holds no picture.
-    QFile settings(Defaults::instance().filePath());
+    QFile settings(defaults.filePath());
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     const QByteArray text = settings.readAll();
     EXPECT_LT(text.size(), 2000);
     EXPECT_TRUE(text.contains("1702540800.25-new.png"));
-    const PictureHistoryModel read = PictureHistoryStore::rows().at(0);
+    const PictureHistoryModel read = PictureHistoryStore::rows(defaults).at(0);
     EXPECT_EQ(PictureHistoryStore::newPicture(read).pixelColor(2, 2), QColor(Qt::green));
 
     // A record with the same title gets files of its own.
-    const std::optional<PictureHistoryModel> twin = PictureHistoryStore::append(r, big, big);
+    const std::optional<PictureHistoryModel> twin = PictureHistoryStore::append(defaults, r, big, big);
     ASSERT_TRUE(twin.has_value());
     EXPECT_NE(twin->oldImageFile, stored->oldImageFile);
-    EXPECT_TRUE(PictureHistoryStore::remove(*stored));
+    EXPECT_TRUE(PictureHistoryStore::remove(defaults, *stored));
     EXPECT_FALSE(QFile::exists(folder + "/1702540800.25-old.png"));
     EXPECT_FALSE(QFile::exists(folder + "/1702540800.25-new.png"));
     EXPECT_TRUE(QFile::exists(folder + "/" + *twin->oldImageFile));
@@ -101,17 +102,17 @@ TEST_F(PictureHistory, PicturesKeptInsideAreMovedToFilesOnce)
     QJsonArray earlier;
     for (int i = 1; i <= 3; ++i)
         earlier.append(record(i, QString::number(i) + ".0").toJson());
-    Defaults::instance().setValue("imageHistorys61", earlier);
-    Defaults::instance().reload();
-    const qint64 before = QFileInfo(Defaults::instance().filePath()).size();
+    defaults.setValue("imageHistorys61", earlier);
+    defaults.reload();
+    const qint64 before = QFileInfo(defaults.filePath()).size();
 
-    const PictureHistoryRows rows = PictureHistoryStore::rows();
+    const PictureHistoryRows rows = PictureHistoryStore::rows(defaults);
     ASSERT_EQ(rows.count(), 3);
-    EXPECT_LT(QFileInfo(Defaults::instance().filePath()).size(), before / 3);
-    Defaults::instance().reload();
+    EXPECT_LT(QFileInfo(defaults.filePath()).size(), before / 3);
+    defaults.reload();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        const PictureHistoryModel m = PictureHistoryStore::rows().at(i);
+        const PictureHistoryModel m = PictureHistoryStore::rows(defaults).at(i);
         EXPECT_TRUE(m.oldImgage.isEmpty());
         EXPECT_TRUE(m.newImgage.isEmpty());
         ASSERT_TRUE(m.newImageFile.has_value());
@@ -123,6 +124,6 @@ TEST_F(PictureHistory, PicturesKeptInsideAreMovedToFilesOnce)
     // A second read moves nothing again.
     const QStringList files = QDir(PictureHistoryStore::folder()).entryList(QDir::Files);
     EXPECT_EQ(files.size(), 6);
-    (void)PictureHistoryStore::rows();
+    (void)PictureHistoryStore::rows(defaults);
     EXPECT_EQ(QDir(PictureHistoryStore::folder()).entryList(QDir::Files), files);
 }

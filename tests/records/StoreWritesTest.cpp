@@ -57,16 +57,17 @@ PictureHistoryModel pictureRecord(int i)
     return r;
 }
 
-bool appendPicture(int i)
+bool appendPicture(Defaults& defaults, int i)
 {
     return PictureHistoryStore::append(
-        pictureRecord(i), PictureTest::picture(30, 20, Qt::red), PictureTest::picture(30, 20, Qt::blue))
+        defaults, pictureRecord(i), PictureTest::picture(30, 20, Qt::red), PictureTest::picture(30, 20, Qt::blue))
         .has_value();
 }
 
-bool removeNewestSession()
+bool removeNewestSession(Defaults& defaults)
 {
-    return SavedSessionList::removeShownOutcome(SavedSessionList::loadRows(), 0) == SavedSessionList::Removal::removed;
+    return SavedSessionList::removeShownOutcome(defaults, SavedSessionList::loadRows(defaults), 0)
+        == SavedSessionList::Removal::removed;
 }
 
 const QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
@@ -84,12 +85,13 @@ protected:
         ASSERT_TRUE(PrivateMount::mountTmpfs(data, 256));
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
         qputenv("XDG_DATA_HOME", data.toUtf8());
-        TestEnv::resetDefaults();
+        TestEnv::resetDefaults(defaults);
         UserBaseModel user;
         user.userId = "u1";
-        UserBaseModel::store(Defaults::instance(), user);
+        UserBaseModel::store(defaults, user);
     }
 
+    Defaults defaults;
     QString config;
     QString data;
 };
@@ -111,15 +113,15 @@ TEST_F(StoreWrites, AWriteLeavesOwnerOnlyFilesAndAFailedOneLeavesTheOldFilesWhol
         std::function<bool(int)> write;
     };
     const auto nothing = [](int) { return true; };
-    const auto appendSession
-        = [](int i) { return PXHistoryListModel::appendToStoredList(Defaults::instance(), session(i)); };
-    const auto removePicture = [](int i) { return PictureHistoryStore::remove(pictureRecord(i)); };
+    const auto appendSession = [this](int i) { return PXHistoryListModel::appendToStoredList(defaults, session(i)); };
+    const auto addPicture = [this](int i) { return appendPicture(defaults, i); };
+    const auto removePicture = [this](int i) { return PictureHistoryStore::remove(defaults, pictureRecord(i)); };
     const Case cases[] = {
-        { "picture history append, pictures", false, nothing, appendPicture },
-        { "picture history append, list", true, nothing, appendPicture },
-        { "picture history remove", true, appendPicture, removePicture },
+        { "picture history append, pictures", false, nothing, addPicture },
+        { "picture history append, list", true, nothing, addPicture },
+        { "picture history remove", true, addPicture, removePicture },
         { "saved session append", false, nothing, appendSession },
-        { "saved session delete", false, appendSession, [](int) { return removeNewestSession(); } },
+        { "saved session delete", false, appendSession, [this](int) { return removeNewestSession(defaults); } },
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -156,7 +158,7 @@ TEST_F(StoreWrites, AWriteLeavesOwnerOnlyFilesAndAFailedOneLeavesTheOldFilesWhol
             // The files as they were: none changed, none left half written.
             EXPECT_EQ(filesUnder(config), configBefore);
             EXPECT_EQ(filesUnder(data), dataBefore);
-            Defaults::instance().reload();
+            defaults.reload();
             SavedSessionStore::newRun();
         }
     }

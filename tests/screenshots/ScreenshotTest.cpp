@@ -282,14 +282,15 @@ TEST_F(Screenshots, CardFrames)
     }
     {
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(PictureHistoryStore::append(pictureRecord(1767225600 + i, QString::number(1767225600 + i),
-                                                        QString("2026-01-0%1 08:00:00").arg(i + 1)),
+            ASSERT_TRUE(PictureHistoryStore::append(defaults(),
+                pictureRecord(
+                    1767225600 + i, QString::number(1767225600 + i), QString("2026-01-0%1 08:00:00").arg(i + 1)),
                 picture(40, 30, Qt::blue), picture(40, 30, Qt::green))
                             .has_value());
         auto host = whiteHost(980, 600);
-        PictureHistoryView list(desktop);
+        PictureHistoryView list(desktop, defaults());
         list.attachTo(host.get());
-        list.setDataArr(PictureHistoryStore::rows());
+        list.setDataArr(PictureHistoryStore::rows(defaults()));
         list.reloadData();
         TestEnv::spin(20);
         ASSERT_EQ(list.visibleCells().size(), 3);
@@ -342,12 +343,13 @@ TEST_F(Screenshots, RowTables)
     }
     {
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(PictureHistoryStore::append(pictureRecord(1767225600 + i, QString::number(1767225600 + i),
-                                                        QString("2026-01-0%1 08:00:00").arg(i + 1)),
+            ASSERT_TRUE(PictureHistoryStore::append(defaults(),
+                pictureRecord(
+                    1767225600 + i, QString::number(1767225600 + i), QString("2026-01-0%1 08:00:00").arg(i + 1)),
                 picture(40, 30, Qt::red), picture(40, 30, Qt::yellow))
                             .has_value());
         auto host = whiteHost(600, 440);
-        auto* table = new PictureHistoryTable(host.get());
+        auto* table = new PictureHistoryTable(defaults(), host.get());
         table->setGeometry(10, 10, 580, 420);
         table->show();
         table->loadStored();

@@ -47,14 +47,14 @@ TEST_F(SavedSessions, ALongListShowsTheSortedRowsMakingOnlyThoseOnScreen)
 
     const SavedSessionRows& rows = page->contentView()->dataArr;
     ASSERT_EQ(rows.size(), 300);
-    EXPECT_EQ(rows.toList(), SavedSessionList::load());
+    EXPECT_EQ(rows.toList(), SavedSessionList::load(defaults()));
     QList<PXHistoryListModel> walked;
     for (const PXHistoryListModel& row : rows)
         walked.append(row);
-    EXPECT_EQ(walked, SavedSessionList::load());
+    EXPECT_EQ(walked, SavedSessionList::load(defaults()));
     EXPECT_EQ(page->contentView()->mTableView()->numberOfRows(), 300);
     EXPECT_LT(page->contentView()->findChildren<SubtitleExportCell*>().size(), 40);
-    EXPECT_EQ(SavedSessionList::positionOf(SavedSessionList::load(), rows, 299), std::optional<int>(299));
+    EXPECT_EQ(SavedSessionList::positionOf(SavedSessionList::load(defaults()), rows, 299), std::optional<int>(299));
 }
 
 TEST_F(SavedSessions, AnEmptyListShowsTheHeaderAndNoRows)
@@ -253,8 +253,8 @@ TEST_F(SavedSessions, DeletingTheFirstOfTwoEqualTimesRemovesTheOneStoredFirst)
     const PXHistoryListModel twin = session("2024-01-05 10:00:00", "twin", 5, "t");
     PersistKeys::historyListKey(defaults()).write({ twin, twin, session("2024-01-01 10:00:00", "old", 1, "o") });
     page->reloadList();
-    EXPECT_EQ(
-        SavedSessionList::positionOf(SavedSessionList::load(), page->contentView()->dataArr, 1), std::optional<int>(1));
+    EXPECT_EQ(SavedSessionList::positionOf(SavedSessionList::load(defaults()), page->contentView()->dataArr, 1),
+        std::optional<int>(1));
     page->actions()->deleteRecord(1);
     EXPECT_EQ(PersistKeys::historyListKey(defaults()).read().size(), 2);
 }
@@ -725,7 +725,8 @@ TEST_F(SavedSessions, ASessionOpensWithTheLinesThatRead)
     writeFileWithSessions(program().defaults(), { stored });
     showPage();
     ASSERT_EQ(shownTitles(), QList<QString>({ "C" }));
-    const std::optional<PXHistoryListModel> whole = SavedSessionList::findShown(page->contentView()->dataArr, 0);
+    const std::optional<PXHistoryListModel> whole
+        = SavedSessionList::findShown(defaults(), page->contentView()->dataArr, 0);
     ASSERT_TRUE(whole.has_value());
     ASSERT_EQ(whole->models.size(), 2);
     EXPECT_EQ(whole->models.at(1).sourceText, "二");

@@ -38,9 +38,10 @@ inline PictureHistoryModel record(double time, const QString& title)
 }
 
 // Stores a record with its two pictures, as a translation does.
-inline PictureHistoryModel appendRecord(const PictureHistoryModel& r)
+inline PictureHistoryModel appendRecord(Defaults& defaults, const PictureHistoryModel& r)
 {
-    return PictureHistoryStore::append(r, PictureHistoryStore::oldPicture(r), PictureHistoryStore::newPicture(r))
+    return PictureHistoryStore::append(
+        defaults, r, PictureHistoryStore::oldPicture(r), PictureHistoryStore::newPicture(r))
         .value_or(PictureHistoryModel());
 }
 }

@@ -46,19 +46,26 @@ void prepareProcess(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", x11Only && !qEnvironmentVariableIsEmpty("DISPLAY") ? "xcb" : "offscreen");
 }
 
-void resetDefaults()
+void resetDefaults(Defaults& defaults)
 {
     SecretStore::instance().setBackend(SecretStore::makeMemoryBackend());
-    QFile::remove(Defaults::instance().filePath());
-    Defaults::instance().reload();
-    QFile::remove(Defaults::instance().filePath());
-    Defaults::instance().reload();
+    // No token in memory from an earlier test. Done before the file goes:
+    // the session's settings may be other than the test's, and what they
+    // write here is removed with the file.
+    UserSession::shared().clearToken();
+    QFile::remove(defaults.filePath());
+    defaults.reload();
+    QFile::remove(defaults.filePath());
+    defaults.reload();
     // No saved sessions of an earlier test.
     QDir(SavedSessionStore::rootFolder()).removeRecursively();
     SavedSessionStore::newRun();
     SavedSessionStore::takeRepairs();
-    // No token in memory from an earlier test.
-    UserSession::shared().clearToken();
+}
+
+void resetDefaults()
+{
+    resetDefaults(Defaults::instance());
 }
 
 Endpoints aimAccountServerAt(const QString& origin)

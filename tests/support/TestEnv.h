@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class Defaults;
+
 namespace TestEnv {
 // Before the application exists: private config, cache, data and state
 // folders and a private temporary folder (TMPDIR) for the whole process, the offscreen platform unless a platform was
@@ -13,7 +15,9 @@ namespace TestEnv {
 void prepareProcess(int argc, char** argv);
 
 // A fresh, empty user-defaults file, no saved sessions, an in-memory keyring
-// and no token in memory, for one test.
+// and no token in memory, for one test; `defaults` reads the fresh file.
+void resetDefaults(Defaults& defaults);
+// The same for the settings of the tests that do not build their own.
 void resetDefaults();
 
 // Points the account server at a fake (its origin) with no test instance,

@@ -6,9 +6,10 @@
 #include "platform/ui/Anchors.h"
 #include "platform/ui/WindowHost.h"
 
-PictureHistoryVC::PictureHistoryVC(Desktop& desktop, QWidget* parent)
+PictureHistoryVC::PictureHistoryVC(Desktop& desktop, Defaults& defaults, QWidget* parent)
     : BaseViewController(parent)
     , m_desktop(desktop)
+    , m_defaults(defaults)
 {
     setObjectName(QStringLiteral("PictureHistoryVC"));
 }
@@ -40,7 +41,7 @@ const PictureHistoryRows& PictureHistoryVC::dataArr() const
 PictureHistoryTable* PictureHistoryVC::scrollView()
 {
     if (!m_scrollView) {
-        m_scrollView = new PictureHistoryTable(this);
+        m_scrollView = new PictureHistoryTable(m_defaults, this);
         m_scrollView->rowAction
             = [this](int code, const PictureHistoryModel& record) { handleRowAction(code, record); };
     }

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 
+class Defaults;
 class Desktop;
 
 // The signed-in user's picture translations in a window of its own, oldest
@@ -18,7 +19,7 @@ class Desktop;
 class PictureHistoryVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit PictureHistoryVC(Desktop& desktop, QWidget* parent = nullptr);
+    PictureHistoryVC(Desktop& desktop, Defaults& defaults, QWidget* parent = nullptr);
     ~PictureHistoryVC() override;
 
     const PictureHistoryRows& dataArr() const;
@@ -45,6 +46,7 @@ protected:
 
 private:
     Desktop& m_desktop;
+    Defaults& m_defaults;
     QPointer<PictureHistoryTable> m_scrollView;
     QPointer<WindowHost> m_detailWindow;
     QPointer<PictureDetailVC> m_vc;

@@ -46,9 +46,10 @@ HomeCustomView* blackButton(QWidget* parent, const QString& title)
 }
 }
 
-PictureTranslationVC::PictureTranslationVC(Desktop& desktop, QWidget* parent)
+PictureTranslationVC::PictureTranslationVC(Desktop& desktop, Defaults& defaults, QWidget* parent)
     : BaseViewController(parent)
     , m_desktop(desktop)
+    , m_defaults(defaults)
 {
     setObjectName(QStringLiteral("PictureTranslationVC"));
 }
@@ -159,7 +160,7 @@ ImageView* PictureTranslationVC::selectImg()
 WindowHost* PictureTranslationVC::historyWindow()
 {
     if (!m_historyWindow)
-        m_historyWindow = PictureHistoryVC::makeWindow(new PictureHistoryVC(m_desktop));
+        m_historyWindow = PictureHistoryVC::makeWindow(new PictureHistoryVC(m_desktop, m_defaults));
     return m_historyWindow;
 }
 
@@ -321,7 +322,7 @@ void PictureTranslationVC::handlePictureTranslation(FResponseStatus status, cons
         break;
     }
     const std::optional<PictureHistoryModel> stored
-        = PictureHistoryStore::append(result.record, result.sent, result.translated);
+        = PictureHistoryStore::append(m_defaults, result.record, result.sent, result.translated);
     vc()->setModel(stored.value_or(result.record));
     detailWindow()->deminiaturize();
     if (!stored)
@@ -330,7 +331,7 @@ void PictureTranslationVC::handlePictureTranslation(FResponseStatus status, cons
 
 void PictureTranslationVC::showLatestRecord()
 {
-    const PictureHistoryRows rows = PictureHistoryStore::rows();
+    const PictureHistoryRows rows = PictureHistoryStore::rows(m_defaults);
     if (rows.isEmpty())
         return;
     vc()->setModel(rows.at(rows.count() - 1));

@@ -23,6 +23,7 @@ class QLabel;
 class TimedTip;
 #include "platform/ui/WindowHost.h"
 
+class Defaults;
 class Desktop;
 
 // The picture translation in a screen of its own: two language pop-ups
@@ -34,7 +35,7 @@ class Desktop;
 class PictureTranslationVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit PictureTranslationVC(Desktop& desktop, QWidget* parent = nullptr);
+    PictureTranslationVC(Desktop& desktop, Defaults& defaults, QWidget* parent = nullptr);
     ~PictureTranslationVC() override;
 
     PopUpButton* sourceBtn();
@@ -84,6 +85,7 @@ protected:
 
 private:
     Desktop& m_desktop;
+    Defaults& m_defaults;
     QPointer<PopUpButton> m_sourceBtn;
     QPointer<LoadingView> m_tipView;
     TimedTip* m_errorView = nullptr;

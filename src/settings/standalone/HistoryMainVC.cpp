@@ -42,7 +42,7 @@ QList<PXHistoryListModel> HistoryMainVC::sortedByTimeStr(QList<PXHistoryListMode
 
 void HistoryMainVC::reloadList()
 {
-    dataArr = sortedByTimeStr(SavedSessionList::readStoredHeads());
+    dataArr = sortedByTimeStr(SavedSessionList::readStoredHeads(m_defaults));
     mTableView()->reloadData();
 }
 
