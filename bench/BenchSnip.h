@@ -11,16 +11,17 @@
 #include "screen/ScreenTool.h"
 #include "screen/SnipManager.h"
 
-// The snip of a benchmark with the settings, the signed-in state, the keys
-// and the screen text engine it uses, built as the program builds them. A
-// benchmark signs its user in with signIn().
+// The snip of a benchmark with the settings, the notices, the signed-in
+// state, the keys and the screen text engine it uses, built as the program
+// builds them. A benchmark signs its user in with signIn().
 struct BenchSnip {
     Defaults defaults;
+    NotificationCenter notices;
     UserSession& users = UserSession::shared();
     PortalShortcuts portal;
     HotKeyRegistrar hotKeys { portal };
     ScreenTool screenTool { FNetworkTool::shared(), Endpoints::instance(), defaults };
-    SnipManager snip { SnipServices { defaults, NotificationCenter::instance(), hotKeys, users, screenTool } };
+    SnipManager snip { SnipServices { defaults, notices, hotKeys, users, screenTool } };
 
     // The user the snip works for.
     void signIn()

@@ -9,6 +9,7 @@
 #include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateCell.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/NotificationCenter.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
 
@@ -28,7 +29,8 @@ struct Window {
     Defaults defaults;
     ScreenTable screens;
     LiveSession session { defaults };
-    PXGlobalOptionManager options { screens, session, defaults };
+    NotificationCenter notices;
+    PXGlobalOptionManager options { screens, session, defaults, notices };
     SubtitleRows rows;
     SubtitleTableView table;
 

@@ -173,7 +173,7 @@ void AccountFormVC::fillContact(const QList<ContactServiceModel>& entries)
     formView();
     if (!m_contactPanel)
         return;
-    ContactLines::fill(m_contactPanel, wexinView(), entries, QString(), [this] { didTapContact(); });
+    ContactLines::fill(m_services.images, m_contactPanel, wexinView(), entries, QString(), [this] { didTapContact(); });
 }
 
 void AccountFormVC::didTapContact()

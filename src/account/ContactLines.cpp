@@ -10,8 +10,8 @@
 
 namespace ContactLines {
 
-void fill(LoginLeftView* panel, ContactTipView* card, const QList<ContactServiceModel>& entries,
-    const QString& placeholder, std::function<void()> showCard)
+void fill(RemoteImageLoader& images, LoginLeftView* panel, ContactTipView* card,
+    const QList<ContactServiceModel>& entries, const QString& placeholder, std::function<void()> showCard)
 {
     if (entries.size() < 3)
         return;
@@ -23,9 +23,9 @@ void fill(LoginLeftView* panel, ContactTipView* card, const QList<ContactService
         ClickRecognizer::attach(link, [showCard = std::move(showCard)](ClickRecognizer&) { showCard(); });
     }
     if (placeholder.isEmpty())
-        setRemoteImage(card->iconImg(), entries.at(2).value, QImage());
+        images.setImage(card->iconImg(), entries.at(2).value, QImage());
     else
-        setRemoteImage(card->iconImg(), entries.at(2).value, placeholder);
+        images.setImage(card->iconImg(), entries.at(2).value, placeholder);
 }
 
 }

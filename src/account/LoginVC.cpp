@@ -204,8 +204,8 @@ void LoginVC::login()
 
 void LoginVC::fillContact(const QList<ContactServiceModel>& entries)
 {
-    ContactLines::fill(
-        mianView()->leftView(), wexinView(), entries, QStringLiteral("login_nodata"), [this] { didTapContact(); });
+    ContactLines::fill(m_services.images, mianView()->leftView(), wexinView(), entries, QStringLiteral("login_nodata"),
+        [this] { didTapContact(); });
 }
 
 void LoginVC::didTapContact()

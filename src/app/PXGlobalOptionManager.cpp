@@ -54,10 +54,12 @@ int mainScreenWidth()
 }
 }
 
-PXGlobalOptionManager::PXGlobalOptionManager(ScreenTable& screens, LiveSession& session, Defaults& defaults)
+PXGlobalOptionManager::PXGlobalOptionManager(
+    ScreenTable& screens, LiveSession& session, Defaults& defaults, NotificationCenter& notices)
     : m_screens(screens)
     , m_session(session)
     , m_defaults(defaults)
+    , m_notices(notices)
 {
 }
 
@@ -80,28 +82,28 @@ void PXGlobalOptionManager::setIsMicRelay(bool value)
 {
     m_settings.isMicRelay = value;
     saveField([value](TranslateSettingModel& r) { r.isMicRelay = value; });
-    NotificationCenter::instance().post(changTranslateSettingMic);
+    m_notices.post(changTranslateSettingMic);
 }
 
 void PXGlobalOptionManager::setFontSize(qint64 value)
 {
     m_settings.fontSize = value;
     saveField([value](TranslateSettingModel& r) { r.fontSize = value; });
-    NotificationCenter::instance().post(changTranslateSetting);
+    m_notices.post(changTranslateSetting);
 }
 
 void PXGlobalOptionManager::setIsShowBilingual(SubtitleDisplay value)
 {
     m_settings.isShowBilingual = value;
     saveField([value](TranslateSettingModel& r) { r.isShowBilingual = value; });
-    NotificationCenter::instance().post(changTranslateSetting);
+    m_notices.post(changTranslateSetting);
 }
 
 void PXGlobalOptionManager::setSubtitleLines(qint64 value)
 {
     m_settings.subtitleLines = value;
     saveField([value](TranslateSettingModel& r) { r.subtitleLines = value; });
-    NotificationCenter::instance().post(changTranslateSetting);
+    m_notices.post(changTranslateSetting);
 }
 
 void PXGlobalOptionManager::setBackgroundColor(const QString& value)
@@ -116,14 +118,14 @@ void PXGlobalOptionManager::setOriginalTextColor(const QString& value)
 {
     m_settings.originalTextColor = value;
     saveField([value](TranslateSettingModel& r) { r.originalTextColor = value; });
-    NotificationCenter::instance().post(changTranslateSetting);
+    m_notices.post(changTranslateSetting);
 }
 
 void PXGlobalOptionManager::setTranslationTextColor(const QString& value)
 {
     m_settings.translationTextColor = value;
     saveField([value](TranslateSettingModel& r) { r.translationTextColor = value; });
-    NotificationCenter::instance().post(changTranslateSetting);
+    m_notices.post(changTranslateSetting);
 }
 
 void PXGlobalOptionManager::applyBackground()

@@ -9,6 +9,7 @@
 class Defaults;
 class LiveSession;
 class WindowHost;
+class NotificationCenter;
 class ScreenTable;
 
 // The one global options object: whether a live session runs, the input source
@@ -16,16 +17,16 @@ class ScreenTable;
 // live tools (the floating subtitle window and the settings window).
 //
 // Every subtitle field's setter saves the signed-in user's settings record
-// (only that field changes in the stored record) and then posts
-// "changTranslateSettingMic" (input source) or "changTranslateSetting"; the
-// background colour posts nothing and recolours the subtitle window at
-// alpha 0.7 instead. Assigning the value a field already holds still saves
-// and posts. The two windows' contents come from the screen table; the
-// record is kept in the settings handed in.
+// (only that field changes in the stored record) and then posts, through
+// `notices`, "changTranslateSettingMic" (input source) or
+// "changTranslateSetting"; the background colour posts nothing and recolours
+// the subtitle window at alpha 0.7 instead. Assigning the value a field
+// already holds still saves and posts. The two windows' contents come from
+// the screen table; the record is kept in the settings handed in.
 class PXGlobalOptionManager {
 public:
     // Whether a live session runs is asked of `session`.
-    PXGlobalOptionManager(ScreenTable& screens, LiveSession& session, Defaults& defaults);
+    PXGlobalOptionManager(ScreenTable& screens, LiveSession& session, Defaults& defaults, NotificationCenter& notices);
 
     static const QString changTranslateSetting;
     static const QString changTranslateSettingMic;
@@ -85,6 +86,7 @@ private:
     ScreenTable& m_screens;
     LiveSession& m_session;
     Defaults& m_defaults;
+    NotificationCenter& m_notices;
     // The fields: a new record's values until a setter or the stored
     // record changes them.
     TranslateSettingModel m_settings;

@@ -16,7 +16,7 @@ void fillLanguages(DocumentTranslationFlow& flow, int kind, PopUpButton* popUp)
     // One side of the pair: the remembered entry, else the default title.
     const bool source = kind == DocumentTranslationFlow::Source;
     const LanguagePair::Side side = source ? LanguagePair::source : LanguagePair::target;
-    LanguagePair pair(source ? popUp : nullptr, source ? nullptr : popUp);
+    LanguagePair pair(flow.defaults(), source ? popUp : nullptr, source ? nullptr : popUp);
     const DocumentTranslationFlow::Settings& settings = flow.settings();
     pair.setRules(
         side, { source ? settings.leftKey : settings.rightKey, source ? settings.leftDefault : settings.rightDefault });

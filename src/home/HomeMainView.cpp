@@ -16,12 +16,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 
-HomeMainView::HomeMainView(QWidget* parent)
+HomeMainView::HomeMainView(RemoteImageLoader& images, QWidget* parent)
     : HomeLayerView(parent)
     , commonArr({ HomeItemStyle::tscy, HomeItemStyle::pmssfy, HomeItemStyle::wdfy, HomeItemStyle::tpfy,
           HomeItemStyle::ejfy, HomeItemStyle::zbfy, HomeItemStyle::yysb, HomeItemStyle::lxkf })
     , dataArr({ HomeItemStyle::sptc, HomeItemStyle::yythtc, HomeItemStyle::rgfy, HomeItemStyle::dhfy })
     , optionArr({ HomeItemStyle::czsm })
+    , m_images(images)
     , m_cyView(new HomeMainItemView(this))
     , m_moreView(new HomeMainItemView(this))
     , m_tipLab(Style::label(QStringLiteral("官网："), 14, Qt::black, this, Qt::AlignCenter))
@@ -87,7 +88,7 @@ void HomeMainView::loadBanner(int index, const QString& address)
     m_bannerLoaders.append(loader);
     connect(loader, &ImageView::imageChanged, this,
         [this, loader, index] { m_collectionView->setPixmap(index, QPixmap::fromImage(loader->image())); });
-    setRemoteImage(loader, address);
+    m_images.setImage(loader, address);
 }
 
 void HomeMainView::bannerSelected(int index)

@@ -11,14 +11,16 @@ class HomeBannerCarousel;
 class HomeMainItemView;
 class ImageView;
 class QLabel;
+class RemoteImageLoader;
 
 // The tools page: the common tools grid, the mobile-and-more grid with the
 // site line, and the banner carousel with its arrows. Tool and banner clicks
-// are reported as indices; the page has no other logic.
+// are reported as indices; the page has no other logic. The banner pictures
+// come through `images`.
 class HomeMainView : public HomeLayerView {
     Q_OBJECT
 public:
-    explicit HomeMainView(QWidget* parent = nullptr);
+    explicit HomeMainView(RemoteImageLoader& images, QWidget* parent = nullptr);
 
     const QList<HomeItemStyle> commonArr;
     const QList<HomeItemStyle> dataArr;
@@ -50,6 +52,7 @@ private:
     void bannerSelected(int index);
     void loadBanner(int index, const QString& address);
 
+    RemoteImageLoader& m_images;
     HomeMainItemView* m_cyView;
     HomeMainItemView* m_moreView;
     QLabel* m_tipLab;

@@ -81,7 +81,7 @@ HomeLeftView* HomeVC::leftView()
 HomeMainView* HomeVC::mainView()
 {
     if (!m_mainView) {
-        m_mainView = new HomeMainView(this);
+        m_mainView = new HomeMainView(m_services.images, this);
         QPointer<HomeVC> self(this);
         m_mainView->cyView()->didSelectItem = [self](int index) {
             if (self)
@@ -281,7 +281,7 @@ void HomeVC::loadAvatar()
     // one whose picture does not arrive (no server reachable).
     if (!RemoteImageLoader::isLoadable(QUrl(user->avatarAddress)))
         return;
-    setRemoteImage(headerView()->headerImg(), user->avatarAddress, QStringLiteral("userDufel"));
+    m_services.images.setImage(headerView()->headerImg(), user->avatarAddress, QStringLiteral("userDufel"));
 }
 
 void HomeVC::showBanners(bool loaded, const QList<HomeBannerModel>& banners)

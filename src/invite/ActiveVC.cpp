@@ -16,9 +16,10 @@
 
 #include <QLabel>
 
-ActiveVC::ActiveVC(const Endpoints& endpoints, QWidget* parent)
+ActiveVC::ActiveVC(const Endpoints& endpoints, RemoteImageLoader& images, QWidget* parent)
     : BaseViewController(parent)
     , m_endpoints(endpoints)
+    , m_images(images)
     , m_xbkView(new ActiveItemView(this))
     , m_shareItemView(new ActiveItemView(this))
 {
@@ -123,7 +124,7 @@ void ActiveVC::handleContactList(const QList<ContactServiceModel>& entries)
 {
     if (entries.size() < 3)
         return;
-    setRemoteImage(shareAlertView()->codeImg(), entries.at(2).value);
+    m_images.setImage(shareAlertView()->codeImg(), entries.at(2).value);
 }
 
 void ActiveVC::handleCardInfo(const Json& reply)

@@ -13,17 +13,18 @@ class ActiveXbkView;
 class InviteBringView;
 class Json;
 struct Endpoints;
+class RemoteImageLoader;
 
 // The activities page (rail item 9): two activity cards. The first opens
 // the share card of the user's study card, the second the video-sharing
 // card. When the page first loads it asks for the contact list (the QR
-// picture of the video card) and for the card information (the share
-// card's number, count and QR code); from the share card the user opens
-// the invitee list, fetched anew on every click.
+// picture of the video card, loaded through `images`) and for the card
+// information (the share card's number, count and QR code); from the share
+// card the user opens the invitee list, fetched anew on every click.
 class ActiveVC : public BaseViewController {
     Q_OBJECT
 public:
-    explicit ActiveVC(const Endpoints& endpoints, QWidget* parent = nullptr);
+    ActiveVC(const Endpoints& endpoints, RemoteImageLoader& images, QWidget* parent = nullptr);
     ~ActiveVC() override;
 
     std::optional<StudyCodeInfoModel> model;
@@ -55,6 +56,7 @@ private:
     bool showOverHost(QWidget* overlay);
 
     const Endpoints& m_endpoints;
+    RemoteImageLoader& m_images;
     QPointer<ActiveShareView> m_shareAlertView;
     QPointer<ActiveXbkView> m_xbkAlertView;
     QPointer<InviteBringView> m_bringView;

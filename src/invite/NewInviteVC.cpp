@@ -37,10 +37,11 @@ QString defaultEmail()
 }
 }
 
-NewInviteVC::NewInviteVC(Desktop& desktop, const Endpoints& endpoints, QWidget* parent)
+NewInviteVC::NewInviteVC(Desktop& desktop, const Endpoints& endpoints, RemoteImageLoader& images, QWidget* parent)
     : BaseViewController(parent)
     , m_desktop(desktop)
     , m_endpoints(endpoints)
+    , m_images(images)
     , m_tip(new BindSuccessTip(this))
     , m_bgImg(new ImageView(QStringLiteral("new_xkb_bg"), this))
     , m_titleImg(new ImageView(QStringLiteral("new_xkb_title"), m_bgImg))
@@ -139,7 +140,7 @@ void NewInviteVC::fillContact(const QList<ContactServiceModel>& entries)
     m_tip2Lab->adjustSize();
     if (auto* layout = m_bgImg->layout())
         layout->invalidate();
-    setRemoteImage(wexinView()->iconImg(), entries.at(2).value);
+    m_images.setImage(wexinView()->iconImg(), entries.at(2).value);
     m_contactFilled = true;
 }
 

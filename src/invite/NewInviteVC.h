@@ -15,14 +15,16 @@ class Json;
 class LoginTextFieldView;
 class QLabel;
 struct Endpoints;
+class RemoteImageLoader;
 
 // The study-card page (rail item 6): the user types another user's card
 // number and binds it; below, the customer-service contact lines, filled
-// from the server's contact list once, when the page first loads.
+// from the server's contact list once, when the page first loads (the
+// contact picture through `images`).
 class NewInviteVC : public BaseViewController {
     Q_OBJECT
 public:
-    NewInviteVC(Desktop& desktop, const Endpoints& endpoints, QWidget* parent = nullptr);
+    NewInviteVC(Desktop& desktop, const Endpoints& endpoints, RemoteImageLoader& images, QWidget* parent = nullptr);
 
     CustomTipView* errorView();
     ImageView* bgImg() const { return m_bgImg; }
@@ -59,6 +61,7 @@ protected:
 private:
     Desktop& m_desktop;
     const Endpoints& m_endpoints;
+    RemoteImageLoader& m_images;
     BindSuccessTip* m_tip;
     ImageView* m_bgImg;
     ImageView* m_titleImg;

@@ -5,7 +5,8 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-LanguagePair::LanguagePair(QComboBox* sourcePopUp, QComboBox* targetPopUp)
+LanguagePair::LanguagePair(Defaults& defaults, QComboBox* sourcePopUp, QComboBox* targetPopUp)
+    : m_defaults(defaults)
 {
     m_sides[source].popUp = sourcePopUp;
     m_sides[target].popUp = targetPopUp;
@@ -22,7 +23,7 @@ int LanguagePair::fill(Side side, const QList<LanguageListModel>& languages)
     if (!popUp)
         return -1;
     const Rules& rules = m_sides[side].rules;
-    int index = LanguagePopUp::fill(popUp, languages, rules.key, rules.defaultTitle, rules.missing);
+    int index = LanguagePopUp::fill(m_defaults, popUp, languages, rules.key, rules.defaultTitle, rules.missing);
     if (index >= 0 || languages.isEmpty() || rules.fallbackTitles.isEmpty())
         return index;
     // The kept language is not offered (it came from another list): the
@@ -41,7 +42,7 @@ int LanguagePair::fill(Side side, const QList<LanguageListModel>& languages)
         popUp->setCurrentIndex(index);
     }
     if (!rules.key.isEmpty())
-        LanguageListModel::store(Defaults::instance(), rules.key, languages[index]);
+        LanguageListModel::store(m_defaults, rules.key, languages[index]);
     return index;
 }
 
@@ -52,6 +53,6 @@ int LanguagePair::choose(Side side, const QList<LanguageListModel>& languages)
     if (index < 0 || index >= languages.size())
         return -1;
     if (!m_sides[side].rules.key.isEmpty())
-        LanguageListModel::store(Defaults::instance(), m_sides[side].rules.key, languages[index]);
+        LanguageListModel::store(m_defaults, m_sides[side].rules.key, languages[index]);
     return index;
 }

@@ -8,13 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+class Defaults;
 class QComboBox;
 
 // A tool's two language pop-ups, source and target: fills each from its
 // language list, selects the language the tool keeps under the side's key
 // (the side's default when none is kept), and keeps the user's choice under
-// that key. Works on the pop-ups as they are; each side has its own key,
-// default and rule for a kept language the list no longer offers.
+// that key in the settings handed in. Works on the pop-ups as they are; each
+// side has its own key, default and rule for a kept language the list no
+// longer offers.
 class LanguagePair {
 public:
     enum Side { source = 0, target = 1 };
@@ -40,7 +42,7 @@ public:
         QStringList fallbackTitles;
     };
 
-    LanguagePair(QComboBox* sourcePopUp, QComboBox* targetPopUp);
+    LanguagePair(Defaults& defaults, QComboBox* sourcePopUp, QComboBox* targetPopUp);
 
     void setRules(Side side, const Rules& rules);
     const Rules& rules(Side side) const { return m_sides[side].rules; }
@@ -60,5 +62,6 @@ private:
         QPointer<QComboBox> popUp;
         Rules rules;
     };
+    Defaults& m_defaults;
     SideState m_sides[2];
 };

@@ -7,17 +7,15 @@
 
 namespace LanguagePopUp {
 
-int fill(QComboBox* button, const QList<LanguageListModel>& languages, const QString& key, const QString& defaultTitle,
-    Missing missing)
+int fill(QComboBox* button, const QList<LanguageListModel>& languages, const std::optional<LanguageListModel>& kept,
+    const QString& defaultTitle, Missing missing)
 {
     {
         const QSignalBlocker block(button);
         button->clear();
         for (const LanguageListModel& language : languages)
             button->addItem(language.name);
-        const std::optional<LanguageListModel> stored
-            = key.isEmpty() ? std::nullopt : LanguageListModel::stored(Defaults::instance(), key);
-        int index = button->findText(stored ? stored->name : defaultTitle, Qt::MatchExactly);
+        int index = button->findText(kept ? kept->name : defaultTitle, Qt::MatchExactly);
         if (index < 0 && missing == Missing::selectDefault)
             index = button->findText(defaultTitle, Qt::MatchExactly);
         else if (index < 0 && missing == Missing::selectFirst && !languages.isEmpty())
@@ -27,6 +25,14 @@ int fill(QComboBox* button, const QList<LanguageListModel>& languages, const QSt
     button->update();
     const int index = button->currentIndex();
     return index >= 0 && index < languages.size() ? index : -1;
+}
+
+int fill(Defaults& defaults, QComboBox* button, const QList<LanguageListModel>& languages, const QString& key,
+    const QString& defaultTitle, Missing missing)
+{
+    const std::optional<LanguageListModel> kept
+        = key.isEmpty() ? std::nullopt : LanguageListModel::stored(defaults, key);
+    return fill(button, languages, kept, defaultTitle, missing);
 }
 
 }

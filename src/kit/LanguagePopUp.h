@@ -4,7 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
+class Defaults;
 class QComboBox;
 
 // Fills a tool's language pop-up from its language list and selects the
@@ -19,10 +21,14 @@ enum class Missing {
 };
 
 // Replaces the items of `button` by the names of `languages` without
-// emitting any signal, then selects the language stored under `key` (the
-// default title when nothing is stored there or `key` is empty). Returns
-// the selected position in `languages`, or -1 when nothing is selected.
-int fill(QComboBox* button, const QList<LanguageListModel>& languages, const QString& key, const QString& defaultTitle,
-    Missing missing = Missing::selectNothing);
+// emitting any signal, then selects the kept language (the default title
+// when none is kept). Returns the selected position in `languages`, or -1
+// when nothing is selected.
+int fill(QComboBox* button, const QList<LanguageListModel>& languages, const std::optional<LanguageListModel>& kept,
+    const QString& defaultTitle, Missing missing = Missing::selectNothing);
+// The same with the language `defaults` keeps under `key` (none when `key`
+// is empty).
+int fill(Defaults& defaults, QComboBox* button, const QList<LanguageListModel>& languages, const QString& key,
+    const QString& defaultTitle, Missing missing = Missing::selectNothing);
 
 }

@@ -1,14 +1,8 @@
 #include "kit/MCGCDTimer.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/ServiceSlot.h"
 
 #include <cmath>
-
-MCGCDTimer& MCGCDTimer::shared()
-{
-    return ServiceSlot<MCGCDTimer>::get([] { return new MCGCDTimer(); });
-}
 
 void MCGCDTimer::schedule(
     const QString& name, double intervalSeconds, bool repeats, std::function<void()> action, QObject* context)

@@ -15,7 +15,6 @@ class MCGCDTimer : public QObject {
     Q_OBJECT
 public:
     MCGCDTimer() = default;
-    static MCGCDTimer& shared();
 
     // Does nothing when the name is empty, already scheduled, or the
     // interval is not positive. A non-repeating timer fires once and is then

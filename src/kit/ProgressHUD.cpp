@@ -295,25 +295,31 @@ void ProgressHUD::setStatus(const QString& text)
     update();
 }
 
+void ProgressHUD::post(const char* name)
+{
+    if (notices)
+        notices->post(QString::fromLatin1(name), this);
+}
+
 void ProgressHUD::showAnimated(bool animated)
 {
-    NotificationCenter::instance().post(QStringLiteral("ProgressHUD.willAppear"), this);
+    post("ProgressHUD.willAppear");
     m_useAnimation = animated;
     update();
     QWidget::show();
     if (animated) {
-        fadeTo(1, [this] { NotificationCenter::instance().post(QStringLiteral("ProgressHUD.didAppear"), this); });
+        fadeTo(1, [this] { post("ProgressHUD.didAppear"); });
     } else {
         if (m_fade)
             m_fade->stop();
         setAlpha(1);
-        NotificationCenter::instance().post(QStringLiteral("ProgressHUD.didAppear"), this);
+        post("ProgressHUD.didAppear");
     }
 }
 
 void ProgressHUD::hide(bool animated)
 {
-    NotificationCenter::instance().post(QStringLiteral("ProgressHUD.willDisappear"), this);
+    post("ProgressHUD.willDisappear");
     m_useAnimation = animated;
     cancelDelayedHides();
     if (animated) {
@@ -347,7 +353,7 @@ void ProgressHUD::finishHiding()
         completionHandler();
     removeIndicator();
     m_statusLabel->setText(QString());
-    NotificationCenter::instance().post(QStringLiteral("ProgressHUD.didDisappear"), this);
+    post("ProgressHUD.didDisappear");
     emit didFinishHiding();
 }
 
@@ -679,7 +685,7 @@ void ProgressHUD::drawSymbol(QPainter& painter, const Layout& layout)
 
 void ProgressHUD::mousePressEvent(QMouseEvent* event)
 {
-    NotificationCenter::instance().post(QStringLiteral("ProgressHUD.didReceiveMouseDownEvent"), this);
+    post("ProgressHUD.didReceiveMouseDownEvent");
     // Clicks never reach the views beneath: without a mask the press goes on
     // to the container only.
     if (maskType == ProgressHUDMaskType::None)

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+class NotificationCenter;
 class QGraphicsOpacityEffect;
 class QTimer;
 class QVariantAnimation;
@@ -62,6 +63,10 @@ public:
     bool dismissible = false;
     QPointer<QWidget> customIndicator; // the indicator of ProgressHUDMode::Custom
     std::function<void()> completionHandler; // runs each time hiding finishes
+    // Where the HUD posts "ProgressHUD.willAppear", ".didAppear",
+    // ".willDisappear", ".didDisappear" and ".didReceiveMouseDownEvent",
+    // with itself as sender; none: they are not posted.
+    NotificationCenter* notices = nullptr;
 
     static constexpr double minimumDismissTimeInterval = 2;
     static constexpr double maximumDismissTimeInterval = 5;
@@ -148,6 +153,7 @@ protected:
 private:
     void setStatus(const QString& status);
     void setPassesInput(bool passes);
+    void post(const char* name);
     void updateIndicator();
     void removeIndicator();
     void showAnimated(bool animated);

@@ -3,7 +3,6 @@
 #include "kit/ImageView.h"
 #include "platform/core/ImageBytes.h"
 #include "platform/core/Log.h"
-#include "platform/core/ServiceSlot.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -13,11 +12,6 @@
 #include <QStandardPaths>
 
 static const char* const kBoundProperty = "px_remote_image_address";
-
-RemoteImageLoader& RemoteImageLoader::instance()
-{
-    return ServiceSlot<RemoteImageLoader>::get([] { return new RemoteImageLoader(); });
-}
 
 RemoteImageLoader::RemoteImageLoader()
     : m_memory(64 * 1024) // cost in KiB
@@ -145,14 +139,4 @@ void RemoteImageLoader::clearDiskCache()
 {
     if (auto* cache = m_manager->cache())
         cache->clear();
-}
-
-void setRemoteImage(ImageView* view, const QString& address, const QImage& placeholder)
-{
-    RemoteImageLoader::instance().setImage(view, address, placeholder);
-}
-
-void setRemoteImage(ImageView* view, const QString& address, const QString& placeholderName)
-{
-    RemoteImageLoader::instance().setImage(view, address, placeholderName);
 }

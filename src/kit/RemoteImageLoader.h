@@ -20,7 +20,6 @@ class RemoteImageLoader : public QObject {
     Q_OBJECT
 public:
     RemoteImageLoader();
-    static RemoteImageLoader& instance();
 
     // Shows the placeholder at once (a null placeholder clears the view),
     // then the picture when it arrives. Returns at once.
@@ -50,7 +49,3 @@ private:
     QHash<QString, QList<QPointer<ImageView>>> m_waiting;
     QHash<QString, QPointer<QNetworkReply>> m_replies;
 };
-
-// Loads a picture from a web address into the image view.
-void setRemoteImage(ImageView* view, const QString& address, const QImage& placeholder = QImage());
-void setRemoteImage(ImageView* view, const QString& address, const QString& placeholderName);

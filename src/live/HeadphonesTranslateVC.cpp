@@ -21,9 +21,9 @@ const QString kSourceKey = QStringLiteral("ejLeftModel");
 const QString kTargetKey = QStringLiteral("ejRightModel");
 const QString kSizeKey = QStringLiteral("ej_translate_size_key");
 
-LanguagePair languagePair(QComboBox* source, QComboBox* target)
+LanguagePair languagePair(Defaults& defaults, QComboBox* source, QComboBox* target)
 {
-    LanguagePair pair(source, target);
+    LanguagePair pair(defaults, source, target);
     pair.setRules(LanguagePair::source, { kSourceKey, QStringLiteral("英语（美国）") });
     pair.setRules(LanguagePair::target, { kTargetKey, QStringLiteral("简体中文") });
     return pair;
@@ -84,13 +84,14 @@ void HeadphonesTranslateVC::handleLanguageList(FResponseStatus status, const Jso
     const QList<LanguageListModel> list = LanguageListRequest::languages(json);
     if (isOriginal == 1) {
         leftLanguages = list;
-        const int index = languagePair(languageLeftBtn(), languageRightBtn()).fill(LanguagePair::source, leftLanguages);
+        const int index = languagePair(m_services.defaults, languageLeftBtn(), languageRightBtn())
+                              .fill(LanguagePair::source, leftLanguages);
         if (index >= 0 && leftLanguages.size() >= 2)
             leftModel = leftLanguages[index];
     } else {
         rightLanguages = list;
-        const int index
-            = languagePair(languageLeftBtn(), languageRightBtn()).fill(LanguagePair::target, rightLanguages);
+        const int index = languagePair(m_services.defaults, languageLeftBtn(), languageRightBtn())
+                              .fill(LanguagePair::target, rightLanguages);
         if (index >= 0 && !rightLanguages.isEmpty())
             rightModel = rightLanguages[index];
     }
@@ -98,12 +99,14 @@ void HeadphonesTranslateVC::handleLanguageList(FResponseStatus status, const Jso
 
 void HeadphonesTranslateVC::toSelct()
 {
-    languagePair(languageLeftBtn(), languageRightBtn()).choose(LanguagePair::source, leftLanguages);
+    languagePair(m_services.defaults, languageLeftBtn(), languageRightBtn())
+        .choose(LanguagePair::source, leftLanguages);
 }
 
 void HeadphonesTranslateVC::toSelct1()
 {
-    languagePair(languageLeftBtn(), languageRightBtn()).choose(LanguagePair::target, rightLanguages);
+    languagePair(m_services.defaults, languageLeftBtn(), languageRightBtn())
+        .choose(LanguagePair::target, rightLanguages);
 }
 
 void HeadphonesTranslateVC::speakTranslation(const QString& translation)
@@ -156,8 +159,8 @@ void HeadphonesTranslateVC::sessionInterrupted()
 
 void HeadphonesTranslateVC::sessionEnded()
 {
-    MCGCDTimer::shared().cancel(QStringLiteral("GCDTimer_timeCut"));
-    MCGCDTimer::shared().cancel(QStringLiteral("GCDTimer_refreshToken"));
+    m_services.timers.cancel(QStringLiteral("GCDTimer_timeCut"));
+    m_services.timers.cancel(QStringLiteral("GCDTimer_refreshToken"));
     // Nothing more is spoken for a session that has ended.
     m_speech->clear();
     m_speaker.stopSpeaking();

@@ -2,6 +2,7 @@
 
 class Defaults;
 class LiveSession;
+class MCGCDTimer;
 class NotificationCenter;
 class PXGlobalOptionManager;
 class PXRecorderManager;
@@ -22,4 +23,6 @@ struct LiveServices {
     NotificationCenter& notices;
     // The settings file the tool windows keep their choices in.
     Defaults& defaults;
+    // The named timers a tool window stops when its session ends.
+    MCGCDTimer& timers;
 };

@@ -238,7 +238,7 @@ LanguagePair PXTranslatePagerVC::languagePair()
     // an empty list leaves no item selected and the previous language in
     // place.
     const bool cloudList = languageListType() == 4;
-    LanguagePair pair(optionView()->sourceBtn(), optionView()->targetBtn());
+    LanguagePair pair(m_services.defaults, optionView()->sourceBtn(), optionView()->targetBtn());
     pair.setRules(LanguagePair::source,
         { sourceKey(), defaultSourceTitle(), LanguagePopUp::Missing::selectNothing,
             { defaultSourceTitle(), cloudList ? QStringLiteral("英语（美国）") : QStringLiteral("英语") } });

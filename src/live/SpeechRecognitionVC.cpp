@@ -77,7 +77,8 @@ void SpeechRecognitionVC::handleLanguageList(FResponseStatus status, const Json&
     if (status != FResponseStatus::success)
         return;
     leftLanguages = LanguageListRequest::languages(json);
-    const int index = LanguagePopUp::fill(languageBtn(), leftLanguages, kLanguageKey, kDefaultLanguage);
+    const int index
+        = LanguagePopUp::fill(m_services.defaults, languageBtn(), leftLanguages, kLanguageKey, kDefaultLanguage);
     if (index >= 0 && leftLanguages.size() >= 2)
         leftModel = leftLanguages[index];
 }

@@ -11,9 +11,11 @@
 
 #include <QLabel>
 
-ContactCustomerAlertView::ContactCustomerAlertView(const Endpoints& endpoints, QWidget* parent)
+ContactCustomerAlertView::ContactCustomerAlertView(
+    const Endpoints& endpoints, RemoteImageLoader& images, QWidget* parent)
     : SupportCardView(QStringLiteral("联系客服"), 300, parent)
     , m_endpoints(endpoints)
+    , m_images(images)
 {
     QWidget* box = bgView();
     Anchors::make(iconImg()).top(box, 40).centerX(box).size(200, 200);
@@ -32,7 +34,7 @@ ImageView* ContactCustomerAlertView::iconImg()
 {
     if (!m_iconImg) {
         m_iconImg = new ImageView(bgView());
-        setRemoteImage(m_iconImg, qrCodeAddress(m_endpoints));
+        m_images.setImage(m_iconImg, qrCodeAddress(m_endpoints));
     }
     return m_iconImg;
 }

@@ -4,15 +4,16 @@
 
 class ImageView;
 class QLabel;
+class RemoteImageLoader;
 struct Endpoints;
 
 // The customer-service card: a white 397 x 300 box titled "联系客服" with the
-// service's WeChat code picture, loaded once from its fixed address, and the
-// caption under it. The dimmed area and the close icon close it.
+// service's WeChat code picture, loaded once from its fixed address through
+// `images`, and the caption under it. The dimmed area and the close icon close it.
 class ContactCustomerAlertView : public SupportCardView {
     Q_OBJECT
 public:
-    explicit ContactCustomerAlertView(const Endpoints& endpoints, QWidget* parent = nullptr);
+    ContactCustomerAlertView(const Endpoints& endpoints, RemoteImageLoader& images, QWidget* parent = nullptr);
 
     // The code picture's address: "/win_qrcode.jpg" on the account server's host.
     static QString qrCodeAddress(const Endpoints& endpoints);
@@ -23,6 +24,7 @@ public:
 
 private:
     const Endpoints& m_endpoints;
+    RemoteImageLoader& m_images;
     ImageView* m_iconImg = nullptr;
     QLabel* m_tipLab = nullptr;
 };

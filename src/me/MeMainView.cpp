@@ -23,9 +23,10 @@ QLabel* whiteLabel(const QString& text, QWidget* parent)
 }
 }
 
-MeMainView::MeMainView(Defaults& defaults, QWidget* parent)
+MeMainView::MeMainView(Defaults& defaults, RemoteImageLoader& images, QWidget* parent)
     : QWidget(parent)
     , m_defaults(defaults)
+    , m_images(images)
     , m_dataArr { HomeItemStyle::lsjl, HomeItemStyle::fxrj, HomeItemStyle::swhz, HomeItemStyle::lxkf,
         HomeItemStyle::yjfk }
 {
@@ -47,7 +48,7 @@ void MeMainView::updateUserInfo()
     if (!user)
         return;
     nameLab()->setText(user->nickName);
-    setRemoteImage(headerView(), user->avatarAddress, QStringLiteral("userDufel"));
+    m_images.setImage(headerView(), user->avatarAddress, QStringLiteral("userDufel"));
 }
 
 ImageView* MeMainView::bgView()

@@ -10,6 +10,7 @@ class HomeCustomView;
 class HomeMainItemView;
 class ImageView;
 class QLabel;
+class RemoteImageLoader;
 
 // The me page's content: the header band with the avatar, the nick name,
 // "ID:" and the study-card number with its "复制" button, and the "更多工具"
@@ -19,7 +20,7 @@ class QLabel;
 class MeMainView : public QWidget {
     Q_OBJECT
 public:
-    explicit MeMainView(Defaults& defaults, QWidget* parent = nullptr);
+    MeMainView(Defaults& defaults, RemoteImageLoader& images, QWidget* parent = nullptr);
 
     QList<HomeItemStyle> dataArr() const { return m_dataArr; }
     // Name and avatar from the stored user record; no record changes nothing.
@@ -41,6 +42,7 @@ protected:
 
 private:
     Defaults& m_defaults;
+    RemoteImageLoader& m_images;
     QList<HomeItemStyle> m_dataArr;
     ImageView* m_bgView = nullptr;
     ImageView* m_headerView = nullptr;

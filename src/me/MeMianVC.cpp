@@ -22,13 +22,14 @@
 #include <QJsonObject>
 #include <QLabel>
 
-MeMianVC::MeMianVC(
-    Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, Defaults& defaults, QWidget* parent)
+MeMianVC::MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, Defaults& defaults,
+    RemoteImageLoader& images, QWidget* parent)
     : BaseViewController(parent)
     , m_desktop(desktop)
     , m_recordings(recordings)
     , m_endpoints(endpoints)
     , m_defaults(defaults)
+    , m_images(images)
 {
 }
 
@@ -45,7 +46,7 @@ MeMianVC::~MeMianVC()
 MeMainView* MeMianVC::meView()
 {
     if (!m_meView) {
-        m_meView = new MeMainView(m_defaults, this);
+        m_meView = new MeMainView(m_defaults, m_images, this);
         QPointer<MeMianVC> weak(this);
         m_meView->moreView()->didSelectItem = [weak](int index) {
             if (weak)
@@ -79,7 +80,7 @@ BusinessCooperationAlertView* MeMianVC::businessView()
 ContactCustomerAlertView* MeMianVC::contactView()
 {
     if (!m_contactView)
-        m_contactView = new ContactCustomerAlertView(m_endpoints);
+        m_contactView = new ContactCustomerAlertView(m_endpoints, m_images);
     return m_contactView;
 }
 
@@ -171,7 +172,7 @@ void MeMianVC::showShareAlert(const QString& address)
     const std::optional<UserBaseModel> user = UserBaseModel::stored(m_defaults);
     card->titleLab()->setText(QStringLiteral("@") + (user ? user->account : QString()));
     if (user)
-        setRemoteImage(card->headerImg(), user->avatarAddress, QStringLiteral("userDufel"));
+        m_images.setImage(card->headerImg(), user->avatarAddress, QStringLiteral("userDufel"));
     card->showQRCode(address);
     card->urlString = address;
 }

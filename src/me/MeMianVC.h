@@ -13,6 +13,7 @@ class HistoryView;
 class MeMainView;
 class OverlayView;
 class RecordingTool;
+class RemoteImageLoader;
 class ShareAppAlertView;
 struct Endpoints;
 
@@ -25,7 +26,7 @@ class MeMianVC : public BaseViewController {
     Q_OBJECT
 public:
     MeMianVC(Desktop& desktop, RecordingTool& recordings, const Endpoints& endpoints, Defaults& defaults,
-        QWidget* parent = nullptr);
+        RemoteImageLoader& images, QWidget* parent = nullptr);
     ~MeMianVC() override;
 
     MeMainView* meView();
@@ -53,6 +54,7 @@ private:
     RecordingTool& m_recordings;
     const Endpoints& m_endpoints;
     Defaults& m_defaults;
+    RemoteImageLoader& m_images;
     QPointer<MeMainView> m_meView;
     QPointer<FeekBackView> m_feekBackView;
     QPointer<ShareAppAlertView> m_shareView;

@@ -4,7 +4,7 @@
 #include "kit/ClickRecognizer.h"
 #include "kit/HomeLayerView.h"
 #include "kit/ImageView.h"
-#include "kit/LanguagePair.h"
+#include "kit/LanguagePopUp.h"
 #include "kit/Palette.h"
 #include "kit/PopUpButton.h"
 #include "kit/Style.h"
@@ -86,29 +86,18 @@ void PictureTranslateView::loadLanguages()
     loadTargetLanguages();
 }
 
-namespace {
 // Nothing is remembered: each opening selects the defaults.
-LanguagePair languagePair(QComboBox* source, QComboBox* target)
-{
-    LanguagePair pair(source, target);
-    pair.setRules(LanguagePair::source, { QString(), QStringLiteral("自动检测") });
-    pair.setRules(LanguagePair::target, { QString(), QStringLiteral("中文") });
-    return pair;
-}
-}
-
 void PictureTranslateView::loadSourceLanguages()
 {
     const int index
-        = languagePair(m_topView->sourceBtn(), m_topView->targetBtn()).fill(LanguagePair::source, leftLanguages);
+        = LanguagePopUp::fill(m_topView->sourceBtn(), leftLanguages, std::nullopt, QStringLiteral("自动检测"));
     if (leftLanguages.size() > 1 && index >= 0)
         leftModel = leftLanguages.at(index);
 }
 
 void PictureTranslateView::loadTargetLanguages()
 {
-    const int index
-        = languagePair(m_topView->sourceBtn(), m_topView->targetBtn()).fill(LanguagePair::target, rightLanguages);
+    const int index = LanguagePopUp::fill(m_topView->targetBtn(), rightLanguages, std::nullopt, QStringLiteral("中文"));
     if (index >= 0)
         rightModel = rightLanguages.at(index);
 }

@@ -62,7 +62,7 @@ PXTranslatePagerVC::Hooks pagerHooks(Program& program)
 LiveServices services(Program& program)
 {
     return { program.liveSession(), program.options(), program.userSession(), program.recorders(),
-        program.notificationCenter(), program.defaults() };
+        program.notificationCenter(), program.defaults(), program.timers() };
 }
 
 void watchUnseenSession(Program& program, LiveToolVC* tool)

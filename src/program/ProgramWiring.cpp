@@ -76,10 +76,11 @@ void wire(Program& program)
     table.home = [&program, &desktop] {
         return new HomeVC(desktop,
             HomeServices { program.userSession(), program.screens(), program.toolWindows(), program.options(),
-                program.defaults() });
+                program.defaults(), program.remoteImages() });
     };
     table.login = [&program, &desktop] {
-        return new LoginVC(desktop, AccountServices { program.userSession(), program.screens() });
+        return new LoginVC(
+            desktop, AccountServices { program.userSession(), program.screens(), program.remoteImages() });
     };
     table.versionAlert = [&desktop](const Json& result) -> QWidget* {
         auto* alert = new VersionForceAlertView(desktop);
@@ -90,7 +91,9 @@ void wire(Program& program)
         return new ScreenTranslateVC(ScreenPageServices { program.defaults(), program.notificationCenter(),
             program.portalShortcuts(), program.screenTool(), program.snips(), program.appDelegate() });
     };
-    table.contactCard = [&program](ViewController*) { return new ContactCustomerAlertView(program.endpoints()); };
+    table.contactCard = [&program](ViewController*) {
+        return new ContactCustomerAlertView(program.endpoints(), program.remoteImages());
+    };
     table.documentPanel = [&program, &desktop](ViewController*) -> QWidget* {
         return new DocTranslateAlertView(desktop, program.defaults());
     };
@@ -109,7 +112,8 @@ void wire(Program& program)
             desktop, { program.options(), program.notificationCenter(), program.recordings(), program.defaults() });
     };
     table.mePage = [&program, &desktop] {
-        return new MeMianVC(desktop, program.recordings(), program.endpoints(), program.defaults());
+        return new MeMianVC(
+            desktop, program.recordings(), program.endpoints(), program.defaults(), program.remoteImages());
     };
     table.settingPage = [] { return new SystemSettingVC(); };
     table.picturePanel = [&program, &desktop](ViewController* home) -> QWidget* {
@@ -129,8 +133,9 @@ void wire(Program& program)
     };
     // Invitations: the study-card and activities pages, and the card-number
     // card of the home banner.
-    table.invitePage = [&program, &desktop] { return new NewInviteVC(desktop, program.endpoints()); };
-    table.activePage = [&program] { return new ActiveVC(program.endpoints()); };
+    table.invitePage
+        = [&program, &desktop] { return new NewInviteVC(desktop, program.endpoints(), program.remoteImages()); };
+    table.activePage = [&program] { return new ActiveVC(program.endpoints(), program.remoteImages()); };
     table.studyCard = [](ViewController*) {
         auto* card = new InviteCodeInputView();
         QPointer<InviteCodeInputView> guard(card);

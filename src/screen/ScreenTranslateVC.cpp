@@ -194,9 +194,9 @@ void ScreenTranslateVC::viewWillAppear()
 namespace {
 // A stored name the table does not have (written by another build) falls
 // back to the first entry.
-LanguagePair languagePair(QComboBox* source, QComboBox* target)
+LanguagePair languagePair(Defaults& defaults, QComboBox* source, QComboBox* target)
 {
-    LanguagePair pair(source, target);
+    LanguagePair pair(defaults, source, target);
     pair.setRules(LanguagePair::source,
         { PersistKeys::LanguageKeys::leftModel, QStringLiteral("英文"), LanguagePopUp::Missing::selectFirst });
     pair.setRules(LanguagePair::target,
@@ -207,7 +207,8 @@ LanguagePair languagePair(QComboBox* source, QComboBox* target)
 
 void ScreenTranslateVC::fillSourceBtn()
 {
-    const int index = languagePair(m_sourceBtn, m_targetBtn).fill(LanguagePair::source, leftLanguages);
+    const int index
+        = languagePair(m_services.defaults, m_sourceBtn, m_targetBtn).fill(LanguagePair::source, leftLanguages);
     if (index < 0)
         return;
     leftModel = leftLanguages[index];
@@ -216,7 +217,8 @@ void ScreenTranslateVC::fillSourceBtn()
 
 void ScreenTranslateVC::fillTargetBtn()
 {
-    const int index = languagePair(m_sourceBtn, m_targetBtn).fill(LanguagePair::target, rightLanguages);
+    const int index
+        = languagePair(m_services.defaults, m_sourceBtn, m_targetBtn).fill(LanguagePair::target, rightLanguages);
     if (index < 0)
         return;
     rightModel = rightLanguages[index];
@@ -225,7 +227,8 @@ void ScreenTranslateVC::fillTargetBtn()
 
 void ScreenTranslateVC::toSelct()
 {
-    const int index = languagePair(m_sourceBtn, m_targetBtn).choose(LanguagePair::source, leftLanguages);
+    const int index
+        = languagePair(m_services.defaults, m_sourceBtn, m_targetBtn).choose(LanguagePair::source, leftLanguages);
     if (index < 0)
         return;
     leftModel = leftLanguages[index];
@@ -234,7 +237,8 @@ void ScreenTranslateVC::toSelct()
 
 void ScreenTranslateVC::toSelct1()
 {
-    const int index = languagePair(m_sourceBtn, m_targetBtn).choose(LanguagePair::target, rightLanguages);
+    const int index
+        = languagePair(m_services.defaults, m_sourceBtn, m_targetBtn).choose(LanguagePair::target, rightLanguages);
     if (index < 0)
         return;
     rightModel = rightLanguages[index];

@@ -41,7 +41,10 @@ class AccountFixture : public AccountServerFixture {
 protected:
     Program& program() { return harness.program(); }
     // What the sign-in screens are handed: the program's services.
-    AccountServices services() { return AccountServices { program().userSession(), program().screens() }; }
+    AccountServices services()
+    {
+        return AccountServices { program().userSession(), program().screens(), program().remoteImages() };
+    }
 
     void SetUp() override
     {

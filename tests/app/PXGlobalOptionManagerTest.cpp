@@ -23,12 +23,10 @@ namespace {
 struct Posts : QObject {
     int setting = 0;
     int mic = 0;
-    Posts()
+    explicit Posts(NotificationCenter& notices)
     {
-        NotificationCenter::instance().observe(
-            PXGlobalOptionManager::changTranslateSetting, this, [this](QObject*) { ++setting; });
-        NotificationCenter::instance().observe(
-            PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { ++mic; });
+        notices.observe(PXGlobalOptionManager::changTranslateSetting, this, [this](QObject*) { ++setting; });
+        notices.observe(PXGlobalOptionManager::changTranslateSettingMic, this, [this](QObject*) { ++mic; });
     }
 };
 
@@ -52,6 +50,7 @@ protected:
     LiveSession& session() { return m_session; }
     PXGlobalOptionManager& options() { return m_options; }
     Defaults& defaults() { return m_defaults; }
+    NotificationCenter& notices() { return m_notices; }
     void signIn(const QString& id)
     {
         UserBaseModel user;
@@ -69,7 +68,8 @@ private:
     Defaults m_defaults;
     ScreenTable m_screens;
     LiveSession m_session { m_defaults };
-    PXGlobalOptionManager m_options { m_screens, m_session, m_defaults };
+    NotificationCenter m_notices;
+    PXGlobalOptionManager m_options { m_screens, m_session, m_defaults, m_notices };
 };
 
 TEST_F(GlobalOptions, StartsWithTheDefaults)
@@ -115,7 +115,7 @@ TEST_F(GlobalOptions, EachFieldSavesOnlyItselfIntoTheUsersRecordAndPostsItsNotif
         TestEnv::resetDefaults();
         defaults().reload();
         signIn("42");
-        Posts posts;
+        Posts posts(notices());
         c.set();
         TranslateSettingModel expected;
         c.expect(expected);
@@ -140,7 +140,7 @@ TEST_F(GlobalOptions, OtherStoredFieldsKeepTheirStoredValuesNotTheObjects)
 
 TEST_F(GlobalOptions, SameValueStillSavesAndPostsWhileTheLiveFlagSavesNothing)
 {
-    Posts posts;
+    Posts posts(notices());
     options().setFontSize(12);
     options().setFontSize(12);
     EXPECT_EQ(posts.setting, 2);
@@ -190,7 +190,7 @@ TEST_F(GlobalOptions, OpenTranslateWindowLoadsTheStoredRecordAndShowsTheWindow)
     record.isMicRelay = true;
     PersistKeys::translateSettingKey(defaults()).write(record);
 
-    Posts posts;
+    Posts posts(notices());
     options().openTranslateWindow();
     EXPECT_EQ(options().fontSize(), 20);
     EXPECT_EQ(options().subtitleLines(), 2);
@@ -220,7 +220,7 @@ TEST_F(GlobalOptions, OpenTranslateWindowLoadsTheStoredRecordAndShowsTheWindow)
 
 TEST_F(GlobalOptions, OpenTranslateWindowWithoutARecordWritesNothing)
 {
-    Posts posts;
+    Posts posts(notices());
     options().openTranslateWindow();
     EXPECT_EQ(posts.setting + posts.mic, 0);
     EXPECT_FALSE(defaults().contains("translateSetting"));

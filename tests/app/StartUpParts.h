@@ -5,18 +5,20 @@
 #include "app/ScreenTable.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/HotKeyRegistrar.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/PortalShortcuts.h"
 #include "speech/session/LiveSession.h"
 
 // The start-up's own objects for one test: a screen table, a live session,
-// the options object over them, the global keys and the main window's
-// delegate, destroyed (the main window with them) when the test ends. They
-// read the settings file the signed-in state reads.
+// the options object over them and the notices it posts, the global keys
+// and the main window's delegate, destroyed (the main window with them)
+// when the test ends. They read the settings file the signed-in state reads.
 struct StartUpParts {
     Defaults& defaults = Defaults::instance();
     ScreenTable screens;
     LiveSession session { defaults };
-    PXGlobalOptionManager options { screens, session, defaults };
+    NotificationCenter notices;
+    PXGlobalOptionManager options { screens, session, defaults, notices };
     PortalShortcuts portal;
     HotKeyRegistrar hotKeys { portal };
     AppDelegate app { screens, options, hotKeys, portal, session, defaults };

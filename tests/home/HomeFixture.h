@@ -86,7 +86,7 @@ protected:
     HomeServices services()
     {
         return HomeServices { program().userSession(), program().screens(), program().toolWindows(),
-            program().options(), program().defaults() };
+            program().options(), program().defaults(), program().remoteImages() };
     }
 
     void SetUp() override

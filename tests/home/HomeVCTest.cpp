@@ -598,8 +598,9 @@ TEST_F(HomeWindow, PagesAndToolWindowsComeFromTheServicesItWasHanded)
     HomeToolWindows tools(screens, program().userSession(), program().options());
 
     scriptStartup();
-    QPointer<HomeVC> home = new HomeVC(
-        desktop, HomeServices { program().userSession(), screens, tools, program().options(), program().defaults() });
+    QPointer<HomeVC> home = new HomeVC(desktop,
+        HomeServices { program().userSession(), screens, tools, program().options(), program().defaults(),
+            program().remoteImages() });
     window->setContentController(home);
     window->show();
     ASSERT_TRUE(peer.waitForRequests(5));

@@ -21,6 +21,7 @@
 #include "kit/HomeTipNoView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
+#include "kit/RemoteImageLoader.h"
 #include "kit/TipAlertView.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/SecretStore.h"
@@ -116,6 +117,8 @@ protected:
         top.resize(980, 600);
         top.show();
     }
+    // Where the tools page's banners come from.
+    RemoteImageLoader images;
     QWidget top;
     // The test's settings file (read again once the set-up emptied it).
     Defaults defaults;
@@ -168,7 +171,7 @@ TEST_F(HomeViews, RailReportsFixedIndexesAndRepaintsOnlyWhenTold)
 
 TEST_F(HomeViews, ToolsPageGridsReportPositionsAndShowHelpOnHover)
 {
-    auto* page = new HomeMainView(&top);
+    auto* page = new HomeMainView(images, &top);
     page->setGeometry(180, 50, 800, 550);
     page->show();
     TestEnv::spin(30);
@@ -225,7 +228,7 @@ TEST_F(HomeViews, ToolsPageGridsReportPositionsAndShowHelpOnHover)
 // a card, its artwork included, is cut off square at its edge.
 TEST_F(HomeViews, ToolCardsKeepTheirRoundedCornersInsideThePage)
 {
-    auto* page = new HomeMainView(&top);
+    auto* page = new HomeMainView(images, &top);
     page->setGeometry(180, 50, 800, 550);
     page->show();
     TestEnv::spin(50);
@@ -264,7 +267,7 @@ TEST_F(HomeViews, HelpNeverShowsForAGridWithoutAnOwner)
 
 TEST_F(HomeViews, CarouselArrowsWrapAndAlignTheSectionStart)
 {
-    auto* page = new HomeMainView(&top);
+    auto* page = new HomeMainView(images, &top);
     page->setGeometry(180, 50, 800, 550);
     page->show();
     TestEnv::spin(30);
@@ -335,7 +338,7 @@ TEST_F(HomeViews, BannerCellsDrawTheirPictureWithRoundedCorners)
 
 TEST_F(HomeViews, SiteLineCopiesTheHostAsShown)
 {
-    auto* page = new HomeMainView(&top);
+    auto* page = new HomeMainView(images, &top);
     page->setGeometry(180, 50, 800, 550);
     page->show();
     TestEnv::spin(30);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/HomeTipNoView.h"
+#include "kit/RemoteImageLoader.h"
 #include "kit/TipAlertView.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
@@ -103,4 +104,6 @@ protected:
     Endpoints endpoints = Endpoints::fromBuild();
     // The browser the pages open addresses in.
     FakeDesktop desktop;
+    // The loader of the pictures the pages show.
+    RemoteImageLoader images;
 };

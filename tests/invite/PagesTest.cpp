@@ -71,7 +71,7 @@ TEST_F(InvitePages, ActivitiesLoadAsksForContactsThenTheCardOnceAndFillsTheShare
 {
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, contacts())));
     scriptCardInfo();
-    auto* page = showPage(new ActiveVC(endpoints));
+    auto* page = showPage(new ActiveVC(endpoints, images));
     ASSERT_TRUE(peer.waitForRequests(2));
     EXPECT_EQ(peer.requests()[0].path, "/api/LinkUs");
     EXPECT_EQ(peer.requests()[1].path, "/api/Member/GetStudentCodeInfo");
@@ -108,7 +108,7 @@ TEST_F(InvitePages, InviteeCellAsksForPageOneOfAHundredAndShowsTheServersTotal)
         { ScriptedReply::json(
               envelope(true, QJsonObject { { "items", invitees(2) }, { "totalCoues", 150 }, { "totalPages", 2 } })),
             ScriptedReply::json(envelope(true, QJsonObject { { "items", invitees(5) }, { "totalCount", 5 } })) });
-    auto* page = showPage(new ActiveVC(endpoints));
+    auto* page = showPage(new ActiveVC(endpoints, images));
     ASSERT_TRUE(peer.waitForRequests(2));
     page->didTap();
     click(page->xbkAlertView()->bg3View());
@@ -137,7 +137,7 @@ TEST_F(InvitePages, InviteeCellTakesEachQuickClickAndEscClosesTheCardsInTurn)
     scriptCardInfo();
     peer.script("/api/Member/GetStudentCodeUserList",
         ScriptedReply::json(envelope(true, QJsonObject { { "items", invitees(2) }, { "totalCoues", 2 } })));
-    auto* page = showPage(new ActiveVC(endpoints));
+    auto* page = showPage(new ActiveVC(endpoints, images));
     ASSERT_TRUE(peer.waitForRequests(2));
     page->didTap();
     TestInput::doubleClick(page->xbkAlertView()->bg3View());
@@ -161,7 +161,7 @@ TEST_F(InvitePages, InviteeReplyForAPageNoLongerShownIsDropped)
     scriptCardInfo();
     peer.script("/api/Member/GetStudentCodeUserList",
         ScriptedReply::json(envelope(true, QJsonObject { { "items", invitees(1) }, { "totalCoues", 1 } })).after(300));
-    auto* page = showPage(new ActiveVC(endpoints));
+    auto* page = showPage(new ActiveVC(endpoints, images));
     ASSERT_TRUE(peer.waitForRequests(2));
     page->loadInviteeList();
     page->hide();
@@ -174,7 +174,7 @@ TEST_F(InvitePages, ShareButtonCopiesTheLinkAndTheUnwiredCopyNeedsACard)
 {
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(false)));
     peer.script("/api/Member/GetStudentCodeInfo", ScriptedReply::json(envelope(false)));
-    auto* page = showPage(new ActiveVC(endpoints));
+    auto* page = showPage(new ActiveVC(endpoints, images));
     ASSERT_TRUE(peer.waitForRequests(2));
     TestEnv::spin(100);
     EXPECT_FALSE(page->model.has_value());
@@ -192,7 +192,7 @@ TEST_F(InvitePages, StudyCardPageRefusesAnEmptyNumberAndBindsExactlyWhatWasTyped
 {
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray())));
     peer.script("/api/InvitationCode/UserCode", ScriptedReply::json(envelope(true)));
-    auto* page = showPage(new NewInviteVC(desktop, endpoints));
+    auto* page = showPage(new NewInviteVC(desktop, endpoints, images));
     ASSERT_TRUE(peer.waitForRequests(1));
     click(page->sureBtn());
     EXPECT_EQ(alertText(), "请输入学霸卡号");
@@ -232,7 +232,7 @@ static int lightMarksWidth(const QImage& image)
 TEST_F(InvitePages, StudyCardNumberFieldShowsItsHintWhileFocusedAndEmpty)
 {
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray())));
-    auto* page = showPage(new NewInviteVC(desktop, endpoints));
+    auto* page = showPage(new NewInviteVC(desktop, endpoints, images));
     host->activateWindow();
     QApplication::setActiveWindow(host);
     QLineEdit* field = page->inputText()->textFiled();
@@ -257,7 +257,7 @@ TEST_F(InvitePages, ASecondBindingKeepsTheTipItsOwnFullTime)
 {
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(true, QJsonArray())));
     peer.script("/api/InvitationCode/UserCode", ScriptedReply::json(envelope(true)));
-    auto* page = showPage(new NewInviteVC(desktop, endpoints));
+    auto* page = showPage(new NewInviteVC(desktop, endpoints, images));
     page->bindStudyCode("1");
     ASSERT_TRUE(TestEnv::waitFor([&] { return page->errorView()->isVisible(); }));
     TestEnv::spin(1000);
@@ -273,7 +273,7 @@ TEST_F(InvitePages, StudyCardPageFillsItsContactLinesFromThreeTypeTwoEntries)
     const QList<QUrl>& opened = desktop.openedUrls;
     peer.script("/api/LinkUs",
         ScriptedReply::json(envelope(true, QJsonArray { contact(2, "a@b.test"), contact(1, "x"), contact(2, "wx") })));
-    auto* page = showPage(new NewInviteVC(desktop, endpoints));
+    auto* page = showPage(new NewInviteVC(desktop, endpoints, images));
     ASSERT_TRUE(peer.waitForRequests(1));
     TestEnv::spin(150);
     EXPECT_FALSE(page->hasContact());
@@ -302,7 +302,7 @@ TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
     UserBaseModel::store(defaults(), user);
     scriptCardInfo("XB77", 12);
     peer.script("/api/InvitationCode/UserCode", ScriptedReply::json(envelope(true)));
-    auto* page = showPage(new InviteVC(endpoints, defaults()));
+    auto* page = showPage(new InviteVC(endpoints, defaults(), images));
     EXPECT_EQ(page->numberLab()->text(), "学霸卡号：1212312312312(复制)");
     page->copyTip();
     EXPECT_EQ(clipboardText(), "before") << "no card yet";
@@ -346,7 +346,7 @@ TEST_F(InvitePages, InvitationRulesCardOpensTheListAndTheShareCard)
     peer.script("/api/Member/GetStudentCodeUserList",
         ScriptedReply::json(
             envelope(true, QJsonObject { { "items", invitees(2) }, { "totalCoues", 2 }, { "totalPages", 1 } })));
-    auto* page = showPage(new InviteVC(endpoints, defaults()));
+    auto* page = showPage(new InviteVC(endpoints, defaults(), images));
     ASSERT_TRUE(TestEnv::waitFor([&] { return page->model.has_value(); }));
     click(page->tip1Lab());
     InviteCodeRuleView* rule = page->ruleView();

@@ -54,8 +54,8 @@ protected:
             ScriptedReply::json(
                 envelope(true, QJsonObject { { "items", items }, { "totalCoues", 12 }, { "totalPages", 1 } })));
         ScreenTable& screens = harness.program().screens();
-        screens.invitePage = [this] { return new NewInviteVC(desktop, endpoints); };
-        screens.activePage = [this] { return new ActiveVC(endpoints); };
+        screens.invitePage = [this] { return new NewInviteVC(desktop, endpoints, images); };
+        screens.activePage = [this] { return new ActiveVC(endpoints, images); };
         screens.studyCard = [](ViewController*) {
             auto* card = new InviteCodeInputView();
             return ScreenTable::StudyCard { card, card->sureBtn(), [card] { return card->text(); } };
@@ -64,8 +64,8 @@ protected:
         window->markAsMainWindow();
         Program& program = harness.program();
         home = new HomeVC(desktop,
-            HomeServices {
-                program.userSession(), screens, program.toolWindows(), program.options(), program.defaults() });
+            HomeServices { program.userSession(), screens, program.toolWindows(), program.options(), program.defaults(),
+                program.remoteImages() });
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));
@@ -138,7 +138,7 @@ TEST_F(InviteScreenshots, CardsAndPagesNothingOpens)
     save(window, "invite-card-share-app.png");
     app.removeFromSuperview();
 
-    auto* page = new InviteVC(endpoints, harness.program().defaults());
+    auto* page = new InviteVC(endpoints, harness.program().defaults(), images);
     page->setParent(home);
     page->setGeometry(180, 50, 800, 550);
     page->beginAppearance();

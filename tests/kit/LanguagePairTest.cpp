@@ -30,25 +30,33 @@ QList<LanguageListModel> languages(const QStringList& names)
 const QList<LanguageListModel> kSources = languages({ "英语（美国）", "英语", "日语", "中文(简体)" });
 const QList<LanguageListModel> kTargets = languages({ "简体中文", "中文", "英语", "日语" });
 
-QString storedName(const QString& key)
-{
-    const std::optional<LanguageListModel> stored = LanguageListModel::stored(Defaults::instance(), key);
-    return stored ? stored->name : QString();
-}
-
 class LanguagePairTest : public ::testing::Test {
 protected:
-    void SetUp() override { TestEnv::resetDefaults(); }
+    void SetUp() override { clearDefaults(); }
+
+    // The test's own settings file, emptied.
+    void clearDefaults()
+    {
+        TestEnv::resetDefaults();
+        defaults.reload();
+    }
+
+    QString storedName(const QString& key)
+    {
+        const std::optional<LanguageListModel> stored = LanguageListModel::stored(defaults, key);
+        return stored ? stored->name : QString();
+    }
 
     LanguagePair pair(LanguagePopUp::Missing missing = LanguagePopUp::Missing::selectNothing,
         const QStringList& sourceFallbacks = {}, const QStringList& targetFallbacks = {})
     {
-        LanguagePair p(&sourceBtn, &targetBtn);
+        LanguagePair p(defaults, &sourceBtn, &targetBtn);
         p.setRules(LanguagePair::source, { kSourceKey, QStringLiteral("英语（美国）"), missing, sourceFallbacks });
         p.setRules(LanguagePair::target, { kTargetKey, QStringLiteral("简体中文"), missing, targetFallbacks });
         return p;
     }
 
+    Defaults defaults;
     QComboBox sourceBtn;
     QComboBox targetBtn;
 };
@@ -60,7 +68,7 @@ protected:
 // no choice signal is sent.
 TEST_F(LanguagePairTest, FillsEachSideAndRestoresItsKeptLanguage)
 {
-    LanguageListModel::store(Defaults::instance(), kSourceKey, language("日语"));
+    LanguageListModel::store(defaults, kSourceKey, language("日语"));
     LanguagePair popUps = pair();
     int sourceSignals = 0;
     QObject::connect(&sourceBtn, &QComboBox::activated, [&] { ++sourceSignals; });
@@ -77,7 +85,7 @@ TEST_F(LanguagePairTest, FillsEachSideAndRestoresItsKeptLanguage)
     EXPECT_EQ(targetBtn.currentText(), "简体中文");
     EXPECT_EQ(sourceBtn.currentText(), "日语");
     // A fill keeps nothing: only a choice does.
-    EXPECT_FALSE(LanguageListModel::stored(Defaults::instance(), kTargetKey).has_value());
+    EXPECT_FALSE(LanguageListModel::stored(defaults, kTargetKey).has_value());
 
     // A second fill (a new list) restores the same choice, not the old index.
     const QList<LanguageListModel> reordered = languages({ "日语", "英语（美国）" });
@@ -105,8 +113,8 @@ TEST_F(LanguagePairTest, AKeptLanguageNoLongerOfferedFollowsTheSideRule)
         { "no fallback in the list: the first language, kept", M::selectNothing, { "粤语" }, 0, "英语（美国）" },
     };
     for (const Case& c : cases) {
-        TestEnv::resetDefaults();
-        LanguageListModel::store(Defaults::instance(), kSourceKey, language("火星文"));
+        clearDefaults();
+        LanguageListModel::store(defaults, kSourceKey, language("火星文"));
         LanguagePair popUps = pair(c.missing, c.fallbacks);
         EXPECT_EQ(popUps.fill(LanguagePair::source, kSources), c.expected) << c.what;
         EXPECT_EQ(sourceBtn.currentIndex(), c.expected) << c.what;
@@ -116,7 +124,7 @@ TEST_F(LanguagePairTest, AKeptLanguageNoLongerOfferedFollowsTheSideRule)
 
 TEST_F(LanguagePairTest, AnEmptyListSelectsNothingAndKeepsTheEarlierChoice)
 {
-    LanguageListModel::store(Defaults::instance(), kTargetKey, language("英语"));
+    LanguageListModel::store(defaults, kTargetKey, language("英语"));
     LanguagePair popUps = pair(LanguagePopUp::Missing::selectFirst, {}, { "中文" });
     targetBtn.addItem("旧的");
     EXPECT_EQ(popUps.fill(LanguagePair::target, {}), -1);
@@ -135,7 +143,7 @@ TEST_F(LanguagePairTest, AChoiceIsKeptUnderItsSideKey)
     targetBtn.setCurrentIndex(3);
     EXPECT_EQ(popUps.choose(LanguagePair::target, kTargets), 3);
     EXPECT_EQ(storedName(kTargetKey), "日语");
-    EXPECT_FALSE(LanguageListModel::stored(Defaults::instance(), kSourceKey).has_value());
+    EXPECT_FALSE(LanguageListModel::stored(defaults, kSourceKey).has_value());
 
     // The next filling restores it.
     targetBtn.clear();
@@ -146,12 +154,12 @@ TEST_F(LanguagePairTest, AChoiceIsKeptUnderItsSideKey)
     // The pop-up shows more than the list holds (a list that shrank).
     sourceBtn.setCurrentIndex(3);
     EXPECT_EQ(popUps.choose(LanguagePair::source, kSources.mid(0, 2)), -1);
-    EXPECT_FALSE(LanguageListModel::stored(Defaults::instance(), kSourceKey).has_value());
+    EXPECT_FALSE(LanguageListModel::stored(defaults, kSourceKey).has_value());
 
-    LanguagePair unkept(&sourceBtn, &targetBtn);
+    LanguagePair unkept(defaults, &sourceBtn, &targetBtn);
     unkept.setRules(LanguagePair::source, { QString(), QStringLiteral("英语") });
     EXPECT_EQ(unkept.fill(LanguagePair::source, kSources), 1);
     sourceBtn.setCurrentIndex(2);
     EXPECT_EQ(unkept.choose(LanguagePair::source, kSources), 2);
-    EXPECT_FALSE(LanguageListModel::stored(Defaults::instance(), kSourceKey).has_value());
+    EXPECT_FALSE(LanguageListModel::stored(defaults, kSourceKey).has_value());
 }

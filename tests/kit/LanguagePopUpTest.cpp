@@ -23,7 +23,16 @@ const QList<LanguageListModel> kLanguages = { language(QStringLiteral("自动检
 
 class LanguagePopUpTest : public ::testing::Test {
 protected:
-    void SetUp() override { TestEnv::resetDefaults(); }
+    void SetUp() override { clearDefaults(); }
+
+    // The test's own settings file, emptied.
+    void clearDefaults()
+    {
+        TestEnv::resetDefaults();
+        defaults.reload();
+    }
+
+    Defaults defaults;
 };
 
 }
@@ -49,12 +58,13 @@ TEST_F(LanguagePopUpTest, SelectsTheStoredLanguageOrElseTheDefaultAsTheCallerAsk
         { "titles match exactly", QStringLiteral("中"), QStringLiteral("文"), M::selectNothing, -1 },
     };
     for (const Case& c : cases) {
-        TestEnv::resetDefaults();
+        clearDefaults();
         if (c.stored)
-            LanguageListModel::store(Defaults::instance(), kKey, language(*c.stored));
+            LanguageListModel::store(defaults, kKey, language(*c.stored));
         QComboBox button;
         button.addItem(QStringLiteral("旧的"));
-        EXPECT_EQ(LanguagePopUp::fill(&button, kLanguages, kKey, c.defaultTitle, c.missing), c.expected) << c.what;
+        EXPECT_EQ(LanguagePopUp::fill(defaults, &button, kLanguages, kKey, c.defaultTitle, c.missing), c.expected)
+            << c.what;
         EXPECT_EQ(button.currentIndex(), c.expected) << c.what;
         ASSERT_EQ(button.count(), kLanguages.size()) << c.what;
         for (int i = 0; i < kLanguages.size(); ++i)
@@ -64,9 +74,9 @@ TEST_F(LanguagePopUpTest, SelectsTheStoredLanguageOrElseTheDefaultAsTheCallerAsk
 
 TEST_F(LanguagePopUpTest, AnEmptyKeyIgnoresWhatIsStored)
 {
-    LanguageListModel::store(Defaults::instance(), kKey, language(QStringLiteral("日文")));
+    LanguageListModel::store(defaults, kKey, language(QStringLiteral("日文")));
     QComboBox button;
-    EXPECT_EQ(LanguagePopUp::fill(&button, kLanguages, QString(), QStringLiteral("英文")), 1);
+    EXPECT_EQ(LanguagePopUp::fill(defaults, &button, kLanguages, QString(), QStringLiteral("英文")), 1);
 }
 
 TEST_F(LanguagePopUpTest, EmptyListSelectsNothingWhateverTheFallback)
@@ -75,7 +85,7 @@ TEST_F(LanguagePopUpTest, EmptyListSelectsNothingWhateverTheFallback)
              LanguagePopUp::Missing::selectFirst }) {
         QComboBox button;
         button.addItem(QStringLiteral("旧的"));
-        EXPECT_EQ(LanguagePopUp::fill(&button, {}, kKey, QStringLiteral("中文"), missing), -1);
+        EXPECT_EQ(LanguagePopUp::fill(defaults, &button, {}, kKey, QStringLiteral("中文"), missing), -1);
         EXPECT_EQ(button.count(), 0);
         EXPECT_EQ(button.currentIndex(), -1);
     }
@@ -90,7 +100,7 @@ TEST_F(LanguagePopUpTest, FillingEmitsNoSignal)
     int emitted = 0;
     QObject::connect(&button, &QComboBox::currentIndexChanged, [&] { ++emitted; });
     QObject::connect(&button, &QComboBox::currentTextChanged, [&] { ++emitted; });
-    LanguagePopUp::fill(&button, kLanguages, kKey, QStringLiteral("中文"));
+    LanguagePopUp::fill(defaults, &button, kLanguages, kKey, QStringLiteral("中文"));
     EXPECT_EQ(emitted, 0);
-    EXPECT_FALSE(LanguageListModel::stored(Defaults::instance(), kKey));
+    EXPECT_FALSE(LanguageListModel::stored(defaults, kKey));
 }

@@ -26,10 +26,11 @@ protected:
         window->show();
         hud = new ProgressHUD();
         hud->containerView = window;
+        hud->notices = &notices;
         for (const char* name : { "ProgressHUD.willAppear", "ProgressHUD.didAppear", "ProgressHUD.willDisappear",
                  "ProgressHUD.didDisappear", "ProgressHUD.didReceiveMouseDownEvent" }) {
             const QString n = QString::fromLatin1(name);
-            NotificationCenter::instance().observe(n, &observer, [this, n](QObject* sender) {
+            notices.observe(n, &observer, [this, n](QObject* sender) {
                 if (sender == hud)
                     posted << n;
             });
@@ -52,6 +53,7 @@ protected:
     QWidget* window = nullptr;
     KitTest::PressCounter* below = nullptr;
     QPointer<ProgressHUD> hud;
+    NotificationCenter notices;
     QObject observer;
     QStringList posted;
 };

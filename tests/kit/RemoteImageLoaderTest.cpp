@@ -10,18 +10,20 @@ class RemoteImageLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RemoteImageLoader::instance().clearMemoryCache();
-        RemoteImageLoader::instance().clearDiskCache();
+        // The disk cache lies in the process's cache folder, which the
+        // tests before this one filled.
+        images.clearDiskCache();
     }
     static QRgb colourOf(const ImageView& view) { return view.image().pixel(1, 1); }
 
     ImagePeer peer;
+    RemoteImageLoader images;
 };
 
 TEST_F(RemoteImageLoaderTest, ReturnsAtOnceThenShowsThePicture)
 {
     ImageView view;
-    setRemoteImage(&view, peer.url(QStringLiteral("/red.png")), QStringLiteral("login_nodata"));
+    images.setImage(&view, peer.url(QStringLiteral("/red.png")), QStringLiteral("login_nodata"));
     EXPECT_EQ(view.imageName(), QStringLiteral("login_nodata")); // placeholder meanwhile
     ASSERT_TRUE(TestEnv::waitFor([&] { return !view.image().isNull(); }));
     EXPECT_EQ(colourOf(view), QColor(Qt::red).rgb());
@@ -35,10 +37,10 @@ TEST_F(RemoteImageLoaderTest, ReturnsAtOnceThenShowsThePicture)
 TEST_F(RemoteImageLoaderTest, SecondRequestIsServedFromTheCache)
 {
     ImageView first;
-    setRemoteImage(&first, peer.url(QStringLiteral("/blue.png")));
+    images.setImage(&first, peer.url(QStringLiteral("/blue.png")));
     ASSERT_TRUE(TestEnv::waitFor([&] { return !first.image().isNull(); }));
     ImageView second;
-    setRemoteImage(&second, peer.url(QStringLiteral("/blue.png")));
+    images.setImage(&second, peer.url(QStringLiteral("/blue.png")));
     EXPECT_EQ(colourOf(second), QColor(Qt::blue).rgb()); // at once, from memory
     EXPECT_EQ(peer.requests.size(), 1);
 }
@@ -46,10 +48,9 @@ TEST_F(RemoteImageLoaderTest, SecondRequestIsServedFromTheCache)
 TEST_F(RemoteImageLoaderTest, LastRequestForAViewWins)
 {
     ImageView view;
-    setRemoteImage(&view, peer.url(QStringLiteral("/slow/red.png")));
-    setRemoteImage(&view, peer.url(QStringLiteral("/green.png")));
-    ASSERT_TRUE(
-        TestEnv::waitFor([&] { return peer.requests.size() == 2 && RemoteImageLoader::instance().inFlight() == 0; }));
+    images.setImage(&view, peer.url(QStringLiteral("/slow/red.png")));
+    images.setImage(&view, peer.url(QStringLiteral("/green.png")));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return peer.requests.size() == 2 && images.inFlight() == 0; }));
     TestEnv::spin(100);
     EXPECT_EQ(colourOf(view), QColor(QStringLiteral("green")).rgb());
 }
@@ -61,23 +62,23 @@ TEST_F(RemoteImageLoaderTest, RefusesOtherSchemesAndBadAddresses)
              QStringLiteral("javascript:alert(1)"), QStringLiteral("not a url"), QString() }) {
         ImageView view;
         view.setImageName(QStringLiteral("logo"));
-        setRemoteImage(&view, address, QStringLiteral("login_nodata"));
+        images.setImage(&view, address, QStringLiteral("login_nodata"));
         EXPECT_EQ(view.imageName(), QStringLiteral("login_nodata")) << address.toStdString();
         EXPECT_TRUE(RemoteImageLoader::boundAddress(&view).isEmpty());
     }
-    EXPECT_EQ(RemoteImageLoader::instance().inFlight(), 0);
+    EXPECT_EQ(images.inFlight(), 0);
     EXPECT_EQ(peer.requests.size(), before);
 }
 
 TEST_F(RemoteImageLoaderTest, FailedLoadKeepsThePlaceholderAndAGoneViewIsSafe)
 {
     ImageView view;
-    setRemoteImage(&view, peer.url(QStringLiteral("/missing.png")), QStringLiteral("login_nodata"));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return RemoteImageLoader::instance().inFlight() == 0; }));
+    images.setImage(&view, peer.url(QStringLiteral("/missing.png")), QStringLiteral("login_nodata"));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return images.inFlight() == 0; }));
     EXPECT_EQ(view.imageName(), QStringLiteral("login_nodata"));
 
     auto* gone = new ImageView();
-    setRemoteImage(gone, peer.url(QStringLiteral("/slow/yellow.png")));
+    images.setImage(gone, peer.url(QStringLiteral("/slow/yellow.png")));
     delete gone;
-    EXPECT_TRUE(TestEnv::waitFor([&] { return RemoteImageLoader::instance().inFlight() == 0; }));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return images.inFlight() == 0; }));
 }

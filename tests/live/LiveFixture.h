@@ -177,7 +177,7 @@ protected:
     LiveServices services()
     {
         return { program().liveSession(), program().options(), program().userSession(), program().recorders(),
-            program().notificationCenter(), program().defaults() };
+            program().notificationCenter(), program().defaults(), program().timers() };
     }
 
     ProgramHarness harness;

@@ -117,10 +117,10 @@ TEST_F(ServiceCard, LoadsTheCodePictureOnceFromItsAddressAndCloses)
     buffer.open(QIODevice::WriteOnly);
     code.save(&buffer, "JPEG");
     peer.script("/win_qrcode.jpg", ScriptedReply::text(jpeg, 200, "image/jpeg"));
-    RemoteImageLoader::instance().clearMemoryCache();
-    RemoteImageLoader::instance().clearDiskCache();
+    images.clearMemoryCache();
+    images.clearDiskCache();
 
-    auto* card = new ContactCustomerAlertView(endpoints);
+    auto* card = new ContactCustomerAlertView(endpoints, images);
     EXPECT_EQ(ContactCustomerAlertView::qrCodeAddress(endpoints), peer.origin() + "/win_qrcode.jpg");
     card->attachTo(host);
     ASSERT_TRUE(TestEnv::waitFor([&] { return !card->iconImg()->image().isNull(); }));
@@ -142,9 +142,9 @@ TEST_F(ServiceCard, LoadsTheCodePictureOnceFromItsAddressAndCloses)
 TEST_F(ServiceCard, OpensWithAnEmptySquareWhenThePictureCannotBeLoaded)
 {
     peer.script("/win_qrcode.jpg", ScriptedReply::dropped());
-    RemoteImageLoader::instance().clearMemoryCache();
-    RemoteImageLoader::instance().clearDiskCache();
-    auto* card = new ContactCustomerAlertView(endpoints);
+    images.clearMemoryCache();
+    images.clearDiskCache();
+    auto* card = new ContactCustomerAlertView(endpoints, images);
     card->attachTo(host);
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/win_qrcode.jpg") >= 1; }));
     TestEnv::spin(150);

@@ -2,6 +2,7 @@
 
 #include "kit/HomeTipNoView.h"
 #include "kit/ProgressHUD.h"
+#include "kit/RemoteImageLoader.h"
 #include "kit/TipAlertView.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/ViewController.h"
@@ -83,4 +84,6 @@ protected:
     Endpoints endpoints = Endpoints::fromBuild();
     // The file panels and browser of the pages.
     FakeDesktop desktop;
+    // The loader of the avatars and code pictures the pages show.
+    RemoteImageLoader images;
 };

@@ -47,7 +47,7 @@ protected:
         peer.script(kCard,
             ScriptedReply::json(envelope(true, QJsonObject { { "childCount", 3 }, { "studentCode", "XB1001" } })));
         peer.script(kUser, ScriptedReply::json(envelope(true, userResult("小珂"))));
-        page = new MeMianVC(desktop, harness.program().recordings(), endpoints, defaults(), host);
+        page = new MeMianVC(desktop, harness.program().recordings(), endpoints, defaults(), images, host);
         page->setGeometry(100, 50, 800, 550);
     }
 

@@ -87,7 +87,7 @@ protected:
     {
         MeFixture::SetUp();
         m_defaults = std::make_unique<Defaults>();
-        view = new MeMainView(*m_defaults, host);
+        view = new MeMainView(*m_defaults, images, host);
         view->setGeometry(0, 0, 800, 550);
         view->show();
         layout();

@@ -12,6 +12,7 @@
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
 #include "kit/PopUpButton.h"
+#include "kit/RemoteImageLoader.h"
 #include "kit/TimedTip.h"
 #include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
@@ -28,6 +29,7 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
+#include "platform/core/NotificationCenter.h"
 #include "records/PictureHistoryStore.h"
 #include "records/PictureImageCodec.h"
 #include "records/UserBaseModel.h"
@@ -69,9 +71,11 @@ struct HomeParts {
     Defaults& defaults;
     ScreenTable screens;
     LiveSession session { defaults };
-    PXGlobalOptionManager options { screens, session, defaults };
+    NotificationCenter notices;
+    PXGlobalOptionManager options { screens, session, defaults, notices };
     HomeToolWindows toolWindows { screens, UserSession::shared(), options };
-    HomeServices services() { return { UserSession::shared(), screens, toolWindows, options, defaults }; }
+    RemoteImageLoader images;
+    HomeServices services() { return { UserSession::shared(), screens, toolWindows, options, defaults, images }; }
 };
 }
 

@@ -38,10 +38,11 @@ HomeCustomView* pill(const QString& title, const QFont& font, QWidget* parent)
 }
 }
 
-InviteVC::InviteVC(const Endpoints& endpoints, Defaults& defaults, QWidget* parent)
+InviteVC::InviteVC(const Endpoints& endpoints, Defaults& defaults, RemoteImageLoader& images, QWidget* parent)
     : BaseViewController(parent)
     , m_endpoints(endpoints)
     , m_defaults(defaults)
+    , m_images(images)
     , m_tip(new BindSuccessTip(this))
     , m_bgLeftImg(new ImageView(QStringLiteral("invite_bg_l"), this))
     , m_bgRightImg(new ImageView(QStringLiteral("invite_bg_r"), this))
@@ -204,7 +205,7 @@ void InviteVC::didTap4()
     // An address that cannot load keeps the default picture.
     const std::optional<UserBaseModel> user = UserBaseModel::stored(m_defaults);
     if (user && RemoteImageLoader::isLoadable(QUrl(user->avatarAddress)))
-        setRemoteImage(card->headerImg(), user->avatarAddress);
+        m_images.setImage(card->headerImg(), user->avatarAddress);
     card->numberLab()->setText(model->studentCode);
     StudyCard::showQRCode(card->codeImg(), StudyCard::studyCardShareLink(m_endpoints, model->studentCode), kQrSide);
     card->studentCode = model->studentCode;

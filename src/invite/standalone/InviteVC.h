@@ -19,16 +19,18 @@ class InviteShareView;
 class Json;
 class QLabel;
 struct Endpoints;
+class RemoteImageLoader;
 
 // The stand-alone invitation page: the user's card number (click to copy)
 // and invitee count on the right card, binding another user's number from
 // the left card (refused when the stored user has bound one already), and
 // the rules card with its copy, invitee-list and share actions. The stored
-// user is read from defaults.
+// user is read from defaults; the share card's avatar comes through
+// `images`.
 class InviteVC : public BaseViewController {
     Q_OBJECT
 public:
-    InviteVC(const Endpoints& endpoints, Defaults& defaults, QWidget* parent = nullptr);
+    InviteVC(const Endpoints& endpoints, Defaults& defaults, RemoteImageLoader& images, QWidget* parent = nullptr);
     ~InviteVC() override;
 
     static constexpr int kQrSide = 120;
@@ -67,6 +69,7 @@ private:
 
     const Endpoints& m_endpoints;
     Defaults& m_defaults;
+    RemoteImageLoader& m_images;
     BindSuccessTip* m_tip;
     ImageView* m_bgLeftImg;
     ImageView* m_bgRightImg;

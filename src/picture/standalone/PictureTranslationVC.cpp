@@ -205,9 +205,9 @@ void PictureTranslationVC::viewDidLoad()
 
 namespace {
 // A stored language the list does not hold falls back to the default.
-LanguagePair languagePair(QComboBox* source, QComboBox* target)
+LanguagePair languagePair(Defaults& defaults, QComboBox* source, QComboBox* target)
 {
-    LanguagePair pair(source, target);
+    LanguagePair pair(defaults, source, target);
     pair.setRules(LanguagePair::source,
         { PersistKeys::LanguageKeys::leftTpModel, QStringLiteral("自动检测"), LanguagePopUp::Missing::selectDefault });
     pair.setRules(LanguagePair::target,
@@ -218,14 +218,14 @@ LanguagePair languagePair(QComboBox* source, QComboBox* target)
 
 void PictureTranslationVC::loadSourceLanguages()
 {
-    const int index = languagePair(sourceBtn(), targetBtn()).fill(LanguagePair::source, leftLanguages);
+    const int index = languagePair(m_defaults, sourceBtn(), targetBtn()).fill(LanguagePair::source, leftLanguages);
     if (index >= 0)
         leftModel = leftLanguages.at(index);
 }
 
 void PictureTranslationVC::loadTargetLanguages()
 {
-    const int index = languagePair(sourceBtn(), targetBtn()).fill(LanguagePair::target, rightLanguages);
+    const int index = languagePair(m_defaults, sourceBtn(), targetBtn()).fill(LanguagePair::target, rightLanguages);
     if (index >= 0)
         rightModel = rightLanguages.at(index);
 }
@@ -233,14 +233,14 @@ void PictureTranslationVC::loadTargetLanguages()
 void PictureTranslationVC::toSelct(int)
 {
     Log::line(QString::number(sourceBtn()->currentIndex()));
-    const int index = languagePair(sourceBtn(), targetBtn()).choose(LanguagePair::source, leftLanguages);
+    const int index = languagePair(m_defaults, sourceBtn(), targetBtn()).choose(LanguagePair::source, leftLanguages);
     if (index >= 0)
         leftModel = leftLanguages.at(index);
 }
 
 void PictureTranslationVC::toSelct1(int)
 {
-    const int index = languagePair(sourceBtn(), targetBtn()).choose(LanguagePair::target, rightLanguages);
+    const int index = languagePair(m_defaults, sourceBtn(), targetBtn()).choose(LanguagePair::target, rightLanguages);
     if (index >= 0)
         rightModel = rightLanguages.at(index);
 }

@@ -31,7 +31,8 @@ class Desktop;
 // "历史记录", "确认上传" and one picture area. It sends the same request and
 // writes the same history records as the picture panel of the home window;
 // each result opens in a result window, the history in a window of its own,
-// and a click on the picture area shows the newest stored result.
+// and a click on the picture area shows the newest stored result. The pair
+// is kept in the settings handed in.
 class PictureTranslationVC : public BaseViewController {
     Q_OBJECT
 public:

@@ -1,12 +1,5 @@
 #include "platform/core/NotificationCenter.h"
 
-#include "platform/core/ServiceSlot.h"
-
-NotificationCenter& NotificationCenter::instance()
-{
-    return ServiceSlot<NotificationCenter>::get([] { return new NotificationCenter(); });
-}
-
 void NotificationCenter::observe(const QString& name, QObject* context, Handler handler)
 {
     m_observers[name].append(Observer { context, std::move(handler), m_nextId++ });

@@ -14,8 +14,6 @@ class NotificationCenter {
 public:
     using Handler = std::function<void(QObject* sender)>;
 
-    static NotificationCenter& instance();
-
     void observe(const QString& name, QObject* context, Handler handler);
     void removeObserver(QObject* context, const QString& name = QString());
     void post(const QString& name, QObject* sender = nullptr);
