@@ -10,6 +10,7 @@
 #include "live/rows/TranslateCell.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/NotificationCenter.h"
+#include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
 
 #include <QCoreApplication>
@@ -27,8 +28,9 @@ long heapBytes()
 struct Window {
     Defaults defaults;
     ScreenTable screens;
+    LiveSession session { defaults };
     NotificationCenter notices;
-    PXGlobalOptionManager options { screens, defaults, notices };
+    PXGlobalOptionManager options { screens, session, defaults, notices };
     SubtitleRows rows;
     SubtitleTableView table;
 

@@ -11,14 +11,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/PortalRequest.h"
 #include "platform/core/PortalShortcuts.h"
-#include "platform/ui/FirstFrame.h"
 #include "platform/ui/InterfaceFont.h"
 #include "platform/ui/StartupProbe.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
 #include "records/UserSession.h"
-#include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/session/LiveSession.h"
 
 #include <QApplication>
@@ -26,11 +24,12 @@
 #include <QGuiApplication>
 
 AppDelegate::AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys,
-    PortalShortcuts& portal, Defaults& defaults, UserSession& users)
+    PortalShortcuts& portal, LiveSession& liveSession, Defaults& defaults, UserSession& users)
     : m_screens(screens)
     , m_options(options)
     , m_hotKeys(hotKeys)
     , m_portal(portal)
+    , m_session(liveSession)
     , m_defaults(defaults)
     , m_users(users)
 {
@@ -69,7 +68,7 @@ void AppDelegate::quit()
         m_quitHandler();
         return;
     }
-    LiveSession::shared().stop();
+    m_session.stop();
     // Ends the event loop outright: a quit that asks the windows to close
     // first is refused while one of them only hides on close (the main
     // window with a tray, the tool windows), and the program would run on.
@@ -104,14 +103,6 @@ void AppDelegate::startApplication()
     m_users.restore();
     configureMainWindow();
     StartupProbe::mark("content");
-
-    // The sound server's defaults are remembered once the window shows, on a
-    // pool thread: its connection waits on the server, and neither the first
-    // frame nor the window's input need to.
-    FirstFrame::after(m_window, [] {
-        PXAudioDeviceManager::prepareShared();
-        StartupProbe::mark("audio devices requested");
-    });
 
     m_captureHotkey = m_hotKeys.add(
         QStringLiteral("J"), HotKeyRegistrar::Command, [this] { emit snipHotKeyActivated(); },

@@ -14,6 +14,7 @@ class WindowHost;
 class HotKey;
 class MainWindowCloser;
 class HotKeyRegistrar;
+class LiveSession;
 class PXGlobalOptionManager;
 class PortalShortcuts;
 class ScreenTable;
@@ -29,11 +30,12 @@ class AppDelegate : public QObject {
     Q_OBJECT
 public:
     // The two keys are held through `hotKeys`; in a Wayland session `portal`
-    // tells whether the desktop offers its shortcut portal. The day the
-    // guide was seen and the screen-translation key are read from defaults.
-    // `users` is the session whose sign-in and sign-out it follows.
+    // tells whether the desktop offers its shortcut portal. A quit without a
+    // quit handler stops `liveSession`. The day the guide was seen and the
+    // screen-translation key are read from defaults. `users` is the session
+    // whose sign-in and sign-out it follows.
     AppDelegate(ScreenTable& screens, PXGlobalOptionManager& options, HotKeyRegistrar& hotKeys, PortalShortcuts& portal,
-        Defaults& defaults, UserSession& users);
+        LiveSession& liveSession, Defaults& defaults, UserSession& users);
     ~AppDelegate() override;
 
     void startApplication();
@@ -102,6 +104,7 @@ private:
     PXGlobalOptionManager& m_options;
     HotKeyRegistrar& m_hotKeys;
     PortalShortcuts& m_portal;
+    LiveSession& m_session;
     Defaults& m_defaults;
     UserSession& m_users;
     WindowHost* m_window = nullptr;

@@ -54,8 +54,10 @@ int mainScreenWidth()
 }
 }
 
-PXGlobalOptionManager::PXGlobalOptionManager(ScreenTable& screens, Defaults& defaults, NotificationCenter& notices)
+PXGlobalOptionManager::PXGlobalOptionManager(
+    ScreenTable& screens, LiveSession& session, Defaults& defaults, NotificationCenter& notices)
     : m_screens(screens)
+    , m_session(session)
     , m_defaults(defaults)
     , m_notices(notices)
 {
@@ -63,7 +65,7 @@ PXGlobalOptionManager::PXGlobalOptionManager(ScreenTable& screens, Defaults& def
 
 bool PXGlobalOptionManager::isTranslate() const
 {
-    return LiveSession::shared().isActive();
+    return m_session.isActive();
 }
 
 void PXGlobalOptionManager::saveField(const std::function<void(TranslateSettingModel&)>& apply)

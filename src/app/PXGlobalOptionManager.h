@@ -7,6 +7,7 @@
 #include <functional>
 
 class Defaults;
+class LiveSession;
 class WindowHost;
 class NotificationCenter;
 class ScreenTable;
@@ -24,13 +25,14 @@ class ScreenTable;
 // the screen table; the record is kept in the settings handed in.
 class PXGlobalOptionManager {
 public:
-    PXGlobalOptionManager(ScreenTable& screens, Defaults& defaults, NotificationCenter& notices);
+    // Whether a live session runs is asked of `session`.
+    PXGlobalOptionManager(ScreenTable& screens, LiveSession& session, Defaults& defaults, NotificationCenter& notices);
 
     static const QString changTranslateSetting;
     static const QString changTranslateSettingMic;
     static constexpr double subtitleBackgroundAlpha = 0.7;
 
-    // True while a live session runs: the program's live session answers.
+    // True while a live session runs: the live session it was handed answers.
     bool isTranslate() const;
 
     // The subtitle settings as the fields hold them now.
@@ -82,6 +84,7 @@ private:
     void applyBackground();
 
     ScreenTable& m_screens;
+    LiveSession& m_session;
     Defaults& m_defaults;
     NotificationCenter& m_notices;
     // The fields: a new record's values until a setter or the stored

@@ -49,7 +49,7 @@ PXTranslatePagerVC::PXTranslatePagerVC(LiveServices services, const ScreenTable&
                   },
           },
           { .transitionOnInterruption = true, .quietUnstartedStop = true }))
-    , switchModel(SystemSysSwitchModel::stored(Defaults::instance()))
+    , switchModel(SystemSysSwitchModel::stored(services.defaults))
     , isPlaying(m_session->playing)
     , m_services(services)
     , m_views(this, m_session->rows(), services.options, screens,

@@ -97,7 +97,7 @@ void SpeechRecognitionVC::toSelct1()
 {
     const int index = languageBtn()->currentIndex();
     if (index >= 0 && index < leftLanguages.size())
-        LanguageListModel::store(Defaults::instance(), kLanguageKey, leftLanguages[index]);
+        LanguageListModel::store(m_services.defaults, kLanguageKey, leftLanguages[index]);
 }
 
 void SpeechRecognitionVC::showInterim(const QString& text)

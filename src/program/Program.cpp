@@ -53,7 +53,7 @@ Program::Program(std::unique_ptr<Desktop> desktop)
     , m_liveShare(*m_endpoints)
     , m_liveSession(*m_defaults)
     , m_hotKeys(*m_portalShortcuts)
-    , m_options(*m_screens, *m_defaults, *m_notificationCenter)
+    , m_options(*m_screens, *m_liveSession, *m_defaults, *m_notificationCenter)
     , m_screenTool(*m_network, *m_endpoints, *m_defaults)
     , m_snips(snipServices())
     , m_screenTranslation(snipServices())
@@ -61,7 +61,8 @@ Program::Program(std::unique_ptr<Desktop> desktop)
                         : std::make_unique<ProgramDesktop>(
                             [this] { appDelegate().quit(); }, [this] { return appDelegate().window(); }))
     , m_toolWindows(*m_screens, *m_userSession, *m_options)
-    , m_appDelegate(*m_screens, *m_options, *m_hotKeys, *m_portalShortcuts, *m_defaults, *m_userSession)
+    , m_appDelegate(*m_screens, *m_options, *m_hotKeys, *m_portalShortcuts, *m_liveSession, *m_defaults, *m_userSession)
+    , m_shutdown(*m_terminationSignals, *m_liveSession, *m_liveShare)
 {
     m_liveSession->stopOnSignOut(*m_userSession);
 }

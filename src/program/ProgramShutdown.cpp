@@ -1,7 +1,6 @@
 #include "program/ProgramShutdown.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/ServiceSlot.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/core/TerminationSignals.h"
 #include "speech/audio/QuitGuard.h"
@@ -14,9 +13,11 @@
 #include <QSessionManager>
 #include <QTimer>
 
-ProgramShutdown& ProgramShutdown::shared()
+ProgramShutdown::ProgramShutdown(TerminationSignals& termination, LiveSession& session, SubtitleTool& liveShare)
+    : m_termination(termination)
+    , m_session(session)
+    , m_liveShare(liveShare)
 {
-    return ServiceSlot<ProgramShutdown>::get([] { return new ProgramShutdown(); });
 }
 
 void ProgramShutdown::install(SingleInstance* instance)
@@ -26,8 +27,8 @@ void ProgramShutdown::install(SingleInstance* instance)
     if (m_installed)
         return;
     m_installed = true;
-    TerminationSignals::instance().install();
-    connect(&TerminationSignals::instance(), &TerminationSignals::received, this, [this](int) { run(); });
+    m_termination.install();
+    connect(&m_termination, &TerminationSignals::received, this, [this](int) { run(); });
     // The desktop session ends: everything is saved before the session
     // manager may end the process.
     connect(
@@ -43,7 +44,7 @@ void ProgramShutdown::runSteps()
         return;
     m_ran = true;
     Log::line(QStringLiteral("shutdown: stopping the live session"));
-    LiveSession& session = LiveSession::shared();
+    LiveSession& session = m_session;
     session.stop();
     if (session.isActive()) {
         // The last answers of the service are still coming: the session is
@@ -63,7 +64,7 @@ void ProgramShutdown::runSteps()
     emit step(QStringLiteral("session stopped"));
     QuitGuard::runNow();
     emit step(QStringLiteral("routing restored"));
-    SubtitleTool::shared().close();
+    m_liveShare.close();
     if (m_instance)
         m_instance->close();
     emit step(QStringLiteral("sockets closed"));

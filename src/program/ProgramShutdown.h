@@ -3,7 +3,10 @@
 #include <QObject>
 #include <QPointer>
 
+class LiveSession;
 class SingleInstance;
+class SubtitleTool;
+class TerminationSignals;
 
 // The program's one way to end. Whatever asks for it (SIGTERM, SIGINT or
 // SIGHUP, the desktop session's end, Ctrl+Q, the tray's 退出, closing the
@@ -14,8 +17,9 @@ class SingleInstance;
 class ProgramShutdown : public QObject {
     Q_OBJECT
 public:
-    ProgramShutdown() = default;
-    static ProgramShutdown& shared();
+    // The signals it listens to, the session it stops and the live share it
+    // closes are the program's.
+    ProgramShutdown(TerminationSignals& termination, LiveSession& session, SubtitleTool& liveShare);
 
     // Connects every quit request to run(); the channel is closed on the way.
     void install(SingleInstance* instance = nullptr);
@@ -30,6 +34,9 @@ signals:
     void step(const QString& name);
 
 private:
+    TerminationSignals& m_termination;
+    LiveSession& m_session;
+    SubtitleTool& m_liveShare;
     QPointer<SingleInstance> m_instance;
     bool m_installed = false;
     bool m_ran = false;

@@ -47,6 +47,7 @@ protected:
     }
     void TearDown() override { options().reset(); }
     ScreenTable& screens() { return m_screens; }
+    LiveSession& session() { return m_session; }
     PXGlobalOptionManager& options() { return m_options; }
     Defaults& defaults() { return m_defaults; }
     NotificationCenter& notices() { return m_notices; }
@@ -66,8 +67,9 @@ private:
     // reset of the file.
     Defaults m_defaults;
     ScreenTable m_screens;
+    LiveSession m_session { m_defaults };
     NotificationCenter m_notices;
-    PXGlobalOptionManager m_options { m_screens, m_defaults, m_notices };
+    PXGlobalOptionManager m_options { m_screens, m_session, m_defaults, m_notices };
 };
 
 TEST_F(GlobalOptions, StartsWithTheDefaults)
@@ -151,15 +153,15 @@ TEST_F(GlobalOptions, SameValueStillSavesAndPostsWhileTheLiveFlagSavesNothing)
     LiveFakes::Log log;
     LiveSession::Parts parts;
     parts.engines = [&log](LiveEngineKind kind) { return std::make_unique<LiveFakes::Engine>(kind, &log); };
-    LiveSession::shared().setParts(parts);
+    session().setParts(parts);
     SubtitleRows rows;
-    ASSERT_TRUE(LiveSession::shared().start(LiveSessionConfig(), &rows));
+    ASSERT_TRUE(session().start(LiveSessionConfig(), &rows));
     EXPECT_TRUE(options().isTranslate());
     EXPECT_FALSE(defaults().contains("translateSetting"));
     EXPECT_EQ(posts.setting + posts.mic, 2);
-    LiveSession::shared().stop();
+    session().stop();
     EXPECT_FALSE(options().isTranslate());
-    LiveSession::shared().setParts({});
+    session().setParts({});
 }
 
 TEST_F(GlobalOptions, BackgroundCreatesTheHiddenSubtitleWindowAtAlphaSevenTenths)

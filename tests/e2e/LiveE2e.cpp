@@ -128,7 +128,7 @@ PXTranslatePagerVC* Fixture::openInterpretingWindow()
 
 void Fixture::TearDown()
 {
-    LiveSession::shared().stop();
+    harness->program().liveSession().stop();
     TestEnv::spin(200);
     delete window.data();
     QFile log(TestEnv::outputDir() + QLatin1Char('/') + m_logName);

@@ -84,7 +84,8 @@ TEST_F(Audio_LiveEndToEnd, TwoSpokenSentencesBecomeTwoRowsAndASavedRecord)
 
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     ASSERT_TRUE(vc->isPlaying);
-    ASSERT_TRUE(TestEnv::waitFor([] { return LiveSession::shared().state() == LiveSessionState::running; }, kWaitMs));
+    ASSERT_TRUE(TestEnv::waitFor(
+        [this] { return harness->program().liveSession().state() == LiveSessionState::running; }, kWaitMs));
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "结束");
     // The loopback's monitor is the input while the session runs.
     EXPECT_EQ(pactl({ "get-default-source" }), kLoopbackSink + ".monitor");
@@ -120,7 +121,7 @@ TEST_F(Audio_LiveEndToEnd, TwoSpokenSentencesBecomeTwoRowsAndASavedRecord)
 
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
-    ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, kWaitMs));
     const QList<PXHistoryListModel> records = PersistKeys::historyListKey(harness->program().defaults()).read();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].title, "同声传译(系统)(超精)");

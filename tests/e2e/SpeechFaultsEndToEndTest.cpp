@@ -61,8 +61,8 @@ protected:
         ASSERT_FALSE(HasFailure());
         vc->handleOptionMenu(TranslateOptionView::Code::start);
         ASSERT_TRUE(vc->isPlaying);
-        ASSERT_TRUE(
-            TestEnv::waitFor([] { return LiveSession::shared().state() == LiveSessionState::running; }, kWaitMs));
+        ASSERT_TRUE(TestEnv::waitFor(
+            [this] { return harness->program().liveSession().state() == LiveSessionState::running; }, kWaitMs));
         TestEnv::spin(1000);
     }
 
@@ -123,14 +123,14 @@ TEST_F(Audio_SpeechFaultsEndToEnd, SessionSurvivesADroppedConnectionAndKeepsItsR
         SCOPED_TRACE(shownRows().toStdString());
         // Still running, nothing said, the first row as it was.
         EXPECT_TRUE(vc->isPlaying);
-        EXPECT_EQ(LiveSession::shared().state(), LiveSessionState::running);
-        EXPECT_TRUE(LiveSession::shared().interruptionMessage().isEmpty());
+        EXPECT_EQ(harness->program().liveSession().state(), LiveSessionState::running);
+        EXPECT_TRUE(harness->program().liveSession().interruptionMessage().isEmpty());
         EXPECT_EQ(vc->dataArr()[0].sourceText, first);
         EXPECT_GE(server.lines().filter(QRegularExpression(R"(^\[speech\] (recognition|translation) )")).size(), 2);
 
         const int rows = int(vc->dataArr().size());
         vc->handleOptionMenu(TranslateOptionView::Code::start);
-        ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
+        ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, kWaitMs));
         const QList<PXHistoryListModel> records = PersistKeys::historyListKey(harness->program().defaults()).read();
         ASSERT_EQ(records.size(), before + 1);
         EXPECT_EQ(records.last().models.size(), rows);
@@ -157,7 +157,7 @@ TEST_F(Audio_SpeechFaultsEndToEnd, QuotaErrorShowsItsMessageAndSavesTheSession)
     ASSERT_TRUE(play(files[1], kLoopbackSink));
     const bool told = TestEnv::waitFor([] { return ShownHud::text().contains(QStringLiteral("额度已用完")); }, kWaitMs);
     EXPECT_TRUE(told) << ShownHud::text().toStdString();
-    ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, kWaitMs));
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_FALSE(harness->program().options().isTranslate());
     EXPECT_TRUE(
@@ -193,11 +193,11 @@ TEST_F(Audio_SpeechFaultsEndToEnd, SentenceCutByADropIsSavedWholeAndOnce)
     TestEnv::spin(1500);
     SCOPED_TRACE(shownRows().toStdString());
     EXPECT_EQ(finalRows(), 1);
-    EXPECT_TRUE(LiveSession::shared().interruptionMessage().isEmpty());
+    EXPECT_TRUE(harness->program().liveSession().interruptionMessage().isEmpty());
     EXPECT_GE(server.lines().filter(QRegularExpression(R"(^\[speech\] (recognition|translation) )")).size(), 2);
 
     vc->handleOptionMenu(TranslateOptionView::Code::start);
-    ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, kWaitMs));
     const QList<PXHistoryListModel> records = PersistKeys::historyListKey(harness->program().defaults()).read();
     ASSERT_EQ(records.size(), before + 1);
     QStringList finals;
@@ -236,10 +236,10 @@ TEST_F(Audio_SpeechFaultsEndToEnd, AnswerThatComesAfterTheStopIsSaved)
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     TestEnv::spin(2000);
     // Still waiting for the answer: nothing saved yet, no new start.
-    EXPECT_EQ(LiveSession::shared().state(), LiveSessionState::stopping);
+    EXPECT_EQ(harness->program().liveSession().state(), LiveSessionState::stopping);
     EXPECT_EQ(int(PersistKeys::historyListKey(harness->program().defaults()).read().size()), before);
 
-    ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, 20000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, 20000));
     EXPECT_GE(sinceStop.elapsed(), 5000);
     const QList<PXHistoryListModel> records = PersistKeys::historyListKey(harness->program().defaults()).read();
     ASSERT_EQ(records.size(), before + 1);

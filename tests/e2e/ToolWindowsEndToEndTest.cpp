@@ -37,7 +37,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <optional>
 #include <type_traits>
 
 using namespace LiveE2e;
@@ -46,11 +45,10 @@ namespace {
 
 const QString kMicrophone = QStringLiteral("px_e2e_microphone");
 
-// The program's route on a device manager of its own. The shared manager
-// remembers the defaults of the first time it was used in this process (an
-// earlier test may have made it, before the test's microphone existed) and
-// a microphone session puts those back; this one, made once the test's
-// microphone is the default input, keeps it.
+// The program's route on a device manager of its own. A manager remembers
+// the defaults of the moment it was made, and a microphone session puts
+// those back; this one, made once the test's microphone is the default
+// input, keeps it.
 class OwnRoute : public LiveAudioRoute {
 public:
     void switchToSystemCapture() override { m_manager.switchToSystemCapture(); }
@@ -75,19 +73,14 @@ protected:
         Fixture::SetUp();
     }
 
+    // The program's session (gone with the program when the test ends)
+    // routes through the test's own route.
     void wired() override
     {
-        savedParts = LiveSession::shared().parts();
-        LiveSession::Parts parts = *savedParts;
+        LiveSession& session = harness->program().liveSession();
+        LiveSession::Parts parts = session.parts();
         parts.route = std::make_shared<OwnRoute>();
-        LiveSession::shared().setParts(parts);
-    }
-
-    void TearDown() override
-    {
-        Fixture::TearDown();
-        if (savedParts)
-            LiveSession::shared().setParts(*savedParts);
+        session.setParts(parts);
     }
 
     // The window as the home tools open it, on screen, its language lists
@@ -147,7 +140,6 @@ protected:
     }
 
     NullSink microphone { kMicrophone, true };
-    std::optional<LiveSession::Parts> savedParts;
 };
 
 // A signed-in user opens the speech-recognition window with the microphone
@@ -168,13 +160,15 @@ TEST_F(Audio_ToolWindowsEndToEnd, SpokenSentencesBecomeRowsOfTheSpeechRecognitio
     ASSERT_TRUE(vc->leftModel.has_value());
 
     QStringList interims;
-    QObject::connect(&LiveSession::shared(), &LiveSession::textReceived, vc, [&](const QString& text, bool isFinal) {
-        if (!isFinal)
-            interims << text;
-    });
+    QObject::connect(
+        &harness->program().liveSession(), &LiveSession::textReceived, vc, [&](const QString& text, bool isFinal) {
+            if (!isFinal)
+                interims << text;
+        });
     press(vc);
     ASSERT_TRUE(vc->isPlaying);
-    ASSERT_TRUE(TestEnv::waitFor([] { return LiveSession::shared().state() == LiveSessionState::running; }, kWaitMs));
+    ASSERT_TRUE(TestEnv::waitFor(
+        [this] { return harness->program().liveSession().state() == LiveSessionState::running; }, kWaitMs));
     EXPECT_EQ(vc->startBtn()->titleLab()->text(), "结束识别");
     // The microphone session left the test's microphone as the input.
     EXPECT_EQ(pactl({ "get-default-source" }), microphone.monitor());
@@ -198,7 +192,7 @@ TEST_F(Audio_ToolWindowsEndToEnd, SpokenSentencesBecomeRowsOfTheSpeechRecognitio
 
     press(vc);
     EXPECT_FALSE(vc->isPlaying);
-    ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, kWaitMs));
     const PXHistoryListModel record = savedRecord();
     EXPECT_EQ(record.title, "语音识别(麦克风)");
     EXPECT_EQ(record.type, 0);
@@ -231,13 +225,14 @@ TEST_F(Audio_ToolWindowsEndToEnd, HeadphonesSpeakTheTranslationOnTheDefaultSink)
     ASSERT_TRUE(TestEnv::waitFor([&] { return speakers.receivedMs() > 0; }, kWaitMs));
     press(vc);
     ASSERT_TRUE(vc->isPlaying);
-    ASSERT_TRUE(TestEnv::waitFor([] { return LiveSession::shared().state() == LiveSessionState::running; }, kWaitMs));
+    ASSERT_TRUE(TestEnv::waitFor(
+        [this] { return harness->program().liveSession().state() == LiveSessionState::running; }, kWaitMs));
     TestEnv::spin(1000);
 
     // When the first final result reached the window, on the recorder's clock.
     qint64 finalAt = -1;
-    QObject::connect(
-        &LiveSession::shared(), &LiveSession::resultReceived, vc, [&](const QString&, const QString&, bool isFinal) {
+    QObject::connect(&harness->program().liveSession(), &LiveSession::resultReceived, vc,
+        [&](const QString&, const QString&, bool isFinal) {
             if (isFinal && finalAt < 0)
                 finalAt = speakers.elapsed();
         });
@@ -263,7 +258,7 @@ TEST_F(Audio_ToolWindowsEndToEnd, HeadphonesSpeakTheTranslationOnTheDefaultSink)
 
     press(vc);
     EXPECT_FALSE(vc->isPlaying);
-    ASSERT_TRUE(TestEnv::waitFor([] { return !LiveSession::shared().isActive(); }, kWaitMs));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, kWaitMs));
     speakers.stop();
     const PXHistoryListModel record = savedRecord();
     EXPECT_EQ(record.title, "耳机翻译");

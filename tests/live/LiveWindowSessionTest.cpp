@@ -173,7 +173,7 @@ TEST_F(LiveWindowSessionTest, StartAndStopRunBehindTheTransition)
     ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 20000));
     EXPECT_FALSE(globalOptions().isTranslate());
     waitForTransition();
-    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
+    EXPECT_EQ(PersistKeys::historyListKey(program().defaults()).read().size(), 1);
 }
 
 // A stop while the service still owes its last answers: "结束保存中..."
@@ -192,7 +192,7 @@ TEST_F(LiveWindowSessionTest, TheSavingOverlayStaysUntilTheLastAnswersAreIn)
     EXPECT_FALSE(button->titleLab()->isEnabled());
     session->press(); // no new start while the last one is saved
     EXPECT_FALSE(session->playing);
-    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 0);
+    EXPECT_EQ(PersistKeys::historyListKey(program().defaults()).read().size(), 0);
 
     engine->delegate->engineResult("Last", "最后", true);
     engine->delegate->engineStopped();
@@ -200,7 +200,7 @@ TEST_F(LiveWindowSessionTest, TheSavingOverlayStaysUntilTheLastAnswersAreIn)
     waitForTransition();
     EXPECT_FALSE(overlay->isAttached());
     EXPECT_TRUE(button->titleLab()->isEnabled());
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(program().defaults()).read();
     ASSERT_EQ(records.size(), 1);
     ASSERT_EQ(records[0].models.size(), 1);
     EXPECT_EQ(records[0].models[0].sourceText, "Last");

@@ -71,7 +71,7 @@ TEST_F(PXTranslatePagerVCTest, FillRulesOfTheTwoLists)
         if (c.savedSource) {
             LanguageListModel saved;
             saved.name = *c.savedSource;
-            LanguageListModel::store(Defaults::instance(), PersistKeys::LanguageKeys::leftTcSModel, saved);
+            LanguageListModel::store(program().defaults(), PersistKeys::LanguageKeys::leftTcSModel, saved);
         }
         peer.clear();
         scriptLanguages(peer, c.source, c.target);
@@ -90,7 +90,7 @@ TEST_F(PXTranslatePagerVCTest, EngineTypeChangeAsksAgainWithItsTypeAndRemembersC
 {
     SystemSysSwitchModel switches;
     switches.gjModel = 2;
-    SystemSysSwitchModel::store(Defaults::instance(), switches);
+    SystemSysSwitchModel::store(program().defaults(), switches);
     scriptLanguages(peer, sources(), targets());
     open();
     OptionPopUpButton* type = vc->optionView()->typeBtn();
@@ -103,8 +103,8 @@ TEST_F(PXTranslatePagerVCTest, EngineTypeChangeAsksAgainWithItsTypeAndRemembersC
     vc->optionView()->sourceBtn()->setCurrentIndex(3);
     vc->toSelctLeft();
     ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 1500));
-    ASSERT_TRUE(LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftTcSModel));
-    EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), PersistKeys::LanguageKeys::leftTcSModel)->name, "日语");
+    ASSERT_TRUE(LanguageListModel::stored(program().defaults(), PersistKeys::LanguageKeys::leftTcSModel));
+    EXPECT_EQ(LanguageListModel::stored(program().defaults(), PersistKeys::LanguageKeys::leftTcSModel)->name, "日语");
 
     type->setCurrentIndex(1);
     vc->toSelct();
@@ -268,7 +268,7 @@ TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
     EXPECT_EQ(vc->tipView()->tipLab()->text(), "结束保存中...");
     EXPECT_EQ(bar->startBtn()->titleLab()->text(), "开始");
     EXPECT_TRUE(bar->sourceBtn()->isEnabled());
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(program().defaults()).read();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].title, "同声传译(系统)(超精)");
     ASSERT_EQ(records[0].models.size(), 1);
@@ -282,7 +282,7 @@ TEST_F(PXTranslatePagerVCTest, TypeOneRunsTheOperatorOrTheCloudRecogniserByTheSw
         SCOPED_TRACE(gj);
         SystemSysSwitchModel switches;
         switches.gjModel = gj;
-        SystemSysSwitchModel::store(Defaults::instance(), switches);
+        SystemSysSwitchModel::store(program().defaults(), switches);
         globalOptions().setIsMicRelay(true);
         scriptLanguages(peer, sources(), targets());
         open();
@@ -316,7 +316,7 @@ TEST_F(PXTranslatePagerVCTest, LostConnectionReturnsTheWindowToIdleAndSavesOnce)
     TestEnv::spin(1600);
     vc->handleOptionMenu(TranslateOptionView::Code::start); // a new start, then its stop
     vc->handleOptionMenu(TranslateOptionView::Code::start);
-    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
+    EXPECT_EQ(PersistKeys::historyListKey(program().defaults()).read().size(), 1);
 }
 
 // When the engine says why it ended, the window shows it (over itself) as
@@ -363,7 +363,7 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     TestEnv::spin(1600);
     // The session that ran may be saved; the ones that never ran are not.
-    const auto savedBefore = PersistKeys::historyListKey(Defaults::instance()).read().size();
+    const auto savedBefore = PersistKeys::historyListKey(program().defaults()).read().size();
 
     engineReadyOnStart = false;
     vc->handleOptionMenu(TranslateOptionView::Code::start);
@@ -395,7 +395,7 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     EXPECT_FALSE(vc->tipView()->isAttached());
     EXPECT_FALSE(liveSession().isActive());
     EXPECT_EQ(vc->tipStrLab()->text(), idleHint);
-    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), savedBefore);
+    EXPECT_EQ(PersistKeys::historyListKey(program().defaults()).read().size(), savedBefore);
 }
 
 TEST_F(PXTranslatePagerVCTest, ClosingTheWindowStopsAndSavesTheSession)
@@ -409,7 +409,7 @@ TEST_F(PXTranslatePagerVCTest, ClosingTheWindowStopsAndSavesTheSession)
     window->close();
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_FALSE(liveSession().isActive());
-    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
+    EXPECT_EQ(PersistKeys::historyListKey(program().defaults()).read().size(), 1);
 }
 
 TEST_F(PXTranslatePagerVCTest, RowChangesAreSharedWhileSharingIsOn)
@@ -490,7 +490,7 @@ TEST_F(PXTranslatePagerVCTest, AStoredLanguageMissingFromTheListGivesWayToTheLis
         gone.name = "火星语";
         for (const QString& key : { PersistKeys::LanguageKeys::leftTcSModel, PersistKeys::LanguageKeys::rightTcSModel,
                  PersistKeys::LanguageKeys::leftTcHModel, PersistKeys::LanguageKeys::rightTcHModel })
-            LanguageListModel::store(Defaults::instance(), key, gone);
+            LanguageListModel::store(program().defaults(), key, gone);
         peer.clear();
         scriptLanguages(peer, c.source, c.target);
         open();
@@ -501,15 +501,15 @@ TEST_F(PXTranslatePagerVCTest, AStoredLanguageMissingFromTheListGivesWayToTheLis
         }
         ASSERT_TRUE(TestEnv::waitFor([&] {
             const std::optional<LanguageListModel> source
-                = LanguageListModel::stored(Defaults::instance(), vc->sourceKey());
+                = LanguageListModel::stored(program().defaults(), vc->sourceKey());
             const std::optional<LanguageListModel> target
-                = LanguageListModel::stored(Defaults::instance(), vc->targetKey());
+                = LanguageListModel::stored(program().defaults(), vc->targetKey());
             return source && source->name == c.expectedSource && target && target->name == c.expectedTarget;
         }));
         EXPECT_EQ(vc->optionView()->sourceBtn()->currentText(), c.expectedSource);
         EXPECT_EQ(vc->optionView()->targetBtn()->currentText(), c.expectedTarget);
-        EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), vc->sourceKey())->name, c.expectedSource);
-        EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), vc->targetKey())->name, c.expectedTarget);
+        EXPECT_EQ(LanguageListModel::stored(program().defaults(), vc->sourceKey())->name, c.expectedSource);
+        EXPECT_EQ(LanguageListModel::stored(program().defaults(), vc->targetKey())->name, c.expectedTarget);
         ASSERT_TRUE(vc->leftModel && vc->rightModel);
         EXPECT_EQ(vc->leftModel->name, c.expectedSource);
         EXPECT_EQ(vc->rightModel->name, c.expectedTarget);
@@ -705,7 +705,7 @@ TEST_F(PXTranslatePagerVCTest, ASessionThatCannotBeSavedSaysSoAndKeepsItsRows)
 
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
-    EXPECT_TRUE(PersistKeys::historyListKey(Defaults::instance()).read().isEmpty());
+    EXPECT_TRUE(PersistKeys::historyListKey(program().defaults()).read().isEmpty());
     const QString notice = ShownHud::text();
     EXPECT_TRUE(notice.contains("会话未能保存")) << notice.toStdString();
     EXPECT_TRUE(notice.contains(fileName + ".json")) << notice.toStdString();

@@ -20,13 +20,10 @@ using namespace LiveTest;
 
 namespace {
 
-QList<PXHistoryListModel> storedHistory()
-{
-    return PersistKeys::historyListKey(Defaults::instance()).read();
-}
-
 class ToolWindows : public LiveFixture {
 protected:
+    // The sessions saved in the program's settings.
+    QList<PXHistoryListModel> storedHistory() { return PersistKeys::historyListKey(program().defaults()).read(); }
     void SetUp() override { LiveFixture::SetUp(); }
     void TearDown() override { LiveFixture::TearDown(); }
 
@@ -97,7 +94,7 @@ TEST_F(ToolWindows, SpeechRecognitionRestoresStoredChoicesAndIgnoresBadOnes)
     program().defaults().setValue("yysbsb_key", 0);
     program().defaults().setValue("yysbsize_key", 2);
     LanguageListModel::store(
-        Defaults::instance(), "yysbyyModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
+        program().defaults(), "yysbyyModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
     auto* vc = openTool<SpeechRecognitionVC>(1);
     EXPECT_EQ(vc->deviceBtn()->currentIndex(), 0);
     EXPECT_FALSE(globalOptions().isMicRelay());
@@ -123,7 +120,7 @@ TEST_F(ToolWindows, SpeechRecognitionChoicesAreStored)
     EXPECT_FALSE(globalOptions().isMicRelay());
     vc->languageBtn()->setCurrentIndex(3);
     vc->toSelct1();
-    EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), "yysbyyModel")->name, "日语");
+    EXPECT_EQ(LanguageListModel::stored(program().defaults(), "yysbyyModel")->name, "日语");
     vc->sizeBtn()->setCurrentIndex(3);
     vc->toSelct2();
     EXPECT_EQ(program().defaults().value("yysbsize_key").toInt(), 3);
@@ -325,7 +322,7 @@ TEST_F(ToolWindows, HeadphonesLoadBothListsAndMakeTheMicrophoneTheInput)
     globalOptions().setIsMicRelay(false);
     program().defaults().setValue("ej_translate_size_key", 1);
     LanguageListModel::store(
-        Defaults::instance(), "ejRightModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
+        program().defaults(), "ejRightModel", LanguageListModel::initFromJSON(Json(lang("日语", "ja-JP", "ja"))));
     auto* vc = openTool<HeadphonesTranslateVC>(2);
     ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rightLanguages.size() == 4 && vc->leftLanguages.size() == 4; }));
     QStringList asked;
@@ -341,7 +338,7 @@ TEST_F(ToolWindows, HeadphonesLoadBothListsAndMakeTheMicrophoneTheInput)
 
     vc->languageLeftBtn()->setCurrentIndex(3);
     vc->toSelct();
-    EXPECT_EQ(LanguageListModel::stored(Defaults::instance(), "ejLeftModel")->name, "日语");
+    EXPECT_EQ(LanguageListModel::stored(program().defaults(), "ejLeftModel")->name, "日语");
 }
 
 TEST_F(ToolWindows, HeadphonesShowShareAndSpeakEachSentenceThenSave)

@@ -47,8 +47,8 @@ protected:
         peer.script(kCard,
             ScriptedReply::json(envelope(true, QJsonObject { { "childCount", 3 }, { "studentCode", "XB1001" } })));
         peer.script(kUser, ScriptedReply::json(envelope(true, userResult("小珂"))));
-        page = new MeMianVC(
-            desktop, RecordingTool::shared(), endpoints, defaults(), accountClient(), accountSession(), images, host);
+        page = new MeMianVC(desktop, harness.program().recordings(), endpoints, defaults(), accountClient(),
+            accountSession(), images, host);
         page->setGeometry(100, 50, 800, 550);
     }
 

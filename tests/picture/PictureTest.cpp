@@ -34,6 +34,7 @@
 #include "records/PictureImageCodec.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
+#include "speech/session/LiveSession.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -73,8 +74,9 @@ struct HomeParts {
     UserSession& users;
     FNetworkTool& network;
     ScreenTable screens;
+    LiveSession session { defaults };
     NotificationCenter notices;
-    PXGlobalOptionManager options { screens, defaults, notices };
+    PXGlobalOptionManager options { screens, session, defaults, notices };
     HomeToolWindows toolWindows { screens, users, options };
     RemoteImageLoader images;
     HomeServices services() { return { users, network, screens, toolWindows, options, defaults, images }; }

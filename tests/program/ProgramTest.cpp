@@ -1,7 +1,5 @@
 #include "app/ScreenTable.h"
 #include "platform/core/Defaults.h"
-#include "speech/audio/PXAudioDeviceManager.h"
-#include "speech/session/LiveSession.h"
 #include "support/program/ProgramHarness.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +10,6 @@ TEST(ProgramTest, EveryAccessorReachesTheServicesOfTheProgramThatLives)
     Program& program = harness.program();
     const std::vector<std::pair<const void*, const void*>> pairs {
         { &Defaults::instance(), &program.defaults() },
-        { &PXAudioDeviceManager::shared(), &program.audioDevices() },
-        { &LiveSession::shared(), &program.liveSession() },
     };
     for (size_t i = 0; i < pairs.size(); ++i)
         EXPECT_EQ(pairs[i].first, pairs[i].second) << "service " << i;

@@ -120,7 +120,7 @@ TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
     pager->openLiveShare();
     ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::text().contains("弹幕分享失败"); }, 7000));
     EXPECT_FALSE(sheet->isVisible());
-    ASSERT_TRUE(TestEnv::waitFor([] { return !SubtitleTool::shared().socket(); }));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !harness.program().liveShare().socket(); }));
 
     ShownHud::hideAll();
     server.setRefuseStatus(0);
@@ -135,7 +135,7 @@ TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
     // The server ends the connection: the next share connects again.
     ASSERT_FALSE(server.connections().isEmpty());
     server.close(int(server.connections().size()) - 1);
-    EXPECT_TRUE(TestEnv::waitFor([] { return !SubtitleTool::shared().socket(); }));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return !harness.program().liveShare().socket(); }));
     delete host;
     ShownHud::hideAll();
 }

@@ -229,13 +229,13 @@ TEST(DISABLED_LiveSessionChild, Record)
     const bool late = qEnvironmentVariableIsSet("PX_LATE_ANSWER");
     parts.engines = [late](LiveEngineKind) { return std::make_unique<TalkingEngine>(late); };
     parts.recorder = std::make_shared<ToneRecording>();
-    LiveSession::shared().setParts(parts);
+    harness.program().liveSession().setParts(parts);
     SubtitleRows rows;
     LiveSessionConfig config;
     config.historyTitle = "同声传译";
-    ASSERT_TRUE(LiveSession::shared().start(config, &rows));
+    ASSERT_TRUE(harness.program().liveSession().start(config, &rows));
     QTimer::singleShot(600, [&] {
-        std::printf("RUNNING %s %d\n", qPrintable(LiveSession::shared().fileName()), rows.count());
+        std::printf("RUNNING %s %d\n", qPrintable(harness.program().liveSession().fileName()), rows.count());
         std::fflush(stdout);
     });
     QCoreApplication::exec();
@@ -314,12 +314,12 @@ TEST(DISABLED_LiveSessionChild, SystemSound)
     ProgramHarness harness;
     ProgramWiring::installShutdownHandling(harness.program());
     QObject::connect(
-        &ProgramShutdown::shared(), &ProgramShutdown::step, [](const QString& name) { say("STEP " + name); });
+        &harness.program().shutdown(), &ProgramShutdown::step, [](const QString& name) { say("STEP " + name); });
     LiveSession::Parts parts;
     parts.engines = [](LiveEngineKind) { return std::make_unique<TalkingEngine>(); };
     parts.recorder = std::make_shared<ToneRecording>();
     parts.route = std::make_shared<ReportingRoute>(manager, harness.program().defaults());
-    LiveSession::shared().setParts(parts);
+    harness.program().liveSession().setParts(parts);
     QWidget window;
     window.show();
     window.activateWindow();
@@ -331,11 +331,11 @@ TEST(DISABLED_LiveSessionChild, SystemSound)
     LiveSessionConfig config;
     config.historyTitle = "同声传译(系统声音)";
     config.micRelay = false;
-    ASSERT_TRUE(LiveSession::shared().start(config, &rows));
+    ASSERT_TRUE(harness.program().liveSession().start(config, &rows));
     ASSERT_EQ(devices->defaultOutputUid(), PXAudioDeviceManager::kAggregateUid);
     const QString path = qEnvironmentVariable("PX_QUIT_PATH");
     QTimer::singleShot(600, [&] {
-        say(QString("RUNNING %1 %2").arg(LiveSession::shared().fileName()).arg(rows.count()));
+        say(QString("RUNNING %1 %2").arg(harness.program().liveSession().fileName()).arg(rows.count()));
         if (path == "ctrl-q") {
             // The window's Ctrl+Q, as the shortcut map reports it.
             for (QShortcut* shortcut : window.findChildren<QShortcut*>()) {

@@ -73,11 +73,11 @@ public:
         parts.frames = std::make_shared<LiveFakes::Frames>(&liveLog);
         parts.recorder = std::make_shared<LiveFakes::Recorder>(&liveLog, liveFiles.path());
         parts.translator = std::make_shared<LiveFakes::Translator>();
-        LiveSession::shared().setParts(parts);
+        harness->program().liveSession().setParts(parts);
         listener = std::make_unique<QObject>();
         // The live session and the subtitle window report that they were told.
-        QObject::connect(
-            &LiveSession::shared(), &LiveSession::stateChanged, listener.get(), [this](LiveSessionState state) {
+        QObject::connect(&harness->program().liveSession(), &LiveSession::stateChanged, listener.get(),
+            [this](LiveSessionState state) {
                 if (state == LiveSessionState::stopping)
                     events << QStringLiteral("stopLive:") + (program().userSession().isSignedIn() ? "user" : "nouser");
             });
@@ -90,8 +90,8 @@ public:
     void TearDown() override
     {
         listener.reset();
-        LiveSession::shared().stop();
-        LiveSession::shared().setParts({});
+        harness->program().liveSession().stop();
+        harness->program().liveSession().setParts({});
         harness->program().options().reset();
         delete window.data();
         harness.reset();
@@ -129,7 +129,7 @@ public:
         LiveSessionConfig config;
         config.source.originalKey = QStringLiteral("en-US");
         config.target.translationKey = QStringLiteral("zh-Hans");
-        ASSERT_TRUE(LiveSession::shared().start(config, &rows));
+        ASSERT_TRUE(harness->program().liveSession().start(config, &rows));
         harness->program().options().reset();
         WindowHost* subtitles = harness->program().options().translateWindow();
         subtitles->show();

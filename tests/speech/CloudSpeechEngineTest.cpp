@@ -36,7 +36,7 @@ struct SessionSignals {
     bool saved = false;
 };
 
-// A live session on the real cloud engine and the shared cloud manager,
+// A live session on the real cloud engine and a cloud manager of its own,
 // against a scripted account server and a fake speech service; capture,
 // routing and recording are test doubles.
 class CloudSpeechEngineTest : public SpeechManagerFixture {
@@ -46,7 +46,7 @@ protected:
         SpeechManagerFixture::SetUp();
         UserBaseModel user;
         user.userId = QStringLiteral("u7");
-        UserBaseModel::store(Defaults::instance(), user);
+        UserBaseModel::store(defaults, user);
         ASSERT_TRUE(dir.isValid());
         LiveSession::Parts parts;
         parts.engines = LiveSessionParts::engines(speechManager, headphonesSpeechManager, orvTool, network);
@@ -152,7 +152,7 @@ TEST_F(CloudSpeechEngineTest, ServiceErrorEndsTheSessionWithItsMessageAndKeepsTh
             << session.interruptionMessage().toStdString();
         EXPECT_EQ(session.state(), LiveSessionState::idle);
         EXPECT_TRUE(seen.saved); // the record of the rows so far is saved
-        const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
+        const QList<PXHistoryListModel> records = PersistKeys::historyListKey(defaults).read();
         ASSERT_EQ(records.size(), index + 1);
         ASSERT_EQ(records.last().models.size(), 1);
         EXPECT_EQ(records.last().models[0].resultText, QStringLiteral("译Hello."));
@@ -245,7 +245,7 @@ TEST_F(CloudSpeechEngineTest, AnswerAfterTheStopIsSavedWhenTheTurnEnds)
     ASSERT_TRUE(TestEnv::waitFor([&] { return seen.ended == 1; }));
     EXPECT_TRUE(seen.saved);
     EXPECT_EQ(seen.interrupted, 0);
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(defaults).read();
     ASSERT_EQ(records.size(), 1);
     ASSERT_EQ(records.last().models.size(), 2);
     EXPECT_EQ(records.last().models[1].resultText, QStringLiteral("译Said just before the stop."));

@@ -41,7 +41,10 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
-        signInUser(QStringLiteral("u9"));
+        // The engines' settings start as the reset left the file, with the
+        // signed-in user.
+        defaults.reload();
+        UserBaseModel::store(defaults, signInUser(QStringLiteral("u9")));
         ASSERT_TRUE(orv.start());
         endpoints.recognizerURL = orv.origin() + QStringLiteral("/asr");
         ASSERT_TRUE(dir.isValid());
@@ -118,7 +121,7 @@ TEST_F(OperatorEngineTest, FramesGoToTheSocketTextsAreTranslatedAndTheStopCloses
     session.stop();
     ASSERT_TRUE(orv.waitForClose(0));
     EXPECT_EQ(orv.connections()[0].closeCode, 1000);
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(Defaults::instance()).read();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(defaults).read();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].models[0].resultText, "你好世界");
 }
@@ -132,7 +135,7 @@ TEST_F(OperatorEngineTest, RefusedKeyEndsTheStartWithoutASocket)
     ASSERT_TRUE(TestEnv::waitFor([&] { return interrupted.count() == 1; }));
     EXPECT_EQ(session.state(), LiveSessionState::idle);
     EXPECT_EQ(orv.handshakes(), 0);
-    EXPECT_TRUE(PersistKeys::historyListKey(Defaults::instance()).read().isEmpty());
+    EXPECT_TRUE(PersistKeys::historyListKey(defaults).read().isEmpty());
 }
 
 TEST_F(OperatorEngineTest, StopBeforeTheKeyArrivesOpensNoSocket)
@@ -161,7 +164,7 @@ TEST_F(OperatorEngineTest, LostConnectionStopsTheSessionOnce)
     TestEnv::spin(100);
     EXPECT_EQ(interrupted.count(), 1);
     EXPECT_EQ(session.state(), LiveSessionState::idle);
-    EXPECT_EQ(PersistKeys::historyListKey(Defaults::instance()).read().size(), 1);
+    EXPECT_EQ(PersistKeys::historyListKey(defaults).read().size(), 1);
 }
 
 // Each way the operator's recogniser can fail says why, once, before the

@@ -35,9 +35,11 @@ protected:
     void SetUp() override
     {
         TestEnv::resetDefaults();
+        // The session's settings start as the reset left the file.
+        defaults.reload();
         UserBaseModel user;
         user.userId = QStringLiteral("u42");
-        UserBaseModel::store(Defaults::instance(), user);
+        UserBaseModel::store(defaults, user);
         ASSERT_TRUE(dir.isValid());
         frames = std::make_shared<Frames>(&log);
         recorder = std::make_shared<Recorder>(&log, dir.path());
@@ -67,7 +69,7 @@ protected:
         return c;
     }
 
-    QList<PXHistoryListModel> saved() const { return PersistKeys::historyListKey(Defaults::instance()).read(); }
+    QList<PXHistoryListModel> saved() { return PersistKeys::historyListKey(defaults).read(); }
 
     Log log;
     QTemporaryDir dir;
@@ -76,7 +78,8 @@ protected:
     std::shared_ptr<Translator> translator;
     Engine* engine = nullptr;
     bool readyOnStart = true;
-    LiveSession session { Defaults::instance() };
+    Defaults defaults;
+    LiveSession session { defaults };
     SubtitleRows rows;
 };
 
@@ -139,7 +142,7 @@ TEST_F(LiveSessionTest, StopWaitsForTheLastAnswersBeforeSaving)
     enum class End { engineStopped, waitRunsOut, connectionLost };
     for (End end : { End::engineStopped, End::waitRunsOut, End::connectionLost }) {
         SCOPED_TRACE(int(end));
-        PersistKeys::historyListKey(Defaults::instance()).write({});
+        PersistKeys::historyListKey(defaults).write({});
         log.calls.clear();
         session.setStopWait(end == End::waitRunsOut ? 300 : 60000);
         ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
@@ -384,7 +387,7 @@ TEST_F(LiveSessionTest, AServiceThatHearsSoundAndNeverAnswersIsToldAndTheRecordi
     session.setAnswerTimeout(300);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PersistKeys::historyListKey(Defaults::instance()).write({});
+        PersistKeys::historyListKey(defaults).write({});
         frames->amplitude = c.amplitude;
         SignalLog warnings(&session, &LiveSession::warning);
         ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));

@@ -25,6 +25,8 @@ protected:
     void SetUp() override
     {
         NetworkFixture::SetUp();
+        // The sockets' settings start as the reset left the file.
+        defaults.reload();
         ASSERT_TRUE(ws.start());
         endpoints.recognizerURL = ws.origin() + "/asr";
         endpoints.recognizerAltURL = ws.origin() + "/asr-alt";
@@ -62,7 +64,7 @@ TEST_F(OperatorSocketsTest, OrvHostFollowsTheFirstOperatorNode)
     const QList<Case> cases { { {}, "/asr" }, { { node(0, 1) }, "/asr" }, { { node(1, 0) }, "/asr" },
         { { node(0, 0), node(1, 1), node(1, 0) }, "/asr-alt" }, { { node(1, 0), node(1, 1) }, "/asr" } };
     for (const Case& c : cases) {
-        SecretNodeList::store(Defaults::instance(), c.nodes);
+        SecretNodeList::store(defaults, c.nodes);
         EXPECT_EQ(orv.host(), ws.origin() + c.path);
         EXPECT_EQ(translation.host(), peer.origin() + (c.path == "/asr" ? "" : "/alt"));
     }

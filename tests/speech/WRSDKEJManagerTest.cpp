@@ -59,7 +59,7 @@ protected:
         node.area = area;
         node.isHeight = isHeight;
         node.encryptedKey = AESCode::encrypt(key, kKey, kIv);
-        SecretNodeList::store(Defaults::instance(), { node });
+        SecretNodeList::store(defaults, { node });
     }
 
     void start() { manager->start(language("en-US", "en"), language("zh-CN", "zh-Hans"), QString()); }
@@ -109,7 +109,7 @@ TEST_F(WRSDKEJManagerTest, KeyAndRegionComeFromTheFirstSuperPrecisionNodeAndStay
     manager->end();
 
     // The node is gone: its key and region stay in use.
-    SecretNodeList::store(Defaults::instance(), {});
+    SecretNodeList::store(defaults, {});
     start();
     ASSERT_TRUE(speech.waitForConnections(4));
     EXPECT_EQ(speech.connections()[3].header("ocp-apim-subscription-key"), QByteArray("node-key-2222"));

@@ -1,7 +1,6 @@
 #include "platform/core/TerminationSignals.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/ServiceSlot.h"
 
 #include <QSocketNotifier>
 #include <cerrno>
@@ -26,11 +25,6 @@ extern "C" void onTerminationSignal(int signal)
 QList<int> TerminationSignals::handledSignals()
 {
     return { SIGTERM, SIGINT, SIGHUP };
-}
-
-TerminationSignals& TerminationSignals::instance()
-{
-    return ServiceSlot<TerminationSignals>::get([] { return new TerminationSignals(); });
 }
 
 bool TerminationSignals::install()

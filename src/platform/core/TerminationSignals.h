@@ -16,7 +16,6 @@ class TerminationSignals : public QObject {
     Q_OBJECT
 public:
     TerminationSignals() = default;
-    static TerminationSignals& instance();
 
     // Installs the handlers once; false when the pipe or a handler cannot be
     // set up (the signals then end the process as before).

@@ -1,9 +1,6 @@
 #include "speech/audio/PXAudioDeviceManager.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/Queue.h"
-#include "platform/core/ServiceSlot.h"
-#include "speech/audio/PulseDeviceBackend.h"
 #include "speech/audio/QuitGuard.h"
 
 #include <QElapsedTimer>
@@ -32,20 +29,6 @@ bool settles(const std::function<bool()>& there)
     }
     return true;
 }
-}
-
-PXAudioDeviceManager& PXAudioDeviceManager::shared()
-{
-    return ServiceSlot<PXAudioDeviceManager>::get([] {
-        return new PXAudioDeviceManager(std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath());
-    });
-}
-
-void PXAudioDeviceManager::prepareShared()
-{
-    // The making is a static's initialisation: a shared() on another thread
-    // meanwhile waits for it to finish, and it happens once.
-    Queue::global([] { shared(); });
 }
 
 PXAudioDeviceManager::PXAudioDeviceManager(std::unique_ptr<AudioDeviceBackend> backend, const QString& stateFile)

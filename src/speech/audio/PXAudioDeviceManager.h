@@ -16,8 +16,7 @@
 // defaults back and moves the streams off the aggregate before it removes
 // it. The user's defaults are saved to a state file before a switch, so that
 // a start after the program was killed mid-session repairs the routing. Used
-// from the main thread (the shared one may be made on a pool thread by
-// prepareShared()); every call is bounded in time when no sound server
+// from the main thread; every call is bounded in time when no sound server
 // answers.
 class PXAudioDeviceManager {
 public:
@@ -30,12 +29,6 @@ public:
     static inline const QString kAggregateUid = QStringLiteral("PX-Multi-Output_UID");
     static inline const QString kBuiltInMicrophoneUid = QStringLiteral("BuiltInMicrophoneDevice");
 
-    // The shared manager over the sound server's devices, made on first use;
-    // waits for a making that prepareShared() started.
-    static PXAudioDeviceManager& shared();
-    // Makes the shared manager on a pool thread, so that connecting to the
-    // sound server and reading its defaults does not hold the caller.
-    static void prepareShared();
     // stateFile is where the user's defaults are saved during a switch (none
     // when empty); a file left there by a run that did not restore is
     // acted on first: its defaults are put back and the program's leftover

@@ -1,12 +1,6 @@
 #include "speech/audio/PXRecorderManager.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/ServiceSlot.h"
-
-PXRecorderManager& PXRecorderManager::shared()
-{
-    return ServiceSlot<PXRecorderManager>::get([] { return new PXRecorderManager(); });
-}
 
 PXRecorderManager::PXRecorderManager(AudioCaptureFactory factory)
     : m_recorder(std::move(factory))

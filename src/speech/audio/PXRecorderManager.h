@@ -17,7 +17,6 @@ class PXRecorderManager : public QObject, public NlsVoiceRecorderDelegate {
 public:
     using AudioDataSubject = std::function<void(QByteArrayView frame)>;
 
-    static PXRecorderManager& shared();
     explicit PXRecorderManager(AudioCaptureFactory factory = {});
     ~PXRecorderManager() override;
 

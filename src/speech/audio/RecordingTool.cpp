@@ -1,7 +1,6 @@
 #include "speech/audio/RecordingTool.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/ServiceSlot.h"
 #include "speech/audio/CafRecorder.h"
 
 #include <QDateTime>
@@ -10,11 +9,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-
-RecordingTool& RecordingTool::shared()
-{
-    return ServiceSlot<RecordingTool>::get([] { return new RecordingTool(documentsPath()); });
-}
 
 RecordingTool::RecordingTool(const QString& basePath, AudioCaptureFactory capture, AudioOutputFactory output)
     : m_basePath(basePath)

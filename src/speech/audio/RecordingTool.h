@@ -24,7 +24,6 @@ public:
         int sampleRate = 44100;
     };
 
-    static RecordingTool& shared();
     explicit RecordingTool(const QString& basePath, AudioCaptureFactory capture = {}, AudioOutputFactory output = {});
     ~RecordingTool();
 

@@ -4,7 +4,6 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
-#include "platform/core/ServiceSlot.h"
 #include "records/SecretNodeList.h"
 
 #include <QMutexLocker>
@@ -14,12 +13,6 @@ QString orNoResult(const QString& text)
 {
     return text.isEmpty() ? QStringLiteral("(no result)") : text;
 }
-}
-
-WRSDKEJManager& WRSDKEJManager::shared()
-{
-    return ServiceSlot<WRSDKEJManager>::get(
-        [] { return new WRSDKEJManager(Endpoints::instance(), Defaults::instance()); });
 }
 
 WRSDKEJManager::WRSDKEJManager(const Endpoints& endpoints, Defaults& defaults)

@@ -28,7 +28,6 @@ struct Endpoints;
 // utterance at a time; end stops the utterance in progress.
 class WRSDKEJManager {
 public:
-    static WRSDKEJManager& shared();
     // The build's speech key and the service addresses come from the
     // endpoints, the stored service nodes from the settings.
     WRSDKEJManager(const Endpoints& endpoints, Defaults& defaults);

@@ -3,7 +3,6 @@
 #include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
-#include "platform/core/ServiceSlot.h"
 
 #include <QMutexLocker>
 
@@ -17,12 +16,6 @@ QString detailsOrNoResult(const QString& details)
 {
     return details.isEmpty() ? QStringLiteral("(no result)") : details;
 }
-}
-
-WRSDKManager& WRSDKManager::shared()
-{
-    return ServiceSlot<WRSDKManager>::get(
-        [] { return new WRSDKManager(Endpoints::instance(), FNetworkTool::shared()); });
 }
 
 WRSDKManager::WRSDKManager(const Endpoints& endpoints, FNetworkTool& network)

@@ -32,7 +32,6 @@ struct Endpoints;
 // running recogniser of either mode.
 class WRSDKManager : public AzTokenDelegate {
 public:
-    static WRSDKManager& shared();
     // The service addresses and the token's key come from the endpoints;
     // the token is asked for through the REST client.
     WRSDKManager(const Endpoints& endpoints, FNetworkTool& network);

@@ -3,7 +3,6 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
-#include "platform/core/ServiceSlot.h"
 #include "records/SecretNodeList.h"
 #include "speech/share/RelaySocketHandlers.h"
 
@@ -19,11 +18,6 @@ OrvTool::~OrvTool()
 {
     if (m_socket)
         m_socket->detach();
-}
-
-OrvTool& OrvTool::shared()
-{
-    return ServiceSlot<OrvTool>::get([] { return new OrvTool(Endpoints::instance(), Defaults::instance()); });
 }
 
 QString OrvTool::host() const

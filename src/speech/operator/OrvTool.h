@@ -20,7 +20,6 @@ struct Endpoints;
 // (closeSocket) before the next connect.
 class OrvTool {
 public:
-    static OrvTool& shared();
     // The recogniser's hosts come from the endpoints; which one from the
     // service nodes stored in the settings.
     OrvTool(const Endpoints& endpoints, Defaults& defaults);

@@ -3,7 +3,6 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
-#include "platform/core/ServiceSlot.h"
 #include "records/PXHistoryListModel.h"
 #include "records/SavedSessionKey.h"
 #include "records/UserKeys.h"
@@ -71,15 +70,6 @@ private:
     QPointer<LiveSession> m_session;
     quint64 m_id;
 };
-
-LiveSession& LiveSession::shared()
-{
-    return ServiceSlot<LiveSession>::get([] {
-        auto* s = new LiveSession(Defaults::instance());
-        s->stopOnSignOut(UserSession::shared());
-        return s;
-    });
-}
 
 LiveSession::LiveSession(Defaults& defaults, QObject* parent)
     : QObject(parent)

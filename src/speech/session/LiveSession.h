@@ -72,7 +72,6 @@ public:
         std::function<void(const QString&)> speaker;
     };
 
-    static LiveSession& shared();
     // The records are saved for the user stored in the settings.
     explicit LiveSession(Defaults& defaults, QObject* parent = nullptr);
     ~LiveSession() override;

@@ -2,7 +2,6 @@
 
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
-#include "platform/core/ServiceSlot.h"
 #include "speech/share/RelaySocketHandlers.h"
 #include "text/JsonText.h"
 
@@ -18,11 +17,6 @@ SubtitleTool::~SubtitleTool()
 {
     if (m_socket)
         m_socket->detach();
-}
-
-SubtitleTool& SubtitleTool::shared()
-{
-    return ServiceSlot<SubtitleTool>::get([] { return new SubtitleTool(Endpoints::instance()); });
 }
 
 void SubtitleTool::connect()

@@ -15,7 +15,6 @@ struct Endpoints;
 // clears the socket, so that the next connect opens it again.
 class SubtitleTool {
 public:
-    static SubtitleTool& shared();
     // The share server's address comes from the endpoints.
     explicit SubtitleTool(const Endpoints& endpoints);
     ~SubtitleTool();

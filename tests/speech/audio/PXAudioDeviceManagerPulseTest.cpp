@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
@@ -169,20 +170,17 @@ TEST_F(Audio_Routing, StoppingWhileAnotherProgramPlaysKeepsTheServerUp)
     player.waitForFinished(5000);
 }
 
-// The shared manager made on a pool thread holds the defaults of the moment
-// it was made, like one made on the caller's thread, and is made once.
-TEST_F(Audio_Routing, SharedManagerPreparedInTheBackgroundKeepsTheDefaults)
+// A manager made on another thread holds the defaults of the moment it was
+// made, like one made on the caller's thread.
+TEST_F(Audio_Routing, AManagerMadeOnAnotherThreadKeepsTheDefaults)
 {
     const ServerState before = ServerState::read();
-    PXAudioDeviceManager::prepareShared();
-    PXAudioDeviceManager& m = PXAudioDeviceManager::shared();
-    EXPECT_TRUE(m.soundServerAnswered());
-    ASSERT_TRUE(m.currentOutputdevice());
-    ASSERT_TRUE(m.currentInputdevice());
-    EXPECT_EQ(m.currentOutputdevice()->uid, before.sink);
-    EXPECT_EQ(m.currentInputdevice()->uid, before.source);
-    PXAudioDeviceManager::prepareShared();
-    EXPECT_EQ(&PXAudioDeviceManager::shared(), &m);
+    std::unique_ptr<PXAudioDeviceManager> m = std::async(std::launch::async, [this] { return manager(); }).get();
+    EXPECT_TRUE(m->soundServerAnswered());
+    ASSERT_TRUE(m->currentOutputdevice());
+    ASSERT_TRUE(m->currentInputdevice());
+    EXPECT_EQ(m->currentOutputdevice()->uid, before.sink);
+    EXPECT_EQ(m->currentInputdevice()->uid, before.source);
 }
 
 TEST_F(Audio_Routing, RestoreWithNothingSwitchedChangesNothing)
@@ -277,8 +275,9 @@ TEST(Audio_RoutingChild, Start)
     if (qEnvironmentVariableIsEmpty("PX_ROUTING_CHILD"))
         GTEST_SKIP() << "runs only as the child of the routing tests";
     childState();
-    PXAudioDeviceManager::prepareShared();
-    EXPECT_TRUE(PXAudioDeviceManager::shared().soundServerAnswered());
+    // The program's manager, as the program makes it at its start.
+    PXAudioDeviceManager m(std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath());
+    EXPECT_TRUE(m.soundServerAnswered());
 }
 
 // This test binary again, running one of the children above.
