@@ -9,7 +9,6 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
-#include "platform/core/ServiceSlot.h"
 #include "records/UserSession.h"
 
 #include <QCoreApplication>
@@ -95,12 +94,6 @@ FNetworkTool::FNetworkTool(UserSession& users, const Endpoints& endpoints)
 {
     if (QCoreApplication::instance())
         moveToThread(QCoreApplication::instance()->thread());
-}
-
-FNetworkTool& FNetworkTool::shared()
-{
-    return ServiceSlot<FNetworkTool>::get(
-        [] { return new FNetworkTool(UserSession::shared(), Endpoints::instance()); });
 }
 
 std::optional<QString> FNetworkTool::storedToken() const

@@ -32,7 +32,6 @@ public:
     // Calls carry the session's token and go to the endpoints' base URL; a
     // rejected sign-in signs the session out.
     FNetworkTool(UserSession& users, const Endpoints& endpoints);
-    static FNetworkTool& shared();
 
     // One REST call. method is "GET" (parameters go into the query) or any
     // other method (parameters go into a compact JSON body). The completion

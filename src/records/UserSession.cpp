@@ -3,13 +3,7 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "platform/core/SecretStore.h"
-#include "platform/core/ServiceSlot.h"
 #include "records/PersistKeys.h"
-
-UserSession& UserSession::shared()
-{
-    return ServiceSlot<UserSession>::get([] { return new UserSession(Defaults::instance(), SecretStore::instance()); });
-}
 
 UserSession::UserSession(Defaults& defaults, SecretStore& secrets)
     : m_defaults(defaults)

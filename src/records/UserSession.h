@@ -29,7 +29,6 @@ public:
     // The token and the remembered password live in the secrets; the user
     // record, the remembered account and the fallback token in the defaults.
     UserSession(Defaults& defaults, SecretStore& secrets);
-    static UserSession& shared();
 
     // Start-up: takes the stored token (the defaults file at once, the keyring
     // asynchronously) when a user is stored. When the keyring holds none, or

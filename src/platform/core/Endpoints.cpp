@@ -1,7 +1,6 @@
 #include "platform/core/Endpoints.h"
 
 #include "BuildSettings.h"
-#include "platform/core/ServiceSlot.h"
 
 Endpoints Endpoints::fromBuild()
 {
@@ -24,9 +23,4 @@ Endpoints Endpoints::fromBuild()
     e.h5ShareHost = QStringLiteral(PX_BUILD_H5_SHARE_HOST);
     e.productSiteURL = QStringLiteral(PX_BUILD_PRODUCT_SITE_URL);
     return e;
-}
-
-Endpoints& Endpoints::instance()
-{
-    return ServiceSlot<Endpoints>::get([] { return new Endpoints(fromBuild()); });
 }

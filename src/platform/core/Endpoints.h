@@ -28,6 +28,5 @@ struct Endpoints {
     QString h5ShareHost;
     QString productSiteURL;
 
-    static Endpoints& instance();
     static Endpoints fromBuild();
 };

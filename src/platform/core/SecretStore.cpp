@@ -1,7 +1,6 @@
 #include "platform/core/SecretStore.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/ServiceSlot.h"
 
 #include <QTimer>
 #include <qt6keychain/keychain.h>
@@ -90,11 +89,6 @@ public:
     void remove(const QString&, RemoveDone done) override { done(); }
 };
 
-}
-
-SecretStore& SecretStore::instance()
-{
-    return ServiceSlot<SecretStore>::get([] { return new SecretStore(); });
 }
 
 void SecretStore::setBackend(std::unique_ptr<SecretBackend> backend)

@@ -26,7 +26,6 @@ class SecretStore : public QObject {
     Q_OBJECT
 public:
     SecretStore() = default;
-    static SecretStore& instance();
 
     // Replaces the backend (tests use an in-memory one, an unavailable one or
     // one that answers late). Values in memory and queued calls are dropped;
