@@ -13,11 +13,11 @@
 #include "platform/core/SecretStore.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
-#include "support/AccountServerFixture.h"
 #include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
+#include "support/program/ProgramServerFixture.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -37,14 +37,9 @@
 
 // A fresh program, a scripted account server on loopback, the main window
 // on screen, and a home screen that is only a marked placeholder.
-class AccountFixture : public AccountServerFixture {
+class AccountFixture : public ProgramServerFixture {
 protected:
-    Program& program() { return harness.program(); }
-    // The program's client, session and endpoints are the ones aimed and
-    // signed in.
-    Endpoints& accountEndpoints() override { return program().endpoints(); }
-    UserSession& accountSession() override { return program().userSession(); }
-    FNetworkTool& accountClient() override { return program().network(); }
+    Program& program() override { return harness.program(); }
     // What the sign-in screens are handed: the program's services.
     AccountServices services()
     {

@@ -8,12 +8,12 @@
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
 #include "records/UserSession.h"
-#include "support/AccountServerFixture.h"
 #include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/ManualClock.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
+#include "support/program/ProgramServerFixture.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -59,8 +59,9 @@ using TestInput::clickAt;
 // A signed-in user of a fresh program against a scripted account server, a
 // poll clock the test moves on, file panels answered by the test and a
 // folder for documents.
-class DocumentFixture : public AccountServerFixture {
+class DocumentFixture : public ProgramServerFixture {
 protected:
+    Program& program() override { return harness.program(); }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
@@ -78,11 +79,6 @@ protected:
     }
 
     FNetworkTool& network() { return harness.program().network(); }
-    // The program's client, session and endpoints are the ones aimed and
-    // signed in.
-    Endpoints& accountEndpoints() override { return harness.program().endpoints(); }
-    UserSession& accountSession() override { return harness.program().userSession(); }
-    FNetworkTool& accountClient() override { return harness.program().network(); }
     Defaults& defaults() { return harness.program().defaults(); }
 
     // Another user signs in with the same token.

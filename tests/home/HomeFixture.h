@@ -13,12 +13,12 @@
 #include "platform/ui/WindowHost.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
-#include "support/AccountServerFixture.h"
 #include "support/CloseRecorder.h"
 #include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
+#include "support/program/ProgramServerFixture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -79,14 +79,9 @@ public:
 // with the program's outward hooks (browser, quit, sign-in screen)
 // recorded, and the sign-out's listeners: the start of a sign-out and the
 // close of the open subtitle window.
-class HomeFixture : public AccountServerFixture {
+class HomeFixture : public ProgramServerFixture {
 protected:
-    Program& program() { return harness.program(); }
-    // The program's client, session and endpoints are the ones aimed and
-    // signed in.
-    Endpoints& accountEndpoints() override { return program().endpoints(); }
-    UserSession& accountSession() override { return program().userSession(); }
-    FNetworkTool& accountClient() override { return program().network(); }
+    Program& program() override { return harness.program(); }
     // What the home screen is handed: the program's services.
     HomeServices services()
     {

@@ -22,11 +22,11 @@
 #include "speech/audio/PXRecorderManager.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
-#include "support/AccountServerFixture.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/ShownHud.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
+#include "support/program/ProgramServerFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +76,7 @@ inline void scriptLanguages(ScriptedHttpPeer& peer, const QJsonArray& source, co
         });
 }
 
-class LiveFixture : public AccountServerFixture {
+class LiveFixture : public ProgramServerFixture {
 protected:
     void SetUp() override
     {
@@ -171,12 +171,7 @@ protected:
     }
 
     // The services of a fresh program, which the windows are built with.
-    Program& program() { return harness.program(); }
-    // The program's client, session and endpoints are the ones aimed and
-    // signed in.
-    Endpoints& accountEndpoints() override { return program().endpoints(); }
-    UserSession& accountSession() override { return program().userSession(); }
-    FNetworkTool& accountClient() override { return program().network(); }
+    Program& program() override { return harness.program(); }
     LiveSession& liveSession() { return program().liveSession(); }
     PXGlobalOptionManager& globalOptions() { return program().options(); }
     LiveServices services()

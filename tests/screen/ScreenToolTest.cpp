@@ -4,11 +4,11 @@
 #include "platform/core/TesseractRecognizer.h"
 #include "platform/core/TextRecognizer.h"
 #include "records/SecretNodeList.h"
-#include "support/AccountServerFixture.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 #include "support/TextPicture.h"
 #include "support/program/ProgramHarness.h"
+#include "support/program/ProgramServerFixture.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -69,8 +69,9 @@ struct Outcome {
 
 // The peer stands for the translation endpoint; the tool is a fresh
 // program's.
-class ScreenToolRun : public AccountServerFixture {
+class ScreenToolRun : public ProgramServerFixture {
 protected:
+    Program& program() override { return harness.program(); }
     void aimAt(const QString& origin) override { harness.program().endpoints().translateURL = origin; }
     void SetUp() override
     {
@@ -87,11 +88,6 @@ protected:
         AccountServerFixture::TearDown();
     }
     ScreenTool& tool() { return harness.program().screenTool(); }
-    // The program's client, session and endpoints are the ones aimed and
-    // signed in.
-    Endpoints& accountEndpoints() override { return harness.program().endpoints(); }
-    UserSession& accountSession() override { return harness.program().userSession(); }
-    FNetworkTool& accountClient() override { return harness.program().network(); }
 
     int run(const QImage& image, Outcome& out)
     {

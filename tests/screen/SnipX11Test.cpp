@@ -20,13 +20,13 @@
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 #include "screen/ToolContainer.h"
-#include "support/AccountServerFixture.h"
 #include "support/CoreDrawnWindow.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
 #include "support/WindowManager.h"
 #include "support/X11GrabProbe.h"
 #include "support/program/ProgramHarness.h"
+#include "support/program/ProgramServerFixture.h"
 
 #include <QBackingStore>
 #include <QDir>
@@ -85,7 +85,7 @@ int redPixels(const QImage& image)
 
 // A signed-in user, the real recogniser and a translation peer, in a fresh
 // program.
-class SnipFixture : public AccountServerFixture {
+class SnipFixture : public ProgramServerFixture {
 protected:
     void aimAt(const QString& origin) override { endpoints().translateURL = origin; }
     void SetUp() override
@@ -108,12 +108,7 @@ protected:
         TestEnv::spin(100);
     }
 
-    Program& program() { return harness.program(); }
-    // The program's client, session and endpoints are the ones aimed and
-    // signed in.
-    Endpoints& accountEndpoints() override { return program().endpoints(); }
-    UserSession& accountSession() override { return program().userSession(); }
-    FNetworkTool& accountClient() override { return program().network(); }
+    Program& program() override { return harness.program(); }
     SnipManager& snips() { return program().snips(); }
     ScreenTanslateTool& regionTool() { return program().screenTranslation(); }
     ScreenTool& tool() { return program().screenTool(); }

@@ -12,12 +12,12 @@
 #include "records/UserKeys.h"
 #include "settings/SettingsServices.h"
 #include "speech/audio/RecordingTool.h"
-#include "support/AccountServerFixture.h"
 #include "support/Envelope.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
 #include "support/TestSystemDesktop.h"
 #include "support/program/ProgramHarness.h"
+#include "support/program/ProgramServerFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,7 +66,7 @@ inline void saveScreenshot(QWidget* widget, const QString& name)
 }
 
 // A signed-in user, fresh defaults, fresh options and an account server fake.
-class SettingsFixture : public AccountServerFixture {
+class SettingsFixture : public ProgramServerFixture {
 protected:
     static void SetUpTestSuite()
     {
@@ -109,12 +109,7 @@ protected:
     }
 
     // The services of a fresh program, which the pages are built with.
-    Program& program() { return harness.program(); }
-    // The program's client, session and endpoints are the ones aimed and
-    // signed in.
-    Endpoints& accountEndpoints() override { return program().endpoints(); }
-    UserSession& accountSession() override { return program().userSession(); }
-    FNetworkTool& accountClient() override { return program().network(); }
+    Program& program() override { return harness.program(); }
     PXGlobalOptionManager& globalOptions() { return program().options(); }
     Defaults& defaults() { return program().defaults(); }
     SettingsServices settingsServices()
