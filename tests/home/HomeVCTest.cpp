@@ -57,6 +57,12 @@ TEST_F(HomeWindow, StartupSendsFourRequestsThenTheVersionCheckWithTheStoredToken
     EXPECT_EQ(window->backgroundColor(), QColor(Qt::white));
     EXPECT_EQ(home->mainView()->geometry(), QRect(180, 50, 800, 550));
     EXPECT_EQ(home->leftView()->geometry(), QRect(0, 50, 180, 550));
+    // The replies are stored when they arrive, which a loaded machine may
+    // delay past the fifth request.
+    EXPECT_TRUE(TestEnv::waitFor([&] {
+        return UserBaseModel::stored(program().defaults()) && SystemSysSwitchModel::stored(program().defaults());
+    }));
+    ASSERT_TRUE(UserBaseModel::stored(program().defaults()));
     EXPECT_EQ(UserBaseModel::stored(program().defaults())->userId, "42");
     ASSERT_TRUE(SystemSysSwitchModel::stored(program().defaults()));
     EXPECT_EQ(SystemSysSwitchModel::stored(program().defaults())->gjModel, 2);
@@ -296,6 +302,7 @@ TEST_F(HomeWindow, SignOutStopsTheLiveSessionThenClearsOnlyTokenAndUser)
     program().defaults().setString("login_user", "alice");
     program().secretStore().write("login_pwd", "pw");
     HomeVC* home = showHome();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return UserBaseModel::stored(program().defaults()).has_value(); }));
     const QList<SecretListModel> nodesBefore = SecretNodeList::stored(program().defaults());
     program().defaults().setString("translateSetting42", "kept");
 
