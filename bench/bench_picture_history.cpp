@@ -30,6 +30,14 @@
 
 namespace {
 
+// The bench's settings, in its private folder; made on first use, once the
+// application exists, and kept for the whole run.
+Defaults& settings()
+{
+    static Defaults* const made = new Defaults();
+    return *made;
+}
+
 constexpr int kRecords = 500;
 
 // A 512 x 512 picture: its uncompressed TIFF form is 1 MB.
@@ -51,7 +59,7 @@ void storeHistory()
 {
     UserBaseModel user;
     user.userId = QStringLiteral("900");
-    UserBaseModel::store(Defaults::instance(), user);
+    UserBaseModel::store(settings(), user);
     const QString oldText = *PictureImageCodec::encode(onePicture(1));
     const QString newText = *PictureImageCodec::encode(onePicture(2));
     QJsonArray array;
@@ -68,7 +76,7 @@ void storeHistory()
         record.to = QStringLiteral("中文");
         array.append(record.toJson());
     }
-    Defaults::instance().setValue(PictureHistoryStore::key(Defaults::instance()), array);
+    settings().setValue(PictureHistoryStore::key(settings()), array);
 }
 
 // A data folder of its own for each use, inside the bench's temporary
@@ -88,7 +96,7 @@ double openOnce(QWidget& host, PictureHistoryView& list, qint64& thumbnailsMs)
     QElapsedTimer clock;
     clock.start();
     list.attachTo(&host);
-    list.setDataArr(PictureHistoryStore::rows(Defaults::instance()));
+    list.setDataArr(PictureHistoryStore::rows(settings()));
     list.reloadData();
     host.repaint();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
@@ -126,7 +134,7 @@ void BM_FirstOpenAfterUpdate(benchmark::State& state)
         state.PauseTiming();
         freshStore();
         BenchDesktop desktop;
-        PictureHistoryView list(desktop, Defaults::instance());
+        PictureHistoryView list(desktop, settings());
         state.ResumeTiming();
         state.SetIterationTime(openOnce(host, list, thumbnailsMs));
         rows = list.numberOfRows();
@@ -142,7 +150,7 @@ void BM_OpenHistoryToFirstPaint(benchmark::State& state)
     host.resize(980, 600);
     host.show();
     BenchDesktop desktop;
-    PictureHistoryView list(desktop, Defaults::instance());
+    PictureHistoryView list(desktop, settings());
     qint64 thumbnailsMs = 0;
     // The first open, with what it does once, is not counted here.
     freshStore();
@@ -163,6 +171,5 @@ BenchSetup benchSetup()
     setup.widgets = true;
     setup.platform = "offscreen";
     setup.forcePlatform = true;
-    setup.ready = [] { Defaults::instance().reload(); };
     return setup;
 }

@@ -32,6 +32,14 @@
 
 namespace {
 
+// The bench's settings, in its private folder; made on first use, once the
+// application exists, and kept for the whole run.
+Defaults& settings()
+{
+    static Defaults* const made = new Defaults();
+    return *made;
+}
+
 // The bench's private folder, for its recordings and copies.
 QDir scratch()
 {
@@ -63,8 +71,8 @@ void storeSessions(int count)
 {
     UserBaseModel user;
     user.userId = QStringLiteral("bench");
-    UserBaseModel::store(Defaults::instance(), user);
-    PersistKeys::historyListKey(Defaults::instance()).write(benchSessions(count));
+    UserBaseModel::store(settings(), user);
+    PersistKeys::historyListKey(settings()).write(benchSessions(count));
 }
 
 // From asking the page to appear (it reads, sorts and shows the stored
@@ -86,7 +94,7 @@ void BM_OpenListOf10000Sessions(benchmark::State& state)
     window.setContentController(main);
     BenchDesktop desktop;
     RecordingTool recordings(RecordingTool::documentsPath());
-    auto* page = new SubtitleExportVC(desktop, recordings, Defaults::instance(), main);
+    auto* page = new SubtitleExportVC(desktop, recordings, settings(), main);
     page->setGeometry(200, 40, 700, 460);
     page->loadViewIfNeeded();
     page->show();
@@ -186,7 +194,6 @@ BenchSetup benchSetup()
     setup.widgets = true;
     setup.platform = "offscreen";
     setup.forcePlatform = true;
-    setup.ready = [] { Defaults::instance().reload(); };
     return setup;
 }
 namespace {
@@ -195,7 +202,7 @@ void BM_ReadStoredList(benchmark::State& state)
 {
     storeSessions(10000);
     for (auto _ : state)
-        benchmark::DoNotOptimize(SavedSessionList::readStoredHeads(Defaults::instance()).size());
+        benchmark::DoNotOptimize(SavedSessionList::readStoredHeads(settings()).size());
 }
 BENCHMARK(BM_ReadStoredList)->Unit(benchmark::kMillisecond);
 }

@@ -31,38 +31,39 @@
 #include "speech/session/LiveSession.h"
 #include "speech/share/SubtitleTool.h"
 
-Program::Owning::Owning()
-{
-    ServiceSlots::programOwns() = true;
-}
-
-Program::Owning::~Owning()
-{
-    ServiceSlots::programOwns() = false;
-}
-
 Program::Program(std::unique_ptr<Desktop> desktop)
-    : m_endpoints(Endpoints::fromBuild())
-    , m_userSession(*m_defaults, *m_secretStore)
-    , m_network(*m_userSession, *m_endpoints)
-    , m_audioDevices(std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath())
-    , m_recordings(RecordingTool::documentsPath())
-    , m_speechManager(*m_endpoints, *m_network)
-    , m_headphonesSpeechManager(*m_endpoints, *m_defaults)
-    , m_operatorRecognizer(*m_endpoints, *m_defaults)
-    , m_liveShare(*m_endpoints)
-    , m_liveSession(*m_defaults)
-    , m_hotKeys(*m_portalShortcuts)
-    , m_options(*m_screens, *m_liveSession, *m_defaults, *m_notificationCenter)
-    , m_screenTool(*m_network, *m_endpoints, *m_defaults)
-    , m_snips(snipServices())
-    , m_screenTranslation(snipServices())
+    : m_notificationCenter(std::make_unique<NotificationCenter>())
+    , m_defaults(std::make_unique<Defaults>())
+    , m_secretStore(std::make_unique<SecretStore>())
+    , m_endpoints(std::make_unique<Endpoints>(Endpoints::fromBuild()))
+    , m_terminationSignals(std::make_unique<TerminationSignals>())
+    , m_userSession(std::make_unique<UserSession>(*m_defaults, *m_secretStore))
+    , m_network(std::make_unique<FNetworkTool>(*m_userSession, *m_endpoints))
+    , m_remoteImages(std::make_unique<RemoteImageLoader>())
+    , m_audioDevices(std::make_unique<PXAudioDeviceManager>(
+          std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath()))
+    , m_recorders(std::make_unique<PXRecorderManager>())
+    , m_recordings(std::make_unique<RecordingTool>(RecordingTool::documentsPath()))
+    , m_speechManager(std::make_unique<WRSDKManager>(*m_endpoints, *m_network))
+    , m_headphonesSpeechManager(std::make_unique<WRSDKEJManager>(*m_endpoints, *m_defaults))
+    , m_operatorRecognizer(std::make_unique<OrvTool>(*m_endpoints, *m_defaults))
+    , m_liveShare(std::make_unique<SubtitleTool>(*m_endpoints))
+    , m_liveSession(std::make_unique<LiveSession>(*m_defaults))
+    , m_portalShortcuts(std::make_unique<PortalShortcuts>())
+    , m_hotKeys(std::make_unique<HotKeyRegistrar>(*m_portalShortcuts))
+    , m_timers(std::make_unique<MCGCDTimer>())
+    , m_screens(std::make_unique<ScreenTable>())
+    , m_options(std::make_unique<PXGlobalOptionManager>(*m_screens, *m_liveSession, *m_defaults, *m_notificationCenter))
+    , m_screenTool(std::make_unique<ScreenTool>(*m_network, *m_endpoints, *m_defaults))
+    , m_snips(std::make_unique<SnipManager>(snipServices()))
+    , m_screenTranslation(std::make_unique<ScreenTanslateTool>(snipServices()))
     , m_desktop(desktop ? std::move(desktop)
                         : std::make_unique<ProgramDesktop>(
                             [this] { appDelegate().quit(); }, [this] { return appDelegate().window(); }))
-    , m_toolWindows(*m_screens, *m_userSession, *m_options)
-    , m_appDelegate(*m_screens, *m_options, *m_hotKeys, *m_portalShortcuts, *m_liveSession, *m_defaults, *m_userSession)
-    , m_shutdown(*m_terminationSignals, *m_liveSession, *m_liveShare)
+    , m_toolWindows(std::make_unique<HomeToolWindows>(*m_screens, *m_userSession, *m_options))
+    , m_appDelegate(std::make_unique<AppDelegate>(
+          *m_screens, *m_options, *m_hotKeys, *m_portalShortcuts, *m_liveSession, *m_defaults, *m_userSession))
+    , m_shutdown(std::make_unique<ProgramShutdown>(*m_terminationSignals, *m_liveSession, *m_liveShare))
 {
     m_liveSession->stopOnSignOut(*m_userSession);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/core/ServiceSlot.h"
 #include "platform/ui/Desktop.h"
 
 #include <memory>
@@ -80,51 +79,44 @@ public:
 private:
     SnipServices snipServices();
 
-    // Set first, cleared last: while it is set, a service reached before
-    // its turn stops the program instead of being made twice.
-    struct Owning {
-        Owning();
-        ~Owning();
-    } m_owning;
-
     // Settings, secrets, addresses, the signal handlers.
-    OwnedService<NotificationCenter> m_notificationCenter;
-    OwnedService<Defaults> m_defaults;
-    OwnedService<SecretStore> m_secretStore;
-    OwnedService<Endpoints> m_endpoints;
-    OwnedService<TerminationSignals> m_terminationSignals;
+    std::unique_ptr<NotificationCenter> m_notificationCenter;
+    std::unique_ptr<Defaults> m_defaults;
+    std::unique_ptr<SecretStore> m_secretStore;
+    std::unique_ptr<Endpoints> m_endpoints;
+    std::unique_ptr<TerminationSignals> m_terminationSignals;
     // The user session, then the REST client.
-    OwnedService<UserSession> m_userSession;
-    OwnedService<FNetworkTool> m_network;
-    OwnedService<RemoteImageLoader> m_remoteImages;
+    std::unique_ptr<UserSession> m_userSession;
+    std::unique_ptr<FNetworkTool> m_network;
+    std::unique_ptr<RemoteImageLoader> m_remoteImages;
     // Sound: devices, recorders, recordings.
-    OwnedService<PXAudioDeviceManager> m_audioDevices;
-    OwnedService<PXRecorderManager> m_recorders;
-    OwnedService<RecordingTool> m_recordings;
+    std::unique_ptr<PXAudioDeviceManager> m_audioDevices;
+    std::unique_ptr<PXRecorderManager> m_recorders;
+    std::unique_ptr<RecordingTool> m_recordings;
     // Speech: the managers, the operator's recogniser, live share, then the
     // live session that drives them.
-    OwnedService<WRSDKManager> m_speechManager;
-    OwnedService<WRSDKEJManager> m_headphonesSpeechManager;
-    OwnedService<OrvTool> m_operatorRecognizer;
-    OwnedService<SubtitleTool> m_liveShare;
-    OwnedService<LiveSession> m_liveSession;
+    std::unique_ptr<WRSDKManager> m_speechManager;
+    std::unique_ptr<WRSDKEJManager> m_headphonesSpeechManager;
+    std::unique_ptr<OrvTool> m_operatorRecognizer;
+    std::unique_ptr<SubtitleTool> m_liveShare;
+    std::unique_ptr<LiveSession> m_liveSession;
     // Global keys (the portal first: the registrar binds through it).
-    OwnedService<PortalShortcuts> m_portalShortcuts;
-    OwnedService<HotKeyRegistrar> m_hotKeys;
+    std::unique_ptr<PortalShortcuts> m_portalShortcuts;
+    std::unique_ptr<HotKeyRegistrar> m_hotKeys;
     // Named timers.
-    OwnedService<MCGCDTimer> m_timers;
+    std::unique_ptr<MCGCDTimer> m_timers;
     // The screens' factories (filled by the wiring), then the options
     // object and its windows.
-    OwnedService<ScreenTable> m_screens;
-    OwnedService<PXGlobalOptionManager> m_options;
+    std::unique_ptr<ScreenTable> m_screens;
+    std::unique_ptr<PXGlobalOptionManager> m_options;
     // Screen capture, the snip and the screen translation.
-    OwnedService<ScreenTool> m_screenTool;
-    OwnedService<SnipManager> m_snips;
-    OwnedService<ScreenTanslateTool> m_screenTranslation;
+    std::unique_ptr<ScreenTool> m_screenTool;
+    std::unique_ptr<SnipManager> m_snips;
+    std::unique_ptr<ScreenTanslateTool> m_screenTranslation;
     // The desktop the screens use, then the tool windows, the main window,
     // the orderly end.
     std::unique_ptr<Desktop> m_desktop;
-    OwnedService<HomeToolWindows> m_toolWindows;
-    OwnedService<AppDelegate> m_appDelegate;
-    OwnedService<ProgramShutdown> m_shutdown;
+    std::unique_ptr<HomeToolWindows> m_toolWindows;
+    std::unique_ptr<AppDelegate> m_appDelegate;
+    std::unique_ptr<ProgramShutdown> m_shutdown;
 };

@@ -44,7 +44,7 @@ class StartUp : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
+        TestEnv::resetDefaults(defaults());
         m_parts.screens.home = [] { return new Named("home", QSize(900, 600)); };
         m_parts.screens.login = [] { return new Named("login", QSize(800, 550)); };
     }

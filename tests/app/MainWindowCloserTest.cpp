@@ -40,7 +40,7 @@ struct ClosingFixture {
 // The program's main window is wired to a closer at start-up.
 TEST(MainWindowClosing, TheStartUpWiresTheMainWindow)
 {
-    TestEnv::resetDefaults();
+    TestEnv::wipeDefaults();
     StartUpParts parts;
     AppDelegate& app = parts.app;
     app.startApplication();

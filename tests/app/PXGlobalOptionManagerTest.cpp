@@ -41,8 +41,7 @@ class GlobalOptions : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
-        defaults().reload();
+        TestEnv::resetDefaults(defaults());
         options().reset();
     }
     void TearDown() override { options().reset(); }
@@ -112,8 +111,7 @@ TEST_F(GlobalOptions, EachFieldSavesOnlyItselfIntoTheUsersRecordAndPostsItsNotif
             [](TranslateSettingModel& m) { m.backgroundColor = "#E8E8E8"; }, 0, 0 },
     };
     for (const Case& c : cases) {
-        TestEnv::resetDefaults();
-        defaults().reload();
+        TestEnv::resetDefaults(defaults());
         signIn("42");
         Posts posts(notices());
         c.set();
@@ -146,8 +144,7 @@ TEST_F(GlobalOptions, SameValueStillSavesAndPostsWhileTheLiveFlagSavesNothing)
     EXPECT_EQ(posts.setting, 2);
     EXPECT_EQ(stored("translateSetting"), TranslateSettingModel());
 
-    TestEnv::resetDefaults();
-    defaults().reload();
+    TestEnv::resetDefaults(defaults());
     // isTranslate follows the live session; its start saves and posts none
     // of the settings.
     LiveFakes::Log log;

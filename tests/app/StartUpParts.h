@@ -20,7 +20,7 @@
 struct StartUpParts {
     StartUpParts() { secrets.setBackend(SecretStore::makeMemoryBackend()); }
 
-    Defaults& defaults = Defaults::instance();
+    Defaults defaults;
     ScreenTable screens;
     LiveSession session { defaults };
     NotificationCenter notices;

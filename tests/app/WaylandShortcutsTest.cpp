@@ -50,7 +50,7 @@ TEST(Wayland_Shortcuts, TheKeysFollowSignInAndTheShortcutPanelThroughThePortal)
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     ASSERT_TRUE(DesktopSession::usesPortals());
     FakeShortcutsPortal& portal = desktop();
-    TestEnv::resetDefaults();
+    TestEnv::wipeDefaults();
     StartUpParts parts;
     AppDelegate& app = parts.app;
     parts.screens.home = [] { return new Empty(); };

@@ -24,7 +24,7 @@ TEST(DocumentFaultsEndToEnd, AFailedUploadIsSentOnceAndSaysSoInTheProductsWords)
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
         ProgramHarness harness;
         LiveE2e::aimAtServer(harness.program().endpoints(), server);
-        TestEnv::resetDefaults();
+        TestEnv::resetDefaults(harness.program().defaults());
         QString why;
         ASSERT_TRUE(LiveE2e::signIn(harness.program().network(), harness.program().userSession(), "2468", &why))
             << why.toStdString();

@@ -102,7 +102,7 @@ void Fixture::SetUp()
 {
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
     ASSERT_TRUE(dir.isValid());
-    TestEnv::resetDefaults();
+    TestEnv::wipeDefaults();
     harness = std::make_unique<ProgramHarness>(true);
     aimAtServer(harness->program().endpoints(), server);
     wired();

@@ -54,8 +54,9 @@ TEST(ServerLogSecrets, NoSecretTheServerHandsOutReachesTheLog)
 {
     DevServerProcess server({ "--fixed-code", "2468" });
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
-    TestEnv::resetDefaults();
-    OwnNetwork own(Defaults::instance());
+    TestEnv::wipeDefaults();
+    Defaults defaults;
+    OwnNetwork own(defaults);
     LiveE2e::aimAtServer(own.endpoints, server);
 
     QStringList lines;

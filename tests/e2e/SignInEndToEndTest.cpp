@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
-        TestEnv::resetDefaults();
+        TestEnv::wipeDefaults();
         harness = std::make_unique<ProgramHarness>(true);
         harness->program().endpoints().baseURL = server.baseUrl();
         // Notices still reach the HUD; the test also keeps their texts.

@@ -67,7 +67,7 @@ protected:
     {
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
         ASSERT_TRUE(files.isValid());
-        TestEnv::resetDefaults();
+        TestEnv::wipeDefaults();
         auto fake = std::make_unique<FakeDesktop>();
         desktop = fake.get();
         harness = std::make_unique<ProgramHarness>(true, std::move(fake));

@@ -74,7 +74,7 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
         ASSERT_TRUE(DesktopSession::usesPortals()) << "not in a Wayland session (scripts/wayland-env)";
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
-        TestEnv::resetDefaults();
+        TestEnv::resetDefaults(program().defaults());
         saved = program().endpoints();
         LiveE2e::aimAtServer(program().endpoints(), server);
         QString why;

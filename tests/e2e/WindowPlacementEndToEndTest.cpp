@@ -24,7 +24,7 @@ protected:
     {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
         ASSERT_TRUE(WindowManager::waitUntilRunning()) << WindowManager::missingReason().toStdString();
-        TestEnv::resetDefaults();
+        TestEnv::wipeDefaults();
         harness = std::make_unique<ProgramHarness>(true);
     }
 
@@ -34,7 +34,7 @@ protected:
         ShownHud::hideAll();
         TestEnv::spin(200);
         harness.reset();
-        TestEnv::resetDefaults();
+        TestEnv::wipeDefaults();
     }
 
     std::unique_ptr<ProgramHarness> harness;

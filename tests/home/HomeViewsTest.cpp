@@ -112,8 +112,7 @@ class HomeViews : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
-        defaults.reload();
+        TestEnv::resetDefaults(defaults);
         secrets.setBackend(SecretStore::makeMemoryBackend());
         top.resize(980, 600);
         top.show();

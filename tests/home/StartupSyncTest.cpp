@@ -61,6 +61,7 @@ protected:
     }
 
     Defaults& defaults() { return harness.program().defaults(); }
+    Defaults& accountDefaults() override { return defaults(); }
 
     ProgramHarness harness;
 };

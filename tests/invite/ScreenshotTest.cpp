@@ -75,6 +75,7 @@ protected:
 
     // The program's client, session and endpoints are the ones aimed and
     // signed in.
+    Defaults& accountDefaults() override { return harness.program().defaults(); }
     Endpoints& accountEndpoints() override { return harness.program().endpoints(); }
     UserSession& accountSession() override { return harness.program().userSession(); }
     FNetworkTool& accountClient() override { return harness.program().network(); }

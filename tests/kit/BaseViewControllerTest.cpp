@@ -70,7 +70,7 @@ TEST_F(BaseController, NewControllerHasThePagingDefaultsAndA900By600Root)
 
 TEST_F(BaseController, UserInfoSuccessStoresTheRecord)
 {
-    UserBaseModel::store(Defaults::instance(), storedUser());
+    UserBaseModel::store(accountDefaults(), storedUser());
     peer.script("/api/Member/getuserinfo",
         ScriptedReply::json(
             envelope(true, QJsonObject { { "account", "alice" }, { "id", 7 }, { "avatar", "http://a" } })));
@@ -79,10 +79,10 @@ TEST_F(BaseController, UserInfoSuccessStoresTheRecord)
     UserRecordRefresh::refresh(accountClient(), accountSession(), &vc, [&](bool ok) { got = ok; });
     ASSERT_TRUE(TestEnv::waitFor([&] { return got.has_value(); }));
     EXPECT_TRUE(*got);
-    ASSERT_TRUE(UserBaseModel::stored(Defaults::instance()).has_value());
-    EXPECT_EQ(UserBaseModel::stored(Defaults::instance())->account, "alice");
-    EXPECT_EQ(UserBaseModel::stored(Defaults::instance())->userId, "7");
-    EXPECT_EQ(UserBaseModel::stored(Defaults::instance())->avatarAddress, "http://a");
+    ASSERT_TRUE(UserBaseModel::stored(accountDefaults()).has_value());
+    EXPECT_EQ(UserBaseModel::stored(accountDefaults())->account, "alice");
+    EXPECT_EQ(UserBaseModel::stored(accountDefaults())->userId, "7");
+    EXPECT_EQ(UserBaseModel::stored(accountDefaults())->avatarAddress, "http://a");
     ASSERT_EQ(peer.requests().size(), 1);
     EXPECT_EQ(peer.requests()[0].method, "GET");
 }
@@ -102,8 +102,8 @@ TEST_F(BaseController, UserInfoThatBringsNoUserKeepsTheStoredRecord)
         { "no answer", ScriptedReply::dropped() },
     };
     for (const Case& c : cases) {
-        TestEnv::resetDefaults();
-        UserBaseModel::store(Defaults::instance(), storedUser());
+        TestEnv::resetDefaults(accountDefaults());
+        UserBaseModel::store(accountDefaults(), storedUser());
         peer.clear();
         peer.script("/api/Member/getuserinfo", c.reply);
         BaseViewController vc;
@@ -111,7 +111,7 @@ TEST_F(BaseController, UserInfoThatBringsNoUserKeepsTheStoredRecord)
         UserRecordRefresh::refresh(accountClient(), accountSession(), &vc, [&](bool ok) { got = ok; });
         ASSERT_TRUE(TestEnv::waitFor([&] { return got.has_value(); })) << c.what;
         EXPECT_FALSE(*got) << c.what;
-        EXPECT_EQ(UserBaseModel::stored(Defaults::instance()), storedUser()) << c.what;
+        EXPECT_EQ(UserBaseModel::stored(accountDefaults()), storedUser()) << c.what;
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(BaseController, RepliesForAReleasedControllerDoNothing)
     delete vc;
     TestEnv::spin(500);
     EXPECT_EQ(calls, 0);
-    EXPECT_FALSE(UserBaseModel::stored(Defaults::instance()).has_value());
+    EXPECT_FALSE(UserBaseModel::stored(accountDefaults()).has_value());
 }
 
 TEST_F(BaseController, ContactListKeepsTypeTwoEntriesInReplyOrder)

@@ -35,11 +35,7 @@ protected:
     void SetUp() override { clearDefaults(); }
 
     // The test's own settings file, emptied.
-    void clearDefaults()
-    {
-        TestEnv::resetDefaults();
-        defaults.reload();
-    }
+    void clearDefaults() { TestEnv::resetDefaults(defaults); }
 
     QString storedName(const QString& key)
     {

@@ -26,11 +26,7 @@ protected:
     void SetUp() override { clearDefaults(); }
 
     // The test's own settings file, emptied.
-    void clearDefaults()
-    {
-        TestEnv::resetDefaults();
-        defaults.reload();
-    }
+    void clearDefaults() { TestEnv::resetDefaults(defaults); }
 
     Defaults defaults;
 };

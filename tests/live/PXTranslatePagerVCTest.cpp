@@ -67,7 +67,7 @@ TEST_F(PXTranslatePagerVCTest, FillRulesOfTheTwoLists)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestEnv::resetDefaults();
+        TestEnv::resetDefaults(program().defaults());
         if (c.savedSource) {
             LanguageListModel saved;
             saved.name = *c.savedSource;
@@ -485,7 +485,7 @@ TEST_F(PXTranslatePagerVCTest, AStoredLanguageMissingFromTheListGivesWayToTheLis
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestEnv::resetDefaults();
+        TestEnv::resetDefaults(program().defaults());
         LanguageListModel gone;
         gone.name = "火星语";
         for (const QString& key : { PersistKeys::LanguageKeys::leftTcSModel, PersistKeys::LanguageKeys::rightTcSModel,

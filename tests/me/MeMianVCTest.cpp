@@ -63,6 +63,7 @@ protected:
     void pick(int index) { click(page->meView()->moreView()->cells().at(index)); }
 
     Defaults& defaults() { return harness.program().defaults(); }
+    Defaults& accountDefaults() override { return defaults(); }
 
     ProgramHarness harness;
     QPointer<MeMianVC> page;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "records/PictureHistoryModel.h"
@@ -64,6 +65,7 @@ protected:
     }
 
     Defaults& defaults() { return harness.program().defaults(); }
+    Defaults& accountDefaults() override { return defaults(); }
 
     // The services the screens are handed: a fresh program's.
     ProgramHarness harness;

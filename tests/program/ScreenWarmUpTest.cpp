@@ -34,7 +34,7 @@ public:
 // background then, and at a start with a user signed in; never for nobody.
 TEST(ScreenWarmUp, TheRecognizerLoadsAfterASignInAndAtAStartSignedIn)
 {
-    TestEnv::resetDefaults();
+    TestEnv::wipeDefaults();
     auto recognizer = std::make_shared<CountingRecognizer>();
     ProgramHarness harness(true);
     ScreenTool& tool = harness.program().screenTool();

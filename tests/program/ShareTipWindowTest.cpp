@@ -11,12 +11,12 @@
 #include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
 #include "speech/share/SubtitleTool.h"
-#include "support/AccountServerFixture.h"
 #include "support/FakeWebSocketPeer.h"
 #include "support/Input.h"
 #include "support/ShownHud.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
+#include "support/program/ProgramServerFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,7 +31,7 @@
 // button below it.
 TEST(ShareTipWindow, TheMessageShowsWholeAboveTheButton)
 {
-    TestEnv::resetDefaults();
+    TestEnv::wipeDefaults();
     ProgramHarness harness(true);
     auto* pager = new PXTranslatePagerVC(LiveWiring::services(harness.program()), harness.program().screens(),
         LiveWiring::pagerHooks(harness.program()));
@@ -58,7 +58,13 @@ TEST(ShareTipWindow, TheMessageShowsWholeAboveTheButton)
     delete pager;
 }
 
-using ShareTipWindowSignedIn = AccountServerFixture;
+// A wired program against the scripted account server.
+class ShareTipWindowSignedIn : public ProgramServerFixture {
+protected:
+    Program& program() override { return harness.program(); }
+
+    ProgramHarness harness { true };
+};
 
 // "复制成功" shows over the window the user goes back to once the share
 // sheet's window has closed: the interpreting window it was opened from.
@@ -66,8 +72,6 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
 {
     peer.script("/api/language/getlist",
         ScriptedReply::json(QJsonObject { { "isSucceed", "true" }, { "message", "" }, { "result", QJsonArray() } }));
-    ProgramHarness harness(true);
-    TestEnv::aimAccountServerAt(harness.program().endpoints(), peer.origin());
     signInUser(QStringLiteral("42"));
 
     WindowHost interpreting;
@@ -104,7 +108,7 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
 // failed, and no sheet.
 TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
 {
-    TestEnv::resetDefaults();
+    TestEnv::wipeDefaults();
     ProgramHarness harness(true);
     FakeWebSocketPeer server;
     ASSERT_TRUE(server.start());

@@ -97,7 +97,7 @@ public:
         harness.reset();
         AccountServerFixture::TearDown();
         TestEnv::spin(100);
-        TestEnv::resetDefaults();
+        TestEnv::wipeDefaults();
     }
 
     HomeVC* signInAndShowHome()

@@ -21,7 +21,7 @@
 // says nothing.
 TEST(StartNotice, ASettingsFileThatDidNotReadIsAnnouncedOnce)
 {
-    TestEnv::resetDefaults();
+    TestEnv::wipeDefaults();
     ProgramHarness harness(true);
     {
         QDir().mkpath(QFileInfo(harness.program().defaults().filePath()).absolutePath());

@@ -20,7 +20,7 @@ protected:
 
     void SetUp() override
     {
-        TestEnv::resetDefaults();
+        TestEnv::wipeDefaults();
         m_defaults = std::make_unique<Defaults>();
     }
 

@@ -69,11 +69,7 @@ protected:
     std::unique_ptr<Defaults> m_defaults = std::make_unique<Defaults>();
     Defaults& defaults() { return *m_defaults; }
 
-    void SetUp() override
-    {
-        TestEnv::resetDefaults();
-        defaults().reload();
-    }
+    void SetUp() override { TestEnv::resetDefaults(defaults()); }
 
     // The settings file as an earlier version wrote it: a signed-out user's
     // list under "historys", beside other settings.
@@ -229,8 +225,7 @@ TEST_F(SavedSessionStoreTest, DamagedOrMissingFilesLoseNoOtherSessionAndAreKeptA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestEnv::resetDefaults();
-        defaults().reload();
+        TestEnv::resetDefaults(defaults());
         ASSERT_TRUE(store.append(sessionJson("A", 1, "a")));
         ASSERT_TRUE(store.append(sessionJson("B", 3, "b")));
         ASSERT_TRUE(store.append(sessionJson("C", 2, "c")));
@@ -323,8 +318,7 @@ TEST_F(SavedSessionStoreTest, AMoveCutShortIsFinishedWithoutLossOrRepeat)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestEnv::resetDefaults();
-        defaults().reload();
+        TestEnv::resetDefaults(defaults());
         writeOldSettings(old);
         ASSERT_EQ(store.entries().size(), 4);
         c.crash(store);

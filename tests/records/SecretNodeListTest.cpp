@@ -21,7 +21,7 @@ protected:
 
     void SetUp() override
     {
-        TestEnv::resetDefaults();
+        TestEnv::wipeDefaults();
         m_defaults = std::make_unique<Defaults>();
         endpoints.aesKey = "0123456789abcdef0123456789abcdef";
         endpoints.aesIv = "fedcba9876543210";

@@ -16,7 +16,7 @@ protected:
 
     void SetUp() override
     {
-        TestEnv::resetDefaults();
+        TestEnv::wipeDefaults();
         m_defaults = std::make_unique<Defaults>();
     }
 };

@@ -16,7 +16,7 @@ class UserSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
+        TestEnv::wipeDefaults();
         defaults = std::make_unique<Defaults>();
         secrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
         sessionOwned = std::make_unique<UserSession>(*defaults, secrets);
@@ -31,13 +31,12 @@ protected:
     void TearDown() override
     {
         listener.reset();
-        TestEnv::resetDefaults();
+        TestEnv::resetDefaults(*defaults);
     }
     // Fresh settings, keyring and session, as at the start of a test.
     void resetAll()
     {
-        TestEnv::resetDefaults();
-        defaults->reload();
+        TestEnv::resetDefaults(*defaults);
         secrets.setBackend(SecretStore::makeMemoryBackend());
         session().clearToken();
     }

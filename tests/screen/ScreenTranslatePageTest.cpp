@@ -31,7 +31,7 @@ class ScreenPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
+        TestEnv::resetDefaults(defaults());
         tool().setLeftModel(ScreenTool::defaultLeftModel());
         tool().setRightModel(ScreenTool::defaultRightModel());
     }
@@ -181,7 +181,7 @@ TEST_F(ScreenPage, KeysAreNamedAsOnAPcKeyboardAndStoredAsBefore)
     };
     for (const auto& [word, name] : shown) {
         SCOPED_TRACE(word.value_or("(none)").toStdString());
-        TestEnv::resetDefaults();
+        TestEnv::resetDefaults(defaults());
         if (word)
             defaults().setString(PersistKeys::screenKeyOne, *word);
         defaults().setString(PersistKeys::screenKeyTwo, "K");

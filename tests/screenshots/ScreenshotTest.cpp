@@ -221,7 +221,7 @@ class Screenshots : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
+        TestEnv::resetDefaults(defaults());
         QDir(PictureHistoryStore::folder()).removeRecursively();
         ASSERT_TRUE(peer.start());
         TestEnv::aimAccountServerAt(harness.program().endpoints(), peer.origin());

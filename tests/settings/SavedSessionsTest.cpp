@@ -768,7 +768,7 @@ TEST_F(SavedSessions, ASessionWhoseFileIsGoneOrDamagedSaysSoAndLeavesTheList)
     for (const auto& c : cases) {
         for (bool viaExport : { false, true }) {
             SCOPED_TRACE(std::string(c.what) + (viaExport ? " export" : " view"));
-            TestEnv::resetDefaults();
+            TestEnv::resetDefaults(defaults());
             dismissAlerts();
             PersistKeys::historyListKey(defaults())
                 .write({ session("2024-01-02 10:00:00", "B", 2, "b", { line("t", "s", "r") }),

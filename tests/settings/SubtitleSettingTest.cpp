@@ -180,7 +180,7 @@ TEST_F(SubtitlePage, SeedingTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestEnv::resetDefaults();
+        TestEnv::resetDefaults(defaults());
         options().reset();
         signInUser("u42");
         c.prepare();

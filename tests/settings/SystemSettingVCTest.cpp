@@ -9,7 +9,7 @@ using namespace SettingsTest;
 TEST(SystemSettingPage, ShowsTheLanguageRowWithItsOneChoiceAndStoresNothing)
 {
     ProgramHarness harness;
-    TestEnv::resetDefaults();
+    TestEnv::resetDefaults(harness.program().defaults());
     SystemSettingVC page;
     page.loadViewIfNeeded();
     page.show();

@@ -41,10 +41,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
-        // The engines' settings start as the reset left the file, with the
-        // signed-in user.
-        defaults.reload();
-        UserBaseModel::store(defaults, signInUser(QStringLiteral("u9")));
+        // The engines' settings hold the signed-in user.
+        signInUser(QStringLiteral("u9"));
         ASSERT_TRUE(orv.start());
         endpoints.recognizerURL = orv.origin() + QStringLiteral("/asr");
         ASSERT_TRUE(dir.isValid());
@@ -70,7 +68,7 @@ protected:
     FakeWebSocketPeer orv;
     // The engines' services: the operator's recogniser aimed at the fake socket.
     Endpoints endpoints;
-    Defaults& defaults = Defaults::instance();
+    Defaults& defaults = accountDefaults();
     FNetworkTool& network = accountClient();
     OrvTool orvTool { endpoints, defaults };
     WRSDKManager speechManager { endpoints, network };

@@ -34,9 +34,7 @@ class LiveSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
-        // The session's settings start as the reset left the file.
-        defaults.reload();
+        TestEnv::resetDefaults(defaults);
         UserBaseModel user;
         user.userId = QStringLiteral("u42");
         UserBaseModel::store(defaults, user);

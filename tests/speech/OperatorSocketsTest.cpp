@@ -46,7 +46,7 @@ protected:
 
     FakeWebSocketPeer ws;
     Endpoints endpoints;
-    Defaults& defaults = Defaults::instance();
+    Defaults& defaults = accountDefaults();
     FNetworkTool& network = accountClient();
     OrvTool orv { endpoints, defaults };
     OperatorTranslation translation { endpoints, defaults, network };

@@ -88,7 +88,7 @@ protected:
 
     // What the speech managers are built with.
     Endpoints endpoints;
-    Defaults& defaults = Defaults::instance();
+    Defaults& defaults = accountDefaults();
     FNetworkTool& network = accountClient();
     FakeWebSocketPeer speech;
     // The refresh timers (the 480-second clock), fired by the test.

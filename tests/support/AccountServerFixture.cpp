@@ -10,7 +10,7 @@ AccountServerFixture::~AccountServerFixture() = default;
 
 void AccountServerFixture::SetUp()
 {
-    TestEnv::resetDefaults();
+    TestEnv::resetDefaults(accountDefaults());
     ASSERT_TRUE(peer.start());
     aimAt(peer.origin());
 }
@@ -22,10 +22,17 @@ void AccountServerFixture::aimAt(const QString& origin)
     TestEnv::aimAccountServerAt(accountEndpoints(), origin);
 }
 
+Defaults& AccountServerFixture::accountDefaults()
+{
+    if (!m_defaults)
+        m_defaults = std::make_unique<Defaults>();
+    return *m_defaults;
+}
+
 OwnNetwork& AccountServerFixture::own()
 {
     if (!m_own)
-        m_own = std::make_unique<OwnNetwork>(Defaults::instance());
+        m_own = std::make_unique<OwnNetwork>(accountDefaults());
     return *m_own;
 }
 
@@ -49,7 +56,7 @@ UserBaseModel AccountServerFixture::signInUser(const QString& userId, const QStr
     UserBaseModel user;
     user.userId = userId;
     user.account = account;
-    UserBaseModel::store(Defaults::instance(), user);
+    UserBaseModel::store(accountDefaults(), user);
     if (!token.isEmpty())
         accountSession().signIn(token);
     return user;

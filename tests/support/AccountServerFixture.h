@@ -7,19 +7,21 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class Defaults;
 class FNetworkTool;
 class UserSession;
 struct Endpoints;
 struct OwnNetwork;
 
-// Fresh defaults and a scripted HTTP peer on loopback that the REST client is
+// Fresh settings and a scripted HTTP peer on loopback that the REST client is
 // aimed at (the account server unless a fixture aims it elsewhere).
 // signInUser() stands up a signed-in user.
 //
-// The client, its session and its endpoints are the fixture's own, made on
-// first use over the test's settings file and an in-memory keyring; a
-// fixture that builds a program hands the program's instead (override
-// accountEndpoints(), accountSession() and accountClient()).
+// The settings, the client, its session and its endpoints are the fixture's
+// own, made on first use over the test's settings file and an in-memory
+// keyring; a fixture that builds a program hands the program's instead
+// (override accountDefaults(), and accountEndpoints(), accountSession() and
+// accountClient() where the program's client is the one under test).
 //
 // A fixture that adds its own set-up calls
 // ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp()) first, and
@@ -36,6 +38,8 @@ protected:
     // test instance.
     virtual void aimAt(const QString& origin);
 
+    // The settings the set-up empties and signInUser() stores the user in.
+    virtual Defaults& accountDefaults();
     virtual Endpoints& accountEndpoints();
     virtual UserSession& accountSession();
     virtual FNetworkTool& accountClient();
@@ -50,5 +54,6 @@ protected:
 private:
     OwnNetwork& own();
 
+    std::unique_ptr<Defaults> m_defaults;
     std::unique_ptr<OwnNetwork> m_own;
 };

@@ -56,9 +56,10 @@ void resetDefaults(Defaults& defaults)
     SavedSessionStore::takeRepairs();
 }
 
-void resetDefaults()
+void wipeDefaults()
 {
-    resetDefaults(Defaults::instance());
+    Defaults fresh;
+    resetDefaults(fresh);
 }
 
 void aimAccountServerAt(Endpoints& endpoints, const QString& origin)

@@ -17,8 +17,9 @@ void prepareProcess(int argc, char** argv);
 // A fresh, empty user-defaults file and no saved sessions, for one test;
 // `defaults` reads the fresh file.
 void resetDefaults(Defaults& defaults);
-// The same for the settings of the tests that do not build their own.
-void resetDefaults();
+// Removes the settings file and the saved sessions an earlier test left, for
+// a test that builds its settings (or its program) afterwards.
+void wipeDefaults();
 
 // Points the account server of the endpoints at a fake (its origin) with no
 // test instance.

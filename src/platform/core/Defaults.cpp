@@ -1,7 +1,6 @@
 #include "platform/core/Defaults.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/ServiceSlot.h"
 #include "platform/core/StoredFile.h"
 
 #include <QCoreApplication>
@@ -15,11 +14,6 @@
 namespace {
 // Written by an early build; a password never stays in this file.
 const QString kLegacyPassword = QStringLiteral("login_pwd");
-}
-
-Defaults& Defaults::instance()
-{
-    return ServiceSlot<Defaults>::get([] { return new Defaults(); });
 }
 
 Defaults::Defaults()

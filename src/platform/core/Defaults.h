@@ -29,7 +29,6 @@ class Defaults : public QObject {
     Q_OBJECT
 public:
     Defaults();
-    static Defaults& instance();
 
     // Plain string keys.
     std::optional<QString> string(const QString& key);

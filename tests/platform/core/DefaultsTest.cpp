@@ -48,7 +48,7 @@ class DefaultsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestEnv::resetDefaults();
+        TestEnv::wipeDefaults();
         m_defaults = std::make_unique<Defaults>();
     }
     // The settings on this test's own file.
