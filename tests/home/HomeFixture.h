@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -136,14 +137,16 @@ protected:
         peer.script("/api/sysversion/getversion", ScriptedReply::json(HomeTest::envelope(true, versionResult)));
     }
 
-    // Puts a new home screen into the main window and waits for its five
-    // requests to be answered.
+    // Puts a new home screen into the main window and waits until the
+    // replies to its five requests have been handled: the client holds a
+    // reply until its completion has run.
     HomeVC* showHome()
     {
         auto* home = new HomeVC(desktop, services());
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(5));
+        EXPECT_TRUE(TestEnv::waitFor([this] { return program().network().findChildren<QNetworkReply*>().isEmpty(); }));
         TestEnv::spin(150);
         return home;
     }
