@@ -21,9 +21,11 @@ class LoginVCTest : public AccountFixture {
 protected:
     LoginVC* openLogin()
     {
+        const int before = int(peer.requests().size());
         auto* login = present(new LoginVC(desktop, services()));
-        // The picture code, the contacts and the version go out at load.
-        EXPECT_TRUE(peer.waitForRequests(3));
+        // The picture code, the contacts and the version go out at load and
+        // are answered.
+        EXPECT_TRUE(waitForReplies(before + 3));
         return login;
     }
     LoginPwdView* form(LoginVC* login) { return login->mianView()->pwdView(); }

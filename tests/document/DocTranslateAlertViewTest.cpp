@@ -585,8 +585,8 @@ TEST_F(DocumentPanel, APollWithoutAFinalStatusSaysWhyAndRefreshPollsAgain)
         { "HTTP 500", ScriptedReply::text("Internal Server Error", 500), "未能获取翻译状态，请稍后点击刷新重试" },
         { "no answer", ScriptedReply::neverAnswered(), "未能获取翻译状态，请稍后点击刷新重试" },
     };
-    network().setTimeouts(300, 60000);
     openPanel();
+    network().setTimeouts(300, 60000);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         peer.clear();

@@ -26,7 +26,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMouseEvent>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -138,15 +137,13 @@ protected:
     }
 
     // Puts a new home screen into the main window and waits until the
-    // replies to its five requests have been handled: the client holds a
-    // reply until its completion has run.
+    // replies to its five requests have been handled.
     HomeVC* showHome()
     {
         auto* home = new HomeVC(desktop, services());
         window->setContentController(home);
         window->show();
-        EXPECT_TRUE(peer.waitForRequests(5));
-        EXPECT_TRUE(TestEnv::waitFor([this] { return program().network().findChildren<QNetworkReply*>().isEmpty(); }));
+        EXPECT_TRUE(waitForReplies(5));
         TestEnv::spin(150);
         return home;
     }

@@ -215,7 +215,7 @@ TEST_F(HomeWindow, StudyCardBannerRefreshesTheUserThenAsksForTheNumberAndBindsIt
 
     // No user stored and the refresh fails: nothing is shown.
     home->openBanner(0);
-    ASSERT_TRUE(peer.waitForRequests(6));
+    ASSERT_TRUE(waitForReplies(6));
     TestEnv::spin(150);
     EXPECT_FALSE(home->inputView()->isVisible());
 
@@ -502,7 +502,7 @@ TEST_F(HomeWindow, VersionPageSaysLatestOrShowsTheAlertWhateverTheSwitch)
     peer.script("/api/sysversion/getversion", ScriptedReply::json(envelope(true, version("beta", true, false))));
     const int before = peer.requests().size();
     click(page->sureBtn());
-    ASSERT_TRUE(peer.waitForRequests(before + 1));
+    ASSERT_TRUE(waitForReplies(before + 1));
     TestEnv::spin(200);
     EXPECT_FALSE(ProgressHUD::over(*window).isShowing());
     EXPECT_FALSE(page->tipView()->isVisible());

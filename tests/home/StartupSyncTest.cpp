@@ -76,7 +76,7 @@ TEST_F(StartupSyncTest, StoresTheRecordsAndHandsTheWindowOnlyWhatItShows)
     reports.listen(&sync);
     sync.start();
     ASSERT_TRUE(TestEnv::waitFor([&] { return reports.users.size() == 1 && reports.loaded.size() == 1; }));
-    ASSERT_TRUE(peer.waitForRequests(4));
+    ASSERT_TRUE(waitForReplies(4));
     TestEnv::spin(100);
 
     EXPECT_TRUE(reports.users.first());

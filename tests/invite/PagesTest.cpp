@@ -175,7 +175,7 @@ TEST_F(InvitePages, ShareButtonCopiesTheLinkAndTheUnwiredCopyNeedsACard)
     peer.script("/api/LinkUs", ScriptedReply::json(envelope(false)));
     peer.script("/api/Member/GetStudentCodeInfo", ScriptedReply::json(envelope(false)));
     auto* page = showPage(new ActiveVC(endpoints, accountClient(), images));
-    ASSERT_TRUE(peer.waitForRequests(2));
+    ASSERT_TRUE(waitForReplies(2));
     TestEnv::spin(100);
     EXPECT_FALSE(page->model.has_value());
     page->copyTip();
@@ -274,7 +274,7 @@ TEST_F(InvitePages, StudyCardPageFillsItsContactLinesFromThreeTypeTwoEntries)
     peer.script("/api/LinkUs",
         ScriptedReply::json(envelope(true, QJsonArray { contact(2, "a@b.test"), contact(1, "x"), contact(2, "wx") })));
     auto* page = showPage(new NewInviteVC(desktop, endpoints, accountClient(), images));
-    ASSERT_TRUE(peer.waitForRequests(1));
+    ASSERT_TRUE(waitForReplies(1));
     TestEnv::spin(150);
     EXPECT_FALSE(page->hasContact());
     EXPECT_EQ(page->tip2Lab()->text(), "微信：xxxxxxxx");
@@ -386,7 +386,7 @@ TEST_F(InvitePages, ShareAppPageAsksOnEveryShowingAndKeepsTheLastAddress)
                 QJsonArray {
                     QJsonObject { { "value", "https://two.example.test/" } }, QJsonObject { { "value", "x" } } })) });
     auto* page = showPage(new ShareAppVC(accountClient()));
-    ASSERT_TRUE(peer.waitForRequests(1));
+    ASSERT_TRUE(waitForReplies(1));
     EXPECT_EQ(peer.requests()[0].query.queryItemValue("code"), "WEBSITE");
     TestEnv::spin(100);
     EXPECT_FALSE(page->shareUrl.has_value());
@@ -398,7 +398,7 @@ TEST_F(InvitePages, ShareAppPageAsksOnEveryShowingAndKeepsTheLastAddress)
         page->beginDisappearance();
         page->beginAppearance();
         page->endAppearance();
-        ASSERT_TRUE(peer.waitForRequests(requests));
+        ASSERT_TRUE(waitForReplies(requests));
         TestEnv::spin(100);
     };
     reshow(2);

@@ -69,7 +69,7 @@ protected:
                 program.defaults(), program.remoteImages() });
         window->setContentController(home);
         window->show();
-        EXPECT_TRUE(peer.waitForRequests(5));
+        EXPECT_TRUE(waitForReplies(5));
         TestEnv::spin(150);
     }
 

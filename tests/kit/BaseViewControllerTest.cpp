@@ -49,7 +49,7 @@ protected:
     // Waits until the reply to the n-th request has had time to come back.
     void settle(int requests)
     {
-        ASSERT_TRUE(peer.waitForRequests(requests));
+        ASSERT_TRUE(waitForReplies(requests));
         TestEnv::spin(300);
     }
 };

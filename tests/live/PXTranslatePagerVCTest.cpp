@@ -76,7 +76,7 @@ TEST_F(PXTranslatePagerVCTest, FillRulesOfTheTwoLists)
         peer.clear();
         scriptLanguages(peer, c.source, c.target);
         open(false);
-        ASSERT_TRUE(peer.waitForRequests(2));
+        ASSERT_TRUE(waitForReplies(2));
         TestEnv::spin(100);
         EXPECT_EQ(vc->optionView()->sourceBtn()->count(), c.source.size());
         EXPECT_EQ(vc->optionView()->sourceBtn()->currentText(), c.expectedSourceTitle);
@@ -217,7 +217,7 @@ TEST_F(PXTranslatePagerVCTest, StartIsRefusedWithoutLanguagesOrWhileAnotherSessi
 {
     scriptLanguages(peer, {}, {});
     open(false);
-    ASSERT_TRUE(peer.waitForRequests(2));
+    ASSERT_TRUE(waitForReplies(2));
     TestEnv::spin(100);
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);

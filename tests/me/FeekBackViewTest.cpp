@@ -51,6 +51,7 @@ protected:
         desktop.standingAnswer = path;
         click(view->cells().last()->iconImg());
         ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Upload/UploadFileForAsset") == before + 1; }));
+        ASSERT_TRUE(repliesHandled());
         TestEnv::spin(100);
     }
 
@@ -98,6 +99,7 @@ TEST_F(Feedback, BodyCarriesThePictureAddressOnlyWhileAPictureIsUploaded)
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/message/AddMessage") == 1; }));
     EXPECT_EQ(lastBody(), (QJsonObject { { "content", "内容" }, { "mobile", "a@b.c" } }));
     EXPECT_EQ(peer.requestsTo("/api/message/AddMessage").last().method, "POST");
+    ASSERT_TRUE(repliesHandled());
     TestEnv::spin(100);
     EXPECT_TRUE(view->isAttached()) << "a refused submission leaves the dialog open";
 
@@ -147,6 +149,7 @@ TEST_F(Feedback, StripShowsThePictureThenTheAddItemAndOnlyTheAddItemOpensThePane
     desktop.standingAnswer = picture("blue.png", Qt::blue);
     click(view->cells()[1]->iconImg());
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/Upload/UploadFileForAsset") == 2; }));
+    ASSERT_TRUE(repliesHandled());
     TestEnv::spin(100);
     EXPECT_EQ(view->imgArr(), QStringList { "http://files/red.jpeg" });
 

@@ -57,6 +57,8 @@ public:
     // through the program's client.
     using AccountServerFixture::peer;
     Program& program() { return harness->program(); }
+    // The requests under test go through the program's client.
+    FNetworkTool& accountClient() override { return program().network(); }
 
     void SetUp() override
     {
@@ -118,7 +120,7 @@ public:
         auto* home = qobject_cast<HomeVC*>(harness->program().screens().makeHome());
         window->setContentController(home);
         window->show();
-        EXPECT_TRUE(peer.waitForRequests(5));
+        EXPECT_TRUE(waitForReplies(5));
         TestEnv::spin(100);
         return home;
     }

@@ -1,8 +1,11 @@
 #include "support/AccountServerFixture.h"
 
+#include "network/FNetworkTool.h"
 #include "platform/core/Defaults.h"
 #include "support/OwnNetwork.h"
 #include "support/TestEnv.h"
+
+#include <QNetworkReply>
 
 AccountServerFixture::AccountServerFixture() = default;
 
@@ -49,6 +52,16 @@ UserSession& AccountServerFixture::accountSession()
 FNetworkTool& AccountServerFixture::accountClient()
 {
     return own().network;
+}
+
+bool AccountServerFixture::repliesHandled()
+{
+    return TestEnv::waitFor([this] { return accountClient().findChildren<QNetworkReply*>().isEmpty(); });
+}
+
+bool AccountServerFixture::waitForReplies(int requests)
+{
+    return peer.waitForRequests(requests) && repliesHandled();
 }
 
 UserBaseModel AccountServerFixture::signInUser(const QString& userId, const QString& account, const QString& token)

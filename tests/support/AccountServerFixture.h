@@ -49,6 +49,13 @@ protected:
     UserBaseModel signInUser(
         const QString& userId, const QString& account = QString(), const QString& token = QString());
 
+    // Waits until the client has handled every reply it waits for (it holds
+    // a reply until its completion has run), however late a loaded machine
+    // delivers them.
+    [[nodiscard]] bool repliesHandled();
+    // The same once the peer has taken this many requests.
+    [[nodiscard]] bool waitForReplies(int requests);
+
     ScriptedHttpPeer peer;
 
 private:
