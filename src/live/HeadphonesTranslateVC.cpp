@@ -20,14 +20,14 @@ namespace {
 const QString kSourceKey = QStringLiteral("ejLeftModel");
 const QString kTargetKey = QStringLiteral("ejRightModel");
 const QString kSizeKey = QStringLiteral("ej_translate_size_key");
+}
 
-LanguagePair languagePair(Defaults& defaults, QComboBox* source, QComboBox* target)
+LanguagePair HeadphonesTranslateVC::languagePair()
 {
-    LanguagePair pair(defaults, source, target);
+    LanguagePair pair(m_services.defaults, languageLeftBtn(), languageRightBtn());
     pair.setRules(LanguagePair::source, { kSourceKey, QStringLiteral("英语（美国）") });
     pair.setRules(LanguagePair::target, { kTargetKey, QStringLiteral("简体中文") });
     return pair;
-}
 }
 
 HeadphonesTranslateVC::HeadphonesTranslateVC(LiveServices services, WRSDKEJManager& speaker, QWidget* parent)
@@ -84,14 +84,12 @@ void HeadphonesTranslateVC::handleLanguageList(FResponseStatus status, const Jso
     const QList<LanguageListModel> list = LanguageListRequest::languages(json);
     if (isOriginal == 1) {
         leftLanguages = list;
-        const int index = languagePair(m_services.defaults, languageLeftBtn(), languageRightBtn())
-                              .fill(LanguagePair::source, leftLanguages);
+        const int index = languagePair().fill(LanguagePair::source, leftLanguages);
         if (index >= 0 && leftLanguages.size() >= 2)
             leftModel = leftLanguages[index];
     } else {
         rightLanguages = list;
-        const int index = languagePair(m_services.defaults, languageLeftBtn(), languageRightBtn())
-                              .fill(LanguagePair::target, rightLanguages);
+        const int index = languagePair().fill(LanguagePair::target, rightLanguages);
         if (index >= 0 && !rightLanguages.isEmpty())
             rightModel = rightLanguages[index];
     }
@@ -99,14 +97,12 @@ void HeadphonesTranslateVC::handleLanguageList(FResponseStatus status, const Jso
 
 void HeadphonesTranslateVC::toSelct()
 {
-    languagePair(m_services.defaults, languageLeftBtn(), languageRightBtn())
-        .choose(LanguagePair::source, leftLanguages);
+    languagePair().choose(LanguagePair::source, leftLanguages);
 }
 
 void HeadphonesTranslateVC::toSelct1()
 {
-    languagePair(m_services.defaults, languageLeftBtn(), languageRightBtn())
-        .choose(LanguagePair::target, rightLanguages);
+    languagePair().choose(LanguagePair::target, rightLanguages);
 }
 
 void HeadphonesTranslateVC::speakTranslation(const QString& translation)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class LanguagePair;
 class QThreadPool;
 class WRSDKEJManager;
 
@@ -45,6 +46,9 @@ protected:
     void handleLanguageList(FResponseStatus status, const Json& json, int isOriginal) override;
 
 private:
+    // The two pop-ups with their stored keys and defaults.
+    LanguagePair languagePair();
+
     WRSDKEJManager& m_speaker;
     QThreadPool* m_speech = nullptr;
     bool m_refused = false;

@@ -35,7 +35,9 @@ public:
 
     // One REST call. method is "GET" (parameters go into the query) or any
     // other method (parameters go into a compact JSON body). The completion
-    // runs exactly once.
+    // runs exactly once; until it has run, the call's QNetworkReply (as an
+    // upload's below) is a descendant of this object, which tests use to wait
+    // until every reply has been handled.
     void request(const QString& path, const QString& method, const QJsonObject& parameters, FCompletion completion);
 
     // Multipart uploads. A rejected sign-in signs out without calling the

@@ -191,24 +191,21 @@ void ScreenTranslateVC::viewWillAppear()
     toSetTip();
 }
 
-namespace {
 // A stored name the table does not have (written by another build) falls
 // back to the first entry.
-LanguagePair languagePair(Defaults& defaults, QComboBox* source, QComboBox* target)
+LanguagePair ScreenTranslateVC::languagePair()
 {
-    LanguagePair pair(defaults, source, target);
+    LanguagePair pair(m_services.defaults, m_sourceBtn, m_targetBtn);
     pair.setRules(LanguagePair::source,
         { PersistKeys::LanguageKeys::leftModel, QStringLiteral("英文"), LanguagePopUp::Missing::selectFirst });
     pair.setRules(LanguagePair::target,
         { PersistKeys::LanguageKeys::rightModel, QStringLiteral("中文"), LanguagePopUp::Missing::selectFirst });
     return pair;
 }
-}
 
 void ScreenTranslateVC::fillSourceBtn()
 {
-    const int index
-        = languagePair(m_services.defaults, m_sourceBtn, m_targetBtn).fill(LanguagePair::source, leftLanguages);
+    const int index = languagePair().fill(LanguagePair::source, leftLanguages);
     if (index < 0)
         return;
     leftModel = leftLanguages[index];
@@ -217,8 +214,7 @@ void ScreenTranslateVC::fillSourceBtn()
 
 void ScreenTranslateVC::fillTargetBtn()
 {
-    const int index
-        = languagePair(m_services.defaults, m_sourceBtn, m_targetBtn).fill(LanguagePair::target, rightLanguages);
+    const int index = languagePair().fill(LanguagePair::target, rightLanguages);
     if (index < 0)
         return;
     rightModel = rightLanguages[index];
@@ -227,8 +223,7 @@ void ScreenTranslateVC::fillTargetBtn()
 
 void ScreenTranslateVC::toSelct()
 {
-    const int index
-        = languagePair(m_services.defaults, m_sourceBtn, m_targetBtn).choose(LanguagePair::source, leftLanguages);
+    const int index = languagePair().choose(LanguagePair::source, leftLanguages);
     if (index < 0)
         return;
     leftModel = leftLanguages[index];
@@ -237,8 +232,7 @@ void ScreenTranslateVC::toSelct()
 
 void ScreenTranslateVC::toSelct1()
 {
-    const int index
-        = languagePair(m_services.defaults, m_sourceBtn, m_targetBtn).choose(LanguagePair::target, rightLanguages);
+    const int index = languagePair().choose(LanguagePair::target, rightLanguages);
     if (index < 0)
         return;
     rightModel = rightLanguages[index];

@@ -11,6 +11,7 @@
 
 class CustomButton;
 class ImageView;
+class LanguagePair;
 class PortalShortcuts;
 class ScreenPopUpButton;
 class QLabel;
@@ -70,6 +71,8 @@ protected:
     void viewWillAppear() override;
 
 private:
+    // The two pop-ups with their stored keys and defaults.
+    LanguagePair languagePair();
     void fillSourceBtn();
     void fillTargetBtn();
 

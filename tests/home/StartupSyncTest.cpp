@@ -3,10 +3,10 @@
 #include "platform/core/Defaults.h"
 #include "records/SystemSysSwitchModel.h"
 #include "records/UserBaseModel.h"
-#include "support/AccountServerFixture.h"
 #include "support/Envelope.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
+#include "support/program/ProgramServerFixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -43,7 +43,7 @@ QJsonObject banner(const QString& name, int type)
 
 // The sync stores into a fresh program's settings, where its session keeps
 // the refreshed user.
-class StartupSyncTest : public AccountServerFixture {
+class StartupSyncTest : public ProgramServerFixture {
 protected:
     void TearDown() override
     {
@@ -60,8 +60,8 @@ protected:
             "/api/SysConfig/GetSysSwitch", ScriptedReply::json(envelope(true, QJsonObject { { "gjModel", 2 } })));
     }
 
+    Program& program() override { return harness.program(); }
     Defaults& defaults() { return harness.program().defaults(); }
-    Defaults& accountDefaults() override { return defaults(); }
 
     ProgramHarness harness;
 };

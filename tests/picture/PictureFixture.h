@@ -7,12 +7,12 @@
 #include "records/PictureHistoryStore.h"
 #include "records/PictureImageCodec.h"
 #include "records/UserBaseModel.h"
-#include "support/AccountServerFixture.h"
 #include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/PictureRecords.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
+#include "support/program/ProgramServerFixture.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -49,7 +49,7 @@ using TestInput::click;
 using TestInput::clickAt;
 }
 
-class PictureFixture : public AccountServerFixture {
+class PictureFixture : public ProgramServerFixture {
 protected:
     void SetUp() override
     {
@@ -64,8 +64,8 @@ protected:
         TestEnv::spin(30);
     }
 
+    Program& program() override { return harness.program(); }
     Defaults& defaults() { return harness.program().defaults(); }
-    Defaults& accountDefaults() override { return defaults(); }
 
     // The services the screens are handed: a fresh program's.
     ProgramHarness harness;

@@ -204,29 +204,27 @@ void PictureTranslationVC::viewDidLoad()
     loadTargetLanguages();
 }
 
-namespace {
 // A stored language the list does not hold falls back to the default.
-LanguagePair languagePair(Defaults& defaults, QComboBox* source, QComboBox* target)
+LanguagePair PictureTranslationVC::languagePair()
 {
-    LanguagePair pair(defaults, source, target);
+    LanguagePair pair(m_defaults, sourceBtn(), targetBtn());
     pair.setRules(LanguagePair::source,
         { PersistKeys::LanguageKeys::leftTpModel, QStringLiteral("自动检测"), LanguagePopUp::Missing::selectDefault });
     pair.setRules(LanguagePair::target,
         { PersistKeys::LanguageKeys::rightTpModel, QStringLiteral("中文"), LanguagePopUp::Missing::selectDefault });
     return pair;
 }
-}
 
 void PictureTranslationVC::loadSourceLanguages()
 {
-    const int index = languagePair(m_defaults, sourceBtn(), targetBtn()).fill(LanguagePair::source, leftLanguages);
+    const int index = languagePair().fill(LanguagePair::source, leftLanguages);
     if (index >= 0)
         leftModel = leftLanguages.at(index);
 }
 
 void PictureTranslationVC::loadTargetLanguages()
 {
-    const int index = languagePair(m_defaults, sourceBtn(), targetBtn()).fill(LanguagePair::target, rightLanguages);
+    const int index = languagePair().fill(LanguagePair::target, rightLanguages);
     if (index >= 0)
         rightModel = rightLanguages.at(index);
 }
@@ -234,14 +232,14 @@ void PictureTranslationVC::loadTargetLanguages()
 void PictureTranslationVC::toSelct(int)
 {
     Log::line(QString::number(sourceBtn()->currentIndex()));
-    const int index = languagePair(m_defaults, sourceBtn(), targetBtn()).choose(LanguagePair::source, leftLanguages);
+    const int index = languagePair().choose(LanguagePair::source, leftLanguages);
     if (index >= 0)
         leftModel = leftLanguages.at(index);
 }
 
 void PictureTranslationVC::toSelct1(int)
 {
-    const int index = languagePair(m_defaults, sourceBtn(), targetBtn()).choose(LanguagePair::target, rightLanguages);
+    const int index = languagePair().choose(LanguagePair::target, rightLanguages);
     if (index >= 0)
         rightModel = rightLanguages.at(index);
 }

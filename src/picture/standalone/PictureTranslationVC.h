@@ -15,6 +15,7 @@
 class HomeCustomView;
 class ImageView;
 class Json;
+class LanguagePair;
 class LoadingView;
 #include "picture/standalone/PictureDetailVC.h"
 class PictureHistoryVC;
@@ -86,6 +87,9 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // The two pop-ups with their stored keys and defaults.
+    LanguagePair languagePair();
+
     Desktop& m_desktop;
     Defaults& m_defaults;
     FNetworkTool& m_network;
