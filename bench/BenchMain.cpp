@@ -1,5 +1,7 @@
 #include "BenchMain.h"
 
+#include "platform/core/Defaults.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +35,12 @@ QString Bench::home()
 QString Bench::option(const QString& name)
 {
     return options().value(name);
+}
+
+Defaults& Bench::settings()
+{
+    static Defaults* const made = new Defaults();
+    return *made;
 }
 
 int main(int argc, char** argv)

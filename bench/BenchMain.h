@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class Defaults;
+
 // What a bench asks of the one main that every benchmark binary shares.
 // That main gives the process private configuration, cache, data and state
 // folders and a private temporary folder, sets the Qt platform, makes the
@@ -39,4 +41,7 @@ namespace Bench {
 QString home();
 // The value given to one of the bench's own options; empty when not given.
 QString option(const QString& name);
+// The bench's settings file, in its private folder; made on first use (once
+// the application exists) and kept for the whole run.
+Defaults& settings();
 }

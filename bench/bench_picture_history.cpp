@@ -30,14 +30,6 @@
 
 namespace {
 
-// The bench's settings, in its private folder; made on first use, once the
-// application exists, and kept for the whole run.
-Defaults& settings()
-{
-    static Defaults* const made = new Defaults();
-    return *made;
-}
-
 constexpr int kRecords = 500;
 
 // A 512 x 512 picture: its uncompressed TIFF form is 1 MB.
@@ -59,7 +51,7 @@ void storeHistory()
 {
     UserBaseModel user;
     user.userId = QStringLiteral("900");
-    UserBaseModel::store(settings(), user);
+    UserBaseModel::store(Bench::settings(), user);
     const QString oldText = *PictureImageCodec::encode(onePicture(1));
     const QString newText = *PictureImageCodec::encode(onePicture(2));
     QJsonArray array;
@@ -76,7 +68,7 @@ void storeHistory()
         record.to = QStringLiteral("中文");
         array.append(record.toJson());
     }
-    settings().setValue(PictureHistoryStore::key(settings()), array);
+    Bench::settings().setValue(PictureHistoryStore::key(Bench::settings()), array);
 }
 
 // A data folder of its own for each use, inside the bench's temporary
@@ -96,7 +88,7 @@ double openOnce(QWidget& host, PictureHistoryView& list, qint64& thumbnailsMs)
     QElapsedTimer clock;
     clock.start();
     list.attachTo(&host);
-    list.setDataArr(PictureHistoryStore::rows(settings()));
+    list.setDataArr(PictureHistoryStore::rows(Bench::settings()));
     list.reloadData();
     host.repaint();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
@@ -134,7 +126,7 @@ void BM_FirstOpenAfterUpdate(benchmark::State& state)
         state.PauseTiming();
         freshStore();
         BenchDesktop desktop;
-        PictureHistoryView list(desktop, settings());
+        PictureHistoryView list(desktop, Bench::settings());
         state.ResumeTiming();
         state.SetIterationTime(openOnce(host, list, thumbnailsMs));
         rows = list.numberOfRows();
@@ -150,7 +142,7 @@ void BM_OpenHistoryToFirstPaint(benchmark::State& state)
     host.resize(980, 600);
     host.show();
     BenchDesktop desktop;
-    PictureHistoryView list(desktop, settings());
+    PictureHistoryView list(desktop, Bench::settings());
     qint64 thumbnailsMs = 0;
     // The first open, with what it does once, is not counted here.
     freshStore();

@@ -32,14 +32,6 @@
 
 namespace {
 
-// The bench's settings, in its private folder; made on first use, once the
-// application exists, and kept for the whole run.
-Defaults& settings()
-{
-    static Defaults* const made = new Defaults();
-    return *made;
-}
-
 // The bench's private folder, for its recordings and copies.
 QDir scratch()
 {
@@ -71,8 +63,8 @@ void storeSessions(int count)
 {
     UserBaseModel user;
     user.userId = QStringLiteral("bench");
-    UserBaseModel::store(settings(), user);
-    PersistKeys::historyListKey(settings()).write(benchSessions(count));
+    UserBaseModel::store(Bench::settings(), user);
+    PersistKeys::historyListKey(Bench::settings()).write(benchSessions(count));
 }
 
 // From asking the page to appear (it reads, sorts and shows the stored
@@ -94,7 +86,7 @@ void BM_OpenListOf10000Sessions(benchmark::State& state)
     window.setContentController(main);
     BenchDesktop desktop;
     RecordingTool recordings(RecordingTool::documentsPath());
-    auto* page = new SubtitleExportVC(desktop, recordings, settings(), main);
+    auto* page = new SubtitleExportVC(desktop, recordings, Bench::settings(), main);
     page->setGeometry(200, 40, 700, 460);
     page->loadViewIfNeeded();
     page->show();
@@ -202,7 +194,7 @@ void BM_ReadStoredList(benchmark::State& state)
 {
     storeSessions(10000);
     for (auto _ : state)
-        benchmark::DoNotOptimize(SavedSessionList::readStoredHeads(settings()).size());
+        benchmark::DoNotOptimize(SavedSessionList::readStoredHeads(Bench::settings()).size());
 }
 BENCHMARK(BM_ReadStoredList)->Unit(benchmark::kMillisecond);
 }
