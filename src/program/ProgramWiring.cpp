@@ -69,19 +69,23 @@ void showNotice(Program& program, const QString& text)
 
 namespace ProgramWiring {
 
+HomeServices homeServices(Program& program)
+{
+    return HomeServices { program.userSession(), program.network(), program.screens(), program.toolWindows(),
+        program.options(), program.defaults(), program.remoteImages() };
+}
+
+AccountServices accountServices(Program& program)
+{
+    return AccountServices { program.userSession(), program.network(), program.screens(), program.remoteImages() };
+}
+
 void wire(Program& program)
 {
     ScreenTable& table = program.screens();
     Desktop& desktop = program.desktop();
-    table.home = [&program, &desktop] {
-        return new HomeVC(desktop,
-            HomeServices { program.userSession(), program.network(), program.screens(), program.toolWindows(),
-                program.options(), program.defaults(), program.remoteImages() });
-    };
-    table.login = [&program, &desktop] {
-        return new LoginVC(desktop,
-            AccountServices { program.userSession(), program.network(), program.screens(), program.remoteImages() });
-    };
+    table.home = [&program, &desktop] { return new HomeVC(desktop, homeServices(program)); };
+    table.login = [&program, &desktop] { return new LoginVC(desktop, accountServices(program)); };
     table.versionAlert = [&desktop](const Json& result) -> QWidget* {
         auto* alert = new VersionForceAlertView(desktop);
         alert->setModel(parseVersionModel(result));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "account/AccountServices.h"
+#include "home/HomeServices.h"
+
 #include <QString>
 
 class Program;
@@ -14,6 +17,10 @@ class SingleInstance;
 // the screens get the program's desktop.
 namespace ProgramWiring {
 void wire(Program& program);
+// What the home screen and the sign-in screens are built with: the
+// program's services.
+HomeServices homeServices(Program& program);
+AccountServices accountServices(Program& program);
 // Ctrl+Q ends the program (as closing the main window does where the
 // desktop has no tray); the shortcut lives on the main window unless
 // another window is given.

@@ -13,6 +13,7 @@
 #include "platform/core/SecretStore.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "program/ProgramWiring.h"
 #include "support/FakeDesktop.h"
 #include "support/Input.h"
 #include "support/TestEnv.h"
@@ -41,11 +42,7 @@ class AccountFixture : public ProgramServerFixture {
 protected:
     Program& program() override { return harness.program(); }
     // What the sign-in screens are handed: the program's services.
-    AccountServices services()
-    {
-        return AccountServices { program().userSession(), program().network(), program().screens(),
-            program().remoteImages() };
-    }
+    AccountServices services() { return ProgramWiring::accountServices(program()); }
 
     void SetUp() override
     {

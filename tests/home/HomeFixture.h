@@ -11,6 +11,7 @@
 #include "platform/core/Json.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
 #include "support/CloseRecorder.h"
@@ -83,11 +84,7 @@ class HomeFixture : public ProgramServerFixture {
 protected:
     Program& program() override { return harness.program(); }
     // What the home screen is handed: the program's services.
-    HomeServices services()
-    {
-        return HomeServices { program().userSession(), program().network(), program().screens(),
-            program().toolWindows(), program().options(), program().defaults(), program().remoteImages() };
-    }
+    HomeServices services() { return ProgramWiring::homeServices(program()); }
 
     void SetUp() override
     {

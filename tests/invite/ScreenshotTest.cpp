@@ -19,6 +19,7 @@
 #include "kit/LoginTextFieldView.h"
 #include "platform/core/Defaults.h"
 #include "platform/ui/WindowHost.h"
+#include "program/ProgramWiring.h"
 #include "records/UserBaseModel.h"
 #include "support/program/ProgramHarness.h"
 
@@ -63,10 +64,7 @@ protected:
         };
         window = new WindowHost();
         window->markAsMainWindow();
-        Program& program = harness.program();
-        home = new HomeVC(desktop,
-            HomeServices { program.userSession(), program.network(), screens, program.toolWindows(), program.options(),
-                program.defaults(), program.remoteImages() });
+        home = new HomeVC(desktop, ProgramWiring::homeServices(harness.program()));
         window->setContentController(home);
         window->show();
         EXPECT_TRUE(waitForReplies(5));
