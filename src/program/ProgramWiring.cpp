@@ -80,6 +80,12 @@ AccountServices accountServices(Program& program)
     return AccountServices { program.userSession(), program.network(), program.screens(), program.remoteImages() };
 }
 
+SettingsServices settingsServices(Program& program)
+{
+    return SettingsServices { program.options(), program.notificationCenter(), program.recordings(), program.defaults(),
+        program.network(), program.endpoints() };
+}
+
 void wire(Program& program)
 {
     ScreenTable& table = program.screens();
@@ -111,11 +117,7 @@ void wire(Program& program)
         tip->configureTip();
         return tip;
     };
-    table.settingContent = [&program, &desktop] {
-        return new SettingMainVC(desktop,
-            { program.options(), program.notificationCenter(), program.recordings(), program.defaults(),
-                program.network(), program.endpoints() });
-    };
+    table.settingContent = [&program, &desktop] { return new SettingMainVC(desktop, settingsServices(program)); };
     table.mePage = [&program, &desktop] {
         return new MeMianVC(desktop, program.recordings(), program.endpoints(), program.defaults(), program.network(),
             program.userSession(), program.remoteImages());

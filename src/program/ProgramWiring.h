@@ -2,6 +2,7 @@
 
 #include "account/AccountServices.h"
 #include "home/HomeServices.h"
+#include "settings/SettingsServices.h"
 
 #include <QString>
 
@@ -17,10 +18,11 @@ class SingleInstance;
 // the screens get the program's desktop.
 namespace ProgramWiring {
 void wire(Program& program);
-// What the home screen and the sign-in screens are built with: the
-// program's services.
+// What the home screen, the sign-in screens and the settings window are
+// built with: the program's services.
 HomeServices homeServices(Program& program);
 AccountServices accountServices(Program& program);
+SettingsServices settingsServices(Program& program);
 // Ctrl+Q ends the program (as closing the main window does where the
 // desktop has no tray); the shortcut lives on the main window unless
 // another window is given.

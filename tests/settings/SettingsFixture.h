@@ -7,6 +7,7 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/WindowHost.h"
+#include "program/ProgramWiring.h"
 #include "records/TranslateSettingModel.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
@@ -112,11 +113,7 @@ protected:
     Program& program() override { return harness.program(); }
     PXGlobalOptionManager& globalOptions() { return program().options(); }
     Defaults& defaults() { return program().defaults(); }
-    SettingsServices settingsServices()
-    {
-        return { program().options(), program().notificationCenter(), program().recordings(), program().defaults(),
-            program().network(), program().endpoints() };
-    }
+    SettingsServices settingsServices() { return ProgramWiring::settingsServices(program()); }
 
     static inline QString documents;
     // The file panels of the pages.
