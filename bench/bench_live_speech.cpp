@@ -6,12 +6,13 @@
 // a continuous recognition that talks to the development server's speech
 // peer, both with nothing playing (a quiet room), and once more with a tone
 // of 1 s in every 2.5 s played into the sink (speech and pauses). Each
-// reports the process's CPU in percent of one core; the session's row also
-// gives its ratio to capture alone. The speech row gives, per utterance, the
-// time from the first quiet frame captured after the tone to the final
-// result's arrival (the peer ends an utterance after 600 ms of quiet, so
-// that is the floor): median, mean and largest. The sound server's default
-// input is put back afterwards.
+// reports the process's CPU in percent of one core; the session rows also
+// give their ratio to capture alone and the speech thread's own CPU. The
+// speech row gives, per utterance, the time from the first quiet frame
+// captured after the tone to the final result's arrival: median, mean and
+// largest. The peer ends an utterance after 600 ms of quiet frames, the
+// first of them included, so about 580 ms is the floor. The sound server's
+// default input is put back afterwards.
 //
 //   scripts/test-env build/bench/bench_live_speech --benchmark_repetitions=3
 #include "BenchMain.h"
@@ -23,6 +24,8 @@
 #include "speech/spx/SpeechRecognizer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
@@ -35,6 +38,7 @@
 #include <cstring>
 #include <numeric>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -103,6 +107,29 @@ struct Setup {
             pactl({ QStringLiteral("unload-module"), sink });
     }
 };
+
+// CPU seconds the speech thread (the thread named "speech") has used, or a
+// negative value while there is none.
+double speechThreadSeconds()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "speech")
+            continue;
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        // The fields after the name in parentheses: utime and stime are the
+        // 12th and 13th of them, in clock ticks.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            return -1;
+        return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    }
+    return -1;
+}
 
 Setup* g_setup = nullptr;
 double g_captureAlone = 0;
@@ -176,12 +203,16 @@ void runSession(
         return;
     }
     std::atomic<uint64_t> frames { 0 };
+    const double speechBefore = speechThreadSeconds();
+    const Clock::time_point start = Clock::now();
     const double cpu = capture(
         [&](QByteArrayView frame) {
             onFrame(frame);
             stream->write(frame.data(), frame.size());
         },
         frames);
+    const double speechAfter = speechThreadSeconds();
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     stream->close();
     recognizer->stopContinuousRecognition();
     recognizer.reset();
@@ -192,6 +223,8 @@ void runSession(
     state.counters["frames"] = double(frames.load());
     state.counters["errors"] = double(errors.load());
     state.counters["cpu_percent"] = cpu;
+    if (speechBefore >= 0 && speechAfter >= 0)
+        state.counters["speech_thread_cpu_percent"] = 100.0 * (speechAfter - speechBefore) / wall;
     if (g_captureAlone > 0)
         state.counters["ratio_to_capture_alone"] = cpu / g_captureAlone;
 }
