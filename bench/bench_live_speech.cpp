@@ -203,7 +203,12 @@ void runSession(
         return;
     }
     std::atomic<uint64_t> frames { 0 };
-    const double speechBefore = speechThreadSeconds();
+    // The speech thread takes its name a moment after it starts.
+    double speechBefore = speechThreadSeconds();
+    for (int i = 0; i < 100 && speechBefore < 0; ++i) {
+        QThread::msleep(10);
+        speechBefore = speechThreadSeconds();
+    }
     const Clock::time_point start = Clock::now();
     const double cpu = capture(
         [&](QByteArrayView frame) {
