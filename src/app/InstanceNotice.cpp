@@ -49,7 +49,8 @@ QString InstanceNotice::blockedText(const QList<SingleInstance::Obstacle>& obsta
 
 QString InstanceNotice::noAnswerText()
 {
-    return QStringLiteral("%1已在运行，但没有响应。\n\n请稍候片刻再试；如果仍然没有响应，请结束正在运行的%1后重新启动。")
+    return QStringLiteral(
+        "%1已在运行，但没有响应。\n\n请稍候片刻再试；如果仍然没有响应，请结束正在运行的%1后重新启动。")
         .arg(AppInfo::displayName());
 }
 

@@ -83,8 +83,9 @@ TEST_F(X11Wm_MainWindowOnScreen, TheSignInScreenIsOnScreenHoweverLateTheRejectio
                 && window->windowHandle() && window->windowHandle()->isExposed() && mapState(*window) == "IsViewable";
         };
         EXPECT_TRUE(TestEnv::waitFor(signInOnScreen, 20000))
-            << "content " << (window->contentController() ? window->contentController()->metaObject()->className() : "none")
-            << ", " << mapState(*window).toStdString() << ", signed in " << program.userSession().isSignedIn();
+            << "content "
+            << (window->contentController() ? window->contentController()->metaObject()->className() : "none") << ", "
+            << mapState(*window).toStdString() << ", signed in " << program.userSession().isSignedIn();
         program.appDelegate().runInstanceMessage("raise");
         EXPECT_TRUE(TestEnv::waitFor(signInOnScreen, 10000)) << mapState(*window).toStdString();
     }
@@ -120,12 +121,11 @@ TEST_F(X11Wm_MainWindowOnScreen, ASignInKeepsTheWindowWhereItWas)
 
         signInUser("42", "alice", "tok-alice");
         LoginFlow::showHome(program.screens(), Qt::white);
-        ASSERT_TRUE(TestEnv::waitFor([&] {
-            return qobject_cast<HomeVC*>(window->contentController()) && mapState(*window) == "IsViewable";
-        }));
+        ASSERT_TRUE(TestEnv::waitFor(
+            [&] { return qobject_cast<HomeVC*>(window->contentController()) && mapState(*window) == "IsViewable"; }));
         TestEnv::spin(500);
         EXPECT_LE((window->geometry().center() - centre).manhattanLength(), 2)
-            << window->geometry().center().x() << "," << window->geometry().center().y() << " was " << centre.x()
-            << "," << centre.y();
+            << window->geometry().center().x() << "," << window->geometry().center().y() << " was " << centre.x() << ","
+            << centre.y();
     }
 }
