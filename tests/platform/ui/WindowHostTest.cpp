@@ -226,6 +226,20 @@ int titleHeight(const QWidget& window)
     return values.size() == 4 ? values.at(2).trimmed().toInt() : -1;
 }
 
+// The window the X server has as the window's parent: the window manager's
+// frame while it manages the window.
+QString parentWindow(const QWidget& window)
+{
+    QProcess xwininfo;
+    xwininfo.start("xwininfo", { "-tree", "-id", QString::number(window.winId()) });
+    if (!xwininfo.waitForFinished(10000))
+        return QString();
+    for (const QString& line : QString::fromUtf8(xwininfo.readAllStandardOutput()).split('\n'))
+        if (line.trimmed().startsWith("Parent window id:"))
+            return line.section(':', 1).trimmed().section(' ', 0, 0);
+    return QString();
+}
+
 bool xdotool(const QString& command, const QWidget& window)
 {
     return QProcess::execute("xdotool", { command, QString::number(window.winId()) }) == 0;
@@ -310,26 +324,35 @@ TEST(WindowHost, X11Wm_ANewStyleMaskAndContentKeepTheWindowWhereItIs)
         const char* name;
         int from;
         int to;
+        // The main window hides its zoom and minimise controls.
+        bool zoomHidden = false;
     };
     const Case cases[] = {
         { "titled page to the full mask", 1, 15 },
         { "full mask to the titled page", 15, 1 },
         { "full mask kept", 15, 15 },
         { "closable to the full mask", 7, 15 },
+        { "the main window's start: closable only to the full mask", 2, 15, true },
+        { "the main window's full mask kept", 15, 15, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WindowHost host;
         QStringList log;
+        host.setZoomAndMiniaturizeHidden(c.zoomHidden);
         host.setStyleMask(c.from);
         host.setContentController(new Probe(&log, QSize(800, 550)));
         ASSERT_NO_FATAL_FAILURE(showFramed(host, QPoint(320, 170)));
         const QPoint before = host.frameGeometry().topLeft();
+        const QString frame = parentWindow(host);
         host.setStyleMask(c.to);
         TestEnv::spin(10);
         host.setContentController(new Probe(&log, QSize(800, 550)));
         ASSERT_TRUE(TestEnv::waitFor([&host] { return showsContent(host); }));
         TestEnv::spin(500);
+        // Never let go of by the window manager (unmapped and framed anew),
+        // which a manager still busy with the unmap can leave withdrawn.
+        EXPECT_EQ(parentWindow(host).toStdString(), frame.toStdString());
         EXPECT_LE((host.frameGeometry().topLeft() - before).manhattanLength(), 2)
             << host.frameGeometry().x() << "," << host.frameGeometry().y() << " was " << before.x() << ","
             << before.y();
