@@ -91,47 +91,55 @@ bool peerIsThisUser(qintptr descriptor)
     return peer.uid == ::geteuid();
 }
 
-// The folders a place may be in, in order, each with what is wrong with it
-// (empty when nothing is); a missing fallback folder is made owner-only.
-QList<QPair<QString, QString>> candidateFolders(const QString& name, QList<SingleInstance::Obstacle>* obstacles)
+// The folders a place may be in, in order: the session's runtime folder,
+// then fallbacks of the program's own, made owner-only when first looked at.
+struct Candidate {
+    QString folder;
+    bool ours;
+};
+
+QList<Candidate> candidateFolders(const QString& name)
 {
-    QStringList folders;
+    QList<Candidate> folders;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty())
-        folders << runtime;
-    const QString own = QDir::tempPath() + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(::geteuid());
-    // Made owner-only from the start; one that was there already must be
-    // ours and owner-only, or it is not used.
-    ::mkdir(QFile::encodeName(own).constData(), 0700);
-    folders << own;
+        folders.append({ runtime, false });
+    folders.append(
+        { QDir::tempPath() + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(::geteuid()), true });
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (state.isEmpty() || !QDir::isAbsolutePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
-    if (QDir::isAbsolutePath(state)) {
-        QDir().mkpath(state);
-        const QString inState = state + QLatin1Char('/') + name;
-        ::mkdir(QFile::encodeName(inState).constData(), 0700);
-        folders << inState;
+    if (QDir::isAbsolutePath(state))
+        folders.append({ state + QLatin1Char('/') + name, true });
+    return folders;
+}
+
+// What is wrong with a candidate folder (empty when nothing is); added to
+// obstacles when given.
+QString lookAt(const Candidate& candidate, QList<SingleInstance::Obstacle>* obstacles)
+{
+    if (candidate.ours) {
+        // Made owner-only from the start; one that was there already must
+        // be ours and owner-only, or it is not used.
+        QDir().mkpath(QFileInfo(candidate.folder).absolutePath());
+        ::mkdir(QFile::encodeName(candidate.folder).constData(), 0700);
     }
-    QList<QPair<QString, QString>> result;
-    for (const QString& folder : folders) {
-        SingleInstance::Obstacle::Kind kind;
-        const QString problem = folderProblem(folder, &kind);
-        if (!problem.isEmpty() && obstacles)
-            obstacles->append({ kind, folder, QStringLiteral("the folder %1: %2").arg(folder, problem) });
-        result.append({ folder, problem });
-    }
-    return result;
+    SingleInstance::Obstacle::Kind kind;
+    const QString problem = folderProblem(candidate.folder, &kind);
+    if (!problem.isEmpty() && obstacles)
+        obstacles->append(
+            { kind, candidate.folder, QStringLiteral("the folder %1: %2").arg(candidate.folder, problem) });
+    return problem;
 }
 }
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
     : QObject(parent)
 {
-    for (const auto& [folder, problem] : candidateFolders(name, &m_obstacles)) {
-        if (!problem.isEmpty())
+    for (const Candidate& candidate : candidateFolders(name)) {
+        if (!lookAt(candidate, &m_obstacles).isEmpty())
             continue;
-        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".instance");
+        const QString path = candidate.folder + QLatin1Char('/') + name + QStringLiteral(".instance");
         if (std::optional<Obstacle> squatter = squatting(path)) {
             m_obstacles << *squatter;
             continue;
@@ -160,9 +168,9 @@ SingleInstance::~SingleInstance()
 QStringList SingleInstance::socketFolders(const QString& name)
 {
     QStringList usable;
-    for (const auto& [folder, problem] : candidateFolders(name, nullptr))
-        if (problem.isEmpty())
-            usable << folder;
+    for (const Candidate& candidate : candidateFolders(name))
+        if (lookAt(candidate, nullptr).isEmpty())
+            usable << candidate.folder;
     return usable;
 }
 
