@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/InstanceNotice.h"
 #include "app/ToolkitTranslations.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/DesktopSession.h"
@@ -34,11 +35,24 @@ int main(int argc, char* argv[])
 
     // One copy per user session: a second start brings the running copy's
     // window to the front, or hands it the key command it was started with
-    // ("corvel --snip"), and ends.
+    // ("corvel --snip"), and ends; while that copy is ending, it waits for
+    // its end and runs. The claim is held until this process has ended.
     const KeyCommand command = KeyCommands::fromArguments(QCoreApplication::arguments());
     SingleInstance instance(AppInfo::bundleName());
-    if (!instance.claim())
-        return instance.sendToRunning(QString::fromUtf8(KeyCommands::message(command))) ? 0 : 1;
+    instance.holdUntilExit();
+    if (!instance.claim()) {
+        switch (instance.handOverOrRun(QString::fromUtf8(KeyCommands::message(command)))) {
+        case SingleInstance::Start::handedOver:
+            return 0;
+        case SingleInstance::Start::noAnswer:
+            InstanceNotice::show(InstanceNotice::noAnswerText());
+            return 1;
+        case SingleInstance::Start::run:
+            break;
+        }
+    }
+    if (instance.socketPath().isEmpty() && !instance.obstacles().isEmpty())
+        InstanceNotice::show(InstanceNotice::blockedText(instance.obstacles()));
     // The long-lived services, destroyed in reverse order when the event
     // loop has ended.
     Program program;

@@ -116,9 +116,15 @@ void UnfinishedRecording::watch(LiveSession& session, Defaults& defaults, const 
         [&session, &defaults, recordingsFolder](LiveSessionState state) {
             if (state == LiveSessionState::running && !session.fileName().isEmpty()) {
                 if (!noteLock().tryLock()) {
-                    // Another running copy records and owns the note.
-                    Log::line(QStringLiteral("the recording note belongs to another running copy; this "
-                                             "session's recording is not noted"));
+                    // Another running copy records and owns the note, or
+                    // the note's lock cannot be made where it goes.
+                    if (noteLock().refusal() == StateFileLock::Refusal::held)
+                        Log::line(QStringLiteral("the recording note belongs to another running copy; this "
+                                                 "session's recording is not noted"));
+                    else
+                        Log::line(QStringLiteral("the recording note's lock cannot be used (%1); this session's "
+                                                 "recording is not noted")
+                                      .arg(noteLock().refusalText()));
                     return;
                 }
                 writeNote(QJsonObject {
@@ -149,8 +155,12 @@ UnfinishedRecording::Outcome UnfinishedRecording::recover(Defaults& defaults)
             // Read under the lock: another start may have dealt with it.
             outcome = recoverNote(defaults, notePath());
             lock.unlock();
-        } else {
+        } else if (lock.refusal() == StateFileLock::Refusal::held) {
             Log::line(QStringLiteral("the recording note belongs to a running copy; left alone"));
+            outcome = Outcome::ownerRunning;
+        } else {
+            Log::line(
+                QStringLiteral("the recording note's lock cannot be used (%1); left alone").arg(lock.refusalText()));
             outcome = Outcome::ownerRunning;
         }
     }

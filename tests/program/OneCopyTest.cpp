@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -118,5 +119,76 @@ TEST(OneCopy, ASocketSquattingTheOldNameDoesNotStopTheProgram)
     ::kill(pid_t(program.process.processId()), SIGTERM);
     ASSERT_TRUE(program.finish());
     EXPECT_EQ(program.process.exitCode(), 0);
+    program.stop();
+}
+
+// What "sudo -E corvel" leaves in the runtime folder (a lock file of another
+// user), or a file at the socket's name, neither stops the program nor hides
+// it from a second start: the channel goes to the program's own folder.
+TEST(OneCopy, SomethingInTheWayOfTheChannelNeitherStopsTheProgramNorHidesItFromASecondStart)
+{
+    struct Case {
+        const char* name;
+        const char* squatted;
+        bool otherUser;
+    };
+    const Case cases[] = {
+        { "a lock file of another user", "run/corvel.instance.lock", true },
+        { "a plain file at the socket's name", "run/corvel.instance", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session;
+        const QString squatted = session.home.filePath(c.squatted);
+        QFile file(squatted);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        if (c.otherUser) {
+            ASSERT_EQ(::chown(QFile::encodeName(squatted).constData(), 65534, 65534), 0);
+        }
+        const QString moved = session.home.filePath(QString("tmp/corvel-%1/corvel.instance").arg(::geteuid()));
+
+        Program first;
+        first.start(session.environment());
+        ASSERT_TRUE(TestEnv::waitFor([&] { return QFile::exists(moved); }, 30000))
+            << QString::fromUtf8(first.process.readAll()).toStdString();
+        Program second;
+        second.start(session.environment());
+        ASSERT_TRUE(second.finish());
+        EXPECT_EQ(second.process.exitCode(), 0) << second.out.toStdString();
+        EXPECT_EQ(first.process.state(), QProcess::Running);
+        ::kill(pid_t(first.process.processId()), SIGTERM);
+        ASSERT_TRUE(first.finish());
+        EXPECT_EQ(first.process.exitCode(), 0) << first.out.toStdString();
+        EXPECT_TRUE(QFile::exists(squatted));
+        first.stop();
+    }
+}
+
+// Where no place at all can hold the channel, a window says what is in the
+// way and how to remove it; the program does not end without a word.
+TEST(OneCopy, WithNoPlaceForTheChannelAWindowSaysWhatIsInTheWay)
+{
+    Session session;
+    const QString lock = session.home.filePath("run/corvel.instance.lock");
+    for (const QString& path : { lock, session.home.filePath(QString("tmp/corvel-%1").arg(::geteuid())),
+             session.home.filePath("state/corvel") }) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(lock).constData(), 65534, 65534), 0);
+
+    Program program;
+    program.start(session.environment());
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            program.out += QString::fromUtf8(program.process.readAll());
+            return program.out.contains("single instance notice:");
+        },
+        30000))
+        << program.out.toStdString();
+    EXPECT_TRUE(program.out.contains("sudo rm -r '" + lock + "'")) << program.out.toStdString();
+    EXPECT_EQ(program.process.state(), QProcess::Running);
     program.stop();
 }

@@ -10,6 +10,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,13 +22,27 @@ namespace {
 constexpr qint64 kMaxLine = 4096;
 const QByteArray kTaken = QByteArrayLiteral("ok\n");
 
-// A real folder (not a link) of this user that no one else may enter.
-bool ownerOnlyFolder(const QString& path)
+// Why the path is not a real folder (not a link) of this user that no one
+// else may enter; empty when it is one.
+QString folderProblem(const QString& path, SingleInstance::Obstacle::Kind* kind)
 {
+    *kind = SingleInstance::Obstacle::Kind::folder;
     struct stat info = {};
-    if (path.isEmpty() || !QDir::isAbsolutePath(path) || ::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return QStringLiteral("not an absolute path");
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (info.st_uid != ::geteuid()) {
+        *kind = SingleInstance::Obstacle::Kind::otherUser;
+        return QStringLiteral("belongs to another user (uid %1)").arg(info.st_uid);
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        *kind = SingleInstance::Obstacle::Kind::somethingElse;
+        return QStringLiteral("not a folder");
+    }
+    if ((info.st_mode & 077) != 0)
+        return QStringLiteral("others may enter it");
+    return {};
 }
 
 // A socket of this user at the path.
@@ -37,6 +54,33 @@ bool ownSocket(const QString& path)
     return S_ISSOCK(info.st_mode) && info.st_uid == ::geteuid();
 }
 
+// What other than this user's socket (or nothing) is at the socket's name.
+std::optional<SingleInstance::Obstacle> squatting(const QString& path)
+{
+    using Kind = SingleInstance::Obstacle::Kind;
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    if (info.st_uid != ::geteuid())
+        return SingleInstance::Obstacle { Kind::otherUser, path,
+            QStringLiteral("something of another user (uid %1) at ").arg(info.st_uid) + path };
+    if (S_ISSOCK(info.st_mode))
+        return std::nullopt;
+    return SingleInstance::Obstacle { Kind::somethingElse, path,
+        (S_ISDIR(info.st_mode) ? QStringLiteral("a folder at ") : QStringLiteral("not a socket: ")) + path };
+}
+
+// Why the lock of a place could not be used.
+SingleInstance::Obstacle lockObstacle(const StateFileLock& lock)
+{
+    using Kind = SingleInstance::Obstacle::Kind;
+    struct stat info = {};
+    Kind kind = Kind::cannotCreate;
+    if (::lstat(QFile::encodeName(lock.lockPath()).constData(), &info) == 0)
+        kind = info.st_uid != ::geteuid() ? Kind::otherUser : Kind::somethingElse;
+    return { kind, lock.lockPath(), lock.refusalText() };
+}
+
 // Whether the process on the other end of a connected socket is this user's.
 bool peerIsThisUser(qintptr descriptor)
 {
@@ -46,18 +90,74 @@ bool peerIsThisUser(qintptr descriptor)
         return false;
     return peer.uid == ::geteuid();
 }
+
+// The folders a place may be in, in order: the session's runtime folder,
+// then fallbacks of the program's own, made owner-only when first looked at.
+struct Candidate {
+    QString folder;
+    bool ours;
+};
+
+QList<Candidate> candidateFolders(const QString& name)
+{
+    QList<Candidate> folders;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        folders.append({ runtime, false });
+    folders.append(
+        { QDir::tempPath() + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(::geteuid()), true });
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || !QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    if (QDir::isAbsolutePath(state))
+        folders.append({ state + QLatin1Char('/') + name, true });
+    return folders;
+}
+
+// What is wrong with a candidate folder (empty when nothing is); added to
+// obstacles when given.
+QString lookAt(const Candidate& candidate, QList<SingleInstance::Obstacle>* obstacles)
+{
+    if (candidate.ours) {
+        // Made owner-only from the start; one that was there already must
+        // be ours and owner-only, or it is not used.
+        QDir().mkpath(QFileInfo(candidate.folder).absolutePath());
+        ::mkdir(QFile::encodeName(candidate.folder).constData(), 0700);
+    }
+    SingleInstance::Obstacle::Kind kind;
+    const QString problem = folderProblem(candidate.folder, &kind);
+    if (!problem.isEmpty() && obstacles)
+        obstacles->append(
+            { kind, candidate.folder, QStringLiteral("the folder %1: %2").arg(candidate.folder, problem) });
+    return problem;
+}
 }
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
     : QObject(parent)
 {
-    const QString folder = socketFolder(name);
-    if (folder.isEmpty()) {
-        Log::line(QStringLiteral("single instance: no owner-only folder for the socket; running on its own"));
-        return;
+    for (const Candidate& candidate : candidateFolders(name)) {
+        if (!lookAt(candidate, &m_obstacles).isEmpty())
+            continue;
+        const QString path = candidate.folder + QLatin1Char('/') + name + QStringLiteral(".instance");
+        if (std::optional<Obstacle> squatter = squatting(path)) {
+            m_obstacles << *squatter;
+            continue;
+        }
+        auto lock = std::make_unique<StateFileLock>(path);
+        if (lock->tryLock() || lock->refusal() == StateFileLock::Refusal::held) {
+            m_path = path;
+            m_lock = std::move(lock);
+            break;
+        }
+        m_obstacles << lockObstacle(*lock);
     }
-    m_path = folder + QLatin1Char('/') + name + QStringLiteral(".instance");
-    m_lock = std::make_unique<StateFileLock>(m_path);
+    for (const Obstacle& obstacle : std::as_const(m_obstacles))
+        Log::line(QStringLiteral("single instance: passed over: ") + obstacle.detail);
+    if (m_path.isEmpty())
+        Log::line(QStringLiteral("single instance: no usable place for the channel; running on its own"));
+    else if (!m_obstacles.isEmpty())
+        Log::line(QStringLiteral("single instance: the channel is ") + m_path);
 }
 
 SingleInstance::~SingleInstance()
@@ -65,21 +165,19 @@ SingleInstance::~SingleInstance()
     close();
 }
 
+QStringList SingleInstance::socketFolders(const QString& name)
+{
+    QStringList usable;
+    for (const Candidate& candidate : candidateFolders(name))
+        if (lookAt(candidate, nullptr).isEmpty())
+            usable << candidate.folder;
+    return usable;
+}
+
 QString SingleInstance::socketFolder(const QString& name)
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (ownerOnlyFolder(runtime))
-        return runtime;
-    if (!runtime.isEmpty())
-        Log::line(QStringLiteral("single instance: XDG_RUNTIME_DIR is not an owner-only folder of this user"));
-    const QString own = QDir::tempPath() + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(::geteuid());
-    // Made owner-only from the start; one that was there already must be
-    // ours and owner-only, or it is not used.
-    ::mkdir(QFile::encodeName(own).constData(), 0700);
-    if (ownerOnlyFolder(own))
-        return own;
-    Log::line(QStringLiteral("single instance: not an owner-only folder of this user: ") + own);
-    return {};
+    const QStringList usable = socketFolders(name);
+    return usable.isEmpty() ? QString() : usable.first();
 }
 
 bool SingleInstance::claim()
@@ -89,6 +187,33 @@ bool SingleInstance::claim()
     return m_lock->tryLock();
 }
 
+void SingleInstance::holdUntilExit()
+{
+    if (m_lock)
+        m_lock->keepUntilExit();
+}
+
+bool SingleInstance::sendOnce(const QString& message, int timeoutMs)
+{
+    if (!ownSocket(m_path))
+        return false;
+    QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    socket.connectToServer(m_path);
+    if (!socket.waitForConnected(qMax<qint64>(1, deadline.remainingTime())))
+        return false;
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+        Log::line(QStringLiteral("single instance: the socket's process is not this user's"));
+        return false;
+    }
+    socket.write(message.toUtf8() + '\n');
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState
+        && socket.waitForReadyRead(qMax<qint64>(1, deadline.remainingTime()))) { }
+    const bool taken = socket.readLine(kMaxLine) == kTaken;
+    socket.disconnectFromServer();
+    return taken;
+}
+
 bool SingleInstance::sendToRunning(const QString& message, int timeoutMs)
 {
     if (m_path.isEmpty() || message.contains(QLatin1Char('\n')))
@@ -96,26 +221,36 @@ bool SingleInstance::sendToRunning(const QString& message, int timeoutMs)
     // The running copy may still be opening its channel.
     QDeadlineTimer deadline(timeoutMs);
     while (true) {
-        if (ownSocket(m_path)) {
-            QLocalSocket socket;
-            socket.connectToServer(m_path);
-            if (socket.waitForConnected(qMax<qint64>(1, deadline.remainingTime()))) {
-                if (!peerIsThisUser(socket.socketDescriptor())) {
-                    Log::line(QStringLiteral("single instance: the socket's process is not this user's"));
-                    return false;
-                }
-                socket.write(message.toUtf8() + '\n');
-                while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState
-                    && socket.waitForReadyRead(qMax<qint64>(1, deadline.remainingTime()))) { }
-                const bool taken = socket.readLine(kMaxLine) == kTaken;
-                socket.disconnectFromServer();
-                return taken;
-            }
-        }
+        if (sendOnce(message, int(qMax<qint64>(1, deadline.remainingTime()))))
+            return true;
         if (deadline.hasExpired()) {
             Log::line(QStringLiteral("single instance: the running copy did not answer"));
             return false;
         }
+        QThread::msleep(20);
+    }
+}
+
+SingleInstance::Start SingleInstance::handOverOrRun(const QString& message, int timeoutMs)
+{
+    if (message.contains(QLatin1Char('\n')))
+        return Start::noAnswer;
+    QDeadlineTimer deadline(timeoutMs);
+    bool waited = false;
+    while (true) {
+        // The copy that held the claim has ended (or ended its start).
+        if (claim()) {
+            if (waited)
+                Log::line(QStringLiteral("single instance: the copy that ran has ended; this one runs"));
+            return Start::run;
+        }
+        if (sendOnce(message, int(qMax<qint64>(1, deadline.remainingTime()))))
+            return Start::handedOver;
+        if (deadline.hasExpired()) {
+            Log::line(QStringLiteral("single instance: the running copy neither answered nor ended"));
+            return Start::noAnswer;
+        }
+        waited = true;
         QThread::msleep(20);
     }
 }
@@ -185,11 +320,11 @@ void SingleInstance::serve(QLocalSocket* socket)
 
 void SingleInstance::close()
 {
+    // The claim stays: until this process has ended, a later start finds
+    // it and waits.
     if (m_server) {
         m_server->close();
         m_server->deleteLater();
         m_server = nullptr;
     }
-    if (m_lock)
-        m_lock->unlock();
 }

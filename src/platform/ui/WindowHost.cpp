@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -116,10 +117,19 @@ Qt::WindowFlags WindowHost::flagsForMask(int mask) const
 void WindowHost::setStyleMask(int mask)
 {
     m_styleMask = mask;
-    const bool wasVisible = isVisible();
-    setWindowFlags(flagsForMask(mask));
-    if (wasVisible)
-        show();
+    const Qt::WindowFlags flags = flagsForMask(mask);
+    if (flags == windowFlags())
+        return;
+    if (isVisible() && windowHandle()) {
+        // A window on screen takes its new frame where it is: the window
+        // system is told directly, so the window stays mapped. Hiding and
+        // showing it again would have the window manager place it anew, and
+        // a manager still busy with the unmap could leave it withdrawn.
+        overrideWindowFlags(flags);
+        windowHandle()->setFlags(flags);
+        return;
+    }
+    setWindowFlags(flags);
 }
 
 void WindowHost::setResizable(bool resizable)
@@ -151,10 +161,21 @@ void WindowHost::setBackgroundColor(const QColor& color)
 
 void WindowHost::deminiaturize()
 {
+    // Shown as far as Qt knows, but not on screen: withdrawn behind Qt's
+    // back (the window manager let go of it), or minimised. Showing it
+    // again maps it anew.
+    // A window that has just been shown is not on screen yet either.
+    if (isVisible() && !isMinimized() && windowHandle() && !windowHandle()->isExposed()
+        && QDateTime::currentMSecsSinceEpoch() >= m_settlingUntil)
+        hide();
     if (isMinimized())
         showNormal();
     else
         show();
+    // The content of the moment, also when it was swapped while the window
+    // was away.
+    if (m_content && m_content->isHidden() && !m_swapping)
+        m_content->show();
     raise();
     activateWindow();
 }

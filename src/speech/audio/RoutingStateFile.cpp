@@ -59,7 +59,11 @@ bool RoutingStateFile::save(const Saved& saved) const
     if (m_path.isEmpty())
         return false;
     if (!m_lock->tryLock()) {
-        Log::line(QStringLiteral("audio routing: the state file belongs to another running copy; not saved"));
+        if (m_lock->refusal() == StateFileLock::Refusal::held)
+            Log::line(QStringLiteral("audio routing: the state file belongs to another running copy; not saved"));
+        else
+            Log::line(QStringLiteral("audio routing: the state file's lock cannot be used (%1); not saved")
+                          .arg(m_lock->refusalText()));
         return false;
     }
     QJsonObject object { { QStringLiteral("output"), saved.output }, { QStringLiteral("input"), saved.input } };
@@ -74,7 +78,11 @@ bool RoutingStateFile::claimLeftover() const
     if (!exists())
         return false;
     if (!m_lock->tryLock()) {
-        Log::line(QStringLiteral("audio routing: the state file belongs to a running copy; left alone"));
+        if (m_lock->refusal() == StateFileLock::Refusal::held)
+            Log::line(QStringLiteral("audio routing: the state file belongs to a running copy; left alone"));
+        else
+            Log::line(QStringLiteral("audio routing: the state file's lock cannot be used (%1); left alone")
+                          .arg(m_lock->refusalText()));
         return false;
     }
     // Its owner may have removed it between the look and the lock.

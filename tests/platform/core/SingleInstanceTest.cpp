@@ -1,9 +1,11 @@
 #include "platform/core/SingleInstance.h"
 
+#include "support/PrivateMount.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -21,6 +23,8 @@ public:
         : m_runtime(qgetenv("XDG_RUNTIME_DIR"))
         , m_hadRuntime(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
         , m_tmp(qgetenv("TMPDIR"))
+        , m_state(qgetenv("XDG_STATE_HOME"))
+        , m_hadState(qEnvironmentVariableIsSet("XDG_STATE_HOME"))
     {
         ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
         QDir(m_dir.path()).mkpath("run");
@@ -28,6 +32,7 @@ public:
         ::chmod(QFile::encodeName(m_dir.filePath("run")).constData(), 0700);
         qputenv("XDG_RUNTIME_DIR", m_dir.filePath("run").toUtf8());
         qputenv("TMPDIR", m_dir.filePath("tmp").toUtf8());
+        qputenv("XDG_STATE_HOME", m_dir.filePath("state").toUtf8());
     }
     ~Folders()
     {
@@ -36,6 +41,10 @@ public:
         else
             qunsetenv("XDG_RUNTIME_DIR");
         qputenv("TMPDIR", m_tmp);
+        if (m_hadState)
+            qputenv("XDG_STATE_HOME", m_state);
+        else
+            qunsetenv("XDG_STATE_HOME");
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
@@ -44,6 +53,8 @@ private:
     QByteArray m_runtime;
     bool m_hadRuntime;
     QByteArray m_tmp;
+    QByteArray m_state;
+    bool m_hadState;
 };
 
 const QString kName = QStringLiteral("corvel-test");
@@ -51,6 +62,12 @@ const QString kName = QStringLiteral("corvel-test");
 QString fallbackFolder(const Folders& folders)
 {
     return folders.path("tmp/" + kName + "-" + QString::number(::geteuid()));
+}
+
+// The last place: a folder of the program's own in the user's state folder.
+QString stateFolder(const Folders& folders)
+{
+    return folders.path("state/" + kName);
 }
 
 // A second start's message, sent from another thread (the send waits for
@@ -115,11 +132,19 @@ TEST(SingleInstance, TheSocketLivesOnlyInAnOwnerOnlyFolderOfThisUser)
                 QDir().mkpath(fallbackFolder(f));
                 ::chmod(QFile::encodeName(fallbackFolder(f)).constData(), 0777);
             },
-            [](const Folders&) { return QString(); } },
+            [](const Folders& f) { return stateFolder(f); } },
         { "a fallback that is a link",
             [](const Folders& f) {
                 qunsetenv("XDG_RUNTIME_DIR");
                 QFile::link(f.path("run"), fallbackFolder(f));
+            },
+            [](const Folders& f) { return stateFolder(f); } },
+        { "no folder of the user's own anywhere",
+            [](const Folders& f) {
+                qunsetenv("XDG_RUNTIME_DIR");
+                QFile::link(f.path("run"), fallbackFolder(f));
+                QDir().mkpath(f.path("state"));
+                QFile::link(f.path("run"), stateFolder(f));
             },
             [](const Folders&) { return QString(); } },
     };
@@ -159,18 +184,6 @@ TEST(SingleInstance, WhatSitsAtTheSocketsNameIsReplacedOnlyWhenItIsThisUsersSock
         EXPECT_TRUE(TestEnv::waitFor([&] { return received == QStringList { "raise" }; }));
     }
     {
-        SCOPED_TRACE("a plain file");
-        Folders folders;
-        QFile file(folders.path("run/" + kName + ".instance"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("mine");
-        file.close();
-        SingleInstance running(kName);
-        ASSERT_TRUE(running.claim());
-        EXPECT_FALSE(running.listen([](const QString&) {}));
-        EXPECT_TRUE(QFile::exists(file.fileName()));
-    }
-    {
         SCOPED_TRACE("a copy that holds the lock but never answers");
         Folders folders;
         SingleInstance hung(kName);
@@ -179,4 +192,146 @@ TEST(SingleInstance, WhatSitsAtTheSocketsNameIsReplacedOnlyWhenItIsThisUsersSock
         EXPECT_FALSE(second.claim());
         EXPECT_FALSE(second.sendToRunning("raise", 300));
     }
+}
+
+// A copy that runs its orderly end has closed its channel but still runs
+// until its process ends: it keeps the claim until then, and a start
+// meanwhile waits for the end and runs, never beside it.
+TEST(SingleInstance, ACopyThatIsEndingKeepsTheClaimUntilItHasEnded)
+{
+    Folders folders;
+    auto ending = std::make_unique<SingleInstance>(kName);
+    ASSERT_TRUE(ending->claim());
+    ASSERT_TRUE(ending->listen([](const QString&) {}));
+    ending->close();
+    EXPECT_FALSE(QFile::exists(ending->socketPath()));
+    {
+        SingleInstance beside(kName);
+        EXPECT_FALSE(beside.claim()) << "a second copy would run beside the one that is ending";
+    }
+
+    auto start = std::async(std::launch::async, [] {
+        SingleInstance later(kName);
+        return later.claim() ? SingleInstance::Start::run : later.handOverOrRun(SingleInstance::raiseMessage, 20000);
+    });
+    TestEnv::spin(300);
+    EXPECT_EQ(start.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+        << "the later start did not wait for the end";
+    // The process ends.
+    ending.reset();
+    ASSERT_TRUE(
+        TestEnv::waitFor([&] { return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+    EXPECT_EQ(start.get(), SingleInstance::Start::run);
+
+    // The program's own copy leaves the claim to the end of its process:
+    // past close() and its destructor. (This test process keeps it.)
+    {
+        SingleInstance program(kName);
+        ASSERT_TRUE(program.claim());
+        program.holdUntilExit();
+        program.close();
+    }
+    SingleInstance next(kName);
+    EXPECT_FALSE(next.claim());
+}
+
+// A start that finds a copy running hands its message over, also while that
+// copy is still opening its channel; a copy that holds the claim and never
+// answers is reported.
+TEST(SingleInstance, ALaterStartHandsOverOrReportsACopyThatDoesNotAnswer)
+{
+    Folders folders;
+    SingleInstance running(kName);
+    ASSERT_TRUE(running.claim());
+    QStringList received;
+    auto start = std::async(std::launch::async, [] {
+        SingleInstance later(kName);
+        return later.claim() ? SingleInstance::Start::run : later.handOverOrRun("snip", 20000);
+    });
+    TestEnv::spin(200);
+    ASSERT_TRUE(running.listen([&](const QString& message) { received << message; }));
+    ASSERT_TRUE(
+        TestEnv::waitFor([&] { return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+    EXPECT_EQ(start.get(), SingleInstance::Start::handedOver);
+    EXPECT_TRUE(TestEnv::waitFor([&] { return received == QStringList { "snip" }; }));
+
+    running.close();
+    SingleInstance later(kName);
+    ASSERT_FALSE(later.claim());
+    EXPECT_EQ(later.handOverOrRun("raise", 300), SingleInstance::Start::noAnswer);
+}
+
+// Something at the channel's names that is not this user's channel (what
+// "sudo -E" leaves, a file, a folder, another user's socket) never stops the
+// program: every start passes over that place and meets in the next one,
+// and what was in the way is named and left where it is.
+TEST(SingleInstance, WhatSquatsAPlaceMovesTheChannelToTheNextPlace)
+{
+    const uid_t otherUser = 65534;
+    struct Case {
+        const char* name;
+        // What is put in the way, and the path that must stay.
+        QString suffix;
+        std::function<bool(const QString& path, std::unique_ptr<QLocalServer>& socket)> squat;
+    };
+    const auto file = [](const QString& path, std::unique_ptr<QLocalServer>&) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+    };
+    const auto folder = [](const QString& path, std::unique_ptr<QLocalServer>&) { return QDir().mkpath(path); };
+    const Case cases[] = {
+        { "a lock file of another user", ".instance.lock",
+            [&](const QString& path, std::unique_ptr<QLocalServer>& socket) {
+                return file(path, socket) && ::chown(QFile::encodeName(path).constData(), otherUser, otherUser) == 0;
+            } },
+        { "a socket of another user", ".instance",
+            [](const QString& path, std::unique_ptr<QLocalServer>& socket) {
+                socket = std::make_unique<QLocalServer>();
+                return socket->listen(path) && ::lchown(QFile::encodeName(path).constData(), otherUser, otherUser) == 0;
+            } },
+        { "a plain file at the socket's name", ".instance", file },
+        { "a folder at the socket's name", ".instance", folder },
+        { "a folder at the lock's name", ".instance.lock", folder },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folders folders;
+        const QString squatted = folders.path("run/" + kName + c.suffix);
+        std::unique_ptr<QLocalServer> squatter;
+        ASSERT_TRUE(c.squat(squatted, squatter));
+        SingleInstance running(kName);
+        ASSERT_TRUE(running.claim());
+        QStringList received;
+        ASSERT_TRUE(running.listen([&](const QString& message) { received << message; }));
+        EXPECT_EQ(running.socketPath(), fallbackFolder(folders) + "/" + kName + ".instance");
+        EXPECT_TRUE(sendFromAnotherStart("raise"));
+        EXPECT_TRUE(TestEnv::waitFor([&] { return received == QStringList { "raise" }; }));
+        ASSERT_FALSE(running.obstacles().isEmpty());
+        EXPECT_EQ(running.obstacles().first().path, squatted);
+        EXPECT_TRUE(QFileInfo::exists(squatted) || QFileInfo(squatted).isSymLink());
+    }
+}
+
+// A runtime folder where nothing can be made (here a read-only file system):
+// the channel goes to the next place, and what failed is said with the path
+// and the error.
+TEST(SingleInstance, AReadOnlyRuntimeFolderMovesTheChannelAndSaysWhatFailed)
+{
+    if (!PrivateMount::inside()) {
+        PRIVATE_MOUNT_RERUN();
+        return;
+    }
+    Folders folders;
+    ASSERT_TRUE(PrivateMount::mountTmpfs(folders.path("run"), 64));
+    ASSERT_TRUE(PrivateMount::setReadOnly(folders.path("run"), true));
+    SingleInstance running(kName);
+    ASSERT_TRUE(running.claim());
+    ASSERT_TRUE(running.listen([](const QString&) {}));
+    EXPECT_EQ(running.socketPath(), fallbackFolder(folders) + "/" + kName + ".instance");
+    ASSERT_EQ(running.obstacles().size(), 1);
+    const SingleInstance::Obstacle& obstacle = running.obstacles().first();
+    EXPECT_EQ(obstacle.kind, SingleInstance::Obstacle::Kind::cannotCreate);
+    EXPECT_TRUE(obstacle.detail.contains(folders.path("run/" + kName + ".instance.lock")))
+        << obstacle.detail.toStdString();
+    EXPECT_TRUE(obstacle.detail.contains("Read-only file system")) << obstacle.detail.toStdString();
 }

@@ -1,5 +1,7 @@
 #include "platform/core/StateFileLock.h"
 
+#include "support/PrivateMount.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -60,4 +62,32 @@ TEST(StateFileLock, ALockFileThatIsNotAPlainFileOfThisUserIsNotUsed)
     EXPECT_FALSE(lock.tryLock());
     EXPECT_TRUE(lock.isHeldElsewhere());
     EXPECT_FALSE(QFile::exists(dir.filePath("elsewhere")));
+}
+
+// A lock that cannot be made is not taken for another running copy's: the
+// refusal says which it was, and for a lock file that cannot be made, its
+// path and the error.
+TEST(StateFileLock, ALockFileThatCannotBeMadeIsToldApartFromAHeldOne)
+{
+    if (!PrivateMount::inside()) {
+        PRIVATE_MOUNT_RERUN();
+        return;
+    }
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("state");
+    ASSERT_TRUE(PrivateMount::mountTmpfs(folder, 64));
+    const QString state = folder + "/audio-routing.json";
+    StateFileLock owner(state);
+    StateFileLock other(state);
+    ASSERT_TRUE(owner.tryLock());
+    EXPECT_FALSE(other.tryLock());
+    EXPECT_EQ(other.refusal(), StateFileLock::Refusal::held);
+    owner.unlock();
+    QFile::remove(owner.lockPath());
+
+    ASSERT_TRUE(PrivateMount::setReadOnly(folder, true));
+    EXPECT_FALSE(other.tryLock());
+    EXPECT_EQ(other.refusal(), StateFileLock::Refusal::unusable);
+    EXPECT_TRUE(other.refusalText().contains(other.lockPath())) << other.refusalText().toStdString();
+    EXPECT_TRUE(other.refusalText().contains("Read-only file system")) << other.refusalText().toStdString();
 }

@@ -6,7 +6,9 @@
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,4 +197,180 @@ TEST(WindowHost, TheMainWindowIsTheOneWindowMarked)
     first.markAsMainWindow();
     first.markAsMainWindow(false);
     EXPECT_EQ(WindowHost::mainWindow(), nullptr);
+}
+
+namespace {
+// What the X server says of the window: "IsViewable", "IsUnMapped", ...
+QString mapState(const QWidget& window)
+{
+    QProcess xwininfo;
+    xwininfo.start("xwininfo", { "-id", QString::number(window.winId()) });
+    if (!xwininfo.waitForFinished(10000))
+        return QString();
+    for (const QString& line : QString::fromUtf8(xwininfo.readAllStandardOutput()).split('\n'))
+        if (line.trimmed().startsWith("Map State:"))
+            return line.section(':', 1).trimmed();
+    return QString();
+}
+
+// The window manager's frame around the window: its title bar's height
+// from _NET_FRAME_EXTENTS (0 without a frame, -1 when unknown).
+int titleHeight(const QWidget& window)
+{
+    QProcess xprop;
+    xprop.start("xprop", { "-id", QString::number(window.winId()), "_NET_FRAME_EXTENTS" });
+    if (!xprop.waitForFinished(10000))
+        return -1;
+    const QString out = QString::fromUtf8(xprop.readAllStandardOutput());
+    const QStringList values = out.section('=', 1).split(',');
+    return values.size() == 4 ? values.at(2).trimmed().toInt() : -1;
+}
+
+// The window the X server has as the window's parent: the window manager's
+// frame while it manages the window.
+QString parentWindow(const QWidget& window)
+{
+    QProcess xwininfo;
+    xwininfo.start("xwininfo", { "-tree", "-id", QString::number(window.winId()) });
+    if (!xwininfo.waitForFinished(10000))
+        return QString();
+    for (const QString& line : QString::fromUtf8(xwininfo.readAllStandardOutput()).split('\n'))
+        if (line.trimmed().startsWith("Parent window id:"))
+            return line.section(':', 1).trimmed().section(' ', 0, 0);
+    return QString();
+}
+
+bool xdotool(const QString& command, const QWidget& window)
+{
+    return QProcess::execute("xdotool", { command, QString::number(window.winId()) }) == 0;
+}
+
+// On screen as far as the X server and Qt know, showing its content.
+bool showsContent(const WindowHost& host)
+{
+    return mapState(host) == "IsViewable" && host.windowHandle() && host.windowHandle()->isExposed()
+        && !host.isMinimized() && host.contentController() && host.contentController()->isVisible();
+}
+
+// A window shown by the window manager and settled where it was put.
+void showFramed(WindowHost& host, QPoint at)
+{
+    host.move(at);
+    host.show();
+    ASSERT_TRUE(TestEnv::waitFor([&host] { return host.frameGeometry().height() > host.geometry().height(); }))
+        << "the window manager put no frame around the window";
+    ASSERT_TRUE(TestEnv::waitFor([&host] { return showsContent(host); }));
+    // Past the time the window manager's first moves count as its framing.
+    TestEnv::spin(1600);
+}
+}
+
+// A raise (a second start of the program) always brings the window back on
+// screen with the content it has now: hidden, withdrawn behind Qt's back (the
+// window manager no longer manages it), minimised, or with its content
+// swapped while it was away.
+TEST(WindowHost, X11Wm_ARaiseMapsTheCurrentContentWhateverStateTheWindowIsIn)
+{
+    ASSERT_TRUE(WindowManager::waitUntilRunning()) << WindowManager::missingReason().toStdString();
+    struct Case {
+        const char* name;
+        std::function<bool(WindowHost&, QStringList*)> away;
+    };
+    const Case cases[] = {
+        { "hidden",
+            [](WindowHost& host, QStringList*) {
+                host.hide();
+                return TestEnv::waitFor([&host] { return mapState(host) == "IsUnMapped"; });
+            } },
+        { "withdrawn",
+            [](WindowHost& host, QStringList*) {
+                return xdotool("windowunmap", host) && TestEnv::waitFor([&host] {
+                    return mapState(host) == "IsUnMapped" && !host.windowHandle()->isExposed();
+                });
+            } },
+        { "minimised",
+            [](WindowHost& host, QStringList*) {
+                return xdotool("windowminimize", host) && TestEnv::waitFor([&host] { return host.isMinimized(); });
+            } },
+        { "content swapped while withdrawn",
+            [](WindowHost& host, QStringList* log) {
+                if (!xdotool("windowunmap", host)
+                    || !TestEnv::waitFor([&host] { return !host.windowHandle()->isExposed(); }))
+                    return false;
+                host.setContentController(new Probe(log, QSize(600, 400)));
+                return true;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowHost host;
+        QStringList log;
+        host.setStyleMask(15);
+        host.setContentController(new Probe(&log, QSize(800, 550)));
+        ASSERT_NO_FATAL_FAILURE(showFramed(host, QPoint(200, 120)));
+        ASSERT_TRUE(c.away(host, &log));
+        host.deminiaturize();
+        EXPECT_TRUE(TestEnv::waitFor([&host] { return showsContent(host); }, 10000))
+            << mapState(host).toStdString() << " exposed " << host.windowHandle()->isExposed();
+    }
+}
+
+// The sign-in screens change the window's frame (a titled-only page, the full
+// one) as they swap content: the window stays where it is on screen.
+TEST(WindowHost, X11Wm_ANewStyleMaskAndContentKeepTheWindowWhereItIs)
+{
+    ASSERT_TRUE(WindowManager::waitUntilRunning()) << WindowManager::missingReason().toStdString();
+    struct Case {
+        const char* name;
+        int from;
+        int to;
+        // The main window hides its zoom and minimise controls.
+        bool zoomHidden = false;
+    };
+    const Case cases[] = {
+        { "titled page to the full mask", 1, 15 },
+        { "full mask to the titled page", 15, 1 },
+        { "full mask kept", 15, 15 },
+        { "closable to the full mask", 7, 15 },
+        { "the main window's start: closable only to the full mask", 2, 15, true },
+        { "the main window's full mask kept", 15, 15, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowHost host;
+        QStringList log;
+        host.setZoomAndMiniaturizeHidden(c.zoomHidden);
+        host.setStyleMask(c.from);
+        host.setContentController(new Probe(&log, QSize(800, 550)));
+        ASSERT_NO_FATAL_FAILURE(showFramed(host, QPoint(320, 170)));
+        const QPoint before = host.frameGeometry().topLeft();
+        const QString frame = parentWindow(host);
+        host.setStyleMask(c.to);
+        TestEnv::spin(10);
+        host.setContentController(new Probe(&log, QSize(800, 550)));
+        ASSERT_TRUE(TestEnv::waitFor([&host] { return showsContent(host); }));
+        TestEnv::spin(500);
+        // Never let go of by the window manager (unmapped and framed anew),
+        // which a manager still busy with the unmap can leave withdrawn.
+        EXPECT_EQ(parentWindow(host).toStdString(), frame.toStdString());
+        EXPECT_LE((host.frameGeometry().topLeft() - before).manhattanLength(), 2)
+            << host.frameGeometry().x() << "," << host.frameGeometry().y() << " was " << before.x() << ","
+            << before.y();
+        EXPECT_EQ(mapState(host), "IsViewable");
+    }
+
+    // The borderless agreement guide and back: the frame goes and comes
+    // while the window stays on screen.
+    WindowHost host;
+    QStringList log;
+    host.setStyleMask(15);
+    host.setContentController(new Probe(&log, QSize(800, 550)));
+    ASSERT_NO_FATAL_FAILURE(showFramed(host, QPoint(320, 170)));
+    host.setStyleMask(0);
+    EXPECT_TRUE(TestEnv::waitFor([&host] { return titleHeight(host) == 0; }))
+        << "the frame stayed around the borderless window: " << titleHeight(host);
+    host.setStyleMask(15);
+    EXPECT_TRUE(TestEnv::waitFor([&host] { return titleHeight(host) > 0; }))
+        << "no frame came back: " << titleHeight(host);
+    EXPECT_EQ(mapState(host), "IsViewable");
 }
