@@ -10,4 +10,10 @@ namespace BenchSoundServer {
 QString pactl(const QStringList& args);
 // User and system CPU seconds of this process so far.
 double cpuSeconds();
+// The tone player a bench runs as its own child process: a 440 Hz sine,
+// 16 kHz mono, into the named sink until its standard input closes (the
+// bench ended it or went away). With quietMs, the tone sounds for toneMs and
+// then pauses for quietMs, over and over; without, it sounds throughout.
+// Prints "playing" once the stream is open; the process's exit code.
+int playTone(const char* sink, int toneMs = 0, int quietMs = 0);
 }

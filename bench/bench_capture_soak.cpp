@@ -13,7 +13,6 @@
 // input is put back and the modules it loaded are unloaded.
 #include "BenchMain.h"
 #include "BenchSoundServer.h"
-#include "platform/core/PulseSimpleLibrary.h"
 #include "speech/audio/PXRecorderManager.h"
 #include "speech/audio/PulseCaptureBackend.h"
 
@@ -26,7 +25,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
-#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -56,41 +54,7 @@ void catchStopSignals()
 
 using BenchSoundServer::cpuSeconds;
 using BenchSoundServer::pactl;
-
-// The tone player: a 440 Hz sine, 16 kHz mono, into the named sink until
-// its standard input closes (the bench ended it or went away).
-int playTone(const char* sink)
-{
-    QString error;
-    const PulseSimpleLibrary* pulse = PulseSimpleLibrary::load(&error);
-    if (!pulse) {
-        std::fprintf(stderr, "tone: %s\n", qPrintable(error));
-        return 1;
-    }
-    const pa_sample_spec spec { PA_SAMPLE_S16LE, 16000, 1 };
-    int code = 0;
-    pa_simple* stream
-        = pulse->simpleNew(nullptr, "capture soak", PA_STREAM_PLAYBACK, sink, "tone", &spec, nullptr, nullptr, &code);
-    if (!stream) {
-        std::fprintf(stderr, "tone: no playback stream (%d)\n", code);
-        return 1;
-    }
-    std::printf("playing\n");
-    std::fflush(stdout);
-    int16_t chunk[320]; // 20 ms
-    long n = 0;
-    for (;;) {
-        pollfd in { STDIN_FILENO, POLLIN, 0 };
-        if (poll(&in, 1, 0) > 0) // end of input, or the bench said to stop
-            break;
-        for (int16_t& sample : chunk)
-            sample = int16_t(8000 * std::sin(2 * M_PI * 440.0 * double(n++) / 16000.0));
-        if (pulse->simpleWrite(stream, chunk, sizeof chunk, &code) < 0)
-            break;
-    }
-    pulse->simpleFree(stream);
-    return 0;
-}
+using BenchSoundServer::playTone;
 
 // What the bench changes on the sound server, undone when it goes: the
 // tone stopped, the default input put back, the modules it loaded unloaded

@@ -430,34 +430,53 @@ TEST_F(SpxProtocolTest, TurnTheServiceEndsMidSentenceIsFollowedByOneThatResendsT
     EXPECT_EQ(peer.handshakes(), 1);
 }
 
-TEST_F(SpxProtocolTest, AudioGoesOutInTenthsOfASecondWhenTheyAreComplete)
+// Captured audio leaves as it arrives: a lone 20 ms frame goes out without
+// waiting for more audio or for a timer, and a large write goes out whole in
+// messages of at most kChunk bytes.
+TEST_F(SpxProtocolTest, EachCapturedFrameLeavesWithoutWaitingForMore)
 {
     auto r = makeRecognition();
     ASSERT_TRUE(r->startContinuousRecognition());
     ASSERT_TRUE(peer.waitForFrames(0, 3));
     auto audio = [&] {
-        QList<int> sizes;
+        QList<QByteArray> bodies;
         for (const PeerFrame& p : frames(0)) {
             if (p.binary && !p.body.startsWith("RIFF"))
-                sizes << int(p.body.size());
+                bodies << p.body;
         }
-        return sizes;
+        return bodies;
     };
-    // 20 ms frames wait until they fill a message.
-    for (int i = 0; i < kChunk / 640 - 1; ++i)
-        stream->write(QByteArray(640, '\1'));
-    TestEnv::spin(100);
-    EXPECT_TRUE(audio().isEmpty());
-    for (int i = 0; i < kChunk / 640 + 1; ++i)
-        stream->write(QByteArray(640, '\1'));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return audio().size() >= 2; }));
-    TestEnv::spin(50);
-    EXPECT_EQ(audio(), (QList<int> { kChunk, kChunk }));
-    // The rest and the end go out when the stream closes.
-    stream->write(QByteArray(640, '\1'));
+    auto sent = [&] {
+        qsizetype bytes = 0;
+        for (const QByteArray& body : audio())
+            bytes += body.size();
+        return bytes;
+    };
+    // Each frame is written once the one before it reached the peer, so
+    // nothing else could carry it out.
+    for (int i = 1; i <= 5; ++i) {
+        stream->write(QByteArray(640, char(i)));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return sent() == 640 * i; })) << "frame " << i << " was held back";
+    }
+    QList<QByteArray> bodies = audio();
+    ASSERT_EQ(bodies.size(), 5);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(bodies[i - 1], QByteArray(640, char(i)));
+
+    const QByteArray large = QByteArray(kChunk, '\7') + QByteArray(kChunk, '\10') + QByteArray(640, '\11');
+    stream->write(large);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return sent() == 5 * 640 + large.size(); }));
+    bodies = audio().mid(5);
+    QByteArray joined;
+    for (const QByteArray& body : bodies) {
+        EXPECT_LE(body.size(), kChunk);
+        joined += body;
+    }
+    EXPECT_EQ(joined, large);
+    // The end follows when the stream closes.
     stream->close();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return audio().size() >= 4; }));
-    EXPECT_EQ(audio(), (QList<int> { kChunk, kChunk, 640, 0 }));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !audio().isEmpty() && audio().last().isEmpty(); }));
+    EXPECT_EQ(sent(), 5 * 640 + large.size());
 }
 
 TEST_F(SpxProtocolTest, CloseCodesThatWouldRecurEndTheRecognitionAtOnce)

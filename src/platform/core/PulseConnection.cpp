@@ -89,6 +89,7 @@ bool PulseConnection::serverInfo(ServerInfo& out, int timeoutMs)
             if (info) {
                 r->info.defaultSink = QString::fromUtf8(info->default_sink_name ? info->default_sink_name : "");
                 r->info.defaultSource = QString::fromUtf8(info->default_source_name ? info->default_source_name : "");
+                r->info.hostName = QString::fromUtf8(info->host_name ? info->host_name : "");
                 r->got = true;
             }
         },
@@ -97,4 +98,12 @@ bool PulseConnection::serverInfo(ServerInfo& out, int timeoutMs)
         return false;
     out = result.info;
     return true;
+}
+
+QString PulseConnection::serverAddress() const
+{
+    if (!m_connected)
+        return {};
+    const char* server = m_pa->contextGetServer(m_context);
+    return QString::fromUtf8(server ? server : "");
 }

@@ -25,8 +25,13 @@ public:
     struct ServerInfo {
         QString defaultSink;
         QString defaultSource;
+        // The name of the machine the server runs on, as it says.
+        QString hostName;
     };
     bool serverInfo(ServerInfo& out, int timeoutMs);
+    // Where the connection was made ("unix:/run/user/1000/pulse/native",
+    // "tcp:host:4713", a bare socket path); empty while not connected.
+    QString serverAddress() const;
 
     // Runs the main loop until the operation is done or the deadline passes.
     bool wait(pa_operation* op, int timeoutMs);

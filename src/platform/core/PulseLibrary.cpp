@@ -25,6 +25,7 @@ std::vector<SharedLibraryTable::Entry> PulseLibrary::entries(PulseLibrary& table
         { "pa_context_get_state", &table.contextGetState },
         { "pa_context_errno", &table.contextErrno },
         { "pa_context_set_state_callback", &table.contextSetStateCallback },
+        { "pa_context_get_server", &table.contextGetServer },
         { "pa_context_get_server_info", &table.contextGetServerInfo },
         { "pa_context_get_sink_info_list", &table.contextGetSinkInfoList },
         { "pa_context_get_source_info_list", &table.contextGetSourceInfoList },

@@ -35,6 +35,7 @@ struct PulseLibrary {
     decltype(&pa_context_get_state) contextGetState = nullptr;
     decltype(&pa_context_errno) contextErrno = nullptr;
     decltype(&pa_context_set_state_callback) contextSetStateCallback = nullptr;
+    decltype(&pa_context_get_server) contextGetServer = nullptr;
     decltype(&pa_context_get_server_info) contextGetServerInfo = nullptr;
     decltype(&pa_context_get_sink_info_list) contextGetSinkInfoList = nullptr;
     decltype(&pa_context_get_source_info_list) contextGetSourceInfoList = nullptr;

@@ -16,6 +16,10 @@ public:
 
     // True when a sound server answers.
     virtual bool available() = 0;
+    // Tells this server apart from the other servers the user may run (one
+    // per desktop session) and stays the same when it is restarted in the
+    // same place; empty when no server answers or it cannot be told.
+    virtual QString serverIdentity() = 0;
 
     virtual QList<AudioDevice> allDevices() = 0;
     // Devices with at least one output channel.

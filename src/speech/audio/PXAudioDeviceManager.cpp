@@ -33,16 +33,15 @@ bool settles(const std::function<bool()>& there)
 
 PXAudioDeviceManager::PXAudioDeviceManager(std::unique_ptr<AudioDeviceBackend> backend, const QString& stateFile)
     : m_backend(std::move(backend))
-    , m_state(stateFile)
+    , m_statePath(stateFile)
+    , m_shared(stateFile)
 {
     m_answered = m_backend->available();
     if (!m_answered) {
         Log::line(QStringLiteral("no sound server answered; audio devices are not recorded"));
         return;
     }
-    // Only a file whose owner is gone: a running copy's routing stays.
-    if (m_state.claimLeftover())
-        recoverInterruptedRouting();
+    recoverLeftovers();
     rememberDefaults();
     Log::line(QStringLiteral("default output: %1, default input: %2")
                   .arg(uidOf(m_currentOutputdevice), uidOf(m_currentInputdevice)));
@@ -133,10 +132,44 @@ void PXAudioDeviceManager::rememberDefaults()
         m_currentInputdevice = input;
 }
 
-void PXAudioDeviceManager::recoverInterruptedRouting()
+RoutingStateFile& PXAudioDeviceManager::state()
+{
+    if (m_serverState && m_serverState->isHeld())
+        return *m_serverState;
+    if (m_shared.isHeld())
+        return m_shared;
+    const QString server = m_backend->serverIdentity();
+    if (server.isEmpty() || m_statePath.isEmpty())
+        return m_shared;
+    if (!m_serverState || m_serverState->server() != server)
+        m_serverState = std::make_unique<RoutingStateFile>(m_statePath, server);
+    return *m_serverState;
+}
+
+bool PXAudioDeviceManager::carriesOurRouting() const
+{
+    if (findAggregate(m_backend->aggregateDevices()))
+        return true;
+    const std::optional<AudioDevice> loopback = findLoopback();
+    return loopback && loopback->madeByProgram;
+}
+
+void PXAudioDeviceManager::recoverLeftovers()
+{
+    // Only a file whose owner is gone: a running copy's routing stays.
+    RoutingStateFile& own = state();
+    if (&own != &m_shared && own.claimLeftover())
+        recoverInterruptedRouting(own);
+    // A file that names no server may hold another server's defaults: only
+    // where the routing it was written for is still on this server.
+    if (m_shared.exists() && carriesOurRouting() && m_shared.claimLeftover())
+        recoverInterruptedRouting(m_shared);
+}
+
+void PXAudioDeviceManager::recoverInterruptedRouting(RoutingStateFile& file)
 {
     Log::line(QStringLiteral("audio routing of an earlier run was not restored; restoring it"));
-    if (const std::optional<RoutingStateFile::Saved> saved = m_state.load()) {
+    if (const std::optional<RoutingStateFile::Saved> saved = file.load()) {
         for (const AudioDevice& device : m_backend->allDevices()) {
             if (isOurRouting(device))
                 continue;
@@ -150,7 +183,7 @@ void PXAudioDeviceManager::recoverInterruptedRouting()
     if (!input && isOurRouting(m_backend->defaultInput()))
         input = someInput();
     undoRouting(m_currentOutputdevice, input);
-    m_state.remove();
+    file.remove();
 }
 
 void PXAudioDeviceManager::prepareAudioDevices()
@@ -186,7 +219,8 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture(
     // The user's defaults go to the state file before anything changes, so
     // that whatever happens next a later start can put them back.
     rememberDefaults();
-    if (!m_state.save({ uidOf(m_currentOutputdevice), uidOf(m_currentInputdevice) }) && m_state.ownedElsewhere()) {
+    RoutingStateFile& file = state();
+    if (!file.save({ uidOf(m_currentOutputdevice), uidOf(m_currentInputdevice) }) && file.ownedElsewhere()) {
         Log::line(QStringLiteral("system sound: another running copy has the routing switched"));
         return RoutingResult::heldByAnotherCopy;
     }
@@ -199,7 +233,7 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture(
     if (!m_blackHole) {
         Log::line(QStringLiteral("system sound: no output device named ") + kLoopbackName);
         if (!m_switched)
-            m_state.remove();
+            file.remove();
         return RoutingResult::noLoopback;
     }
     const QList<AudioDevice> aggregates = m_backend->aggregateDevices();
@@ -224,7 +258,7 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::systemCaptureAvailabil
 {
     if (!m_backend->available())
         return RoutingResult::noSoundServer;
-    if (!m_switched && m_state.ownedElsewhere())
+    if (!m_switched && state().ownedElsewhere())
         return RoutingResult::heldByAnotherCopy;
     return RoutingResult::switched;
 }
@@ -293,7 +327,8 @@ void PXAudioDeviceManager::restoreAudioDevices()
     m_switched = false;
     if (!m_backend->available())
         return;
-    if (!wasSwitched && m_state.ownedElsewhere()) {
+    RoutingStateFile& file = state();
+    if (!wasSwitched && file.ownedElsewhere()) {
         Log::line(QStringLiteral("audio routing: another running copy has it switched; left alone"));
         return;
     }
@@ -305,7 +340,7 @@ void PXAudioDeviceManager::restoreAudioDevices()
     }
     undoRouting(m_currentOutputdevice, input);
     avoidMonitorInput();
-    m_state.remove();
+    file.remove();
 }
 
 void PXAudioDeviceManager::avoidMonitorInput()

@@ -14,10 +14,12 @@
 // loopback exists, the switch makes one and the restore removes it again; a
 // loopback the user made is never removed. A restore puts the remembered
 // defaults back and moves the streams off the aggregate before it removes
-// it. The user's defaults are saved to a state file before a switch, so that
-// a start after the program was killed mid-session repairs the routing. Used
-// from the main thread; every call is bounded in time when no sound server
-// answers.
+// it. The user's defaults are saved to a state file of the sound server's
+// own before a switch, so that a start after the program was killed
+// mid-session repairs that server's routing; a start on another server (the
+// user's other desktop session) leaves it alone, and each server can have a
+// session of its own. Used from the main thread; every call is bounded in
+// time when no sound server answers.
 class PXAudioDeviceManager {
 public:
     enum class RoutingResult { switched = 0, noSoundServer = 1, noLoopback = 2, heldByAnotherCopy = 3 };
@@ -29,10 +31,13 @@ public:
     static inline const QString kAggregateUid = QStringLiteral("PX-Multi-Output_UID");
     static inline const QString kBuiltInMicrophoneUid = QStringLiteral("BuiltInMicrophoneDevice");
 
-    // stateFile is where the user's defaults are saved during a switch (none
-    // when empty); a file left there by a run that did not restore is
-    // acted on first: its defaults are put back and the program's leftover
-    // aggregate and loopback removed.
+    // stateFile is the shared path beside which each server's file of the
+    // user's defaults is kept during a switch (none when empty); this
+    // server's file left by a run that did not restore is acted on first:
+    // its defaults are put back and the program's leftover aggregate and
+    // loopback removed. A file that names no server (an older run's) may be
+    // another server's: it is acted on only where this server carries the
+    // program's aggregate or loopback, and left alone otherwise.
     explicit PXAudioDeviceManager(std::unique_ptr<AudioDeviceBackend> backend, const QString& stateFile = {});
     ~PXAudioDeviceManager();
 
@@ -78,7 +83,13 @@ private:
     std::optional<AudioDevice> someOutput() const;
     std::optional<AudioDevice> someInput() const;
     void rememberDefaults();
-    void recoverInterruptedRouting();
+    // The state file of the server connected now (the shared one when the
+    // server cannot be told); a file this object holds stays its own.
+    RoutingStateFile& state();
+    // Whether the program's aggregate or its own loopback is on the server.
+    bool carriesOurRouting() const;
+    void recoverLeftovers();
+    void recoverInterruptedRouting(RoutingStateFile& file);
     // Makes output and input the defaults where they are not, and waits
     // until the server reports them.
     void assertDefaults(const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input);
@@ -87,7 +98,9 @@ private:
     void avoidMonitorInput();
 
     std::unique_ptr<AudioDeviceBackend> m_backend;
-    RoutingStateFile m_state;
+    QString m_statePath;
+    RoutingStateFile m_shared;
+    std::unique_ptr<RoutingStateFile> m_serverState;
     std::optional<AudioDevice> m_blackHole;
     std::optional<AudioDevice> m_currentOutputdevice;
     std::optional<AudioDevice> m_currentInputdevice;

@@ -3,6 +3,8 @@
 #include "platform/core/PulseConnection.h"
 #include "platform/core/PulseLibrary.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <utility>
 
@@ -106,6 +108,7 @@ PulseConnection* PulseDeviceBackend::connection()
     if (m_pulse && m_pulse->connected() && m_pulse->library().contextGetState(m_pulse->context()) == PA_CONTEXT_READY)
         return m_pulse.get();
     m_pulse = std::make_unique<PulseConnection>();
+    m_identity.clear();
     if (!m_pulse->connect(kConnectMs)) {
         m_pulse.reset();
         return nullptr;
@@ -116,6 +119,38 @@ PulseConnection* PulseDeviceBackend::connection()
 bool PulseDeviceBackend::available()
 {
     return connection() != nullptr;
+}
+
+QString PulseDeviceBackend::identityOf(const QString& address, const QString& hostName)
+{
+    QString where = address;
+    if (where.startsWith(QLatin1String("unix:")))
+        where.remove(0, 5);
+    if (QDir::isAbsolutePath(where)) {
+        // One socket reached through different paths (a link to the runtime
+        // folder) is one server.
+        const QString canonical = QFileInfo(where).canonicalFilePath();
+        if (!canonical.isEmpty())
+            where = canonical;
+    } else {
+        where = address;
+    }
+    if (where.isEmpty())
+        return {};
+    return hostName + QLatin1Char('|') + where;
+}
+
+QString PulseDeviceBackend::serverIdentity()
+{
+    PulseConnection* pulse = connection();
+    if (!pulse)
+        return {};
+    if (m_identity.isEmpty()) {
+        PulseConnection::ServerInfo info;
+        if (pulse->serverInfo(info, kCallMs))
+            m_identity = identityOf(pulse->serverAddress(), info.hostName);
+    }
+    return m_identity;
 }
 
 QList<AudioDevice> PulseDeviceBackend::sinks()

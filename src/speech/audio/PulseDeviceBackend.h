@@ -15,6 +15,11 @@ public:
     ~PulseDeviceBackend() override;
 
     bool available() override;
+    // "<host the server names>|<where it listens>", the socket path made
+    // canonical: two desktop sessions have servers on sockets of their own,
+    // and a home shared between machines is told apart by the host. Neither
+    // changes when the server restarts in the same place (its cookie does).
+    QString serverIdentity() override;
     QList<AudioDevice> allDevices() override;
     QList<AudioDevice> outputDevices() override;
     QList<AudioDevice> aggregateDevices() override;
@@ -38,6 +43,9 @@ public:
     static QString moduleArgument(const QString& arguments, const QString& key);
     // True for a device name that is safe to put into module arguments.
     static bool isPlainName(const QString& name);
+    // The identity of a server at this address on this host ("unix:" and a
+    // socket path made canonical, other addresses as they are).
+    static QString identityOf(const QString& address, const QString& hostName);
 
 private:
     struct Module {
@@ -54,4 +62,6 @@ private:
     bool unloadModule(uint32_t index);
 
     std::unique_ptr<PulseConnection> m_pulse;
+    // Of the current connection; read once per connection.
+    QString m_identity;
 };

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/StoredFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,12 +14,31 @@
 namespace {
 // Far more than two device names; a bigger file is not ours.
 constexpr qint64 kMaxBytes = 16 * 1024;
+// Of the server's hash in the file name; the file names the server in full.
+constexpr int kServerHashChars = 16;
 }
 
-RoutingStateFile::RoutingStateFile(QString path)
-    : m_path(std::move(path))
+RoutingStateFile::RoutingStateFile(const QString& sharedPath, const QString& server)
+    : m_server(server)
+    , m_path(pathFor(sharedPath, server))
     , m_lock(std::make_unique<StateFileLock>(m_path))
 {
+}
+
+QString RoutingStateFile::pathFor(const QString& sharedPath, const QString& server)
+{
+    if (sharedPath.isEmpty() || server.isEmpty())
+        return sharedPath;
+    const QFileInfo shared(sharedPath);
+    const QByteArray hash
+        = QCryptographicHash::hash(server.toUtf8(), QCryptographicHash::Sha256).toHex().left(kServerHashChars);
+    return shared.dir().filePath(
+        shared.completeBaseName() + QLatin1Char('-') + QString::fromLatin1(hash) + QLatin1Char('.') + shared.suffix());
+}
+
+bool RoutingStateFile::isHeld() const
+{
+    return m_lock->isLocked();
 }
 
 QString RoutingStateFile::defaultPath()
@@ -46,7 +66,9 @@ bool RoutingStateFile::save(const Saved& saved) const
                           .arg(m_lock->refusalText()));
         return false;
     }
-    const QJsonObject object { { QStringLiteral("output"), saved.output }, { QStringLiteral("input"), saved.input } };
+    QJsonObject object { { QStringLiteral("output"), saved.output }, { QStringLiteral("input"), saved.input } };
+    if (!m_server.isEmpty())
+        object.insert(QStringLiteral("server"), m_server);
     return StoredFile::write(
         m_path, QJsonDocument(object).toJson(QJsonDocument::Compact), QStringLiteral("audio routing"));
 }
@@ -89,6 +111,11 @@ std::optional<RoutingStateFile::Saved> RoutingStateFile::load() const
     const QJsonValue output = object.value(QStringLiteral("output"));
     const QJsonValue input = object.value(QStringLiteral("input"));
     if (!output.isString() || !input.isString())
+        return std::nullopt;
+    // A file of another server's (or one that names none where this one is
+    // expected) holds someone else's defaults.
+    const QJsonValue server = object.value(QStringLiteral("server"));
+    if (m_server.isEmpty() ? !server.isUndefined() : server.toString() != m_server)
         return std::nullopt;
     return Saved { output.toString(), input.toString() };
 }

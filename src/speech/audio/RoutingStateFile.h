@@ -11,6 +11,12 @@
 // put them back. A small JSON file, owner-only; an empty path turns it off.
 // The process that saves it holds its lock until it removes it: a file whose
 // owner still runs (another copy of the program) is not claimed.
+//
+// Each sound server has a file of its own beside the shared path, named
+// after the server and naming it inside, so that a start on one server
+// (another desktop session's) never takes another server's state for its
+// own. Without a server the file is the shared path itself, as older runs
+// wrote it.
 class RoutingStateFile {
 public:
     struct Saved {
@@ -18,12 +24,20 @@ public:
         QString input;
     };
 
-    explicit RoutingStateFile(QString path = {});
+    // sharedPath: the default path (or a test's); server: the identity of
+    // the sound server the state belongs to, or empty for the shared file.
+    explicit RoutingStateFile(const QString& sharedPath = {}, const QString& server = {});
     // "<XDG_STATE_HOME>/corvel/audio-routing.json", XDG_STATE_HOME being
     // ~/.local/state when unset or not absolute.
     static QString defaultPath();
+    // The file of one server: "audio-routing-<hash of server>.json" beside
+    // the shared one; the shared one for an empty server.
+    static QString pathFor(const QString& sharedPath, const QString& server);
 
     const QString& path() const { return m_path; }
+    const QString& server() const { return m_server; }
+    // Whether this object holds the file's lock (it saved or claimed it).
+    bool isHeld() const;
     bool exists() const;
     // Takes the lock and writes the file; false when another process owns
     // the file or it could not be written.
@@ -34,13 +48,15 @@ public:
     bool claimLeftover() const;
     // The file is there and another running process owns it.
     bool ownedElsewhere() const;
-    // Nothing when there is no file or it cannot be read as saved.
+    // Nothing when there is no file, it cannot be read as saved, or it names
+    // another server than this object's (or names one where none is).
     std::optional<Saved> load() const;
     // Removes the file and lets go of its lock; nothing when this object
     // does not hold it.
     void remove() const;
 
 private:
+    QString m_server;
     QString m_path;
     std::unique_ptr<StateFileLock> m_lock;
 };

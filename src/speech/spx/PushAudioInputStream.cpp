@@ -18,34 +18,48 @@ void PushAudioInputStream::write(const char* data, qsizetype size)
 {
     if (!data || size <= 0)
         return;
-    QMutexLocker lock(&m_mutex);
-    if (m_closed)
-        return;
-    const qsizetype before = m_buffer.size();
-    m_buffer.append(data, size);
-    m_written += size;
-    if (m_buffer.size() > maxBufferedBytes) {
-        // Keep whole samples.
-        qsizetype drop = m_buffer.size() - maxBufferedBytes;
-        drop += drop % 2;
-        m_buffer.remove(0, drop);
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_closed)
+            return;
+        const qsizetype before = m_buffer.size();
+        m_buffer.append(data, size);
+        m_written += size;
+        if (m_buffer.size() > maxBufferedBytes) {
+            // Keep whole samples.
+            qsizetype drop = m_buffer.size() - maxBufferedBytes;
+            drop += drop % 2;
+            m_buffer.remove(0, drop);
+        }
+        if (!(before < m_wakeThreshold && m_buffer.size() >= m_wakeThreshold))
+            return;
     }
-    if (m_wake && before < m_wakeThreshold && m_buffer.size() >= m_wakeThreshold)
-        m_wake();
+    wakeReader();
 }
 
 void PushAudioInputStream::close()
 {
-    QMutexLocker lock(&m_mutex);
-    if (m_closed)
-        return;
-    m_closed = true;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_closed)
+            return;
+        m_closed = true;
+    }
+    wakeReader();
+}
+
+void PushAudioInputStream::wakeReader()
+{
+    // The audio is unlocked by now: the reader it wakes (on another thread,
+    // at once) takes it without waiting for this writer to let go.
+    QMutexLocker lock(&m_wakeMutex);
     if (m_wake)
         m_wake();
 }
 
 void PushAudioInputStream::setWakeUp(std::function<void()> wake, qsizetype threshold)
 {
+    QMutexLocker wakeLock(&m_wakeMutex);
     QMutexLocker lock(&m_mutex);
     m_wake = std::move(wake);
     m_wakeThreshold = qMax<qsizetype>(1, threshold);

@@ -27,10 +27,11 @@ public:
     void write(const char* data, qsizetype size);
     void close();
 
-    // wake is called (on the writing thread, under the stream's lock: it
-    // must only post) when a write makes the buffer reach threshold bytes
-    // from below, and when the stream closes. An empty function stops it;
-    // once this returns, the old function is no longer called.
+    // wake is called (on the writing thread, after the audio is unlocked but
+    // under a lock of its own: it must only post) when a write makes the
+    // buffer reach threshold bytes from below, and when the stream closes.
+    // An empty function stops it; once this returns, the old function is no
+    // longer called.
     void setWakeUp(std::function<void()> wake, qsizetype threshold);
 
     bool isClosed() const;
@@ -42,7 +43,11 @@ public:
 
 private:
     PushAudioInputStream() = default;
+    void wakeReader();
     mutable QMutex m_mutex;
+    // Held while the wake function is called or replaced; taken before
+    // m_mutex where both are.
+    QMutex m_wakeMutex;
     QByteArray m_buffer;
     qint64 m_written = 0;
     bool m_closed = false;

@@ -101,9 +101,11 @@ void SpeechConnection::watchStream(bool on)
         return;
     }
     // Runs on the capturing thread; the stream stops calling it before this
-    // object goes (shutdown and the destructor clear it).
-    m_stream->setWakeUp(
-        [this] { QMetaObject::invokeMethod(this, &SpeechConnection::pump, Qt::QueuedConnection); }, audioChunkBytes);
+    // object goes (shutdown and the destructor clear it). Audio that arrives
+    // in an empty stream wakes the pump, which takes all there is: each
+    // frame leaves as soon as it was captured, and frames that come while
+    // the thread is busy go out together, with no further wake-up.
+    m_stream->setWakeUp([this] { QMetaObject::invokeMethod(this, &SpeechConnection::pump, Qt::QueuedConnection); }, 1);
 }
 
 void SpeechConnection::start()
@@ -403,9 +405,7 @@ void SpeechConnection::pump()
     if (!m_socket || m_state != State::Connected || m_endSent || !m_stream)
         return;
     const bool closed = m_stream->isClosed();
-    const bool flush = closed || m_stopping;
-    const qsizetype available = m_stream->available();
-    const qsizetype n = flush ? available : available - available % audioChunkBytes;
+    const qsizetype n = m_stream->available();
     if (n > 0) {
         const QByteArray pcm = m_stream->take(n);
         m_replay += pcm;
@@ -423,7 +423,7 @@ void SpeechConnection::pump()
         m_endSent = true;
     }
     // Written now rather than on the next turn of the event loop: one
-    // wake-up of the thread per batch of audio.
+    // wake-up of the thread per arrival of audio.
     if (n > 0 || m_endSent)
         m_socket->flush();
 }

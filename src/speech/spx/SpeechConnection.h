@@ -67,7 +67,8 @@ public:
     };
     static Timing& timing();
 
-    // 200 ms of audio per message (the service takes messages of up to 8 KiB).
+    // At most 200 ms of audio per message (the service takes messages of up
+    // to 8 KiB); captured audio goes out as it arrives, in smaller ones.
     static constexpr int audioChunkBytes = 6400;
     static constexpr int maxConnections = 5;
     static constexpr qsizetype maxReplayBytes = 60 * PushAudioInputStream::sampleRate * 2;

@@ -1,8 +1,11 @@
 #include "LogLines.h"
 #include "speech/audio/PXAudioDeviceManager.h"
+#include "speech/audio/RoutingStateFile.h"
 #include "speech/audio/fake/FakeAudioDevices.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -257,7 +260,13 @@ protected:
         auto m = start();
         ASSERT_EQ(m->switchToSystemCapture(), PXAudioDeviceManager::RoutingResult::switched);
         devices->addStream(QStringLiteral("PX-Multi-Output_UID"));
-        ASSERT_TRUE(QFile::exists(path));
+        ASSERT_TRUE(QFile::exists(ownPath()));
+    }
+    // The state file of the fake server as it names itself.
+    QString ownPath() const { return RoutingStateFile::pathFor(path, devices->serverIdentity); }
+    bool defaultsAre(const QString& output, const QString& input) const
+    {
+        return devices->defaultOutputUid() == output && devices->defaultInputUid() == input;
     }
     QStringList outputs()
     {
@@ -340,5 +349,91 @@ TEST_F(Recovery, ANormalStopLeavesNoFileAndTheFileIsTheOwnersAlone)
     EXPECT_FALSE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
     m->restoreAudioDevices();
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// The user's desktop sessions have sound servers of their own and share the
+// state folder: a start acts only on the state of the server it is
+// connected to, and its own run's leftovers are still repaired.
+TEST_F(Recovery, AStartActsOnlyOnTheStateOfItsOwnServer)
+{
+    devices->serverIdentity = QStringLiteral("vm|/run/user/1000/pulse/native");
+    const QString other = QStringLiteral("vm|/run/user/1000/session-2/pulse/native");
+    const QString otherPath = RoutingStateFile::pathFor(path, other);
+    ASSERT_NE(otherPath, ownPath());
+    {
+        // A run on the other server was killed while switched.
+        RoutingStateFile left(path, other);
+        ASSERT_TRUE(left.save({ QStringLiteral("speakers"), QStringLiteral("mic") }));
+    }
+    start();
+    EXPECT_TRUE(defaultsAre(QStringLiteral("headset"), QStringLiteral("usb-mic")));
+    EXPECT_EQ(devices->calls, QStringList());
+    EXPECT_TRUE(QFile::exists(otherPath));
+
+    killedWhileSwitched();
+    start();
+    EXPECT_TRUE(defaultsAre(QStringLiteral("headset"), QStringLiteral("usb-mic")));
+    EXPECT_EQ(outputs(), (QStringList { QStringLiteral("speakers"), QStringLiteral("headset") }));
+    EXPECT_FALSE(QFile::exists(ownPath()));
+    EXPECT_TRUE(QFile::exists(otherPath));
+    EXPECT_EQ(RoutingStateFile(path, other).load()->output, QStringLiteral("speakers"));
+    // A file of another server is not read as this one's.
+    QFile::copy(otherPath, ownPath());
+    EXPECT_FALSE(RoutingStateFile(path, devices->serverIdentity).load());
+}
+
+// A file that names no server (written by an older build) may hold another
+// server's defaults: a start acts on it only when the program's routing is
+// left on its own server.
+TEST_F(Recovery, AFileThatNamesNoServerIsActedOnOnlyWhereTheRoutingWasLeft)
+{
+    devices->serverIdentity = QStringLiteral("vm|/run/user/1000/pulse/native");
+    QFile file(path);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"output":"speakers","input":"mic"})");
+    file.close();
+
+    start();
+    EXPECT_TRUE(defaultsAre(QStringLiteral("headset"), QStringLiteral("usb-mic")));
+    EXPECT_EQ(devices->calls, QStringList());
+    EXPECT_TRUE(QFile::exists(path));
+
+    // The routing is left on this server without a file of its own.
+    killedWhileSwitched();
+    QFile::remove(ownPath());
+    start();
+    EXPECT_TRUE(defaultsAre(QStringLiteral("speakers"), QStringLiteral("mic")));
+    EXPECT_EQ(outputs(), (QStringList { QStringLiteral("speakers"), QStringLiteral("headset") }));
+    EXPECT_FALSE(devices->removedABusyOutput);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// With one file per server, a session on one server is no reason to refuse
+// one on another.
+TEST_F(Recovery, ASwitchOnAnotherServerIsNotRefused)
+{
+    devices->serverIdentity = QStringLiteral("vm|/run/user/1000/pulse/native");
+    auto first = start();
+    ASSERT_EQ(first->switchToSystemCapture(), PXAudioDeviceManager::RoutingResult::switched);
+    // The other session's server, with the same state folder.
+    auto elsewhere = FakeAudioDevices::create();
+    elsewhere->addOutput(QStringLiteral("speakers"), QStringLiteral("Speakers"));
+    elsewhere->addInput(QStringLiteral("mic"), QStringLiteral("Microphone"));
+    elsewhere->setDefaultOutputUid(QStringLiteral("speakers"));
+    elsewhere->setDefaultInputUid(QStringLiteral("mic"));
+    elsewhere->serverIdentity = QStringLiteral("vm|/run/user/1000/session-2/pulse/native");
+    PXAudioDeviceManager second(elsewhere->backend(), path);
+    EXPECT_EQ(second.systemCaptureAvailability(), PXAudioDeviceManager::RoutingResult::switched);
+    ASSERT_EQ(second.switchToSystemCapture(), PXAudioDeviceManager::RoutingResult::switched);
+    EXPECT_EQ(elsewhere->defaultOutputUid(), QStringLiteral("PX-Multi-Output_UID"));
+    second.restoreAudioDevices();
+    EXPECT_EQ(elsewhere->defaultOutputUid(), QStringLiteral("speakers"));
+    // The first server's session is untouched and ends as usual.
+    EXPECT_EQ(devices->defaultOutputUid(), QStringLiteral("PX-Multi-Output_UID"));
+    EXPECT_TRUE(QFile::exists(ownPath()));
+    first->restoreAudioDevices();
+    EXPECT_TRUE(defaultsAre(QStringLiteral("headset"), QStringLiteral("usb-mic")));
+    EXPECT_FALSE(QFile::exists(ownPath()));
 }
 }

@@ -1,4 +1,5 @@
 #include "PulseTestTools.h"
+#include "SecondSoundServer.h"
 #include "platform/core/TerminationSignals.h"
 #include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/audio/PulseDeviceBackend.h"
@@ -7,6 +8,7 @@
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,6 +29,10 @@ struct ServerState {
     QString source;
     QStringList modules;
     static ServerState read() { return { defaultSink(), defaultSource(), PulseTestTools::modules() }; }
+    static ServerState readOn(const SecondSoundServer& server)
+    {
+        return { server.defaultSink(), server.defaultSource(), server.modules() };
+    }
     bool operator==(const ServerState&) const = default;
 };
 
@@ -239,6 +245,14 @@ TEST_F(Audio_Routing, TheBuiltInMicrophoneBecomesTheInput)
     unloadModule(mic);
 }
 
+// The routing state files in a state folder (the one of each sound server
+// and the shared one).
+QStringList stateFiles(const QString& stateHome)
+{
+    return QDir(stateHome + QStringLiteral("/corvel"))
+        .entryList({ QStringLiteral("audio-routing*.json") }, QDir::Files, QDir::Name);
+}
+
 // A child's state folder: the one its parent gave, shared with the parent.
 void childState()
 {
@@ -263,7 +277,7 @@ TEST(Audio_RoutingChild, SwitchAndWait)
         QCoreApplication::exit(0);
     });
     ASSERT_EQ(m.switchToSystemCapture(), PXAudioDeviceManager::RoutingResult::switched);
-    std::printf("switched\n");
+    std::printf("SWITCHED\n");
     std::fflush(stdout);
     QTimer::singleShot(kDeadlineMs * 2, [] { QCoreApplication::exit(3); });
     QCoreApplication::exec();
@@ -283,9 +297,11 @@ TEST(Audio_RoutingChild, Start)
 // This test binary again, running one of the children above.
 class Child {
 public:
-    explicit Child(const QString& test, const QString& stateHome = {})
+    // environment: this process's unless given (another sound server's).
+    explicit Child(const QString& test, const QString& stateHome = {},
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = environment;
         env.insert(QStringLiteral("PX_ROUTING_CHILD"), QStringLiteral("1"));
         // The child's own start gives it a state folder of its own; this
         // one replaces it (see childState()).
@@ -301,7 +317,21 @@ public:
             process.waitForFinished(5000);
         }
     }
-    // Waits until the child printed "switched" (or ended).
+    // Waits until the child ended; true when it ended well.
+    bool finishedWell()
+    {
+        const bool ended = process.waitForFinished(kDeadlineMs);
+        out += process.readAllStandardOutput() + process.readAllStandardError();
+        return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+    // Ends it by a termination signal, which restores its routing; true when
+    // it ended well.
+    bool terminate()
+    {
+        ::kill(pid_t(process.processId()), SIGTERM);
+        return finishedWell();
+    }
+    // Waits until the child printed its mark (or ended); the log has the word "switched" too.
     bool switched()
     {
         if (!process.waitForStarted(5000))
@@ -312,10 +342,10 @@ public:
             [&] {
                 process.waitForReadyRead(20);
                 out += process.readAllStandardOutput();
-                return out.contains("switched\n") || process.state() == QProcess::NotRunning;
+                return out.contains("SWITCHED\n") || process.state() == QProcess::NotRunning;
             },
             kDeadlineMs);
-        return out.contains("switched\n");
+        return out.contains("SWITCHED\n");
     }
     QProcess process;
     QByteArray out;
@@ -367,8 +397,7 @@ TEST_F(Audio_Routing, AStartAfterAKillRestoresTheDefaults)
         ::kill(pid_t(child.process.processId()), SIGKILL);
         ASSERT_TRUE(child.process.waitForFinished(kDeadlineMs));
     }
-    const QString stateFile = stateHome.filePath(QStringLiteral("corvel/audio-routing.json"));
-    EXPECT_TRUE(QFileInfo::exists(stateFile));
+    EXPECT_EQ(stateFiles(stateHome.path()).size(), 1);
     EXPECT_EQ(defaultSink(), QStringLiteral("PX-Multi-Output_UID"));
     EXPECT_EQ(defaultSource(), QStringLiteral("CorvelOutput.monitor"));
 
@@ -377,8 +406,70 @@ TEST_F(Audio_Routing, AStartAfterAKillRestoresTheDefaults)
     const QByteArray said = next.process.readAllStandardOutput() + next.process.readAllStandardError();
     EXPECT_EQ(next.process.exitCode(), 0) << said.toStdString();
     EXPECT_EQ(ServerState::read(), before) << said.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(stateFile));
+    EXPECT_EQ(stateFiles(stateHome.path()), QStringList());
     unloadModule(headset);
+}
+
+// Two desktop sessions of one user, each with a sound server of its own and
+// one state folder between them: a run on the first server is killed while
+// switched; a start on the second leaves the first server's state and
+// routing alone, and the next start on the first puts its routing back.
+TEST_F(Audio_Routing, AStartOnAnotherSoundServerLeavesAKilledRunsRoutingAlone)
+{
+    SecondSoundServer other;
+    ASSERT_TRUE(other.start()) << other.failure().toStdString();
+    const ServerState before = ServerState::read();
+    const ServerState otherBefore = ServerState::readOn(other);
+    QTemporaryDir stateHome;
+    {
+        Child child(QStringLiteral("Audio_RoutingChild.SwitchAndWait"), stateHome.path());
+        ASSERT_TRUE(child.switched()) << child.out.toStdString();
+        ::kill(pid_t(child.process.processId()), SIGKILL);
+        ASSERT_TRUE(child.process.waitForFinished(kDeadlineMs));
+    }
+    const ServerState routed = ServerState::read();
+    ASSERT_EQ(routed.sink, QStringLiteral("PX-Multi-Output_UID"));
+
+    Child onOther(QStringLiteral("Audio_RoutingChild.Start"), stateHome.path(), other.environment());
+    ASSERT_TRUE(onOther.finishedWell()) << onOther.out.toStdString();
+    EXPECT_EQ(ServerState::readOn(other), otherBefore) << onOther.out.toStdString();
+    EXPECT_EQ(ServerState::read(), routed) << onOther.out.toStdString();
+    EXPECT_EQ(stateFiles(stateHome.path()).size(), 1);
+
+    Child again(QStringLiteral("Audio_RoutingChild.Start"), stateHome.path());
+    ASSERT_TRUE(again.finishedWell()) << again.out.toStdString();
+    EXPECT_EQ(ServerState::read(), before) << again.out.toStdString();
+    EXPECT_EQ(stateFiles(stateHome.path()), QStringList());
+}
+
+// With one state per sound server, a system-sound session on the second
+// server is not refused while one runs on the first; each ends with its own
+// routing restored and the other's kept.
+TEST_F(Audio_Routing, EachSoundServerHasASystemSoundSessionOfItsOwn)
+{
+    SecondSoundServer other;
+    ASSERT_TRUE(other.start()) << other.failure().toStdString();
+    const ServerState before = ServerState::read();
+    const ServerState otherBefore = ServerState::readOn(other);
+    QTemporaryDir stateHome;
+    Child first(QStringLiteral("Audio_RoutingChild.SwitchAndWait"), stateHome.path());
+    ASSERT_TRUE(first.switched()) << first.out.toStdString();
+    Child second(QStringLiteral("Audio_RoutingChild.SwitchAndWait"), stateHome.path(), other.environment());
+    ASSERT_TRUE(second.switched()) << second.out.toStdString();
+    EXPECT_EQ(other.defaultSink(), QStringLiteral("PX-Multi-Output_UID"));
+    EXPECT_EQ(other.defaultSource(), QStringLiteral("CorvelOutput.monitor"));
+    EXPECT_EQ(stateFiles(stateHome.path()).size(), 2);
+
+    EXPECT_TRUE(second.terminate()) << second.out.toStdString();
+    TestEnv::waitFor([&] { return ServerState::readOn(other) == otherBefore; }, kDeadlineMs);
+    EXPECT_EQ(ServerState::readOn(other), otherBefore);
+    EXPECT_EQ(defaultSink(), QStringLiteral("PX-Multi-Output_UID"));
+    EXPECT_EQ(defaultSource(), QStringLiteral("CorvelOutput.monitor"));
+
+    EXPECT_TRUE(first.terminate()) << first.out.toStdString();
+    TestEnv::waitFor([&] { return ServerState::read() == before; }, kDeadlineMs);
+    EXPECT_EQ(ServerState::read(), before);
+    EXPECT_EQ(stateFiles(stateHome.path()), QStringList());
 }
 
 }

@@ -8,6 +8,7 @@ public:
     }
 
     bool available() override { return m->serverAnswers; }
+    QString serverIdentity() override { return m->serverAnswers ? m->serverIdentity : QString(); }
 
     QList<AudioDevice> allDevices() override
     {

@@ -35,6 +35,8 @@ public:
     QStringList subdevicesOf(const QString& aggregateUid) const;
 
     bool serverAnswers = true;
+    // Who the server says it is; empty like a server that does not tell.
+    QString serverIdentity;
     bool aggregateCreationFails = false;
     bool defaultChangesFail = false;
     bool loopbackCreationFails = false;

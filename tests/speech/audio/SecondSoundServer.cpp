@@ -1,0 +1,171 @@
+#include "SecondSoundServer.h"
+
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+// Generous: the machine may be busy with other builds and tests.
+constexpr int kStartMs = 30000;
+}
+
+SecondSoundServer::SecondSoundServer()
+{
+    const QString run = m_dir.filePath(QStringLiteral("run"));
+    for (const char* folder : { "run", "state", "config", "data" })
+        QDir(m_dir.path()).mkpath(QLatin1String(folder));
+    QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+    m_env.insert(QStringLiteral("XDG_STATE_HOME"), m_dir.filePath(QStringLiteral("state")));
+    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+    m_env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
+    m_env.remove(QStringLiteral("PIPEWIRE_REMOTE"));
+    m_env.remove(QStringLiteral("PULSE_RUNTIME_PATH"));
+}
+
+SecondSoundServer::~SecondSoundServer()
+{
+    // The last started first: the pulse server before the session manager
+    // before PipeWire.
+    for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
+        QProcess& process = **it;
+        if (process.state() == QProcess::NotRunning)
+            continue;
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+}
+
+bool SecondSoundServer::startProcess(const QString& program, const QStringList& args)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(m_env);
+    process->setStandardOutputFile(m_dir.filePath(QFileInfo(program).fileName() + QStringLiteral(".log")));
+    process->setStandardErrorFile(
+        m_dir.filePath(QFileInfo(program).fileName() + QStringLiteral(".log")), QIODevice::Append);
+    process->start(program, args);
+    const bool started = process->waitForStarted(5000);
+    m_processes.push_back(std::move(process));
+    if (!started)
+        m_failure = program + QStringLiteral(" did not start");
+    return started;
+}
+
+QString SecondSoundServer::logs() const
+{
+    QString all;
+    for (const QFileInfo& log : QDir(m_dir.path()).entryInfoList({ QStringLiteral("*.log") })) {
+        QFile file(log.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            all += log.fileName() + QStringLiteral(":\n") + QString::fromUtf8(file.readAll().right(2000));
+    }
+    return all;
+}
+
+bool SecondSoundServer::start()
+{
+    const QString run = m_env.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    const QString kind = m_env.value(QStringLiteral("PX_SOUND_SERVER"));
+    if (kind == QLatin1String("pipewire")) {
+        m_env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + run + QStringLiteral("/pulse/native"));
+        if (!startProcess(QStringLiteral("pipewire"), {}))
+            return false;
+        TestEnv::waitFor([&] { return QFileInfo::exists(run + QStringLiteral("/pipewire-0")); }, kStartMs);
+        if (!startProcess(QStringLiteral("wireplumber"), {}) || !startProcess(QStringLiteral("pipewire-pulse"), {}))
+            return false;
+    } else if (kind == QLatin1String("pulseaudio")) {
+        const QString socket = run + QStringLiteral("/pulse-native");
+        m_env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
+        if (!startProcess(QStringLiteral("pulseaudio"),
+                { QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                    QStringLiteral("--disallow-exit"), QStringLiteral("-n"), QStringLiteral("-L"),
+                    QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket),
+                    QStringLiteral("-L"), QStringLiteral("module-always-sink") }))
+            return false;
+    } else {
+        m_failure = QStringLiteral("no sound server kind in PX_SOUND_SERVER (run under scripts/test-env)");
+        return false;
+    }
+    bool answers = false;
+    TestEnv::waitFor(
+        [&] {
+            pactl({ QStringLiteral("info") }, &answers);
+            return answers;
+        },
+        kStartMs);
+    if (!answers) {
+        m_failure = QStringLiteral("the second sound server does not answer\n") + logs();
+        return false;
+    }
+    // The server may refuse modules for a moment after it first answers.
+    const bool speakers = TestEnv::waitFor(
+        [&] {
+            if (pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks") })
+                    .contains(QStringLiteral("\tspeakers\t")))
+                return true;
+            pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                QStringLiteral("sink_name=speakers"), QStringLiteral("sink_properties=device.description=Speakers") });
+            return false;
+        },
+        kStartMs);
+    if (!speakers) {
+        m_failure = QStringLiteral("the second sound server did not take the null sink\n") + logs();
+        return false;
+    }
+    // The session manager applies a default a moment after it is asked for.
+    const bool defaults = TestEnv::waitFor(
+        [&] {
+            pactl({ QStringLiteral("set-default-sink"), QStringLiteral("speakers") });
+            pactl({ QStringLiteral("set-default-source"), QStringLiteral("speakers.monitor") });
+            return defaultSink() == QLatin1String("speakers") && defaultSource() == QLatin1String("speakers.monitor");
+        },
+        kStartMs);
+    if (!defaults)
+        m_failure = QStringLiteral("the second sound server did not take the defaults\n") + logs();
+    return defaults;
+}
+
+QProcessEnvironment SecondSoundServer::environment() const
+{
+    return m_env;
+}
+
+QString SecondSoundServer::pactl(const QStringList& args, bool* ok) const
+{
+    QProcess process;
+    process.setProcessEnvironment(m_env);
+    process.start(QStringLiteral("pactl"), args);
+    const bool finished = process.waitForFinished(5000);
+    if (ok)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString SecondSoundServer::defaultSink() const
+{
+    return pactl({ QStringLiteral("get-default-sink") });
+}
+
+QString SecondSoundServer::defaultSource() const
+{
+    return pactl({ QStringLiteral("get-default-source") });
+}
+
+QStringList SecondSoundServer::modules() const
+{
+    QStringList list;
+    const QStringList lines = pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules") })
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() >= 2)
+            list.append(fields.mid(1).join(QLatin1Char('\t')).trimmed());
+    }
+    return list;
+}
