@@ -57,7 +57,8 @@ const QString kMicrophone = QStringLiteral("px_e2e_microphone");
 // The disk fills up for this process: every write that would make a file
 // longer fails (EFBIG, as ENOSPC on a full file system), whatever the
 // folder; files already open keep what they hold. Freed again when this
-// goes or free() is called. The test's helpers that write files run before.
+// goes or free() is called. The test's helpers that write files run before,
+// and the test's own output, when it goes to a file, is lost meanwhile.
 class FullDisk {
 public:
     FullDisk()
@@ -365,7 +366,9 @@ TEST_F(Audio_ToolWindowsEndToEnd, SessionOnAFullDiskKeepsItsRowsAndIsSavedOnceSp
     ASSERT_EQ(files.size(), 4) << "espeak-ng missing?";
     auto* vc = open<SpeechRecognitionVC>();
     QStringList warnings;
-    QObject::connect(&harness->program().liveSession(), &LiveSession::warning, vc,
+    // Gone before the list: nothing is noted once the test has returned.
+    QObject listening;
+    QObject::connect(&harness->program().liveSession(), &LiveSession::warning, &listening,
         [&](quint64, const QString& message) { warnings << message; });
     press(vc);
     ASSERT_TRUE(TestEnv::waitFor(
@@ -387,6 +390,9 @@ TEST_F(Audio_ToolWindowsEndToEnd, SessionOnAFullDiskKeepsItsRowsAndIsSavedOnceSp
 
     press(vc);
     ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, kWaitMs));
+    // The save was tried on the full disk; the test's own output (a file,
+    // perhaps) may be written again.
+    disk.free();
     SCOPED_TRACE(dump(vc->rows()).toStdString());
     auto* card = window->findChild<UnsavedSessionCard*>();
     ASSERT_NE(card, nullptr);
@@ -396,7 +402,6 @@ TEST_F(Audio_ToolWindowsEndToEnd, SessionOnAFullDiskKeepsItsRowsAndIsSavedOnceSp
     EXPECT_EQ(vc->rows()->rows(), shown) << "the rows stay on the window";
     EXPECT_TRUE(PersistKeys::historyListKey(harness->program().defaults()).read().isEmpty());
 
-    disk.free();
     KitTest::clickCenter(card->retryBtn());
     EXPECT_FALSE(card->isVisible());
     const PXHistoryListModel record = savedRecord();
