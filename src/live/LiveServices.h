@@ -1,6 +1,7 @@
 #pragma once
 
 class Defaults;
+class Desktop;
 class FNetworkTool;
 class LiveSession;
 class MCGCDTimer;
@@ -28,4 +29,6 @@ struct LiveServices {
     Defaults& defaults;
     // The named timers a tool window stops when its session ends.
     MCGCDTimer& timers;
+    // The save panel of a session that could not be saved; none: no panel.
+    Desktop* desktop = nullptr;
 };

@@ -6,9 +6,12 @@
 #include "kit/Palette.h"
 #include "kit/ViewExtensions.h"
 #include "live/LiveStartChecks.h"
+#include "live/UnsavedSessionCard.h"
 #include "live/rows/SubtitleTableView.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Queue.h"
+#include "platform/ui/Desktop.h"
+#include "records/PXHistoryListModel.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
 #include "speech/session/LiveSession.h"
@@ -36,6 +39,9 @@ LiveWindowSession::LiveWindowSession(QWidget* view, LiveServices services, Hooks
 LiveWindowSession::~LiveWindowSession()
 {
     leave();
+    // A card taken off the window has no parent to go with.
+    if (m_unsavedCard && !m_unsavedCard->parentWidget())
+        delete m_unsavedCard.data();
 }
 
 void LiveWindowSession::leave()
@@ -129,10 +135,16 @@ void LiveWindowSession::watchSession()
         if (playing && id == m_sessionId)
             endedElsewhere();
     });
-    // What the session must tell its user (a failed save, a service that
-    // does not answer) shows in this window.
+    // What the session must tell its user (a failed save, a recording that
+    // stopped, a service that does not answer) shows in this window; a
+    // session that could not be saved is offered to be saved again.
     connect(&session, &LiveSession::warning, this, [this](quint64 id, const QString& message) {
-        if (m_sessionId && id == m_sessionId)
+        if (!m_sessionId || id != m_sessionId)
+            return;
+        const LiveSession& session = m_services.session;
+        if (!session.isActive() && session.unsavedSessionId() == id)
+            offerSaveAgain(message);
+        else
             showNotice(message);
     });
     // A capture that cannot start is told to the user of the running session.
@@ -281,6 +293,69 @@ void LiveWindowSession::drawStartButton()
     }
     if (m_hooks.drawn)
         m_hooks.drawn(playing);
+}
+
+// ---- a session that could not be saved -----------------------------------
+
+UnsavedSessionCard* LiveWindowSession::unsavedCard() const
+{
+    return m_unsavedCard && m_unsavedCard->isAttached() ? m_unsavedCard.data() : nullptr;
+}
+
+void LiveWindowSession::offerSaveAgain(const QString& message)
+{
+    QWidget* host = m_view->parentWidget() ? m_view->parentWidget() : m_view;
+    if (!m_unsavedCard) {
+        m_unsavedCard = new UnsavedSessionCard();
+        m_unsavedCard->retry = [this] { retrySave(); };
+        m_unsavedCard->saveAs = [this] { saveUnsavedAs(); };
+    }
+    m_unsavedCard->attachTo(host);
+    m_unsavedCard->setMessage(message + QStringLiteral("\n腾出磁盘空间后可点“") + UnsavedSessionCard::retryTitle()
+        + QStringLiteral("”再次保存，或“") + UnsavedSessionCard::saveAsTitle() + QStringLiteral("”保存到其他文件夹。"));
+}
+
+void LiveWindowSession::retrySave()
+{
+    LiveSession& session = m_services.session;
+    if (!session.unsavedRecord()) {
+        if (m_unsavedCard)
+            m_unsavedCard->removeFromSuperview();
+        return;
+    }
+    if (!session.retrySave()) {
+        showNotice(QStringLiteral("仍无法保存，请腾出磁盘空间后重试，或另存到其他文件夹"));
+        return;
+    }
+    if (m_unsavedCard)
+        m_unsavedCard->removeFromSuperview();
+    showNotice(QStringLiteral("会话已保存"));
+}
+
+void LiveWindowSession::saveUnsavedAs()
+{
+    LiveSession& session = m_services.session;
+    const std::optional<PXHistoryListModel>& record = session.unsavedRecord();
+    if (!record || !m_services.desktop)
+        return;
+    Desktop::FileChoice choice;
+    choice.title = UnsavedSessionCard::saveAsTitle();
+    choice.filters = { QStringLiteral("会话记录 (*.json)"), QStringLiteral("所有文件 (*)") };
+    choice.suggestedName = record->fileName + QStringLiteral(".json");
+    choice.defaultSuffix = QStringLiteral("json");
+    QPointer<LiveWindowSession> self(this);
+    m_services.desktop->chooseSaveLocation(m_unsavedCard ? static_cast<QWidget*>(m_unsavedCard.data()) : m_view, choice,
+        [self](const std::optional<QString>& path) {
+            if (!self || !path || path->isEmpty())
+                return;
+            if (!self->m_services.session.saveUnsavedTo(*path)) {
+                self->showNotice(QStringLiteral("另存失败：无法写入 ") + *path);
+                return;
+            }
+            if (self->m_unsavedCard)
+                self->m_unsavedCard->removeFromSuperview();
+            self->showNotice(QStringLiteral("会话已另存到 ") + *path);
+        });
 }
 
 // ---- what the window shows ------------------------------------------------

@@ -14,6 +14,7 @@ class QLabel;
 class QWidget;
 class SubtitleRows;
 class SubtitleTableView;
+class UnsavedSessionCard;
 struct LiveSessionConfig;
 
 // The session side of a live window, the same for the interpreting window
@@ -22,7 +23,9 @@ struct LiveSessionConfig;
 // overlay, the start button and the clock, the notices over the window, the
 // window's rows bound to its row table and the sharing of a changed row.
 // The window keeps its views and its languages; it tells this part where
-// they are and what it adds to each step.
+// they are and what it adds to each step. A session of this window that
+// could not be saved is offered to the user to save again ("重试") or to a
+// file of their choice ("另存为…"); its rows stay on the window meanwhile.
 class LiveWindowSession : public QObject {
     Q_OBJECT
 public:
@@ -118,8 +121,15 @@ public:
     // The window goes: its running session stops and saves, and nothing of
     // the session reaches the window any more.
     void leave();
+    // The card that offers to save an unsaved session again; null while none shows.
+    UnsavedSessionCard* unsavedCard() const;
+    // The card's two actions.
+    void retrySave();
+    void saveUnsavedAs();
 
 private:
+    // Shows why the session could not be saved, with the card's two actions.
+    void offerSaveAgain(const QString& message);
     void interrupt();
     void endedElsewhere();
 
@@ -138,4 +148,5 @@ private:
     // The saving overlay outlasts the transition until the session is saved.
     bool m_savingShown = false;
     bool m_watching = false;
+    QPointer<UnsavedSessionCard> m_unsavedCard;
 };

@@ -62,7 +62,7 @@ PXTranslatePagerVC::Hooks pagerHooks(Program& program)
 LiveServices services(Program& program)
 {
     return { program.liveSession(), program.options(), program.userSession(), program.network(), program.recorders(),
-        program.notificationCenter(), program.defaults(), program.timers() };
+        program.notificationCenter(), program.defaults(), program.timers(), &program.desktop() };
 }
 
 void watchUnseenSession(Program& program, LiveToolVC* tool)

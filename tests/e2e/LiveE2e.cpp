@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
@@ -57,6 +59,18 @@ void aimAtServer(Endpoints& e, const DevServerProcess& server)
         field->replace(from, to);
     e.baseURL = server.baseUrl();
     e.testServerURL.clear();
+}
+
+bool armSpeechFault(const DevServerProcess& server, const QString& kind)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(server.baseUrl() + "/dev/speech/fault?kind=" + QUrl::toPercentEncoding(kind)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply* reply = network.post(request, QByteArray("{}"));
+    TestEnv::waitFor([reply] { return reply->isFinished(); });
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    reply->deleteLater();
+    return ok;
 }
 
 bool signIn(FNetworkTool& network, UserSession& users, const QString& fixedCode, QString* why)

@@ -41,6 +41,10 @@ QString pactl(const QStringList& arguments);
 // the test's own instance on its free port.
 void aimAtServer(Endpoints& endpoints, const DevServerProcess& server);
 
+// Arms a fault of the server's speech peer (kind as the server's
+// /dev/speech/fault takes it; "none" disarms), as a developer would.
+bool armSpeechFault(const DevServerProcess& server, const QString& kind);
+
 // Signs in through the client as the seeded demo user with the server's
 // fixed code and keeps the token and the user in the session, as the
 // sign-in screen does. False (and why) when a call failed.

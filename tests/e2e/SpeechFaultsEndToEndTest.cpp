@@ -23,8 +23,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <gtest/gtest.h>
 
 using namespace LiveE2e;
@@ -40,18 +38,7 @@ protected:
     {
     }
 
-    // Arms a fault of the server's speech peer, as a developer would.
-    bool arm(const QString& kind)
-    {
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(server.baseUrl() + "/dev/speech/fault?kind=" + QUrl::toPercentEncoding(kind)));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply* reply = network.post(request, QByteArray("{}"));
-        TestEnv::waitFor([reply] { return reply->isFinished(); });
-        const bool ok = reply->error() == QNetworkReply::NoError;
-        reply->deleteLater();
-        return ok;
-    }
+    bool arm(const QString& kind) { return armSpeechFault(server, kind); }
 
     // The interpreting window on the computer's own sound, started and running.
     void startInterpreting()

@@ -8,17 +8,20 @@
 #include "LiveE2e.h"
 #include "app/PXGlobalOptionManager.h"
 #include "kit/CustomButton.h"
+#include "kit/KitTestUtil.h"
 #include "kit/LoadingView.h"
 #include "kit/ProgressHUD.h"
 #include "live/HeadphonesTranslateVC.h"
 #include "live/OptionPopUpButton.h"
 #include "live/SpeechRecognitionVC.h"
+#include "live/UnsavedSessionCard.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/WindowHost.h"
 #include "program/LiveWiring.h"
 #include "program/Program.h"
 #include "program/ProgramWiring.h"
+#include "program/UnfinishedRecording.h"
 #include "records/PXHistoryListModel.h"
 #include "records/PersistKeys.h"
 #include "records/UserKeys.h"
@@ -36,7 +39,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <type_traits>
 
 using namespace LiveE2e;
@@ -49,6 +54,42 @@ const QString kMicrophone = QStringLiteral("px_e2e_microphone");
 // the defaults of the moment it was made, and a microphone session puts
 // those back; this one, made once the test's microphone is the default
 // input, keeps it.
+// The disk fills up for this process: every write that would make a file
+// longer fails (EFBIG, as ENOSPC on a full file system), whatever the
+// folder; files already open keep what they hold. Freed again when this
+// goes or free() is called. The test's helpers that write files run before,
+// and the test's own output, when it goes to a file, is lost meanwhile.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        // The signal a write past the limit raises would end the process.
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = m_before;
+        none.rlim_cur = 0;
+        m_full = setrlimit(RLIMIT_FSIZE, &none) == 0;
+    }
+    ~FullDisk() { free(); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool full() const { return m_full; }
+    void free()
+    {
+        if (!m_full)
+            return;
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+        m_full = false;
+    }
+
+private:
+    rlimit m_before {};
+    void (*m_handler)(int) = SIG_DFL;
+    bool m_full = false;
+};
+
 class OwnRoute : public LiveAudioRoute {
 public:
     void switchToSystemCapture() override { m_manager.switchToSystemCapture(); }
@@ -265,4 +306,106 @@ TEST_F(Audio_ToolWindowsEndToEnd, HeadphonesSpeakTheTranslationOnTheDefaultSink)
     EXPECT_EQ(record.type, 2);
     ASSERT_EQ(record.models.size(), 1);
     EXPECT_EQ(record.models[0].resultText, row->resultText);
+}
+
+// The user stops the headphones right after the last sentence, and the
+// service answers it 3 s late: the window says it is saving and waits for
+// that answer, and the saved row is the final sentence with its final
+// translation, not the interim text heard before the stop.
+TEST_F(Audio_ToolWindowsEndToEnd, HeadphonesSaveTheLastSentenceThatIsAnsweredAfterTheStop)
+{
+    const QStringList files
+        = speak(dir.path(), { QStringLiteral("Good morning everybody, this is the sentence to translate.") });
+    ASSERT_EQ(files.size(), 1) << "espeak-ng missing?";
+    auto* vc = open<HeadphonesTranslateVC>();
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return !vc->rightLanguages.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(armSpeechFault(server, QStringLiteral("late-final@1+3")));
+    press(vc);
+    ASSERT_TRUE(vc->isPlaying);
+    ASSERT_TRUE(TestEnv::waitFor(
+        [this] { return harness->program().liveSession().state() == LiveSessionState::running; }, kWaitMs));
+    TestEnv::spin(1000);
+
+    ASSERT_TRUE(play(files[0], kMicrophone));
+    ASSERT_TRUE(
+        server.waitForLine(QRegularExpression(R"(^\[speech\] fault: holding the answers)"), kWaitMs).has_value());
+    SCOPED_TRACE(dump(vc->rows()).toStdString());
+    ASSERT_GE(vc->rows()->count(), 1) << "no interim text before the stop";
+    EXPECT_FALSE(vc->rows()->rowAt(0)->sourceText.contains(QStringLiteral("时长")));
+    vc->didTap1();
+    EXPECT_FALSE(vc->isPlaying);
+    TestEnv::spin(1000);
+    // Still waiting for the answer: "结束保存中..." and nothing saved yet.
+    EXPECT_EQ(harness->program().liveSession().state(), LiveSessionState::stopping);
+    EXPECT_TRUE(vc->isTransitioning());
+    EXPECT_TRUE(PersistKeys::historyListKey(harness->program().defaults()).read().isEmpty());
+
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, kWaitMs));
+    const PXHistoryListModel record = savedRecord();
+    ASSERT_EQ(record.models.size(), 1) << dump(vc->rows()).toStdString();
+    const PXTranslationHistoryDetailsModel& row = record.models[0];
+    EXPECT_TRUE(row.sourceText.startsWith(QStringLiteral("[开发服务器] 第1句，时长"))) << row.sourceText.toStdString();
+    EXPECT_EQ(row.resultText, QStringLiteral("[zh-Hans] ") + row.sourceText);
+    EXPECT_TRUE(TestEnv::waitFor([vc] { return !vc->isTransitioning(); }, kWaitMs));
+}
+
+// The disk fills up in the middle of a speech-recognition session: the
+// window says at once that the recording stopped, and the sentences go on
+// becoming rows. At the stop nothing can be written, neither the session
+// nor its transcript beside the recording: the window says so, keeps every
+// row and offers to save them again; once space was freed, "重试" saves the
+// session with all its rows, and the recording holds the sound from before
+// the disk filled.
+TEST_F(Audio_ToolWindowsEndToEnd, SessionOnAFullDiskKeepsItsRowsAndIsSavedOnceSpaceIsFreed)
+{
+    const QStringList files = speak(dir.path(),
+        { QStringLiteral("Good morning everybody, this is the first sentence."),
+            QStringLiteral("And here comes the second sentence, a little later."),
+            QStringLiteral("The third sentence is spoken on a full disk."),
+            QStringLiteral("And the fourth sentence closes the test.") });
+    ASSERT_EQ(files.size(), 4) << "espeak-ng missing?";
+    auto* vc = open<SpeechRecognitionVC>();
+    QStringList warnings;
+    // Gone before the list: nothing is noted once the test has returned.
+    QObject listening;
+    QObject::connect(&harness->program().liveSession(), &LiveSession::warning, &listening,
+        [&](quint64, const QString& message) { warnings << message; });
+    press(vc);
+    ASSERT_TRUE(TestEnv::waitFor(
+        [this] { return harness->program().liveSession().state() == LiveSessionState::running; }, kWaitMs));
+    const QString fileName = harness->program().liveSession().fileName();
+    recording = QDir(RecordingTool::documentsPath()).filePath(fileName + ".caf");
+    TestEnv::spin(1000);
+    say(files.mid(0, 2));
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rows()->count() >= 2; }, kWaitMs)) << dump(vc->rows()).toStdString();
+
+    FullDisk disk;
+    ASSERT_TRUE(disk.full());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return warnings.contains(LiveSession::recordingStoppedMessage()); }, kWaitMs))
+        << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(harness->program().liveSession().state(), LiveSessionState::running);
+    say(files.mid(2));
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rows()->count() >= 4; }, kWaitMs)) << dump(vc->rows()).toStdString();
+    const QList<PXTranslationHistoryDetailsModel> shown = vc->rows()->rows();
+
+    press(vc);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, kWaitMs));
+    // The save was tried on the full disk; the test's own output (a file,
+    // perhaps) may be written again.
+    disk.free();
+    SCOPED_TRACE(dump(vc->rows()).toStdString());
+    auto* card = window->findChild<UnsavedSessionCard*>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(TestEnv::waitFor([card] { return card->isVisible(); }, kWaitMs));
+    EXPECT_TRUE(card->tipLab()->text().contains(QStringLiteral("会话未能保存")))
+        << card->tipLab()->text().toStdString();
+    EXPECT_EQ(vc->rows()->rows(), shown) << "the rows stay on the window";
+    EXPECT_TRUE(PersistKeys::historyListKey(harness->program().defaults()).read().isEmpty());
+
+    KitTest::clickCenter(card->retryBtn());
+    EXPECT_FALSE(card->isVisible());
+    const PXHistoryListModel record = savedRecord();
+    EXPECT_EQ(record.fileName, fileName);
+    EXPECT_EQ(record.models, shown);
+    QFile::remove(UnfinishedRecording::keptNotePath(fileName));
 }

@@ -177,7 +177,8 @@ protected:
     LiveServices services()
     {
         return { program().liveSession(), program().options(), program().userSession(), program().network(),
-            program().recorders(), program().notificationCenter(), program().defaults(), program().timers() };
+            program().recorders(), program().notificationCenter(), program().defaults(), program().timers(),
+            &program().desktop() };
     }
 
     ProgramHarness harness;

@@ -2,12 +2,16 @@
 
 #include "LiveFixture.h"
 #include "kit/CustomButton.h"
+#include "kit/KitTestUtil.h"
+#include "live/UnsavedSessionCard.h"
 #include "platform/core/Defaults.h"
 #include "platform/ui/ViewController.h"
 #include "records/UserKeys.h"
 #include "speech/audio/PXAudioDeviceManager.h"
+#include "support/FakeDesktop.h"
 #include "support/ShownHud.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 
 using namespace LiveTest;
@@ -54,7 +58,9 @@ protected:
         hooks.drawn = [this](bool running) { calls << (running ? "drawn running" : "drawn idle"); };
         hooks.stopped = [this] { calls << "stopped"; };
         hooks.interrupted = [this] { calls << "interrupted"; };
-        session = new LiveWindowSession(view, services(), hooks, options);
+        LiveServices withDesktop = services();
+        withDesktop.desktop = &desktop;
+        session = new LiveWindowSession(view, withDesktop, hooks, options);
         session->setStartButton(button, { "开始", "结束", Qt::white, Qt::red, Qt::black, Qt::white });
         session->setClock(clock);
         session->setOverlay(overlay);
@@ -76,6 +82,7 @@ protected:
     LiveWindowSession* session = nullptr;
     bool languagesReady = true;
     QStringList calls;
+    FakeDesktop desktop;
 };
 
 }
@@ -282,5 +289,87 @@ TEST_F(LiveWindowSessionTest, AStopBeforeTheEngineIsReadySkipsTheSavingOverlayWh
         EXPECT_TRUE(button->titleLab()->isEnabled() == quiet) << quiet;
         ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 20000));
         waitForTransition();
+    }
+}
+
+// The disk fills during a session: the recording stops taking sound and the
+// window says so at once, while the session goes on. At the stop nothing
+// can be written (the saved-session folder and the recording's folder are
+// full): the rows stay on the window and a card offers to save them again.
+// "重试" with the disk still full says so and keeps the card; once space was
+// freed it saves the session with every row, and "另存为…" writes the record
+// to the file the user chose.
+TEST_F(LiveWindowSessionTest, ASessionTheFullDiskCouldNotSaveIsSavedAgainWithAllItsRows)
+{
+    for (const bool saveAs : { false, true }) {
+        SCOPED_TRACE(saveAs ? "another file" : "again in its list");
+        ShownHud::hideAll();
+        make();
+        auto* recorder = static_cast<LiveFakes::Recorder*>(liveSession().parts().recorder.get());
+        recorder->diskFull = false;
+        session->press();
+        waitForTransition();
+        ASSERT_EQ(liveSession().state(), LiveSessionState::running);
+        const QString fileName = liveSession().fileName();
+        for (int i = 1; i <= 6; ++i)
+            engine->delegate->engineResult(QStringLiteral("Sentence %1").arg(i), QStringLiteral("第%1句").arg(i), true);
+        ASSERT_TRUE(TestEnv::waitFor([this] { return session->rows()->count() == 6; }));
+
+        recorder->diskFull = true;
+        ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::text() == LiveSession::recordingStoppedMessage(); }, 3000))
+            << ShownHud::text().toStdString();
+        EXPECT_EQ(ShownHud::over(), window.data());
+        EXPECT_EQ(liveSession().state(), LiveSessionState::running);
+
+        QDir(SavedSessionStore::rootFolder()).removeRecursively();
+        blockSessionStore();
+        session->press();
+        ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 5000));
+        waitForTransition();
+        UnsavedSessionCard* card = session->unsavedCard();
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_TRUE(card->tipLab()->text().contains("会话未能保存")) << card->tipLab()->text().toStdString();
+        EXPECT_EQ(card->retryBtn()->titleLab()->text(), "重试");
+        EXPECT_EQ(card->saveAsBtn()->titleLab()->text(), "另存为…");
+        EXPECT_FALSE(card->retryBtn()->geometry().intersects(card->saveAsBtn()->geometry()));
+        EXPECT_EQ(session->rows()->count(), 6) << "the rows stay on the window";
+        EXPECT_EQ(liveSession().unsavedSessionId(), session->sessionId());
+
+        // Still full: said, and the card stays.
+        KitTest::clickCenter(card->retryBtn());
+        EXPECT_TRUE(ShownHud::text().contains("仍无法保存")) << ShownHud::text().toStdString();
+        EXPECT_EQ(session->unsavedCard(), card);
+
+        QFile::remove(SavedSessionStore::rootFolder());
+        recorder->diskFull = false;
+        QList<PXHistoryListModel> saved;
+        if (saveAs) {
+            const QString target = QDir(dir.path()).filePath("elsewhere.json");
+            desktop.answer(target);
+            KitTest::clickCenter(card->saveAsBtn());
+            ASSERT_TRUE(TestEnv::waitFor([this] { return session->unsavedCard() == nullptr; }, 3000));
+            ASSERT_FALSE(desktop.panels.isEmpty());
+            EXPECT_TRUE(desktop.panels.last().save);
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const std::optional<PXHistoryListModel> record
+                = PXHistoryListModel::fromJson(QJsonDocument::fromJson(file.readAll()).object());
+            ASSERT_TRUE(record.has_value());
+            saved << *record;
+        } else {
+            KitTest::clickCenter(card->retryBtn());
+            EXPECT_EQ(session->unsavedCard(), nullptr);
+            EXPECT_EQ(liveSession().unsavedSessionId(), 0u);
+            saved = PersistKeys::historyListKey(program().defaults()).read();
+        }
+        ASSERT_EQ(saved.size(), 1);
+        EXPECT_EQ(saved[0].fileName, fileName);
+        ASSERT_EQ(saved[0].models.size(), 6);
+        EXPECT_EQ(saved[0].models[5].resultText, "第6句");
+        delete session;
+        session = nullptr;
+        QFile::remove(SavedSessionStore::rootFolder());
+        QDir(SavedSessionStore::rootFolder()).removeRecursively();
     }
 }

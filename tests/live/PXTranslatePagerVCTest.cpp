@@ -1,6 +1,7 @@
 #include "LiveFixture.h"
 #include "app/ScreenTable.h"
 #include "kit/CustomButton.h"
+#include "live/UnsavedSessionCard.h"
 #include "platform/core/Defaults.h"
 #include "records/PersistKeys.h"
 #include "records/SystemSysSwitchModel.h"
@@ -689,8 +690,8 @@ TEST_F(PXTranslatePagerVCTest, OpensInsideTheScreenWithTheStoredLines)
     program().screens().translateContent = {};
 }
 
-// A session that cannot be saved says so in the window, naming where its
-// record was kept; its rows stay on screen, and the window is idle again.
+// A session that cannot be saved says so in the window (the card that
+// offers to save it again), naming where its record was kept; its rows stay on screen, and the window is idle again.
 TEST_F(PXTranslatePagerVCTest, ASessionThatCannotBeSavedSaysSoAndKeepsItsRows)
 {
     scriptLanguages(peer, sources(), targets());
@@ -706,11 +707,12 @@ TEST_F(PXTranslatePagerVCTest, ASessionThatCannotBeSavedSaysSoAndKeepsItsRows)
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);
     EXPECT_TRUE(PersistKeys::historyListKey(program().defaults()).read().isEmpty());
-    const QString notice = ShownHud::text();
+    auto* card = window->findChild<UnsavedSessionCard*>();
+    ASSERT_NE(card, nullptr);
+    const QString notice = card->tipLab()->text();
     EXPECT_TRUE(notice.contains("会话未能保存")) << notice.toStdString();
     EXPECT_TRUE(notice.contains(fileName + ".json")) << notice.toStdString();
-    EXPECT_TRUE(ShownHud::showing());
-    EXPECT_EQ(ShownHud::over(), window.data());
+    EXPECT_TRUE(card->isVisible());
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(fileName + ".json")));
     EXPECT_EQ(vc->dataArr().size(), 1) << "the rows stay on screen";
 }

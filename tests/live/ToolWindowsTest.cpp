@@ -2,6 +2,7 @@
 #include "kit/CustomButton.h"
 #include "live/HeadphonesTranslateVC.h"
 #include "live/SpeechRecognitionVC.h"
+#include "live/UnsavedSessionCard.h"
 #include "live/rows/TranslateEjCell.h"
 #include "live/rows/TranslateSbCell.h"
 #include "platform/core/Defaults.h"
@@ -242,7 +243,9 @@ TEST_F(ToolWindows, HeadphonesSayWhenTheSessionCannotBeSaved)
     ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rows()->count() == 1; }));
     press(vc);
     EXPECT_FALSE(vc->isPlaying);
-    const QString notice = ShownHud::text();
+    auto* card = window->findChild<UnsavedSessionCard*>();
+    ASSERT_NE(card, nullptr);
+    const QString notice = card->tipLab()->text();
     EXPECT_TRUE(notice.contains("会话未能保存")) << notice.toStdString();
     EXPECT_TRUE(notice.contains(fileName + ".json")) << notice.toStdString();
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(fileName + ".json")));

@@ -226,27 +226,34 @@ TEST_F(CloudSpeechEngineTest, RefusedHandshakeEndsTheSessionWithItsMessage)
 
 // The user stops while the service still works on the last sentence: its
 // answer, sent after the stop and before the turn's end, is in the saved
-// record; the session stays in the stopping state until the turn ends.
+// record; the session stays in the stopping state until the turn ends. The
+// same for the interpreting window's engine and the headphones' engine.
 TEST_F(CloudSpeechEngineTest, AnswerAfterTheStopIsSavedWhenTheTurnEnds)
 {
-    startRunning();
-    SessionSignals seen(session);
-    sayPhrase(QStringLiteral("Hello."));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 1; }));
+    headphonesSpeechManager.sub = QStringLiteral("headphones-key");
+    for (const LiveEngineKind kind : { LiveEngineKind::cloudTranslation, LiveEngineKind::headphones }) {
+        SCOPED_TRACE(int(kind));
+        config.engine = kind;
+        const qsizetype before = PersistKeys::historyListKey(defaults).read().size();
+        startRunning();
+        SessionSignals seen(session);
+        sayPhrase(QStringLiteral("Hello."));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 1; }));
 
-    session.stop();
-    EXPECT_EQ(session.state(), LiveSessionState::stopping);
-    TestEnv::spin(300);
-    EXPECT_EQ(seen.ended, 0);
-    sayPhrase(QStringLiteral("Said just before the stop."));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 2; }));
-    EXPECT_EQ(session.state(), LiveSessionState::stopping);
-    speech.sendText(conn, PeerFrame::message("turn.end", id, QJsonObject {}));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return seen.ended == 1; }));
-    EXPECT_TRUE(seen.saved);
-    EXPECT_EQ(seen.interrupted, 0);
-    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(defaults).read();
-    ASSERT_EQ(records.size(), 1);
-    ASSERT_EQ(records.last().models.size(), 2);
-    EXPECT_EQ(records.last().models[1].resultText, QStringLiteral("译Said just before the stop."));
+        session.stop();
+        EXPECT_EQ(session.state(), LiveSessionState::stopping);
+        TestEnv::spin(300);
+        EXPECT_EQ(seen.ended, 0);
+        sayPhrase(QStringLiteral("Said just before the stop."));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 2; }));
+        EXPECT_EQ(session.state(), LiveSessionState::stopping);
+        speech.sendText(conn, PeerFrame::message("turn.end", id, QJsonObject {}));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return seen.ended == 1; }));
+        EXPECT_TRUE(seen.saved);
+        EXPECT_EQ(seen.interrupted, 0);
+        const QList<PXHistoryListModel> records = PersistKeys::historyListKey(defaults).read();
+        ASSERT_EQ(records.size(), before + 1);
+        ASSERT_EQ(records.last().models.size(), 2);
+        EXPECT_EQ(records.last().models[1].resultText, QStringLiteral("译Said just before the stop."));
+    }
 }

@@ -154,6 +154,8 @@ public:
     }
     QString writeBeside(const QString& fileName, const QString& extension, const QByteArray& contents) override
     {
+        if (diskFull)
+            return {};
         const QString beside = QDir(m_folder).filePath(fileName + QLatin1Char('.') + extension);
         QFile file(beside);
         if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
@@ -161,8 +163,12 @@ public:
         return beside;
     }
     QString recordingProblem() const override { return problem; }
+    bool writeFailing() const override { return diskFull; }
     QString path(const QString& fileName) const { return QDir(m_folder).filePath(fileName + QStringLiteral(".caf")); }
     QString problem;
+    // The recording's folder takes nothing more: the recording stops taking
+    // sound and nothing can be written beside it.
+    std::atomic<bool> diskFull { false };
 
 private:
     Log* m_log;

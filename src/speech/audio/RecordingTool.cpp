@@ -54,6 +54,11 @@ bool RecordingTool::isRecording() const
     return m_recorder && m_recorder->isRecording();
 }
 
+bool RecordingTool::writeFailing() const
+{
+    return m_recorder && m_recorder->writeFailed();
+}
+
 void RecordingTool::startRecording(const QString& name)
 {
     if (!m_recorder)

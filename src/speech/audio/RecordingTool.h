@@ -47,6 +47,9 @@ public:
     void setPlayer(std::shared_ptr<AudioPlayer> player) { m_player = std::move(player); }
 
     bool isRecording() const;
+    // Whether the running recording has stopped taking sound: its file
+    // could not be written (a full disk). What was written before stays.
+    bool writeFailing() const;
     // Why the last recording could not be made or written whole, naming its
     // file; empty when it was (or none was made).
     QString recordingProblem() const { return m_problem; }

@@ -17,6 +17,8 @@ void HeadphonesEngine::start(
     const LanguageListModel& source, const LanguageListModel& target, std::shared_ptr<LiveEngineDelegate> delegate)
 {
     std::weak_ptr<LiveEngineDelegate> weak = delegate;
+    m_delegate = weak;
+    m_finished = false;
     // The closures are set before the start, so a refusal reaches the session.
     m_manager->didSelectItemTran = [weak](const QString& text, const QString& translation) {
         if (auto d = weak.lock())
@@ -51,6 +53,25 @@ void HeadphonesEngine::write(const QByteArray& frame)
         m_manager->write(frame);
 }
 
+bool HeadphonesEngine::finish()
+{
+    if (!m_running || m_finished)
+        return false;
+    // The result handlers stay until end(): the answers to the audio
+    // already sent come while the recogniser waits for the turn's end.
+    std::weak_ptr<LiveEngineDelegate> weak = m_delegate;
+    m_manager->didStop = [weak] {
+        if (auto d = weak.lock())
+            d->engineStopped();
+    };
+    if (!m_manager->finish()) {
+        m_manager->didStop = nullptr;
+        return false;
+    }
+    m_finished = true;
+    return true;
+}
+
 void HeadphonesEngine::end()
 {
     if (!m_running)
@@ -60,5 +81,6 @@ void HeadphonesEngine::end()
     m_manager->didSelectItemTranReslut = nullptr;
     m_manager->didSelectError = nullptr;
     m_manager->didCancel = nullptr;
+    m_manager->didStop = nullptr;
     m_manager->end();
 }

@@ -159,6 +159,7 @@ void WRSDKEJManager::attachHandlers(spx::TranslationRecognizer& recognizer)
         if (translated)
             Log::line(QStringLiteral("微软识别译文结果: ") + event.result.translations.first().second);
     });
+    recognizer.addSessionStoppedHandler([this](spx::Recognizer&, const spx::SessionEventArgs&) { didStop(); });
 }
 
 void WRSDKEJManager::speak(const QString& text)
@@ -179,6 +180,25 @@ void WRSDKEJManager::speak(const QString& text)
         const auto details = spx::SpeechSynthesisCancellationDetails::fromResult(result);
         Log::line(QStringLiteral("cancelled, detail: ") + details.errorDetails() + QStringLiteral(" "));
     }
+}
+
+bool WRSDKEJManager::finish()
+{
+    std::shared_ptr<spx::PushAudioInputStream> stream;
+    std::shared_ptr<spx::TranslationRecognizer> recognizer;
+    {
+        QMutexLocker lock(&m_mutex);
+        stream = m_inputStream;
+        recognizer = m_translation;
+    }
+    if (!stream || !recognizer)
+        return false;
+    Log::line(QStringLiteral("微软结束翻译音频，等待最后的结果"));
+    // The rest of the audio and its end go out; the connection stays until
+    // the service has answered them.
+    stream->close();
+    recognizer->stopContinuousRecognition();
+    return true;
 }
 
 void WRSDKEJManager::end()

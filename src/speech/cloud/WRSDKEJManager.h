@@ -42,6 +42,8 @@ public:
     // A cancellation that ended the recognition (not the end of the audio):
     // its error code and the service's description.
     SharedClosure<spx::CancellationErrorCode, const QString&> didCancel;
+    // The recognition has ended after finish(): the last answers are in.
+    SharedClosure<> didStop;
 
     std::shared_ptr<spx::SpeechSynthesizer> synthesizer() const;
     std::shared_ptr<spx::TranslationRecognizer> translation() const;
@@ -54,6 +56,10 @@ public:
         const QString& voiceName);
     // Speaks the text and returns once it has been played (blocks).
     void speak(const QString& text);
+    // Ends the audio of the session and keeps its recogniser, which goes on
+    // listening for the answers to what was sent until the service ends the
+    // turn (didStop then). False when no recogniser runs. Returns at once.
+    bool finish();
     // Tears the session down; returns at once.
     void end();
     void stopRecognition();

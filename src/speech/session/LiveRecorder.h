@@ -13,6 +13,9 @@ public:
     // Why the last recording could not be made or written whole, for the
     // user (naming the file); empty when it was.
     virtual QString recordingProblem() const { return {}; }
+    // Whether the running recording has stopped taking sound (its file can
+    // no longer be written, as on a full disk); safe to ask while it runs.
+    virtual bool writeFailing() const { return false; }
     // Writes a file of the session next to its recording
     // ("<fileName>.<extension>"); its path, or empty when it could not be
     // written.

@@ -3,6 +3,7 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
+#include "platform/core/StoredFile.h"
 #include "records/PXHistoryListModel.h"
 #include "records/SavedSessionKey.h"
 #include "records/UserKeys.h"
@@ -78,7 +79,10 @@ LiveSession::LiveSession(Defaults& defaults, QObject* parent)
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, this, &LiveSession::tickElapsedTime);
     m_answerCheck.setInterval(250);
-    connect(&m_answerCheck, &QTimer::timeout, this, &LiveSession::checkAnswers);
+    connect(&m_answerCheck, &QTimer::timeout, this, [this] {
+        checkAnswers();
+        checkRecording();
+    });
     m_stopWait.setSingleShot(true);
     m_stopWait.setInterval(kStopWaitMs);
     connect(&m_stopWait, &QTimer::timeout, this, [this] {
@@ -142,6 +146,7 @@ bool LiveSession::start(const LiveSessionConfig& config, SubtitleRows* rows)
     m_unansweredFinals.clear();
     m_saveFailed = false;
     m_silenceTold = false;
+    m_recordingStopTold = false;
     m_answers = std::make_shared<ServiceAnswerWatch>();
     setState(LiveSessionState::starting);
     if (m_rows)
@@ -353,6 +358,49 @@ void LiveSession::checkAnswers()
         m_sessionId, QStringLiteral("语音服务没有应答，暂时没有识别结果，请检查网络或稍后重试；本次录音会保留"));
 }
 
+QString LiveSession::recordingStoppedMessage()
+{
+    return QStringLiteral("磁盘已满，录音已停止（已录下的部分会保留）；识别的文字仍会显示，结束时会尝试保存");
+}
+
+void LiveSession::checkRecording()
+{
+    if (m_state != LiveSessionState::running || m_recordingStopTold || !m_recordingStarted || !m_parts.recorder)
+        return;
+    if (!m_parts.recorder->writeFailing())
+        return;
+    // Said once; the session goes on, and its rows are kept for the save.
+    m_recordingStopTold = true;
+    Log::line(QStringLiteral("the recording stopped taking sound (its file cannot be written)"));
+    emit warning(m_sessionId, recordingStoppedMessage());
+}
+
+bool LiveSession::retrySave()
+{
+    if (!m_unsaved)
+        return false;
+    if (!PersistKeys::historyListKey(m_defaults).append(*m_unsaved)) {
+        Log::line(QStringLiteral("the unsaved session could still not be saved"));
+        return false;
+    }
+    Log::line(QStringLiteral("the unsaved session is saved now: ") + m_unsaved->fileName);
+    m_unsaved.reset();
+    return true;
+}
+
+bool LiveSession::saveUnsavedTo(const QString& path)
+{
+    if (!m_unsaved || path.isEmpty())
+        return false;
+    StoredFile::Failure failure;
+    const bool written = StoredFile::replace(
+        path, QJsonDocument(m_unsaved->toJson().toObject()).toJson(), StoredFile::Access::ownerOnly, &failure);
+    if (!written)
+        Log::line(QStringLiteral("the unsaved session could not be written to the chosen file (errno %1)")
+                      .arg(failure.error));
+    return written;
+}
+
 namespace {
 // A path as the user knows it: the home folder as "~".
 QString shownPath(const QString& path)
@@ -367,6 +415,9 @@ QString shownPath(const QString& path)
 QString LiveSession::keepUnsaved(const PXHistoryListModel& record)
 {
     m_saveFailed = true;
+    // Kept for a save once space is freed, whatever happens to the rows.
+    m_unsaved = record;
+    m_unsavedId = m_sessionId;
     const QString folder = shownPath(PersistKeys::historyListKey(m_defaults).store().folder());
     const QString kept = m_parts.recorder && m_recordingStarted ? m_parts.recorder->writeBeside(
                              m_fileName, QStringLiteral("json"), QJsonDocument(record.toJson().toObject()).toJson())

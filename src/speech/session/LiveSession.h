@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/LanguageListModel.h"
+#include "records/PXHistoryListModel.h"
 #include "speech/session/LiveEngine.h"
 #include "speech/session/ServiceAnswerWatch.h"
 #include "speech/session/SubtitleRows.h"
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Defaults;
 class UserSession;
@@ -19,7 +21,6 @@ class LiveAudioRoute;
 class LiveFrameSource;
 class LiveRecorder;
 class LiveTextTranslator;
-struct PXHistoryListModel;
 class Json;
 
 enum class LiveSessionState { idle = 0, starting = 1, running = 2, stopping = 3 };
@@ -49,7 +50,10 @@ struct LiveSessionConfig {
 // saved without lines), and then restores the route. Stop and save run once
 // per session. A save that fails keeps the record beside the recording and
 // says so; so does a recording that could not be written, and a service
-// that hears sound and does not answer.
+// that hears sound and does not answer. A recording that stops taking sound
+// (a full disk) is told at once; the session goes on. The record of a
+// session that could not be saved stays here until it is saved again
+// (retrySave) or to a file the user chose (saveUnsavedTo).
 //
 // GUI thread only.
 class LiveSession : public QObject {
@@ -114,6 +118,19 @@ public:
     SubtitleRows* rows() const { return m_rows.data(); }
     // Whether the last stop could not save the session's record.
     bool saveFailed() const { return m_saveFailed; }
+    // The record of the last session that could not be saved, and its
+    // session id (0 when every session was saved).
+    const std::optional<PXHistoryListModel>& unsavedRecord() const { return m_unsaved; }
+    quint64 unsavedSessionId() const { return m_unsaved ? m_unsavedId : 0; }
+    // Saves the unsaved record in the saved-session list now (space may have
+    // been freed); true when it was, and it is then no longer unsaved.
+    bool retrySave();
+    // Writes the unsaved record (its JSON, as kept beside a recording) to a
+    // file the user chose; true when written whole. It stays unsaved in the
+    // list, so the list's save can still be tried again.
+    bool saveUnsavedTo(const QString& path);
+    // What the user is told when the recording stops taking sound.
+    static QString recordingStoppedMessage();
     // How long sound may go in without an answer of the service before the
     // user is told (tests shorten it).
     void setAnswerTimeout(int ms) { m_answerTimeoutMs = ms; }
@@ -173,6 +190,8 @@ private:
     // and does not answer.
     void noteAnswer();
     void checkAnswers();
+    // Tells, once, that the recording stopped taking sound.
+    void checkRecording();
     // Keeps an unsaved record beside the recording; what the user is told.
     QString keepUnsaved(const PXHistoryListModel& record);
 
@@ -203,4 +222,7 @@ private:
     int m_answerTimeoutMs = kDefaultAnswerTimeoutMs;
     bool m_silenceTold = false;
     bool m_saveFailed = false;
+    bool m_recordingStopTold = false;
+    std::optional<PXHistoryListModel> m_unsaved;
+    quint64 m_unsavedId = 0;
 };

@@ -61,6 +61,7 @@ public:
     void stopRecording() override { m_recordings.stopRecording(); }
     void deleteRecording(const QString& fileName) override { m_recordings.deleteRecording(fileName); }
     QString recordingProblem() const override { return m_recordings.recordingProblem(); }
+    bool writeFailing() const override { return m_recordings.writeFailing(); }
     QString writeBeside(const QString& fileName, const QString& extension, const QByteArray& contents) override
     {
         return m_recordings.writeBeside(fileName, extension, contents);
