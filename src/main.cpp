@@ -3,7 +3,9 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/DesktopSession.h"
 #include "platform/core/KeyCommand.h"
+#include "platform/core/ProcessEnd.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/core/TesseractRecognizer.h"
 #include "platform/ui/InterfaceFont.h"
 #include "platform/ui/StartupProbe.h"
 #include "platform/ui/ViewController.h"
@@ -18,6 +20,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Before any thread starts: it sets the environment.
+    TesseractRecognizer::limitThreadsForProcess();
     QElapsedTimer sinceMain;
     sinceMain.start();
     StartupProbe::begin(sinceMain);
@@ -39,6 +43,9 @@ int main(int argc, char* argv[])
     SingleInstance instance(AppInfo::bundleName());
     if (!instance.claim())
         return instance.sendToRunning(QString::fromUtf8(KeyCommands::message(command))) ? 0 : 1;
+    // Made before the program, so it ends after it: once the event loop has
+    // ended, the process ends in bounded time whatever is still running.
+    ProcessEnd end;
     // The long-lived services, destroyed in reverse order when the event
     // loop has ended.
     Program program;
@@ -64,5 +71,5 @@ int main(int argc, char* argv[])
     if (command != KeyCommand::none)
         QTimer::singleShot(0, &app, [&program, command] { program.appDelegate().runKeyCommand(command); });
     BenchProbe::runIfAsked(program);
-    return app.exec();
+    return end.leave(app.exec());
 }
