@@ -23,14 +23,20 @@
 //   --earlier PATH   another build, in the same turns
 //   --server PATH    the development server (default ../devserver/corvel-devserver)
 //   --port N         the program's server port (default 8765)
+//   --busy N         N busy loops (as a game keeps every core busy) for
+//                    the whole run; each snip is then also read by the
+//                    tesseract command line with OMP_THREAD_LIMIT=1 (the
+//                    same area of the screen, in the same turn): column cli
 #include "BenchDevServer.h"
 #include "XPaintWatch.h"
+#include "support/BusyLoops.h"
 #include "support/CoreDrawnWindow.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <X11/Xlib.h>
@@ -52,6 +58,7 @@ struct Snip {
     double keyMs = 0; // Super+J to the panel's first paint
     double overlayMs = 0; // "翻译" to the translated lines on screen (-1: none in time)
     double xwdMs = 0; // xwd -root in the same turn
+    double cliMs = -1; // the tesseract command line on the same area (with --busy)
 };
 
 struct Target {
@@ -104,9 +111,29 @@ double xwdMs()
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// The tesseract command line, one thread, on the area as the screen shows it.
+double commandLineMs(const QString& file)
+{
+    const QImage area = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, kArea.x(), kArea.y(), kArea.width(), kArea.height())
+                            .toImage();
+    area.save(file);
+    QProcess tesseract;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("OMP_THREAD_LIMIT", "1");
+    tesseract.setProcessEnvironment(env);
+    tesseract.setStandardOutputFile(QProcess::nullDevice());
+    tesseract.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    tesseract.start(QStringLiteral("tesseract"), { file, "-", "-l", "eng" });
+    tesseract.waitForFinished(120000);
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 // One start of the program and its snips; none when something did not show.
 std::optional<QList<Snip>> runStart(XPaintWatch& watch, const QString& program, const QJsonObject& session, int snips,
-    int settleMs, unsigned long textWindow)
+    int settleMs, unsigned long textWindow, bool commandLine)
 {
     Display* dpy = watch.display();
     QTemporaryDir home;
@@ -153,6 +180,8 @@ std::optional<QList<Snip>> runStart(XPaintWatch& watch, const QString& program, 
     for (int i = 0; i < snips; ++i) {
         Snip snip;
         snip.xwdMs = xwdMs();
+        if (commandLine)
+            snip.cliMs = commandLineMs(home.filePath("area.png"));
         moveTo(dpy, kArea.center());
         pause(150);
         watch.drain();
@@ -210,13 +239,15 @@ double median(QList<double> values)
 
 void report(const Target& target)
 {
-    QList<double> firstKey, laterKey, firstOverlay, laterOverlay, xwd;
+    QList<double> firstKey, laterKey, firstOverlay, laterOverlay, xwd, cli;
     for (const QList<Snip>& start : target.starts)
         for (qsizetype i = 0; i < start.size(); ++i) {
             (i == 0 ? firstKey : laterKey) << start.at(i).keyMs;
             if (start.at(i).overlayMs >= 0)
                 (i == 0 ? firstOverlay : laterOverlay) << start.at(i).overlayMs;
             xwd << start.at(i).xwdMs;
+            if (start.at(i).cliMs >= 0)
+                cli << start.at(i).cliMs;
         }
     std::printf("%-10s %5lld %9.0f %9.0f %6.2f | %9.0f %9.0f %6.2f | %8.0f %6.2f %6.2f | %d\n",
         target.label.constData(), static_cast<long long>(target.starts.size()), median(firstOverlay),
@@ -226,9 +257,13 @@ void report(const Target& target)
     for (qsizetype s = 0; s < target.starts.size(); ++s) {
         std::printf("  start %lld:", static_cast<long long>(s + 1));
         for (const Snip& snip : target.starts.at(s))
-            std::printf(" key %.0f/overlay %.0f/xwd %.0f;", snip.keyMs, snip.overlayMs, snip.xwdMs);
+            std::printf(
+                " key %.0f/overlay %.0f/xwd %.0f/cli %.0f;", snip.keyMs, snip.overlayMs, snip.xwdMs, snip.cliMs);
         std::printf("\n");
     }
+    if (!cli.isEmpty())
+        std::printf("  cli %.0f ms: overlay1/cli %.2f, overlayN/cli %.2f\n", median(cli),
+            median(firstOverlay) / std::max(1.0, median(cli)), median(laterOverlay) / std::max(1.0, median(cli)));
 }
 
 }
@@ -251,6 +286,7 @@ int main(int argc, char* argv[])
     const QString earlier = option("--earlier", QString());
     const QString server = option("--server", dir + "/../devserver/corvel-devserver");
     const int port = option("--port", "8765").toInt();
+    const int busyLoops = std::max(0, option("--busy", "0").toInt());
 
     XPaintWatch watch;
     if (!watch.isValid()) {
@@ -273,13 +309,16 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    std::optional<BusyLoops> busy;
+    if (busyLoops > 0)
+        busy.emplace(busyLoops);
     QList<Target> targets { { "program", program, {}, 0 } };
     if (!earlier.isEmpty())
         targets.append({ "earlier", earlier, {}, 0 });
     for (int s = 0; s < starts; ++s)
         for (Target& target : targets) {
             const std::optional<QList<Snip>> start
-                = runStart(watch, target.program, *session, snips, settle, window.windowId());
+                = runStart(watch, target.program, *session, snips, settle, window.windowId(), busyLoops > 0);
             if (start)
                 target.starts.append(*start);
             else

@@ -4,7 +4,9 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/DesktopSession.h"
 #include "platform/core/KeyCommand.h"
+#include "platform/core/ProcessEnd.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/core/TesseractRecognizer.h"
 #include "platform/ui/InterfaceFont.h"
 #include "platform/ui/StartupProbe.h"
 #include "platform/ui/ViewController.h"
@@ -19,6 +21,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Before any thread starts: it sets the environment.
+    TesseractRecognizer::limitThreadsForProcess();
     QElapsedTimer sinceMain;
     sinceMain.start();
     StartupProbe::begin(sinceMain);
@@ -53,6 +57,9 @@ int main(int argc, char* argv[])
     }
     if (instance.socketPath().isEmpty() && !instance.obstacles().isEmpty())
         InstanceNotice::show(InstanceNotice::blockedText(instance.obstacles()));
+    // Made before the program, so it ends after it: once the event loop has
+    // ended, the process ends in bounded time whatever is still running.
+    ProcessEnd end;
     // The long-lived services, destroyed in reverse order when the event
     // loop has ended.
     Program program;
@@ -78,5 +85,5 @@ int main(int argc, char* argv[])
     if (command != KeyCommand::none)
         QTimer::singleShot(0, &app, [&program, command] { program.appDelegate().runKeyCommand(command); });
     BenchProbe::runIfAsked(program);
-    return app.exec();
+    return end.leave(app.exec());
 }

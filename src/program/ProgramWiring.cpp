@@ -195,7 +195,8 @@ void wire(Program& program)
         program.options().releaseSettingWindow();
     });
     // A signed-in user may snip at any moment: once the home window is up,
-    // the text recogniser loads in the background at idle priority and the
+    // the text recogniser loads in the background (on a thread of its own at
+    // the program's priority, which a snip never waits behind) and the
     // snip panels are made while hidden.
     QObject::connect(&program.userSession(), &UserSession::signedIn, &program.screenTool(),
         [&program] { FirstFrame::after(program.appDelegate().window(), [&program] { prepareSnip(program); }); });

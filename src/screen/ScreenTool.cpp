@@ -5,12 +5,14 @@
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessEnd.h"
 #include "platform/core/Queue.h"
+#include "platform/core/RecognitionCancel.h"
 #include "platform/core/TesseractRecognizer.h"
 #include "platform/core/TextRecognizer.h"
-#include "platform/core/ThreadPriority.h"
 #include "records/SecretNodeList.h"
 
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -22,9 +24,10 @@
 #include <cmath>
 #include <exception>
 
-// One run: its image, callbacks, the lines it sent and the replies so far.
-// Touched on the GUI thread only once the lines are sent, except for its
-// stage, which the recognition thread and the time-outs both move on.
+// One run: its image, callbacks, the recogniser it reads with, the lines it
+// sent and the replies so far. Touched on the GUI thread only once the lines
+// are sent, except for its stage, which the recognition thread and the
+// time-outs both move on, and its cancel.
 struct ScreenTool::Run {
     enum Stage { recognizing, translating, ended };
 
@@ -33,6 +36,10 @@ struct ScreenTool::Run {
     MessageBlock onMessage;
     LanguageListModel left;
     LanguageListModel right;
+    std::shared_ptr<TextRecognizer> recognizer;
+    std::shared_ptr<RecognitionCancel> cancel = std::make_shared<RecognitionCancel>();
+    // The tool that sends the lines, while it lives.
+    QPointer<ScreenTool> tool;
     int expected = 0;
     int translateCount = 0;
     int failures = 0;
@@ -47,26 +54,53 @@ struct ScreenTool::Run {
         return stage.compare_exchange_strong(current, to);
     }
     bool isEnded() const { return stage.load() == ended; }
+    // Ends a run that is still recognising and stops its recognition; false
+    // when it was past that already.
+    bool giveUp()
+    {
+        if (!advance(recognizing, ended))
+            return false;
+        cancel->cancel();
+        return true;
+    }
 };
 
 ScreenTool::ScreenTool(FNetworkTool& network, const Endpoints& endpoints, Defaults& defaults)
     : m_network(network)
     , m_endpoints(endpoints)
     , m_defaults(defaults)
+    , m_recognition(new QThreadPool)
     , m_leftModel(defaultLeftModel())
     , m_rightModel(defaultRightModel())
 {
-    m_recognition.setMaxThreadCount(1);
-    m_recognition.setExpiryTimeout(-1);
+    m_recognition->setMaxThreadCount(1);
+    m_recognition->setExpiryTimeout(-1);
 }
 
 ScreenTool::~ScreenTool()
 {
-    // The process never ends under a load still running: the tool's own
-    // warm-up is waited for before the tool goes.
-    if (QThread* running = m_warmUp.data()) {
-        running->wait();
-        delete running;
+    cancelRuns();
+    m_recognition->clear();
+    QThread* warmUp = m_warmUp.data();
+    if (warmUp) {
+        m_warmUpCancel->cancel();
+        // Deleted here from now on, not when it finishes.
+        disconnect(warmUp, &QThread::finished, warmUp, &QObject::deleteLater);
+    }
+    QDeadlineTimer deadline(kGiveUpWaitMs);
+    if (m_recognition->waitForDone(int(qMax<qint64>(0, deadline.remainingTime())))) {
+        delete m_recognition;
+    } else {
+        // Left behind with its last run, which holds what it uses; its thread
+        // ends once that run is over.
+        Log::line(QStringLiteral("screen tool: a recognition is still being given up"));
+        m_recognition->setExpiryTimeout(0);
+    }
+    if (warmUp) {
+        if (warmUp->wait(deadline))
+            delete warmUp;
+        else
+            Log::line(QStringLiteral("screen tool: the warm-up is still loading"));
     }
 }
 
@@ -225,13 +259,14 @@ void ScreenTool::recognizeText(const QImage& image)
     recognizeText(image, reslutBlock, reslutBlock1);
 }
 
-std::shared_ptr<ScreenTool::Run> ScreenTool::makeRun(
-    const QImage& image, ImageBlock onImage, MessageBlock onMessage) const
+std::shared_ptr<ScreenTool::Run> ScreenTool::makeRun(const QImage& image, ImageBlock onImage, MessageBlock onMessage)
 {
     auto run = std::make_shared<Run>();
     run->image = image;
     run->onImage = std::move(onImage);
     run->onMessage = std::move(onMessage);
+    run->recognizer = recognizer();
+    run->tool = this;
     QMutexLocker lock(&m_mutex);
     run->left = m_leftModel;
     run->right = m_rightModel;
@@ -240,28 +275,47 @@ std::shared_ptr<ScreenTool::Run> ScreenTool::makeRun(
 
 void ScreenTool::recognizeTextInBackground(const QImage& image, ImageBlock onImage, MessageBlock onMessage)
 {
-    hurryWarmUp();
+    // The user now waits for this run: nothing earlier holds the engine.
+    cancelRuns();
+    if (m_warmUpCancel)
+        m_warmUpCancel->cancel();
     const std::shared_ptr<Run> run = makeRun(image, std::move(onImage), std::move(onMessage));
     int timeoutMs = 0;
     {
         QMutexLocker lock(&m_mutex);
         timeoutMs = m_recognitionTimeoutMs;
+        m_background.append(run);
     }
-    // A recognition that takes too long (a busy machine, or one queued behind
-    // another) ends the run; its late result is dropped.
+    // A recognition that takes too long is given up, and only then does the
+    // run say so; a result that came first wins.
     std::weak_ptr<Run> weak = run;
     QTimer::singleShot(timeoutMs, this, [weak] {
         const std::shared_ptr<Run> run = weak.lock();
-        if (!run || !run->advance(Run::recognizing, Run::ended))
+        if (!run || !run->giveUp())
             return;
         Log::line(QStringLiteral("文字识别超时"));
         if (run->onMessage)
             run->onMessage(recognitionTimeoutMessage());
     });
-    m_recognition.start([this, run] {
+    // The run holds everything it uses, so that a tool that goes meanwhile
+    // can leave it behind (see the destructor).
+    m_recognition->start([run] {
+        const ProcessEnd::Unjoined running;
         if (!run->isEnded())
             recognize(run);
     });
+}
+
+void ScreenTool::cancelRuns()
+{
+    QList<std::weak_ptr<Run>> runs;
+    {
+        QMutexLocker lock(&m_mutex);
+        runs.swap(m_background);
+    }
+    for (const std::weak_ptr<Run>& weak : std::as_const(runs))
+        if (const std::shared_ptr<Run> run = weak.lock())
+            run->giveUp();
 }
 
 void ScreenTool::warmUpInBackground()
@@ -274,23 +328,21 @@ void ScreenTool::warmUpInBackground()
         QMutexLocker lock(&m_mutex);
         request.language = m_leftModel.originalKey;
     }
-    auto running = m_warmUpThread;
-    QThread* thread = QThread::create([recognizer, request, running] {
-        {
-            QMutexLocker lock(&running->mutex);
-            running->handle = ThreadPriority::current();
-        }
+    m_warmUpCancel = std::make_shared<RecognitionCancel>();
+    request.cancel = m_warmUpCancel;
+    QThread* thread = QThread::create([recognizer, request] {
+        const ProcessEnd::Unjoined running;
         recognizer->prepare(request);
         // An engine's first page costs several times the pages after it: a
-        // short line read here takes that off the user's first snip.
-        recognizer->recognize(warmUpPicture(), request);
-        QMutexLocker lock(&running->mutex);
-        running->handle.reset();
+        // short line read here takes that off the user's first snip, unless
+        // a snip has come already.
+        if (!request.cancel->isCancelled())
+            recognizer->recognize(warmUpPicture(), request);
     });
     thread->setObjectName(QStringLiteral("recogniser warm-up"));
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     m_warmUp = thread;
-    thread->start(QThread::IdlePriority);
+    thread->start();
 }
 
 bool ScreenTool::isWarmingUp() const
@@ -311,15 +363,6 @@ QImage ScreenTool::warmUpPicture()
         QStringLiteral("Screen text 0123 read ahead"));
     painter.end();
     return image;
-}
-
-void ScreenTool::hurryWarmUp()
-{
-    // A snip waits for nothing at idle priority: a load still running then
-    // goes on at the snip's own priority.
-    QMutexLocker lock(&m_warmUpThread->mutex);
-    if (m_warmUpThread->handle)
-        ThreadPriority::raiseToNormal(*m_warmUpThread->handle);
 }
 
 int ScreenTool::recognizeText(const QImage& image, ImageBlock onImage, MessageBlock onMessage)
@@ -344,10 +387,11 @@ int ScreenTool::recognize(const std::shared_ptr<Run>& run)
         message(QStringLiteral("图片转换失败"));
         return 0;
     }
-    const std::shared_ptr<TextRecognizer> recognizer = this->recognizer();
+    const std::shared_ptr<TextRecognizer>& recognizer = run->recognizer;
 
     TextRecognitionRequest request;
     request.language = run->left.originalKey;
+    request.cancel = run->cancel;
     TextRecognitionResult result;
     // A recogniser that throws ends the run like one that reports an error:
     // the caller waits for a message or a picture, never for nothing.
@@ -370,6 +414,10 @@ int ScreenTool::recognize(const std::shared_ptr<Run>& run)
         return 0;
     case TextRecognitionResult::NoResults:
         message(QStringLiteral("识别图片失败"));
+        return 0;
+    case TextRecognitionResult::Cancelled:
+        // Whoever gave it up has said what there is to say.
+        run->advance(Run::recognizing, Run::ended);
         return 0;
     case TextRecognitionResult::None:
         break;
@@ -405,25 +453,32 @@ int ScreenTool::recognize(const std::shared_ptr<Run>& run)
     }
     if (!run->advance(Run::recognizing, Run::translating))
         return 0;
-    // The requests go out from the GUI thread, in line order; the replies
-    // have their time.
-    Queue::main([this, run, lines] {
-        for (const auto& [text, box] : lines)
-            translateLine(run, text, box);
-        int timeoutMs = 0;
-        {
-            QMutexLocker lock(&m_mutex);
-            timeoutMs = m_replyTimeoutMs;
-        }
-        std::weak_ptr<Run> weak = run;
-        QTimer::singleShot(timeoutMs, this, [weak] {
-            if (const std::shared_ptr<Run> run = weak.lock(); run && !run->isEnded()) {
-                Log::line(QStringLiteral("翻译超时：%1/%2").arg(run->translateCount).arg(run->expected));
-                deliver(run);
-            }
-        });
+    // The requests go out from the GUI thread, in line order, while the
+    // tool lives (read there: the tool goes on that thread).
+    Queue::main([run, lines] {
+        if (run->tool && !run->isEnded())
+            run->tool->sendLines(run, lines);
     });
     return int(lines.size());
+}
+
+void ScreenTool::sendLines(const std::shared_ptr<Run>& run, const QList<std::pair<QString, QRectF>>& lines)
+{
+    for (const auto& [text, box] : lines)
+        translateLine(run, text, box);
+    int timeoutMs = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        timeoutMs = m_replyTimeoutMs;
+    }
+    // The replies have their time.
+    std::weak_ptr<Run> weak = run;
+    QTimer::singleShot(timeoutMs, this, [weak] {
+        if (const std::shared_ptr<Run> run = weak.lock(); run && !run->isEnded()) {
+            Log::line(QStringLiteral("翻译超时：%1/%2").arg(run->translateCount).arg(run->expected));
+            deliver(run);
+        }
+    });
 }
 
 void ScreenTool::translateLine(const std::shared_ptr<Run>& run, const QString& text, const QRectF& box)

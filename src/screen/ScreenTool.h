@@ -14,11 +14,11 @@
 #include <QThreadPool>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class Endpoints;
 class FNetworkTool;
 class Json;
+class RecognitionCancel;
 class TextRecognizer;
 
 // The screen text engine: recognises the text lines of an image on the
@@ -39,7 +39,10 @@ class TextRecognizer;
 // that has not finished after recognitionTimeoutMs ends the run with
 // recognitionTimeoutMessage(), and replies that have not all come after
 // replyTimeoutMs end it with what came (the picture) or with
-// replyTimeoutMessage(). A run whose every line failed to reach the
+// replyTimeoutMessage(); the time-out gives the recognition up, so the
+// message shows only for a recognition that was stopped. A background run
+// is also given up, without a word, by a newer one and by cancelRuns()
+// (the snip's Escape). A run whose every line failed to reach the
 // translation endpoint ends with networkFailureMessage(). Whatever arrives
 // after the run ended is dropped.
 class Defaults;
@@ -51,7 +54,10 @@ public:
     // `endpoints` with the node secrets stored in `defaults`, all read at
     // each request.
     ScreenTool(FNetworkTool& network, const Endpoints& endpoints, Defaults& defaults);
-    // Waits for a warm-up of this tool that is still loading.
+    // Gives up the tool's recognitions and its warm-up, and waits for them
+    // a short while only: one still in the engine after that (a load cannot
+    // be stopped) is left to end on its own thread, holding what it uses,
+    // and the process's end does not wait for it (see ProcessEnd).
     ~ScreenTool() override;
     using ImageBlock = std::function<void(const QImage&)>;
     using MessageBlock = std::function<void(const QString&)>;
@@ -75,8 +81,13 @@ public:
     // sent.
     int recognizeText(const QImage& image, ImageBlock onImage, MessageBlock onMessage);
     // The same run, started on the tool's own recognition thread (the
-    // message callback then runs there).
+    // message callback then runs there). The user waits for this run alone:
+    // earlier background runs still recognising are given up, and so is the
+    // warm-up's reading.
     void recognizeTextInBackground(const QImage& image, ImageBlock onImage, MessageBlock onMessage);
+    // Gives up every background run still recognising (the snip closed):
+    // it ends without a message and its recognition stops within a word.
+    void cancelRuns();
 
     // The recogniser the tool reads with: the one handed in, else a
     // tesseract recogniser made on first use and kept.
@@ -84,13 +95,14 @@ public:
     std::shared_ptr<TextRecognizer> recognizer();
 
     // Loads the recogniser's engine for the current source language on a
-    // thread of idle priority, and reads one short line of warmUpPicture()
-    // with it, so that the first snip waits neither for the load nor for
-    // the engine's costlier first page; the caller goes on at once. Does
-    // nothing while one is loading; a background run started meanwhile
-    // raises the loading thread to normal priority, so that a snip never
-    // waits behind a thread the busy machine does not run. The tool's
-    // destruction waits for its load that is still running.
+    // thread of its own, and reads one short line of warmUpPicture() with
+    // it, so that the first snip waits neither for the load nor for the
+    // engine's costlier first page; the caller goes on at once. Does nothing
+    // while one is loading. The thread runs at the program's own priority
+    // (never the idle policy, which a busy machine does not run at all, nor
+    // a lower share: a snip may need what its load holds inside the engine),
+    // and a snip never waits behind it: a snip during the load loads an
+    // engine of its own, and one during the reading gives the reading up.
     void warmUpInBackground();
     // Whether a warm-up is loading now.
     bool isWarmingUp() const;
@@ -140,10 +152,12 @@ public:
     static LanguageListModel defaultRightModel();
 
 private:
-    void hurryWarmUp();
     struct Run;
-    std::shared_ptr<Run> makeRun(const QImage& image, ImageBlock onImage, MessageBlock onMessage) const;
-    int recognize(const std::shared_ptr<Run>& run);
+    std::shared_ptr<Run> makeRun(const QImage& image, ImageBlock onImage, MessageBlock onMessage);
+    // Runs on any thread and reaches the tool only on the GUI thread, while
+    // it lives: a run may outlive its tool.
+    static int recognize(const std::shared_ptr<Run>& run);
+    void sendLines(const std::shared_ptr<Run>& run, const QList<std::pair<QString, QRectF>>& lines);
     void translateLine(const std::shared_ptr<Run>& run, const QString& text, const QRectF& box);
     static void handleTranslationReply(
         const std::shared_ptr<Run>& run, const Json& reply, bool hasJson, const QRectF& box);
@@ -151,21 +165,20 @@ private:
     // when a line was translated, else why not.
     static void deliver(const std::shared_ptr<Run>& run);
 
-    // One long-lived thread runs every background recognition: the engine
-    // keeps its worker threads per calling thread, and a new caller each
-    // time leaves more of them behind, each spinning while it waits.
+    // How long the destruction waits for recognitions it gave up.
+    static constexpr int kGiveUpWaitMs = 500;
+
     FNetworkTool& m_network;
     const Endpoints& m_endpoints;
     Defaults& m_defaults;
-    QThreadPool m_recognition;
+    // One long-lived thread runs every background recognition. Not a member
+    // by value: a pool still running when the tool goes is left behind.
+    QThreadPool* m_recognition;
     QPointer<QThread> m_warmUp;
-    // The warm-up's thread while it runs (set and cleared by that thread).
-    struct WarmUpThread {
-        QMutex mutex;
-        std::optional<quint64> handle;
-    };
-    std::shared_ptr<WarmUpThread> m_warmUpThread = std::make_shared<WarmUpThread>();
+    std::shared_ptr<RecognitionCancel> m_warmUpCancel;
     mutable QMutex m_mutex;
+    // The background runs started so far that may still be recognising.
+    QList<std::weak_ptr<Run>> m_background;
     LanguageListModel m_leftModel;
     LanguageListModel m_rightModel;
     std::shared_ptr<TextRecognizer> m_recognizer;

@@ -8,6 +8,7 @@
 #include "platform/core/ScreenPictureSource.h"
 #include "platform/core/ScreenWindowList.h"
 #include "records/UserSession.h"
+#include "screen/ScreenTool.h"
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 
@@ -123,6 +124,9 @@ void SnipSession::closePanels()
         return;
     m_escHotKey.reset();
     isWorking = false;
+    // Nobody waits for a translation of the closed panels any more: its
+    // recognition stops rather than hold the engine.
+    m_services.screenTool.cancelRuns();
     for (SnipWindowController* controller : std::as_const(controllers)) {
         controller->orderOut();
         controller->releaseWindow();

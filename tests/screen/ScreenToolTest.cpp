@@ -11,12 +11,14 @@
 #include "support/program/ProgramServerFixture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
 #include <QPainter>
 #include <QThread>
 #include <QThreadPool>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -349,9 +351,8 @@ TEST_F(ScreenToolRun, CallbacksSetOnTheToolServeTheNextRunOnAPoolThread)
     tool().reslutBlock = nullptr;
 }
 
-// The recognition engine keeps worker threads for each thread that calls it,
-// spinning while they wait; background runs therefore all go to one
-// long-lived thread of the tool's own, never the GUI thread or a new one.
+// Background runs all go to one long-lived thread of the tool's own, never
+// the GUI thread or a new thread each time.
 TEST_F(ScreenToolRun, BackgroundRunsShareOneRecognitionThread)
 {
     struct ThreadRecorder : TextRecognizer {
@@ -517,4 +518,100 @@ TEST_F(ScreenToolRun, BackgroundRunsEndWhenRecognitionOrRepliesTakeTooLong)
         }
         EXPECT_EQ(endpoint.count(path), c.requests);
     }
+}
+
+namespace {
+// A recogniser that reads the first picture until its request is given up
+// (or ten seconds pass) and every later one at once, noting which runs saw
+// their cancel.
+class HoldingRecognizer : public TextRecognizer {
+public:
+    TextRecognitionResult recognize(const QImage&, const TextRecognitionRequest& request) override
+    {
+        bool hold = false;
+        {
+            QMutexLocker lock(&mutex);
+            hold = started++ == 0;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        while (hold && !request.cancel->isCancelled() && clock.elapsed() < 10000)
+            QThread::msleep(5);
+        QMutexLocker lock(&mutex);
+        cancelled.append(request.cancel->isCancelled());
+        if (request.cancel->isCancelled())
+            return TextRecognitionResult { TextRecognitionResult::Cancelled, {}, {} };
+        return lines({ line("x", QRectF(0, 0, 1, 1)) });
+    }
+    QList<bool> seen()
+    {
+        QMutexLocker lock(&mutex);
+        return cancelled;
+    }
+    QMutex mutex;
+    int started = 0;
+    QList<bool> cancelled;
+};
+}
+
+// A run given up stops its recognition: the time-out (which then says so),
+// the snip's Escape (which says nothing) and a newer snip (which is then read
+// at once, not after the older one).
+TEST_F(ScreenToolRun, AGivenUpRunStopsItsRecognition)
+{
+    struct Case {
+        const char* name;
+        int timeoutMs;
+        std::function<void(ScreenTool&, std::shared_ptr<SharedOutcome>)> giveUp;
+        QStringList messages;
+        int newerImages;
+    };
+    const auto record = [](std::shared_ptr<SharedOutcome> shared) {
+        return std::pair<ScreenTool::ImageBlock, ScreenTool::MessageBlock> { [shared](const QImage& i) {
+                                                                                QMutexLocker lock(&shared->mutex);
+                                                                                shared->out.images.append(i);
+                                                                            },
+            [shared](const QString& m) {
+                QMutexLocker lock(&shared->mutex);
+                shared->out.messages.append(m);
+            } };
+    };
+    auto newer = std::make_shared<SharedOutcome>();
+    const QList<Case> cases = {
+        { "time-out", 300, [](ScreenTool&, std::shared_ptr<SharedOutcome>) {}, { "文字识别超时，请重试" }, 0 },
+        { "escape", 20000, [](ScreenTool& tool, std::shared_ptr<SharedOutcome>) { tool.cancelRuns(); }, {}, 0 },
+        { "newer snip", 20000,
+            [&record](ScreenTool& tool, std::shared_ptr<SharedOutcome> later) {
+                const auto [onImage, onMessage] = record(later);
+                tool.recognizeTextInBackground(filled(QSize(60, 20), Qt::blue), onImage, onMessage);
+            },
+            {}, 1 },
+    };
+    peer.script(path, ScriptedReply::json(QJsonObject { { "translated_text", "叉" } }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto holding = std::make_shared<HoldingRecognizer>();
+        tool().setRecognizer(holding);
+        tool().setTimeouts(c.timeoutMs, 20000);
+        auto first = std::make_shared<SharedOutcome>();
+        auto later = std::make_shared<SharedOutcome>();
+        const auto [onImage, onMessage] = record(first);
+        tool().recognizeTextInBackground(filled(QSize(60, 20), Qt::blue), onImage, onMessage);
+        ASSERT_TRUE(TestEnv::waitFor([&] {
+            QMutexLocker lock(&holding->mutex);
+            return holding->started == 1;
+        }));
+        QElapsedTimer clock;
+        clock.start();
+        c.giveUp(tool(), later);
+        ASSERT_TRUE(TestEnv::waitFor([&] { return !holding->seen().isEmpty(); }, 5000));
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_TRUE(holding->seen().first()) << "the recognition saw its cancel";
+        ASSERT_TRUE(TestEnv::waitFor([&] { return later->images() == c.newerImages; }, 5000));
+        TestEnv::spin(200);
+        QMutexLocker lock(&first->mutex);
+        EXPECT_EQ(first->out.messages, c.messages);
+        EXPECT_TRUE(first->out.images.isEmpty());
+    }
+    tool().setTimeouts(ScreenTool::kRecognitionTimeoutMs, ScreenTool::kReplyTimeoutMs);
 }

@@ -1,3 +1,4 @@
+#include "platform/core/ProcessEnd.h"
 #include "platform/core/TextRecognizer.h"
 #include "platform/core/ThreadPriority.h"
 #include "screen/ScreenTool.h"
@@ -24,7 +25,7 @@ public:
             ++prepared;
             language = request.language;
             thread = QThread::currentThread();
-            priority = thread->priority();
+            idle = ThreadPriority::currentIsIdle();
         }
         release.tryAcquire(1, 10000);
     }
@@ -39,11 +40,11 @@ public:
     int prepared = 0;
     QString language;
     QThread* thread = nullptr;
-    QThread::Priority priority = QThread::InheritPriority;
+    bool idle = true;
 };
 }
 
-TEST(ScreenToolWarmUp, TheSourceLanguageLoadsOnAnIdleThreadWhileTheCallerGoesOn)
+TEST(ScreenToolWarmUp, TheSourceLanguageLoadsOnAThreadOfItsOwnWhileTheCallerGoesOn)
 {
     auto recognizer = std::make_shared<HeldRecognizer>();
     ProgramHarness harness;
@@ -67,7 +68,7 @@ TEST(ScreenToolWarmUp, TheSourceLanguageLoadsOnAnIdleThreadWhileTheCallerGoesOn)
     EXPECT_EQ(recognizer->count(), 1);
     EXPECT_EQ(recognizer->language, "ja-JP");
     EXPECT_NE(recognizer->thread, QThread::currentThread());
-    EXPECT_EQ(recognizer->priority, QThread::IdlePriority);
+    EXPECT_FALSE(recognizer->idle); // a busy machine never runs the idle policy
 
     // Once done, a later call loads again (another language chosen since).
     tool.setLeftModel(ScreenTool::defaultLeftModel());
@@ -79,42 +80,54 @@ TEST(ScreenToolWarmUp, TheSourceLanguageLoadsOnAnIdleThreadWhileTheCallerGoesOn)
 }
 
 namespace {
-// A recogniser whose preparation waits until the test lets it go, noting
-// whether it ran on the idle policy before and after; and the pictures it
-// was asked to read, with the thread that asked.
+// A recogniser whose preparation waits until the test lets it go; its
+// reading of the warm-up's picture holds until it is given up (or ten
+// seconds pass); it notes the pictures it read, with the thread and how
+// each ended.
 class WatchedRecognizer : public TextRecognizer {
 public:
-    TextRecognitionResult recognize(const QImage& image, const TextRecognitionRequest&) override
+    TextRecognitionResult recognize(const QImage& image, const TextRecognitionRequest& request) override
     {
-        QMutexLocker lock(&mutex);
-        read.append({ image.size(), QThread::currentThread() });
-        return {};
-    }
-    void prepare(const TextRecognitionRequest&) override
-    {
+        const bool warm = image.size() == ScreenTool::warmUpPicture().size();
         {
             QMutexLocker lock(&mutex);
-            idleBefore = ThreadPriority::currentIsIdle();
-            preparing = true;
+            reading += warm ? 1 : 0;
         }
-        release.tryAcquire(1, 10000);
+        QElapsedTimer clock;
+        clock.start();
+        while (warm && !(request.cancel && request.cancel->isCancelled()) && clock.elapsed() < 10000)
+            QThread::msleep(5);
+        const bool cancelled = request.cancel && request.cancel->isCancelled();
         QMutexLocker lock(&mutex);
-        idleAfter = ThreadPriority::currentIsIdle();
+        read.append({ image.size(), QThread::currentThread(), cancelled });
+        TextRecognitionResult result;
+        if (cancelled)
+            result.failure = TextRecognitionResult::Cancelled;
+        return result;
+    }
+    void prepare(const TextRecognitionRequest&) override { release.tryAcquire(1, 10000); }
+    int warmReading()
+    {
+        QMutexLocker lock(&mutex);
+        return reading;
     }
 
+    struct Read {
+        QSize size;
+        QThread* thread;
+        bool cancelled;
+    };
     QSemaphore release;
     QMutex mutex;
-    bool preparing = false;
-    bool idleBefore = false;
-    bool idleAfter = true;
-    QList<std::pair<QSize, QThread*>> read;
+    int reading = 0;
+    QList<Read> read;
 };
 }
 
 // After its load the warm-up reads one short picture on its own thread, so
 // that the engine's first page is not the user's; a snip that starts while
-// it still runs lifts it off the idle policy instead of waiting behind it.
-TEST(ScreenToolWarmUp, TheWarmUpReadsALineAndASnipMeanwhileHurriesIt)
+// it still reads gives that reading up instead of waiting behind it.
+TEST(ScreenToolWarmUp, TheWarmUpReadsALineAndASnipMeanwhileGivesItUp)
 {
     auto recognizer = std::make_shared<WatchedRecognizer>();
     ProgramHarness harness;
@@ -122,34 +135,33 @@ TEST(ScreenToolWarmUp, TheWarmUpReadsALineAndASnipMeanwhileHurriesIt)
     tool.setRecognizer(recognizer);
     tool.setLeftModel(ScreenTool::defaultLeftModel());
     tool.warmUpInBackground();
-    ASSERT_TRUE(TestEnv::waitFor(
-        [&] {
-            QMutexLocker lock(&recognizer->mutex);
-            return recognizer->preparing;
-        },
-        5000));
+    recognizer->release.release(1);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->warmReading() == 1; }, 5000));
 
     QImage picture(40, 20, QImage::Format_RGB32);
     picture.fill(Qt::white);
+    QElapsedTimer clock;
+    clock.start();
     tool.recognizeTextInBackground(picture, {}, {});
-    recognizer->release.release(1);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp(); }, 5000));
     ASSERT_TRUE(TestEnv::waitFor(
         [&] {
             QMutexLocker lock(&recognizer->mutex);
             return recognizer->read.size() == 2;
         },
         5000));
+    EXPECT_LT(clock.elapsed(), 5000);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp(); }, 5000));
     QMutexLocker lock(&recognizer->mutex);
-    EXPECT_TRUE(recognizer->idleBefore);
-    EXPECT_FALSE(recognizer->idleAfter);
-    const QList<std::pair<QSize, QThread*>> read = recognizer->read;
+    const QList<WatchedRecognizer::Read> read = recognizer->read;
     lock.unlock();
-    // The warm-up's picture on one thread, the snip's on another.
+    // The warm-up's picture, given up, on one thread; the snip's, read, on another.
+    ASSERT_EQ(read.size(), 2);
     const QSize warm = ScreenTool::warmUpPicture().size();
-    ASSERT_TRUE(read.at(0).first == warm || read.at(1).first == warm);
-    EXPECT_NE(read.at(0).second, read.at(1).second);
-    EXPECT_FALSE(ScreenTool::warmUpPicture().isNull());
+    const int w = read.at(0).size == warm ? 0 : 1;
+    EXPECT_EQ(read.at(w).size, warm);
+    EXPECT_TRUE(read.at(w).cancelled);
+    EXPECT_FALSE(read.at(1 - w).cancelled);
+    EXPECT_NE(read.at(0).thread, read.at(1).thread);
     TestEnv::spin(50);
     tool.setRecognizer(nullptr);
 }
@@ -178,39 +190,36 @@ public:
 };
 }
 
-// A tool that goes while its warm-up still loads waits for that load, so
-// the process never ends under it; and it waits for its own only: a second
-// tool in the same process neither waits for the first one's load nor
-// keeps the first from waiting for it.
-TEST(ScreenToolWarmUp, EachToolWaitsForItsOwnWarmUpWhenItGoes)
+// A tool that goes while its warm-up still loads (a load cannot be given
+// up) waits for it a short while only, and leaves it to end on its own
+// thread; a tool whose warm-up ended goes at once.
+TEST(ScreenToolWarmUp, AToolGoesInBoundedTimeWhateverItsWarmUpDoes)
 {
     ProgramHarness harness;
     Program& program = harness.program();
-    auto held = std::make_shared<GatedRecognizer>();
-    auto first = std::make_unique<ScreenTool>(program.network(), program.endpoints(), program.defaults());
-    first->setRecognizer(held);
-    first->warmUpInBackground();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return held->isPreparing(); }, 5000));
-
     auto quick = std::make_shared<GatedRecognizer>();
     quick->release.release(1);
     {
-        ScreenTool second(program.network(), program.endpoints(), program.defaults());
-        second.setRecognizer(quick);
-        second.warmUpInBackground();
+        ScreenTool done(program.network(), program.endpoints(), program.defaults());
+        done.setRecognizer(quick);
+        done.warmUpInBackground();
+        ASSERT_TRUE(TestEnv::waitFor([&] { return !done.isWarmingUp(); }, 5000));
     }
     EXPECT_TRUE(quick->isDone());
-    EXPECT_FALSE(held->isDone()); // the second tool did not wait for the first one's load
-    EXPECT_TRUE(first->isWarmingUp());
 
-    // The first tool's load is let go a moment after its destruction began.
-    QThread* letGo = QThread::create([held] {
-        QThread::msleep(200);
-        held->release.release(1);
-    });
-    letGo->start();
-    first.reset();
-    EXPECT_TRUE(held->isDone());
-    letGo->wait();
-    delete letGo;
+    auto held = std::make_shared<GatedRecognizer>();
+    auto tool = std::make_unique<ScreenTool>(program.network(), program.endpoints(), program.defaults());
+    tool->setRecognizer(held);
+    tool->warmUpInBackground();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return held->isPreparing(); }, 5000));
+    EXPECT_EQ(ProcessEnd::unjoined(), 1);
+    QElapsedTimer clock;
+    clock.start();
+    tool.reset();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(held->isDone());
+    // Let go, the load ends on its own thread and reads nothing more.
+    held->release.release(1);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return ProcessEnd::unjoined() == 0; }, 5000));
+    EXPECT_FALSE(held->isDone());
 }

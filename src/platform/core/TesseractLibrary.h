@@ -27,13 +27,29 @@ struct TesseractLibrary {
     decltype(&TessResultIteratorNext) next = nullptr;
     decltype(&TessPageIteratorBoundingBox) boundingBox = nullptr;
     decltype(&TessDeleteText) deleteText = nullptr;
-    // The OpenMP runtime's team size for parallel regions started by the
-    // calling thread (none when the engine was built without OpenMP).
-    void (*setThreadCount)(int) = nullptr;
+    // The monitor a recognition reads its cancel callback from.
+    decltype(&TessMonitorCreate) createMonitor = nullptr;
+    decltype(&TessMonitorDelete) deleteMonitor = nullptr;
+    decltype(&TessMonitorSetCancelFunc) setCancelFunction = nullptr;
+    decltype(&TessMonitorSetCancelThis) setCancelData = nullptr;
+    // The OpenMP runtime's number of nested parallel regions that get a team
+    // of their own, for the calling thread (none when the engine was built
+    // without OpenMP). At 0 every parallel region of the engine runs on the
+    // calling thread alone, whatever thread count the region names.
+    void (*setMaxActiveLevels)(int) = nullptr;
 
     // Each entry point's exported name and slot.
     static std::vector<SharedLibraryTable::Entry> entries(TesseractLibrary& table);
     // The entry points, loaded once (thread-safe); null when the library or
     // one of them is missing, with the reason in *error.
     static const TesseractLibrary* load(QString* error);
+
+    // Keeps the engine's OpenMP runtime to one thread in this process,
+    // whatever the user's environment asks: the runtime reads its limit once,
+    // when the engine loads it. Call it before any other thread starts (it
+    // changes the environment).
+    static void limitThreadsForProcess();
+    // Runs the engine's parallel regions started by the calling thread on
+    // that thread alone (the runtime's setting is per thread).
+    void runOnCallingThread() const;
 };

@@ -185,6 +185,7 @@ std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::engineFor(cons
     // Loaded unlocked: a run that finds no engine loads one itself rather
     // than wait on a load that another thread (perhaps one at idle priority)
     // has begun; the first engine stored is the one every run keeps.
+    library->runOnCallingThread();
     auto engine = std::make_shared<Engine>(library);
     engine->set = set;
     if (!engine->api
@@ -199,6 +200,11 @@ std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::engineFor(cons
         return found;
     m_engines.insert(set, engine);
     return engine;
+}
+
+void TesseractRecognizer::limitThreadsForProcess()
+{
+    TesseractLibrary::limitThreadsForProcess();
 }
 
 bool TesseractRecognizer::warmUp(const QString& set)
@@ -245,18 +251,37 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     const int height = grey.height();
     const bool cjk = set.contains(QLatin1String("chi_")) || set.contains(QLatin1String("jpn"));
 
-    // The engine's parallel loops gain nothing on a region of the screen and
-    // their threads spin while they wait: on a machine busy with anything
-    // else (the program's own GUI thread included) a recognition then takes
-    // several times as long. Each recognition runs on its calling thread.
+    // One thread per recognition: the engine's parallel regions stay on the
+    // calling thread (see TesseractLibrary::runOnCallingThread).
     const TesseractLibrary& tess = *engine->tess;
-    if (tess.setThreadCount)
-        tess.setThreadCount(1);
+    tess.runOnCallingThread();
+    RecognitionCancel* cancel = request.cancel.get();
+    const auto cancelled = [&result] {
+        result.failure = TextRecognitionResult::Cancelled;
+        return result;
+    };
+    if (cancel && cancel->isCancelled())
+        return cancelled();
     QMutexLocker lock(&engine->mutex);
+    // Given up while another run had the engine.
+    if (cancel && cancel->isCancelled())
+        return cancelled();
     TessBaseAPI* api = engine->api;
     tess.setImage(api, grey.constBits(), width, height, 1, int(grey.bytesPerLine()));
     tess.setSourceResolution(api, int(96 * scale * image.devicePixelRatio()));
-    if (tess.recognize(api, nullptr) < 0) {
+    // The engine asks its monitor between words whether to go on.
+    const std::unique_ptr<ETEXT_DESC, decltype(tess.deleteMonitor)> monitor(tess.createMonitor(), tess.deleteMonitor);
+    if (monitor && cancel) {
+        tess.setCancelData(monitor.get(), cancel);
+        tess.setCancelFunction(
+            monitor.get(), [](void* data, int) { return static_cast<const RecognitionCancel*>(data)->isCancelled(); });
+    }
+    const int status = tess.recognize(api, monitor.get());
+    if (cancel && cancel->isCancelled()) {
+        tess.clear(api);
+        return cancelled();
+    }
+    if (status < 0) {
         tess.clear(api);
         result.failure = TextRecognitionResult::NoResults;
         return result;

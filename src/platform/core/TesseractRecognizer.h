@@ -10,8 +10,9 @@
 // Text recognition with tesseract's LSTM models. One engine per language set
 // is kept warm after its first use; runs on the same language set take turns
 // on it, runs on different sets go in parallel. An engine loads without
-// holding the others up: a run never waits for a slow load on another
-// thread (a warm-up at idle priority) but loads its own.
+// holding the others up: a run never waits for a load on another thread (a
+// warm-up, say) but loads its own. Each recognition runs on its calling
+// thread alone and ends early when its request's cancel is set.
 class TesseractRecognizer : public TextRecognizer {
 public:
     TesseractRecognizer();
@@ -27,6 +28,11 @@ public:
     static QString languageSet(const QString& code, bool automaticDetection);
     // Whether the language data of a set is installed.
     static bool hasLanguageData(const QString& set);
+
+    // Keeps every recognition of this process to one thread, whatever the
+    // user's environment asks (see TesseractLibrary::limitThreadsForProcess);
+    // call it before any other thread starts.
+    static void limitThreadsForProcess();
 
     // Loads the engine of a language set ahead of its first run.
     bool warmUp(const QString& set);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/RecognitionCancel.h"
+
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -23,6 +25,8 @@ struct TextRecognitionRequest {
     bool accurate = true;
     bool languageCorrection = true;
     bool automaticLanguageDetection = true;
+    // Set from any thread to give the recognition up; none: it reads to the end.
+    std::shared_ptr<RecognitionCancel> cancel {};
 };
 
 struct TextRecognitionResult {
@@ -31,6 +35,7 @@ struct TextRecognitionResult {
         NoBitmap, // the image holds no pixels
         RequestError, // the recogniser could not run (description says why)
         NoResults, // it ran but produced nothing readable
+        Cancelled, // given up through the request's cancel before it finished
     };
     Failure failure = None;
     QString description;

@@ -1,23 +1,8 @@
 #include "platform/core/ThreadPriority.h"
 
-#include <pthread.h>
 #include <sched.h>
 
 namespace ThreadPriority {
-
-static_assert(sizeof(pthread_t) <= sizeof(Handle));
-
-Handle current()
-{
-    return Handle(pthread_self());
-}
-
-bool raiseToNormal(Handle thread)
-{
-    sched_param param {};
-    param.sched_priority = 0;
-    return pthread_setschedparam(pthread_t(thread), SCHED_OTHER, &param) == 0;
-}
 
 bool currentIsIdle()
 {

@@ -1,18 +1,9 @@
 #pragma once
 
-#include <QtGlobal>
-
-// The calling thread's place in the scheduler, for work started at idle
-// priority that something else may later be waiting for: Qt keeps a thread
-// started at idle priority on the idle policy whatever priority it is given
-// later, so raising one goes through here.
+// The calling thread's place in the scheduler. No thread of the program runs
+// on the idle policy: a thread there gets no time at all while every core is
+// busy, and a user may be waiting for whatever it holds.
 namespace ThreadPriority {
-using Handle = quint64;
-// The calling thread.
-Handle current();
-// Puts a running thread on the normal time-sharing policy. The caller makes
-// sure the thread has not ended.
-bool raiseToNormal(Handle thread);
 // Whether the calling thread runs on the idle policy.
 bool currentIsIdle();
 }

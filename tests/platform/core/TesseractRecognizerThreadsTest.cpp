@@ -1,0 +1,97 @@
+// How a recognition uses the machine: the thread that asks for it and no
+// other, and no longer than its caller wants it.
+#include "platform/core/RecognitionCancel.h"
+#include "platform/core/TesseractRecognizer.h"
+#include "support/TextPicture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+int threadsOfThisProcess()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// A page of many lines: long enough to read that a cancel lands inside it.
+QImage page(int lines)
+{
+    QStringList text;
+    for (int i = 0; i < lines; ++i)
+        text << QStringLiteral("Line %1 of the quick brown fox jumps over the lazy dog").arg(i + 1);
+    return TextPicture { .lines = text, .size = QSize(760, 40 * lines + 40), .pixelSize = 22 }.render();
+}
+}
+
+// The engine's parallel sections name their own team size; on a fresh
+// calling thread (the OpenMP runtime keeps a team per calling thread) the
+// recognition starts no thread of its own, so it costs one core whatever
+// else the machine runs.
+TEST(TesseractRecognizerThreads, ARecognitionRunsOnItsCallingThreadAlone)
+{
+    TesseractRecognizer recognizer;
+    const QImage picture = page(6);
+    int before = 0;
+    int after = 0;
+    TextRecognitionResult result;
+    std::thread caller([&] {
+        before = threadsOfThisProcess();
+        result = recognizer.recognize(picture, { "en-US" });
+        after = threadsOfThisProcess();
+    });
+    caller.join();
+    ASSERT_EQ(result.failure, TextRecognitionResult::None) << result.description.toStdString();
+    EXPECT_GE(result.observations.size(), 5);
+    EXPECT_EQ(after, before) << "threads started by the recognition";
+}
+
+// A recognition given up before it starts, while it waits for the engine or
+// while it reads ends as cancelled, and one given up while it reads ends
+// long before the whole page would have been read.
+TEST(TesseractRecognizerThreads, AGivenUpRecognitionEndsWithinAWord)
+{
+    TesseractRecognizer recognizer;
+    const QImage picture = page(24);
+    ASSERT_TRUE(recognizer.warmUp(QStringLiteral("eng")));
+
+    QElapsedTimer clock;
+    clock.start();
+    const TextRecognitionResult whole = recognizer.recognize(picture, { "en-US" });
+    const qint64 wholeMs = clock.elapsed();
+    ASSERT_EQ(whole.failure, TextRecognitionResult::None);
+    ASSERT_GE(whole.observations.size(), 20);
+
+    // Given up before it starts.
+    TextRecognitionRequest early { "en-US" };
+    early.cancel = std::make_shared<RecognitionCancel>();
+    early.cancel->cancel();
+    clock.restart();
+    EXPECT_EQ(recognizer.recognize(picture, early).failure, TextRecognitionResult::Cancelled);
+    EXPECT_LT(clock.elapsed(), wholeMs / 2);
+
+    // Given up a fifth of the way through.
+    TextRecognitionRequest late { "en-US" };
+    late.cancel = std::make_shared<RecognitionCancel>();
+    TextRecognitionResult result;
+    qint64 endedMs = 0;
+    clock.restart();
+    std::thread reader([&] {
+        result = recognizer.recognize(picture, late);
+        endedMs = clock.elapsed();
+    });
+    QThread::msleep(ulong(qMax<qint64>(1, wholeMs / 5)));
+    const qint64 cancelledMs = clock.elapsed();
+    late.cancel->cancel();
+    reader.join();
+    EXPECT_EQ(result.failure, TextRecognitionResult::Cancelled);
+    EXPECT_TRUE(result.observations.isEmpty());
+    EXPECT_LT(endedMs - cancelledMs, wholeMs / 2) << "whole page " << wholeMs << " ms";
+
+    // The engine reads the next page whole again.
+    const TextRecognitionResult again = recognizer.recognize(picture, { "en-US" });
+    EXPECT_EQ(again.failure, TextRecognitionResult::None);
+    EXPECT_EQ(again.observations.size(), whole.observations.size());
+}
