@@ -166,6 +166,7 @@ void PictureTranslateFlow::translatePicture(const QImage& picture)
     const QImage sent = PictureUploadLimits::fitted(picture);
     loadingView()->showOver(m_home, QStringLiteral("识别中..."));
     QPointer<PictureTranslateFlow> self(this);
+    const FNetworkTool::AskedBy asking(m_home);
     PictureTranslator::translate(m_network, sent, *m_panel->leftModel, *m_panel->rightModel, this,
         [self, sent](FResponseStatus status, const Json& reply) {
             if (self)
