@@ -7,6 +7,7 @@
 #include "kit/ProgressHUD.h"
 #include "kit/TimedTip.h"
 #include "kit/TipAlertView.h"
+#include "network/FNetworkTool.h"
 #include "picture/LookPictrueAlertView.h"
 #include "picture/PictrueTranslateResView.h"
 #include "picture/PictureHistoryView.h"
