@@ -72,7 +72,8 @@ TEST(X11Wm_ProgressHUD, ANoticeShowsOverTheAskingScreensWindowWhileAnotherIsActi
     main.host.markAsMainWindow();
     for (ProgramWindow* w : { &main, &asking, &active, &prepared })
         w->host.show();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return framed(main.host) && framed(asking.host) && framed(active.host); }, 10000))
+    ASSERT_TRUE(
+        TestEnv::waitFor([&] { return framed(main.host) && framed(asking.host) && framed(active.host); }, 10000))
         << "the window manager put no frame around the windows";
     prepared.host.hide();
     active.host.activateWindow();

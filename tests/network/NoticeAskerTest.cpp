@@ -10,8 +10,10 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(NetworkFixture::SetUp());
-        QObject::connect(network.get(), &FNetworkTool::notice, listener.get(),
-            [this](const QString& text, QObject* asker) { notices.append({ text, asker }); });
+        QObject::connect(
+            network.get(), &FNetworkTool::notice, listener.get(), [this](const QString& text, QObject* asker) {
+                notices.append({ text, asker });
+            });
     }
 
     void refuse(const QString& path, const QString& message)
