@@ -6,21 +6,21 @@ namespace TranslateWindowPlace {
 
 namespace {
 
-// The rectangle moved (not resized) as little as needed to lie inside the
-// area; one larger than the area keeps its top-left corner in it.
-QRect inside(QRect r, const QRect& area)
-{
-    if (area.isEmpty())
+    // The rectangle moved (not resized) as little as needed to lie inside the
+    // area; one larger than the area keeps its top-left corner in it.
+    QRect inside(QRect r, const QRect& area)
+    {
+        if (area.isEmpty())
+            return r;
+        r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width() + 1)));
+        r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height() + 1)));
         return r;
-    r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width() + 1)));
-    r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height() + 1)));
-    return r;
-}
+    }
 
-bool covers(const QRect& window, const QList<QRect>& grown)
-{
-    return std::any_of(grown.begin(), grown.end(), [&window](const QRect& r) { return window.intersects(r); });
-}
+    bool covers(const QRect& window, const QList<QRect>& grown)
+    {
+        return std::any_of(grown.begin(), grown.end(), [&window](const QRect& r) { return window.intersects(r); });
+    }
 
 }
 

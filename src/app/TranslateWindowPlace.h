@@ -19,7 +19,7 @@ namespace TranslateWindowPlace {
 constexpr int kGap = 12;
 constexpr int kTitleBar = 40;
 
-QRect clearOf(const QRect& place, const QList<QRect>& controls, const QRect& area, int gap = kGap,
-    int titleBar = kTitleBar);
+QRect clearOf(
+    const QRect& place, const QList<QRect>& controls, const QRect& area, int gap = kGap, int titleBar = kTitleBar);
 
 }

@@ -41,8 +41,7 @@ TEST(InterpretingWindowPlace, StandsClearOfTheControlsNearestToItsGivenPlace)
             QRect(100, 190 + gap + title, 1300, 200) },
         { "no room beside or below: above", QRect(100, 600, 1300, 200), { QRect(700, 650, 100, 40) }, area,
             QRect(100, 650 - gap - 200, 1300, 200) },
-        { "a given place off the area comes inside", QRect(1000, 800, 900, 200), {}, area,
-            QRect(540, 700, 900, 200) },
+        { "a given place off the area comes inside", QRect(1000, 800, 900, 200), {}, area, QRect(540, 700, 900, 200) },
         { "no place free: as given", QRect(0, 0, 1440, 900), rail, area, QRect(0, 0, 1440, 900) },
     };
     for (const Case& c : cases) {
@@ -103,8 +102,8 @@ TEST_F(X11Wm_InterpretingWindowPlace, TheWindowCoversNeitherSignOutControlOfTheH
         QDir(TestEnv::outputDir()).filePath("wm-interpreting-window-beside-home.png"));
     for (const QRect& control : controls)
         EXPECT_FALSE(frame.intersects(control))
-            << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
-            << " covers " << control.x() << "," << control.y() << " " << control.width() << "x" << control.height();
+            << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " covers "
+            << control.x() << "," << control.y() << " " << control.width() << "x" << control.height();
     EXPECT_TRUE(area.contains(frame));
     EXPECT_EQ(live->height(), PXTranslatePagerVC::windowHeightForLines(options.subtitleLines()));
     // Where the options put it while that covers nothing: 100 above the
