@@ -121,6 +121,7 @@ void AccountFormVC::requestCode(AccountCall call, const QJsonObject& parameters)
     if (m_codeButton)
         m_codeButton->setEnabled(false);
     QPointer<AccountFormVC> self(this);
+    const FNetworkTool::AskedBy asking(this);
     call(m_services.network, parameters, [self](FResponseStatus status, const Json&, const QString&) {
         if (!self)
             return;
@@ -151,6 +152,7 @@ void AccountFormVC::signIn(AccountCall call, const QJsonObject& parameters, cons
     QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
     hud->show(hudText, ProgressHUDMode::Indeterminate);
     QPointer<AccountFormVC> self(this);
+    const FNetworkTool::AskedBy asking(this);
     call(m_services.network, parameters, [self, hud](FResponseStatus status, const Json& reply, const QString&) {
         // The HUD goes away even when this screen was replaced meanwhile.
         if (hud)

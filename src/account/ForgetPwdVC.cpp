@@ -56,6 +56,7 @@ void ForgetPwdVC::resetPassword()
     parameters.insert(QStringLiteral("code"), code);
     parameters.insert(QStringLiteral("password"), password);
     QPointer<ForgetPwdVC> self(this);
+    const FNetworkTool::AskedBy asking(this);
     AccountApi::forgetPassword(
         services().network, parameters, [self, password](FResponseStatus status, const Json&, const QString&) {
             if (!self || status != FResponseStatus::success)

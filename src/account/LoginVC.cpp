@@ -118,6 +118,7 @@ void LoginVC::getNewCode()
     QJsonObject parameters;
     parameters.insert(QStringLiteral("num"), m_num);
     QPointer<LoginVC> self(this);
+    const FNetworkTool::AskedBy asking(this);
     AccountApi::getNewCode(
         m_services.network, parameters, [self](FResponseStatus status, const Json& reply, const QString&) {
             if (self)
@@ -188,6 +189,7 @@ void LoginVC::login()
     QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
     hud->show(QStringLiteral("登录中..."), ProgressHUDMode::Indeterminate);
     QPointer<LoginVC> self(this);
+    const FNetworkTool::AskedBy asking(this);
     AccountApi::newLogin(m_services.network, parameters,
         [self, hud, password](FResponseStatus status, const Json& reply, const QString&) {
             if (hud)

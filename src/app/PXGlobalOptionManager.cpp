@@ -2,6 +2,7 @@
 
 #include "app/HomePageSelector.h"
 #include "app/ScreenTable.h"
+#include "app/TranslateWindowPlace.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ViewController.h"
@@ -213,7 +214,27 @@ void PXGlobalOptionManager::openTranslateWindow()
         setOriginalTextColor(record->originalTextColor);
         setTranslationTextColor(record->translationTextColor);
     }
-    translateWindow()->deminiaturize();
+    WindowHost* window = translateWindow();
+    if (!window->isVisible())
+        keepClearOfHomeControls(window);
+    window->deminiaturize();
+}
+
+void PXGlobalOptionManager::keepClearOfHomeControls(WindowHost* window)
+{
+    WindowHost* main = WindowHost::mainWindow();
+    if (!main || main == window || !main->isVisible() || main->isMinimized())
+        return;
+    auto* home = dynamic_cast<HomePageSelector*>(main->contentController());
+    if (!home)
+        return;
+    const QList<QRect> controls = home->controlsKeptClear();
+    QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    if (controls.isEmpty() || !screen)
+        return;
+    const QRect place = TranslateWindowPlace::clearOf(window->geometry(), controls, screen->availableGeometry());
+    if (place != window->geometry())
+        window->setGeometry(place);
 }
 
 void PXGlobalOptionManager::reset()

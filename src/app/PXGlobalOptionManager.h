@@ -73,7 +73,9 @@ public:
     void showHomePage();
     // Loads the stored settings record into the fields (each assignment runs
     // its handler) and brings the subtitle window on screen; with no record
-    // the fields keep their values and nothing is saved.
+    // the fields keep their values and nothing is saved. A window coming on
+    // screen that would cover the home window's sign-out controls stands
+    // clear of them (TranslateWindowPlace).
     void openTranslateWindow();
 
     // Back to the values of a new object, windows released.
@@ -82,6 +84,7 @@ public:
 private:
     void saveField(const std::function<void(TranslateSettingModel&)>& apply);
     void applyBackground();
+    void keepClearOfHomeControls(WindowHost* window);
 
     ScreenTable& m_screens;
     LiveSession& m_session;

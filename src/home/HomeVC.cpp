@@ -22,6 +22,7 @@
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/CustomTipView.h"
+#include "kit/HomeLeftCustomView.h"
 #include "kit/HomeMainItemView.h"
 #include "kit/RemoteImageLoader.h"
 #include "kit/TipAlertView.h"
@@ -561,4 +562,17 @@ void HomeVC::handleAccountDeletion(FResponseStatus status, const Json&)
 void HomeVC::logOut(SignOutReason reason)
 {
     m_services.users.signOut(reason);
+}
+
+QList<QRect> HomeVC::controlsKeptClear() const
+{
+    QList<QRect> out;
+    if (!m_leftView)
+        return out;
+    for (QWidget* item :
+        { static_cast<QWidget*>(m_leftView->loingouBtn()), static_cast<QWidget*>(m_leftView->zhuxiaoBtn()) }) {
+        if (item && item->isVisible())
+            out.append(QRect(item->mapToGlobal(QPoint(0, 0)), item->size()));
+    }
+    return out;
 }

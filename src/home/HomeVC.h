@@ -69,6 +69,8 @@ public:
     int selectIndex() const { return m_selectIndex; }
     void setSelectIndex(int index);
     void selectHomePage(int index) override { setSelectIndex(index); }
+    // The rail's sign-out and account-deletion items, where they show.
+    QList<QRect> controlsKeptClear() const override;
     void showSelectedPage();
 
     // The start-up and version requests, made on first read, and what the

@@ -116,7 +116,7 @@ void TipVC::didTap()
     closeWindow();
     if (!text.isEmpty()) {
         QGuiApplication::clipboard()->setText(text);
-        if (ProgressHUD* hud = back ? &ProgressHUD::over(*back) : ProgressHUD::inFront(WindowHost::mainWindow()))
+        if (ProgressHUD* hud = ProgressHUD::forAsker(back))
             hud->showNotice(QStringLiteral("复制成功"));
     }
 }

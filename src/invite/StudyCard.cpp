@@ -60,22 +60,26 @@ namespace {
 
 void requestInfo(FNetworkTool& network, QObject* owner, std::function<void(const Json&)> onSuccess)
 {
+    const FNetworkTool::AskedBy asking(owner);
     InviteApi::studyCardInfo(network, whileOwned(owner, std::move(onSuccess)));
 }
 
 void requestUserList(
     FNetworkTool& network, QObject* owner, int pageIndex, int pageSize, std::function<void(const Json&)> onSuccess)
 {
+    const FNetworkTool::AskedBy asking(owner);
     InviteApi::studyCardUsers(network, pageIndex, pageSize, whileOwned(owner, std::move(onSuccess)));
 }
 
 void requestBind(FNetworkTool& network, QObject* owner, const QString& code, std::function<void(const Json&)> onSuccess)
 {
+    const FNetworkTool::AskedBy asking(owner);
     AccountApi::bindInvitationCode(network, code, whileOwned(owner, std::move(onSuccess)));
 }
 
 void requestWebsite(FNetworkTool& network, QObject* owner, std::function<void(const Json&)> onSuccess)
 {
+    const FNetworkTool::AskedBy asking(owner);
     SupportApi::sysConfig(network, QStringLiteral("WEBSITE"), whileOwned(owner, std::move(onSuccess)));
 }
 

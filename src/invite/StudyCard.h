@@ -34,7 +34,8 @@ void showQRCode(ImageView* view, const QString& text, int side);
 std::optional<QString> websiteAddress(const Json& reply);
 
 // The calls, through the typed clients over the given REST client; each
-// handler runs only on success and only while the owner exists.
+// handler runs only on success and only while the owner exists; the notices
+// their replies bring go over the owner's window.
 void requestInfo(FNetworkTool& network, QObject* owner, std::function<void(const Json& reply)> onSuccess);
 void requestUserList(FNetworkTool& network, QObject* owner, int pageIndex, int pageSize,
     std::function<void(const Json& reply)> onSuccess);

@@ -75,17 +75,14 @@ ProgressHUD& ProgressHUD::over(QWidget& view)
     return *keeper->hud;
 }
 
-QWidget* ProgressHUD::frontWindow(QWidget* fallback)
+QWidget* ProgressHUD::windowFor(QWidget* asker)
 {
-    auto* active = qobject_cast<WindowHost*>(QApplication::activeWindow());
-    if (active && active->isVisible() && !active->isMinimized())
-        return active;
-    return fallback;
+    return asker ? asker->window() : WindowHost::mainWindow();
 }
 
-ProgressHUD* ProgressHUD::inFront(QWidget* fallback)
+ProgressHUD* ProgressHUD::forAsker(QWidget* asker)
 {
-    QWidget* window = frontWindow(fallback);
+    QWidget* window = windowFor(asker);
     return window ? &over(*window) : nullptr;
 }
 
@@ -150,7 +147,7 @@ QWidget* ProgressHUD::container() const
 {
     if (containerView)
         return containerView.data();
-    return frontWindow(WindowHost::mainWindow());
+    return WindowHost::mainWindow();
 }
 
 bool ProgressHUD::isShowing() const

@@ -37,11 +37,12 @@ class ProgressHUD : public QWidget {
 public:
     // The HUD of the window the view lies in.
     static ProgressHUD& over(QWidget& view);
-    // The window the user is acting in: the program's active window (a tool
-    // window may lie over the main window) when it shows, else `fallback`.
-    static QWidget* frontWindow(QWidget* fallback);
-    // The HUD of frontWindow(fallback); none when there is no window.
-    static ProgressHUD* inFront(QWidget* fallback);
+    // The window a notice for `asker` goes over: the asker's own top-level
+    // window (the screen that asked, not whichever window holds the focus);
+    // the main window for a caller that has no view.
+    static QWidget* windowFor(QWidget* asker);
+    // The HUD of windowFor(asker); none when there is no window.
+    static ProgressHUD* forAsker(QWidget* asker);
 
     explicit ProgressHUD(QWidget* parent = nullptr);
     ~ProgressHUD() override;
@@ -53,7 +54,7 @@ public:
     ProgressHUDMaskType maskType = ProgressHUDMaskType::None;
     QColor customMaskColor; // used with ProgressHUDMaskType::Custom
     ProgressHUDPosition position = ProgressHUDPosition::Bottom;
-    QPointer<QWidget> containerView; // none: the active window, else the main window
+    QPointer<QWidget> containerView; // none: the main window
     QFont font;
     qreal opacity = 0.9;
     qreal spinnerSize = 60;

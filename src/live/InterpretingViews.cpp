@@ -249,6 +249,18 @@ void InterpretingViews::toggleOptionBar()
     mTableView()->scrollToEnd();
 }
 
+void InterpretingViews::restoreOptionBar()
+{
+    if (!m_optionView)
+        return;
+    m_optionView->show();
+    if (m_tipLab)
+        m_tipLab->hide();
+    openImg()->setImageName(QStringLiteral("translate_left"));
+    m_tableLeft = kTableLeft;
+    placeTable(false);
+}
+
 void InterpretingViews::showIconTip(QWidget* icon, const QString& caption, bool entered, int gap)
 {
     QLabel* label = tipLab();

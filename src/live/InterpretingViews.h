@@ -72,6 +72,9 @@ public:
     // Shows or hides the option bar; the rows take the space and the newest
     // row stays in sight.
     void toggleOptionBar();
+    // The option bar as a new window has it: shown, with the collapse icon
+    // and the rows' first indent (the next user starts from there).
+    void restoreOptionBar();
     // Hover caption of an icon: shown on enter, hidden on leave.
     void showIconTip(QWidget* icon, const QString& caption, bool entered, int gap);
     // While a session connects: "连接中..." where the rows will come; the

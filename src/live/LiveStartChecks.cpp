@@ -23,8 +23,7 @@ QString LiveStartChecks::refusal(const LiveSession& session, bool micRelay)
 void LiveStartChecks::showNotice(QWidget* view, const QString& text)
 {
     QWidget* host = view ? view->window() : nullptr;
-    ProgressHUD* hud = host && host != view && host->isVisible() ? &ProgressHUD::over(*host)
-                                                                 : ProgressHUD::inFront(WindowHost::mainWindow());
+    ProgressHUD* hud = ProgressHUD::forAsker(host && host != view && host->isVisible() ? host : nullptr);
     if (hud)
         hud->showNotice(text);
 }

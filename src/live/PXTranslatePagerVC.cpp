@@ -13,6 +13,7 @@
 #include "platform/core/Queue.h"
 #include "platform/ui/WindowHost.h"
 #include "records/PersistKeys.h"
+#include "records/UserSession.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
 
@@ -72,6 +73,9 @@ PXTranslatePagerVC::PXTranslatePagerVC(LiveServices services, const ScreenTable&
     setObjectName(QStringLiteral("PXTranslatePagerVC"));
     setPreferredContentSize(QSize(900, 200));
     setAttribute(Qt::WA_TranslucentBackground);
+    // The window outlives a sign-out: the next user finds the option bar,
+    // and its start button, shown.
+    connect(&m_services.users, &UserSession::signedOut, this, [this] { m_views.restoreOptionBar(); });
 }
 
 PXTranslatePagerVC::~PXTranslatePagerVC()

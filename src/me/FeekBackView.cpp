@@ -202,6 +202,7 @@ void FeekBackView::uploadPickedImage(const QString& path)
     QPointer<FeekBackView> weak(this);
     // The answer is told over the window the picture was chosen in.
     QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
+    const FNetworkTool::AskedBy asking(this);
     SupportApi::uploadAsset(
         m_network, image, [weak, hud, image](FResponseStatus status, const QString& address, const QString& message) {
             if (!weak)
@@ -240,6 +241,7 @@ void FeekBackView::submitFeedback()
     QPointer<FeekBackView> weak(this);
     // The answer is told over the window the feedback was typed in.
     QPointer<ProgressHUD> hud(&ProgressHUD::over(*this));
+    const FNetworkTool::AskedBy asking(this);
     SupportApi::addMessage(m_network, body, [weak, hud](FResponseStatus status, const Json&, const QString& message) {
         if (!weak)
             return;

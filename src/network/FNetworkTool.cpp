@@ -86,6 +86,20 @@ void runOnMain(std::function<void()> fn)
     else
         Queue::main(std::move(fn));
 }
+
+// The asker of the innermost AskedBy living on this thread.
+thread_local QObject* t_asker = nullptr;
+}
+
+FNetworkTool::AskedBy::AskedBy(QObject* asker)
+    : m_previous(t_asker)
+{
+    t_asker = asker;
+}
+
+FNetworkTool::AskedBy::~AskedBy()
+{
+    t_asker = m_previous;
 }
 
 FNetworkTool::FNetworkTool(UserSession& users, const Endpoints& endpoints)
@@ -101,14 +115,14 @@ std::optional<QString> FNetworkTool::storedToken() const
     return m_users.token();
 }
 
-void FNetworkTool::notifyLater(const QString& text)
+void FNetworkTool::notifyLater(const QString& text, const Asker& asker)
 {
-    Queue::after(kNoticeDelayMs, this, [this, text] { showMessage(text); });
+    Queue::after(kNoticeDelayMs, this, [this, text, asker] { showMessage(text, asker.data()); });
 }
 
-void FNetworkTool::networkFailureLater()
+void FNetworkTool::networkFailureLater(const Asker& asker)
 {
-    Queue::after(kNoticeDelayMs, this, [this] { showNetworkFailure(); });
+    Queue::after(kNoticeDelayMs, this, [this, asker] { showNetworkFailure(asker.data()); });
 }
 
 void FNetworkTool::setTimeouts(int requestMs, int uploadMs)
@@ -159,18 +173,18 @@ QNetworkReply* FNetworkTool::sendOnce(QNetworkRequest request, const QByteArray&
 void FNetworkTool::request(
     const QString& path, const QString& method, const QJsonObject& parameters, FCompletion completion)
 {
-    runOnMain([this, path, method, parameters, completion = std::move(completion)] {
-        send(path, method, parameters, completion);
+    runOnMain([this, path, method, parameters, completion = std::move(completion), asker = Asker(t_asker)] {
+        send(path, method, parameters, completion, asker);
     });
 }
 
-void FNetworkTool::send(
-    const QString& path, const QString& method, const QJsonObject& parameters, const FCompletion& completion)
+void FNetworkTool::send(const QString& path, const QString& method, const QJsonObject& parameters,
+    const FCompletion& completion, const Asker& asker)
 {
     // At start-up the stored token may still be on its way from the keyring.
     if (m_users.tokenPending()) {
-        m_users.whenTokenKnown(
-            this, [this, path, method, parameters, completion] { send(path, method, parameters, completion); });
+        m_users.whenTokenKnown(this,
+            [this, path, method, parameters, completion, asker] { send(path, method, parameters, completion, asker); });
         return;
     }
     QString url = FRequestEncoding::urlFor(path, m_endpoints.baseURL);
@@ -197,14 +211,14 @@ void FNetworkTool::send(
     QNetworkReply* reply = get ? manager()->get(request) : sendOnce(request, verb, std::move(body));
 
     capReply(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url, method, parameters, completion] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, method, parameters, completion, asker] {
         reply->deleteLater();
-        handleResponse(reply, url, method, parameters, completion);
+        handleResponse(reply, url, method, parameters, completion, asker);
     });
 }
 
 void FNetworkTool::handleResponse(QNetworkReply* reply, const QString& url, const QString& method,
-    const QJsonObject& parameters, const FCompletion& completion)
+    const QJsonObject& parameters, const FCompletion& completion, const Asker& asker)
 {
     const FReplyEnvelope::Received received = receive(reply);
     const FReplyEnvelope envelope = FReplyEnvelope::read(FReplyEnvelope::Call::request, received);
@@ -221,25 +235,25 @@ void FNetworkTool::handleResponse(QNetworkReply* reply, const QString& url, cons
     } else {
         Log::line(responseText(received));
     }
-    act(envelope, completion);
+    act(envelope, completion, asker);
 }
 
-void FNetworkTool::act(const FReplyEnvelope& envelope, const FCompletion& completion)
+void FNetworkTool::act(const FReplyEnvelope& envelope, const FCompletion& completion, const Asker& asker)
 {
     if (envelope.completes && completion)
         completion(envelope.status, envelope.json, envelope.message);
     if (envelope.signOut)
         forceSignOut(*envelope.signOut);
     if (!envelope.notice.isEmpty())
-        notifyLater(envelope.notice);
+        notifyLater(envelope.notice, asker);
     if (envelope.networkFailure)
-        networkFailureLater();
+        networkFailureLater(asker);
 }
 
 void FNetworkTool::uploadImage(
     const QString& path, const QImage& image, const QJsonObject& parameters, FCompletion completion, qint64 maxBytes)
 {
-    runOnMain([this, path, image, parameters, completion = std::move(completion), maxBytes] {
+    runOnMain([this, path, image, parameters, completion = std::move(completion), maxBytes, asker = Asker(t_asker)] {
         const double factor = FImageEncoding::compressionFactor(FImageEncoding::tiffSize(image));
         const std::optional<QByteArray> jpeg = FImageEncoding::jpegData(image, factor, maxBytes);
         if (!jpeg) {
@@ -249,25 +263,26 @@ void FNetworkTool::uploadImage(
                 completion(FResponseStatus::failure, Json(), QStringLiteral("The picture cannot be encoded as JPEG"));
             return;
         }
-        sendUpload(
-            true, path, *jpeg, QStringLiteral("file.jpeg"), QStringLiteral("image/jpeg"), parameters, completion);
+        sendUpload(true, path, *jpeg, QStringLiteral("file.jpeg"), QStringLiteral("image/jpeg"), parameters, completion,
+            asker);
     });
 }
 
 void FNetworkTool::uploadFile(const QString& path, const QByteArray& data, const QString& fileName,
     const QString& mimeType, const QJsonObject& parameters, FCompletion completion)
 {
-    runOnMain([this, path, data, fileName, mimeType, parameters, completion = std::move(completion)] {
-        sendUpload(false, path, data, fileName, mimeType, parameters, completion);
-    });
+    runOnMain(
+        [this, path, data, fileName, mimeType, parameters, completion = std::move(completion), asker = Asker(t_asker)] {
+            sendUpload(false, path, data, fileName, mimeType, parameters, completion, asker);
+        });
 }
 
 void FNetworkTool::sendUpload(bool image, const QString& path, const QByteArray& data, const QString& fileName,
-    const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion)
+    const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion, const Asker& asker)
 {
     if (m_users.tokenPending()) {
         m_users.whenTokenKnown(
-            this, [=, this] { sendUpload(image, path, data, fileName, mimeType, parameters, completion); });
+            this, [=, this] { sendUpload(image, path, data, fileName, mimeType, parameters, completion, asker); });
         return;
     }
     const QString url = FRequestEncoding::urlFor(path, m_endpoints.baseURL);
@@ -283,14 +298,15 @@ void FNetworkTool::sendUpload(bool image, const QString& path, const QByteArray&
     request.setRawHeader("MIME-Version", "1.0");
     QNetworkReply* reply = sendOnce(request, "POST", std::move(body));
     capReply(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, image, path, headers, parameters, completion] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, image, path, headers, parameters, completion, asker] {
         reply->deleteLater();
-        handleUploadResponse(reply, image, path, headers, parameters, completion);
+        handleUploadResponse(reply, image, path, headers, parameters, completion, asker);
     });
 }
 
 void FNetworkTool::handleUploadResponse(QNetworkReply* reply, bool image, const QString& path,
-    const QList<QPair<QByteArray, QByteArray>>& headers, const QJsonObject& parameters, const FCompletion& completion)
+    const QList<QPair<QByteArray, QByteArray>>& headers, const QJsonObject& parameters, const FCompletion& completion,
+    const Asker& asker)
 {
     const FReplyEnvelope::Received received = receive(reply);
     const FReplyEnvelope envelope
@@ -311,7 +327,7 @@ void FNetworkTool::handleUploadResponse(QNetworkReply* reply, bool image, const 
             Log::line(QStringLiteral("error = ") + received.transportError);
         Log::line(responseText(received));
     }
-    act(envelope, completion);
+    act(envelope, completion, asker);
 }
 
 QString FNetworkTool::uploadedAddress(const Json& reply)
@@ -322,14 +338,14 @@ QString FNetworkTool::uploadedAddress(const Json& reply)
     return result.string().trimmed();
 }
 
-void FNetworkTool::showMessage(const QString& text)
+void FNetworkTool::showMessage(const QString& text, QObject* asker)
 {
-    runOnMain([this, text] { emit notice(text); });
+    runOnMain([this, text, guard = Asker(asker)] { emit notice(text, guard.data()); });
 }
 
-void FNetworkTool::showNetworkFailure()
+void FNetworkTool::showNetworkFailure(QObject* asker)
 {
-    showMessage(kNetworkFailure);
+    showMessage(kNetworkFailure, asker);
 }
 
 void FNetworkTool::forceSignOut(SignOutReason reason)

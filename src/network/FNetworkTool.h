@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -49,10 +50,28 @@ public:
     void uploadFile(const QString& path, const QByteArray& data, const QString& fileName, const QString& mimeType,
         const QJsonObject& parameters, FCompletion completion);
 
-    // Short notices (the notice signal; the program shows them in the HUD).
+    // While one lives, the calls started on its thread name `asker` with
+    // the notices their replies bring, so that the program shows them over
+    // the asker's window; calls started outside one name none.
+    //
+    //   const FNetworkTool::AskedBy asking(this);
+    //   AccountApi::newLogin(network, parameters, completion);
+    class AskedBy {
+    public:
+        explicit AskedBy(QObject* asker);
+        ~AskedBy();
+        AskedBy(const AskedBy&) = delete;
+        AskedBy& operator=(const AskedBy&) = delete;
+
+    private:
+        QObject* const m_previous;
+    };
+
+    // Short notices (the notice signal; the program shows them in the HUD),
+    // naming the asker given, if any.
     // A server's message arrives already capped by FReplyEnvelope.
-    void showMessage(const QString& text);
-    void showNetworkFailure();
+    void showMessage(const QString& text, QObject* asker = nullptr);
+    void showNetworkFailure(QObject* asker = nullptr);
 
     // Ends the signed-in session (UserSession::signOut on the GUI thread).
     void forceSignOut(SignOutReason reason = SignOutReason::rejected);
@@ -67,8 +86,10 @@ public:
     void setTimeouts(int requestMs, int uploadMs);
 
 signals:
-    // A short notice for the user, on the GUI thread.
-    void notice(const QString& text);
+    // A short notice for the user, on the GUI thread. `asker` is the object
+    // that started the call the notice comes from (AskedBy), while it still
+    // exists; otherwise none.
+    void notice(const QString& text, QObject* asker);
 
 private:
     QNetworkAccessManager* manager();
@@ -76,19 +97,21 @@ private:
     QNetworkAccessManager* onceManager();
     // Sends a call with a body exactly once (see the definition).
     QNetworkReply* sendOnce(QNetworkRequest request, const QByteArray& verb, QByteArray body);
-    void send(const QString& path, const QString& method, const QJsonObject& parameters, const FCompletion& completion);
+    using Asker = QPointer<QObject>;
+    void send(const QString& path, const QString& method, const QJsonObject& parameters, const FCompletion& completion,
+        const Asker& asker);
     void sendUpload(bool image, const QString& path, const QByteArray& data, const QString& fileName,
-        const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion);
+        const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion, const Asker& asker);
     void handleResponse(QNetworkReply* reply, const QString& url, const QString& method, const QJsonObject& parameters,
-        const FCompletion& completion);
+        const FCompletion& completion, const Asker& asker);
     void handleUploadResponse(QNetworkReply* reply, bool image, const QString& path,
         const QList<QPair<QByteArray, QByteArray>>& headers, const QJsonObject& parameters,
-        const FCompletion& completion);
+        const FCompletion& completion, const Asker& asker);
     // Runs the completion and whatever else the reply asks for, in that order.
-    void act(const FReplyEnvelope& envelope, const FCompletion& completion);
+    void act(const FReplyEnvelope& envelope, const FCompletion& completion, const Asker& asker);
     std::optional<QString> storedToken() const;
-    void notifyLater(const QString& text);
-    void networkFailureLater();
+    void notifyLater(const QString& text, const Asker& asker);
+    void networkFailureLater(const Asker& asker);
 
     UserSession& m_users;
     const Endpoints& m_endpoints;

@@ -7,6 +7,7 @@
 #include "kit/ProgressHUD.h"
 #include "kit/TimedTip.h"
 #include "kit/TipAlertView.h"
+#include "network/FNetworkTool.h"
 #include "picture/LookPictrueAlertView.h"
 #include "picture/PictrueTranslateResView.h"
 #include "picture/PictureHistoryView.h"
@@ -166,6 +167,7 @@ void PictureTranslateFlow::translatePicture(const QImage& picture)
     const QImage sent = PictureUploadLimits::fitted(picture);
     loadingView()->showOver(m_home, QStringLiteral("识别中..."));
     QPointer<PictureTranslateFlow> self(this);
+    const FNetworkTool::AskedBy asking(m_home);
     PictureTranslator::translate(m_network, sent, *m_panel->leftModel, *m_panel->rightModel, this,
         [self, sent](FResponseStatus status, const Json& reply) {
             if (self)

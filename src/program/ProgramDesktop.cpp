@@ -18,7 +18,8 @@ void ProgramDesktop::quit()
 
 void ProgramDesktop::showNotice(const QString& text, QWidget* over)
 {
-    ProgressHUD* hud = over ? &ProgressHUD::over(*over) : ProgressHUD::inFront(m_mainWindow());
+    // Over the asker's window; a caller with no view gets the main window.
+    ProgressHUD* hud = ProgressHUD::forAsker(over ? over : m_mainWindow());
     if (hud)
         hud->showNotice(text);
 }

@@ -58,10 +58,12 @@
 
 namespace {
 
-// A notice over the window the user is acting in, else the main window.
-void showNotice(Program& program, const QString& text)
+// A notice over the window of the screen that asked for it; one nothing
+// on screen asked for goes over the main window.
+void showNotice(Program& program, const QString& text, QObject* asker = nullptr)
 {
-    if (ProgressHUD* hud = ProgressHUD::inFront(program.appDelegate().window()))
+    auto* view = qobject_cast<QWidget*>(asker);
+    if (ProgressHUD* hud = ProgressHUD::forAsker(view ? view : program.appDelegate().window()))
         hud->showNotice(text);
 }
 
@@ -162,7 +164,8 @@ void wire(Program& program)
     wiredFor = &program.userSession();
     AppDelegate* windows = &program.appDelegate();
     auto notice = [&program](const QString& text) { showNotice(program, text); };
-    QObject::connect(&program.network(), &FNetworkTool::notice, windows, notice);
+    QObject::connect(&program.network(), &FNetworkTool::notice, windows,
+        [&program](const QString& text, QObject* asker) { showNotice(program, text, asker); });
     QObject::connect(&program.snips(), &SnipSession::notice, windows, notice);
     QObject::connect(&program.defaults(), &Defaults::writeFailed, windows,
         [notice](const QString& path, int error) { notice(settingsNotSavedNotice(path, error)); });
@@ -259,7 +262,7 @@ SettingsFileMove* startSettingsMove(Program& program)
     auto hud = std::make_shared<QPointer<ProgressHUD>>();
     QObject::connect(move, &SettingsFileMove::progress, move, [&program, hud](int done, int total) {
         if (!*hud)
-            *hud = ProgressHUD::inFront(program.appDelegate().window());
+            *hud = ProgressHUD::forAsker(program.appDelegate().window());
         if (!*hud)
             return;
         (*hud)->show(SettingsFileMove::progressText(done, total), ProgressHUDMode::Determinate);

@@ -10,6 +10,7 @@
 #include "settings/TranslateSettingVC.h"
 #include "settings/VoiceSettingVC.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QShowEvent>
@@ -191,6 +192,13 @@ void SettingMainVC::hideEvent(QHideEvent* event)
 void SettingMainVC::showEvent(QShowEvent* event)
 {
     ViewController::showEvent(event);
+    // A key press nothing in the window took ends at the window itself.
+    if (QWidget* top = window(); top != this && top != m_escapeWindow) {
+        if (m_escapeWindow)
+            m_escapeWindow->removeEventFilter(this);
+        top->installEventFilter(this);
+        m_escapeWindow = top;
+    }
     // The window was opened again: the page on show appears again, so a list
     // page reads its stored list afresh.
     if (!event->spontaneous() && isViewLoaded()) {
@@ -199,4 +207,16 @@ void SettingMainVC::showEvent(QShowEvent* event)
             p->endAppearance();
         }
     }
+}
+
+bool SettingMainVC::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_escapeWindow && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            m_escapeWindow->close();
+            return true;
+        }
+    }
+    return ViewController::eventFilter(watched, event);
 }

@@ -3,6 +3,8 @@
 #include "platform/ui/ViewController.h"
 #include "settings/SettingsServices.h"
 
+#include <QPointer>
+
 class Desktop;
 class QLabel;
 class SettingMainLeftView;
@@ -15,7 +17,9 @@ class VoiceSettingVC;
 // menu on the left and the chosen page right of it. The first page is shown
 // at once; the first menu click creates and loads all four pages. The
 // controller lives as long as the window, so the last chosen page is still
-// shown when the window is opened again.
+// shown when the window is opened again. Esc closes the window, whichever of
+// its views has the keyboard focus, unless something in it takes Esc first
+// (an open pop-up list, an overlay such as a session's detail).
 class SettingMainVC : public ViewController {
     Q_OBJECT
 public:
@@ -44,6 +48,7 @@ protected:
     void viewDidLoad() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Desktop& m_desktop;
@@ -59,4 +64,6 @@ private:
     SubtitleSettingVC* m_subtitleVC = nullptr;
     SubtitleExportVC* m_subtitleExportVC = nullptr;
     TranslateSettingVC* m_translateSettingVC = nullptr;
+    // The window whose key presses are watched for Esc.
+    QPointer<QWidget> m_escapeWindow;
 };

@@ -274,7 +274,9 @@ TEST_F(ProgressHUDTest, NoticeLetsClicksAndTypingThrough)
 // Without a container set, the HUD goes over the window the user is acting
 // in (a tool window that may lie over the main window), and over the main
 // window when no window of the program is active.
-TEST_F(ProgressHUDTest, WithoutAContainerTheActiveWindowHoldsTheHud)
+// Without a container the HUD goes over the main window, whichever window
+// holds the focus: another of the program's windows, or a plain top-level.
+TEST_F(ProgressHUDTest, WithoutAContainerTheMainWindowHoldsTheHudWhicheverWindowIsActive)
 {
     WindowHost main;
     main.resize(1000, 500);
@@ -288,16 +290,9 @@ TEST_F(ProgressHUDTest, WithoutAContainerTheActiveWindowHoldsTheHud)
     tool.activateWindow();
     ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &tool; }, 2000));
     hud->showNotice(QStringLiteral("请先开始翻译功能"));
-    EXPECT_EQ(hud->parentWidget(), &tool);
-    EXPECT_EQ(hud->geometry(), tool.rect());
-
-    main.activateWindow();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &main; }, 2000));
-    hud->showNotice(QStringLiteral("网络连接失败"));
     EXPECT_EQ(hud->parentWidget(), &main);
+    EXPECT_EQ(hud->geometry(), main.rect());
 
-    // A window that is not a window of the program (a plain top-level such
-    // as a dialog of the toolkit) leaves the HUD to the main window.
     window->activateWindow();
     ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == window; }, 2000));
     hud->show(QStringLiteral("登录中..."));
@@ -376,28 +371,48 @@ TEST(ProgressHUDOfAWindow, EachWindowHasItsOwnHudThatGoesWithIt)
     EXPECT_TRUE(hidden.isNull());
 }
 
-// A call that names no window goes over the window the user is acting in,
-// else over the window it was handed.
-TEST(ProgressHUDOfAWindow, InFrontIsTheActiveWindowElseTheOneHanded)
+// A notice goes over the window of the view that asks for it, whichever
+// window is active (another of the program's windows, one made ahead and
+// kept out of sight, a plain top-level); a caller without a view gets the
+// main window, and with no main window there is none.
+TEST(ProgressHUDOfAWindow, ANoticeGoesOverTheAskersWindowElseTheMainWindow)
 {
+    QPointer<WindowHost> previous = WindowHost::mainWindow();
+    if (previous)
+        previous->markAsMainWindow(false);
     WindowHost main;
     main.resize(1000, 500);
+    WindowHost screenWindow;
+    screenWindow.resize(600, 400);
+    auto* screen = new ViewController();
+    screen->setPreferredContentSize(QSize(600, 400));
+    screenWindow.setContentController(screen);
+    auto* asker = new QWidget(screen);
     WindowHost tool;
     tool.resize(900, 200);
-    main.show();
+    WindowHost preparedAhead;
+    preparedAhead.resize(300, 300);
+    preparedAhead.show();
+    preparedAhead.hide();
+    screenWindow.show();
     tool.show();
     tool.activateWindow();
     ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &tool; }, 2000));
-    EXPECT_EQ(ProgressHUD::inFront(&main), &ProgressHUD::over(tool));
 
-    tool.showMinimized();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return tool.isMinimized(); }, 2000));
-    EXPECT_EQ(ProgressHUD::inFront(&main), &ProgressHUD::over(main));
-    tool.hide();
+    EXPECT_EQ(ProgressHUD::windowFor(asker), &screenWindow);
+    EXPECT_EQ(ProgressHUD::forAsker(asker), &ProgressHUD::over(screenWindow));
+    EXPECT_EQ(ProgressHUD::forAsker(&screenWindow), &ProgressHUD::over(screenWindow));
+    EXPECT_EQ(ProgressHUD::forAsker(nullptr), nullptr);
+    main.markAsMainWindow();
+    EXPECT_EQ(ProgressHUD::forAsker(nullptr), &ProgressHUD::over(main));
+
     QWidget plain;
     plain.show();
     plain.activateWindow();
     ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &plain; }, 2000));
-    EXPECT_EQ(ProgressHUD::inFront(&main), &ProgressHUD::over(main));
-    EXPECT_EQ(ProgressHUD::inFront(nullptr), nullptr);
+    EXPECT_EQ(ProgressHUD::forAsker(asker), &ProgressHUD::over(screenWindow));
+    EXPECT_EQ(ProgressHUD::forAsker(nullptr), &ProgressHUD::over(main));
+    main.markAsMainWindow(false);
+    if (previous)
+        previous->markAsMainWindow();
 }

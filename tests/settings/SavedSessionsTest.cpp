@@ -57,14 +57,29 @@ TEST_F(SavedSessions, ALongListShowsTheSortedRowsMakingOnlyThoseOnScreen)
     EXPECT_EQ(SavedSessionList::positionOf(SavedSessionList::load(defaults()), rows, 299), std::optional<int>(299));
 }
 
-TEST_F(SavedSessions, AnEmptyListShowsTheHeaderAndNoRows)
+namespace {
+
+// Whether the table says its list is empty: the text on screen, inside the
+// table's visible area.
+bool saysEmpty(RowTableView* table)
+{
+    QLabel* empty = table->emptyLab();
+    return empty->isVisible() && empty->text() == "暂无历史记录" && !empty->size().isEmpty()
+        && table->viewport()->rect().contains(empty->geometry());
+}
+
+}
+
+TEST_F(SavedSessions, AnEmptyListShowsTheHeaderNoRowsAndSaysItIsEmpty)
 {
     showPage();
-    EXPECT_EQ(page->contentView()->mTableView()->numberOfRows(), 0);
+    RowTableView* table = page->contentView()->mTableView();
+    EXPECT_EQ(table->numberOfRows(), 0);
     EXPECT_EQ(page->contentView()->codeTitleView()->text(), "编号");
     EXPECT_EQ(page->contentView()->nameTitleView()->text(), "名称");
     EXPECT_EQ(page->contentView()->optionTitleView()->text(), "操作");
     EXPECT_TRUE(page->contentView()->codeTitleView()->isVisible());
+    EXPECT_TRUE(saysEmpty(table));
 }
 
 TEST_F(SavedSessions, RowButtonsReportRowAndCode)
@@ -199,8 +214,10 @@ TEST_F(SavedSessions, DeletingTheOnlyRecordStoresAnEmptyList)
 {
     PersistKeys::historyListKey(defaults()).write({ session("2024-01-01 10:00:00", "A", 1, "a") });
     showPage();
+    EXPECT_FALSE(page->contentView()->mTableView()->emptyLab()->isVisible());
     page->actions()->deleteRecord(0);
     EXPECT_TRUE(shownTitles().isEmpty());
+    EXPECT_TRUE(saysEmpty(page->contentView()->mTableView()));
     QFile index(PersistKeys::historyListKey(defaults()).store().indexPath());
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     EXPECT_EQ(index.readAll(), "corvel-session-index 1\n");
@@ -619,6 +636,7 @@ TEST_F(SavedSessions, HistoryPopUpReloadsOnlyWhenAskedAndClosesFromItsCloseImage
 
     pop.reloadHistory();
     EXPECT_EQ(pop.contentView()->dataArr.size(), 2);
+    EXPECT_FALSE(pop.contentView()->mTableView()->emptyLab()->isVisible());
     pop.attachTo(&host);
     clickAt(&pop, QPoint(5, 5));
     EXPECT_EQ(pop.parentWidget(), nullptr);

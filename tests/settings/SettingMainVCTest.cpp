@@ -3,8 +3,10 @@
 #include "SettingsFixture.h"
 #include "kit/ImageView.h"
 #include "kit/ViewLayer.h"
+#include "settings/SavedSessionActions.h"
 #include "settings/SettingMainCustomView.h"
 #include "settings/SettingMainLeftView.h"
+#include "settings/SubtitleDetailAlertView.h"
 #include "settings/SubtitleExportVC.h"
 #include "settings/SubtitleSettingVC.h"
 #include "settings/TranslateSettingVC.h"
@@ -117,6 +119,57 @@ TEST_F(SettingWindow, ClosingAndReopeningKeepsTheChosenPage)
     EXPECT_EQ(again->leftView()->selectIndex(), 1);
     EXPECT_EQ(again->shownPage(), again->subtitleVC());
     EXPECT_TRUE(again->subtitleVC()->isVisible());
+}
+
+// Esc closes the settings window wherever the keyboard is in it: on a view
+// with the focus, or on the window itself. An overlay over the page takes
+// Esc first; other keys close nothing.
+TEST_F(SettingWindow, EscClosesTheWindowOnceNothingInItTakesEsc)
+{
+    SettingMainVC* main = openWindow();
+    ASSERT_NE(main, nullptr);
+    WindowHost* window = globalOptions().settingWindow();
+    ASSERT_TRUE(window->isVisible());
+
+    TestInput::pressKey(window, Qt::Key_A);
+    TestInput::pressKey(window, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_TRUE(window->isVisible());
+
+    // The focus on a view of the page.
+    QWidget* focus = main->leftView()->item(2);
+    focus->setFocusPolicy(Qt::StrongFocus);
+    focus->setFocus();
+    ASSERT_EQ(window->focusWidget(), focus);
+    TestInput::pressKey(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+
+    // Opened again with no focus anywhere: the window itself gets the key.
+    main = openWindow();
+    ASSERT_TRUE(window->isVisible());
+    if (QWidget* held = window->focusWidget())
+        held->clearFocus();
+    TestInput::pressKey(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+
+    // A session's detail over the export page: Esc closes the detail, the
+    // next Esc the window.
+    PXHistoryListModel stored;
+    stored.time = "2024-01-01 10:00:00";
+    stored.title = "T";
+    stored.fileName = "f";
+    PersistKeys::historyListKey(defaults()).write({ stored });
+    main = openWindow();
+    click(main->leftView()->item(2));
+    ASSERT_EQ(main->shownPage(), main->subtitleExportVC());
+    main->subtitleExportVC()->actions()->handleRowAction(0, 2);
+    QPointer<OverlayView> detail = main->findChild<SubtitleDetailAlertView*>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(detail->isAttached());
+    TestInput::pressKey(window, Qt::Key_Escape);
+    EXPECT_TRUE(detail.isNull() || !detail->isAttached());
+    EXPECT_TRUE(window->isVisible());
+    TestInput::pressKey(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(SettingWindow, MenuClicksReportTheirIndexOnlyToTheOwner)

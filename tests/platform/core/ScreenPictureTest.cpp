@@ -44,16 +44,23 @@ QRgb raw(const QImage& image, QPoint at)
 const QList<QRgb> kColours
     = { qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(128, 64, 200) };
 
+// The value of a channel, scaled to the channel's bits and put in their
+// place; a channel without bits (a colour-mapped layout) holds nothing.
 quint32 encode(unsigned long mask, int value)
 {
+    if (quint32(mask) == 0)
+        return 0;
     const int shift = std::countr_zero(quint32(mask));
     const quint32 max = quint32(mask) >> shift;
     return quint32(qRound(value * double(max) / 255.0)) << shift;
 }
 
-// Tolerance of a channel of the layout after the round trip through its bits.
+// Tolerance of a channel of the layout after the round trip through its bits
+// (a channel without bits keeps nothing of the value).
 int tolerance(unsigned long mask)
 {
+    if (quint32(mask) == 0)
+        return 255;
     const quint32 max = quint32(mask) >> std::countr_zero(quint32(mask));
     return max >= 255 ? 0 : int(255 / max / 2) + 1;
 }

@@ -1,0 +1,77 @@
+#include "NetworkFixture.h"
+
+#include <QPointer>
+
+// Each notice names the object that started the call it comes from: the
+// one AskedBy named on that thread when the call started (the innermost
+// of nested ones), none outside any, and none once the asker is gone.
+class NoticeAsker : public NetworkFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(NetworkFixture::SetUp());
+        QObject::connect(
+            network.get(), &FNetworkTool::notice, listener.get(), [this](const QString& text, QObject* asker) {
+                notices.append({ text, asker });
+            });
+    }
+
+    void refuse(const QString& path, const QString& message)
+    {
+        peer.script(path, ScriptedReply::json(QJsonObject { { "isSucceed", false }, { "message", message } }));
+    }
+
+    QList<QPair<QString, QPointer<QObject>>> notices;
+};
+
+TEST_F(NoticeAsker, ANoticeNamesTheObjectThatStartedItsCall)
+{
+    QObject form;
+    QObject card;
+    auto* gone = new QObject();
+    refuse("/a", "账号或密码错误");
+    refuse("/b", "学霸卡号不存在");
+    refuse("/c", "验证码错误");
+    refuse("/d", "图形验证码错误");
+    refuse("/e", "请求失败");
+    {
+        const FNetworkTool::AskedBy asking(&form);
+        network->request("/a", "POST", {}, nullptr);
+        {
+            const FNetworkTool::AskedBy inner(&card);
+            network->request("/b", "GET", {}, nullptr);
+        }
+        network->uploadFile("/c", "x", "x.txt", "text/plain", {}, nullptr);
+    }
+    network->request("/d", "GET", {}, nullptr);
+    {
+        const FNetworkTool::AskedBy asking(gone);
+        network->request("/e", "GET", {}, nullptr);
+    }
+    delete gone;
+    ASSERT_TRUE(TestEnv::waitFor([&] { return notices.size() == 5; }, 10000)) << notices.size();
+    QHash<QString, QObject*> askers;
+    for (const auto& [text, asker] : notices)
+        askers.insert(text, asker.data());
+    EXPECT_EQ(askers.value("账号或密码错误"), &form);
+    EXPECT_EQ(askers.value("学霸卡号不存在"), &card);
+    EXPECT_EQ(askers.value("验证码错误"), &form);
+    EXPECT_EQ(askers.value("图形验证码错误"), nullptr);
+    EXPECT_TRUE(askers.contains("请求失败"));
+    EXPECT_EQ(askers.value("请求失败"), nullptr);
+}
+
+// The network notice of a failed transfer names its asker too.
+TEST_F(NoticeAsker, TheNetworkNoticeNamesItsAsker)
+{
+    QObject form;
+    peer.script("/slow", ScriptedReply::neverAnswered());
+    network->setTimeouts(300, 300);
+    {
+        const FNetworkTool::AskedBy asking(&form);
+        network->request("/slow", "GET", {}, nullptr);
+    }
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !notices.isEmpty(); }, 10000));
+    EXPECT_EQ(notices.first().first, "网络连接失败");
+    EXPECT_EQ(notices.first().second.data(), &form);
+}
