@@ -7,7 +7,6 @@
 #include "kit/HomeItemCell.h"
 #include "kit/HomeMainItemView.h"
 #include "program/SettingsFileMove.h"
-#include "records/SavedSessionList.h"
 #include "records/SavedSessionStore.h"
 #include "records/SystemSysSwitchModel.h"
 #include "records/UserKeys.h"
@@ -91,10 +90,10 @@ TEST_F(SettingsMoveAtStart, TheHomeWindowStaysUsableWhileTenThousandSessionsMove
     GuiStallProbe probe;
     QPointer<SettingsFileMove> move = ProgramWiring::startSettingsMove(program());
     ASSERT_TRUE(move);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return SavedSessionList::isMoving(defaults) || !move; }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return SavedSessionStore::isMoving(key) || !move; }, 10000));
 
     // A click on 同声传译 while the sessions move opens the interpreting window.
-    const bool clickedDuringMove = SavedSessionList::isMoving(defaults);
+    const bool clickedDuringMove = SavedSessionStore::isMoving(key);
     HomeItemCell* interpretingCell = home->mainView()->cyView()->cells().value(0);
     ASSERT_TRUE(interpretingCell);
     HomeTest::click(interpretingCell);
