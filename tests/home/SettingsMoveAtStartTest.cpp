@@ -7,6 +7,7 @@
 #include "kit/HomeItemCell.h"
 #include "kit/HomeMainItemView.h"
 #include "program/SettingsFileMove.h"
+#include "records/PersistKeys.h"
 #include "records/SavedSessionStore.h"
 #include "records/SystemSysSwitchModel.h"
 #include "records/UserKeys.h"
@@ -65,6 +66,8 @@ TEST_F(SettingsMoveAtStart, TheHomeWindowStaysUsableWhileTenThousandSessionsMove
 {
     signInUser("42", "fresh", "tok-42");
     Defaults& defaults = program().defaults();
+    // Not the first start of the day: the main window shows the home screen.
+    ASSERT_TRUE(defaults.setString(PersistKeys::toDayTime, AppDelegate::todayText()));
     const QString key = PersistKeys::historyListKey(defaults).key;
     const QJsonArray old = oldSessions(10000);
     {
@@ -82,9 +85,12 @@ TEST_F(SettingsMoveAtStart, TheHomeWindowStaysUsableWhileTenThousandSessionsMove
     defaults.reload();
     const double readMs = threadCpuMs() - readingStarted;
     scriptStartup();
-    auto* home = new HomeVC(desktop, services());
-    window->setContentController(home);
-    window->show();
+    program().screens().home = [this] { return new HomeVC(desktop, services()); };
+    program().appDelegate().startApplication();
+    WindowHost* main = program().appDelegate().window();
+    ASSERT_TRUE(main);
+    auto* home = qobject_cast<HomeVC*>(main->contentController());
+    ASSERT_TRUE(home);
     WindowHost* interpreting = program().options().translateWindow();
     interpreting->hide();
     GuiStallProbe probe;
