@@ -3,13 +3,16 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessMemory.h"
+#include "platform/core/ThreadPriority.h"
 #include "records/PictureHistoryStore.h"
 #include "records/SavedSessionStore.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
+#include <vector>
 
 namespace {
 const QString kSessions = QStringLiteral("historys");
@@ -30,6 +33,9 @@ SettingsFileMove::SettingsFileMove(Defaults& defaults, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
 {
+    // What the settings store before the move starts (the home window's
+    // first replies) waits for it too, rather than write the list again.
+    m_defaults.holdWrites();
 }
 
 QString SettingsFileMove::progressText(int done, int total)
@@ -46,6 +52,15 @@ QString SettingsFileMove::failedText()
 SettingsFileMove::~SettingsFileMove()
 {
     waitForFinished();
+    releaseSettings();
+}
+
+void SettingsFileMove::releaseSettings()
+{
+    if (m_holding) {
+        m_holding = false;
+        m_defaults.releaseWrites();
+    }
 }
 
 bool SettingsFileMove::start()
@@ -68,10 +83,11 @@ bool SettingsFileMove::start()
                 m_jobs.append({ key, false, {}, value.toArray(), {}, false, {} });
         }
     }
-    if (m_jobs.isEmpty())
+    if (m_jobs.isEmpty()) {
+        releaseSettings();
         return false;
+    }
     m_running = true;
-    m_defaults.holdWrites();
 
     // Progress reaches the GUI thread at most a hundred times.
     QPointer<SettingsFileMove> self(this);
@@ -88,7 +104,10 @@ bool SettingsFileMove::start()
     QList<Job>* jobs = &m_jobs;
     m_worker = new Worker(this);
     connect(m_worker, &QFutureWatcher<void>::finished, this, [this] { apply(); });
-    m_worker->setFuture(QtConcurrent::run([jobs, largest, report, defaults = &m_defaults] {
+    m_thread.setMaxThreadCount(1);
+    m_worker->setFuture(QtConcurrent::run(&m_thread, [jobs, largest, report, defaults = &m_defaults] {
+        // The GUI thread comes first; the threads this one starts too.
+        ThreadPriority::lowerCurrentForGood();
         // The lists the settings held as text are read here.
         int total = 0;
         for (Job& job : *jobs) {
@@ -147,6 +166,15 @@ void SettingsFileMove::apply()
     if (!m_running)
         return;
     m_running = false;
+    // The settings file read at the start stays mapped until the shrunk
+    // one has replaced it, and is let go off the GUI thread: the system
+    // frees a large file's blocks when its last user lets go of it, which
+    // can take long.
+    std::vector<std::shared_ptr<const void>> oldFiles;
+    for (const Job& job : std::as_const(m_jobs)) {
+        if (job.text)
+            oldFiles.push_back(job.text->owner);
+    }
     bool ok = true;
     for (Job& job : m_jobs) {
         if (job.sessions) {
@@ -173,7 +201,10 @@ void SettingsFileMove::apply()
     }
     m_jobs.clear();
     // One write of the settings, without the lists moved.
-    m_defaults.releaseWrites();
-    ProcessMemory::giveBackFreed();
+    releaseSettings();
+    QThreadPool::globalInstance()->start([oldFiles = std::move(oldFiles)]() mutable {
+        oldFiles.clear();
+        ProcessMemory::giveBackFreed();
+    });
     emit finished(ok);
 }

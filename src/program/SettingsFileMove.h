@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <memory>
 #include <optional>
 
@@ -22,7 +23,9 @@
 // A list the settings hold as its text (a large one, not yet read) is read
 // on the worker, not on the GUI thread, and the settings hold their writes
 // while the move runs: a setting changed meanwhile does not rewrite the
-// whole list, and reaches the file with the shrunk settings at the end. The
+// whole list, and reaches the file with the shrunk settings at the end (the
+// writes are held from construction, so that what is stored before the move
+// starts waits as well). The
 // memory the move used is handed back to the system when it ends.
 class SettingsFileMove : public QObject {
     Q_OBJECT
@@ -61,10 +64,15 @@ private:
         bool unreadable = false; // its text did not read: nothing moves
     };
     void apply();
+    void releaseSettings();
 
     Defaults& m_defaults;
     QList<Job> m_jobs;
     bool m_running = false;
+    bool m_holding = true; // the settings' writes, from construction to the end
     class Worker;
     Worker* m_worker = nullptr;
+    // The move's own thread, which works at a lower priority than the GUI
+    // thread and ends with the move.
+    QThreadPool m_thread;
 };

@@ -2,6 +2,9 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace ThreadPriority {
 
@@ -26,6 +29,12 @@ bool currentIsIdle()
 #else
     return false;
 #endif
+}
+
+bool lowerCurrentForGood()
+{
+    // The nice value of one thread: its id as the "process".
+    return setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), 10) == 0;
 }
 
 }
