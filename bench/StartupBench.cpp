@@ -17,7 +17,14 @@
 //   --minimal PATH    the minimal window (default ./bench_minimal_window)
 //   --server PATH     the development server (default ../devserver/corvel-devserver)
 //   --port N          the program's server port (default 8765)
-//   --screens LIST    comma-separated subset of guide,sign-in,home
+//   --screens LIST    comma-separated subset of guide,sign-in,home,home-move
+//                     (home-move: the home window with 10,000 saved sessions
+//                     an earlier version kept in the settings file, which
+//                     the start moves into files; not run unless named)
+//   --after-move      runs the home screens until the move has ended instead
+//                     (PX_BENCH_PROBE=settings-move) and prints the longest
+//                     stall of the GUI thread and the resident memory a
+//                     second after the move, against the start without it
 //   --earlier PATH    another build of the program, measured on the same
 //                     screens in the same turns (rows marked "earlier")
 //   --peer COMMAND    another program to hold the start-up against (a
@@ -30,6 +37,7 @@
 // server (the "paint" column), with the median of the round-by-round ratios
 // of each program's paint to the peer's.
 #include "BenchDevServer.h"
+#include "BenchSessions.h"
 #include "XPaintWatch.h"
 
 #include <QCoreApplication>
@@ -38,6 +46,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -54,6 +63,7 @@
 namespace {
 struct Sample {
     double firstFrame = 0, content = 0, rssMb = 0, cpuMs = 0;
+    double stallMs = 0, movedMs = 0; // --after-move
     double launch = 0; // from the start of the process to the content
     double paint = 0; // from the start of the process to its first drawing seen by the X server (0: not timed)
 };
@@ -64,7 +74,7 @@ struct Summary {
     int blankFirstFrames = 0; // runs whose first frame came before the content
 };
 
-enum class Screen { Guide, SignIn, Home };
+enum class Screen { Guide, SignIn, Home, HomeMove };
 
 const char* name(Screen screen)
 {
@@ -75,6 +85,8 @@ const char* name(Screen screen)
         return "sign-in";
     case Screen::Home:
         return "home";
+    case Screen::HomeMove:
+        return "home-move";
     }
     return "";
 }
@@ -85,9 +97,19 @@ void prepare(const QString& config, Screen screen, const QJsonObject& session)
     QJsonObject json;
     if (screen != Screen::Guide)
         json.insert("toDayTime", QDate::currentDate().toString("yyyy-MM-dd"));
-    if (screen == Screen::Home)
+    if (screen == Screen::Home || screen == Screen::HomeMove)
         for (auto it = session.begin(); it != session.end(); ++it)
             json.insert(it.key(), it.value());
+    if (screen == Screen::HomeMove) {
+        // The list an earlier version kept under "historys" and the user's id.
+        static const QJsonArray sessions = [] {
+            QJsonArray list;
+            for (const PXHistoryListModel& s : benchSessions(10000))
+                list.append(s.toJson());
+            return list;
+        }();
+        json.insert("historys" + session.value("userInfo").toObject().value("userId").toString(), sessions);
+    }
     BenchDevServer::writeSettings(config, json);
 }
 
@@ -120,12 +142,15 @@ double firstPaint(const QElapsedTimer& launched)
 }
 
 // peer: a program that does not report and is ended once it has painted.
-std::optional<Sample> runOnce(
-    const QString& program, std::optional<Screen> screen, const QJsonObject& session, bool peer = false)
+std::optional<Sample> runOnce(const QString& program, std::optional<Screen> screen, const QJsonObject& session,
+    bool peer = false, bool afterMove = false)
 {
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PX_STARTUP_REPORT", "1");
+    if (afterMove)
+        env.insert("PX_BENCH_PROBE", "settings-move");
+    else
+        env.insert("PX_STARTUP_REPORT", "1");
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
     env.insert("XDG_CACHE_HOME", home.filePath("cache"));
     env.insert("XDG_DATA_HOME", home.filePath("data"));
@@ -166,6 +191,18 @@ std::optional<Sample> runOnce(
         return std::nullopt;
     }
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    if (afterMove) {
+        static const QRegularExpression moved(R"(bench move_stall_ms=(\d+) moved_ms=(\d+) rss_after_kb=(\d+))");
+        const QRegularExpressionMatch m = moved.match(out);
+        if (!m.hasMatch())
+            return std::nullopt;
+        Sample sample;
+        sample.stallMs = m.captured(1).toDouble();
+        sample.movedMs = m.captured(2).toDouble();
+        sample.rssMb = m.captured(3).toDouble() / 1024.0;
+        sample.paint = paint;
+        return sample;
+    }
     static const QRegularExpression line(
         R"(startup first_frame_ms=(\d+) content_ms=(\d+) rss_kb=(\d+) cpu_ms=(\d+) content_clock_ms=(\d+))");
     const QRegularExpressionMatch m = line.match(out);
@@ -239,6 +276,41 @@ double pairedRatio(const Target& target, const Target& peer)
 }
 }
 
+// The home window without and with the move out of the settings file,
+// taking turns: the GUI thread's longest stall and the memory once moved.
+int afterMove(const QString& program, int runs, const QJsonObject& session)
+{
+    QList<Sample> without, with;
+    for (int i = 0; i < runs; ++i) {
+        for (Screen screen : { Screen::Home, Screen::HomeMove }) {
+            const std::optional<Sample> s = runOnce(program, screen, session, false, true);
+            if (!s) {
+                std::printf("%s did not report\n", name(screen));
+                return 1;
+            }
+            (screen == Screen::Home ? without : with) << *s;
+        }
+    }
+    std::printf("%d runs each, taking turns. stall: the longest the GUI thread went without its events (a 10 ms\n"
+                "timer) from the start until a second after the move; moved: when the move had ended (2 s at\n"
+                "least); RSS: resident memory then\n",
+        runs);
+    std::printf(
+        "%-15s %12s %12s %10s %10s %14s\n", "window", "stall med", "stall max", "moved ms", "RSS MB", "RSS range MB");
+    for (const auto& [label, samples] : { std::pair { "home", without }, std::pair { "home-move", with } }) {
+        QList<double> stall, moved, rss;
+        for (const Sample& s : samples) {
+            stall << s.stallMs;
+            moved << s.movedMs;
+            rss << s.rssMb;
+        }
+        std::printf("%-15s %12.0f %12.0f %10.0f %10.1f %6.1f-%-6.1f\n", label, median(stall),
+            *std::max_element(stall.begin(), stall.end()), median(moved), median(rss),
+            *std::min_element(rss.begin(), rss.end()), *std::max_element(rss.begin(), rss.end()));
+    }
+    return 0;
+}
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -269,7 +341,14 @@ int main(int argc, char* argv[])
     // machine falls on all of them alike instead of on one window's runs.
     QList<Target> targets { { "minimal QLabel", minimal, std::nullopt, {} } };
     int status = 0;
-    for (Screen screen : { Screen::Guide, Screen::SignIn, Screen::Home }) {
+    if (args.contains("--after-move")) {
+        if (!session) {
+            std::printf("no signed-in session: nothing measured\n");
+            return 1;
+        }
+        return afterMove(program, runs, *session);
+    }
+    for (Screen screen : { Screen::Guide, Screen::SignIn, Screen::Home, Screen::HomeMove }) {
         if (!screens.contains(name(screen)))
             continue;
         if (screen == Screen::Home && !session) {

@@ -248,7 +248,7 @@ QString settingsNotSavedNotice(const QString& path, int error)
         .arg(StoredFile::reasonText(error), path);
 }
 
-SettingsFileMove* startSettingsMove(Program& program)
+QPointer<SettingsFileMove> startSettingsMove(Program& program)
 {
     // The signed-in user's session folder is compared with its index off
     // the GUI thread (files a cut-short save left are found), so that the
@@ -258,34 +258,23 @@ SettingsFileMove* startSettingsMove(Program& program)
     QThreadPool::globalInstance()->start(
         [&defaults, sessions] { SavedSessionStore(defaults, sessions).compareWithFolder(); });
     auto* move = new SettingsFileMove(defaults, qApp);
-    // The progress shows on one HUD, which the end hides.
-    auto hud = std::make_shared<QPointer<ProgressHUD>>();
-    QObject::connect(move, &SettingsFileMove::progress, move, [&program, hud](int done, int total) {
-        if (!*hud)
-            *hud = ProgressHUD::forAsker(program.appDelegate().window());
-        if (!*hud)
-            return;
-        (*hud)->show(SettingsFileMove::progressText(done, total), ProgressHUDMode::Determinate);
-        (*hud)->setProgress(total > 0 ? double(done) / total : 1.0);
-    });
-    QObject::connect(move, &SettingsFileMove::finished, move, [&program, hud, move](bool ok) {
-        if (ok) {
-            if (*hud)
-                (*hud)->hide();
-        } else if (*hud) {
-            (*hud)->showNotice(SettingsFileMove::failedText());
-        } else {
+    // The move works behind the window, which stays usable: the saved-session
+    // lists wait for it in place, and only a failure is told.
+    QObject::connect(move, &SettingsFileMove::finished, move, [&program, move](bool ok) {
+        if (!ok)
             showNotice(program, SettingsFileMove::failedText());
-        }
         move->deleteLater();
     });
     // A quit during the move lets it finish: its files are then complete.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, move, [move] { move->waitForFinished(); });
-    if (!move->start()) {
-        delete move;
-        return nullptr;
-    }
-    return move;
+    // It starts once the window has drawn its first frame: the start-up of
+    // the window does not share the machine with it.
+    QPointer<SettingsFileMove> started(move);
+    FirstFrame::after(program.appDelegate().window(), [started] {
+        if (started && !started->start())
+            delete started.data();
+    });
+    return started;
 }
 
 void showStartNotices(Program& program)

@@ -4,6 +4,7 @@
 #include "home/HomeServices.h"
 #include "settings/SettingsServices.h"
 
+#include <QPointer>
 #include <QString>
 
 class Program;
@@ -48,8 +49,10 @@ QString keyringSignOutNotice();
 // The notice for a settings file that could not be written (errno `error`).
 QString settingsNotSavedNotice(const QString& path, int error);
 // Starts the one-time move of saved sessions and pictures out of the
-// settings file of an earlier version, off the GUI thread, with its progress
-// in the HUD; none when there is nothing to move. Call once the recording an
-// earlier process left was dealt with.
-SettingsFileMove* startSettingsMove(Program& program);
+// settings file of an earlier version, off the GUI thread, once the main
+// window has drawn its first frame (at once when there is none); the move
+// deletes itself when done, or at once when there is nothing to move. Only a
+// failure is told. Call once the recording an earlier process left was dealt
+// with.
+QPointer<SettingsFileMove> startSettingsMove(Program& program);
 }

@@ -2,13 +2,17 @@
 
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessMemory.h"
+#include "platform/core/ThreadPriority.h"
 #include "records/PictureHistoryStore.h"
 #include "records/SavedSessionStore.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
+#include <vector>
 
 namespace {
 const QString kSessions = QStringLiteral("historys");
@@ -29,6 +33,9 @@ SettingsFileMove::SettingsFileMove(Defaults& defaults, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
 {
+    // What the settings store before the move starts (the home window's
+    // first replies) waits for it too, rather than write the list again.
+    m_defaults.holdWrites();
 }
 
 QString SettingsFileMove::progressText(int done, int total)
@@ -42,33 +49,49 @@ QString SettingsFileMove::failedText()
                           "下次启动时会再试。");
 }
 
+SettingsFileMove::~SettingsFileMove()
+{
+    waitForFinished();
+    releaseSettings();
+}
+
+void SettingsFileMove::releaseSettings()
+{
+    if (m_holding) {
+        m_holding = false;
+        m_defaults.releaseWrites();
+    }
+}
+
 bool SettingsFileMove::start()
 {
     if (m_running)
         return true;
     m_jobs.clear();
-    int total = 0;
     for (const QString& key : m_defaults.keys()) {
-        const QJsonValue value = m_defaults.value(key);
         if (isListKey(key, kSessions)) {
-            const QJsonArray list = value.isArray() ? value.toArray() : QJsonArray { value };
-            m_jobs.append({ key, true, list, {}, false, std::make_shared<SavedSessionStore::MovingMark>(key) });
-            total += int(list.size());
-        } else if (isListKey(key, kPictures) && PictureHistoryStore::hasInlinePictures(value)) {
-            m_jobs.append({ key, false, value.toArray(), {}, false, {} });
-            total += int(value.toArray().size());
+            Job job { key, true, {}, {}, {}, false, std::make_shared<SavedSessionStore::MovingMark>(key) };
+            job.text = m_defaults.heldText(key);
+            if (!job.text) {
+                const QJsonValue value = m_defaults.value(key);
+                job.before = value.isArray() ? value.toArray() : QJsonArray { value };
+            }
+            m_jobs.append(std::move(job));
+        } else if (isListKey(key, kPictures)) {
+            const QJsonValue value = m_defaults.value(key);
+            if (PictureHistoryStore::hasInlinePictures(value))
+                m_jobs.append({ key, false, {}, value.toArray(), {}, false, {} });
         }
     }
-    if (m_jobs.isEmpty())
+    if (m_jobs.isEmpty()) {
+        releaseSettings();
         return false;
+    }
     m_running = true;
-    Log::line(
-        QStringLiteral("settings: moving ") + QString::number(total) + QStringLiteral(" stored records to files"));
-    emit progress(0, total);
 
     // Progress reaches the GUI thread at most a hundred times.
     QPointer<SettingsFileMove> self(this);
-    auto report = [self, total](int done) {
+    auto report = [self](int done, int total) {
         QMetaObject::invokeMethod(
             self.data(),
             [self, done, total] {
@@ -81,24 +104,50 @@ bool SettingsFileMove::start()
     QList<Job>* jobs = &m_jobs;
     m_worker = new Worker(this);
     connect(m_worker, &QFutureWatcher<void>::finished, this, [this] { apply(); });
-    m_worker->setFuture(QtConcurrent::run([jobs, largest, report, total, defaults = &m_defaults] {
+    m_thread.setMaxThreadCount(1);
+    m_worker->setFuture(QtConcurrent::run(&m_thread, [jobs, largest, report, defaults = &m_defaults] {
+        // The GUI thread comes first; the threads this one starts too.
+        ThreadPriority::lowerCurrentForGood();
+        // The lists the settings held as text are read here.
+        int total = 0;
+        for (Job& job : *jobs) {
+            if (job.text) {
+                const QJsonValue value = Defaults::valueOfText(job.text->text);
+                job.unreadable = value.isUndefined();
+                if (job.unreadable)
+                    Log::line(QStringLiteral("settings: the stored list ") + job.key
+                        + QStringLiteral(" does not read; kept as it is"));
+                else
+                    job.before = value.isArray() ? value.toArray() : QJsonArray { value };
+            }
+            total += int(job.before.size());
+        }
+        Log::line(
+            QStringLiteral("settings: moving ") + QString::number(total) + QStringLiteral(" stored records to files"));
+        report(0, total);
         int base = 0;
         std::atomic<int> lastStep { -1 };
         auto step = [&](int done) {
             const int now = total > 0 ? (base + done) * 100 / total : 100;
             if (now != lastStep.exchange(now))
-                report(base + done);
+                report(base + done, total);
         };
         for (Job& job : *jobs) {
-            if (job.sessions)
+            if (job.unreadable) {
+                job.ok = false;
+            } else if (job.sessions) {
                 job.ok = SavedSessionStore(*defaults, job.key).moveList(job.before, [&](int done, int) { step(done); });
-            else {
+            } else {
                 int failed = 0;
                 job.after = PictureHistoryStore::movePicturesOut(
                     job.before, largest, [&](int done, int) { step(done); }, &failed);
                 job.ok = failed == 0;
             }
             base += int(job.before.size());
+            // A list read here is let go here: its many parts are not freed on
+            // the GUI thread (the settings' text tells whether it changed).
+            if (job.sessions && job.text)
+                job.before = QJsonArray();
         }
     }));
     return true;
@@ -117,14 +166,32 @@ void SettingsFileMove::apply()
     if (!m_running)
         return;
     m_running = false;
+    // The settings file read at the start stays mapped until the shrunk
+    // one has replaced it, and is let go off the GUI thread: the system
+    // frees a large file's blocks when its last user lets go of it, which
+    // can take long.
+    std::vector<std::shared_ptr<const void>> oldFiles;
+    for (const Job& job : std::as_const(m_jobs)) {
+        if (job.text)
+            oldFiles.push_back(job.text->owner);
+    }
     bool ok = true;
     for (Job& job : m_jobs) {
         if (job.sessions) {
             job.moving.reset();
-            // The list leaves the settings only once all of it is stored.
-            const QJsonValue now = m_defaults.value(job.key);
-            const QJsonArray nowList = now.isArray() ? now.toArray() : QJsonArray { now };
-            if (!job.ok || nowList != job.before || !m_defaults.remove(job.key))
+            // The list leaves the settings only once all of it is stored, and
+            // only when it is still the list that was moved.
+            bool same = false;
+            if (const std::optional<Defaults::HeldText> text = m_defaults.heldText(job.key); text && job.text) {
+                same = text->text == job.text->text;
+            } else if (job.text) {
+                // Read on the GUI thread meanwhile: compared as values.
+                same = m_defaults.value(job.key) == Defaults::valueOfText(job.text->text);
+            } else {
+                const QJsonValue now = m_defaults.value(job.key);
+                same = (now.isArray() ? now.toArray() : QJsonArray { now }) == job.before;
+            }
+            if (!job.ok || !same || !m_defaults.remove(job.key))
                 ok = false;
         } else {
             // Records whose pictures could not be written stay as they were.
@@ -133,5 +200,11 @@ void SettingsFileMove::apply()
         }
     }
     m_jobs.clear();
+    // One write of the settings, without the lists moved.
+    releaseSettings();
+    QThreadPool::globalInstance()->start([oldFiles = std::move(oldFiles)]() mutable {
+        oldFiles.clear();
+        ProcessMemory::giveBackFreed();
+    });
     emit finished(ok);
 }

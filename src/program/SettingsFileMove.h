@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/core/Defaults.h"
 #include "records/SavedSessionStore.h"
 
 #include <QJsonArray>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <memory>
+#include <optional>
 
 // The one-time moves out of the settings file of an earlier version: each
 // saved-session list ("historys" and a user id) into its session store, and
@@ -16,11 +19,20 @@
 // only once every file was written and read back whole. A move cut short
 // (the program killed, the disk full) loses nothing: the settings keep the
 // list and the next start finishes it.
-class Defaults;
+//
+// A list the settings hold as its text (a large one, not yet read) is read
+// on the worker, not on the GUI thread, and the settings hold their writes
+// while the move runs: a setting changed meanwhile does not rewrite the
+// whole list, and reaches the file with the shrunk settings at the end (the
+// writes are held from construction, so that what is stored before the move
+// starts waits as well). The
+// memory the move used is handed back to the system when it ends.
 class SettingsFileMove : public QObject {
     Q_OBJECT
 public:
     explicit SettingsFileMove(Defaults& defaults, QObject* parent = nullptr);
+    // A move still running is waited for.
+    ~SettingsFileMove() override;
 
     // Starts the move of what the settings still hold; false (and nothing
     // started) when there is nothing to move.
@@ -41,17 +53,26 @@ private:
     struct Job {
         QString key;
         bool sessions = true; // else pictures
+        // Sessions: the list as the settings hold its text, read on the
+        // worker into `before`; none when the settings had read it.
+        std::optional<Defaults::HeldText> text;
         QJsonArray before;
         QJsonArray after; // pictures: the moved records
         bool ok = false;
         // Sessions: held while the list moves.
         std::shared_ptr<SavedSessionStore::MovingMark> moving;
+        bool unreadable = false; // its text did not read: nothing moves
     };
     void apply();
+    void releaseSettings();
 
     Defaults& m_defaults;
     QList<Job> m_jobs;
     bool m_running = false;
+    bool m_holding = true; // the settings' writes, from construction to the end
     class Worker;
     Worker* m_worker = nullptr;
+    // The move's own thread, which works at a lower priority than the GUI
+    // thread and ends with the move.
+    QThreadPool m_thread;
 };

@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTimer>
 #include <algorithm>
 #include <numeric>
 
@@ -207,4 +208,26 @@ Found openShown(Defaults& defaults, const SavedSessionRows& shown, int row)
     store.keepOnly(rest);
     return { Found::unreadable, std::nullopt };
 }
+bool isMoving(Defaults& defaults)
+{
+    return SavedSessionStore::isMoving(PersistKeys::historyListKey(defaults).key);
+}
+
+void whenMoved(Defaults& defaults, QObject* context, std::function<void()> then)
+{
+    // The move marks its list for as long as it runs; the mark is looked at
+    // a few times a second.
+    const QString key = PersistKeys::historyListKey(defaults).key;
+    auto* poll = new QTimer(context);
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, key, then = std::move(then)] {
+        if (SavedSessionStore::isMoving(key))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        then();
+    });
+    poll->start();
+}
+
 }

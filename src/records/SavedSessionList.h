@@ -4,9 +4,11 @@
 #include "records/SavedSessionRows.h"
 
 #include <QList>
+#include <functional>
 #include <optional>
 
 class Defaults;
+class QObject;
 
 // The signed-in user's saved sessions as the saved-session lists show them:
 // newest first by the "time" text, and the identity by which a displayed row
@@ -61,4 +63,12 @@ Found openShown(Defaults& defaults, const SavedSessionRows& shown, int row);
 // What the store kept aside, rebuilt or found since the last call (the
 // user's words); empty when nothing.
 QString takeRepairs();
+
+// Whether the start-up is still moving the signed-in user's list out of the
+// settings file of an earlier version: until it is done the store holds only
+// part of it, so a list shown now waits.
+bool isMoving(Defaults& defaults);
+// Calls `then` on the GUI thread once no such move runs (while `context`
+// lives): from the event loop, never from within the call.
+void whenMoved(Defaults& defaults, QObject* context, std::function<void()> then);
 }

@@ -56,6 +56,19 @@ HistoryView::HistoryView(Desktop& desktop, RecordingTool& recordings, Defaults& 
 
 void HistoryView::reloadHistory()
 {
+    // A list the start-up is still moving shows once it is all there.
+    if (SavedSessionList::isMoving(m_defaults)) {
+        if (!m_contentView->isLoading()) {
+            m_contentView->setLoading(true);
+            QPointer<HistoryView> self(this);
+            SavedSessionList::whenMoved(m_defaults, this, [self] {
+                if (self)
+                    self->reloadHistory();
+            });
+        }
+        return;
+    }
+    m_contentView->setLoading(false);
     m_contentView->dataArr = SavedSessionList::loadRows(m_defaults);
     m_contentView->mTableView()->reloadData();
     if (m_actions)

@@ -52,6 +52,19 @@ SavedSessionActions* SubtitleExportVC::actions()
 
 void SubtitleExportVC::reloadList()
 {
+    // A list the start-up is still moving shows once it is all there.
+    if (SavedSessionList::isMoving(m_defaults)) {
+        if (!contentView()->isLoading()) {
+            contentView()->setLoading(true);
+            QPointer<SubtitleExportVC> self(this);
+            SavedSessionList::whenMoved(m_defaults, this, [self] {
+                if (self)
+                    self->reloadList();
+            });
+        }
+        return;
+    }
+    contentView()->setLoading(false);
     contentView()->dataArr = SavedSessionList::loadRows(m_defaults);
     m_contentView->mTableView()->reloadData();
     actions()->showRepairs();

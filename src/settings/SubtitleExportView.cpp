@@ -16,6 +16,7 @@ SubtitleExportView::SubtitleExportView(QWidget* parent)
     , m_nameTitleView(Style::label(QStringLiteral("名称"), systemFont(14, QFont::Black), Qt::black, this))
     , m_optionTitleView(Style::label(QStringLiteral("操作"), systemFont(14, QFont::Black), Qt::black, this))
     , m_tableView(new RowTableView(this))
+    , m_loadingLabel(Style::label(QStringLiteral("正在载入历史记录…"), systemFont(14), color999999(), this))
 {
     // Each title stands over its column: "编号" over the times, "名称" over
     // the titles, "操作" over the first button of the rows.
@@ -29,6 +30,9 @@ SubtitleExportView::SubtitleExportView(QWidget* parent)
     // The rows narrow when the table's scroll bar shows.
     m_tableView->viewport()->installEventFilter(this);
     m_tableView->setEstimatedRowHeight(50);
+    m_loadingLabel->setAlignment(Qt::AlignCenter);
+    Anchors::make(m_loadingLabel).left(this).right(this).top(this, kTitleHeight).height(50);
+    m_loadingLabel->hide();
     m_tableView->setDataSource([this] { return int(dataArr.size()); },
         [this](int row, QWidget* reusable) { return viewForRow(row, reusable); });
 }
@@ -72,4 +76,16 @@ QWidget* SubtitleExportView::viewForRow(int row, QWidget* reusable)
 SubtitleExportCell* SubtitleExportView::cellAtRow(int row) const
 {
     return qobject_cast<SubtitleExportCell*>(m_tableView->viewAtRow(row));
+}
+
+void SubtitleExportView::setLoading(bool loading)
+{
+    m_loadingLabel->setVisible(loading);
+    if (loading)
+        m_loadingLabel->raise();
+}
+
+bool SubtitleExportView::isLoading() const
+{
+    return !m_loadingLabel->isHidden();
 }

@@ -30,6 +30,11 @@ public:
     RowTableView* mTableView() const { return m_tableView; }
     // The cell on screen for a row, else nullptr.
     SubtitleExportCell* cellAtRow(int row) const;
+    // A small "loading" line in place of the rows, while the list is not
+    // yet all there (the host fills the rows once it is).
+    void setLoading(bool loading);
+    bool isLoading() const;
+    QLabel* loadingLabel() const { return m_loadingLabel; }
 
     static constexpr int kTitleHeight = 25;
 
@@ -45,4 +50,5 @@ private:
     QLabel* m_nameTitleView;
     QLabel* m_optionTitleView;
     RowTableView* m_tableView;
+    QLabel* m_loadingLabel;
 };

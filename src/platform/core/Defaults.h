@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 // The user defaults: one JSON document in the user's config folder, written
@@ -25,6 +29,15 @@
 // A change that cannot be written (a full disk, a read-only folder) leaves
 // the file as it was; the change holds for this run, the setter returns
 // false and writeFailed tells it once, until a write succeeds again.
+//
+// A large value in the file (a list an earlier version kept here, say) is
+// held as the text it was read as until something asks for it: the start
+// does not read it, and a write puts the same text back. A large file is
+// mapped rather than copied into memory (the file is only ever replaced by a
+// rename, never written in place, so the mapped text does not change). Whoever moves such
+// a value out of the file reads heldText() on another thread, and may hold
+// the writes meanwhile (holdWrites), so that a change of a small setting
+// does not rewrite the large value on the GUI thread.
 class Defaults : public QObject {
     Q_OBJECT
 public:
@@ -90,6 +103,24 @@ public:
     // Every stored key.
     QStringList keys() const;
 
+    // The text of a large value as the file holds it, while nothing has read
+    // it (value() reads it), and what keeps that text: any thread may read
+    // it while a copy of this lives.
+    struct HeldText {
+        QByteArrayView text;
+        std::shared_ptr<const void> owner;
+    };
+    // None for a key whose value is not held.
+    std::optional<HeldText> heldText(const QString& key) const;
+    // While held, changes stay in memory (the setters return true) and reach
+    // the file once the last hold is released; a write that fails then is
+    // told through writeFailed. Holds nest.
+    void holdWrites();
+    void releaseWrites();
+    // A held value's text read as the value it holds (any thread); undefined
+    // when it does not read.
+    static QJsonValue valueOfText(QByteArrayView text);
+
     // Re-reads the file (tests change XDG_CONFIG_HOME between cases).
     void reload();
     QString filePath() const;
@@ -105,9 +136,18 @@ signals:
 private:
     bool save();
     void load();
+    bool loadLarge(QByteArrayView bytes, const std::shared_ptr<const void>& owner);
     void keepAside();
+    QByteArray text() const;
 
-    QJsonObject m_data;
+    // The values read from the file; the large ones held as their text, read
+    // into m_data when first asked for.
+    mutable QJsonObject m_data;
+    mutable QMap<QString, HeldText> m_held;
+    // Held values whose text did not read: kept as they are.
+    mutable QSet<QString> m_unreadable;
+    int m_holds = 0;
+    bool m_unsaved = false;
     QString m_path;
     QString m_keptAside;
     // False once a file that did not read could not be moved aside.

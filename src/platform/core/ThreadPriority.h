@@ -6,4 +6,8 @@
 namespace ThreadPriority {
 // Whether the calling thread runs on the idle policy.
 bool currentIsIdle();
+// Gives the calling thread, and the threads it starts from now on, a
+// smaller share of the processor than the GUI thread (nice 10), for long
+// background work on a thread of its own: it cannot be undone.
+bool lowerCurrentForGood();
 }
