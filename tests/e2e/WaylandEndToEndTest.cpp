@@ -17,8 +17,10 @@
 #include "platform/core/PortalShortcuts.h"
 #include "platform/core/ScreenPicture.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
 #include "records/PersistKeys.h"
+#include "screen/ScreenPageServices.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTool.h"
 #include "screen/ScreenTranslateVC.h"
@@ -297,6 +299,22 @@ TEST_F(Wayland_ScreenTranslation, WithoutAShortcutPortalTheSnipCommandReachesThe
         = ScreenTranslateVC::shortcutTip(harness->program().defaults(), harness->program().portalShortcuts());
     const QString self = QCoreApplication::applicationFilePath();
     EXPECT_TRUE(tip.contains(self + " --snip") && tip.contains(self + " --translate-region")) << tip.toStdString();
+    // The page shows them whole, inside its window.
+    {
+        WindowHost host;
+        host.setBackgroundColor(QColor(29, 30, 31));
+        auto* page = new ScreenTranslateVC(ScreenPageServices { program().defaults(), program().notificationCenter(),
+            program().portalShortcuts(), program().screenTool(), program().snips(), program().appDelegate() });
+        host.setContentController(page);
+        host.resize(800, 350);
+        host.show();
+        ASSERT_TRUE(TestEnv::waitFor([&] { return page->tipLab()->text() == tip; }, 5000));
+        TestEnv::spin(100);
+        const QRect shown(page->tipLab()->mapTo(page, QPoint(0, 0)), page->tipLab()->size());
+        EXPECT_TRUE(page->rect().contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                                  << shown.height() << " in " << page->width() << "x" << page->height();
+        host.grab().toImage().save(QDir(TestEnv::outputDir()).filePath("wayland-screen-page.png"));
+    }
 
     // This process is the running copy, listening as the program does.
     SingleInstance running(AppInfo::bundleName());
