@@ -138,6 +138,12 @@ void SnipSession::closePanels()
     emit closed();
 }
 
+void SnipSession::updateAllHints()
+{
+    for (SnipWindowController* controller : std::as_const(controllers))
+        controller->updateHint();
+}
+
 void SnipSession::updateAllHighlights()
 {
     if (captureState != CaptureState::hilight)

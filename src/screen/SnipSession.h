@@ -45,6 +45,8 @@ public:
     void closePanels();
     // Runs updateHighlight on every screen (a pointer move on any panel).
     void updateAllHighlights();
+    // Shows or hides each panel's selection hint for the capture's state.
+    void updateAllHints();
 
     // The panel of the screen at `index`, made the first time and kept
     // hidden between captures, so that a capture shows a window whose

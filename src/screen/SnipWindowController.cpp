@@ -31,6 +31,23 @@ const QString kMouseLocationChange = QStringLiteral("kNotifyMouseLocationChange"
 constexpr int kHandlesDelayMs = 10;
 constexpr int kTranslateDelayMs = 250;
 constexpr int kMessageEndDelayMs = 500;
+
+// A one-line status on white, as the panels show their notes.
+QLabel* statusLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(systemFont14());
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(false);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, color333333());
+    label->setPalette(palette);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->hide();
+    return label;
+}
 }
 
 SnipWindowController::SnipWindowController(
@@ -83,19 +100,54 @@ QRectF SnipWindowController::panelFrame() const
 
 QLabel* SnipWindowController::tipLab()
 {
-    if (!m_tipLab) {
-        m_tipLab = new QLabel(QStringLiteral("翻译中。。。"), snipDrawView);
-        m_tipLab->setFont(systemFont14());
-        m_tipLab->setAlignment(Qt::AlignCenter);
-        m_tipLab->setWordWrap(false);
-        m_tipLab->setAutoFillBackground(true);
-        QPalette palette = m_tipLab->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        palette.setColor(QPalette::WindowText, color333333());
-        m_tipLab->setPalette(palette);
-        m_tipLab->hide();
-    }
+    if (!m_tipLab)
+        m_tipLab = statusLabel(QStringLiteral("翻译中。。。"), snipDrawView);
     return m_tipLab;
+}
+
+QLabel* SnipWindowController::hintLab()
+{
+    if (!m_hintLab && m_window) {
+        m_hintLab = statusLabel(hintText(), m_window);
+        m_ownViews.append(m_hintLab.data());
+    }
+    return m_hintLab;
+}
+
+QString SnipWindowController::hintText()
+{
+    return QStringLiteral("按住鼠标拖动，选择要翻译的区域；按 Esc 退出");
+}
+
+bool SnipWindowController::beforeDrag() const
+{
+    return m_session && !remembered() && m_session->captureState != CaptureState::mouseFirstDown
+        && m_session->captureState != CaptureState::selecting;
+}
+
+bool SnipWindowController::highlightsWindow(const QRectF& rect) const
+{
+    return !rect.isEmpty() && rect != panelFrame();
+}
+
+void SnipWindowController::updateHint()
+{
+    // Where no window is picked out under the pointer (none there, or a
+    // desktop that does not tell the program its windows) the panel stays
+    // dimmed whole, and this note says what to do.
+    if (!m_window)
+        return;
+    const bool shows = beforeDrag() && !highlightsWindow(captureWindowRect.value_or(QRectF()));
+    QLabel* hint = hintLab();
+    if (!shows) {
+        hint->hide();
+        return;
+    }
+    QRect frame(QPoint(0, 0), hint->sizeHint() + QSize(32, 16));
+    frame.moveCenter(m_window->rect().center());
+    hint->setGeometry(frame);
+    hint->show();
+    hint->raise();
 }
 
 bool SnipWindowController::takeScreenshot(QScreen* screen)
@@ -223,13 +275,16 @@ void SnipWindowController::updateHighlight()
     const QPointF pointer = m_geometry.toGlobal(QPointF(QCursor::pos()));
     captureWindowRect = SnipGeometry::highlightRect(m_session->windowInfoes, screen, pointer);
     if (SnipGeometry::contains(screen, pointer)) {
-        showSelection(originImage);
+        // A highlight of the whole screen would look as if nothing had
+        // happened: the panel stays dimmed, with the hint over it.
+        showSelection(highlightsWindow(*captureWindowRect) ? std::optional<QImage>(originImage) : std::nullopt);
     } else {
         showSelection(std::nullopt);
         m_services.notifications.post(kMouseLocationChange, this);
     }
     snipView->showToolContainer();
     snipView->toolContainer->toolClick = [this](int code) { toolClick(code); };
+    updateHint();
 }
 
 void SnipWindowController::showSelection(const std::optional<QImage>& image)
@@ -314,6 +369,13 @@ void SnipWindowController::onMouseDown(const SnipMouseEvent& event)
     startPoint = point;
     if (m_session->captureState == CaptureState::hilight)
         m_session->captureState = CaptureState::mouseFirstDown;
+    // A press picks what is highlighted, the whole screen too: it shows
+    // undimmed from now on.
+    m_session->updateAllHints();
+    if (captureWindowRect && snipView->image.isNull()) {
+        const QRectF rect = *captureWindowRect;
+        Queue::main([this, rect] { applySelection(originImage, rect); }, this);
+    }
 }
 
 void SnipWindowController::onMouseDragged(const SnipMouseEvent& event)

@@ -37,6 +37,11 @@ public:
     SnipDrawView* snipDrawView = nullptr;
     ImageView* translatImgV = nullptr;
     QLabel* tipLab();
+    // The note that says how to select, shown before a drag while no window
+    // is highlighted.
+    QLabel* hintLab();
+    static QString hintText();
+    void updateHint();
     QPushButton* cancelButton = nullptr;
     qreal screenScale = 1;
     QImage originImage;
@@ -89,6 +94,11 @@ public:
 
 private:
     bool remembered() const;
+    // No press or drag yet in this snip.
+    bool beforeDrag() const;
+    // A highlight (global space) that picks out a window, not the whole
+    // panel or nothing.
+    bool highlightsWindow(const QRectF& rect) const;
     void applySelection(const std::optional<QImage>& image, const QRectF& rect);
     void placeToolbar();
     void placeCancelButton();
@@ -107,6 +117,7 @@ private:
     QList<QPointer<QWidget>> m_ownViews;
     SnipGeometry m_geometry;
     QLabel* m_tipLab = nullptr;
+    QPointer<QLabel> m_hintLab;
     bool m_toolbarPlaced = false;
     int m_runToken = 0;
 };

@@ -14,6 +14,7 @@
 #include "support/TestEnv.h"
 #include "support/X11GrabProbe.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -285,15 +286,17 @@ TEST_F(StartUp, X11_ScreenTranslateKeyIsGrabbedOnlyWhileSignedIn)
 
 TEST(HotKeysUnderWayland, TheWaylandNoticeSaysWhatWorksAndWhatToBind)
 {
-    // No shortcut portal: the commands to bind, by name.
+    // No shortcut portal: the commands to bind, naming the running program
+    // by its full path.
     const QString bind = AppDelegate::waylandNotice(true, false);
-    EXPECT_TRUE(bind.contains("corvel --snip")) << bind.toStdString();
-    EXPECT_TRUE(bind.contains("corvel --translate-region")) << bind.toStdString();
+    const QString self = QCoreApplication::applicationFilePath();
+    EXPECT_TRUE(bind.contains(self + " --snip")) << bind.toStdString();
+    EXPECT_TRUE(bind.contains(self + " --translate-region")) << bind.toStdString();
     // Both portals: nothing to bind.
-    EXPECT_FALSE(AppDelegate::waylandNotice(true, true).contains("corvel --snip"));
+    EXPECT_FALSE(AppDelegate::waylandNotice(true, true).contains("--snip"));
     // No screenshot portal: screen translation cannot work at all.
     EXPECT_TRUE(AppDelegate::waylandNotice(false, true).contains("xdg-desktop-portal"));
-    EXPECT_FALSE(AppDelegate::waylandNotice(false, false).contains("corvel --snip"));
+    EXPECT_FALSE(AppDelegate::waylandNotice(false, false).contains("--snip"));
 
     // On X11 (this test's platform) nothing is announced.
     StartUpParts parts;

@@ -17,8 +17,10 @@
 #include "platform/core/PortalShortcuts.h"
 #include "platform/core/ScreenPicture.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/ui/WindowHost.h"
 #include "program/ProgramWiring.h"
 #include "records/PersistKeys.h"
+#include "screen/ScreenPageServices.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTool.h"
 #include "screen/ScreenTranslateVC.h"
@@ -33,12 +35,15 @@
 #include "support/program/ProgramHarness.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -166,6 +171,73 @@ TEST_F(Wayland_ScreenTranslation, XWaylandAloneSeesNoNativeWindowTheDesktopsPict
     EXPECT_FALSE(ScreenPicture::holdsDesktopPicture());
 }
 
+// What the desktop shows, as its own screenshot tool takes it.
+static QImage desktopPicture()
+{
+    const QString file = QDir(TestEnv::outputDir()).filePath("wayland-grim.png");
+    QFile::remove(file);
+    QProcess grim;
+    grim.start(QStringLiteral("grim"), { file });
+    if (!grim.waitForFinished(20000) || grim.exitCode() != 0)
+        return QImage();
+    return QImage(file);
+}
+
+// A snip shows at once that it started: the screen dims whole and a note in
+// its middle says how to select, before any press or drag; a drag takes the
+// note away.
+TEST_F(Wayland_ScreenTranslation, TheSnipDimsTheScreenAndSaysHowToSelectBeforeAnyDrag)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("grim")).isEmpty())
+        GTEST_SKIP() << "no grim";
+    program().snips().startCapture();
+    ASSERT_TRUE(TestEnv::waitFor([] { return program().snips().isWorking; }, kWaitMs))
+        << notices.join(" / ").toStdString();
+    SnipWindowController* controller = firstController(program().snips());
+    ASSERT_NE(controller, nullptr);
+    QPointer<SnipWindow> panel = controller->window();
+    ASSERT_TRUE(
+        TestEnv::waitFor([&] { return panel && panel->windowHandle() && panel->windowHandle()->isExposed(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->hintLab() && controller->hintLab()->isVisible(); }, 5000));
+    EXPECT_EQ(controller->hintLab()->text(), SnipWindowController::hintText());
+    const QRect hint(panel->mapToGlobal(controller->hintLab()->geometry().topLeft()), controller->hintLab()->size());
+
+    // The native window is white under the panel; on the desktop's own
+    // picture it shows dimmed, and the note shows white in the middle of
+    // the screen, all without a press.
+    const QRect area = window.textArea();
+    const QImage before = controller->originImage;
+    const auto meanGrey = [&hint](const QImage& image, const QRect& within) {
+        qint64 sum = 0;
+        qint64 count = 0;
+        for (int y = within.top(); y <= within.bottom(); y += 2)
+            for (int x = within.left(); x <= within.right(); x += 2)
+                if (!hint.contains(x, y)) {
+                    sum += qGray(image.pixel(x, y));
+                    ++count;
+                }
+        return count ? double(sum) / double(count) : -1.0;
+    };
+    ASSERT_GT(meanGrey(before, area), 200);
+    QImage shown;
+    const bool dimmed = TestEnv::waitFor(
+        [&] {
+            shown = desktopPicture();
+            return !shown.isNull() && meanGrey(shown, area) < 0.75 * meanGrey(before, area);
+        },
+        kWaitMs);
+    ASSERT_FALSE(shown.isNull()) << "grim took no picture";
+    EXPECT_TRUE(dimmed) << "window area " << meanGrey(before, area) << " -> " << meanGrey(shown, area);
+    // The note's padding is white on the desktop's picture.
+    EXPECT_GT(qGray(shown.pixel(hint.left() + 4, hint.top() + 3)), 240);
+    EXPECT_GT(qGray(shown.pixel(hint.right() - 4, hint.bottom() - 3)), 240);
+    shown.save(QDir(TestEnv::outputDir()).filePath("wayland-snip-started.png"));
+
+    // A drag selects, and the note goes.
+    drag(panel, area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !controller->hintLab()->isVisible(); }, 5000));
+}
+
 TEST_F(Wayland_ScreenTranslation, TheSnipTranslatesANativeWindowsLines)
 {
     program().snips().startCapture();
@@ -218,14 +290,31 @@ TEST_F(Wayland_ScreenTranslation, TheRememberedRegionTranslatesANativeWindowsLin
 TEST_F(Wayland_ScreenTranslation, WithoutAShortcutPortalTheSnipCommandReachesTheRunningCopy)
 {
     // This desktop (sway) has no shortcut portal: nothing is bound, and the
-    // page and the notice name the commands.
+    // page names the commands, with the running program's full path.
     program().portalShortcuts().probe();
     ASSERT_TRUE(TestEnv::waitFor(
         [] { return program().portalShortcuts().state() != PortalShortcuts::State::unknown; }, kWaitMs));
     EXPECT_EQ(program().portalShortcuts().state(), PortalShortcuts::State::missing);
     const QString tip
         = ScreenTranslateVC::shortcutTip(harness->program().defaults(), harness->program().portalShortcuts());
-    EXPECT_TRUE(tip.contains("corvel --snip") && tip.contains("corvel --translate-region")) << tip.toStdString();
+    const QString self = QCoreApplication::applicationFilePath();
+    EXPECT_TRUE(tip.contains(self + " --snip") && tip.contains(self + " --translate-region")) << tip.toStdString();
+    // The page shows them whole, inside its window.
+    {
+        WindowHost host;
+        host.setBackgroundColor(QColor(29, 30, 31));
+        auto* page = new ScreenTranslateVC(ScreenPageServices { program().defaults(), program().notificationCenter(),
+            program().portalShortcuts(), program().screenTool(), program().snips(), program().appDelegate() });
+        host.setContentController(page);
+        host.resize(800, 350);
+        host.show();
+        ASSERT_TRUE(TestEnv::waitFor([&] { return page->tipLab()->text() == tip; }, 5000));
+        TestEnv::spin(100);
+        const QRect shown(page->tipLab()->mapTo(page, QPoint(0, 0)), page->tipLab()->size());
+        EXPECT_TRUE(page->rect().contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                                  << shown.height() << " in " << page->width() << "x" << page->height();
+        host.grab().toImage().save(QDir(TestEnv::outputDir()).filePath("wayland-screen-page.png"));
+    }
 
     // This process is the running copy, listening as the program does.
     SingleInstance running(AppInfo::bundleName());

@@ -410,6 +410,47 @@ TEST_F(ScreenToolRun, RealRecognitionPostsTheRenderedText)
     EXPECT_EQ(body(peer.requestsTo("/translation_zh_en")[0]), QJsonObject({ { "text", "今天天气很好" } }));
 }
 
+// The snip hands the recogniser its selection's own pixels, cut at the
+// selected window's edges: a line that starts right at the edge keeps its
+// first letter.
+TEST_F(ScreenToolRun, LinesThatStartAtThePicturesLeftEdgeKeepTheirFirstLetters)
+{
+    tool().setRecognizer(std::make_shared<TesseractRecognizer>());
+    // The engine's first start may be slow on a busy machine.
+    tool().setTimeouts(120000, ScreenTool::kReplyTimeoutMs);
+    peer.script(path, ScriptedReply::json(QJsonObject { { "translated_text", "译文" } }));
+    const QStringList lines = { "The quick brown fox", "jumps over the lazy dog", "Hello world", "Good morning" };
+    const TextPicture terminal { .lines = lines,
+        .size = QSize(300, 90),
+        .family = "Liberation Mono",
+        .pixelSize = 12,
+        .ink = Qt::black,
+        .firstBaseline = QPointF(0, 15),
+        .pitch = 20,
+        .inkAtLeftEdge = true };
+    TextPicture dark = terminal;
+    dark.ink = QColor(230, 230, 230);
+    dark.paper = QColor(30, 30, 30);
+    const QList<std::pair<const char*, TextPicture>> cases = { { "terminal", terminal }, { "dark terminal", dark } };
+    qsizetype sent = 0;
+    for (const auto& [name, picture] : cases) {
+        SCOPED_TRACE(name);
+        const QImage image = picture.render();
+        QList<QImage> images;
+        QStringList messages;
+        tool().recognizeTextInBackground(
+            image, [&](const QImage& i) { images.append(i); }, [&](const QString& m) { messages.append(m); });
+        ASSERT_TRUE(TestEnv::waitFor([&] { return !images.isEmpty() || !messages.isEmpty(); }, 120000));
+        QStringList read;
+        const QList<RecordedRequest> requests = peer.requestsTo(path);
+        for (qsizetype i = sent; i < requests.size(); ++i)
+            read.append(body(requests[i]).value("text").toString());
+        sent = requests.size();
+        EXPECT_EQ(read.join(" | ").toStdString(), lines.join(" | ").toStdString())
+            << messages.join(" / ").toStdString();
+    }
+}
+
 TEST_F(ScreenToolRun, WhenNoLineReachesTheEndpointTheRunSaysTheNetworkFailed)
 {
     recognizer->setResult(lines({ line("one", QRectF(0, 0.5, 1, 0.5)), line("two", QRectF(0, 0, 1, 0.5)) }));

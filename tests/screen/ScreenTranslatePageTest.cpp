@@ -378,5 +378,5 @@ TEST(ScreenTranslatePageOnX11, TheShortcutTipNamesNoCommandsToBind)
 {
     ProgramHarness harness;
     Program& program = harness.program();
-    EXPECT_FALSE(ScreenTranslateVC::shortcutTip(program.defaults(), program.portalShortcuts()).contains("corvel --"));
+    EXPECT_FALSE(ScreenTranslateVC::shortcutTip(program.defaults(), program.portalShortcuts()).contains("--snip"));
 }

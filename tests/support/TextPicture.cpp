@@ -19,6 +19,27 @@ QFontMetrics TextPicture::metrics() const
     return QFontMetrics(font(), &device);
 }
 
+int TextPicture::firstInk(const QString& line) const
+{
+    // Drawn at x 0 on a strip of paper of its own: the first column whose
+    // pixels differ from the paper.
+    const QFontMetrics fm = metrics();
+    QImage strip(fm.horizontalAdvance(line) + 2 * fm.height(), fm.height(), format);
+    strip.fill(paper);
+    {
+        QPainter painter(&strip);
+        painter.setFont(font());
+        painter.setPen(ink);
+        painter.drawText(QPointF(fm.height(), fm.ascent()), line);
+    }
+    const int paperGrey = qGray(paper.rgb());
+    for (int x = 0; x < strip.width(); ++x)
+        for (int y = 0; y < strip.height(); ++y)
+            if (qAbs(qGray(strip.pixel(x, y)) - paperGrey) > 8)
+                return x - fm.height();
+    return 0;
+}
+
 QImage TextPicture::render(QList<QRect>* inks) const
 {
     QImage image(size, format);
@@ -32,8 +53,10 @@ QImage TextPicture::render(QList<QRect>* inks) const
     if (!centred) {
         const QPointF origin = firstBaseline.value_or(QPointF(20, 20 + pixelSize));
         const int step = pitch > 0 ? pitch : pixelSize + 14;
-        for (int i = 0; i < lines.size(); ++i)
-            painter.drawText(origin + QPointF(0, i * step), lines[i]);
+        for (int i = 0; i < lines.size(); ++i) {
+            const QPointF baseline = origin + QPointF(0, i * step);
+            painter.drawText(inkAtLeftEdge ? QPointF(-firstInk(lines[i]), baseline.y()) : baseline, lines[i]);
+        }
         return image;
     }
     const QFontMetrics fm = metrics();

@@ -33,6 +33,10 @@ struct TextPicture {
     // Baseline to baseline: 0 is pixelSize + 14 for left-aligned lines and
     // the font's height for centred ones.
     int pitch = 0;
+    // Left-aligned lines: each line moved left until its first inked pixel
+    // column is the picture's first, as text that starts right at a
+    // window's edge (the baseline's x is then not used).
+    bool inkAtLeftEdge = false;
     // The paper's place in the picture (none: all of it) and the colour
     // around it.
     std::optional<QRect> paperRect {};
@@ -44,4 +48,6 @@ struct TextPicture {
     // The picture; inks, when given, gets each line's ink rectangle (centred
     // lines only).
     QImage render(QList<QRect>* inks = nullptr) const;
+    // Where a line's first inked column is, from the point it is drawn at.
+    int firstInk(const QString& line) const;
 };

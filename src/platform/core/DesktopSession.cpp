@@ -1,5 +1,6 @@
 #include "platform/core/DesktopSession.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace DesktopSession {
@@ -38,14 +39,36 @@ bool qtOnWayland()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+QString shellWord(const QString& text)
+{
+    // Characters no POSIX shell reads specially leave the word bare.
+    bool plain = !text.isEmpty();
+    for (QChar c : text)
+        plain = plain
+            && ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || QStringLiteral("/._-+,:@%").contains(c));
+    if (plain)
+        return text;
+    // In single quotes only the quote itself needs care: it closes the
+    // quotes, comes as \', and opens them again.
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString programCommand(const QString& program, const QString& argument)
+{
+    return shellWord(program.isEmpty() ? QStringLiteral("corvel") : program) + QLatin1Char(' ') + argument;
+}
+
 QString snipCommand()
 {
-    return QStringLiteral("corvel --snip");
+    return programCommand(QCoreApplication::applicationFilePath(), QStringLiteral("--snip"));
 }
 
 QString translateRegionCommand()
 {
-    return QStringLiteral("corvel --translate-region");
+    return programCommand(QCoreApplication::applicationFilePath(), QStringLiteral("--translate-region"));
 }
 
 }

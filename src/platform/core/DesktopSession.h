@@ -32,8 +32,16 @@ bool usesPortals();
 bool qtOnWayland();
 
 // The commands a user binds to keys in the desktop's keyboard settings where
-// the desktop offers no global-shortcut portal.
+// the desktop offers no global-shortcut portal. They name the running
+// program by its full path, since a program started from its build folder
+// is not on the PATH of the desktop's key bindings.
 QString snipCommand();
 QString translateRegionCommand();
+// A command line that runs a program (its full path, quoted for a shell)
+// with one argument; "corvel" for no path.
+QString programCommand(const QString& program, const QString& argument);
+// Text as one word of a POSIX shell command line: bare when no character
+// of it means anything to the shell, else in single quotes.
+QString shellWord(const QString& text);
 
 }

@@ -5,6 +5,9 @@
 
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -13,6 +16,8 @@ const char* const kTessdata = "/usr/share/tesseract-ocr/5/tessdata";
 
 // Pictures are read at their own size; only very large ones are reduced.
 constexpr int kMaxSide = 4000;
+// Paper added on every side of a picture before it is read.
+constexpr int kMargin = 16;
 
 bool isCjk(QChar c)
 {
@@ -76,11 +81,29 @@ QImage greyOnWhite(const QImage& source)
     return grey;
 }
 
-// Grey copy of the image ready for the engine, very large images reduced.
-// The image is the screen's own pixels (nothing is drawn over them), so
-// every pixel up to its edges is read: text that starts at the edge keeps
-// its first letters.
-QImage prepared(const QImage& source, double* scale)
+// The grey level most of the picture's outermost pixels have: the paper
+// around the text, light or dark.
+int borderLevel(const QImage& grey)
+{
+    std::array<int, 256> counts {};
+    const int w = grey.width();
+    const int h = grey.height();
+    for (int x = 0; x < w; ++x) {
+        ++counts[grey.constScanLine(0)[x]];
+        ++counts[grey.constScanLine(h - 1)[x]];
+    }
+    for (int y = 0; y < h; ++y) {
+        ++counts[grey.constScanLine(y)[0]];
+        ++counts[grey.constScanLine(y)[w - 1]];
+    }
+    return int(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+// Grey copy of the image ready for the engine, very large images reduced,
+// set on a margin of its own paper. The engine drops a glyph that touches
+// the picture's edge (a letter that starts a line at a window's left edge),
+// so no pixel of the picture is left at the edge of what it reads.
+QImage prepared(const QImage& source, double* scale, QRect* area)
 {
     QImage grey = greyOnWhite(source);
     grey.setDevicePixelRatio(1);
@@ -90,7 +113,30 @@ QImage prepared(const QImage& source, double* scale)
         *scale = double(kMaxSide) / longer;
         grey = grey.scaled(grey.size() * *scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
-    return grey;
+    if (grey.isNull())
+        return grey;
+    QImage framed(grey.width() + 2 * kMargin, grey.height() + 2 * kMargin, QImage::Format_Grayscale8);
+    if (framed.isNull())
+        return framed;
+    framed.fill(uint(borderLevel(grey)));
+    for (int y = 0; y < grey.height(); ++y)
+        std::memcpy(framed.scanLine(y + kMargin) + kMargin, grey.constScanLine(y), size_t(grey.width()));
+    *area = QRect(kMargin, kMargin, grey.width(), grey.height());
+    return framed;
+}
+
+// An engine's box (pixels of the framed picture, y down) as a part of the
+// picture itself, without its margin, in a space whose origin is at its
+// bottom left.
+QRectF boxWithin(int left, int top, int right, int bottom, const QRect& area)
+{
+    const double w = area.width();
+    const double h = area.height();
+    const double l = std::clamp(left - area.x(), 0, area.width());
+    const double r = std::clamp(right - area.x(), 0, area.width());
+    const double t = std::clamp(top - area.y(), 0, area.height());
+    const double b = std::clamp(bottom - area.y(), 0, area.height());
+    return QRectF(l / w, 1.0 - b / h, (r - l) / w, (b - t) / h);
 }
 
 }
@@ -242,7 +288,8 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     }
 
     double scale = 1;
-    const QImage grey = prepared(image, &scale);
+    QRect area;
+    const QImage grey = prepared(image, &scale, &area);
     if (grey.isNull()) {
         result.failure = TextRecognitionResult::NoBitmap;
         return result;
@@ -309,8 +356,7 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
         TextObservation observation;
         observation.text = text;
         observation.confidence = tess.confidence(it.get(), line) / 100.0;
-        observation.boundingBox
-            = QRectF(double(l) / width, 1.0 - double(b) / height, double(r - l) / width, double(b - t) / height);
+        observation.boundingBox = boxWithin(l, t, r, b, area);
         result.observations.append(observation);
     } while (tess.next(it.get(), line));
     it.reset();

@@ -6,9 +6,11 @@
 #include "platform/core/PortalShortcuts.h"
 #include "platform/core/ScreenPicture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -38,6 +40,40 @@ TEST(DesktopSession, AWaylandSessionIsKnownByEitherVariableAndRunsItsWindowsThro
     EXPECT_EQ(DesktopSession::platformChoice(true, QString()), "xcb;wayland");
     EXPECT_EQ(DesktopSession::platformChoice(true, "wayland"), "");
     EXPECT_EQ(DesktopSession::platformChoice(false, QString()), "");
+}
+
+TEST(DesktopSession, TheCommandsToBindNameTheRunningProgramAsAShellReadsIt)
+{
+    struct Case {
+        QString program;
+        QString command;
+    };
+    const QList<Case> cases = {
+        { "/usr/bin/corvel", "/usr/bin/corvel --snip" },
+        { "/home/li/src/corvel-1.2_x/build/corvel", "/home/li/src/corvel-1.2_x/build/corvel --snip" },
+        { "/home/li/My Programs/build/corvel", "'/home/li/My Programs/build/corvel' --snip" },
+        { "/home/li/it's/corvel", "'/home/li/it'\\''s/corvel' --snip" },
+        { "/tmp/$(touch x);`id`/corvel", "'/tmp/$(touch x);`id`/corvel' --snip" },
+        { "/home/李/翻译/corvel", "'/home/李/翻译/corvel' --snip" },
+        { "", "corvel --snip" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        const QString command = DesktopSession::programCommand(c.program, "--snip");
+        EXPECT_EQ(command, c.command);
+        if (c.program.isEmpty())
+            continue;
+        // A shell given the command line runs that very path with the one
+        // argument, and nothing else.
+        QProcess shell;
+        shell.start("sh", { "-c", "f() { printf '%s\\n' \"$@\"; }; f " + command });
+        ASSERT_TRUE(shell.waitForFinished(10000));
+        EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), c.program + "\n--snip\n");
+    }
+    // The commands the program shows name itself.
+    const QString self = QCoreApplication::applicationFilePath();
+    EXPECT_EQ(DesktopSession::snipCommand(), DesktopSession::shellWord(self) + " --snip");
+    EXPECT_EQ(DesktopSession::translateRegionCommand(), DesktopSession::shellWord(self) + " --translate-region");
 }
 
 TEST(KeyCommands, TheCommandLineNamesWhatTheKeysDo)

@@ -137,3 +137,52 @@ TEST(TesseractRecognizer, TextStartingAtTheEdgeKeepsItsFirstLetters)
         read << o.text.value_or("");
     EXPECT_EQ(read.join(" | ").toStdString(), lines.join(" | ").toStdString());
 }
+
+// Several lines, each with its first letter at the picture's left edge, in
+// the small fonts of terminals, on light and dark paper: every line keeps
+// its first letter.
+TEST(TesseractRecognizer, EveryLineStartingAtTheEdgeKeepsItsFirstLetter)
+{
+    const QStringList lines = { "The quick brown fox", "jumps over the lazy dog", "Hello world", "Good morning" };
+    struct Case {
+        const char* family;
+        int pixelSize;
+        bool dark;
+    };
+    // Terminal fonts at sizes where the engine, given the picture without
+    // paper around it, reads "ello world".
+    const Case cases[] = {
+        { "Liberation Mono", 12, false },
+        { "Liberation Mono", 12, true },
+        { "Liberation Mono", 11, true },
+        { "DejaVu Sans Mono", 11, false },
+        { "DejaVu Sans Mono", 11, true },
+        { "DejaVu Sans Mono", 15, false },
+    };
+    TesseractRecognizer recognizer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.pixelSize) + (c.dark ? " dark" : ""));
+        TextPicture picture { .lines = lines,
+            .family = c.family,
+            .pixelSize = c.pixelSize,
+            .ink = c.dark ? QColor(230, 230, 230) : QColor(Qt::black),
+            .paper = c.dark ? QColor(30, 30, 30) : QColor(Qt::white),
+            .inkAtLeftEdge = true };
+        const QFontMetrics metrics = picture.metrics();
+        picture.pitch = metrics.height();
+        picture.firstBaseline = QPointF(0, 2 + metrics.ascent());
+        picture.size = QSize(metrics.horizontalAdvance(lines[1]) + 10, 4 + picture.pitch * int(lines.size()));
+        const TextRecognitionResult result = recognizer.recognize(picture.render(), { "en-US" });
+        ASSERT_EQ(result.failure, TextRecognitionResult::None) << result.description.toStdString();
+        QStringList read;
+        for (const TextObservation& o : result.observations)
+            read << o.text.value_or("");
+        EXPECT_EQ(read.join(" | ").toStdString(), lines.join(" | ").toStdString());
+        // The boxes are of the picture itself: the first line's starts at
+        // its left edge and lies in its upper quarter.
+        ASSERT_FALSE(result.observations.isEmpty());
+        EXPECT_LT(result.observations[0].boundingBox.x(), 0.02);
+        EXPECT_GT(result.observations[0].boundingBox.y(), 0.7);
+        EXPECT_LE(result.observations[0].boundingBox.y() + result.observations[0].boundingBox.height(), 1.0);
+    }
+}
