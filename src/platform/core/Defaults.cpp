@@ -12,6 +12,10 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QStandardPaths>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Written by an early build; a password never stays in this file.
@@ -21,31 +25,36 @@ const QString kLegacyPassword = QStringLiteral("login_pwd");
 constexpr qsizetype kLargeFile = 1 << 20;
 constexpr qsizetype kLargeValue = 256 << 10;
 
-// The text of a file, read once and shared by its holders until the last
-// lets it go. It is a copy, not a mapping: a file changed or cut short in
-// place by another program while it is held cannot take it away.
-class FileText {
+// A file mapped for reading, unmapped when the last holder lets it go.
+class Mapping {
 public:
-    static std::shared_ptr<FileText> of(const QString& path)
+    static std::shared_ptr<Mapping> of(const QString& path)
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
             return nullptr;
-        QByteArray data = file.readAll();
-        if (data.isEmpty())
+        struct stat info { };
+        void* data = MAP_FAILED;
+        if (::fstat(fd, &info) == 0 && info.st_size > 0)
+            data = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (data == MAP_FAILED)
             return nullptr;
-        return std::shared_ptr<FileText>(new FileText(std::move(data)));
+        return std::shared_ptr<Mapping>(new Mapping(static_cast<const char*>(data), qsizetype(info.st_size)));
     }
-    FileText(const FileText&) = delete;
-    FileText& operator=(const FileText&) = delete;
-    QByteArrayView text() const { return QByteArrayView(m_data); }
+    ~Mapping() { ::munmap(const_cast<char*>(m_data), size_t(m_size)); }
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    QByteArrayView text() const { return QByteArrayView(m_data, m_size); }
 
 private:
-    explicit FileText(QByteArray data)
-        : m_data(std::move(data))
+    Mapping(const char* data, qsizetype size)
+        : m_data(data)
+        , m_size(size)
     {
     }
-    const QByteArray m_data;
+    const char* m_data;
+    qsizetype m_size;
 };
 
 // A key as JSON text, with its quotes.
@@ -110,9 +119,9 @@ void Defaults::load()
     m_unsaved = false;
     QFile file(m_path);
     if (file.open(QIODevice::ReadOnly)) {
-        // A large file is read whole, and its large values stay in that text.
-        std::shared_ptr<FileText> whole = file.size() >= kLargeFile ? FileText::of(m_path) : nullptr;
-        if (!whole || !loadLarge(whole->text(), whole)) {
+        // A large file is mapped, and its large values stay where they are.
+        std::shared_ptr<Mapping> mapped = file.size() >= kLargeFile ? Mapping::of(m_path) : nullptr;
+        if (!mapped || !loadLarge(mapped->text(), mapped)) {
             const QByteArray bytes = file.readAll();
             QJsonParseError error {};
             const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);

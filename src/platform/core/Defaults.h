@@ -33,7 +33,8 @@
 // A large value in the file (a list an earlier version kept here, say) is
 // held as the text it was read as until something asks for it: the start
 // does not read it, and a write puts the same text back. A large file is
-// read whole once and its large values point into that copy. Whoever moves such
+// mapped rather than copied into memory (the file is only ever replaced by a
+// rename, never written in place, so the mapped text does not change). Whoever moves such
 // a value out of the file reads heldText() on another thread, and may hold
 // the writes meanwhile (holdWrites), so that a change of a small setting
 // does not rewrite the large value on the GUI thread.
