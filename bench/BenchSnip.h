@@ -1,27 +1,18 @@
 #pragma once
 
-#include "network/FNetworkTool.h"
-#include "platform/core/Defaults.h"
-#include "platform/core/Endpoints.h"
+#include "BenchClient.h"
 #include "platform/core/HotKeyRegistrar.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/PortalShortcuts.h"
-#include "platform/core/SecretStore.h"
 #include "records/UserBaseModel.h"
-#include "records/UserSession.h"
 #include "screen/ScreenTool.h"
 #include "screen/SnipManager.h"
 
-// The snip of a benchmark with the settings, the notices, the signed-in state, the REST
-// client, the keys and the screen text engine it uses, built as the program
-// builds them. A benchmark aims the endpoints at its peers and signs its user
-// in with signIn().
-struct BenchSnip {
-    Defaults defaults;
-    Endpoints endpoints = Endpoints::fromBuild();
-    SecretStore secrets;
-    UserSession users { defaults, secrets };
-    FNetworkTool network { users, endpoints };
+// The snip of a benchmark with the notices, the keys and the screen text
+// engine it uses beside the client, built as the program builds them. A
+// benchmark aims the endpoints at its peers and signs its user in with
+// signIn().
+struct BenchSnip : BenchClient {
     NotificationCenter notices;
     PortalShortcuts portal;
     HotKeyRegistrar hotKeys { portal };

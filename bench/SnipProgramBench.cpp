@@ -28,6 +28,7 @@
 //                    tesseract command line with OMP_THREAD_LIMIT=1 (the
 //                    same area of the screen, in the same turn): column cli
 #include "BenchDevServer.h"
+#include "TesseractCommandLine.h"
 #include "XPaintWatch.h"
 #include "support/BusyLoops.h"
 #include "support/CoreDrawnWindow.h"
@@ -118,17 +119,7 @@ double commandLineMs(const QString& file)
                             ->grabWindow(0, kArea.x(), kArea.y(), kArea.width(), kArea.height())
                             .toImage();
     area.save(file);
-    QProcess tesseract;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("OMP_THREAD_LIMIT", "1");
-    tesseract.setProcessEnvironment(env);
-    tesseract.setStandardOutputFile(QProcess::nullDevice());
-    tesseract.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer clock;
-    clock.start();
-    tesseract.start(QStringLiteral("tesseract"), { file, "-", "-l", "eng" });
-    tesseract.waitForFinished(120000);
-    return double(clock.nsecsElapsed()) / 1e6;
+    return tesseractCommandLineMs(file);
 }
 
 // One start of the program and its snips; none when something did not show.

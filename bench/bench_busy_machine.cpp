@@ -10,13 +10,10 @@
 //    ../corvel) started signed in, SIGTERM a moment into its warm-up, to
 //    the process's end.
 // Run it by hand: scripts/test-env build/bench/bench_busy_machine
+#include "BenchClient.h"
 #include "BenchMain.h"
-#include "network/FNetworkTool.h"
-#include "platform/core/Defaults.h"
-#include "platform/core/Endpoints.h"
-#include "platform/core/SecretStore.h"
+#include "TesseractCommandLine.h"
 #include "platform/core/TesseractRecognizer.h"
-#include "records/UserSession.h"
 #include "screen/ScreenTool.h"
 #include "support/BusyLoops.h"
 #include "support/ScriptedHttpPeer.h"
@@ -45,22 +42,6 @@ QImage crop()
         .render();
 }
 
-// The tesseract command line on a picture file, one thread; its time in ms.
-double commandLineMs(const QString& file)
-{
-    QProcess tesseract;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("OMP_THREAD_LIMIT", "1");
-    tesseract.setProcessEnvironment(env);
-    tesseract.setStandardOutputFile(QProcess::nullDevice());
-    tesseract.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer clock;
-    clock.start();
-    tesseract.start(QStringLiteral("tesseract"), { file, "-", "-l", "eng" });
-    tesseract.waitForFinished(120000);
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
 // One snip's run to its overlay; its time in ms, or -1 when none came.
 double overlayMs(ScreenTool& tool, const QImage& image)
 {
@@ -80,12 +61,8 @@ void BM_SnipBesideCommandLine(benchmark::State& state)
     const bool first = state.range(0) == 0;
     ScriptedHttpPeer peer;
     peer.start();
-    Defaults defaults;
-    Endpoints endpoints = Endpoints::fromBuild();
-    endpoints.translateURL = peer.origin();
-    SecretStore secrets;
-    UserSession users(defaults, secrets);
-    FNetworkTool network(users, endpoints);
+    BenchClient client;
+    client.endpoints.translateURL = peer.origin();
     peer.script(
         QStringLiteral("/translation_en_zh"), ScriptedReply::json(QJsonObject { { "translated_text", "译文" } }));
     const QImage image = crop();
@@ -96,7 +73,7 @@ void BM_SnipBesideCommandLine(benchmark::State& state)
     double overlayTotal = 0;
     for (auto _ : state) {
         // A fresh tool and engine each round: its warm-up starts now.
-        ScreenTool tool(network, endpoints, defaults);
+        ScreenTool tool(client.network, client.endpoints, client.defaults);
         tool.setRecognizer(std::make_shared<TesseractRecognizer>());
         tool.warmUpInBackground();
         if (!first) {
@@ -111,7 +88,7 @@ void BM_SnipBesideCommandLine(benchmark::State& state)
         }
         state.SetIterationTime(ms / 1000);
         overlayTotal += ms;
-        cliTotal += commandLineMs(file);
+        cliTotal += tesseractCommandLineMs(file);
     }
     const double rounds = double(state.iterations());
     state.counters["busy_loops"] = kBusyLoops;

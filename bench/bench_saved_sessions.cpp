@@ -9,6 +9,7 @@
 #include "BenchMain.h"
 #include "BenchSessions.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/ProcessMemory.h"
 #include "platform/ui/SystemDesktop.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
@@ -36,19 +37,6 @@ namespace {
 QDir scratch()
 {
     return QDir(Bench::home());
-}
-
-// Peak resident memory of the process so far, in KiB.
-long peakRssKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
 }
 
 // Resets the peak so that a later reading shows the peak of what follows.
@@ -166,14 +154,14 @@ void BM_ExportOneHourRecordingAsWav(benchmark::State& state)
 {
     const QString source = oneHourRecording();
     const QString target = scratch().filePath(QStringLiteral("1700000000.wav"));
-    const long before = peakRssKiB();
+    const long before = ProcessMemory::peakResidentKiB();
     resetPeakRss();
-    const long base = peakRssKiB();
+    const long base = ProcessMemory::peakResidentKiB();
     for (auto _ : state) {
         if (!SessionExporter::writeWav(source, target))
             state.SkipWithError("export failed");
     }
-    state.counters["peakRssGrowthKiB"] = double(std::max(0L, peakRssKiB() - base));
+    state.counters["peakRssGrowthKiB"] = double(std::max(0L, ProcessMemory::peakResidentKiB() - base));
     state.counters["peakRssBeforeKiB"] = double(before);
     state.counters["MB"] = double(QFile(target).size()) / 1e6;
 }

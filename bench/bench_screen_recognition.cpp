@@ -3,13 +3,9 @@
 // translation request per line to a peer on loopback that answers at once,
 // and the overlay picture rendered after the last reply. One iteration is
 // one whole run, from the picture to the delivered overlay.
+#include "BenchClient.h"
 #include "BenchMain.h"
-#include "network/FNetworkTool.h"
-#include "platform/core/Defaults.h"
-#include "platform/core/Endpoints.h"
-#include "platform/core/SecretStore.h"
 #include "platform/core/TesseractRecognizer.h"
-#include "records/UserSession.h"
 #include "screen/ScreenTool.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TextPicture.h"
@@ -36,19 +32,13 @@ void BM_RecognizeAndOverlay(benchmark::State& state)
 {
     ScriptedHttpPeer peer;
     peer.start();
-    // The settings, the client and its session, as the program builds them,
-    // aimed at the peer.
-    Defaults defaults;
-    Endpoints endpoints = Endpoints::fromBuild();
-    endpoints.translateURL = peer.origin();
-    SecretStore secrets;
-    UserSession users(defaults, secrets);
-    FNetworkTool network(users, endpoints);
+    BenchClient client;
+    client.endpoints.translateURL = peer.origin();
     peer.script(
         QStringLiteral("/translation_zh_en"), ScriptedReply::json(QJsonObject { { "translated_text", "translated" } }));
     auto recognizer = std::make_shared<TesseractRecognizer>();
     recognizer->warmUp(TesseractRecognizer::languageSet(QStringLiteral("zh-Hans"), true));
-    ScreenTool tool(network, endpoints, defaults);
+    ScreenTool tool(client.network, client.endpoints, client.defaults);
     tool.setRecognizer(recognizer);
     LanguageListModel source;
     source.originalKey = QStringLiteral("zh-Hans");

@@ -15,25 +15,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 
 namespace {
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
 
 // CPU time of the GUI thread, in milliseconds.
 double threadCpuMs()
@@ -45,7 +32,7 @@ double threadCpuMs()
 
 void measure(Program& program)
 {
-    const long idle = residentKiB();
+    const long idle = ProcessMemory::residentKiB();
 
     QElapsedTimer clock;
     clock.start();
@@ -57,7 +44,7 @@ void measure(Program& program)
     QCoreApplication::processEvents();
     const qint64 windowMs = clock.elapsed();
     const double windowCpu = threadCpuMs() - cpu;
-    const long afterWindow = residentKiB();
+    const long afterWindow = ProcessMemory::residentKiB();
 
     clock.restart();
     cpu = threadCpuMs();
@@ -76,7 +63,7 @@ void measure(Program& program)
     const qint64 historyMs = clock.elapsed();
     const double historyCpu = threadCpuMs() - cpu;
     const int rows = page->contentView()->mTableView()->numberOfRows();
-    const long afterHistory = residentKiB();
+    const long afterHistory = ProcessMemory::residentKiB();
 
     std::printf("bench window_ms=%lld window_cpu_ms=%.1f history_ms=%lld history_cpu_ms=%.1f rows=%d "
                 "rss_idle_kb=%ld rss_window_kb=%ld rss_history_kb=%ld\n",

@@ -107,6 +107,19 @@ protected:
         TestEnv::spin(100);
     }
 
+    // Starts a snip and waits until its panel shows on the screen.
+    void startSnip(SnipWindowController*& controller, QPointer<SnipWindow>& panel)
+    {
+        program().snips().startCapture();
+        ASSERT_TRUE(TestEnv::waitFor([] { return program().snips().isWorking; }, kWaitMs))
+            << notices.join(" / ").toStdString();
+        controller = firstController(program().snips());
+        ASSERT_NE(controller, nullptr);
+        panel = controller->window();
+        ASSERT_TRUE(TestEnv::waitFor(
+            [&] { return panel && panel->windowHandle() && panel->windowHandle()->isExposed(); }, 5000));
+    }
+
     // The translations the server sent back, as the client logged them.
     bool translated(const QString& line) const { return logged.filter(QStringLiteral("译：") + line).size() > 0; }
 
@@ -190,14 +203,9 @@ TEST_F(Wayland_ScreenTranslation, TheSnipDimsTheScreenAndSaysHowToSelectBeforeAn
 {
     if (QStandardPaths::findExecutable(QStringLiteral("grim")).isEmpty())
         GTEST_SKIP() << "no grim";
-    program().snips().startCapture();
-    ASSERT_TRUE(TestEnv::waitFor([] { return program().snips().isWorking; }, kWaitMs))
-        << notices.join(" / ").toStdString();
-    SnipWindowController* controller = firstController(program().snips());
-    ASSERT_NE(controller, nullptr);
-    QPointer<SnipWindow> panel = controller->window();
-    ASSERT_TRUE(
-        TestEnv::waitFor([&] { return panel && panel->windowHandle() && panel->windowHandle()->isExposed(); }, 5000));
+    SnipWindowController* controller = nullptr;
+    QPointer<SnipWindow> panel;
+    ASSERT_NO_FATAL_FAILURE(startSnip(controller, panel));
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->hintLab() && controller->hintLab()->isVisible(); }, 5000));
     EXPECT_EQ(controller->hintLab()->text(), SnipWindowController::hintText());
     const QRect hint(panel->mapToGlobal(controller->hintLab()->geometry().topLeft()), controller->hintLab()->size());
@@ -240,14 +248,9 @@ TEST_F(Wayland_ScreenTranslation, TheSnipDimsTheScreenAndSaysHowToSelectBeforeAn
 
 TEST_F(Wayland_ScreenTranslation, TheSnipTranslatesANativeWindowsLines)
 {
-    program().snips().startCapture();
-    ASSERT_TRUE(TestEnv::waitFor([] { return program().snips().isWorking; }, kWaitMs))
-        << notices.join(" / ").toStdString();
-    SnipWindowController* controller = firstController(program().snips());
-    ASSERT_NE(controller, nullptr);
-    QPointer<SnipWindow> panel = controller->window();
-    ASSERT_TRUE(
-        TestEnv::waitFor([&] { return panel && panel->windowHandle() && panel->windowHandle()->isExposed(); }, 5000));
+    SnipWindowController* controller = nullptr;
+    QPointer<SnipWindow> panel;
+    ASSERT_NO_FATAL_FAILURE(startSnip(controller, panel));
 
     const QRect area = window.textArea();
     drag(panel, area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));

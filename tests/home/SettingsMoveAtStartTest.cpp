@@ -11,6 +11,7 @@
 #include "records/SavedSessionStore.h"
 #include "records/SystemSysSwitchModel.h"
 #include "records/UserKeys.h"
+#include "support/ManySessions.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -18,26 +19,14 @@
 
 namespace {
 
-// `count` sessions in the form an earlier version stored them, three
-// transcript lines each.
+// `count` sessions in the form an earlier version stored them, saved one
+// second apart.
 QJsonArray oldSessions(int count)
 {
     QJsonArray out;
-    for (int i = 0; i < count; ++i) {
-        QList<PXTranslationHistoryDetailsModel> lines;
-        for (int j = 0; j < 3; ++j) {
-            PXTranslationHistoryDetailsModel line;
-            line.time = QStringLiteral("2024-05-01 10:%1:%2")
-                            .arg(j, 2, 10, QLatin1Char('0'))
-                            .arg(i % 60, 2, 10, QLatin1Char('0'));
-            line.sourceText = QStringLiteral("大家好，欢迎参加今天的会议，这是第%1句。").arg(j);
-            line.resultText = QStringLiteral("Hello everyone, welcome to today's meeting, sentence %1.").arg(i);
-            lines.append(line);
-        }
-        PXHistoryListModel m
-            = PXHistoryListModel::makeNow(i % 3 == 0 ? QStringLiteral("同声传译") : QStringLiteral("耳机翻译"),
-                QString::number(1700000000 + i), 0, lines);
-        m.timeStr = 1700000000 + i;
+    int i = 0;
+    for (PXHistoryListModel& m : manySessions(count)) {
+        m.timeStr = 1700000000 + i++;
         out.append(m.toJson());
     }
     return out;

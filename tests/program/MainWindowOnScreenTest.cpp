@@ -11,26 +11,11 @@
 #include "support/AccountServerFixture.h"
 #include "support/TestEnv.h"
 #include "support/WindowManager.h"
+#include "support/XWindowInfo.h"
 #include "support/program/ProgramHarness.h"
 
-#include <QProcess>
 #include <QWindow>
 #include <gtest/gtest.h>
-
-namespace {
-// What the X server says of the window: "IsViewable", "IsUnMapped", ...
-QString mapState(const QWidget& window)
-{
-    QProcess xwininfo;
-    xwininfo.start("xwininfo", { "-id", QString::number(window.winId()) });
-    if (!xwininfo.waitForFinished(10000))
-        return QString();
-    for (const QString& line : QString::fromUtf8(xwininfo.readAllStandardOutput()).split('\n'))
-        if (line.trimmed().startsWith("Map State:"))
-            return line.section(':', 1).trimmed();
-    return QString();
-}
-}
 
 // The main window under a window manager, through the whole program's
 // start-up and sign-in screens, against a scripted account server.
@@ -80,14 +65,15 @@ TEST_F(X11Wm_MainWindowOnScreen, TheSignInScreenIsOnScreenHoweverLateTheRejectio
         ASSERT_TRUE(window);
         const auto signInOnScreen = [&] {
             return qobject_cast<LoginVC*>(window->contentController()) && window->contentController()->isVisible()
-                && window->windowHandle() && window->windowHandle()->isExposed() && mapState(*window) == "IsViewable";
+                && window->windowHandle() && window->windowHandle()->isExposed()
+                && XWindowInfo::mapState(*window) == "IsViewable";
         };
         EXPECT_TRUE(TestEnv::waitFor(signInOnScreen, 20000))
             << "content "
             << (window->contentController() ? window->contentController()->metaObject()->className() : "none") << ", "
-            << mapState(*window).toStdString() << ", signed in " << program.userSession().isSignedIn();
+            << XWindowInfo::mapState(*window).toStdString() << ", signed in " << program.userSession().isSignedIn();
         program.appDelegate().runInstanceMessage("raise");
-        EXPECT_TRUE(TestEnv::waitFor(signInOnScreen, 10000)) << mapState(*window).toStdString();
+        EXPECT_TRUE(TestEnv::waitFor(signInOnScreen, 10000)) << XWindowInfo::mapState(*window).toStdString();
     }
 }
 
@@ -106,7 +92,7 @@ TEST_F(X11Wm_MainWindowOnScreen, ASignInKeepsTheWindowWhereItWas)
         WindowHost* window = program.appDelegate().window();
         ASSERT_TRUE(window);
         ASSERT_TRUE(TestEnv::waitFor([&] {
-            return qobject_cast<LoginVC*>(window->contentController()) && mapState(*window) == "IsViewable"
+            return qobject_cast<LoginVC*>(window->contentController()) && XWindowInfo::mapState(*window) == "IsViewable"
                 && window->frameGeometry().height() > window->geometry().height();
         }));
         // The user puts the window somewhere; the form of the sign-in way
@@ -121,8 +107,9 @@ TEST_F(X11Wm_MainWindowOnScreen, ASignInKeepsTheWindowWhereItWas)
 
         signInUser("42", "alice", "tok-alice");
         LoginFlow::showHome(program.screens(), Qt::white);
-        ASSERT_TRUE(TestEnv::waitFor(
-            [&] { return qobject_cast<HomeVC*>(window->contentController()) && mapState(*window) == "IsViewable"; }));
+        ASSERT_TRUE(TestEnv::waitFor([&] {
+            return qobject_cast<HomeVC*>(window->contentController()) && XWindowInfo::mapState(*window) == "IsViewable";
+        }));
         TestEnv::spin(500);
         EXPECT_LE((window->geometry().center() - centre).manhattanLength(), 2)
             << window->geometry().center().x() << "," << window->geometry().center().y() << " was " << centre.x() << ","

@@ -1,5 +1,7 @@
 // Starts the program itself on its first screens, with the start-up probe,
 // and checks what its first frame shows and what it has loaded once idle.
+#include "support/ProgramFolders.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -22,27 +24,12 @@ StartupRun startProgram(const QByteArray& defaultsJson)
 {
     StartupRun run;
     QTemporaryDir home;
-    QDir().mkpath(home.filePath("config/corvel"));
-    QFile defaults(home.filePath("config/corvel/defaults.json"));
-    if (!defaults.open(QIODevice::WriteOnly))
+    if (!ProgramFolders::writeSettings(home.path(), defaultsJson))
         return run;
-    defaults.write(defaultsJson);
-    defaults.close();
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env
+        = ProgramFolders::environment(home.path(), QString("startup-test-%1").arg(QCoreApplication::applicationPid()));
     env.insert("PX_STARTUP_REPORT", "1");
     env.insert("PX_STARTUP_SMAPS", home.filePath("smaps"));
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("XDG_STATE_HOME", home.filePath("state"));
-    // A session of its own: no other copy of the program is asked to come
-    // forward in its place.
-    QDir().mkpath(home.filePath("run"));
-    QFile::setPermissions(
-        home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-    env.insert("USER", QString("startup-test-%1").arg(QCoreApplication::applicationPid()));
     if (!env.contains("QT_QPA_PLATFORM"))
         env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess program;

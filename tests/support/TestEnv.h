@@ -2,6 +2,7 @@
 
 #include "platform/core/Endpoints.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -29,6 +30,12 @@ void aimAccountServerAt(Endpoints& endpoints, const QString& origin);
 bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
 // Runs the event loop for the given time.
 void spin(int ms);
+
+// A file's bytes; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+// Writes the bytes as the whole file, making its folder; a fatal test
+// failure when it cannot be opened.
+void writeFile(const QString& path, const QByteArray& bytes);
 
 // Folder for screenshots and other artefacts a test leaves behind.
 QString outputDir();

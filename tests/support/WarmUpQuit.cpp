@@ -1,6 +1,7 @@
 #include "support/WarmUpQuit.h"
 
 #include "support/BusyLoops.h"
+#include "support/ProgramFolders.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -31,27 +32,17 @@ WarmUpQuit WarmUpQuit::run(const QString& path, int delayMs)
 {
     WarmUpQuit quit;
     QTemporaryDir home;
-    QDir().mkpath(home.filePath("config/corvel"));
-    QFile defaults(home.filePath("config/corvel/defaults.json"));
-    if (!defaults.open(QIODevice::WriteOnly))
-        return quit;
     const QJsonObject user { { "account", "busy" }, { "agoraId", "" }, { "mobile", "" }, { "myStudentCode", "" },
         { "nickName", "busy" }, { "parentStudentCode", "" }, { "avatarAddress", "" }, { "userId", "1" },
         { "hasPassword", true } };
-    defaults.write(QJsonDocument(QJsonObject { { "toDayTime", QDate::currentDate().toString("yyyy-MM-dd") },
-                                     { "login_token", "busy-machine-token" }, { "userInfo", user } })
-                       .toJson());
-    defaults.close();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("XDG_STATE_HOME", home.filePath("state"));
-    QDir().mkpath(home.filePath("run"));
-    QFile::setPermissions(
-        home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-    env.insert("USER", QString("busy-test-%1").arg(QCoreApplication::applicationPid()));
+    const QByteArray settings = QJsonDocument(
+        QJsonObject { { "toDayTime", QDate::currentDate().toString("yyyy-MM-dd") },
+            { "login_token", "busy-machine-token" },
+            { "userInfo", user } }).toJson();
+    if (!ProgramFolders::writeSettings(home.path(), settings))
+        return quit;
+    QProcessEnvironment env
+        = ProgramFolders::environment(home.path(), QString("busy-test-%1").arg(QCoreApplication::applicationPid()));
     // The user's own wish for many OpenMP threads changes nothing.
     env.insert("OMP_NUM_THREADS", "8");
     QProcess program;

@@ -1,5 +1,7 @@
 #include "platform/ui/StartupProbe.h"
 
+#include "platform/core/ProcessMemory.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -101,7 +103,7 @@ private:
     void report()
     {
         std::printf("startup first_frame_ms=%lld content_ms=%lld rss_kb=%ld cpu_ms=%lld content_clock_ms=%lld\n",
-            static_cast<long long>(m_firstFrame), static_cast<long long>(m_content), StartupProbe::residentKb(),
+            static_cast<long long>(m_firstFrame), static_cast<long long>(m_content), ProcessMemory::residentKiB(),
             static_cast<long long>(m_contentCpuMs), static_cast<long long>(m_contentClockMs));
         std::fflush(stdout);
         // The memory map at that moment, for finding what holds the memory.
@@ -157,17 +159,6 @@ void watch(QWidget* window, const QElapsedTimer& sinceMain, int idleMs)
 {
     if (window)
         new Probe(window, sinceMain, idleMs);
-}
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
 }
 
 }

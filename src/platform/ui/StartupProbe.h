@@ -23,6 +23,4 @@ void begin(const QElapsedTimer& sinceMain);
 void mark(const char* what);
 // Watches the window; idleMs after the content shows, it reports and quits.
 void watch(QWidget* window, const QElapsedTimer& sinceMain, int idleMs = 1500);
-// Resident set size of this process in KiB (0 when unknown).
-long residentKb();
 }

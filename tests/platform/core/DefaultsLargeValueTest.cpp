@@ -24,20 +24,6 @@ QJsonArray largeList()
     return out;
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 }
 
 class DefaultsLargeValue : public ::testing::Test {
@@ -49,7 +35,7 @@ protected:
         path = defaults->filePath();
         list = largeList();
         const QJsonObject settings { { "login_user", "alice" }, { "historys42", list }, { "toDayTime", "2024-05-01" } };
-        ASSERT_NO_FATAL_FAILURE(writeFile(path, QJsonDocument(settings).toJson(QJsonDocument::Indented)));
+        ASSERT_NO_FATAL_FAILURE(TestEnv::writeFile(path, QJsonDocument(settings).toJson(QJsonDocument::Indented)));
         defaults->reload();
     }
 
@@ -78,11 +64,11 @@ TEST_F(DefaultsLargeValue, AWriteOfAnotherSettingKeepsItAndRemovingItDropsIt)
 {
     const QByteArray before = defaults->heldText("historys42")->text.toByteArray();
     ASSERT_TRUE(defaults->setString("login_user", "bob"));
-    const QJsonObject written = QJsonDocument::fromJson(readFile(path)).object();
+    const QJsonObject written = QJsonDocument::fromJson(TestEnv::readFile(path)).object();
     EXPECT_EQ(written.value("historys42"), QJsonValue(list));
     EXPECT_EQ(written.value("login_user"), "bob");
     EXPECT_EQ(written.value("toDayTime"), "2024-05-01");
-    EXPECT_TRUE(readFile(path).contains(before));
+    EXPECT_TRUE(TestEnv::readFile(path).contains(before));
 
     defaults->reload();
     ASSERT_TRUE(defaults->heldText("historys42"));
@@ -91,15 +77,15 @@ TEST_F(DefaultsLargeValue, AWriteOfAnotherSettingKeepsItAndRemovingItDropsIt)
 
     ASSERT_TRUE(defaults->remove("historys42"));
     EXPECT_FALSE(defaults->contains("historys42"));
-    EXPECT_EQ(QJsonDocument::fromJson(readFile(path)).object(),
+    EXPECT_EQ(QJsonDocument::fromJson(TestEnv::readFile(path)).object(),
         (QJsonObject { { "login_user", "bob" }, { "toDayTime", "2024-05-01" } }));
 
     // Alone in the file, and replaced by a new value.
-    ASSERT_NO_FATAL_FAILURE(writeFile(path, QJsonDocument(QJsonObject { { "historys42", list } }).toJson()));
+    ASSERT_NO_FATAL_FAILURE(TestEnv::writeFile(path, QJsonDocument(QJsonObject { { "historys42", list } }).toJson()));
     defaults->reload();
     ASSERT_TRUE(defaults->heldText("historys42"));
     ASSERT_TRUE(defaults->setString("login_user", "carol"));
-    EXPECT_EQ(QJsonDocument::fromJson(readFile(path)).object(),
+    EXPECT_EQ(QJsonDocument::fromJson(TestEnv::readFile(path)).object(),
         (QJsonObject { { "historys42", list }, { "login_user", "carol" } }));
     ASSERT_TRUE(defaults->setValue("historys42", QJsonArray { 1 }));
     defaults->reload();
@@ -108,16 +94,16 @@ TEST_F(DefaultsLargeValue, AWriteOfAnotherSettingKeepsItAndRemovingItDropsIt)
 
 TEST_F(DefaultsLargeValue, HeldWritesReachTheFileWhenReleased)
 {
-    const QByteArray before = readFile(path);
+    const QByteArray before = TestEnv::readFile(path);
     defaults->holdWrites();
     defaults->holdWrites();
     EXPECT_TRUE(defaults->setString("login_user", "bob"));
     EXPECT_TRUE(defaults->remove("historys42"));
     EXPECT_EQ(defaults->string("login_user"), "bob");
     defaults->releaseWrites();
-    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(TestEnv::readFile(path), before);
     defaults->releaseWrites();
-    EXPECT_EQ(QJsonDocument::fromJson(readFile(path)).object(),
+    EXPECT_EQ(QJsonDocument::fromJson(TestEnv::readFile(path)).object(),
         (QJsonObject { { "login_user", "bob" }, { "toDayTime", "2024-05-01" } }));
 }
 
@@ -128,19 +114,19 @@ TEST_F(DefaultsLargeValue, ALargeValueThatDoesNotReadIsKeptAsItIs)
     for (int i = 0; i < 40000; ++i)
         broken += "{\"n\": 12345678901234567890},";
     broken += "tru]}";
-    ASSERT_NO_FATAL_FAILURE(writeFile(path, broken));
+    ASSERT_NO_FATAL_FAILURE(TestEnv::writeFile(path, broken));
     defaults->reload();
     EXPECT_TRUE(defaults->keptAsidePath().isEmpty());
     EXPECT_TRUE(defaults->contains("big"));
     EXPECT_TRUE(defaults->value("big").isUndefined());
     ASSERT_TRUE(defaults->setValue("a", 2));
-    const QByteArray after = readFile(path);
+    const QByteArray after = TestEnv::readFile(path);
     EXPECT_TRUE(after.contains(broken.mid(broken.indexOf('['), broken.size() - broken.indexOf('[') - 1)));
 
     // A large file whose shape is broken is kept aside, as any other.
     QByteArray unclosed = broken;
     unclosed.chop(2);
-    ASSERT_NO_FATAL_FAILURE(writeFile(path, unclosed));
+    ASSERT_NO_FATAL_FAILURE(TestEnv::writeFile(path, unclosed));
     defaults->reload();
     EXPECT_FALSE(defaults->keptAsidePath().isEmpty());
     EXPECT_FALSE(defaults->contains("big"));

@@ -160,20 +160,6 @@ QByteArray binary()
     return bytes;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 QStringList keptCopies()
 {
     const QFileInfo info(settingsPath());
@@ -208,20 +194,20 @@ TEST_F(DefaultsTest, DamagedFileIsKeptAsideAndNeverOverwritten)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         removeKeptCopies();
-        writeFile(d.filePath(), c.bytes);
+        TestEnv::writeFile(d.filePath(), c.bytes);
         d.reload();
 
         ASSERT_FALSE(d.keptAsidePath().isEmpty());
         EXPECT_NE(d.keptAsidePath(), d.filePath());
         EXPECT_EQ(keptCopies().size(), 1);
-        EXPECT_EQ(readAll(d.keptAsidePath()), c.bytes);
+        EXPECT_EQ(TestEnv::readFile(d.keptAsidePath()), c.bytes);
         EXPECT_FALSE(QFileInfo::exists(d.filePath()));
         EXPECT_FALSE(d.string("login_user").has_value());
         EXPECT_TRUE(d.keys().isEmpty());
 
         const QString kept = d.keptAsidePath();
         d.setString("toDayTime", "2024-05-02");
-        EXPECT_EQ(readAll(kept), c.bytes);
+        EXPECT_EQ(TestEnv::readFile(kept), c.bytes);
         EXPECT_EQ(fileContents().value("toDayTime").toString(), "2024-05-02");
         d.reload();
         EXPECT_TRUE(d.keptAsidePath().isEmpty());
@@ -230,7 +216,7 @@ TEST_F(DefaultsTest, DamagedFileIsKeptAsideAndNeverOverwritten)
 
     // The good file itself reads, and is not moved.
     removeKeptCopies();
-    writeFile(d.filePath(), good);
+    TestEnv::writeFile(d.filePath(), good);
     d.reload();
     EXPECT_TRUE(d.keptAsidePath().isEmpty());
     EXPECT_EQ(d.string("login_user"), "alice");
@@ -243,15 +229,15 @@ TEST_F(DefaultsTest, SecondDamagedFileDoesNotReplaceTheFirstCopy)
 {
     Defaults& d = defaults();
     removeKeptCopies();
-    writeFile(d.filePath(), "{\"first\":");
+    TestEnv::writeFile(d.filePath(), "{\"first\":");
     d.reload();
     const QString first = d.keptAsidePath();
-    writeFile(d.filePath(), "{\"second\":");
+    TestEnv::writeFile(d.filePath(), "{\"second\":");
     d.reload();
     const QString second = d.keptAsidePath();
     EXPECT_NE(first, second);
-    EXPECT_EQ(readAll(first), "{\"first\":");
-    EXPECT_EQ(readAll(second), "{\"second\":");
+    EXPECT_EQ(TestEnv::readFile(first), "{\"first\":");
+    EXPECT_EQ(TestEnv::readFile(second), "{\"second\":");
     EXPECT_EQ(keptCopies().size(), 2);
     removeKeptCopies();
 }
@@ -266,12 +252,12 @@ TEST_F(DefaultsTest, WritesReplaceTheFileByRename)
     const QString path = d.filePath();
     QFile held(path);
     ASSERT_TRUE(held.open(QIODevice::ReadOnly));
-    const QByteArray before = readAll(path);
+    const QByteArray before = TestEnv::readFile(path);
     for (int i = 0; i < 3; ++i) {
         d.setString("a", QString(5000, QChar('x' + i)));
         held.seek(0);
         EXPECT_EQ(held.readAll(), before);
-        EXPECT_NE(readAll(path), before);
+        EXPECT_NE(TestEnv::readFile(path), before);
     }
     EXPECT_EQ(
         QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList { "defaults.json" });

@@ -3,6 +3,7 @@
 #include "platform/ui/ViewController.h"
 #include "support/TestEnv.h"
 #include "support/WindowManager.h"
+#include "support/XWindowInfo.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -200,18 +201,6 @@ TEST(WindowHost, TheMainWindowIsTheOneWindowMarked)
 }
 
 namespace {
-// What the X server says of the window: "IsViewable", "IsUnMapped", ...
-QString mapState(const QWidget& window)
-{
-    QProcess xwininfo;
-    xwininfo.start("xwininfo", { "-id", QString::number(window.winId()) });
-    if (!xwininfo.waitForFinished(10000))
-        return QString();
-    for (const QString& line : QString::fromUtf8(xwininfo.readAllStandardOutput()).split('\n'))
-        if (line.trimmed().startsWith("Map State:"))
-            return line.section(':', 1).trimmed();
-    return QString();
-}
 
 // The window manager's frame around the window: its title bar's height
 // from _NET_FRAME_EXTENTS (0 without a frame, -1 when unknown).
@@ -248,7 +237,7 @@ bool xdotool(const QString& command, const QWidget& window)
 // On screen as far as the X server and Qt know, showing its content.
 bool showsContent(const WindowHost& host)
 {
-    return mapState(host) == "IsViewable" && host.windowHandle() && host.windowHandle()->isExposed()
+    return XWindowInfo::mapState(host) == "IsViewable" && host.windowHandle() && host.windowHandle()->isExposed()
         && !host.isMinimized() && host.contentController() && host.contentController()->isVisible();
 }
 
@@ -280,12 +269,12 @@ TEST(WindowHost, X11Wm_ARaiseMapsTheCurrentContentWhateverStateTheWindowIsIn)
         { "hidden",
             [](WindowHost& host, QStringList*) {
                 host.hide();
-                return TestEnv::waitFor([&host] { return mapState(host) == "IsUnMapped"; });
+                return TestEnv::waitFor([&host] { return XWindowInfo::mapState(host) == "IsUnMapped"; });
             } },
         { "withdrawn",
             [](WindowHost& host, QStringList*) {
                 return xdotool("windowunmap", host) && TestEnv::waitFor([&host] {
-                    return mapState(host) == "IsUnMapped" && !host.windowHandle()->isExposed();
+                    return XWindowInfo::mapState(host) == "IsUnMapped" && !host.windowHandle()->isExposed();
                 });
             } },
         { "minimised",
@@ -311,7 +300,7 @@ TEST(WindowHost, X11Wm_ARaiseMapsTheCurrentContentWhateverStateTheWindowIsIn)
         ASSERT_TRUE(c.away(host, &log));
         host.deminiaturize();
         EXPECT_TRUE(TestEnv::waitFor([&host] { return showsContent(host); }, 10000))
-            << mapState(host).toStdString() << " exposed " << host.windowHandle()->isExposed();
+            << XWindowInfo::mapState(host).toStdString() << " exposed " << host.windowHandle()->isExposed();
     }
 }
 
@@ -356,7 +345,7 @@ TEST(WindowHost, X11Wm_ANewStyleMaskAndContentKeepTheWindowWhereItIs)
         EXPECT_LE((host.frameGeometry().topLeft() - before).manhattanLength(), 2)
             << host.frameGeometry().x() << "," << host.frameGeometry().y() << " was " << before.x() << ","
             << before.y();
-        EXPECT_EQ(mapState(host), "IsViewable");
+        EXPECT_EQ(XWindowInfo::mapState(host), "IsViewable");
     }
 
     // The borderless agreement guide and back: the frame goes and comes
@@ -372,5 +361,5 @@ TEST(WindowHost, X11Wm_ANewStyleMaskAndContentKeepTheWindowWhereItIs)
     host.setStyleMask(15);
     EXPECT_TRUE(TestEnv::waitFor([&host] { return titleHeight(host) > 0; }))
         << "no frame came back: " << titleHeight(host);
-    EXPECT_EQ(mapState(host), "IsViewable");
+    EXPECT_EQ(XWindowInfo::mapState(host), "IsViewable");
 }

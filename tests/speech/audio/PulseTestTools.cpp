@@ -4,9 +4,10 @@
 
 namespace PulseTestTools {
 
-QString pactl(const QStringList& args, bool* ok)
+QString pactl(const QStringList& args, bool* ok, const QProcessEnvironment& env)
 {
     QProcess process;
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral("pactl"), args);
     const bool finished = process.waitForFinished(5000);
     if (ok)
@@ -14,21 +15,22 @@ QString pactl(const QStringList& args, bool* ok)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-QString defaultSink()
+QString defaultSink(const QProcessEnvironment& env)
 {
-    return pactl({ QStringLiteral("get-default-sink") });
+    return pactl({ QStringLiteral("get-default-sink") }, nullptr, env);
 }
 
-QString defaultSource()
+QString defaultSource(const QProcessEnvironment& env)
 {
-    return pactl({ QStringLiteral("get-default-source") });
+    return pactl({ QStringLiteral("get-default-source") }, nullptr, env);
 }
 
-QStringList modules()
+QStringList modules(const QProcessEnvironment& env)
 {
     QStringList list;
-    const QStringList lines = pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules") })
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines
+        = pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules") }, nullptr, env)
+              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& line : lines) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() >= 2)

@@ -1,16 +1,20 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 // Reads and changes the test sound server through its own command-line
 // client, independent of the code under test.
+// The readers take the environment that names the server (PULSE_SERVER,
+// XDG_RUNTIME_DIR); by default this process's own.
 namespace PulseTestTools {
-QString pactl(const QStringList& args, bool* ok = nullptr);
-QString defaultSink();
-QString defaultSource();
+QString pactl(const QStringList& args, bool* ok = nullptr,
+    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
+QString defaultSink(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
+QString defaultSource(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
 // "name<TAB>arguments" of every loaded module, in load order.
-QStringList modules();
+QStringList modules(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
 // Loads a module and gives its index, or -1.
 int loadModule(const QString& name, const QStringList& args);
 void unloadModule(int index);

@@ -1,5 +1,6 @@
 #include "SecondSoundServer.h"
 
+#include "PulseTestTools.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -138,34 +139,20 @@ QProcessEnvironment SecondSoundServer::environment() const
 
 QString SecondSoundServer::pactl(const QStringList& args, bool* ok) const
 {
-    QProcess process;
-    process.setProcessEnvironment(m_env);
-    process.start(QStringLiteral("pactl"), args);
-    const bool finished = process.waitForFinished(5000);
-    if (ok)
-        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return PulseTestTools::pactl(args, ok, m_env);
 }
 
 QString SecondSoundServer::defaultSink() const
 {
-    return pactl({ QStringLiteral("get-default-sink") });
+    return PulseTestTools::defaultSink(m_env);
 }
 
 QString SecondSoundServer::defaultSource() const
 {
-    return pactl({ QStringLiteral("get-default-source") });
+    return PulseTestTools::defaultSource(m_env);
 }
 
 QStringList SecondSoundServer::modules() const
 {
-    QStringList list;
-    const QStringList lines = pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules") })
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& line : lines) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() >= 2)
-            list.append(fields.mid(1).join(QLatin1Char('\t')).trimmed());
-    }
-    return list;
+    return PulseTestTools::modules(m_env);
 }

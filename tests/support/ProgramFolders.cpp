@@ -1,0 +1,32 @@
+#include "support/ProgramFolders.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace ProgramFolders {
+
+bool writeSettings(const QString& home, const QByteArray& settings)
+{
+    const QDir dir(home);
+    dir.mkpath(QStringLiteral("config/corvel"));
+    QFile file(dir.filePath(QStringLiteral("config/corvel/defaults.json")));
+    return file.open(QIODevice::WriteOnly) && file.write(settings) == settings.size();
+}
+
+QProcessEnvironment environment(const QString& home, const QString& user)
+{
+    const QDir dir(home);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
+    const QString run = dir.filePath(QStringLiteral("run"));
+    QDir().mkpath(run);
+    QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+    env.insert(QStringLiteral("USER"), user);
+    return env;
+}
+
+}

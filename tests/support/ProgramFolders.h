@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+
+// Private folders below `home` for a copy of the program a test or bench
+// starts: its settings file, its XDG folders, and a runtime folder and user
+// name of its own, so that it asks no other running copy to come forward in
+// its place.
+namespace ProgramFolders {
+// Writes `settings` as the program's settings file; false when it cannot.
+bool writeSettings(const QString& home, const QByteArray& settings);
+// This process's environment pointed at the folders, with `user` as USER.
+QProcessEnvironment environment(const QString& home, const QString& user);
+}
