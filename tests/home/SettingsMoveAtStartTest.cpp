@@ -99,11 +99,12 @@ TEST_F(SettingsMoveAtStart, TheHomeWindowStaysUsableWhileTenThousandSessionsMove
     EXPECT_TRUE(waitForReplies(5));
     const qint64 stalled = probe.longestMs();
 
-    // Reading the settings file does not read the list (as CPU time, which a
-    // loaded machine does not stretch), and the move leaves the GUI thread
+    // Reading the settings file does not parse the list (as CPU time, which a
+    // loaded machine stretches less than wall time; parsing it took over a
+    // second), and the move leaves the GUI thread
     // its events: a loaded machine may add some, never the seconds that
     // rewriting the whole list for each stored reply took.
-    EXPECT_LT(readMs, 150) << "reading the settings file took " << readMs << " ms of CPU time";
+    EXPECT_LT(readMs, 500) << "reading the settings file took " << readMs << " ms of CPU time";
     EXPECT_LT(stalled, 250) << "the GUI thread stalled for " << stalled << " ms";
 
     // Every session in its file, in its order; the settings without the list,
