@@ -38,11 +38,6 @@ SettingsFileMove::SettingsFileMove(Defaults& defaults, QObject* parent)
     m_defaults.holdWrites();
 }
 
-QString SettingsFileMove::progressText(int done, int total)
-{
-    return QStringLiteral("正在整理旧版本保存的记录（%1/%2）…").arg(done).arg(total);
-}
-
 QString SettingsFileMove::failedText()
 {
     return QStringLiteral("旧版本保存的记录未能移入数据文件夹（磁盘已满或文件夹不可写入）。记录仍完整保留在设置文件中，"

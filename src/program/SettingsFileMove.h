@@ -41,7 +41,6 @@ public:
     // Blocks until a started move is done (tests, and the quit).
     void waitForFinished();
 
-    static QString progressText(int done, int total);
     static QString failedText();
 
 signals:

@@ -358,6 +358,15 @@ void LiveSession::checkAnswers()
         m_sessionId, QStringLiteral("语音服务没有应答，暂时没有识别结果，请检查网络或稍后重试；本次录音会保留"));
 }
 
+namespace {
+// A session record as the file kept beside its recording, or saved where the
+// user chose, holds it (and a later start reads it back).
+QByteArray recordText(const PXHistoryListModel& record)
+{
+    return QJsonDocument(record.toJson().toObject()).toJson();
+}
+}
+
 QString LiveSession::recordingStoppedMessage()
 {
     return QStringLiteral("磁盘已满，录音已停止（已录下的部分会保留）；识别的文字仍会显示，结束时会尝试保存");
@@ -393,8 +402,7 @@ bool LiveSession::saveUnsavedTo(const QString& path)
     if (!m_unsaved || path.isEmpty())
         return false;
     StoredFile::Failure failure;
-    const bool written = StoredFile::replace(
-        path, QJsonDocument(m_unsaved->toJson().toObject()).toJson(), StoredFile::Access::ownerOnly, &failure);
+    const bool written = StoredFile::replace(path, recordText(*m_unsaved), StoredFile::Access::ownerOnly, &failure);
     if (!written)
         Log::line(QStringLiteral("the unsaved session could not be written to the chosen file (errno %1)")
                       .arg(failure.error));
@@ -419,9 +427,9 @@ QString LiveSession::keepUnsaved(const PXHistoryListModel& record)
     m_unsaved = record;
     m_unsavedId = m_sessionId;
     const QString folder = shownPath(PersistKeys::historyListKey(m_defaults).store().folder());
-    const QString kept = m_parts.recorder && m_recordingStarted ? m_parts.recorder->writeBeside(
-                             m_fileName, QStringLiteral("json"), QJsonDocument(record.toJson().toObject()).toJson())
-                                                                : QString();
+    const QString kept = m_parts.recorder && m_recordingStarted
+        ? m_parts.recorder->writeBeside(m_fileName, QStringLiteral("json"), recordText(record))
+        : QString();
     QString message = QStringLiteral("会话未能保存：无法写入 ") + folder + QStringLiteral("。");
     if (!kept.isEmpty())
         message += QStringLiteral("文字记录已另存到 ") + shownPath(kept) + QStringLiteral("，下次启动时会再次保存。");
