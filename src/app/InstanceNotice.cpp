@@ -34,6 +34,9 @@ QString InstanceNotice::blockedText(const QList<SingleInstance::Obstacle>& obsta
             found << QStringLiteral("• %1：不是本程序的文件").arg(obstacle.path);
             commands << QStringLiteral("rm -r ") + shellWord(obstacle.path);
             break;
+        case Kind::pathTooLong:
+            found << QStringLiteral("• %1：路径太长，程序无法在此建立连接").arg(obstacle.path);
+            break;
         case Kind::cannotCreate:
             found << QStringLiteral("• %1：无法创建（%2），请检查该文件夹是否可写").arg(obstacle.path, obstacle.detail);
             break;

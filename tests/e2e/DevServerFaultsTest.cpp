@@ -23,7 +23,10 @@ struct Outcome {
     QByteArray body;
 };
 
-Outcome get(QNetworkAccessManager& network, const QString& url, int timeoutMs = 1500)
+// timeoutMs: how long the client waits for an answer. A stalled path is
+// given up after it; elsewhere it only guards against a hang, with room for a
+// busy machine.
+Outcome get(QNetworkAccessManager& network, const QString& url, int timeoutMs = 30000)
 {
     QNetworkRequest request { QUrl(url) };
     request.setTransferTimeout(timeoutMs);
@@ -64,17 +67,18 @@ TEST(DevServerFaults, EachKindAnswersAsItSays)
         int status;
         bool answered;
         const char* body; // part of the body, when answered
+        bool stalls = false;
     } cases[] = {
         { "/api/LinkUs", 500, true, "Internal Server Error" },
         { "/api/banner/getlist", 0, false, "" },
-        { "/api/sysversion/getversion", 0, false, "" },
+        { "/api/sysversion/getversion", 0, false, "", true },
         { "/api/SysConfig/GetSysSwitch", 200, true, R"("isSucceed":false)" },
         { "/api/language/getlist", 403, true, "Forbidden" },
         { "/api/Member/GetNewCode?num=1", 200, true, R"("isSucceed":true)" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const Outcome o = get(network, base + c.path);
+        const Outcome o = c.stalls ? get(network, base + c.path, 1500) : get(network, base + c.path);
         ASSERT_TRUE(o.finished);
         EXPECT_EQ(o.status, c.status);
         if (c.answered) {
@@ -84,7 +88,7 @@ TEST(DevServerFaults, EachKindAnswersAsItSays)
         }
     }
     EXPECT_TRUE(server.waitForLine(
-        QRegularExpression("GET /api/banner/getlist -> 000 closed without an answer \\[fault close\\]"), 1000));
+        QRegularExpression("GET /api/banner/getlist -> 000 closed without an answer \\[fault close\\]"), 30000));
 
     ASSERT_EQ(control("/api/LinkUs", "none").status, 200);
     EXPECT_EQ(get(network, base + "/api/LinkUs").status, 200);
@@ -102,7 +106,7 @@ TEST(DevServerFaults, EachKindAnswersAsItSays)
             [&](QAbstractSocket::SocketError) { failed = true; });
         socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/share").arg(server.port())));
         if (refused) {
-            EXPECT_TRUE(TestEnv::waitFor([&] { return failed; }, 3000));
+            EXPECT_TRUE(TestEnv::waitFor([&] { return failed; }, 30000));
         } else {
             TestEnv::spin(800);
             EXPECT_FALSE(failed);

@@ -319,10 +319,15 @@ TEST_F(InviteCards, InviteeRowsScrollInsideTheirFrame)
     EXPECT_EQ(inList(list.cellAt(0)->timeLab()).top() - frame.top(), 5);
     EXPECT_EQ(inList(list.cellAt(1)->timeLab()).top() - inList(list.cellAt(1)).top(), 15);
 
-    list.scrollView()->verticalScrollBar()->setValue(list.scrollView()->verticalScrollBar()->maximum());
-    TestEnv::spin(40);
-    const QRect last = inList(list.cellAt(13));
-    EXPECT_GE(last.top(), frame.top());
-    EXPECT_LE(last.bottom(), frame.bottom());
+    // Scrolled to the end once the list's height is laid out (the scroll
+    // range follows the layout, which a loaded machine may run later).
+    QScrollBar* bar = list.scrollView()->verticalScrollBar();
+    const auto lastInFrame = [&] {
+        bar->setValue(bar->maximum());
+        const QRect last = inList(list.cellAt(13));
+        return last.top() >= frame.top() && last.bottom() <= frame.bottom();
+    };
+    EXPECT_TRUE(TestEnv::waitFor(lastInFrame))
+        << "last row " << inList(list.cellAt(13)).bottom() << " against the frame's " << frame.bottom();
     list.removeFromSuperview();
 }

@@ -242,16 +242,20 @@ TEST_F(PictureFixture, SavingWritesPngOnlyWhenTheWriteSucceeds)
     // A place that cannot be written: no success, a failure card instead.
     EXPECT_FALSE(PictureSaver::write(dir.filePath("missing/dir/x.png"), "data"));
     EXPECT_FALSE(PictureSaver::write(dir.filePath("y.png"), QByteArray()));
+    // The detail view sits on a host of its own: the export above still
+    // brings its success card onto the first host, whenever that comes.
+    QWidget detailHost;
+    detailHost.resize(980, 600);
+    detailHost.show();
     PictureTranslateDetailView detail(desktop);
-    detail.attachTo(&host);
+    detail.attachTo(&detailHost);
     detail.setModel(record(5, "5.0"));
     desktop.standingAnswer = dir.filePath("missing/dir/x.png");
     click(detail.savetBtn());
-    TestEnv::spin(400);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return TipAlertView::of(detailHost).tipView()->isAttached(); }));
     EXPECT_FALSE(detail.suceessView()->isAttached());
-    ASSERT_TRUE(TipAlertView::of(host).tipView()->isAttached());
-    EXPECT_EQ(TipAlertView::of(host).tipView()->tipLab()->text(), "保存失败");
-    TipAlertView::of(host).sureTip();
+    EXPECT_EQ(TipAlertView::of(detailHost).tipView()->tipLab()->text(), "保存失败");
+    TipAlertView::of(detailHost).sureTip();
     desktop.standingAnswer = dir.filePath("ok.png");
     click(detail.savetBtn());
     ASSERT_TRUE(TestEnv::waitFor([&] { return detail.suceessView()->isAttached(); }));

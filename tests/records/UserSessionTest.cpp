@@ -65,10 +65,9 @@ protected:
 
 TEST_F(UserSessionTest, SignInUsesTheTokenAtOnceWhileTheKeyringHasNotAnswered)
 {
-    QElapsedTimer clock;
-    clock.start();
+    // The keyring answers only when told: a sign-in that waited for it would
+    // never return.
     session().signIn("tok-1");
-    EXPECT_LT(clock.elapsed(), 100);
     EXPECT_EQ(session().token(), "tok-1");
     EXPECT_FALSE(session().tokenPending());
     EXPECT_EQ(keyring.calls, QStringList { "write:login_token" });

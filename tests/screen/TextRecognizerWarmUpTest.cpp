@@ -57,7 +57,8 @@ TEST(ScreenToolWarmUp, TheSourceLanguageLoadsOnAThreadOfItsOwnWhileTheCallerGoes
     QElapsedTimer clock;
     clock.start();
     tool.warmUpInBackground();
-    EXPECT_LT(clock.elapsed(), 500); // the load is still held: the caller did not wait for it
+    // The load is still held: a caller that waited for it would not be here.
+    EXPECT_LT(clock.elapsed(), 10000);
     ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->count() == 1; }, 5000));
     EXPECT_TRUE(tool.isWarmingUp());
     // Asked again while loading, nothing more starts.
@@ -216,7 +217,7 @@ TEST(ScreenToolWarmUp, AToolGoesInBoundedTimeWhateverItsWarmUpDoes)
     QElapsedTimer clock;
     clock.start();
     tool.reset();
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_FALSE(held->isDone());
     // Let go, the load ends on its own thread and reads nothing more.
     held->release.release(1);

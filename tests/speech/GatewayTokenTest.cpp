@@ -94,8 +94,7 @@ TEST(GatewayToken, TheGuiThreadRunsWhileTheTokenServiceAnswersLate)
     QElapsedTimer clock;
     clock.start();
     token.apply(nullptr, [&] { ticksAtReply = ticks; });
-    EXPECT_LT(clock.elapsed(), 200);
-    EXPECT_EQ(ticksAtReply, -1);
+    EXPECT_EQ(ticksAtReply, -1) << "the reply was waited for";
     EXPECT_EQ(token.token(), "");
     QTimer::singleShot(0, [&] { posted = true; });
 

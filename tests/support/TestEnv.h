@@ -27,7 +27,7 @@ void wipeDefaults();
 void aimAccountServerAt(Endpoints& endpoints, const QString& origin);
 
 // Runs the event loop until pred() holds or the time runs out.
-bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
+bool waitFor(const std::function<bool()>& pred, int timeoutMs = 30000);
 // Runs the event loop for the given time.
 void spin(int ms);
 

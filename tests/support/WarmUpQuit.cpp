@@ -66,7 +66,7 @@ WarmUpQuit WarmUpQuit::run(const QString& path, int delayMs)
     QElapsedTimer clock;
     clock.start();
     ::kill(pid_t(pid), SIGTERM);
-    quit.ended = program.waitForFinished(30000);
+    quit.ended = program.waitForFinished(60000);
     quit.endMs = clock.elapsed();
     if (!quit.ended) {
         program.kill();

@@ -15,6 +15,7 @@
 #include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +69,19 @@ std::optional<SingleInstance::Obstacle> squatting(const QString& path)
         return std::nullopt;
     return SingleInstance::Obstacle { Kind::somethingElse, path,
         (S_ISDIR(info.st_mode) ? QStringLiteral("a folder at ") : QStringLiteral("not a socket: ")) + path };
+}
+
+// A socket's path must fit a Unix socket address with its closing zero
+// (107 bytes on Linux); a longer one cannot be listened on or connected to.
+std::optional<SingleInstance::Obstacle> pathTooLong(const QString& path)
+{
+    const qsizetype bytes = QFile::encodeName(path).size();
+    const qsizetype room = qsizetype(sizeof(sockaddr_un::sun_path)) - 1;
+    if (bytes <= room)
+        return std::nullopt;
+    return SingleInstance::Obstacle { SingleInstance::Obstacle::Kind::pathTooLong, path,
+        QStringLiteral("the socket path is %1 bytes, longer than the %2 a Unix socket holds: ").arg(bytes).arg(room)
+            + path };
 }
 
 // Why the lock of a place could not be used.
@@ -140,6 +154,10 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent)
         if (!lookAt(candidate, &m_obstacles).isEmpty())
             continue;
         const QString path = candidate.folder + QLatin1Char('/') + name + QStringLiteral(".instance");
+        if (std::optional<Obstacle> tooLong = pathTooLong(path)) {
+            m_obstacles << *tooLong;
+            continue;
+        }
         if (std::optional<Obstacle> squatter = squatting(path)) {
             m_obstacles << *squatter;
             continue;

@@ -42,6 +42,8 @@ public:
             somethingElse,
             // The lock file cannot be made or opened (a read-only folder).
             cannotCreate,
+            // The socket's path is longer than a Unix socket address holds.
+            pathTooLong,
         };
         Kind kind;
         QString path;

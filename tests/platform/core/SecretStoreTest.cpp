@@ -46,15 +46,12 @@ protected:
 
 TEST_F(SecretStoreLate, WritesAndRemovalsChangeTheValueInMemoryAtOnce)
 {
-    QElapsedTimer clock;
-    clock.start();
     store.write("k", "v1");
     EXPECT_EQ(store.cached("k"), "v1");
     store.remove("k");
     EXPECT_TRUE(store.isLoaded("k"));
     EXPECT_FALSE(store.cached("k").has_value());
-    // Nothing waited for the keyring.
-    EXPECT_LT(clock.elapsed(), 100);
+    // Nothing waited for the keyring (it answers only when told).
     EXPECT_TRUE(store.busy());
     // The keyring gets the calls one at a time, in order.
     EXPECT_EQ(keyring.calls, QStringList { "write:k" });

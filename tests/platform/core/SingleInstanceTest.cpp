@@ -16,11 +16,21 @@
 
 namespace {
 
+// The folder a test's places are made in: in the temporary folder, or in
+// /tmp where the temporary folder's path leaves the places' sockets too
+// little of the 107 bytes a socket's path may have.
+QString shortTemplate()
+{
+    const QString temp = QDir::tempPath();
+    return (temp.size() <= 40 ? temp : QStringLiteral("/tmp")) + QStringLiteral("/si-XXXXXX");
+}
+
 // XDG_RUNTIME_DIR and TMPDIR as a test sets them, put back afterwards.
 class Folders {
 public:
     Folders()
-        : m_runtime(qgetenv("XDG_RUNTIME_DIR"))
+        : m_dir(shortTemplate())
+        , m_runtime(qgetenv("XDG_RUNTIME_DIR"))
         , m_hadRuntime(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
         , m_tmp(qgetenv("TMPDIR"))
         , m_state(qgetenv("XDG_STATE_HOME"))
@@ -334,4 +344,29 @@ TEST(SingleInstance, AReadOnlyRuntimeFolderMovesTheChannelAndSaysWhatFailed)
     EXPECT_TRUE(obstacle.detail.contains(folders.path("run/" + kName + ".instance.lock")))
         << obstacle.detail.toStdString();
     EXPECT_TRUE(obstacle.detail.contains("Read-only file system")) << obstacle.detail.toStdString();
+}
+
+// A runtime folder whose socket path would be longer than a Unix socket
+// holds: the place is passed over with the reason, and the channel works in
+// the next place.
+TEST(SingleInstance, APlaceWhoseSocketPathIsTooLongIsPassedOver)
+{
+    Folders folders;
+    QString deep = folders.path("run");
+    while (deep.size() < 110)
+        deep += QStringLiteral("/a-long-folder-name");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ::chmod(QFile::encodeName(deep).constData(), 0700);
+    qputenv("XDG_RUNTIME_DIR", deep.toUtf8());
+    SingleInstance running(kName);
+    ASSERT_TRUE(running.claim());
+    QStringList received;
+    ASSERT_TRUE(running.listen([&](const QString& message) { received << message; }));
+    EXPECT_EQ(running.socketPath(), fallbackFolder(folders) + "/" + kName + ".instance");
+    ASSERT_EQ(running.obstacles().size(), 1);
+    EXPECT_EQ(running.obstacles().first().kind, SingleInstance::Obstacle::Kind::pathTooLong);
+    EXPECT_TRUE(running.obstacles().first().detail.contains("bytes"))
+        << running.obstacles().first().detail.toStdString();
+    EXPECT_TRUE(sendFromAnotherStart("raise"));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return received == QStringList { "raise" }; }));
 }

@@ -6,14 +6,28 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <thread>
 
 namespace {
-int threadsOfThisProcess()
+// The threads of this process that carry the given name. A thread starts
+// with its creator's name, so the threads a named caller starts carry its
+// name, and threads the rest of the process starts or ends meanwhile do not
+// count.
+QSet<QString> threadsNamed(const QByteArray& name)
 {
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    QSet<QString> found;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            found.insert(tid);
+    }
+    return found;
 }
 
 // A page of many lines: long enough to read that a cancel lands inside it.
@@ -34,18 +48,21 @@ TEST(TesseractRecognizerThreads, ARecognitionRunsOnItsCallingThreadAlone)
 {
     TesseractRecognizer recognizer;
     const QImage picture = page(6);
-    int before = 0;
-    int after = 0;
+    const QByteArray name = "px-recognizer";
+    QSet<QString> before;
+    QSet<QString> after;
     TextRecognitionResult result;
     std::thread caller([&] {
-        before = threadsOfThisProcess();
+        pthread_setname_np(pthread_self(), name.constData());
+        before = threadsNamed(name);
         result = recognizer.recognize(picture, { "en-US" });
-        after = threadsOfThisProcess();
+        after = threadsNamed(name);
     });
     caller.join();
     ASSERT_EQ(result.failure, TextRecognitionResult::None) << result.description.toStdString();
     EXPECT_GE(result.observations.size(), 5);
-    EXPECT_EQ(after, before) << "threads started by the recognition";
+    ASSERT_EQ(before.size(), 1) << "the calling thread itself";
+    EXPECT_EQ(after, before) << "threads started by the recognition: " << (after - before).size();
 }
 
 // A recognition given up before it starts, while it waits for the engine or
