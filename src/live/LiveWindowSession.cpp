@@ -311,7 +311,7 @@ void LiveWindowSession::offerSaveAgain(const QString& message)
         m_unsavedCard->saveAs = [this] { saveUnsavedAs(); };
     }
     m_unsavedCard->attachTo(host);
-    m_unsavedCard->setMessage(message + QStringLiteral("\n腾出磁盘空间后可点“") + UnsavedSessionCard::retryTitle()
+    m_unsavedCard->showMessage(message + QStringLiteral("\n腾出磁盘空间后可点“") + UnsavedSessionCard::retryTitle()
         + QStringLiteral("”再次保存，或“") + UnsavedSessionCard::saveAsTitle() + QStringLiteral("”保存到其他文件夹。"));
 }
 

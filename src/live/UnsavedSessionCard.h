@@ -10,6 +10,12 @@ class CustomButton;
 // and its two buttons save the session again ("重试", once space was freed)
 // or to a file the user chooses ("另存为…"). The card stays until the user
 // closes it or a save went through; the window's presenter wires the buttons.
+//
+// It is laid out for the window it covers, which may be as low as the
+// interpreting window's one subtitle line: a wide box no higher than the
+// window with the heading and the close cross on top, the message at the
+// left (in smaller type when it needs it) and the two buttons at the right,
+// so that every control lies inside the window.
 class UnsavedSessionCard : public HomeTipNoView {
     Q_OBJECT
 public:
@@ -18,12 +24,22 @@ public:
     CustomButton* retryBtn() { return sureBtn(); }
     CustomButton* saveAsBtn() { return m_saveAsBtn; }
 
+    // Shows the message, laid out to the card's size.
+    void showMessage(const QString& message);
+
     std::function<void()> retry;
     std::function<void()> saveAs;
 
     static QString retryTitle() { return QStringLiteral("重试"); }
     static QString saveAsTitle() { return QStringLiteral("另存为…"); }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Places the box and its views for the card's size and the message.
+    void layOut();
+
     CustomButton* m_saveAsBtn = nullptr;
+    QString m_message;
 };

@@ -23,21 +23,24 @@
 
 namespace {
 
-void writeNote(const QJsonObject& note)
+// The note of this process's recording session and its lock, held while
+// the session records (one session at a time).
+struct OwnNote {
+    std::unique_ptr<StateFileLock> lock;
+    QJsonObject note;
+    QString fileName;
+};
+
+OwnNote& ownNote()
 {
-    StoredFile::write(UnfinishedRecording::notePath(), QJsonDocument(note).toJson(QJsonDocument::Compact),
-        QStringLiteral("recording note"));
+    static OwnNote own;
+    return own;
 }
 
-// The lock of the note this process holds while its session records (made
-// again when the state folder changed).
-StateFileLock& noteLock()
+bool writeNote(const QString& path, const QJsonObject& note)
 {
-    static std::unique_ptr<StateFileLock> lock;
-    const QString path = UnfinishedRecording::notePath();
-    if (!lock || lock->statePath() != path)
-        lock = std::make_unique<StateFileLock>(path);
-    return *lock;
+    return StoredFile::write(
+        path, QJsonDocument(note).toJson(QJsonDocument::Compact), QStringLiteral("recording note"));
 }
 
 bool isPlainName(const QString& name)
@@ -85,99 +88,129 @@ QString UnfinishedRecording::notePath()
     return state + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral("/recording.json");
 }
 
-QString UnfinishedRecording::keptNotePath(const QString& fileName)
+QString UnfinishedRecording::sessionNotePath(const QString& fileName)
 {
     return QFileInfo(notePath()).absolutePath() + QStringLiteral("/recording-") + fileName + QStringLiteral(".json");
 }
 
 namespace {
-// At a session's end: its note goes once the record is saved; a session that
-// could not be saved keeps it under its own name, so that the next session's
-// note does not replace it and the next start saves it.
-void keepOrRemoveNote(const LiveSession& session)
+// A session starts recording: its note, under its own lock.
+void noteSession(const LiveSession& session, Defaults& defaults, const QString& recordingsFolder)
 {
-    const QString note = UnfinishedRecording::notePath();
-    if (!session.saveFailed() || !isPlainName(session.fileName()) || !QFile::exists(note)) {
-        QFile::remove(note);
+    OwnNote& own = ownNote();
+    const QString fileName = session.fileName();
+    if (!isPlainName(fileName))
+        return;
+    auto lock = std::make_unique<StateFileLock>(UnfinishedRecording::sessionNotePath(fileName));
+    if (!lock->tryLock()) {
+        // Another running copy records under the same name, or the lock
+        // cannot be made where the note goes.
+        Log::line(QStringLiteral("the recording note's lock cannot be taken (%1); this session's recording is "
+                                 "not noted")
+                      .arg(lock->refusalText()));
         return;
     }
-    const QString kept = UnfinishedRecording::keptNotePath(session.fileName());
-    QFile::remove(kept);
-    if (QFile::rename(note, kept))
-        Log::line(QStringLiteral("the note of an unsaved session is kept: ") + kept);
-    else
-        Log::line(QStringLiteral("the note of an unsaved session stays: ") + note);
+    own.lock = std::move(lock);
+    own.fileName = fileName;
+    own.note = QJsonObject {
+        { QStringLiteral("fileName"), fileName },
+        { QStringLiteral("path"), recordingsFolder + QLatin1Char('/') + fileName + QStringLiteral(".caf") },
+        { QStringLiteral("list"), PersistKeys::historyListKey(defaults).key },
+        { QStringLiteral("type"), session.config().historyType },
+    };
+    writeNote(own.lock->statePath(), own.note);
+}
+
+// The record of this process's session that could not be saved anywhere
+// else, in its note; the note's path, or empty when it was not written.
+QString keepRecordInNote(const PXHistoryListModel& record)
+{
+    OwnNote& own = ownNote();
+    if (!own.lock || !own.lock->isLocked() || own.fileName != record.fileName)
+        return {};
+    QJsonObject note = own.note;
+    note.insert(QStringLiteral("record"), record.toJson());
+    if (!writeNote(own.lock->statePath(), note))
+        return {};
+    Log::line(QStringLiteral("the record of an unsaved session is kept in its note"));
+    return own.lock->statePath();
+}
+
+// At a session's end: its note goes once the record is saved; a session that
+// could not be saved keeps it, and the next start saves it.
+void endNote(const LiveSession& session)
+{
+    OwnNote& own = ownNote();
+    if (!own.lock)
+        return;
+    const QString note = own.lock->statePath();
+    if (session.saveFailed() && session.fileName() == own.fileName && QFile::exists(note)) {
+        Log::line(QStringLiteral("the note of an unsaved session is kept: ") + note);
+        own.lock->unlock();
+    } else {
+        QFile::remove(note);
+        own.lock->unlock();
+        QFile::remove(own.lock->lockPath());
+    }
+    own = OwnNote();
 }
 }
 
 void UnfinishedRecording::watch(LiveSession& session, Defaults& defaults, const QString& recordingsFolder)
 {
+    session.setRecordKeeper(keepRecordInNote);
     QObject::connect(&session, &LiveSession::stateChanged, &session,
         [&session, &defaults, recordingsFolder](LiveSessionState state) {
-            if (state == LiveSessionState::running && !session.fileName().isEmpty()) {
-                if (!noteLock().tryLock()) {
-                    // Another running copy records and owns the note, or
-                    // the note's lock cannot be made where it goes.
-                    if (noteLock().refusal() == StateFileLock::Refusal::held)
-                        Log::line(QStringLiteral("the recording note belongs to another running copy; this "
-                                                 "session's recording is not noted"));
-                    else
-                        Log::line(QStringLiteral("the recording note's lock cannot be used (%1); this session's "
-                                                 "recording is not noted")
-                                      .arg(noteLock().refusalText()));
-                    return;
-                }
-                writeNote(QJsonObject {
-                    { QStringLiteral("fileName"), session.fileName() },
-                    { QStringLiteral("path"),
-                        recordingsFolder + QLatin1Char('/') + session.fileName() + QStringLiteral(".caf") },
-                    { QStringLiteral("list"), PersistKeys::historyListKey(defaults).key },
-                    { QStringLiteral("type"), session.config().historyType },
-                });
-            } else if (state == LiveSessionState::idle && noteLock().isLocked()) {
-                // A note kept under the session's own name is no longer
-                // this process's: the next start may take it over.
-                keepOrRemoveNote(session);
-                noteLock().unlock();
-            }
+            if (state == LiveSessionState::running && !session.fileName().isEmpty())
+                noteSession(session, defaults, recordingsFolder);
+            else if (state == LiveSessionState::idle)
+                endNote(session);
         });
 }
 
 UnfinishedRecording::Outcome UnfinishedRecording::recover(Defaults& defaults)
 {
     Outcome outcome = Outcome::none;
-    if (QFile::exists(notePath())) {
-        // The note's owner holds its lock while it records: a running copy's
-        // recording is left alone, and of two starts only the one that takes
-        // the lock deals with a note whose owner is gone.
-        StateFileLock& lock = noteLock();
-        if (lock.tryLock()) {
-            // Read under the lock: another start may have dealt with it.
-            outcome = recoverNote(defaults, notePath());
-            lock.unlock();
-        } else if (lock.refusal() == StateFileLock::Refusal::held) {
-            Log::line(QStringLiteral("the recording note belongs to a running copy; left alone"));
-            outcome = Outcome::ownerRunning;
-        } else {
-            Log::line(
-                QStringLiteral("the recording note's lock cannot be used (%1); left alone").arg(lock.refusalText()));
-            outcome = Outcome::ownerRunning;
+    bool ownerRunning = false;
+    // A note's owner holds its lock while it records: a running copy's
+    // recording is left alone, and of two starts only the one that takes a
+    // note's lock deals with it. Read under the lock: another start may
+    // have dealt with it already.
+    const auto recoverOne = [&](const QString& path) {
+        StateFileLock lock(path);
+        if (!lock.tryLock()) {
+            if (lock.refusal() == StateFileLock::Refusal::held)
+                Log::line(QStringLiteral("a recording note belongs to a running copy; left alone: ") + path);
+            else
+                Log::line(
+                    QStringLiteral("a recording note's lock cannot be used (%1); left alone").arg(lock.refusalText()));
+            ownerRunning = true;
+            return;
         }
-    }
-    // Notes of sessions that could not be saved: no process owns them, and
-    // of two starts the one that takes a note's lock deals with it.
-    const QDir folder(QFileInfo(notePath()).absolutePath());
-    const QStringList kept = folder.entryList({ QStringLiteral("recording-*.json") }, QDir::Files, QDir::Name);
-    for (const QString& name : kept) {
-        StateFileLock keptLock(folder.filePath(name));
-        if (!keptLock.tryLock())
-            continue;
-        const Outcome one = recoverNote(defaults, folder.filePath(name));
+        const Outcome one = recoverNote(defaults, path);
         if (outcome == Outcome::none)
             outcome = one;
-        if (!QFile::exists(folder.filePath(name)))
-            QFile::remove(keptLock.lockPath());
+        lock.unlock();
+        if (!QFile::exists(path))
+            QFile::remove(lock.lockPath());
+    };
+    // The one note of earlier versions (its lock file stays, as they left it).
+    if (QFile::exists(notePath())) {
+        StateFileLock lock(notePath());
+        if (lock.tryLock()) {
+            outcome = recoverNote(defaults, notePath());
+        } else {
+            Log::line(QStringLiteral("the recording note belongs to a running copy; left alone"));
+            ownerRunning = true;
+        }
     }
+    // A note of each session, of this version.
+    const QDir folder(QFileInfo(notePath()).absolutePath());
+    const QStringList notes = folder.entryList({ QStringLiteral("recording-*.json") }, QDir::Files, QDir::Name);
+    for (const QString& name : notes)
+        recoverOne(folder.filePath(name));
+    if (outcome == Outcome::none && ownerRunning)
+        outcome = Outcome::ownerRunning;
     return outcome;
 }
 
@@ -200,12 +233,20 @@ UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(Defaults& defaults
     }
     SavedSessionStore store(defaults, list);
     const std::optional<PXHistoryListModel> beside = besideRecord(path, fileName);
+    // The record kept in the note when it could not go beside the recording.
+    std::optional<PXHistoryListModel> inNote;
+    if (!beside && note.value(QStringLiteral("record")).isObject()) {
+        inNote = PXHistoryListModel::fromJson(note.value(QStringLiteral("record")).toObject());
+        if (inNote && inNote->fileName != fileName)
+            inNote.reset();
+    }
+    const std::optional<PXHistoryListModel>& kept = beside ? beside : inNote;
     Outcome outcome = Outcome::none;
     if (listNames(store, fileName)) {
         outcome = Outcome::alreadySaved;
-    } else if (beside) {
+    } else if (kept) {
         // The record a session could not save, with its lines.
-        if (!store.append(beside->toJson())) {
+        if (!store.append(kept->toJson())) {
             Log::line(QStringLiteral("an unsaved session could still not be saved: ") + fileName);
             return Outcome::none;
         }

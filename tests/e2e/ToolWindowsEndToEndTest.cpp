@@ -407,5 +407,5 @@ TEST_F(Audio_ToolWindowsEndToEnd, SessionOnAFullDiskKeepsItsRowsAndIsSavedOnceSp
     const PXHistoryListModel record = savedRecord();
     EXPECT_EQ(record.fileName, fileName);
     EXPECT_EQ(record.models, shown);
-    QFile::remove(UnfinishedRecording::keptNotePath(fileName));
+    QFile::remove(UnfinishedRecording::sessionNotePath(fileName));
 }

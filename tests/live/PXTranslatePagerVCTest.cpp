@@ -11,8 +11,12 @@
 #include "support/ShownHud.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QJsonDocument>
 #include <QLayout>
+#include <QProcess>
 #include <QScreen>
+#include <QWindow>
 
 using namespace LiveTest;
 
@@ -715,6 +719,102 @@ TEST_F(PXTranslatePagerVCTest, ASessionThatCannotBeSavedSaysSoAndKeepsItsRows)
     EXPECT_TRUE(card->isVisible());
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(fileName + ".json")));
     EXPECT_EQ(vc->dataArr().size(), 1) << "the rows stay on screen";
+}
+
+namespace {
+
+// A press and release of the left button at a point of the screen, through
+// the X server; false when xdotool fails or hangs.
+bool clickOnScreen(const QPoint& at)
+{
+    QProcess tool;
+    tool.start("xdotool", { "mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1" });
+    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// The middle of a view on the screen, checked to lie in its window's
+// visible area (where a user can click it).
+QPoint placeToClick(QWidget* view)
+{
+    const QPoint at = view->mapToGlobal(view->rect().center());
+    const QRect shown = view->window()->geometry();
+    EXPECT_TRUE(shown.contains(at)) << view->objectName().toStdString() << " at " << at.x() << "," << at.y()
+                                    << " outside the window " << shown.x() << "," << shown.y() << " " << shown.width()
+                                    << "x" << shown.height();
+    return at;
+}
+
+}
+
+// In the interpreting window as it is (900 x 200), the card of a session
+// that could not be saved shows every control inside the window, and each
+// answers a click of the pointer: "重试" on a store that still cannot be
+// written says so and keeps the card, "另存为…" opens the save panel and
+// writes the session where the user chose, and the close cross closes the
+// card.
+TEST_F(PXTranslatePagerVCTest, X11_TheUnsavedSessionCardsControlsLieInTheWindowAndAnswerTheirClicks)
+{
+    scriptLanguages(peer, sources(), targets());
+    open();
+    ASSERT_EQ(window->size(), QSize(900, 200));
+    blockSessionStore();
+    const auto runUnsavedSession = [this]() -> UnsavedSessionCard* {
+        // The last stop's overlay has gone.
+        EXPECT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 30000));
+        vc->handleOptionMenu(TranslateOptionView::Code::start);
+        EXPECT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
+        engine->delegate->engineResult("Hello world", "你好世界", true);
+        EXPECT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
+        EXPECT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 30000));
+        vc->handleOptionMenu(TranslateOptionView::Code::start);
+        auto* card = window->findChild<UnsavedSessionCard*>();
+        EXPECT_TRUE(TestEnv::waitFor(
+            [&] {
+                card = window->findChild<UnsavedSessionCard*>();
+                return card && card->isVisible() && window->windowHandle()->isExposed();
+            },
+            30000));
+        TestEnv::spin(100);
+        return card;
+    };
+    UnsavedSessionCard* card = runUnsavedSession();
+    ASSERT_NE(card, nullptr);
+    const QString fileName = liveSession().unsavedRecord()->fileName;
+
+    ShownHud::hideAll();
+    ASSERT_TRUE(clickOnScreen(placeToClick(card->retryBtn())));
+    ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::text().contains("仍无法保存"); }, 30000))
+        << ShownHud::text().toStdString();
+    EXPECT_EQ(window->findChild<UnsavedSessionCard*>(), card);
+
+    ASSERT_TRUE(clickOnScreen(placeToClick(card->saveAsBtn())));
+    QFileDialog* panel = nullptr;
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            panel = window->findChild<QFileDialog*>();
+            return panel && panel->isVisible();
+        },
+        30000));
+    const QString target = QDir(dir.path()).filePath("elsewhere.json");
+    panel->selectFile(target);
+    // The panel's own 保存.
+    static_cast<QDialog*>(panel)->accept();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QFile::exists(target); }, 30000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return !card->isVisible(); }, 30000));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<PXHistoryListModel> record
+        = PXHistoryListModel::fromJson(QJsonDocument::fromJson(file.readAll()).object());
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->fileName, fileName);
+    ASSERT_EQ(record->models.size(), 1);
+    EXPECT_EQ(record->models[0].resultText, "你好世界");
+
+    // The next session that cannot be saved: its card's close cross.
+    card = runUnsavedSession();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(clickOnScreen(placeToClick(card->closeImg())));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return !card->isVisible(); }, 30000));
 }
 
 // As in the two tool windows: a start on the computer's own sound is

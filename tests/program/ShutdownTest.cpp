@@ -5,8 +5,10 @@
 // its own.
 #include "app/AppDelegate.h"
 #include "app/MainWindowCloser.h"
+#include "live/LiveWindowSession.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/SndfileLibrary.h"
+#include "program/LiveWiring.h"
 #include "program/ProgramShutdown.h"
 #include "program/ProgramWiring.h"
 #include "program/UnfinishedRecording.h"
@@ -34,6 +36,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -194,6 +197,12 @@ struct Child {
         }
         return out;
     }
+    // The recording notes in the state folder.
+    QStringList notes() const
+    {
+        return QDir(home.filePath("state/" + QCoreApplication::applicationName()))
+            .entryList({ "recording*.json" }, QDir::Files);
+    }
     QString recordingName() const
     {
         const QStringList names = QDir(home.filePath("Documents")).entryList({ "*.caf" }, QDir::Files);
@@ -249,6 +258,38 @@ TEST(DISABLED_LiveSessionChild, Start)
     ProgramHarness harness;
     ProgramWiring::installShutdownHandling(harness.program());
     std::printf("STARTED\n");
+}
+
+// The child: a session that could not be saved (the saved-session folder
+// cannot be written, and its recorder writes nothing beside the recording,
+// as on a full disk) and the card that offers to save it again, over a live
+// window, until it is ended.
+TEST(DISABLED_LiveSessionChild, Unsaved)
+{
+    useChildHome();
+    signInChildUser();
+    ProgramHarness harness;
+    ProgramWiring::installShutdownHandling(harness.program());
+    LiveSession::Parts parts;
+    parts.engines = [](LiveEngineKind) { return std::make_unique<TalkingEngine>(); };
+    parts.recorder = std::make_shared<ToneRecording>();
+    harness.program().liveSession().setParts(parts);
+    QWidget view;
+    view.resize(900, 200);
+    LiveWindowSession window(&view, LiveWiring::services(harness.program()), {}, {});
+    window.watchSession();
+    view.show();
+    LiveSessionConfig config;
+    config.historyTitle = "同声传译(系统声音)";
+    ASSERT_TRUE(window.start(config));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return window.rows()->count() >= 4; }, 60000));
+    window.stop();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return window.unsavedCard() != nullptr; }, 60000));
+    std::printf("CARD %s %d\n", qPrintable(harness.program().liveSession().unsavedRecord()->fileName),
+        int(harness.program().liveSession().unsavedRecord()->models.size()));
+    std::fflush(stdout);
+    const int status = QCoreApplication::exec();
+    std::printf("ENDED %d\n", status);
 }
 
 namespace {
@@ -421,8 +462,7 @@ TEST(Shutdown, EveryWayToQuitStopsASystemSoundSessionInOneOrder)
         ASSERT_EQ(sessions.size(), 1);
         EXPECT_GE(sessions.at(0).toObject().value("models").toArray().size(), 5);
         EXPECT_GE(child.recordingFrames(), 1600);
-        const QString state = "state/" + QCoreApplication::applicationName();
-        EXPECT_FALSE(QFile::exists(child.home.filePath(state + "/recording.json")));
+        EXPECT_TRUE(child.notes().isEmpty()) << child.notes().join(' ').toStdString();
         EXPECT_FALSE(QFile::exists(child.home.filePath("state/corvel/audio-routing.json")));
     }
 }
@@ -436,9 +476,9 @@ TEST(Shutdown, ASecondProcessLeavesTheRunningSessionsRoutingAndRecordingAlone)
     Child first;
     first.start("SystemSound");
     ASSERT_TRUE(first.waitForLine("RUNNING ")) << first.out.toStdString();
-    const QString state = "state/" + QCoreApplication::applicationName();
     ASSERT_TRUE(QFile::exists(first.home.filePath("state/corvel/audio-routing.json")));
-    ASSERT_TRUE(QFile::exists(first.home.filePath(state + "/recording.json")));
+    const QString name = first.out.section("RUNNING ", 1).section(' ', 0, 0);
+    ASSERT_EQ(first.notes(), QStringList { "recording-" + name + ".json" });
 
     Child second;
     second.home = first.home;
@@ -454,7 +494,7 @@ TEST(Shutdown, ASecondProcessLeavesTheRunningSessionsRoutingAndRecordingAlone)
 
     EXPECT_EQ(first.process.state(), QProcess::Running);
     EXPECT_TRUE(QFile::exists(first.home.filePath("state/corvel/audio-routing.json")));
-    EXPECT_TRUE(QFile::exists(first.home.filePath(state + "/recording.json")));
+    EXPECT_EQ(first.notes(), QStringList { "recording-" + name + ".json" });
     EXPECT_TRUE(first.sessions().isEmpty());
 
     ::kill(pid_t(first.process.processId()), SIGTERM);
@@ -463,7 +503,7 @@ TEST(Shutdown, ASecondProcessLeavesTheRunningSessionsRoutingAndRecordingAlone)
     ASSERT_TRUE(first.finished(10000));
     EXPECT_EQ(first.sessions().size(), 1);
     EXPECT_FALSE(QFile::exists(first.home.filePath("state/corvel/audio-routing.json")));
-    EXPECT_FALSE(QFile::exists(first.home.filePath(state + "/recording.json")));
+    EXPECT_TRUE(first.notes().isEmpty()) << first.notes().join(' ').toStdString();
 }
 
 // Of several starts after a kill, one takes the recording over.
@@ -484,6 +524,93 @@ TEST(Shutdown, AnUnfinishedRecordingIsTakenOverByOneStartOnly)
         ASSERT_TRUE(start.finished(20000));
     EXPECT_EQ(killed.sessions().size(), 1);
     EXPECT_GE(killed.recordingFrames(), 1600);
+}
+
+// Two copies of the program in one set of folders (two desktop sessions of
+// one user), each recording a session; the second is killed. Each session's
+// recording has a note of its own: the next start, while the first copy
+// still records, saves the killed copy's recording and leaves the running
+// one's alone, which its own quit then saves.
+TEST(Shutdown, AKilledSecondCopysRecordingIsSavedAtTheNextStart)
+{
+    Child first;
+    first.start("Record");
+    ASSERT_TRUE(first.waitForLine("RUNNING ")) << first.out.toStdString();
+    const QString firstName = first.out.section("RUNNING ", 1).section(' ', 0, 0);
+    // A recording is named after the second its session started in.
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QDateTime::currentSecsSinceEpoch() > firstName.toLongLong(); }));
+    Child second;
+    second.home = first.home;
+    second.start("Record");
+    ASSERT_TRUE(second.waitForLine("RUNNING ")) << second.out.toStdString();
+    const QString secondName = second.out.section("RUNNING ", 1).section(' ', 0, 0);
+    ASSERT_NE(secondName, firstName);
+    EXPECT_EQ(first.notes(), (QStringList { "recording-" + firstName + ".json", "recording-" + secondName + ".json" }));
+    second.process.kill();
+    ASSERT_TRUE(second.finished(10000));
+
+    Child start;
+    start.home = first.home;
+    start.start("Start");
+    ASSERT_TRUE(start.finished(30000));
+    QJsonArray sessions = first.sessions();
+    ASSERT_EQ(sessions.size(), 1);
+    EXPECT_EQ(sessions.at(0).toObject().value("fileName").toString(), secondName);
+    EXPECT_EQ(first.notes(), QStringList { "recording-" + firstName + ".json" });
+    EXPECT_EQ(first.process.state(), QProcess::Running);
+
+    ::kill(pid_t(first.process.processId()), SIGTERM);
+    ASSERT_TRUE(first.finished(30000));
+    first.out += QString::fromUtf8(first.process.readAll());
+    EXPECT_TRUE(first.out.contains("ENDED")) << first.out.toStdString();
+    sessions = first.sessions();
+    ASSERT_EQ(sessions.size(), 2);
+    EXPECT_EQ(sessions.at(1).toObject().value("fileName").toString(), firstName);
+    EXPECT_GE(sessions.at(1).toObject().value("models").toArray().size(), 5);
+    EXPECT_TRUE(first.notes().isEmpty()) << first.notes().join(' ').toStdString();
+}
+
+// A quit (SIGTERM) while the card of a session that could not be saved is
+// up: the rows, which could go neither to the saved sessions nor beside the
+// recording, wait in the session's note in the state folder, which has
+// room; the next start, with room for the sessions again, saves the session
+// with every row.
+TEST(Shutdown, AQuitWhileAnUnsavedSessionsCardIsUpKeepsItsRowsForTheNextStart)
+{
+    Child child;
+    // The saved-session folder cannot be made: a file stands where it goes.
+    const QString root = child.home.filePath("data/" + QCoreApplication::applicationName() + "/sessions");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(root).absolutePath()));
+    {
+        QFile blocker(root);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    child.start("Unsaved");
+    ASSERT_TRUE(child.waitForLine("CARD ", 60000)) << child.out.toStdString();
+    const QString card = child.out.section("CARD ", 1).section('\n', 0, 0);
+    const QString name = card.section(' ', 0, 0);
+    const int rows = card.section(' ', 1, 1).toInt();
+    ASSERT_GE(rows, 4) << card.toStdString();
+    ::kill(pid_t(child.process.processId()), SIGTERM);
+    ASSERT_TRUE(child.finished(30000));
+    child.out += QString::fromUtf8(child.process.readAll());
+    EXPECT_TRUE(child.out.contains("ENDED 0")) << child.out.toStdString();
+    EXPECT_EQ(child.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(child.sessions().isEmpty());
+
+    ASSERT_TRUE(QFile::remove(root));
+    child.out.clear();
+    child.start("Start");
+    ASSERT_TRUE(child.finished(30000));
+    const QJsonArray sessions = child.sessions();
+    ASSERT_EQ(sessions.size(), 1);
+    const QJsonObject saved = sessions.at(0).toObject();
+    EXPECT_EQ(saved.value("fileName").toString(), name);
+    EXPECT_EQ(saved.value("title").toString(), "同声传译(系统声音)");
+    const QJsonArray models = saved.value("models").toArray();
+    ASSERT_EQ(models.size(), rows);
+    EXPECT_EQ(models.at(rows - 1).toObject().value("sourceText").toString(), QString("第%1句").arg(rows));
+    EXPECT_TRUE(child.notes().isEmpty()) << child.notes().join(' ').toStdString();
 }
 
 TEST(Shutdown, TerminationSignalsSaveTheRowsAndFinishTheRecording)
@@ -508,8 +635,7 @@ TEST(Shutdown, TerminationSignalsSaveTheRowsAndFinishTheRecording)
         // The sound recorded (a tenth of a second or more), and a header
         // that says so.
         EXPECT_GE(child.recordingFrames(), 1600);
-        EXPECT_FALSE(
-            QFile::exists(child.home.filePath("state/" + QCoreApplication::applicationName() + "/recording.json")));
+        EXPECT_TRUE(child.notes().isEmpty()) << child.notes().join(' ').toStdString();
     }
 }
 
@@ -557,8 +683,7 @@ TEST(Shutdown, AfterAKillTheNextStartKeepsTheRecordingAsASessionOfItsOwn)
     EXPECT_EQ(saved.value("time").toString(), started);
     EXPECT_TRUE(saved.value("models").toArray().isEmpty());
     EXPECT_GE(child.recordingFrames(), 1600);
-    EXPECT_FALSE(
-        QFile::exists(child.home.filePath("state/" + QCoreApplication::applicationName() + "/recording.json")));
+    EXPECT_TRUE(child.notes().isEmpty()) << child.notes().join(' ').toStdString();
 }
 
 // The mending of a CAF file a recorder never closed, and the removal of one

@@ -1,7 +1,8 @@
 // A session whose record cannot be saved keeps its recording note until a
-// save succeeds: the note is kept under the session's own name (the next
+// save succeeds: each session's note has the session's own name (the next
 // session's note does not replace it), and the next start saves the record
-// kept beside the recording, with its lines.
+// kept beside the recording, or in the note when the recording's disk took
+// nothing more, with its lines.
 #include "platform/core/Defaults.h"
 #include "program/UnfinishedRecording.h"
 #include "records/PXHistoryListModel.h"
@@ -61,7 +62,7 @@ protected:
         EXPECT_TRUE(session.start(config, &rows));
         EXPECT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
         const QString fileName = session.fileName();
-        EXPECT_TRUE(QFile::exists(UnfinishedRecording::notePath()));
+        EXPECT_TRUE(QFile::exists(UnfinishedRecording::sessionNotePath(fileName)));
         engine->delegate->engineResult(text, text + QStringLiteral("!"), true);
         EXPECT_TRUE(TestEnv::waitFor([&] { return rows.count() == 1; }));
         session.stop();
@@ -91,8 +92,7 @@ TEST_F(UnsavedSession, KeepsItsNoteAndIsSavedWithItsLinesAtTheNextStart)
 
     const QString first = runSession(QStringLiteral("first"));
     EXPECT_TRUE(session.saveFailed());
-    EXPECT_FALSE(QFile::exists(UnfinishedRecording::notePath()));
-    EXPECT_TRUE(QFile::exists(UnfinishedRecording::keptNotePath(first)));
+    EXPECT_TRUE(QFile::exists(UnfinishedRecording::sessionNotePath(first)));
     EXPECT_TRUE(QFile::exists(dir.filePath(first + ".json")));
 
     // A later session in the same run that saves as usual leaves the kept
@@ -102,8 +102,8 @@ TEST_F(UnsavedSession, KeepsItsNoteAndIsSavedWithItsLinesAtTheNextStart)
     const QString second = runSession(QStringLiteral("second"));
     ASSERT_NE(second, first);
     EXPECT_FALSE(session.saveFailed());
-    EXPECT_FALSE(QFile::exists(UnfinishedRecording::notePath()));
-    EXPECT_TRUE(QFile::exists(UnfinishedRecording::keptNotePath(first)));
+    EXPECT_FALSE(QFile::exists(UnfinishedRecording::sessionNotePath(second)));
+    EXPECT_TRUE(QFile::exists(UnfinishedRecording::sessionNotePath(first)));
 
     // The next start saves the first session with its line.
     EXPECT_EQ(UnfinishedRecording::recover(defaults), UnfinishedRecording::Outcome::saved);
@@ -113,7 +113,7 @@ TEST_F(UnsavedSession, KeepsItsNoteAndIsSavedWithItsLinesAtTheNextStart)
     EXPECT_EQ(stored[1].title, "同声传译(麦克风)(超精)");
     ASSERT_EQ(stored[1].models.size(), 1);
     EXPECT_EQ(stored[1].models[0].sourceText, "first");
-    EXPECT_FALSE(QFile::exists(UnfinishedRecording::keptNotePath(first)));
+    EXPECT_FALSE(QFile::exists(UnfinishedRecording::sessionNotePath(first)));
     EXPECT_FALSE(QFile::exists(dir.filePath(first + ".json")));
     EXPECT_TRUE(QFile::exists(recorder->path(first)));
 
@@ -134,10 +134,53 @@ TEST_F(UnsavedSession, ANoteWhoseSaveFailsAgainStaysForTheStartAfter)
     const QString name = runSession(QStringLiteral("only"));
 
     EXPECT_EQ(UnfinishedRecording::recover(defaults), UnfinishedRecording::Outcome::none);
-    EXPECT_TRUE(QFile::exists(UnfinishedRecording::keptNotePath(name)));
+    EXPECT_TRUE(QFile::exists(UnfinishedRecording::sessionNotePath(name)));
     EXPECT_TRUE(QFile::exists(dir.filePath(name + ".json")));
 
     QFile::remove(root);
     EXPECT_EQ(UnfinishedRecording::recover(defaults), UnfinishedRecording::Outcome::saved);
     ASSERT_EQ(PersistKeys::historyListKey(defaults).read().size(), 1);
+}
+
+// The recording's disk is full as well: nothing can go beside the
+// recording, so the record, with every line, waits in the session's note in
+// the state folder (the user is told where), and the next start saves it.
+TEST_F(UnsavedSession, ARecordThatCannotGoBesideTheRecordingWaitsInTheNote)
+{
+    const QString root = SavedSessionStore::rootFolder();
+    QDir().mkpath(QFileInfo(root).absolutePath());
+    QFile blocker(root);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QStringList warnings;
+    QObject::connect(&session, &LiveSession::warning, [&](quint64, const QString& text) { warnings << text; });
+
+    LiveSessionConfig config;
+    config.historyTitle = QStringLiteral("同声传译(系统声音)");
+    ASSERT_TRUE(session.start(config, &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+    const QString name = session.fileName();
+    recorder->diskFull = true;
+    for (int i = 1; i <= 4; ++i)
+        engine->delegate->engineResult(QString("第%1句").arg(i), QString("sentence %1").arg(i), true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 4; }));
+    session.stop();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !session.isActive(); }));
+    EXPECT_TRUE(session.saveFailed());
+    EXPECT_FALSE(QFile::exists(dir.filePath(name + ".json")));
+    ASSERT_FALSE(warnings.isEmpty());
+    EXPECT_TRUE(warnings.last().contains(QFileInfo(UnfinishedRecording::sessionNotePath(name)).fileName()))
+        << warnings.last().toStdString();
+
+    // The process ends here (the rows in memory go with it); the next start
+    // has room for the list.
+    QFile::remove(root);
+    EXPECT_EQ(UnfinishedRecording::recover(defaults), UnfinishedRecording::Outcome::saved);
+    const QList<PXHistoryListModel> stored = PersistKeys::historyListKey(defaults).read();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].fileName, name);
+    EXPECT_EQ(stored[0].title, "同声传译(系统声音)");
+    ASSERT_EQ(stored[0].models.size(), 4);
+    EXPECT_EQ(stored[0].models[3].sourceText, "第4句");
+    EXPECT_FALSE(QFile::exists(UnfinishedRecording::sessionNotePath(name)));
 }

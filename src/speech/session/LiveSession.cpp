@@ -427,9 +427,12 @@ QString LiveSession::keepUnsaved(const PXHistoryListModel& record)
     m_unsaved = record;
     m_unsavedId = m_sessionId;
     const QString folder = shownPath(PersistKeys::historyListKey(m_defaults).store().folder());
-    const QString kept = m_parts.recorder && m_recordingStarted
+    QString kept = m_parts.recorder && m_recordingStarted
         ? m_parts.recorder->writeBeside(m_fileName, QStringLiteral("json"), recordText(record))
         : QString();
+    // The recordings' disk is full too: the record goes where there is room.
+    if (kept.isEmpty() && m_recordingStarted && m_recordKeeper)
+        kept = m_recordKeeper(record);
     QString message = QStringLiteral("会话未能保存：无法写入 ") + folder + QStringLiteral("。");
     if (!kept.isEmpty())
         message += QStringLiteral("文字记录已另存到 ") + shownPath(kept) + QStringLiteral("，下次启动时会再次保存。");

@@ -48,9 +48,10 @@ struct LiveSessionConfig {
 // history record of the rows, or deletes its own recording when there are
 // none and it heard no sound (a session that had sound keeps its recording,
 // saved without lines), and then restores the route. Stop and save run once
-// per session. A save that fails keeps the record beside the recording and
-// says so; so does a recording that could not be written, and a service
-// that hears sound and does not answer. A recording that stops taking sound
+// per session. A save that fails keeps the record beside the recording (or,
+// when that cannot be written, where the record keeper puts it) and says
+// so; so does a recording that could not be written, and a service that
+// hears sound and does not answer. A recording that stops taking sound
 // (a full disk) is told at once; the session goes on. The record of a
 // session that could not be saved stays here until it is saved again
 // (retrySave) or to a file the user chose (saveUnsavedTo).
@@ -129,6 +130,12 @@ public:
     // file the user chose; true when written whole. It stays unsaved in the
     // list, so the list's save can still be tried again.
     bool saveUnsavedTo(const QString& path);
+    // Where the record of a session that could not be saved is kept when
+    // it cannot be written beside its recording either (a folder on another
+    // disk, which the next start reads): it writes the record and returns
+    // the file's path, or empty when that failed too.
+    using RecordKeeper = std::function<QString(const PXHistoryListModel&)>;
+    void setRecordKeeper(RecordKeeper keeper) { m_recordKeeper = std::move(keeper); }
     // What the user is told when the recording stops taking sound.
     static QString recordingStoppedMessage();
     // How long sound may go in without an answer of the service before the
@@ -225,4 +232,5 @@ private:
     bool m_recordingStopTold = false;
     std::optional<PXHistoryListModel> m_unsaved;
     quint64 m_unsavedId = 0;
+    RecordKeeper m_recordKeeper;
 };
