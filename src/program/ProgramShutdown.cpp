@@ -43,6 +43,8 @@ void ProgramShutdown::runSteps()
     if (m_ran)
         return;
     m_ran = true;
+    m_running = true;
+    emit begun();
     Log::line(QStringLiteral("shutdown: stopping the live session"));
     LiveSession& session = m_session;
     session.stop();
@@ -56,8 +58,10 @@ void ProgramShutdown::runSteps()
                 wait.quit();
         });
         QTimer::singleShot(LiveSession::kStopWaitMs + 2000, &wait, &QEventLoop::quit);
+        m_wait = &wait;
         if (session.isActive())
             wait.exec();
+        m_wait = nullptr;
         // A second quit ends the wait early: what came is saved now.
         session.saveWaitingStop();
     }
@@ -68,10 +72,19 @@ void ProgramShutdown::runSteps()
     if (m_instance)
         m_instance->close();
     emit step(QStringLiteral("sockets closed"));
+    m_running = false;
 }
 
 void ProgramShutdown::run()
 {
+    if (m_running) {
+        // Asked again while the steps run (in their wait): the wait ends
+        // now, and the steps go on to their end, which ends the loop.
+        Log::line(QStringLiteral("shutdown: asked again; the waits end now"));
+        if (m_wait)
+            m_wait->quit();
+        return;
+    }
     runSteps();
     emit step(QStringLiteral("leaving"));
     QCoreApplication::exit(0);

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class LiveSession;
+class QEventLoop;
 class SingleInstance;
 class SubtitleTool;
 class TerminationSignals;
@@ -14,6 +15,9 @@ class TerminationSignals;
 // this order: the live session stops (its rows saved, its recording
 // closed), the sound routing is put back, the sockets close (the live share
 // and the single-instance channel), and the event loop ends with status 0.
+// A request that comes while the steps run (a second SIGTERM, say) ends
+// their waits early, so that what came is saved at once; the steps
+// themselves all run.
 class ProgramShutdown : public QObject {
     Q_OBJECT
 public:
@@ -27,8 +31,12 @@ public:
     void run();
     // The steps without ending the loop (it is ending already).
     void runSteps();
+    // Whether the steps have begun.
+    bool hasBegun() const { return m_ran; }
 
 signals:
+    // Once, when the steps begin: work the quit leaves stops here.
+    void begun();
     // Each step as it is done: "session stopped", "routing restored",
     // "sockets closed", "leaving".
     void step(const QString& name);
@@ -40,4 +48,7 @@ private:
     QPointer<SingleInstance> m_instance;
     bool m_installed = false;
     bool m_ran = false;
+    bool m_running = false; // the steps are running
+    // The wait for the session's last answers, while it runs.
+    QPointer<QEventLoop> m_wait;
 };

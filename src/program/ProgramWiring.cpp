@@ -265,8 +265,11 @@ QPointer<SettingsFileMove> startSettingsMove(Program& program)
             showNotice(program, SettingsFileMove::failedText());
         move->deleteLater();
     });
-    // A quit during the move lets it finish: its files are then complete.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, move, [move] { move->waitForFinished(); });
+    // A quit does not wait for the move: one not started does not start,
+    // and one that runs is left as it is (the next start finishes it).
+    QObject::connect(&program.shutdown(), &ProgramShutdown::begun, move, [move] { move->leaveForQuit(); });
+    if (program.shutdown().hasBegun())
+        move->leaveForQuit();
     // It starts once the window has drawn its first frame: the start-up of
     // the window does not share the machine with it.
     QPointer<SettingsFileMove> started(move);

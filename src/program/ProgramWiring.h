@@ -52,7 +52,7 @@ QString settingsNotSavedNotice(const QString& path, int error);
 // settings file of an earlier version, off the GUI thread, once the main
 // window has drawn its first frame (at once when there is none); the move
 // deletes itself when done, or at once when there is nothing to move. Only a
-// failure is told. Call once the recording an earlier process left was dealt
-// with.
+// failure is told, and a quit leaves it (SettingsFileMove::leaveForQuit).
+// Call once the recording an earlier process left was dealt with.
 QPointer<SettingsFileMove> startSettingsMove(Program& program);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessEnd.h"
 #include "platform/core/ProcessMemory.h"
 #include "platform/core/ThreadPriority.h"
 #include "records/PictureHistoryStore.h"
@@ -58,8 +59,24 @@ void SettingsFileMove::releaseSettings()
     }
 }
 
+void SettingsFileMove::leaveForQuit()
+{
+    if (m_left)
+        return;
+    m_left = true;
+    m_stop.store(true);
+    if (m_running) {
+        Log::line(QStringLiteral("settings: the move stops for the quit; the next start finishes it"));
+        // Whatever the worker still does, its end changes nothing here.
+        m_worker->disconnect(this);
+    }
+    releaseSettings();
+}
+
 bool SettingsFileMove::start()
 {
+    if (m_left)
+        return false;
     if (m_running)
         return true;
     m_jobs.clear();
@@ -100,12 +117,17 @@ bool SettingsFileMove::start()
     m_worker = new Worker(this);
     connect(m_worker, &QFutureWatcher<void>::finished, this, [this] { apply(); });
     m_thread.setMaxThreadCount(1);
-    m_worker->setFuture(QtConcurrent::run(&m_thread, [jobs, largest, report, defaults = &m_defaults] {
+    const std::atomic<bool>* stop = &m_stop;
+    m_worker->setFuture(QtConcurrent::run(&m_thread, [jobs, largest, report, stop, defaults = &m_defaults] {
+        // A quit does not wait for it: the process may end while it runs.
+        const ProcessEnd::Unjoined running;
         // The GUI thread comes first; the threads this one starts too.
         ThreadPriority::lowerCurrentForGood();
         // The lists the settings held as text are read here.
         int total = 0;
         for (Job& job : *jobs) {
+            if (stop->load())
+                return;
             if (job.text) {
                 const QJsonValue value = Defaults::valueOfText(job.text->text);
                 job.unreadable = value.isUndefined();
@@ -128,10 +150,14 @@ bool SettingsFileMove::start()
                 report(base + done, total);
         };
         for (Job& job : *jobs) {
+            if (stop->load())
+                return;
             if (job.unreadable) {
                 job.ok = false;
             } else if (job.sessions) {
-                job.ok = SavedSessionStore(*defaults, job.key).moveList(job.before, [&](int done, int) { step(done); });
+                job.ok = SavedSessionStore(*defaults, job.key)
+                             .moveList(
+                                 job.before, [&](int done, int) { step(done); }, stop);
             } else {
                 int failed = 0;
                 job.after = PictureHistoryStore::movePicturesOut(
@@ -161,6 +187,11 @@ void SettingsFileMove::apply()
     if (!m_running)
         return;
     m_running = false;
+    if (m_left) {
+        // The settings keep every list as it was.
+        m_jobs.clear();
+        return;
+    }
     // The settings file read at the start stays mapped until the shrunk
     // one has replaced it, and is let go off the GUI thread: the system
     // frees a large file's blocks when its last user lets go of it, which

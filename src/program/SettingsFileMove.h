@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,11 @@
 // writes are held from construction, so that what is stored before the move
 // starts waits as well). The
 // memory the move used is handed back to the system when it ends.
+//
+// A quit does not wait for the move (leaveForQuit): one not started yet
+// does not start, and one that runs stops before its next session file and
+// is left as it is, as a kill would leave it; the process's end does not
+// wait for its thread (see ProcessEnd).
 class SettingsFileMove : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +44,12 @@ public:
     // started) when there is nothing to move.
     bool start();
     bool isRunning() const { return m_running; }
-    // Blocks until a started move is done (tests, and the quit).
+    // Blocks until a started move is done (tests).
     void waitForFinished();
+    // The program quits: nothing starts any more, a running move stops
+    // before its next session file and is left as it is (finished is not
+    // emitted), and the settings' writes are let go.
+    void leaveForQuit();
 
     static QString failedText();
 
@@ -68,6 +78,9 @@ private:
     Defaults& m_defaults;
     QList<Job> m_jobs;
     bool m_running = false;
+    bool m_left = false; // left for the quit
+    // Set when the move is left: the worker stops at its next step.
+    std::atomic<bool> m_stop { false };
     bool m_holding = true; // the settings' writes, from construction to the end
     class Worker;
     Worker* m_worker = nullptr;

@@ -702,8 +702,15 @@ QList<SavedSessionStore::Entry> SavedSessionStore::load()
     return *index;
 }
 
-bool SavedSessionStore::moveList(const QJsonArray& old, const std::function<void(int, int)>& progress)
+bool SavedSessionStore::moveList(
+    const QJsonArray& old, const std::function<void(int, int)>& progress, const std::atomic<bool>* stop)
 {
+    auto stopped = [stop] {
+        if (!stop || !stop->load())
+            return false;
+        Log::line(QStringLiteral("saved sessions: the move from the settings stops here; tried again later"));
+        return true;
+    };
     QMutexLocker locker(&shared().lock);
     if (!ensureFolder())
         return false;
@@ -720,8 +727,12 @@ bool SavedSessionStore::moveList(const QJsonArray& old, const std::function<void
     movedNames.reserve(old.size());
     written.reserve(old.size());
     const int total = int(old.size());
+    if (stopped())
+        return false;
     std::vector<Encoded> all = encodedAll(old);
     for (int i = 0; i < total; ++i) {
+        if (stopped())
+            return false;
         const QJsonValue element = old.at(i);
         QByteArray bytes = std::move(all[size_t(i)].bytes);
         const QByteArray& digest = all[size_t(i)].digest;
@@ -738,6 +749,8 @@ bool SavedSessionStore::moveList(const QJsonArray& old, const std::function<void
         if (progress)
             progress(int(moved.size()), total);
     }
+    if (stopped())
+        return false;
     if (!folder.sync()) {
         Log::line(QStringLiteral("saved sessions: could not sync the moved sessions; tried again later"));
         return false;
@@ -769,6 +782,8 @@ bool SavedSessionStore::moveList(const QJsonArray& old, const std::function<void
         if (!movedNames.contains(entry.file))
             moved.append(entry);
     }
+    if (stopped())
+        return false;
     if (!writeIndex(moved, true)) {
         Log::line(QStringLiteral("saved sessions: could not move the list from the settings; tried again later"));
         return false;

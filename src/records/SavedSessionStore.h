@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -128,8 +129,11 @@ public:
     // Moves a list of the settings file into the store (it reads no
     // settings: any thread); true once every session file and the index were
     // written and read back whole, so that the settings may drop the list.
-    // `progress` gets (done, total) as the files are written.
-    bool moveList(const QJsonArray& old, const std::function<void(int done, int total)>& progress = {});
+    // `progress` gets (done, total) as the files are written. Once `stop`
+    // is set, it stops before its next file, false (the settings keep the
+    // list, and a later move finds the files written so far).
+    bool moveList(const QJsonArray& old, const std::function<void(int done, int total)>& progress = {},
+        const std::atomic<bool>* stop = nullptr);
     // Held by whoever moves a list out of the settings, for as long as the
     // move runs: while a mark for a key lives, the store does not move that
     // list itself, and the GUI thread reads its index as it stands rather

@@ -1,22 +1,31 @@
 // The one-time move out of the settings file of an earlier version, as the
 // start-up runs it: off the GUI thread with its progress, and safe to cut
 // short: a process killed halfway loses nothing and the next start finishes
-// the move.
+// the move. The program itself does not wait for it when it quits.
 #include "program/SettingsFileMove.h"
 
 #include "BenchLikeSessions.h"
 #include "platform/core/Defaults.h"
 #include "records/SavedSessionStore.h"
+#include "support/ManySessions.h"
+#include "support/ProgramFolders.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,4 +150,152 @@ TEST(SettingsFileMove, AMoveKilledHalfwayLosesNothingAndTheNextStartFinishesIt)
     EXPECT_EQ(finished, true);
     EXPECT_EQ(SavedSessionStore(defaults, kKey).elements(), old);
     EXPECT_FALSE(defaults.contains(kKey));
+}
+
+namespace {
+// The program itself in private folders below `home`, its log read as it
+// comes.
+struct ProgramRun {
+    QProcess process;
+    QString out;
+
+    explicit ProgramRun(const QString& home, const QMap<QString, QString>& extra = {})
+    {
+        QProcessEnvironment env
+            = ProgramFolders::environment(home, QStringLiteral("move-quit-%1").arg(QCoreApplication::applicationPid()));
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            env.insert(it.key(), it.value());
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(PX_BINARY_DIR "/corvel"), {});
+    }
+    ~ProgramRun()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    void read()
+    {
+        process.waitForReadyRead(10);
+        out += QString::fromUtf8(process.readAll());
+    }
+    bool ended(int ms)
+    {
+        const bool done = process.state() == QProcess::NotRunning || process.waitForFinished(ms);
+        out += QString::fromUtf8(process.readAll());
+        return done;
+    }
+};
+
+// Whether the X server shows a window of the process.
+bool showsWindow(qint64 pid)
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), { "search", "--onlyvisible", "--pid", QString::number(pid) });
+    return search.waitForFinished(10000) && search.exitCode() == 0 && !search.readAll().trimmed().isEmpty();
+}
+
+// The sessions the program's store under `home` holds in the list `key`:
+// the files its index names, in its order.
+QJsonArray storedSessions(const QString& home, const QString& key)
+{
+    const QString folder = home + QStringLiteral("/data/corvel/sessions/") + key;
+    QFile index(folder + QStringLiteral("/index.txt"));
+    if (!index.open(QIODevice::ReadOnly))
+        return {};
+    QJsonArray out;
+    const QList<QByteArray> lines = index.readAll().split('\n');
+    for (const QByteArray& line : lines.mid(1)) {
+        if (line.isEmpty())
+            continue;
+        QFile session(folder + QLatin1Char('/') + QString::fromLatin1(line.split('\t').at(0)));
+        if (session.open(QIODevice::ReadOnly))
+            out.append(QJsonDocument::fromJson(session.readAll()).object());
+    }
+    return out;
+}
+
+// The list the settings file under `home` holds under `key` (undefined
+// when it holds none).
+QJsonValue storedList(const QString& home, const QString& key)
+{
+    QFile file(home + QStringLiteral("/config/corvel/defaults.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonValue(QJsonValue::Undefined);
+    return QJsonDocument::fromJson(file.readAll()).object().value(key);
+}
+}
+
+// A signed-in user whose 10,000 saved sessions an earlier version kept in
+// the settings file: a SIGTERM just after the home window shows, and one
+// while the move runs, end the program with 0 without waiting for the move,
+// which is left where it is (the settings keep the whole list); the next
+// start of the program finishes the move with every session in its order.
+TEST(X11_SettingsFileMoveQuit, ASigtermAtTheStartLeavesTheMoveAndTheNextStartFinishesIt)
+{
+    const QString key = QStringLiteral("historys1");
+    QJsonArray old;
+    for (const PXHistoryListModel& session : manySessions(10000))
+        old.append(session.toJson());
+    const QJsonObject user { { "account", "mover" }, { "agoraId", "" }, { "mobile", "" }, { "myStudentCode", "" },
+        { "nickName", "mover" }, { "parentStudentCode", "" }, { "avatarAddress", "" }, { "userId", "1" },
+        { "hasPassword", true } };
+    const QByteArray settings = QJsonDocument(
+        QJsonObject { { "toDayTime", QDate::currentDate().toString("yyyy-MM-dd") },
+            { "login_token", "move-quit-token" }, { "userInfo", user },
+            { key, old } }).toJson();
+    const struct {
+        const char* when;
+        std::function<bool(ProgramRun&)> reached;
+    } cases[] = {
+        { "the home window shows", [](ProgramRun& run) { return showsWindow(run.process.processId()); } },
+        { "the move runs", [](ProgramRun& run) { return run.out.contains("settings: moving "); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        QTemporaryDir home;
+        ASSERT_TRUE(ProgramFolders::writeSettings(home.path(), settings));
+        {
+            ProgramRun run(home.path());
+            ASSERT_TRUE(run.process.waitForStarted(30000));
+            ASSERT_TRUE(TestEnv::waitFor(
+                [&] {
+                    run.read();
+                    return c.reached(run) || run.process.state() == QProcess::NotRunning;
+                },
+                120000))
+                << run.out.right(3000).toStdString();
+            ASSERT_EQ(run.process.state(), QProcess::Running) << run.out.right(3000).toStdString();
+            QElapsedTimer clock;
+            clock.start();
+            ::kill(pid_t(run.process.processId()), SIGTERM);
+            // A guard against a hang only.
+            ASSERT_TRUE(run.ended(60000)) << run.out.right(3000).toStdString();
+            std::printf("%s: ended %lld ms after the SIGTERM\n", c.when, static_cast<long long>(clock.elapsed()));
+            EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << run.out.right(3000).toStdString();
+            EXPECT_EQ(run.process.exitCode(), 0) << run.out.right(3000).toStdString();
+            const qsizetype signal = run.out.indexOf("signal 15: stopping");
+            ASSERT_GE(signal, 0) << run.out.right(3000).toStdString();
+            // The move was left where it was: it did not go on to its end
+            // after the signal, and the settings hold the whole list (unless
+            // it had ended before the signal came).
+            const qsizetype moved = run.out.indexOf("sessions moved from the settings");
+            EXPECT_TRUE(moved < 0 || moved < signal) << run.out.right(3000).toStdString();
+            if (moved < 0) {
+                EXPECT_TRUE(storedList(home.path(), key) == QJsonValue(old)) << "the settings lost sessions";
+            }
+        }
+
+        // The next start finishes the move (the bench's probe ends the
+        // program once it has).
+        ProgramRun next(home.path(), { { "PX_BENCH_PROBE", "settings-move" } });
+        ASSERT_TRUE(next.process.waitForStarted(30000));
+        ASSERT_TRUE(next.ended(300000)) << next.out.right(3000).toStdString();
+        EXPECT_TRUE(next.out.contains("bench move_stall_ms=")) << next.out.right(3000).toStdString();
+        EXPECT_TRUE(storedList(home.path(), key).isUndefined()) << next.out.right(3000).toStdString();
+        const QJsonArray stored = storedSessions(home.path(), key);
+        EXPECT_TRUE(stored == old) << stored.size() << " sessions stored of " << old.size();
+    }
 }

@@ -56,6 +56,6 @@ ProcessEnd::~ProcessEnd()
 {
     if (!m_leaving || unjoined() == 0)
         return;
-    Log::line(QStringLiteral("exit: leaving with %1 recognition(s) still being given up").arg(unjoined()));
+    Log::line(QStringLiteral("exit: leaving with %1 piece(s) of work still being given up").arg(unjoined()));
     leaveNow(m_status);
 }

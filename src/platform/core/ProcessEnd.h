@@ -5,7 +5,8 @@
 // program's services are destroyed and main returns. Nothing there may hold
 // the process: from leave() on, it ends within kBoundMs whatever is still
 // running (the log flushed first), and when work that nobody waits for
-// (a recognition given up at the quit) still runs at the end of main, the
+// (a recognition given up at the quit, the start-up's move of the settings
+// left where it is) still runs at the end of main, the
 // process leaves at once, without running the libraries' own clean-up under
 // that work.
 class ProcessEnd {

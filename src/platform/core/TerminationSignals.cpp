@@ -40,7 +40,7 @@ bool TerminationSignals::install()
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    action.sa_flags = SA_RESTART;
     bool ok = true;
     for (const int signal : handledSignals())
         ok = ::sigaction(signal, &action, nullptr) == 0 && ok;

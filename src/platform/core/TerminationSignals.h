@@ -10,8 +10,9 @@ class QSocketNotifier;
 // program ends the way its own quit does. This is the program's only signal
 // handler. The handler only writes the signal's number into a pipe (nothing
 // else is safe there); a socket notifier reads it on the event loop. The
-// handler is reset after its first run, so a second signal ends the process
-// at once when the first one hangs.
+// handler stays for every later signal: a second one during the quit is
+// reported too (the quit may shorten its waits), and never ends the process
+// before the session is saved and the sound routing put back.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
