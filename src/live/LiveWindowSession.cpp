@@ -8,6 +8,7 @@
 #include "live/LiveStartChecks.h"
 #include "live/UnsavedSessionCard.h"
 #include "live/rows/SubtitleTableView.h"
+#include "network/FNetworkTool.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Queue.h"
 #include "platform/ui/Desktop.h"
@@ -223,6 +224,9 @@ void LiveWindowSession::toggle()
 bool LiveWindowSession::start(const LiveSessionConfig& config)
 {
     LiveSession& session = m_services.session;
+    // The engine's calls for its key name this window: what they have to
+    // say shows here.
+    const FNetworkTool::AskedBy asking(m_view);
     if (!session.start(config, m_rows)) {
         // Another window's session holds the audio, or no engine.
         showNotice(

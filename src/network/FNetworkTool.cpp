@@ -87,19 +87,34 @@ void runOnMain(std::function<void()> fn)
         Queue::main(std::move(fn));
 }
 
-// The asker of the innermost AskedBy living on this thread.
+// The asker of the innermost AskedBy living on this thread, and who tells
+// its failed calls.
 thread_local QObject* t_asker = nullptr;
+thread_local FNetworkTool::NetworkNotice t_networkNotice = FNetworkTool::NetworkNotice::byClient;
 }
 
-FNetworkTool::AskedBy::AskedBy(QObject* asker)
+FNetworkTool::AskedBy::AskedBy(QObject* asker, NetworkNotice networkNotice)
     : m_previous(t_asker)
+    , m_previousNotice(t_networkNotice)
 {
     t_asker = asker;
+    t_networkNotice = networkNotice;
 }
 
 FNetworkTool::AskedBy::~AskedBy()
 {
     t_asker = m_previous;
+    t_networkNotice = m_previousNotice;
+}
+
+QObject* FNetworkTool::AskedBy::current()
+{
+    return t_asker;
+}
+
+FNetworkTool::Asker FNetworkTool::currentAsker()
+{
+    return Asker { t_asker, t_networkNotice };
 }
 
 FNetworkTool::FNetworkTool(UserSession& users, const Endpoints& endpoints)
@@ -117,12 +132,15 @@ std::optional<QString> FNetworkTool::storedToken() const
 
 void FNetworkTool::notifyLater(const QString& text, const Asker& asker)
 {
-    Queue::after(kNoticeDelayMs, this, [this, text, asker] { showMessage(text, asker.data()); });
+    Queue::after(kNoticeDelayMs, this, [this, text, asker] { showMessage(text, asker.object.data()); });
 }
 
 void FNetworkTool::networkFailureLater(const Asker& asker)
 {
-    Queue::after(kNoticeDelayMs, this, [this, asker] { showNetworkFailure(asker.data()); });
+    // An asker that tells the failure itself has done so in its completion.
+    if (asker.networkNotice == NetworkNotice::byAsker)
+        return;
+    Queue::after(kNoticeDelayMs, this, [this, asker] { showNetworkFailure(asker.object.data()); });
 }
 
 void FNetworkTool::setTimeouts(int requestMs, int uploadMs)
@@ -173,7 +191,7 @@ QNetworkReply* FNetworkTool::sendOnce(QNetworkRequest request, const QByteArray&
 void FNetworkTool::request(
     const QString& path, const QString& method, const QJsonObject& parameters, FCompletion completion)
 {
-    runOnMain([this, path, method, parameters, completion = std::move(completion), asker = Asker(t_asker)] {
+    runOnMain([this, path, method, parameters, completion = std::move(completion), asker = currentAsker()] {
         send(path, method, parameters, completion, asker);
     });
 }
@@ -253,7 +271,7 @@ void FNetworkTool::act(const FReplyEnvelope& envelope, const FCompletion& comple
 void FNetworkTool::uploadImage(
     const QString& path, const QImage& image, const QJsonObject& parameters, FCompletion completion, qint64 maxBytes)
 {
-    runOnMain([this, path, image, parameters, completion = std::move(completion), maxBytes, asker = Asker(t_asker)] {
+    runOnMain([this, path, image, parameters, completion = std::move(completion), maxBytes, asker = currentAsker()] {
         const double factor = FImageEncoding::compressionFactor(FImageEncoding::tiffSize(image));
         const std::optional<QByteArray> jpeg = FImageEncoding::jpegData(image, factor, maxBytes);
         if (!jpeg) {
@@ -272,7 +290,7 @@ void FNetworkTool::uploadFile(const QString& path, const QByteArray& data, const
     const QString& mimeType, const QJsonObject& parameters, FCompletion completion)
 {
     runOnMain(
-        [this, path, data, fileName, mimeType, parameters, completion = std::move(completion), asker = Asker(t_asker)] {
+        [this, path, data, fileName, mimeType, parameters, completion = std::move(completion), asker = currentAsker()] {
             sendUpload(false, path, data, fileName, mimeType, parameters, completion, asker);
         });
 }
@@ -340,7 +358,7 @@ QString FNetworkTool::uploadedAddress(const Json& reply)
 
 void FNetworkTool::showMessage(const QString& text, QObject* asker)
 {
-    runOnMain([this, text, guard = Asker(asker)] { emit notice(text, guard.data()); });
+    runOnMain([this, text, guard = QPointer<QObject>(asker)] { emit notice(text, guard.data()); });
 }
 
 void FNetworkTool::showNetworkFailure(QObject* asker)

@@ -50,6 +50,11 @@ public:
     void uploadFile(const QString& path, const QByteArray& data, const QString& fileName, const QString& mimeType,
         const QJsonObject& parameters, FCompletion completion);
 
+    // Who tells the user that a call got no answer: this client with the
+    // network notice, or the asker itself, which shows its own message from
+    // the completion (so that the user gets one notice, not two).
+    enum class NetworkNotice { byClient, byAsker };
+
     // While one lives, the calls started on its thread name `asker` with
     // the notices their replies bring, so that the program shows them over
     // the asker's window; calls started outside one name none.
@@ -58,13 +63,18 @@ public:
     //   AccountApi::newLogin(network, parameters, completion);
     class AskedBy {
     public:
-        explicit AskedBy(QObject* asker);
+        explicit AskedBy(QObject* asker, NetworkNotice networkNotice = NetworkNotice::byClient);
         ~AskedBy();
         AskedBy(const AskedBy&) = delete;
         AskedBy& operator=(const AskedBy&) = delete;
 
+        // The asker of the innermost one living on this thread, or none:
+        // for a part that keeps asking later on behalf of the same asker.
+        static QObject* current();
+
     private:
         QObject* const m_previous;
+        const NetworkNotice m_previousNotice;
     };
 
     // Short notices (the notice signal; the program shows them in the HUD),
@@ -97,7 +107,12 @@ private:
     QNetworkAccessManager* onceManager();
     // Sends a call with a body exactly once (see the definition).
     QNetworkReply* sendOnce(QNetworkRequest request, const QByteArray& verb, QByteArray body);
-    using Asker = QPointer<QObject>;
+    // Who started a call, and whether it tells a failed call itself.
+    struct Asker {
+        QPointer<QObject> object;
+        NetworkNotice networkNotice = NetworkNotice::byClient;
+    };
+    static Asker currentAsker();
     void send(const QString& path, const QString& method, const QJsonObject& parameters, const FCompletion& completion,
         const Asker& asker);
     void sendUpload(bool image, const QString& path, const QByteArray& data, const QString& fileName,

@@ -75,3 +75,48 @@ TEST_F(NoticeAsker, TheNetworkNoticeNamesItsAsker)
     EXPECT_EQ(notices.first().first, "网络连接失败");
     EXPECT_EQ(notices.first().second.data(), &form);
 }
+
+// An asker that tells a call without an answer itself gets no network
+// notice for it: its calls that got none bring no notice, while a message
+// of the server still goes over its window, and calls started after it, or
+// beside it without the mode, have their network notice. A later call,
+// whose network notice comes last, shows that the others have had their
+// turn.
+TEST_F(NoticeAsker, AnAskerThatTellsAFailureItselfGetsNoNetworkNotice)
+{
+    QObject live;
+    QObject form;
+    QObject last;
+    peer.script("/refused", ScriptedReply::json(QJsonObject { { "isSucceed", false }, { "message", "余额不足" } }));
+    peer.script("/gone", ScriptedReply::dropped());
+    peer.script("/gone-too", ScriptedReply::dropped());
+    peer.script("/last", ScriptedReply::dropped());
+    int completions = 0;
+    const FCompletion counted = [&](FResponseStatus, const Json&, const QString&) { ++completions; };
+    {
+        const FNetworkTool::AskedBy asking(&live, FNetworkTool::NetworkNotice::byAsker);
+        network->request("/gone", "GET", {}, counted);
+        network->request("/refused", "GET", {}, counted);
+        {
+            const FNetworkTool::AskedBy inner(&form);
+            network->request("/gone-too", "GET", {}, counted);
+        }
+        EXPECT_EQ(FNetworkTool::AskedBy::current(), &live);
+    }
+    EXPECT_EQ(FNetworkTool::AskedBy::current(), nullptr);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return completions == 3; }, 10000));
+    {
+        const FNetworkTool::AskedBy asking(&last);
+        network->request("/last", "GET", {}, nullptr);
+    }
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] { return std::any_of(notices.begin(), notices.end(), [&](const auto& n) { return n.second == &last; }); },
+        10000));
+    QStringList heard;
+    for (const auto& [text, asker] : notices)
+        heard << text + " @ " + (asker == &live ? "live" : asker == &form ? "form" : asker == &last ? "last" : "none");
+    ASSERT_FALSE(heard.isEmpty());
+    EXPECT_EQ(heard.takeLast(), "网络连接失败 @ last");
+    heard.sort();
+    EXPECT_EQ(heard, QStringList({ "余额不足 @ live", "网络连接失败 @ form" })) << heard.join(" | ").toStdString();
+}

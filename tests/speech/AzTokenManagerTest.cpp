@@ -265,3 +265,47 @@ TEST_F(AzTokenManagerTest, EventLoopTimerFiresOnce)
     TestEnv::spin(100);
     EXPECT_EQ(fired, 1);
 }
+
+// The fetches of a session started for a window name it, the refreshes
+// that its timer starts too; a first token that does not come is the
+// delegate's to tell, so only the refresh's failure brings the network
+// notice, over that window.
+TEST_F(AzTokenManagerTest, TheSessionsFetchesNameTheWindowItWasStartedFor)
+{
+    QList<QPair<QString, QObject*>> notices;
+    QObject::connect(&accountClient(), &FNetworkTool::notice, manager.get(), [&](const QString& text, QObject* asker) {
+        notices.append({ text, asker });
+    });
+    // Calls that get no answer in time.
+    accountClient().setTimeouts(300, 300);
+    peer.script(kPath,
+        QList<ScriptedReply> {
+            ScriptedReply::neverAnswered(), tokenReply("first-token-aaaa"), ScriptedReply::neverAnswered() });
+    QObject window;
+    {
+        const FNetworkTool::AskedBy asking(&window);
+        manager->start(&receiver);
+    }
+    waitForFetches(1);
+    ASSERT_TRUE(timers.fireNext());
+    waitForFetches(2);
+    ASSERT_EQ(receiver.firstTokens.size(), 1);
+    ASSERT_TRUE(timers.fireNext());
+    waitForFetches(3);
+    // Notices come in the order of their calls' replies: one for a call of
+    // the test's own, sent now, comes after any of the session's.
+    QObject probe;
+    peer.script("/probe", ScriptedReply::neverAnswered());
+    {
+        const FNetworkTool::AskedBy asking(&probe);
+        accountClient().request("/probe", "GET", {}, nullptr);
+    }
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !notices.isEmpty() && notices.last().second == &probe; }, 10000));
+    notices.removeLast();
+    QStringList heard;
+    for (const auto& [text, asker] : notices)
+        heard << text + (asker == &window ? " @ window" : " @ none");
+    ASSERT_EQ(notices.size(), 1) << heard.join(" | ").toStdString();
+    EXPECT_EQ(notices.first().first, "网络连接失败");
+    EXPECT_EQ(notices.first().second, &window);
+}

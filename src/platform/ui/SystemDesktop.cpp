@@ -1,5 +1,7 @@
 #include "platform/ui/SystemDesktop.h"
 
+#include "platform/ui/DialogLevel.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -48,6 +50,9 @@ void SystemDesktop::choose(QWidget* over, const FileChoice& choice, bool save, C
     if (save && !choice.suggestedName.isEmpty())
         dialog->selectFile(choice.suggestedName);
     fitColumns(dialog);
+    // Over a pinned window of the program (the interpreting window), the
+    // panel must not open beneath it.
+    DialogLevel::keepAbovePinnedWindows(*dialog);
     connect(dialog, &QFileDialog::finished, dialog, [dialog, chosen = std::move(chosen)](int result) {
         const QStringList paths = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
         if (chosen)

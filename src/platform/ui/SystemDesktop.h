@@ -8,9 +8,9 @@ class QFileDialog;
 
 // The desktop's own services behind Desktop: addresses go to the browser the
 // desktop names (QDesktopServices), and the file panels are the toolkit's
-// own dialog (not the desktop's), shown free-standing and sized for their
-// columns. Ending the program and the notices belong to the program, which
-// finishes this class.
+// own dialog (not the desktop's), shown free-standing, sized for their
+// columns and above the program's pinned windows (DialogLevel). Ending the program and the notices belong to the
+// program, which finishes this class.
 class SystemDesktop : public QObject, public Desktop {
     Q_OBJECT
 public:

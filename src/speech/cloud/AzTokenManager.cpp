@@ -8,8 +8,6 @@
 #include "platform/core/Log.h"
 #include "speech/cloud/ITranslationRecognizer.h"
 
-#include <QPointer>
-
 namespace {
 QString secondsText(qint64 ms)
 {
@@ -48,6 +46,7 @@ void AzTokenManager::setTimerFactory(AzRefreshTimer::Factory factory)
 void AzTokenManager::start(AzTokenDelegate* receiver)
 {
     delegate = receiver;
+    m_asker = FNetworkTool::AskedBy::current();
     action = AzTokenAction::firstToken;
     retry = 0;
     performRequest();
@@ -82,6 +81,9 @@ void AzTokenManager::performRequest()
     const qint64 startMs = now.toMSecsSinceEpoch();
     const quint64 generation = m_generation;
     QPointer<AzTokenManager> self(this);
+    const bool toldByDelegate = delegate && action == AzTokenAction::firstToken;
+    const FNetworkTool::AskedBy asking(
+        m_asker, toldByDelegate ? FNetworkTool::NetworkNotice::byAsker : FNetworkTool::NetworkNotice::byClient);
     SpeechTokenApi::serviceToken(
         m_network, [self, startMs, generation](FResponseStatus status, const Json& json, const QString&) {
             if (self)

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -45,6 +46,10 @@ public:
     // Fetches one token (also the action of the refresh timer).
     void performRequest();
     // Starts a session's fetching: delegate, first-token action, retry 0, then a fetch.
+    // The session's fetches, the refreshes too, name the asker of the start
+    // (FNetworkTool::AskedBy), so that their notices go over its window; a
+    // first token that does not come is told by the delegate, not by the
+    // network notice.
     void start(AzTokenDelegate* receiver);
     // Stops: the pending timer is cancelled and replies of fetches still in
     // flight are ignored. Every session end calls it.
@@ -62,4 +67,5 @@ private:
     FNetworkTool& m_network;
     AzRefreshTimer::Factory m_timerFactory;
     quint64 m_generation = 0;
+    QPointer<QObject> m_asker;
 };

@@ -59,6 +59,9 @@ void OperatorRecognizerEngine::start(
     std::shared_ptr<State> state = m_state;
     std::weak_ptr<LiveEngineDelegate> weak = delegate;
     const QString language = source.translationKey;
+    // A key that does not come is told by this engine's failure (over the
+    // window that asked), not by the network notice as well.
+    const FNetworkTool::AskedBy asking(FNetworkTool::AskedBy::current(), FNetworkTool::NetworkNotice::byAsker);
     SpeechTokenApi::operatorToken(
         m_network, [this, state, weak, language](FResponseStatus status, const Json& json, const QString&) {
             // The session ended while the key was on its way: nothing starts.
