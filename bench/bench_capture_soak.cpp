@@ -6,7 +6,7 @@
 // take in time) and the process's CPU use in percent of one core.
 //
 // BM_CaptureBusyBesideReference plays a ramp instead and keeps every core
-// busy (one busy loop per core) for PX_SOAK_SECONDS (60 unless set), while
+// busy (one busy loop per core, or PX_SOAK_BUSY_LOOPS) for PX_SOAK_SECONDS (60 unless set), while
 // the recorder and the sound server's own recorder (parecord, the reference)
 // capture the same source in the same run. For each it reports the samples
 // lost and repeated on the way, in frames per minute of capture, read from
@@ -31,14 +31,17 @@
 #include <QMutex>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -196,11 +199,14 @@ void BM_CaptureSoak(benchmark::State& state)
 
 BENCHMARK(BM_CaptureSoak)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// What a capture of the ramp shows: where the next sample was not the one
-// after the last, how far it went ahead (lost) or back (repeated). The
-// server resamples on the way, so a sample may be off by a few; the ringing
-// where the ramp wraps is passed over, and so is silence (the player ran
-// dry and the server played nothing meanwhile).
+// What a capture of the ramp shows: where the ramp went ahead (samples
+// lost) or back (samples repeated) against the count of ramp samples that
+// came. The server resamples on the way, so each sample may be off by a few
+// and rings for some samples after a jump; the ramp's offset from the count
+// is therefore taken as the median over blocks of 64 samples, and a change
+// of it from one block to the next is one jump. Silence (the player ran dry
+// and the server played nothing meanwhile) and the ringing outside the
+// ramp's range are passed over.
 struct RampReading {
     qint64 samples = 0;
     qint64 lostSamples = 0;
@@ -214,38 +220,46 @@ RampReading readRamp(const QByteArray& pcm)
     using BenchSoundServer::kRampBase;
     using BenchSoundServer::kRampLength;
     constexpr int kTolerance = 3;
-    constexpr int kWrapEdge = 200;
+    constexpr int kBlock = 64;
+    const auto fold = [](int off) {
+        off %= kRampLength;
+        if (off > kRampLength / 2)
+            off -= kRampLength;
+        else if (off <= -kRampLength / 2)
+            off += kRampLength;
+        return off;
+    };
     const auto* samples = reinterpret_cast<const int16_t*>(pcm.constData());
     RampReading reading;
     reading.samples = pcm.size() / 2;
-    int last = -1;
+    std::vector<int> ramp; // the ramp's samples, less the base
     bool silent = false;
     for (qsizetype i = 0; i < reading.samples; ++i) {
-        const int value = samples[i] - kRampBase;
         if (std::abs(samples[i]) < 50) {
-            if (!silent && last >= 0)
+            if (!silent && !ramp.empty())
                 ++reading.silences;
             silent = true;
             continue;
         }
         silent = false;
-        if (value < 0 || value >= kRampLength)
-            continue;
-        if (last < 0 || last >= kRampLength - kWrapEdge || value < kWrapEdge) {
-            last = value;
-            continue;
-        }
-        // The step modulo the ramp's length, into (-length/2, length/2].
-        int off = (value - last - 1) % kRampLength;
-        if (off > kRampLength / 2)
-            off -= kRampLength;
-        else if (off <= -kRampLength / 2)
-            off += kRampLength;
-        if (std::abs(off) > kTolerance) {
+        const int value = samples[i] - kRampBase;
+        if (value >= 0 && value < kRampLength)
+            ramp.push_back(value);
+    }
+    // The ramp's offset from the count of its samples, block by block.
+    std::optional<int> offset;
+    std::vector<int> deltas(kBlock);
+    for (size_t block = 0; block + kBlock <= ramp.size(); block += kBlock) {
+        const int base = offset.value_or(ramp[block] - int(block));
+        for (int k = 0; k < kBlock; ++k)
+            deltas[size_t(k)] = fold(ramp[block + size_t(k)] - int(block) - k - base);
+        std::nth_element(deltas.begin(), deltas.begin() + kBlock / 2, deltas.end());
+        const int change = deltas[kBlock / 2];
+        if (offset && std::abs(change) > kTolerance) {
             ++reading.jumps;
-            (off > 0 ? reading.lostSamples : reading.repeatedSamples) += std::abs(off);
+            (change > 0 ? reading.lostSamples : reading.repeatedSamples) += std::abs(change);
         }
-        last = value;
+        offset = base + change;
     }
     return reading;
 }
@@ -297,7 +311,10 @@ void BM_CaptureBusyBesideReference(benchmark::State& state)
     const QString referenceFile = QDir::temp().filePath(QStringLiteral("reference.raw"));
 
     for (auto _ : state) {
-        const BusyLoops busy;
+        // PX_SOAK_BUSY_LOOPS=0 runs it on the machine as it is.
+        std::optional<BusyLoops> busy;
+        if (!qEnvironmentVariableIsSet("PX_SOAK_BUSY_LOOPS") || qEnvironmentVariableIntValue("PX_SOAK_BUSY_LOOPS") > 0)
+            busy.emplace(qEnvironmentVariableIntValue("PX_SOAK_BUSY_LOOPS"));
         QProcess reference;
         reference.setStandardOutputFile(referenceFile);
         reference.start(QStringLiteral("parecord"),
@@ -324,7 +341,7 @@ void BM_CaptureBusyBesideReference(benchmark::State& state)
         reportRamp(state, "recorder", readRamp(captured));
         reportRamp(state, "reference", readRamp(file.readAll()));
         const double minutes = double(counters.elapsed.count()) / 60e6;
-        state.counters["busy_loops"] = busy.count();
+        state.counters["busy_loops"] = busy ? busy->count() : 0;
         state.counters["recorder_server_dropped_frames_per_min"] = double(counters.droppedBytes) / 640.0 / minutes;
         state.counters["recorder_hole_frames_per_min"] = double(counters.holeBytes) / 640.0 / minutes;
         // Frames the time since the start holds, less those delivered (what

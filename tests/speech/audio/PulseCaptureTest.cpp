@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -46,6 +47,26 @@ struct Collected {
     }
 };
 
+// Holds up the capture thread once, when the first frame of the signal
+// comes, as a busy machine may: what the server records meanwhile waits in
+// its buffer.
+class StallOnce {
+public:
+    void onFrame(QByteArrayView frame)
+    {
+        if (m_done)
+            return;
+        const auto* samples = reinterpret_cast<const int16_t*>(frame.data());
+        if (std::none_of(samples, samples + frame.size() / 2, [](int16_t s) { return s >= 1000; }))
+            return;
+        m_done = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+
+private:
+    bool m_done = false; // only the capture thread touches it
+};
+
 // The recorder's stream, kept readable after the recorder lets it go.
 class KeptCapture : public AudioCaptureBackend {
 public:
@@ -64,9 +85,10 @@ private:
 };
 
 // A ramp played to the default input comes out of the recorder in 640-byte
-// frames. On a busy machine the player may run dry and the server may skip
-// or repeat samples of a period; whether the recorder itself lost anything
-// is told by its own counters, not by the shape of what came.
+// frames, whole even when the capture thread is held up for 400 ms. On a
+// busy machine the player may run dry and the server may skip or repeat
+// samples of a period; whether the recorder itself lost anything is told by
+// its own counters, not by the shape of what came.
 TEST(Audio_NlsVoiceRecorder, FramesCarryTheSignalPlayedToTheDefaultInput)
 {
     CaptureSink sink;
@@ -74,7 +96,11 @@ TEST(Audio_NlsVoiceRecorder, FramesCarryTheSignalPlayedToTheDefaultInput)
     auto backend = std::make_shared<PulseCaptureBackend>();
     PXRecorderManager manager([backend] { return std::make_unique<KeptCapture>(backend); });
     Collected got;
-    manager.setAudioDataSubject([&](QByteArrayView frame) { got.add(frame); });
+    StallOnce stall;
+    manager.setAudioDataSubject([&](QByteArrayView frame) {
+        got.add(frame);
+        stall.onFrame(frame);
+    });
     ASSERT_TRUE(manager.recorder().start());
 
     // A ramp that never touches zero, so it stands out from the silence
@@ -134,7 +160,7 @@ TEST(Audio_NlsVoiceRecorder, FramesCarryTheSignalPlayedToTheDefaultInput)
         ++first;
     ASSERT_LT(first, count) << "the signal never arrived; " << chain;
     int inStep = 0;
-    int jumps = 0;
+    int offStep = 0;
     int highest = captured[first] - 1000;
     qsizetype last = first;
     for (qsizetype next = first + 1; next < count; ++next) {
@@ -147,11 +173,11 @@ TEST(Audio_NlsVoiceRecorder, FramesCarryTheSignalPlayedToTheDefaultInput)
         if (std::abs(captured[next] - captured[last] - 1) <= kStepTolerance)
             ++inStep;
         else
-            ++jumps;
+            ++offStep;
         highest = std::max(highest, captured[next] - 1000);
         last = next;
     }
-    const std::string glitches = std::to_string(jumps) + " jumps in the ramp; " + chain;
+    const std::string glitches = std::to_string(offStep) + " samples off the ramp's step; " + chain;
     std::cout << "[ ramp     ] " << glitches << std::endl;
     EXPECT_LT(captured[first] - 1000, kSamples / 10) << "the start of the signal is missing; " << glitches;
     EXPECT_GE(highest, kSamples - kEdge) << "the end of the signal is missing; " << glitches;
