@@ -142,10 +142,16 @@ TEST(Audio_NlsVoiceRecorder, FramesCarryTheSignalPlayedToTheDefaultInput)
     EXPECT_EQ(running.droppedBytes, 0u) << "the recorder fell behind: the server let " << running.droppedBytes / 32
                                         << " ms of audio go unread";
 
-    // Which part of the chain glitched, if any, for the messages below.
-    const std::string chain = "the recorder read " + std::to_string(counters.bytesRead) + " bytes, the server let "
+    // Which part of the chain lost what, by the counts, for the messages
+    // below: the recorder, the player or else the sound server.
+    const bool recorderLost = running.droppedBytes > 0 || counters.bytesRead - handedOver >= 640;
+    const std::string chain
+        = std::string(recorderLost ? "the recorder lost audio"
+                  : underruns > 0  ? "the recorder lost nothing: the player ran dry"
+                                   : "the recorder and the player lost nothing: what is missing the sound server lost")
+        + " (the recorder read " + std::to_string(counters.bytesRead) + " bytes; the server let "
         + std::to_string(running.droppedBytes) + " go unread and left " + std::to_string(counters.holeBytes)
-        + " bytes of holes; the player ran dry " + std::to_string(underruns) + " times";
+        + " bytes of holes; the player ran dry " + std::to_string(underruns) + " times)";
 
     // The ramp came through: its start, its end and most samples in between,
     // each a step from the last. The server resamples on the way (PipeWire
@@ -177,7 +183,7 @@ TEST(Audio_NlsVoiceRecorder, FramesCarryTheSignalPlayedToTheDefaultInput)
         highest = std::max(highest, captured[next] - 1000);
         last = next;
     }
-    const std::string glitches = std::to_string(offStep) + " samples off the ramp's step; " + chain;
+    const std::string glitches = std::to_string(offStep) + " samples off the ramp's step: " + chain;
     std::cout << "[ ramp     ] " << glitches << std::endl;
     EXPECT_LT(captured[first] - 1000, kSamples / 10) << "the start of the signal is missing; " << glitches;
     EXPECT_GE(highest, kSamples - kEdge) << "the end of the signal is missing; " << glitches;
