@@ -5,11 +5,17 @@
 #include <QProcess>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <iterator>
 #include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace BenchSoundServer {
+
+namespace {
+    constexpr int kChunkMs = 20;
+}
 
 QString pactl(const QStringList& args)
 {
@@ -27,41 +33,62 @@ double cpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+namespace {
+
+    // Plays chunks that fill() makes until standard input closes.
+    int play(const char* sink, const char* name, const std::function<void(int16_t* chunk, int samples)>& fill)
+    {
+        QString error;
+        const PulseSimpleLibrary* pulse = PulseSimpleLibrary::load(&error);
+        if (!pulse) {
+            std::fprintf(stderr, "tone: %s\n", qPrintable(error));
+            return 1;
+        }
+        const pa_sample_spec spec { PA_SAMPLE_S16LE, 16000, 1 };
+        int code = 0;
+        pa_simple* stream
+            = pulse->simpleNew(nullptr, "sound bench", PA_STREAM_PLAYBACK, sink, name, &spec, nullptr, nullptr, &code);
+        if (!stream) {
+            std::fprintf(stderr, "tone: no playback stream (%d)\n", code);
+            return 1;
+        }
+        std::printf("playing\n");
+        std::fflush(stdout);
+        int16_t chunk[16 * kChunkMs];
+        for (;;) {
+            pollfd in { STDIN_FILENO, POLLIN, 0 };
+            if (poll(&in, 1, 0) > 0) // end of input, or the bench said to stop
+                break;
+            fill(chunk, int(std::size(chunk)));
+            if (pulse->simpleWrite(stream, chunk, sizeof chunk, &code) < 0)
+                break;
+        }
+        pulse->simpleFree(stream);
+        return 0;
+    }
+
+}
+
 int playTone(const char* sink, int toneMs, int quietMs)
 {
-    QString error;
-    const PulseSimpleLibrary* pulse = PulseSimpleLibrary::load(&error);
-    if (!pulse) {
-        std::fprintf(stderr, "tone: %s\n", qPrintable(error));
-        return 1;
-    }
-    const pa_sample_spec spec { PA_SAMPLE_S16LE, 16000, 1 };
-    int code = 0;
-    pa_simple* stream
-        = pulse->simpleNew(nullptr, "sound bench", PA_STREAM_PLAYBACK, sink, "tone", &spec, nullptr, nullptr, &code);
-    if (!stream) {
-        std::fprintf(stderr, "tone: no playback stream (%d)\n", code);
-        return 1;
-    }
-    std::printf("playing\n");
-    std::fflush(stdout);
-    constexpr int kChunkMs = 20;
     const long period = quietMs > 0 ? (toneMs + quietMs) / kChunkMs : 0;
     const long sounding = toneMs / kChunkMs;
-    int16_t chunk[16 * kChunkMs];
     long n = 0;
-    for (long at = 0;; ++at) {
-        pollfd in { STDIN_FILENO, POLLIN, 0 };
-        if (poll(&in, 1, 0) > 0) // end of input, or the bench said to stop
-            break;
-        const bool loud = period == 0 || at % period < sounding;
-        for (int16_t& sample : chunk)
-            sample = loud ? int16_t(8000 * std::sin(2 * M_PI * 440.0 * double(n++) / 16000.0)) : 0;
-        if (pulse->simpleWrite(stream, chunk, sizeof chunk, &code) < 0)
-            break;
-    }
-    pulse->simpleFree(stream);
-    return 0;
+    long at = 0;
+    return play(sink, "tone", [&](int16_t* chunk, int samples) {
+        const bool loud = period == 0 || at++ % period < sounding;
+        for (int i = 0; i < samples; ++i)
+            chunk[i] = loud ? int16_t(8000 * std::sin(2 * M_PI * 440.0 * double(n++) / 16000.0)) : 0;
+    });
+}
+
+int playRamp(const char* sink)
+{
+    long n = 0;
+    return play(sink, "ramp", [&](int16_t* chunk, int samples) {
+        for (int i = 0; i < samples; ++i)
+            chunk[i] = int16_t(kRampBase + n++ % kRampLength);
+    });
 }
 
 }

@@ -16,4 +16,10 @@ double cpuSeconds();
 // then pauses for quietMs, over and over; without, it sounds throughout.
 // Prints "playing" once the stream is open; the process's exit code.
 int playTone(const char* sink, int toneMs = 0, int quietMs = 0);
+// The same for a rising ramp, 16 kHz mono: sample n is kRampBase plus n
+// modulo kRampLength, so a capture of it shows each sample lost or repeated
+// on the way.
+constexpr int kRampBase = 1000;
+constexpr int kRampLength = 30000;
+int playRamp(const char* sink);
 }

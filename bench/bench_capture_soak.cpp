@@ -5,6 +5,14 @@
 // elapsed time holds, the server's overflow count (data the client failed to
 // take in time) and the process's CPU use in percent of one core.
 //
+// BM_CaptureBusyBesideReference plays a ramp instead and keeps every core
+// busy (one busy loop per core, or PX_SOAK_BUSY_LOOPS) for PX_SOAK_SECONDS (60 unless set), while
+// the recorder and the sound server's own recorder (parecord, the reference)
+// capture the same source in the same run. For each it reports the samples
+// lost and repeated on the way, in frames per minute of capture, read from
+// the ramp; for the recorder also its own counters: audio the server let go
+// unread, holes, and the frames delivered against the time elapsed.
+//
 // The tone is played by a child process (this program with --play-tone) into
 // a playback stream of its own, so that it works on the PulseAudio daemon and
 // on PipeWire's pulse server alike (the latter has no module-sine) and its
@@ -15,18 +23,25 @@
 #include "BenchSoundServer.h"
 #include "speech/audio/PXRecorderManager.h"
 #include "speech/audio/PulseCaptureBackend.h"
+#include "support/BusyLoops.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -54,6 +69,7 @@ void catchStopSignals()
 
 using BenchSoundServer::cpuSeconds;
 using BenchSoundServer::pactl;
+using BenchSoundServer::playRamp;
 using BenchSoundServer::playTone;
 
 // What the bench changes on the sound server, undone when it goes: the
@@ -86,9 +102,9 @@ struct SoundServerChanges {
         return number;
     }
 
-    bool startTone(const QString& sink)
+    bool startTone(const QString& sink, const QString& mode = QStringLiteral("--play-tone"))
     {
-        tone.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--play-tone"), sink });
+        tone.start(QCoreApplication::applicationFilePath(), { mode, sink });
         if (!tone.waitForStarted(5000))
             return false;
         while (tone.state() == QProcess::Running && !tone.canReadLine())
@@ -156,7 +172,8 @@ void BM_CaptureSoak(benchmark::State& state)
             QCoreApplication::processEvents();
             QThread::msleep(200);
         }
-        const uint64_t overflows = backend ? backend->overflows() : 0;
+        const PulseCaptureBackend::Counters counters
+            = backend ? backend->counters(5000) : PulseCaptureBackend::Counters {};
         manager.recorder().stop(true);
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         const double cpu = cpuSeconds() - cpuBefore;
@@ -171,7 +188,8 @@ void BM_CaptureSoak(benchmark::State& state)
         state.counters["frames_lost"] = std::max(0.0, std::round(expected) - double(got));
         state.counters["first_frame_ms"]
             = double(firstFrameNs.load()) / 1e6 - std::chrono::duration<double, std::milli>(start - origin).count();
-        state.counters["overflows"] = double(overflows);
+        state.counters["server_dropped_frames"] = double(counters.droppedBytes) / 640.0;
+        state.counters["hole_frames"] = double(counters.holeBytes) / 640.0;
         state.counters["silent_frames"] = double(silentFrames.load());
         state.counters["cpu_percent"] = 100.0 * cpu / wall;
         if (g_stop)
@@ -181,6 +199,163 @@ void BM_CaptureSoak(benchmark::State& state)
 
 BENCHMARK(BM_CaptureSoak)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// What a capture of the ramp shows: where the ramp went ahead (samples
+// lost) or back (samples repeated) against the count of ramp samples that
+// came. The server resamples on the way, so each sample may be off by a few
+// and rings for some samples after a jump; the ramp's offset from the count
+// is therefore taken as the median over blocks of 64 samples, and a change
+// of it from one block to the next is one jump. Silence (the player ran dry
+// and the server played nothing meanwhile) and the ringing outside the
+// ramp's range are passed over.
+struct RampReading {
+    qint64 samples = 0;
+    qint64 lostSamples = 0;
+    qint64 repeatedSamples = 0;
+    int jumps = 0;
+    int silences = 0;
+};
+
+RampReading readRamp(const QByteArray& pcm)
+{
+    using BenchSoundServer::kRampBase;
+    using BenchSoundServer::kRampLength;
+    constexpr int kTolerance = 3;
+    constexpr int kBlock = 64;
+    const auto fold = [](int off) {
+        off %= kRampLength;
+        if (off > kRampLength / 2)
+            off -= kRampLength;
+        else if (off <= -kRampLength / 2)
+            off += kRampLength;
+        return off;
+    };
+    const auto* samples = reinterpret_cast<const int16_t*>(pcm.constData());
+    RampReading reading;
+    reading.samples = pcm.size() / 2;
+    std::vector<int> ramp; // the ramp's samples, less the base
+    bool silent = false;
+    for (qsizetype i = 0; i < reading.samples; ++i) {
+        if (std::abs(samples[i]) < 50) {
+            if (!silent && !ramp.empty())
+                ++reading.silences;
+            silent = true;
+            continue;
+        }
+        silent = false;
+        const int value = samples[i] - kRampBase;
+        if (value >= 0 && value < kRampLength)
+            ramp.push_back(value);
+    }
+    // The ramp's offset from the count of its samples, block by block.
+    std::optional<int> offset;
+    std::vector<int> deltas(kBlock);
+    for (size_t block = 0; block + kBlock <= ramp.size(); block += kBlock) {
+        const int base = offset.value_or(ramp[block] - int(block));
+        for (int k = 0; k < kBlock; ++k)
+            deltas[size_t(k)] = fold(ramp[block + size_t(k)] - int(block) - k - base);
+        std::nth_element(deltas.begin(), deltas.begin() + kBlock / 2, deltas.end());
+        const int change = deltas[kBlock / 2];
+        if (offset && std::abs(change) > kTolerance) {
+            ++reading.jumps;
+            (change > 0 ? reading.lostSamples : reading.repeatedSamples) += std::abs(change);
+        }
+        offset = base + change;
+    }
+    return reading;
+}
+
+void reportRamp(benchmark::State& state, const std::string& who, const RampReading& reading)
+{
+    const double minutes = double(reading.samples) / 16000.0 / 60.0;
+    const double perMinute = minutes > 0 ? 1.0 / minutes : 0;
+    state.counters[who + "_seconds"] = double(reading.samples) / 16000.0;
+    state.counters[who + "_lost_frames_per_min"] = double(reading.lostSamples) / 320.0 * perMinute;
+    state.counters[who + "_repeated_frames_per_min"] = double(reading.repeatedSamples) / 320.0 * perMinute;
+    state.counters[who + "_jumps_per_min"] = double(reading.jumps) * perMinute;
+    state.counters[who + "_silences_per_min"] = double(reading.silences) * perMinute;
+}
+
+void BM_CaptureBusyBesideReference(benchmark::State& state)
+{
+    const int seconds
+        = qEnvironmentVariableIsSet("PX_SOAK_SECONDS") ? qEnvironmentVariableIntValue("PX_SOAK_SECONDS") : 60;
+    SoundServerChanges changes;
+    const QString oldSource = pactl({ QStringLiteral("get-default-source") });
+    if (!changes.load({ QStringLiteral("module-null-sink"), QStringLiteral("sink_name=px_soak"),
+            QStringLiteral("rate=16000"), QStringLiteral("channels=1"), QStringLiteral("format=s16le"),
+            QStringLiteral("sink_properties=device.description=PxSoak") })) {
+        state.SkipWithError("no sound server (run under scripts/test-env)");
+        return;
+    }
+    if (!changes.startTone(QStringLiteral("px_soak"), QStringLiteral("--play-ramp"))) {
+        state.SkipWithError("the ramp could not be played");
+        return;
+    }
+    changes.oldSource = oldSource;
+    pactl({ QStringLiteral("set-default-source"), QStringLiteral("px_soak.monitor") });
+
+    PulseCaptureBackend* backend = nullptr;
+    PXRecorderManager manager([&backend]() -> std::unique_ptr<AudioCaptureBackend> {
+        auto made = std::make_unique<PulseCaptureBackend>();
+        backend = made.get();
+        return made;
+    });
+    QMutex lock;
+    QByteArray captured;
+    std::atomic<uint64_t> frames { 0 };
+    manager.setAudioDataSubject([&](QByteArrayView frame) {
+        QMutexLocker locker(&lock);
+        captured.append(frame);
+        frames.fetch_add(1);
+    });
+    const QString referenceFile = QDir::temp().filePath(QStringLiteral("reference.raw"));
+
+    for (auto _ : state) {
+        // PX_SOAK_BUSY_LOOPS=0 runs it on the machine as it is.
+        std::optional<BusyLoops> busy;
+        if (!qEnvironmentVariableIsSet("PX_SOAK_BUSY_LOOPS") || qEnvironmentVariableIntValue("PX_SOAK_BUSY_LOOPS") > 0)
+            busy.emplace(qEnvironmentVariableIntValue("PX_SOAK_BUSY_LOOPS"));
+        QProcess reference;
+        reference.setStandardOutputFile(referenceFile);
+        reference.start(QStringLiteral("parecord"),
+            { QStringLiteral("--raw"), QStringLiteral("--device=px_soak.monitor"), QStringLiteral("--format=s16le"),
+                QStringLiteral("--rate=16000"), QStringLiteral("--channels=1") });
+        if (!reference.waitForStarted(5000) || !manager.recorder().start()) {
+            state.SkipWithError("capture did not start");
+            break;
+        }
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < end && !g_stop) {
+            QCoreApplication::processEvents();
+            QThread::msleep(200);
+        }
+        const PulseCaptureBackend::Counters counters
+            = backend ? backend->counters(5000) : PulseCaptureBackend::Counters {};
+        manager.recorder().stop(true);
+        reference.terminate();
+        reference.waitForFinished(5000);
+
+        QFile file(referenceFile);
+        file.open(QIODevice::ReadOnly);
+        QMutexLocker locker(&lock);
+        reportRamp(state, "recorder", readRamp(captured));
+        reportRamp(state, "reference", readRamp(file.readAll()));
+        const double minutes = double(counters.elapsed.count()) / 60e6;
+        state.counters["busy_loops"] = busy ? busy->count() : 0;
+        state.counters["recorder_server_dropped_frames_per_min"] = double(counters.droppedBytes) / 640.0 / minutes;
+        state.counters["recorder_hole_frames_per_min"] = double(counters.holeBytes) / 640.0 / minutes;
+        // Frames the time since the start holds, less those delivered (what
+        // is still on the way at the end is in it too).
+        state.counters["recorder_frames_short_of_time"]
+            = double(counters.elapsed.count()) / 20000.0 - double(counters.bytesRead) / 640.0;
+        state.counters["recorder_frames"] = double(frames.load());
+        if (g_stop)
+            state.SkipWithError("stopped by a signal");
+    }
+}
+
+BENCHMARK(BM_CaptureBusyBesideReference)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 }
 
 BenchSetup benchSetup()
@@ -189,6 +364,8 @@ BenchSetup benchSetup()
     setup.early = [](int argc, char** argv) -> std::optional<int> {
         if (argc == 3 && std::strcmp(argv[1], "--play-tone") == 0)
             return playTone(argv[2]);
+        if (argc == 3 && std::strcmp(argv[1], "--play-ramp") == 0)
+            return playRamp(argv[2]);
         catchStopSignals();
         return std::nullopt;
     };

@@ -56,6 +56,9 @@ std::vector<SharedLibraryTable::Entry> PulseLibrary::entries(PulseLibrary& table
         { "pa_stream_trigger", &table.streamTrigger },
         { "pa_stream_drain", &table.streamDrain },
         { "pa_stream_get_time", &table.streamGetTime },
+        { "pa_stream_get_timing_info", &table.streamGetTimingInfo },
+        { "pa_stream_update_timing_info", &table.streamUpdateTimingInfo },
+        { "pa_stream_set_latency_update_callback", &table.streamSetLatencyUpdateCallback },
         { "pa_stream_disconnect", &table.streamDisconnect },
         { "pa_stream_unref", &table.streamUnref },
     };

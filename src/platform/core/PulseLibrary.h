@@ -68,6 +68,9 @@ struct PulseLibrary {
     decltype(&pa_stream_trigger) streamTrigger = nullptr;
     decltype(&pa_stream_drain) streamDrain = nullptr;
     decltype(&pa_stream_get_time) streamGetTime = nullptr;
+    decltype(&pa_stream_get_timing_info) streamGetTimingInfo = nullptr;
+    decltype(&pa_stream_update_timing_info) streamUpdateTimingInfo = nullptr;
+    decltype(&pa_stream_set_latency_update_callback) streamSetLatencyUpdateCallback = nullptr;
     decltype(&pa_stream_disconnect) streamDisconnect = nullptr;
     decltype(&pa_stream_unref) streamUnref = nullptr;
 

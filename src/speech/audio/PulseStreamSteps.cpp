@@ -26,6 +26,7 @@ void release(PulseThreadedLoop& loop, pa_stream*& stream)
     pa.streamSetReadCallback(stream, nullptr, nullptr);
     pa.streamSetWriteCallback(stream, nullptr, nullptr);
     pa.streamSetOverflowCallback(stream, nullptr, nullptr);
+    pa.streamSetLatencyUpdateCallback(stream, nullptr, nullptr);
     pa.streamDisconnect(stream);
     pa.streamUnref(stream);
     stream = nullptr;

@@ -1,12 +1,15 @@
 #include "PulseTestTools.h"
 #include "speech/audio/PXRecorderManager.h"
+#include "speech/audio/PulseCaptureBackend.h"
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -44,73 +47,147 @@ struct Collected {
     }
 };
 
+// Holds up the capture thread once, when the first frame of the signal
+// comes, as a busy machine may: what the server records meanwhile waits in
+// its buffer.
+class StallOnce {
+public:
+    void onFrame(QByteArrayView frame)
+    {
+        if (m_done)
+            return;
+        const auto* samples = reinterpret_cast<const int16_t*>(frame.data());
+        if (std::none_of(samples, samples + frame.size() / 2, [](int16_t s) { return s >= 1000; }))
+            return;
+        m_done = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+
+private:
+    bool m_done = false; // only the capture thread touches it
+};
+
+// The recorder's stream, kept readable after the recorder lets it go.
+class KeptCapture : public AudioCaptureBackend {
+public:
+    explicit KeptCapture(std::shared_ptr<PulseCaptureBackend> backend)
+        : m_backend(std::move(backend))
+    {
+    }
+    bool start(const PcmFormat& format, uint32_t fragmentBytes, ChunkHandler onChunk, Failure& failure) override
+    {
+        return m_backend->start(format, fragmentBytes, std::move(onChunk), failure);
+    }
+    void stop() override { m_backend->stop(); }
+
+private:
+    std::shared_ptr<PulseCaptureBackend> m_backend;
+};
+
+// A ramp played to the default input comes out of the recorder in 640-byte
+// frames, whole even when the capture thread is held up for 400 ms. On a
+// busy machine the player may run dry and the server may skip or repeat
+// samples of a period; whether the recorder itself lost anything is told by
+// its own counters, not by the shape of what came.
 TEST(Audio_NlsVoiceRecorder, FramesCarryTheSignalPlayedToTheDefaultInput)
 {
     CaptureSink sink;
     ASSERT_TRUE(sink.loaded());
-    PXRecorderManager manager;
+    auto backend = std::make_shared<PulseCaptureBackend>();
+    PXRecorderManager manager([backend] { return std::make_unique<KeptCapture>(backend); });
     Collected got;
-    manager.setAudioDataSubject([&](QByteArrayView frame) { got.add(frame); });
+    StallOnce stall;
+    manager.setAudioDataSubject([&](QByteArrayView frame) {
+        got.add(frame);
+        stall.onFrame(frame);
+    });
     ASSERT_TRUE(manager.recorder().start());
 
     // A ramp that never touches zero, so it stands out from the silence
     // before it: 1.5 s of samples 1000, 1001, ...
     constexpr int kSamples = 24000;
+    constexpr int kEdge = 200;
     QByteArray ramp(kSamples * 2, 0);
     auto* samples = reinterpret_cast<int16_t*>(ramp.data());
     for (int i = 0; i < kSamples; ++i)
         samples[i] = int16_t(1000 + i);
-    ASSERT_TRUE(playRaw(QStringLiteral("pxtest_capture"), ramp, 16000));
-    TestEnv::spin(300);
+    int underruns = 0;
+    ASSERT_TRUE(playRaw(QStringLiteral("pxtest_capture"), ramp, 16000, &underruns));
+    // The player has drained: the ramp's end is on its way to the recorder.
+    // Waits for it, or for a second of audio after it if the server lost it.
+    const uint64_t atDrain = backend->counters().bytesRead;
+    const auto endArrived = [&] {
+        QMutexLocker locker(&got.mutex);
+        const auto* captured = reinterpret_cast<const int16_t*>(got.stream.constData());
+        for (qsizetype i = got.stream.size() / 2 - 1; i >= 0 && i >= got.stream.size() / 2 - 16000; --i)
+            if (captured[i] - 1000 >= kSamples - kEdge && captured[i] - 1000 < kSamples)
+                return true;
+        return false;
+    };
+    TestEnv::waitFor([&] { return endArrived() || backend->counters().bytesRead >= atDrain + 32000; }, 60000);
+    const PulseCaptureBackend::Counters running = backend->counters(10000);
     manager.recorder().stop(true);
+    const PulseCaptureBackend::Counters counters = backend->counters();
 
     QMutexLocker locker(&got.mutex);
     ASSERT_FALSE(got.sizes.empty());
     for (qsizetype size : got.sizes)
         ASSERT_EQ(size, 640);
+    // Every byte read from the server reached the subject in a whole frame
+    // (at most the last part frame is left), and the server let nothing go
+    // unread: the recorder lost nothing.
+    const uint64_t handedOver = uint64_t(got.stream.size());
+    EXPECT_LE(handedOver, counters.bytesRead);
+    EXPECT_LT(counters.bytesRead - handedOver, 640u) << "the recorder read audio it did not hand over";
+    EXPECT_EQ(running.droppedBytes, 0u) << "the recorder fell behind: the server let " << running.droppedBytes / 32
+                                        << " ms of audio go unread";
+
+    // Which part of the chain lost what, by the counts, for the messages
+    // below: the recorder, the player or else the sound server.
+    const bool recorderLost = running.droppedBytes > 0 || counters.bytesRead - handedOver >= 640;
+    const std::string chain
+        = std::string(recorderLost ? "the recorder lost audio"
+                  : underruns > 0  ? "the recorder lost nothing: the player ran dry"
+                                   : "the recorder and the player lost nothing: what is missing the sound server lost")
+        + " (the recorder read " + std::to_string(counters.bytesRead) + " bytes; the server let "
+        + std::to_string(running.droppedBytes) + " go unread and left " + std::to_string(counters.holeBytes)
+        + " bytes of holes; the player ran dry " + std::to_string(underruns) + " times)";
+
+    // The ramp came through: its start, its end and most samples in between,
+    // each a step from the last. The server resamples on the way (PipeWire
+    // runs its graph at 48 kHz), so samples come back close rather than bit
+    // for bit, and ring for a moment where the ramp starts and ends.
     const auto* captured = reinterpret_cast<const int16_t*>(got.stream.constData());
     const qsizetype count = got.stream.size() / 2;
-    // The server may resample on the way (PipeWire runs its graph at 48 kHz
-    // and matches the stream's rate to it), so the ramp comes back close
-    // rather than bit for bit, rings for a moment where it starts and ends,
-    // and on a busy machine may skip or repeat a few samples of a server
-    // period, or replay part of a playback stream that ran dry. A lost or
-    // repeated frame of the recorder shows as a jump of a whole number of
-    // frames (320 samples); any other jump is the server's, and there are
-    // few of them.
-    constexpr int kEdge = 200;
     constexpr int kStepTolerance = 3;
-    constexpr int kFrameSamples = 320;
-    const auto recorderJump = [&](int off) {
-        const int rest = off % kFrameSamples;
-        return off >= kFrameSamples - kStepTolerance
-            && (rest <= kStepTolerance || kFrameSamples - rest <= kStepTolerance);
-    };
+    const auto inRamp = [&](qsizetype i) { return captured[i] >= 1000 && captured[i] - 1000 < kSamples; };
     qsizetype first = 0;
     while (first < count && !(captured[first] - 1000 >= kEdge && captured[first] - 1000 < kSamples / 2))
         ++first;
-    ASSERT_LT(first, count) << "the signal never arrived";
-    EXPECT_LT(captured[first] - 1000, kSamples / 10) << "too much of the signal is missing";
-    // Silence between ramp samples is the player running dry on a busy
-    // machine (the server plays silence meanwhile); the ramp goes on after it.
-    const auto inRamp = [&](qsizetype i) { return captured[i] >= 1000 && captured[i] - 1000 < kSamples; };
+    ASSERT_LT(first, count) << "the signal never arrived; " << chain;
+    int inStep = 0;
+    int offStep = 0;
+    int highest = captured[first] - 1000;
     qsizetype last = first;
-    int glitches = 0;
     for (qsizetype next = first + 1; next < count; ++next) {
         if (!inRamp(next))
+            continue; // silence: the player ran dry, or the ramp has ended
+        if (captured[next] - 1000 >= kSamples - kEdge) {
+            highest = std::max(highest, captured[next] - 1000);
             continue;
-        if (captured[next] - 1000 >= kSamples - kEdge)
-            break;
-        const int step = captured[next] - captured[last];
-        const int off = std::abs(step - 1);
-        if (off > kStepTolerance && !recorderJump(off))
-            ++glitches;
+        }
+        if (std::abs(captured[next] - captured[last] - 1) <= kStepTolerance)
+            ++inStep;
         else
-            ASSERT_LE(off, kStepTolerance) << "a jump of " << step << " after ramp sample " << captured[last] - 1000;
+            ++offStep;
+        highest = std::max(highest, captured[next] - 1000);
         last = next;
     }
-    EXPECT_LE(glitches, 3) << "the server skipped or repeated samples too often";
-    EXPECT_GE(captured[last] - 1000, kSamples - kEdge - kFrameSamples) << "the signal was cut short";
+    const std::string glitches = std::to_string(offStep) + " samples off the ramp's step: " + chain;
+    std::cout << "[ ramp     ] " << glitches << std::endl;
+    EXPECT_LT(captured[first] - 1000, kSamples / 10) << "the start of the signal is missing; " << glitches;
+    EXPECT_GE(highest, kSamples - kEdge) << "the end of the signal is missing; " << glitches;
+    EXPECT_GE(inStep, (kSamples - 2 * kEdge) / 2) << "most of the signal is missing; " << glitches;
 }
 
 TEST(Audio_NlsVoiceRecorder, NoFrameAfterStopReturns)

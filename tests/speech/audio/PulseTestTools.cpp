@@ -62,18 +62,25 @@ void setDefaultSource(const QString& name)
     pactl({ QStringLiteral("set-default-source"), name });
 }
 
-bool playRaw(const QString& sink, const QByteArray& pcm, int rate)
+bool playRaw(const QString& sink, const QByteArray& pcm, int rate, int* underruns)
 {
     QProcess process;
+    // Verbose, in plain English: the player says each time it ran dry.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral("pacat"),
-        { QStringLiteral("--playback"), QStringLiteral("--device=") + sink, QStringLiteral("--format=s16le"),
-            QStringLiteral("--rate=") + QString::number(rate), QStringLiteral("--channels=1"), QStringLiteral("--raw"),
-            QStringLiteral("--latency-msec=200") });
+        { QStringLiteral("--playback"), QStringLiteral("--verbose"), QStringLiteral("--device=") + sink,
+            QStringLiteral("--format=s16le"), QStringLiteral("--rate=") + QString::number(rate),
+            QStringLiteral("--channels=1"), QStringLiteral("--raw"), QStringLiteral("--latency-msec=200") });
     if (!process.waitForStarted(3000))
         return false;
     process.write(pcm);
     process.closeWriteChannel();
-    return process.waitForFinished(30000) && process.exitCode() == 0;
+    const bool played = process.waitForFinished(30000) && process.exitCode() == 0;
+    if (underruns)
+        *underruns = int(process.readAllStandardError().count("Stream underrun."));
+    return played;
 }
 
 }

@@ -21,7 +21,9 @@ void unloadModule(int index);
 void setDefaultSink(const QString& name);
 void setDefaultSource(const QString& name);
 // Plays raw 16-bit mono PCM at the given rate to a sink; waits for the end.
-bool playRaw(const QString& sink, const QByteArray& pcm, int rate);
+// underruns, when given, gets the times the player ran dry (the server
+// played silence until more came).
+bool playRaw(const QString& sink, const QByteArray& pcm, int rate, int* underruns = nullptr);
 }
 
 // Puts the server's defaults back as they were when it was made.
