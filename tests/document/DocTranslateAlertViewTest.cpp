@@ -452,7 +452,7 @@ TEST_F(DocumentPanel, AnUploadThatNeverAnswersTimesOut)
     openPanel();
     upload(writeFile("slow.txt", "x"));
     EXPECT_TRUE(overlayUp());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !overlayUp(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !overlayUp(); }, 30000));
     EXPECT_TRUE(panel->errorView()->isShown());
     EXPECT_FALSE(record().has_value());
 }

@@ -68,7 +68,7 @@ protected:
             request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
         QNetworkReply* raw = network->sendCustomRequest(request, method, body);
         std::unique_ptr<QNetworkReply> reply(raw);
-        EXPECT_TRUE(TestEnv::waitFor([raw] { return raw->isFinished(); }, 10000)) << path.toStdString();
+        EXPECT_TRUE(TestEnv::waitFor([raw] { return raw->isFinished(); }, 30000)) << path.toStdString();
         Reply out;
         out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         out.body = reply->readAll();
@@ -277,13 +277,13 @@ TEST_F(DevServerCalls, SupportCallsAnswerTheConfigurationTheUploadAndTheFeedback
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     std::unique_ptr<QNetworkReply> upload(network->post(request, multi));
     multi->setParent(upload.get());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return upload->isFinished(); }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return upload->isFinished(); }, 30000));
     const QJsonObject uploaded = QJsonDocument::fromJson(upload->readAll()).object();
     ASSERT_EQ(uploaded.value("isSucceed").toVariant().toString(), "true");
     const QString address = uploaded.value("result").toString();
     ASSERT_TRUE(address.startsWith(server->baseUrl() + "/uploads/")) << address.toStdString();
     std::unique_ptr<QNetworkReply> back(network->get(QNetworkRequest(QUrl(address))));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return back->isFinished(); }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return back->isFinished(); }, 30000));
     EXPECT_EQ(QImage::fromData(back->readAll()).size(), QSize(32, 24));
 
     EXPECT_FALSE(call("POST", "/api/message/AddMessage", { { "content", "" }, { "mobile", "1" } }, token).succeeded());

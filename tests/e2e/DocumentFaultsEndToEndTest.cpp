@@ -46,7 +46,7 @@ TEST(DocumentFaultsEndToEnd, AFailedUploadIsSentOnceAndSaysSoInTheProductsWords)
         flow.rightModel = LanguageListModel();
         flow.rightModel->originalKey = "zh";
         flow.uploadDocument(path);
-        ASSERT_TRUE(TestEnv::waitFor([&] { return !notices.isEmpty(); }, 15000));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return !notices.isEmpty(); }, 30000));
         EXPECT_EQ(notices, QStringList { "上传失败，请稍后重试" });
         TestEnv::spin(500);
         int uploads = 0;

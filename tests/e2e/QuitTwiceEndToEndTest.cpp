@@ -73,7 +73,8 @@ TEST(DISABLED_QuitTwiceChild, SystemSoundSession)
     program.options().setIsMicRelay(false);
     auto* window = new WindowHost();
     window->setStyleMask(15);
-    auto* vc = new PXTranslatePagerVC(LiveWiring::services(program), program.screens(), LiveWiring::pagerHooks(program));
+    auto* vc
+        = new PXTranslatePagerVC(LiveWiring::services(program), program.screens(), LiveWiring::pagerHooks(program));
     window->setContentController(vc);
     window->resize(900, 300);
     window->show();
@@ -81,8 +82,8 @@ TEST(DISABLED_QuitTwiceChild, SystemSoundSession)
         TestEnv::waitFor([vc] { return vc->leftLanguages.size() > 0 && vc->rightLanguages.size() > 0; }, kWaitMs));
     ASSERT_TRUE(TestEnv::waitFor([vc] { return !vc->tipView()->isAttached(); }, kWaitMs));
     vc->handleOptionMenu(TranslateOptionView::Code::start);
-    ASSERT_TRUE(TestEnv::waitFor(
-        [&program] { return program.liveSession().state() == LiveSessionState::running; }, kWaitMs));
+    ASSERT_TRUE(
+        TestEnv::waitFor([&program] { return program.liveSession().state() == LiveSessionState::running; }, kWaitMs));
     say(QStringLiteral("RUNNING"));
 
     const int status = QCoreApplication::exec();
@@ -115,12 +116,12 @@ TEST(Audio_QuitTwice, ASecondSigtermStillSavesTheSessionAndPutsTheRoutingBack)
     QString out;
     auto waitForLine = [&](const QString& text) {
         return TestEnv::waitFor(
-            [&] {
-                child.waitForReadyRead(10);
-                out += QString::fromUtf8(child.readAll());
-                return out.contains(text) || child.state() == QProcess::NotRunning;
-            },
-            kWaitMs * 2)
+                   [&] {
+                       child.waitForReadyRead(10);
+                       out += QString::fromUtf8(child.readAll());
+                       return out.contains(text) || child.state() == QProcess::NotRunning;
+                   },
+                   kWaitMs * 2)
             && out.contains(text);
     };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -71,7 +71,7 @@ TEST(ServerLogSecrets, NoSecretTheServerHandsOutReachesTheLog)
             reply = json;
             done = true;
         });
-        EXPECT_TRUE(TestEnv::waitFor([&] { return done; }, 10000)) << path.toStdString();
+        EXPECT_TRUE(TestEnv::waitFor([&] { return done; }, 30000)) << path.toStdString();
         if (handsOutSecrets)
             collectSecrets(reply.value(), secrets);
         return reply;

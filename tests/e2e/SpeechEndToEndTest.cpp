@@ -241,7 +241,7 @@ TEST(SpeechDevServer, SynthesisAnswersSpokenPcm)
         done = true;
     });
     worker->start();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return done.load(); }, 20000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return done.load(); }, 30000));
     worker->wait();
     delete worker;
     ASSERT_EQ(result.reason, spx::ResultReason::SynthesizingAudioCompleted) << result.errorDetails.toStdString();

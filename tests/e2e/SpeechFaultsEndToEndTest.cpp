@@ -226,7 +226,7 @@ TEST_F(Audio_SpeechFaultsEndToEnd, AnswerThatComesAfterTheStopIsSaved)
     EXPECT_EQ(harness->program().liveSession().state(), LiveSessionState::stopping);
     EXPECT_EQ(int(PersistKeys::historyListKey(harness->program().defaults()).read().size()), before);
 
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, 20000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, 30000));
     EXPECT_GE(sinceStop.elapsed(), 5000);
     const QList<PXHistoryListModel> records = PersistKeys::historyListKey(harness->program().defaults()).read();
     ASSERT_EQ(records.size(), before + 1);

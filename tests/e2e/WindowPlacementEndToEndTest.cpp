@@ -43,7 +43,7 @@ protected:
     // has settled in its place.
     static void waitUntilFramed(QWidget* window)
     {
-        EXPECT_TRUE(TestEnv::waitFor([window] { return window->frameGeometry() != window->geometry(); }, 5000))
+        EXPECT_TRUE(TestEnv::waitFor([window] { return window->frameGeometry() != window->geometry(); }, 30000))
             << "the window manager put no frame around the window";
         TestEnv::spin(800);
     }

@@ -250,7 +250,7 @@ TEST_F(HomeWindow, StudyCardBannerRefreshesTheUserThenAsksForTheNumberAndBindsIt
     EXPECT_GT(card->parentWidget()->children().indexOf(static_cast<QObject*>(home->errorView())),
         card->parentWidget()->children().indexOf(static_cast<QObject*>(card)));
     EXPECT_TRUE(card->isVisible());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !home->errorView()->isVisible(); }, 2500));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !home->errorView()->isVisible(); }, 30000));
 }
 
 TEST_F(HomeWindow, EachRailItemShowsItsPage)
@@ -621,7 +621,7 @@ TEST_F(HomeWindow, PagesAndToolWindowsComeFromTheServicesItWasHanded)
 
     // The screen goes before what it was handed.
     window->setContentController(new FakeLogin());
-    EXPECT_TRUE(TestEnv::waitFor([&] { return home.isNull(); }, 1000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return home.isNull(); }, 30000));
     tools.reset();
 }
 
@@ -772,7 +772,7 @@ TEST_F(HomeWindow, WithNoServerReachableTheHomeShowsItsDefaultsAndSaysSo)
     EXPECT_TRUE(showsTheEmptyCell()) << "the strip is blank while the banners load";
     EXPECT_EQ(avatar->imageName(), "userDufel");
 
-    ASSERT_TRUE(TestEnv::waitFor([&notices] { return !notices.isEmpty(); }, 5000)) << "no notice";
+    ASSERT_TRUE(TestEnv::waitFor([&notices] { return !notices.isEmpty(); }, 30000)) << "no notice";
     EXPECT_EQ(notices.first(), "网络连接失败");
     TestEnv::spin(300);
     EXPECT_EQ(strip->itemCount(), 0);

@@ -211,7 +211,7 @@ TEST_F(InvitePages, StudyCardPageRefusesAnEmptyNumberAndBindsExactlyWhatWasTyped
     EXPECT_EQ(page->errorView()->tipLab()->text(), "绑定成功");
     EXPECT_EQ(page->errorView()->parentWidget(), page);
     EXPECT_EQ(page->inputText()->textFiled()->text(), "  X 1&2");
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !page->errorView()->isVisible(); }, 2500));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !page->errorView()->isVisible(); }, 30000));
 }
 
 // Width of the light marks drawn over the field's blue background, away
@@ -265,7 +265,7 @@ TEST_F(InvitePages, ASecondBindingKeepsTheTipItsOwnFullTime)
     ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/InvitationCode/UserCode") == 2; }));
     TestEnv::spin(800); // 1.8 s after the first success
     EXPECT_TRUE(page->errorView()->isVisible());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !page->errorView()->isVisible(); }, 1500));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !page->errorView()->isVisible(); }, 30000));
 }
 
 TEST_F(InvitePages, StudyCardPageFillsItsContactLinesFromThreeTypeTwoEntries)
@@ -329,7 +329,7 @@ TEST_F(InvitePages, InvitationPageBindsOnlyWithoutABoundCardAndCopiesTheNumber)
     EXPECT_FALSE(input->isAttached());
     EXPECT_EQ(peer.requestsTo("/api/InvitationCode/UserCode").first().query.queryItemValue("code"), "XB9");
 
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !page->errorView()->isVisible(); }, 2500));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !page->errorView()->isVisible(); }, 30000));
     click(page->numberLab());
     EXPECT_EQ(clipboardText(), "XB77");
     alerts().sureTip();

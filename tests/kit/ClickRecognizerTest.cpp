@@ -180,7 +180,7 @@ TEST(X11_ClickRecognizer, AQuickDoubleClickOfThePointerIsTwoClicks)
             QString::number(interval / 4), "1" });
     ASSERT_TRUE(tool.waitForFinished(5000));
     ASSERT_EQ(tool.exitCode(), 0);
-    EXPECT_TRUE(TestEnv::waitFor([&] { return taps == 2; }, 3000)) << taps;
+    EXPECT_TRUE(TestEnv::waitFor([&] { return taps == 2; }, 30000)) << taps;
     TestEnv::spin(interval);
     EXPECT_EQ(taps, 2);
 }

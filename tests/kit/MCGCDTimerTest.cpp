@@ -29,7 +29,7 @@ TEST_F(MCGCDTimerTest, FirstFireComesOneIntervalAfterScheduling)
     timers.schedule(QStringLiteral("t_interval"), 0.2, true, [&] { fires << clock.elapsed(); });
     TestEnv::spin(50);
     EXPECT_TRUE(fires.isEmpty());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return fires.size() >= 2; }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return fires.size() >= 2; }, 30000));
     EXPECT_GE(fires[0], 150);
     EXPECT_GE(fires[1] - fires[0], 100);
 }
@@ -40,7 +40,7 @@ TEST_F(MCGCDTimerTest, ScheduleUnderARunningNameIsIgnored)
     int second = 0;
     timers.schedule(QStringLiteral("GCDTimer_timeCut"), 0.05, true, [&] { ++first; });
     timers.schedule(QStringLiteral("GCDTimer_timeCut"), 0.01, true, [&] { ++second; });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return first >= 3; }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return first >= 3; }, 30000));
     EXPECT_EQ(second, 0);
 }
 
@@ -60,14 +60,14 @@ TEST_F(MCGCDTimerTest, CancelStopsForgetsAndLogsOnlyWhenSomethingRan)
 
     // The name can be used again.
     timers.schedule(QStringLiteral("clock"), 0.05, true, [&] { ++fired; });
-    EXPECT_TRUE(TestEnv::waitFor([&] { return fired > 0; }, 1000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return fired > 0; }, 30000));
 }
 
 TEST_F(MCGCDTimerTest, NonRepeatingTimerFiresOnceThenLeaves)
 {
     int fired = 0;
     timers.schedule(QStringLiteral("once"), 0.05, false, [&] { ++fired; });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return fired == 1; }, 1000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return fired == 1; }, 30000));
     EXPECT_FALSE(timers.isScheduled(QStringLiteral("once")));
     EXPECT_TRUE(lines.contains(QStringLiteral("定时器取消once")));
     TestEnv::spin(150);

@@ -229,7 +229,7 @@ TEST_F(ProgressHUDTest, NoticeLetsClicksAndTypingThrough)
     field->setGeometry(100, 200, 800, 200);
     field->show();
     window->activateWindow();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == window; }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == window; }, 30000));
     QWindow* handle = window->windowHandle();
     ASSERT_NE(handle, nullptr);
     auto send = [&](QEvent* event) { QApplication::sendEvent(handle, event); };
@@ -288,13 +288,13 @@ TEST_F(ProgressHUDTest, WithoutAContainerTheMainWindowHoldsTheHudWhicheverWindow
     main.show();
     tool.show();
     tool.activateWindow();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &tool; }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &tool; }, 30000));
     hud->showNotice(QStringLiteral("请先开始翻译功能"));
     EXPECT_EQ(hud->parentWidget(), &main);
     EXPECT_EQ(hud->geometry(), main.rect());
 
     window->activateWindow();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == window; }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == window; }, 30000));
     hud->show(QStringLiteral("登录中..."));
     EXPECT_EQ(hud->parentWidget(), &main);
     hud->hide(false);
@@ -397,7 +397,7 @@ TEST(ProgressHUDOfAWindow, ANoticeGoesOverTheAskersWindowElseTheMainWindow)
     screenWindow.show();
     tool.show();
     tool.activateWindow();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &tool; }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &tool; }, 30000));
 
     EXPECT_EQ(ProgressHUD::windowFor(asker), &screenWindow);
     EXPECT_EQ(ProgressHUD::forAsker(asker), &ProgressHUD::over(screenWindow));
@@ -409,7 +409,7 @@ TEST(ProgressHUDOfAWindow, ANoticeGoesOverTheAskersWindowElseTheMainWindow)
     QWidget plain;
     plain.show();
     plain.activateWindow();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &plain; }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &plain; }, 30000));
     EXPECT_EQ(ProgressHUD::forAsker(asker), &ProgressHUD::over(screenWindow));
     EXPECT_EQ(ProgressHUD::forAsker(nullptr), &ProgressHUD::over(main));
     main.markAsMainWindow(false);

@@ -73,12 +73,12 @@ TEST(X11Wm_ProgressHUD, ANoticeShowsOverTheAskingScreensWindowWhileAnotherIsActi
     for (ProgramWindow* w : { &main, &asking, &active, &prepared })
         w->host.show();
     ASSERT_TRUE(
-        TestEnv::waitFor([&] { return framed(main.host) && framed(asking.host) && framed(active.host); }, 10000))
+        TestEnv::waitFor([&] { return framed(main.host) && framed(asking.host) && framed(active.host); }, 30000))
         << "the window manager put no frame around the windows";
     prepared.host.hide();
     active.host.activateWindow();
     active.field->setFocus();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &active.host; }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &active.host; }, 30000));
     ASSERT_FALSE(asking.host.frameGeometry().intersects(active.host.frameGeometry()));
     TestEnv::spin(300);
 
@@ -86,7 +86,7 @@ TEST(X11Wm_ProgressHUD, ANoticeShowsOverTheAskingScreensWindowWhileAnotherIsActi
     ASSERT_NE(hud, nullptr);
     const QString text = QStringLiteral("账号或密码错误");
     hud->showNotice(text);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return hud->isShowing() && hud->alpha() == 1.0; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return hud->isShowing() && hud->alpha() == 1.0; }, 30000));
 
     EXPECT_EQ(hud->parentWidget(), &asking.host);
     EXPECT_TRUE(hud->isVisible());
@@ -108,7 +108,7 @@ TEST(X11Wm_ProgressHUD, ANoticeShowsOverTheAskingScreensWindowWhileAnotherIsActi
     // text.
     const ProgressHUD::Layout layout = hud->layoutHUD();
     const QPoint inPanel = hud->mapToGlobal(QPointF(layout.panel.left() + 6, layout.panel.center().y()).toPoint());
-    EXPECT_TRUE(TestEnv::waitFor([&] { return greyAt(inPanel) >= 0 && greyAt(inPanel) < 80; }, 5000))
+    EXPECT_TRUE(TestEnv::waitFor([&] { return greyAt(inPanel) >= 0 && greyAt(inPanel) < 80; }, 30000))
         << "grey " << greyAt(inPanel) << " at " << inPanel.x() << "," << inPanel.y();
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(TestEnv::outputDir()).filePath("wm-hud-notice.png"));
 

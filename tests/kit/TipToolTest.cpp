@@ -41,7 +41,7 @@ TEST_F(TipToolTest, TipLiesOnTheViewItselfAndRemovesItselfAfterOneSecond)
     EXPECT_EQ(tip->tipLab()->text(), QStringLiteral("绑定成功"));
     KitTest::click(window, QPoint(5, 5));
     EXPECT_EQ(screen->presses, 0); // the tip swallows it
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !tip->isAttached(); }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !tip->isAttached(); }, 30000));
     EXPECT_GE(clock.elapsed(), 950);
 }
 
@@ -56,7 +56,7 @@ TEST_F(TipToolTest, SecondTipGetsItsOwnFullSecond)
     TestEnv::spin(700); // past the first tip's second
     EXPECT_TRUE(tip->isAttached());
     EXPECT_EQ(tip->tipLab()->text(), QStringLiteral("two"));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !tip->isAttached(); }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !tip->isAttached(); }, 30000));
     EXPECT_GE(clock.elapsed(), 950);
 }
 

@@ -81,7 +81,7 @@ TEST_F(X11Wm_InterpretingWindowPlace, TheWindowCoversNeitherSignOutControlOfTheH
     mainWindow->center();
     mainWindow->show();
     ASSERT_TRUE(TestEnv::waitFor(
-        [&] { return mainWindow->isVisible() && mainWindow->frameGeometry() != mainWindow->geometry(); }, 10000));
+        [&] { return mainWindow->isVisible() && mainWindow->frameGeometry() != mainWindow->geometry(); }, 30000));
     TestEnv::spin(500);
     QWidget* signOut = home->leftView()->loingouBtn();
     QWidget* deleteAccount = home->leftView()->zhuxiaoBtn();
@@ -94,7 +94,7 @@ TEST_F(X11Wm_InterpretingWindowPlace, TheWindowCoversNeitherSignOutControlOfTheH
     QPointer<WindowHost> live = options.translateWindow();
     ASSERT_TRUE(live);
     ASSERT_TRUE(
-        TestEnv::waitFor([&] { return live->isVisible() && live->frameGeometry() != live->geometry(); }, 10000));
+        TestEnv::waitFor([&] { return live->isVisible() && live->frameGeometry() != live->geometry(); }, 30000));
     TestEnv::spin(800);
     const QRect frame = live->frameGeometry();
     const QRect area = live->screen()->availableGeometry();

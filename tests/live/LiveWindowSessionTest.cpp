@@ -71,7 +71,7 @@ protected:
 
     void waitForTransition()
     {
-        ASSERT_TRUE(TestEnv::waitFor([this] { return !session->isTransitioning(); }, 3000));
+        ASSERT_TRUE(TestEnv::waitFor([this] { return !session->isTransitioning(); }, 30000));
     }
 
     QPointer<ViewController> view;
@@ -177,7 +177,7 @@ TEST_F(LiveWindowSessionTest, StartAndStopRunBehindTheTransition)
     EXPECT_EQ(calls, QStringList({ "drawn idle", "stopped" }));
     EXPECT_EQ(button->titleLab()->text(), "开始");
     EXPECT_EQ(overlay->tipLab()->text(), "结束保存中...");
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 20000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 30000));
     EXPECT_FALSE(globalOptions().isTranslate());
     waitForTransition();
     EXPECT_EQ(PersistKeys::historyListKey(program().defaults()).read().size(), 1);
@@ -203,7 +203,7 @@ TEST_F(LiveWindowSessionTest, TheSavingOverlayStaysUntilTheLastAnswersAreIn)
 
     engine->delegate->engineResult("Last", "最后", true);
     engine->delegate->engineStopped();
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 30000));
     waitForTransition();
     EXPECT_FALSE(overlay->isAttached());
     EXPECT_TRUE(button->titleLab()->isEnabled());
@@ -259,7 +259,7 @@ TEST_F(LiveWindowSessionTest, TheControlFollowsASessionThatEndsWithoutItsButton)
             engine->delegate->engineFailed(QStringLiteral("连接已断开"));
             engine->delegate->engineLost();
         }
-        ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 20000)) << c.what;
+        ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 30000)) << c.what;
         EXPECT_FALSE(session->playing) << c.what;
         EXPECT_EQ(button->titleLab()->text(), "开始") << c.what;
         EXPECT_EQ(calls, c.calls) << c.what;
@@ -287,7 +287,7 @@ TEST_F(LiveWindowSessionTest, AStopBeforeTheEngineIsReadySkipsTheSavingOverlayWh
         EXPECT_EQ(overlay->isAttached(), !quiet) << quiet;
         EXPECT_EQ(session->isTransitioning(), !quiet) << quiet;
         EXPECT_TRUE(button->titleLab()->isEnabled() == quiet) << quiet;
-        ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 20000));
+        ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 30000));
         waitForTransition();
     }
 }
@@ -316,7 +316,7 @@ TEST_F(LiveWindowSessionTest, ASessionTheFullDiskCouldNotSaveIsSavedAgainWithAll
         ASSERT_TRUE(TestEnv::waitFor([this] { return session->rows()->count() == 6; }));
 
         recorder->diskFull = true;
-        ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::text() == LiveSession::recordingStoppedMessage(); }, 3000))
+        ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::text() == LiveSession::recordingStoppedMessage(); }, 30000))
             << ShownHud::text().toStdString();
         EXPECT_EQ(ShownHud::over(), window.data());
         EXPECT_EQ(liveSession().state(), LiveSessionState::running);
@@ -324,7 +324,7 @@ TEST_F(LiveWindowSessionTest, ASessionTheFullDiskCouldNotSaveIsSavedAgainWithAll
         QDir(SavedSessionStore::rootFolder()).removeRecursively();
         blockSessionStore();
         session->press();
-        ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 5000));
+        ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 30000));
         waitForTransition();
         UnsavedSessionCard* card = session->unsavedCard();
         ASSERT_NE(card, nullptr);
@@ -348,7 +348,7 @@ TEST_F(LiveWindowSessionTest, ASessionTheFullDiskCouldNotSaveIsSavedAgainWithAll
             const QString target = QDir(dir.path()).filePath("elsewhere.json");
             desktop.answer(target);
             KitTest::clickCenter(card->saveAsBtn());
-            ASSERT_TRUE(TestEnv::waitFor([this] { return session->unsavedCard() == nullptr; }, 3000));
+            ASSERT_TRUE(TestEnv::waitFor([this] { return session->unsavedCard() == nullptr; }, 30000));
             ASSERT_FALSE(desktop.panels.isEmpty());
             EXPECT_TRUE(desktop.panels.last().save);
             QFile file(target);

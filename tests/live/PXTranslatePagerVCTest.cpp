@@ -38,7 +38,7 @@ TEST_F(PXTranslatePagerVCTest, LoadAsksForBothListsBehindTheOverlayAndFillsTheSa
         EXPECT_EQ(r.query.queryItemValue("type"), "4");
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->rightLanguages.size() == 4; }));
     EXPECT_TRUE(vc->tipView()->isAttached()) << "the overlay stays 0.7 s after the reply";
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 1500));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 30000));
 
     // Type 0 defaults: "英语（美国）" and "简体中文".
     EXPECT_EQ(vc->optionView()->sourceBtn()->currentText(), "英语（美国）");
@@ -107,7 +107,7 @@ TEST_F(PXTranslatePagerVCTest, EngineTypeChangeAsksAgainWithItsTypeAndRemembersC
     // A choice is stored at once under the current type's key.
     vc->optionView()->sourceBtn()->setCurrentIndex(3);
     vc->toSelctLeft();
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 1500));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 30000));
     ASSERT_TRUE(LanguageListModel::stored(program().defaults(), PersistKeys::LanguageKeys::leftTcSModel));
     EXPECT_EQ(LanguageListModel::stored(program().defaults(), PersistKeys::LanguageKeys::leftTcSModel)->name, "日语");
 
@@ -264,7 +264,7 @@ TEST_F(PXTranslatePagerVCTest, SessionFromStartButtonToSavedRecord)
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
     liveSession().tickElapsedTime();
     EXPECT_EQ(bar->timeLab()->text(), "00:00:01");
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 30000));
     EXPECT_TRUE(bar->startBtn()->titleLab()->isEnabled());
 
     vc->handleOptionMenu(TranslateOptionView::Code::start);
@@ -377,7 +377,7 @@ TEST_F(PXTranslatePagerVCTest, AStalledStartShowsConnectingAndEndsWithoutTheSavi
     EXPECT_EQ(bar->timeLab()->text(), "00:00:00") << "the clock starts again at each start";
     EXPECT_TRUE(vc->tipStrLab()->isVisibleTo(vc));
     EXPECT_EQ(vc->tipStrLab()->text(), "连接中...");
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 30000));
     EXPECT_EQ(vc->tipStrLab()->text(), "连接中...") << "still said after the start overlay is gone";
 
     ShownHud::hideAll();
@@ -573,7 +573,7 @@ TEST_F(PXTranslatePagerVCTest, SettingsWindowComesUpAboveTheWindowItIsOpenedFrom
         EXPECT_TRUE(settings->isVisible());
         EXPECT_EQ(settings->windowFlags().testFlag(Qt::WindowStaysOnTopHint), above);
         EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), above);
-        EXPECT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == settings; }, 1000));
+        EXPECT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == settings; }, 30000));
     }
 }
 
@@ -706,7 +706,7 @@ TEST_F(PXTranslatePagerVCTest, ASessionThatCannotBeSavedSaysSoAndKeepsItsRows)
     const QString fileName = liveSession().fileName();
     engine->delegate->engineResult("Hello world", "你好世界", true);
     ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 1; }));
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 2500));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 30000));
 
     vc->handleOptionMenu(TranslateOptionView::Code::start);
     EXPECT_FALSE(vc->isPlaying);

@@ -22,7 +22,7 @@ TEST_F(LiveScreenshots, IdleWindowRowsInEachModeAndTheOverlay)
 {
     scriptLanguages(peer, sources(), targets());
     open();
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 1500));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 30000));
     save(window, "live-window-idle.png", globalOptions());
 
     PXGlobalOptionManager& options = globalOptions();

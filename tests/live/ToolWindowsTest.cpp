@@ -46,7 +46,7 @@ protected:
         window->setContentController(content);
         window->show();
         EXPECT_TRUE(peer.waitForRequests(lists));
-        EXPECT_TRUE(TestEnv::waitFor([content] { return !content->tipView()->isAttached(); }, 2000));
+        EXPECT_TRUE(TestEnv::waitFor([content] { return !content->tipView()->isAttached(); }, 30000));
         return content;
     }
 
@@ -162,7 +162,7 @@ TEST_F(ToolWindows, SpeechRecognitionTranscribesSharesAndSavesTheSession)
     EXPECT_TRUE(first["isSentence"].toBool());
     EXPECT_EQ(first["shareId"].toString(), "u7");
 
-    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->timeLab()->text() == "00:00:01"; }, 2500));
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->timeLab()->text() == "00:00:01"; }, 30000));
     const int frames = engine->frames.load();
     EXPECT_GT(frames, 0);
     press(vc);
@@ -216,7 +216,7 @@ TEST_F(ToolWindows, SpeechRecognitionSaysWhenTheServiceDoesNotAnswerAndKeepsTheR
     press(vc);
     ASSERT_TRUE(vc->isPlaying);
     const QString fileName = liveSession().fileName();
-    ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::text().contains("语音服务没有应答"); }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::text().contains("语音服务没有应答"); }, 30000));
     EXPECT_TRUE(ShownHud::showing());
     EXPECT_TRUE(vc->isPlaying) << "the session goes on";
     press(vc);

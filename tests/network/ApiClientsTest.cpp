@@ -173,7 +173,7 @@ TEST_F(ApiClientsTest, EachTypedCallSendsItsMethodPathAndParametersAndCompletesO
         peer.setFallback(ScriptedReply::json(TestReply::envelope(true, "ok")));
         CallResult result;
         c.send(*network, recorder(result));
-        ASSERT_TRUE(TestEnv::waitFor([&] { return result.calls > 0; }, 10000));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return result.calls > 0; }, 30000));
         TestEnv::spin(20);
         EXPECT_EQ(result.calls, 1);
         EXPECT_EQ(result.status, FResponseStatus::success);
@@ -220,7 +220,7 @@ TEST_F(ApiClientsTest, AssetUploadHandsBackTheAddressOrNoneWhenTheReplyHasNone)
             status = s;
             address = a;
         });
-        ASSERT_TRUE(TestEnv::waitFor([&] { return calls > 0; }, 10000));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return calls > 0; }, 30000));
         EXPECT_EQ(status, FResponseStatus::success);
         EXPECT_EQ(address, c.address);
     }

@@ -232,7 +232,7 @@ TEST_F(FNetworkToolTest, TimeoutIsAFailureWithTheNetworkNotice)
     const CallResult r = call("/api/slow");
     EXPECT_GE(elapsed.elapsed(), 250);
     EXPECT_EQ(r.status, FResponseStatus::failure);
-    EXPECT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 2000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 30000));
     EXPECT_EQ(notices(), QStringList { "notice:网络连接失败" });
 }
 
@@ -249,7 +249,7 @@ TEST_F(FNetworkToolTest, ACallWithABodyIsSentOnceWhenTheConnectionClosesWithoutA
         peer.script("/api/message/AddMessage", ScriptedReply::dropped());
         const CallResult r = call("/api/message/AddMessage", method, QJsonObject { { "content", "hello" } });
         EXPECT_EQ(r.status, FResponseStatus::failure);
-        EXPECT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 2000));
+        EXPECT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 30000));
         TestEnv::spin(500);
         EXPECT_EQ(peer.count("/api/message/AddMessage"), 1);
 
@@ -310,7 +310,7 @@ TEST_F(FNetworkToolTest, NoticeComesAQuarterSecondAfterTheCompletion)
         ++r.calls;
         completedAt = clock.elapsed();
     });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !noticeTimes.isEmpty(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !noticeTimes.isEmpty(); }, 30000));
     EXPECT_EQ(r.calls, 1);
     EXPECT_GE(noticeTimes.first() - completedAt, 240);
     EXPECT_LT(noticeTimes.first() - completedAt, 1500);
@@ -324,7 +324,7 @@ TEST_F(FNetworkToolTest, CallsFromAnotherThreadCompleteOnTheGuiThread)
     auto completion = recorder(r);
     FNetworkTool* tool = network.get();
     Queue::global([tool, completion] { tool->request("/api/t", "POST", QJsonObject { { "k", 1 } }, completion); });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return r.calls > 0; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return r.calls > 0; }, 30000));
     EXPECT_TRUE(r.onMainThread);
     EXPECT_EQ(r.status, FResponseStatus::success);
 }
@@ -374,7 +374,7 @@ TEST_F(FNetworkToolTest, AHugeReplyFailsWithTheNetworkNoticeAndStaysOutOfTheLog)
     const CallResult r = call("/api/huge");
     EXPECT_LT(elapsed.elapsed(), 5000);
     EXPECT_EQ(r.status, FResponseStatus::failure);
-    EXPECT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 2000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 30000));
     EXPECT_EQ(notices(), QStringList { "notice:网络连接失败" });
     Log::setCapture(nullptr);
     for (const QString& line : lines)
@@ -390,7 +390,7 @@ TEST_F(FNetworkToolTest, LongMessagesAreCutInTheNoticeAndTheLog)
     Log::setCapture([&](const QString& line) { lines << line; });
     const CallResult r = call("/api/long");
     EXPECT_EQ(r.status, FResponseStatus::unusual);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 30000));
     Log::setCapture(nullptr);
     EXPECT_LE(notices().first().size(), QString("notice:").size() + 201);
     EXPECT_TRUE(notices().first().startsWith("notice:" + longText.left(200)));

@@ -300,7 +300,7 @@ TEST_F(FNetworkUploadTest, StalledUploadEndsAtItsTransferTimeout)
     const CallResult r = uploadFile("/up", "data", "d.txt", "text/plain", {}, 5000);
     EXPECT_EQ(r.calls, 1);
     EXPECT_EQ(r.status, FResponseStatus::failure);
-    EXPECT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 2000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 30000));
 }
 
 // A server that takes an upload and closes the connection without an

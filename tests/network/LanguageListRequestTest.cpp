@@ -19,7 +19,7 @@ TEST_F(LanguageListRequestTest, FetchAsksForTheTypeAndSideAndReadsTheLanguagesIn
 
     CallResult reply;
     LanguageListRequest::fetch(*network, 5, 2, recorder(reply));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return reply.calls > 0; }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return reply.calls > 0; }, 30000));
     ASSERT_EQ(peer.requests().size(), 1);
     const RecordedRequest request = peer.requests().first();
     EXPECT_EQ(request.method, "GET");

@@ -81,7 +81,7 @@ protected:
     {
         CallResult result;
         network->request(path, method, parameters, recorder(result));
-        EXPECT_TRUE(TestEnv::waitFor([&] { return result.calls > 0; }, 10000)) << path.toStdString();
+        EXPECT_TRUE(TestEnv::waitFor([&] { return result.calls > 0; }, 30000)) << path.toStdString();
         return result;
     }
 

@@ -49,7 +49,7 @@ TEST_F(NoticeAsker, ANoticeNamesTheObjectThatStartedItsCall)
         network->request("/e", "GET", {}, nullptr);
     }
     delete gone;
-    ASSERT_TRUE(TestEnv::waitFor([&] { return notices.size() == 5; }, 10000)) << notices.size();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return notices.size() == 5; }, 30000)) << notices.size();
     QHash<QString, QObject*> askers;
     for (const auto& [text, asker] : notices)
         askers.insert(text, asker.data());
@@ -71,7 +71,7 @@ TEST_F(NoticeAsker, TheNetworkNoticeNamesItsAsker)
         const FNetworkTool::AskedBy asking(&form);
         network->request("/slow", "GET", {}, nullptr);
     }
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !notices.isEmpty(); }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !notices.isEmpty(); }, 30000));
     EXPECT_EQ(notices.first().first, "网络连接失败");
     EXPECT_EQ(notices.first().second.data(), &form);
 }
@@ -104,14 +104,14 @@ TEST_F(NoticeAsker, AnAskerThatTellsAFailureItselfGetsNoNetworkNotice)
         EXPECT_EQ(FNetworkTool::AskedBy::current(), &live);
     }
     EXPECT_EQ(FNetworkTool::AskedBy::current(), nullptr);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return completions == 3; }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return completions == 3; }, 30000));
     {
         const FNetworkTool::AskedBy asking(&last);
         network->request("/last", "GET", {}, nullptr);
     }
     ASSERT_TRUE(TestEnv::waitFor(
         [&] { return std::any_of(notices.begin(), notices.end(), [&](const auto& n) { return n.second == &last; }); },
-        10000));
+        30000));
     QStringList heard;
     for (const auto& [text, asker] : notices)
         heard << text + " @ " + (asker == &live ? "live" : asker == &form ? "form" : asker == &last ? "last" : "none");

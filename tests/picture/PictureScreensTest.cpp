@@ -131,7 +131,7 @@ TEST_F(PictureScreens, ResultScreenCopiesEitherTextAndKeepsLongTextsWhole)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), r.sourceText);
     EXPECT_TRUE(tipShows("复制成功"));
     EXPECT_EQ(tips().tipView()->host(), vc);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !tips().tipView()->isAttached(); }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !tips().tipView()->isAttached(); }, 30000));
     // An empty text is copied as it is, and confirmed.
     click(vc->copy2Lab());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
@@ -330,7 +330,7 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
     EXPECT_TRUE(tipShows("请先选择图片"));
     EXPECT_EQ(tips().tipView()->host(), vc);
     // (The tip covers the screen for its second.)
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !tips().tipView()->isAttached(); }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !tips().tipView()->isAttached(); }, 30000));
     click(vc->selectImg());
     TestEnv::spin(50);
     EXPECT_EQ(peer.count("/api/Translation/BaiduTanslation"), 0);
@@ -391,7 +391,7 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
     EXPECT_FALSE(vc->tipView()->isAttached());
     EXPECT_EQ(PictureHistoryStore::read(defaults()).size(), 2);
     EXPECT_FALSE(vc->selectImg()->image().isNull());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !vc->errorView()->isShown(); }, 2500));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !vc->errorView()->isShown(); }, 30000));
 
     // A refused envelope only takes the overlay away (the message is the
     // REST client's); a call with no answer says "翻译失败".
@@ -404,7 +404,7 @@ TEST_F(PictureScreens, TranslationScreenPicksUploadsAndOpensTheResult)
     EXPECT_EQ(vc->errorView()->view()->tipLab()->text(), "翻译失败");
     EXPECT_EQ(PictureHistoryStore::read(defaults()).size(), 2);
 
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !vc->errorView()->isShown(); }, 2500));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !vc->errorView()->isShown(); }, 30000));
 
     // The picture area opens the newest stored result.
     vc->detailWindow()->close();

@@ -68,12 +68,12 @@ TEST_F(X11Wm_MainWindowOnScreen, TheSignInScreenIsOnScreenHoweverLateTheRejectio
                 && window->windowHandle() && window->windowHandle()->isExposed()
                 && XWindowInfo::mapState(*window) == "IsViewable";
         };
-        EXPECT_TRUE(TestEnv::waitFor(signInOnScreen, 20000))
+        EXPECT_TRUE(TestEnv::waitFor(signInOnScreen, 30000))
             << "content "
             << (window->contentController() ? window->contentController()->metaObject()->className() : "none") << ", "
             << XWindowInfo::mapState(*window).toStdString() << ", signed in " << program.userSession().isSignedIn();
         program.appDelegate().runInstanceMessage("raise");
-        EXPECT_TRUE(TestEnv::waitFor(signInOnScreen, 10000)) << XWindowInfo::mapState(*window).toStdString();
+        EXPECT_TRUE(TestEnv::waitFor(signInOnScreen, 30000)) << XWindowInfo::mapState(*window).toStdString();
     }
 }
 

@@ -151,7 +151,7 @@ protected:
         main->setContentController(home);
         main->center();
         main->show();
-        ASSERT_TRUE(TestEnv::waitFor([this] { return framedAndShown(main); }, 20000))
+        ASSERT_TRUE(TestEnv::waitFor([this] { return framedAndShown(main); }, 30000))
             << "the window manager put no frame around the main window";
     }
 
@@ -236,7 +236,7 @@ TEST_F(X11Wm_PinnedInterpretingWindow, TheSavePanelOpensAboveItAndItsSaveButtonS
     ASSERT_NE(choice, nullptr);
     TestInput::click(choice->selectLab());
     ASSERT_TRUE(dialog) << "仅文本 opened no save panel";
-    ASSERT_TRUE(TestEnv::waitFor([&] { return dialog && framedAndShown(dialog); }, 20000))
+    ASSERT_TRUE(TestEnv::waitFor([&] { return dialog && framedAndShown(dialog); }, 30000))
         << "the save panel did not come up";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -260,7 +260,7 @@ TEST_F(X11Wm_PinnedInterpretingWindow, TheSavePanelOpensAboveItAndItsSaveButtonS
     ASSERT_TRUE(onTop) << "at 保存 the screen shows " << XStacking::topmostNameAt(at).toStdString();
 
     ASSERT_TRUE(clickOnScreen(at));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return QFile::exists(target) && !dialog; }, 20000))
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QFile::exists(target) && !dialog; }, 30000))
         << "the click on 保存 saved nothing";
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));

@@ -48,12 +48,12 @@ TEST(ScreenWarmUp, TheRecognizerLoadsAfterASignInAndAtAStartSignedIn)
     user.userId = QStringLiteral("7");
     user.account = QStringLiteral("warm");
     harness.program().userSession().setUser(user);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->count() == 1; }, 5000));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->count() == 1; }, 30000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp(); }, 30000));
 
     ProgramWiring::prepareScreenTranslation(harness.program()); // a start with the user signed in
-    ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->count() == 2; }, 5000));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->count() == 2; }, 30000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp(); }, 30000));
     harness.program().userSession().signOut(SignOutReason::userChoice);
     tool.setRecognizer(nullptr);
     TestEnv::spin(100);

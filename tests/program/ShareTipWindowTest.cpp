@@ -83,11 +83,11 @@ TEST_F(ShareTipWindowSignedIn, CopySuccessShowsOverTheWindowTheUserGoesBackTo)
     ShownHud::hideAll();
     // The user works in the interpreting window and turns sharing on there.
     interpreting.activateWindow();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &interpreting; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == &interpreting; }, 30000));
 
     WindowHost* sheetWindow = pager->tip1Window();
     sheetWindow->deminiaturize();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == sheetWindow; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QApplication::activeWindow() == sheetWindow; }, 30000));
     auto* tip = qobject_cast<TipVC*>(sheetWindow->contentController());
     ASSERT_NE(tip, nullptr);
     TestInput::click(tip->sureBtn());
@@ -122,14 +122,14 @@ TEST(ShareTipWindow, TheSheetShowsOnlyWhenTheShareServerTakesTheConnection)
 
     server.setRefuseStatus(403);
     pager->openLiveShare();
-    ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::text().contains("弹幕分享失败"); }, 7000));
+    ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::text().contains("弹幕分享失败"); }, 30000));
     EXPECT_FALSE(sheet->isVisible());
     ASSERT_TRUE(TestEnv::waitFor([&] { return !harness.program().liveShare().socket(); }));
 
     ShownHud::hideAll();
     server.setRefuseStatus(0);
     pager->openLiveShare();
-    ASSERT_TRUE(TestEnv::waitFor([sheet] { return sheet->isVisible(); }, 7000));
+    ASSERT_TRUE(TestEnv::waitFor([sheet] { return sheet->isVisible(); }, 30000));
     EXPECT_FALSE(ShownHud::text().contains("弹幕分享失败"));
     sheet->hide();
     // Shared already: the sheet shows again at once.

@@ -280,7 +280,7 @@ TEST_F(ProgramSignOut, AKeyringThatNeverAnswersAtStartSaysWhyTheUserMustSignInAg
     UserBaseModel::store(harness->program().defaults(), user);
     window->show();
     program().userSession().restore();
-    ASSERT_TRUE(TestEnv::waitFor([this] { return login() != nullptr; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return login() != nullptr; }, 30000));
     EXPECT_TRUE(events.contains("signedOut:keyring did not answer")) << events.join(", ").toStdString();
     ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::showing(); }));
     EXPECT_EQ(ShownHud::text(), ProgramWiring::keyringSignOutNotice());

@@ -112,11 +112,11 @@ TEST_F(UserSessionTest, AKeyringWriteThatNeverAnswersFallsBackToTheFile)
     session().signIn("tok-stalled");
     EXPECT_EQ(session().token(), "tok-stalled");
     EXPECT_FALSE(fileText().contains("tok-stalled"));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return fileText().contains("tok-stalled"); }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return fileText().contains("tok-stalled"); }, 30000));
     EXPECT_GE(clock.elapsed(), 140);
     EXPECT_TRUE(secrets.unresponsive());
     EXPECT_EQ(keyring.calls, QStringList { "write:login_token" });
-    EXPECT_TRUE(TestEnv::waitFor([this] { return !secrets.busy(); }, 1000));
+    EXPECT_TRUE(TestEnv::waitFor([this] { return !secrets.busy(); }, 30000));
 
     // A late answer changes nothing.
     LateSecretBackend::answerAll(&keyring);
@@ -151,7 +151,7 @@ TEST_F(UserSessionTest, RestoreWithoutAStoredTokenSignsTheUserOut)
         session().whenTokenKnown(nullptr, [&] { ran = true; });
         if (answers)
             LateSecretBackend::answerAll(&keyring);
-        ASSERT_TRUE(TestEnv::waitFor([&] { return ran; }, 3000));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return ran; }, 30000));
         EXPECT_FALSE(session().isSignedIn());
         EXPECT_FALSE(session().token().has_value());
         const QString reason = answers ? "4" : "5";

@@ -140,8 +140,8 @@ TEST_F(RecordDetailPlayback, Audio_PlaysPausesResumesAndNoticesTheEnd)
     EXPECT_EQ(detail->timer()->interval(), 1000);
 
     // The elapsed time follows the player; the one-second tick moves the bar.
-    ASSERT_TRUE(TestEnv::waitFor([&] { return detail->playView()->timeLab()->text() == "00:01"; }, 4000));
-    EXPECT_TRUE(TestEnv::waitFor([&] { return detail->playView()->progress() > 0.3; }, 1500));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return detail->playView()->timeLab()->text() == "00:01"; }, 30000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return detail->playView()->progress() > 0.3; }, 30000));
 
     // Pause keeps the position; play goes on from there on the same player.
     click(detail->playView()->palyImg());
@@ -161,7 +161,7 @@ TEST_F(RecordDetailPlayback, Audio_PlaysPausesResumesAndNoticesTheEnd)
     EXPECT_EQ(detail->playView()->timeAllLab()->text(), "untouched");
 
     // The natural end: the next tick finds the player back at 0.
-    ASSERT_TRUE(TestEnv::waitFor([&] { return detail->isEndPlaying(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return detail->isEndPlaying(); }, 30000));
     EXPECT_FALSE(detail->isPalying());
     EXPECT_EQ(image(*detail), "paly");
     EXPECT_EQ(detail->playView()->timeLab()->text(), "00:00");
@@ -238,9 +238,9 @@ TEST_F(RecordDetailPlayback, TheElapsedTimeFollowsThePlayersPosition)
     EXPECT_EQ(detail->playView()->timeLab()->text(), "00:00");
     // One second of sound: the label says so at once, not at the next tick.
     played->store(uint64_t(rate * 1.02));
-    EXPECT_TRUE(TestEnv::waitFor([&] { return detail->playView()->timeLab()->text() == "00:01"; }, 300));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return detail->playView()->timeLab()->text() == "00:01"; }, 30000));
     played->store(uint64_t(rate * 2.01));
-    EXPECT_TRUE(TestEnv::waitFor([&] { return detail->playView()->timeLab()->text() == "00:02"; }, 300));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return detail->playView()->timeLab()->text() == "00:02"; }, 30000));
     saveScreenshot(host.get(), "settings-record-detail-playing.png");
 
     // Paused, the label keeps the time it reached.

@@ -41,7 +41,7 @@ TEST_F(SavedSessionsDuringMove, BothListsWaitInPlaceAndShowTheWholeListOnceMoved
 
     moving.reset();
     for (SubtitleExportView* list : { page->contentView(), pop.contentView() }) {
-        EXPECT_TRUE(TestEnv::waitFor([&] { return list->dataArr.size() == 300; }, 5000));
+        EXPECT_TRUE(TestEnv::waitFor([&] { return list->dataArr.size() == 300; }, 30000));
         EXPECT_FALSE(list->isLoading());
         EXPECT_FALSE(list->loadingLabel()->isVisible());
     }

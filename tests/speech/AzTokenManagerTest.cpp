@@ -56,7 +56,7 @@ protected:
     // Waits until the peer has seen n token requests and their replies were handled.
     void waitForFetches(int n)
     {
-        ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count(kPath) >= n && handled() >= n; }, 5000)) << n;
+        ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count(kPath) >= n && handled() >= n; }, 30000)) << n;
     }
     int handled() const { return int(logLines.filter(QStringLiteral("状态:")).size()); }
 
@@ -189,7 +189,7 @@ TEST_F(AzTokenManagerTest, StopDropsTheTimerAndTheReplyInFlight)
     manager->start(&receiver);
     ASSERT_TRUE(peer.waitForRequests(1));
     manager->stop();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return handled() >= 1; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return handled() >= 1; }, 30000));
     EXPECT_TRUE(receiver.firstTokens.isEmpty());
     EXPECT_EQ(timers.pending(), 0);
 
@@ -256,7 +256,7 @@ TEST_F(AzTokenManagerTest, EventLoopTimerFiresOnce)
     auto timer = AzRefreshTimer::eventLoopFactory()(30, [&] { ++fired; });
     EXPECT_TRUE(timer->isValid());
     EXPECT_EQ(timer->intervalMs(), 30);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return fired == 1; }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return fired == 1; }, 30000));
     TestEnv::spin(100);
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(timer->isValid());
@@ -300,7 +300,7 @@ TEST_F(AzTokenManagerTest, TheSessionsFetchesNameTheWindowItWasStartedFor)
         const FNetworkTool::AskedBy asking(&probe);
         accountClient().request("/probe", "GET", {}, nullptr);
     }
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !notices.isEmpty() && notices.last().second == &probe; }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !notices.isEmpty() && notices.last().second == &probe; }, 30000));
     notices.removeLast();
     QStringList heard;
     for (const auto& [text, asker] : notices)

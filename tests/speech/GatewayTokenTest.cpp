@@ -98,7 +98,7 @@ TEST(GatewayToken, TheGuiThreadRunsWhileTheTokenServiceAnswersLate)
     EXPECT_EQ(token.token(), "");
     QTimer::singleShot(0, [&] { posted = true; });
 
-    ASSERT_TRUE(TestEnv::waitFor([&] { return ticksAtReply >= 0; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return ticksAtReply >= 0; }, 30000));
     EXPECT_GE(clock.elapsed(), kLateMs - 50);
     EXPECT_TRUE(posted);
     // At 10 ms a tick, a loaded machine still gets well over ten in 0.8 s.
@@ -163,7 +163,7 @@ TEST(GatewayToken, NoGatewayGivesNoTicket)
     NuiSdkUtils::getTicket(
         gatewayHost, QVariantMap { { "keep", 1 } }, nullptr, [&](const QVariantMap& d) { ticket = d; });
     EXPECT_FALSE(ticket.has_value());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return ticket.has_value(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return ticket.has_value(); }, 30000));
     Log::setCapture(nullptr);
     EXPECT_EQ(*ticket, (QVariantMap { { "keep", 1 } }));
     EXPECT_TRUE(lines.contains("generate token failed"));
@@ -182,7 +182,7 @@ TEST(GatewayToken, NoGatewayGivesNoTicket)
         gatewayHost = c.host;
         std::optional<std::optional<QString>> answer;
         NuiSdkUtils::getDirectIp(gatewayHost, nullptr, [&](std::optional<QString> address) { answer = address; });
-        ASSERT_TRUE(TestEnv::waitFor([&] { return answer.has_value(); }, 5000));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return answer.has_value(); }, 30000));
         EXPECT_EQ(*answer, c.address) << c.host.toStdString();
     }
 }

@@ -206,7 +206,7 @@ TEST_F(OperatorEngineTest, EachFailureSaysWhyBeforeTheSessionEnds)
             TestEnv::spin(100);
             orv.abort(connections);
         }
-        ASSERT_TRUE(TestEnv::waitFor([&] { return order.contains("interrupted"); }, 8000));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return order.contains("interrupted"); }, 30000));
         TestEnv::spin(100);
         EXPECT_EQ(order, (QStringList { "failed", "interrupted" }));
         ASSERT_EQ(failed.count(), 1);

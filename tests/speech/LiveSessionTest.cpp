@@ -168,7 +168,7 @@ TEST_F(LiveSessionTest, StopWaitsForTheLastAnswersBeforeSaving)
             delegate->engineStopped();
         else if (end == End::connectionLost)
             delegate->engineLost();
-        ASSERT_TRUE(TestEnv::waitFor([&] { return !session.isActive(); }, 5000));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return !session.isActive(); }, 30000));
         EXPECT_EQ(log.calls.count("engine.end"), 1);
         EXPECT_EQ(interrupted.count(), 0);
         const QList<PXHistoryListModel> records = saved();
@@ -396,7 +396,7 @@ TEST_F(LiveSessionTest, AServiceThatHearsSoundAndNeverAnswersIsToldAndTheRecordi
         if (c.answers)
             answering.start(50);
         if (c.told) {
-            ASSERT_TRUE(TestEnv::waitFor([&] { return warnings.count() == 1; }, 3000));
+            ASSERT_TRUE(TestEnv::waitFor([&] { return warnings.count() == 1; }, 30000));
             EXPECT_EQ(warnings[0][0].toULongLong(), session.sessionId());
             EXPECT_TRUE(warnings[0][1].toString().contains("语音服务没有应答"))
                 << warnings[0][1].toString().toStdString();

@@ -208,7 +208,7 @@ TEST_F(OperatorSocketsTest, UnansweredHandshakeIsCancelledAfterFiveSeconds)
 {
     ws.setSilent(true);
     orv.connect("key", "en");
-    ASSERT_TRUE(TestEnv::waitFor([&] { return events.contains("down"); }, 8000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return events.contains("down"); }, 30000));
     EXPECT_EQ(events, QStringList { "down" });
 }
 

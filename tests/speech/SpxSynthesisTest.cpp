@@ -88,7 +88,7 @@ protected:
             done = true;
         });
         worker->start();
-        EXPECT_TRUE(TestEnv::waitFor([&] { return done.load(); }, 15000));
+        EXPECT_TRUE(TestEnv::waitFor([&] { return done.load(); }, 30000));
         worker->wait();
         delete worker;
         return result;

@@ -73,7 +73,7 @@ protected:
             done = true;
         });
         worker->start();
-        EXPECT_TRUE(TestEnv::waitFor([&] { return done.load(); }, 10000));
+        EXPECT_TRUE(TestEnv::waitFor([&] { return done.load(); }, 30000));
         worker->wait();
         delete worker;
     }

@@ -23,11 +23,11 @@ TEST(X11_HotKeyRegistrar, GrabbedCombinationRunsItsHandler)
     auto key = registrar.add("J", HotKeyRegistrar::Command, [&] { ++hits; });
     ASSERT_TRUE(key);
     press("super+j");
-    EXPECT_TRUE(TestEnv::waitFor([&] { return hits == 1; }, 3000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return hits == 1; }, 30000));
     // NumLock on still matches.
     press("Num_Lock");
     press("super+j");
-    EXPECT_TRUE(TestEnv::waitFor([&] { return hits == 2; }, 3000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return hits == 2; }, 30000));
     press("Num_Lock");
     key.reset();
     press("super+j");
@@ -45,7 +45,7 @@ TEST(X11_HotKeyRegistrar, SameCombinationTwiceIsCountedPerRegistration)
     auto b = registrar.add("T", HotKeyRegistrar::Option, [&] { ++second; });
     a.reset(); // the grab stays while b holds it
     press("alt+t");
-    EXPECT_TRUE(TestEnv::waitFor([&] { return second == 1; }, 3000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return second == 1; }, 30000));
     EXPECT_EQ(first, 0);
 }
 

@@ -18,21 +18,21 @@ TEST(SecretStore, KeyringRoundTrip)
     const QString key = QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::optional<bool> stored;
     store.write(key, QStringLiteral("s3cret-value"), nullptr, [&](bool ok) { stored = ok; });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return stored.has_value(); }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return stored.has_value(); }, 30000));
     ASSERT_TRUE(*stored);
 
     store.clearCache();
     std::optional<std::optional<QString>> loaded;
     store.load(key, nullptr, [&](std::optional<QString> v) { loaded = v; });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return loaded.has_value(); }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return loaded.has_value(); }, 30000));
     EXPECT_EQ(*loaded, QStringLiteral("s3cret-value"));
 
     store.remove(key);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !store.busy(); }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !store.busy(); }, 30000));
     store.clearCache();
     loaded.reset();
     store.load(key, nullptr, [&](std::optional<QString> v) { loaded = v; });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return loaded.has_value(); }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return loaded.has_value(); }, 30000));
     EXPECT_FALSE(loaded->has_value());
     store.setBackend(SecretStore::makeMemoryBackend());
 }

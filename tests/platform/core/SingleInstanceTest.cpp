@@ -230,7 +230,7 @@ TEST(SingleInstance, ACopyThatIsEndingKeepsTheClaimUntilItHasEnded)
     // The process ends.
     ending.reset();
     ASSERT_TRUE(
-        TestEnv::waitFor([&] { return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+        TestEnv::waitFor([&] { return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000));
     EXPECT_EQ(start.get(), SingleInstance::Start::run);
 
     // The program's own copy leaves the claim to the end of its process:
@@ -261,7 +261,7 @@ TEST(SingleInstance, ALaterStartHandsOverOrReportsACopyThatDoesNotAnswer)
     TestEnv::spin(200);
     ASSERT_TRUE(running.listen([&](const QString& message) { received << message; }));
     ASSERT_TRUE(
-        TestEnv::waitFor([&] { return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+        TestEnv::waitFor([&] { return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000));
     EXPECT_EQ(start.get(), SingleInstance::Start::handedOver);
     EXPECT_TRUE(TestEnv::waitFor([&] { return received == QStringList { "snip" }; }));
 

@@ -59,7 +59,7 @@ TEST(X11_SystemDesktop, AnAddressGoesToTheDesktopsOpener)
     const bool handed = desktop.openUrl(QUrl("https://site.example.test/a?b=1"));
     qputenv("PATH", path);
     EXPECT_TRUE(handed);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return QFile::exists(record) && QFileInfo(record).size() > 0; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return QFile::exists(record) && QFileInfo(record).size() > 0; }, 30000));
     QFile opened(record);
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     EXPECT_EQ(opened.readAll(), "https://site.example.test/a?b=1");

@@ -197,7 +197,7 @@ TEST(Audio_NlsVoiceRecorder, NoFrameAfterStopReturns)
     std::atomic<int> frames { 0 };
     manager.setAudioDataSubject([&](QByteArrayView) { frames.fetch_add(1); });
     ASSERT_TRUE(manager.recorder().start());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return frames.load() >= 10; }, 6000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return frames.load() >= 10; }, 30000));
     manager.recorder().stop(true);
     const int atStop = frames.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

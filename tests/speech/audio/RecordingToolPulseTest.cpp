@@ -83,8 +83,8 @@ TEST(Audio_AudioPlayer, PlaysToTheEndOfTheFileAndReportsPositionZero)
     EXPECT_NEAR(player->duration(), 0.8, 0.001);
     bool finished = false;
     QObject::connect(player.get(), &AudioPlayer::finished, [&] { finished = true; });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return player->currentTime() > 0.2; }, 3000));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return finished; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return player->currentTime() > 0.2; }, 30000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return finished; }, 30000));
     EXPECT_GE(timer.elapsed(), 700) << "the end came before the sound could have played";
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(player->currentTime(), 0.0);

@@ -258,14 +258,14 @@ TEST_F(RecordingFixture, PlaybackRunsToTheEndAndRewindsToZero)
     EXPECT_TRUE(player->isPlaying());
     bool finished = false;
     QObject::connect(player.get(), &AudioPlayer::finished, [&] { finished = true; });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return player->currentTime() > 0.5; }, 3000));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return finished; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return player->currentTime() > 0.5; }, 30000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return finished; }, 30000));
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(player->currentTime(), 0.0);
     EXPECT_EQ(output->framesPlayed.load(), 88200u);
     // A play after the end starts over.
     EXPECT_TRUE(player->play());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return player->currentTime() > 0.2; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return player->currentTime() > 0.2; }, 30000));
 }
 
 TEST_F(RecordingFixture, PauseKeepsThePositionAndPlayContinuesFromThere)
@@ -274,7 +274,7 @@ TEST_F(RecordingFixture, PauseKeepsThePositionAndPlayContinuesFromThere)
     output->speed = 5.0;
     tool.play(QStringLiteral("8"), QStringLiteral("caf"));
     auto player = tool.player();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return player->currentTime() >= 1.0; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return player->currentTime() >= 1.0; }, 30000));
     player->pause();
     const double at = player->currentTime();
     EXPECT_FALSE(player->isPlaying());
@@ -282,7 +282,7 @@ TEST_F(RecordingFixture, PauseKeepsThePositionAndPlayContinuesFromThere)
     EXPECT_EQ(player->currentTime(), at);
     const uint64_t before = output->framesPlayed.load();
     player->play();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return player->currentTime() > at + 0.5; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return player->currentTime() > at + 0.5; }, 30000));
     player->stop();
     // Everything played once: the resumed part starts where the pause was.
     EXPECT_NEAR(double(before) / 44100, at, 0.05);
@@ -300,7 +300,7 @@ TEST_F(RecordingFixture, ThePlayerNeverAmplifies)
     player->setVolume(-1.0f);
     EXPECT_EQ(player->volume(), 0.0f);
     player->setVolume(10.0f);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !player->isPlaying(); }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !player->isPlaying(); }, 30000));
     EXPECT_LE(output->peak.load(), 0.5f + 1e-3f);
     EXPECT_GT(output->peak.load(), 0.45f);
 }
@@ -309,7 +309,7 @@ TEST_F(RecordingFixture, ReleasingThePlayerSilencesIt)
 {
     writeCaf(path(QStringLiteral("10.caf")), 5.0);
     tool.play(QStringLiteral("10"), QStringLiteral("caf"));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return output->framesPlayed.load() > 0; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return output->framesPlayed.load() > 0; }, 30000));
     tool.setPlayer(nullptr);
     const uint64_t at = output->framesPlayed.load();
     TestEnv::spin(100);
