@@ -342,9 +342,16 @@ TEST_F(Wayland_Windows, TheLauncherReadsOverAWhiteWindowAndAsksForKeyBindings)
         EXPECT_FALSE(tip.contains(key)) << tip.toStdString();
 
     // The text as the screen shows it, over the terminal's white.
-    TestEnv::spin(500);
-    const QImage shown = screenPicture(QStringLiteral("wayland-launcher.png"));
-    ASSERT_FALSE(shown.isNull()) << "grim took no picture";
+    // Once the launcher is drawn over the terminal's white where its tip is.
+    const QRect tipArea(view->rect.topLeft() + page->tipLab()->mapTo(launcher, QPoint(0, 0)), page->tipLab()->size());
+    QImage shown;
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            shown = screenPicture(QStringLiteral("wayland-launcher.png"));
+            return !shown.isNull() && qGray(medianColour(shown, tipArea).rgb()) < 250;
+        },
+        kWaitMs))
+        << "the launcher is not drawn";
     struct Part {
         const char* name;
         QWidget* widget;
