@@ -96,12 +96,15 @@ void AppDelegate::startApplication()
     m_closer = std::make_unique<MainWindowCloser>(
         m_window, [this] { reopen(); }, [this] { quit(); });
     m_closer->showTrayIcon();
-    m_window->makeKeyAndOrderFront();
 
     // The stored token comes from the keyring in the background; calls made
     // meanwhile wait for it.
     m_users.restore();
     configureMainWindow();
+    // Shown once its content has fixed its size: a tiling window manager
+    // decides at the window's first map, from its size hints, whether it
+    // floats at that size or takes a tile of the screen.
+    m_window->makeKeyAndOrderFront();
     StartupProbe::mark("content");
 
     m_captureHotkey = m_hotKeys.add(

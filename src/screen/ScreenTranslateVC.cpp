@@ -24,6 +24,7 @@
 
 #include <QJsonObject>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -55,6 +56,33 @@ QLabel* pageLabel(const QString& text, int pixelSize, const QColor& colour, QWid
     QLabel* label = Style::label(text, systemFont(pixelSize), colour, parent);
     label->setWordWrap(true);
     return label;
+}
+
+// The page is see-through: what lies behind the window shows through it.
+// Light text and icons keep a dark backing of their own, so they read over
+// anything, a white window included.
+QColor backing()
+{
+    return QColor(29, 30, 31, 230);
+}
+
+QWidget* darkBox(QWidget* parent)
+{
+    auto* view = new QWidget(parent);
+    ViewExt::setLayerBackgroundColor(view, backing());
+    ViewExt::setCornerRadiusEx(view, 12);
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(20, 14, 20, 14);
+    column->setSpacing(20);
+    return view;
+}
+
+ImageView* backedIcon(const QString& name, QWidget* parent)
+{
+    auto* view = new ImageView(name, parent);
+    ViewExt::setLayerBackgroundColor(view, backing());
+    ViewExt::setCornerRadiusEx(view, 15);
+    return view;
 }
 
 }
@@ -91,19 +119,23 @@ QList<LanguageListModel> ScreenTranslateVC::buildScreenLanguageList(int kind)
 
 QString ScreenTranslateVC::shortcutTip(Defaults& defaults, const PortalShortcuts& shortcuts)
 {
+    // Keys that never reach the program are not offered: the commands to
+    // bind take their place.
+    const QString commands = commandTip(shortcuts);
+    if (!commands.isEmpty())
+        return QStringLiteral("翻译前请先设置好屏幕翻译区域。") + commands;
     return QStringLiteral("翻译前请先设置好屏幕翻译区域，设置快捷键为:") + ScreenKeyNames::snipKey()
         + QStringLiteral("\n\n实时翻译选中区域快捷键为: ")
         + ScreenKeyNames::combination(defaults.string(PersistKeys::screenKeyOne),
-            defaults.string(PersistKeys::screenKeyTwo).value_or(QStringLiteral("T")))
-        + commandTip(shortcuts);
+            defaults.string(PersistKeys::screenKeyTwo).value_or(QStringLiteral("T")));
 }
 
 QString ScreenTranslateVC::commandTip(const PortalShortcuts& shortcuts)
 {
     if (!DesktopSession::usesPortals() || shortcuts.state() != PortalShortcuts::State::missing)
         return QString();
-    return QStringLiteral(
-        "\n\n桌面不提供全局快捷键，请在桌面的键盘设置中绑定命令：\n%1（截图翻译）\n%2（翻译记住的区域）")
+    return QStringLiteral("\n\n桌面不提供全局快捷键，快捷键需在桌面的键盘设置中绑定到以下命令：\n"
+                          "截图翻译：%1\n翻译记住的区域：%2")
         .arg(DesktopSession::snipCommand(), DesktopSession::translateRegionCommand());
 }
 
@@ -127,8 +159,8 @@ void ScreenTranslateVC::viewDidLoad()
     m_startBtn = new CustomButton(this);
     m_startBtn->styleFilled(Qt::white, 20, QStringLiteral("设置选区"), systemFont14(), color333333());
     m_bgView = whiteBox(this);
-    m_lookImg = new ImageView(QStringLiteral("translate_look"), this);
-    m_settingImg = new ImageView(QStringLiteral("translate_setting"), this);
+    m_lookImg = backedIcon(QStringLiteral("translate_look"), this);
+    m_settingImg = backedIcon(QStringLiteral("translate_setting"), this);
     m_bg1View = whiteBox(m_bgView);
     m_bg2View = whiteBox(m_bgView);
     m_sourceBtn = new ScreenPopUpButton(systemFont14(), m_bg1View);
@@ -136,16 +168,23 @@ void ScreenTranslateVC::viewDidLoad()
     m_targetBtn = new ScreenPopUpButton(systemFont14(), m_bg2View);
     m_downImg = arrow(m_bgView);
     m_down1Img = arrow(m_bgView);
-    m_tipLab = pageLabel(shortcutTip(m_services.defaults, m_services.shortcuts), 20, Qt::white, this);
+    m_tipBox = darkBox(this);
+    m_tipLab = pageLabel(shortcutTip(m_services.defaults, m_services.shortcuts), 20, Qt::white, m_tipBox);
     m_tipLab->setWordWrap(false);
+    toSetTip();
     // The commands to bind show once the desktop is known to have no
     // shortcut portal.
     connect(&m_services.shortcuts, &PortalShortcuts::stateKnown, this, &ScreenTranslateVC::toSetTip);
     // A light red at 14 pixels: the page is dark grey.
-    m_tip1Lab
-        = pageLabel(QStringLiteral("温馨提示:截图大小限制在5M以内，截图区域大小最大为4000*4000"), 14, tipColor(), this);
+    m_tip1Lab = pageLabel(
+        QStringLiteral("温馨提示:截图大小限制在5M以内，截图区域大小最大为4000*4000"), 14, tipColor(), m_tipBox);
     m_tip1Lab->setWordWrap(false);
+    m_tipBox->layout()->addWidget(m_tipLab);
+    m_tipBox->layout()->addWidget(m_tip1Lab);
     m_tipHoverLab = Style::label(QString(), systemFont14(), accentColor(), this, Qt::AlignCenter);
+    ViewExt::setLayerBackgroundColor(m_tipHoverLab, backing());
+    ViewExt::setCornerRadiusEx(m_tipHoverLab, 6);
+    m_tipHoverLab->setContentsMargins(8, 0, 8, 0);
     m_tipHoverLab->hide();
 
     trackMouse(m_lookImg, {}, [this](MouseMoveEvent e) {
@@ -155,8 +194,7 @@ void ScreenTranslateVC::viewDidLoad()
         showHoverTip(e == MouseMoveEvent::entered, m_settingImg, QStringLiteral("快捷键设置"));
     });
 
-    Anchors::make(m_tipLab).centerX(this).centerY(this, 10);
-    Anchors::make(m_tip1Lab).top(m_tipLab, 20, Anchors::Bottom).left(m_tipLab);
+    Anchors::make(m_tipBox).centerX(this).centerY(this, 30);
     Anchors::make(m_startBtn).left(this, 40).top(this, 15).size(88, 40);
     Anchors::make(m_bgView).left(m_startBtn, 80, Anchors::Right).centerY(m_startBtn).size(291, 40);
     Anchors::make(m_lookImg).left(m_bgView, 80, Anchors::Right).centerY(m_bgView).size(30, 30);
@@ -241,8 +279,13 @@ void ScreenTranslateVC::toSelct1()
 
 void ScreenTranslateVC::toSetTip()
 {
-    if (m_tipLab)
-        m_tipLab->setText(shortcutTip(m_services.defaults, m_services.shortcuts));
+    if (!m_tipLab)
+        return;
+    // The commands to bind name the program's full path: in smaller type,
+    // so that they fit the page.
+    const bool commands = !commandTip(m_services.shortcuts).isEmpty();
+    m_tipLab->setFont(systemFont(commands ? 16 : 20));
+    m_tipLab->setText(shortcutTip(m_services.defaults, m_services.shortcuts));
 }
 
 void ScreenTranslateVC::showHoverTip(bool inside, QWidget* icon, const QString& text)

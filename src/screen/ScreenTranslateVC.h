@@ -35,10 +35,13 @@ public:
     // The built-in tables: kind 1 the 14 source languages, kind 2 the 20
     // targets, any other kind the English entry alone.
     static QList<LanguageListModel> buildScreenLanguageList(int kind);
-    // The shortcut tip for the stored key words, with commandTip after it.
+    // The shortcut tip for the stored key words; where the keys cannot
+    // reach the program (commandTip is not empty), commandTip in place of
+    // the keys.
     static QString shortcutTip(Defaults& defaults, const PortalShortcuts& shortcuts);
-    // In a Wayland session whose desktop has no shortcut portal: the
-    // commands to bind to keys in the desktop's settings; else empty.
+    // In a Wayland session whose desktop has no shortcut portal: that keys
+    // need binding in the desktop's settings, and the commands to bind;
+    // else empty.
     static QString commandTip(const PortalShortcuts& shortcuts);
 
     CustomButton* startBtn() const { return m_startBtn; }
@@ -50,6 +53,8 @@ public:
     QLabel* tipLab() const { return m_tipLab; }
     QLabel* tip1Lab() const { return m_tip1Lab; }
     QLabel* tipHoverLab() const { return m_tipHoverLab; }
+    // The dark backing of the two tips.
+    QWidget* tipBox() const { return m_tipBox; }
     // The white pill of the two language pop-ups.
     QWidget* bgView() const { return m_bgView; }
     static constexpr int kArrowInset = 14;
@@ -89,6 +94,7 @@ private:
     ImageView* m_changeImg = nullptr;
     ImageView* m_lookImg = nullptr;
     ImageView* m_settingImg = nullptr;
+    QWidget* m_tipBox = nullptr;
     QLabel* m_tipLab = nullptr;
     QLabel* m_tip1Lab = nullptr;
     QLabel* m_tipHoverLab = nullptr;
