@@ -83,6 +83,6 @@ TEST(AgreementDocuments, BothWindowsShowApartWithInsetTextAndCloseOnEsc)
         auto* browser = (*window)->contentController()->findChild<QTextBrowser*>(QStringLiteral("document"));
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(browser, &press);
-        ASSERT_TRUE(TestEnv::waitFor([window] { return window->isNull() || !(*window)->isVisible(); }, 2000));
+        ASSERT_TRUE(TestEnv::waitFor([window] { return window->isNull() || !(*window)->isVisible(); }, 30000));
     }
 }

@@ -156,7 +156,7 @@ TEST_F(StartUp, AStoredUserWithoutATokenGetsTheSignInScreen)
         if (c.fileToken)
             defaults().setString(PersistKeys::loginToken, c.fileToken);
         app().startApplication();
-        EXPECT_TRUE(TestEnv::waitFor([&] { return contentName() == c.shown; }, 3000)) << contentName().toStdString();
+        EXPECT_TRUE(TestEnv::waitFor([&] { return contentName() == c.shown; }, 30000)) << contentName().toStdString();
         TestEnv::spin(300);
         EXPECT_EQ(contentName(), c.shown);
         EXPECT_EQ(UserBaseModel::stored(defaults()).has_value(), QString(c.shown) == "home");

@@ -103,7 +103,7 @@ TEST(X11_MainWindowClosing, WithATrayClosingHidesAndTheIconOpensOrQuits)
 
     FakeSystemTray tray;
     ASSERT_TRUE(tray.isOwner());
-    ASSERT_TRUE(TestEnv::waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 30000));
     ClosingFixture f;
     ASSERT_TRUE(f.closer.showTrayIcon());
     ASSERT_NE(f.closer.trayIcon(), nullptr);

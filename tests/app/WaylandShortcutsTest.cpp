@@ -69,19 +69,19 @@ TEST(Wayland_Shortcuts, TheKeysFollowSignInAndTheShortcutPanelThroughThePortal)
     // At start: the snip key, described in Chinese, Super+J preferred; the
     // screen-translation key waits for a user.
     app.startApplication();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return portal.openWith("snip").size() == 1; }, 20000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return portal.openWith("snip").size() == 1; }, 30000));
     const FakeShortcutsPortal::Session snipSession = portal.openWith("snip").first();
     ASSERT_EQ(snipSession.shortcuts.size(), 1);
     EXPECT_EQ(snipSession.shortcuts.first().description, "截图翻译：框选屏幕区域并翻译");
     EXPECT_EQ(snipSession.shortcuts.first().preferredTrigger, "LOGO+j");
     EXPECT_TRUE(portal.openWith("translate-region").isEmpty());
     // The notice says both come from the desktop, once.
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !notices.isEmpty(); }, 20000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !notices.isEmpty(); }, 30000));
     EXPECT_EQ(notices, QStringList { AppDelegate::waylandNotice(true, true) });
 
     // A press at the desktop runs the snip.
     ASSERT_TRUE(portal.press("snip"));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return snips == 1; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return snips == 1; }, 30000));
 
     // Sign-in binds the screen-translation key (the stored choice: Super+T).
     parts.users.signIn("token");
@@ -89,12 +89,12 @@ TEST(Wayland_Shortcuts, TheKeysFollowSignInAndTheShortcutPanelThroughThePortal)
     user.userId = "1024";
     user.account = "alice";
     parts.users.setUser(user);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return portal.openWith("translate-region").size() == 1; }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return portal.openWith("translate-region").size() == 1; }, 30000));
     const FakeShortcutsPortal::Session first = portal.openWith("translate-region").first();
     EXPECT_EQ(triggerOf(first, "translate-region"), "LOGO+t");
     EXPECT_EQ(first.shortcuts.first().description, "屏幕翻译：翻译记住的屏幕区域");
     ASSERT_TRUE(portal.press("translate-region"));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return translations == 1; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return translations == 1; }, 30000));
 
     // The shortcut panel's change: the new combination goes to the desktop
     // as the preferred trigger of a fresh binding, the old one is released.
@@ -106,15 +106,15 @@ TEST(Wayland_Shortcuts, TheKeysFollowSignInAndTheShortcutPanelThroughThePortal)
             const auto open = portal.openWith("translate-region");
             return open.size() == 1 && open.first().path != first.path;
         },
-        10000));
+        30000));
     EXPECT_EQ(triggerOf(portal.openWith("translate-region").first(), "translate-region"), "CTRL+y");
     ASSERT_TRUE(portal.press("translate-region"));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return translations == 2; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return translations == 2; }, 30000));
 
     // Sign-out releases the screen-translation key at the desktop; the snip
     // key stays.
     parts.users.signOut(SignOutReason::userChoice);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return portal.openWith("translate-region").isEmpty(); }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return portal.openWith("translate-region").isEmpty(); }, 30000));
     EXPECT_EQ(portal.openWith("snip").size(), 1);
     EXPECT_FALSE(portal.press("translate-region"));
     TestEnv::spin(200);

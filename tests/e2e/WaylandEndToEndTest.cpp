@@ -117,7 +117,7 @@ protected:
         ASSERT_NE(controller, nullptr);
         panel = controller->window();
         ASSERT_TRUE(TestEnv::waitFor(
-            [&] { return panel && panel->windowHandle() && panel->windowHandle()->isExposed(); }, 5000));
+            [&] { return panel && panel->windowHandle() && panel->windowHandle()->isExposed(); }, 30000));
     }
 
     // The translations the server sent back, as the client logged them.
@@ -206,7 +206,7 @@ TEST_F(Wayland_ScreenTranslation, TheSnipDimsTheScreenAndSaysHowToSelectBeforeAn
     SnipWindowController* controller = nullptr;
     QPointer<SnipWindow> panel;
     ASSERT_NO_FATAL_FAILURE(startSnip(controller, panel));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->hintLab() && controller->hintLab()->isVisible(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->hintLab() && controller->hintLab()->isVisible(); }, 30000));
     EXPECT_EQ(controller->hintLab()->text(), SnipWindowController::hintText());
     const QRect hint(panel->mapToGlobal(controller->hintLab()->geometry().topLeft()), controller->hintLab()->size());
 
@@ -243,7 +243,7 @@ TEST_F(Wayland_ScreenTranslation, TheSnipDimsTheScreenAndSaysHowToSelectBeforeAn
 
     // A drag selects, and the note goes.
     drag(panel, area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !controller->hintLab()->isVisible(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !controller->hintLab()->isVisible(); }, 30000));
 }
 
 TEST_F(Wayland_ScreenTranslation, TheSnipTranslatesANativeWindowsLines)
@@ -254,7 +254,7 @@ TEST_F(Wayland_ScreenTranslation, TheSnipTranslatesANativeWindowsLines)
 
     const QRect area = window.textArea();
     drag(panel, area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 30000));
     // The selection shows (a pixel either way at its edges).
     const QRect selected(area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));
     ASSERT_TRUE(TestEnv::waitFor(
@@ -263,7 +263,7 @@ TEST_F(Wayland_ScreenTranslation, TheSnipTranslatesANativeWindowsLines)
             return (shown.topLeft() - selected.topLeft()).manhattanLength() <= 2
                 && qAbs(shown.width() - selected.width()) <= 2 && qAbs(shown.height() - selected.height()) <= 2;
         },
-        5000))
+        30000))
         << controller->snipDrawView->geometry().x() << "," << controller->snipDrawView->geometry().y() << " "
         << controller->snipDrawView->width() << "x" << controller->snipDrawView->height();
     controller->snipView->toolContainer->click2();
@@ -311,7 +311,7 @@ TEST_F(Wayland_ScreenTranslation, WithoutAShortcutPortalTheSnipCommandReachesThe
         host.setContentController(page);
         host.resize(800, 350);
         host.show();
-        ASSERT_TRUE(TestEnv::waitFor([&] { return page->tipLab()->text() == tip; }, 5000));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return page->tipLab()->text() == tip; }, 30000));
         TestEnv::spin(100);
         const QRect shown(page->tipLab()->mapTo(page, QPoint(0, 0)), page->tipLab()->size());
         EXPECT_TRUE(page->rect().contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"

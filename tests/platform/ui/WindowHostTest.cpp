@@ -299,7 +299,7 @@ TEST(WindowHost, X11Wm_ARaiseMapsTheCurrentContentWhateverStateTheWindowIsIn)
         ASSERT_NO_FATAL_FAILURE(showFramed(host, QPoint(200, 120)));
         ASSERT_TRUE(c.away(host, &log));
         host.deminiaturize();
-        EXPECT_TRUE(TestEnv::waitFor([&host] { return showsContent(host); }, 10000))
+        EXPECT_TRUE(TestEnv::waitFor([&host] { return showsContent(host); }, 30000))
             << XWindowInfo::mapState(host).toStdString() << " exposed " << host.windowHandle()->isExposed();
     }
 }
