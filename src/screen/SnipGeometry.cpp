@@ -111,14 +111,31 @@ QList<QRectF> SnipGeometry::handleFrames(const QSizeF& size)
         QRectF(right, bottom, s, s) };
 }
 
-QRectF SnipGeometry::toolbarFrame(const QRectF& selection)
+QRectF SnipGeometry::barFrame(const QRectF& selection, const QSizeF& bar, const QSizeF& panel)
 {
-    return QRectF(selection.x() + selection.width() - 340, selection.y() - 40, 340, 40);
+    const qreal w = bar.width();
+    const qreal h = bar.height();
+    const qreal below = selection.y() - h;
+    const qreal above = selection.y() + selection.height();
+    qreal y = selection.y();
+    if (below >= 0)
+        y = below;
+    else if (above + h <= panel.height())
+        y = above;
+    // A panel lower than the bar keeps its bottom edge.
+    y = std::max<qreal>(0, std::min(y, panel.height() - h));
+    const qreal x = std::max<qreal>(0, std::min(selection.x() + selection.width() - w, panel.width() - w));
+    return QRectF(x, y, w, h);
 }
 
-QRectF SnipGeometry::cancelButtonFrame(const QRectF& selection)
+QRectF SnipGeometry::toolbarFrame(const QRectF& selection, const QSizeF& panel)
 {
-    return QRectF(selection.x() + selection.width() - 100, selection.y() - 30, 100, 30);
+    return barFrame(selection, QSizeF(340, 40), panel);
+}
+
+QRectF SnipGeometry::cancelButtonFrame(const QRectF& selection, const QSizeF& panel)
+{
+    return barFrame(selection, QSizeF(100, 30), panel);
 }
 
 QRectF SnipGeometry::toolButtonFrame(int index, const QSizeF& toolbar)

@@ -66,11 +66,16 @@ public:
     // The eight handles (8 x 8) in the selection view's own widget
     // coordinates, in the order quan0 .. quan7.
     static QList<QRectF> handleFrames(const QSizeF& size);
+    // Where a bar of `bar`'s size goes with a selection on a panel of
+    // `panel`'s size, always on the panel: right on the selection's right,
+    // top on its bottom (below it) when there is room; else bottom on its
+    // top (above it); else inside it along its bottom edge; moved in from a
+    // panel edge it would cross. Window coordinates in and out.
+    static QRectF barFrame(const QRectF& selection, const QSizeF& bar, const QSizeF& panel);
     // The toolbar (340 x 40) and the remembered region's cancel button
-    // (100 x 30): top on the selection's bottom, right on its right; window
-    // coordinates in, window coordinates out.
-    static QRectF toolbarFrame(const QRectF& selection);
-    static QRectF cancelButtonFrame(const QRectF& selection);
+    // (100 x 30), placed as barFrame places them.
+    static QRectF toolbarFrame(const QRectF& selection, const QSizeF& panel);
+    static QRectF cancelButtonFrame(const QRectF& selection, const QSizeF& panel);
     // Button i of the toolbar in its own widget coordinates: 90 x 26 at
     // x = 10 + 105 i along its bottom.
     static QRectF toolButtonFrame(int index, const QSizeF& toolbar);

@@ -329,22 +329,25 @@ QRectF SnipWindowController::selectionInWindow() const
     return SnipGeometry::windowToWidget(QRectF(snipDrawView->geometry()), m_window ? m_window->height() : 0);
 }
 
+QRect SnipWindowController::barInWidget(const QRectF& window) const
+{
+    return SnipGeometry::windowToWidget(window, m_window ? m_window->height() : 0).toRect();
+}
+
 void SnipWindowController::placeToolbar()
 {
-    if (!m_toolbarPlaced || !snipView || !snipView->toolContainer)
+    if (!m_toolbarPlaced || !snipView || !snipView->toolContainer || !m_window)
         return;
-    const QRect selection = snipDrawView->geometry();
     snipView->toolContainer->setGeometry(
-        selection.x() + selection.width() - 340, selection.y() + selection.height(), 340, 40);
+        barInWidget(SnipGeometry::toolbarFrame(selectionInWindow(), m_window->size())));
     snipView->toolContainer->raise();
 }
 
 void SnipWindowController::placeCancelButton()
 {
-    if (!cancelButton)
+    if (!cancelButton || !m_window)
         return;
-    const QRect selection = snipDrawView->geometry();
-    cancelButton->setGeometry(selection.x() + selection.width() - 100, selection.y() + selection.height(), 100, 30);
+    cancelButton->setGeometry(barInWidget(SnipGeometry::cancelButtonFrame(selectionInWindow(), m_window->size())));
     cancelButton->raise();
 }
 

@@ -100,6 +100,8 @@ private:
     // panel or nothing.
     bool highlightsWindow(const QRectF& rect) const;
     void applySelection(const std::optional<QImage>& image, const QRectF& rect);
+    // A bar's frame in window coordinates as the panel's widget rectangle.
+    QRect barInWidget(const QRectF& window) const;
     void placeToolbar();
     void placeCancelButton();
     void showTip(const QString& text);

@@ -76,17 +76,60 @@ TEST(SnipGeometry, HandlesToolbarAndCancelButtonPlaces)
     EXPECT_EQ(handles[5], QRectF(0, 52, 8, 8));
     EXPECT_EQ(handles[6], QRectF(46, 52, 8, 8));
     EXPECT_EQ(handles[7], QRectF(92, 52, 8, 8));
-    // Below the selection, right edges aligned (window space, y up).
-    EXPECT_EQ(SnipGeometry::toolbarFrame(QRectF(500, 300, 400, 200)), QRectF(560, 260, 340, 40));
-    EXPECT_EQ(SnipGeometry::cancelButtonFrame(QRectF(10, 20, 300, 200)), QRectF(210, -10, 100, 30));
-    // A selection on the screen's bottom puts the toolbar below the edge.
-    EXPECT_LT(SnipGeometry::toolbarFrame(QRectF(0, 0, 400, 200)).y(), 0);
     for (qreal width : { 340.0, 600.0 }) {
         EXPECT_EQ(SnipGeometry::toolButtonFrame(0, QSizeF(width, 40)), QRectF(10, 14, 90, 26));
         EXPECT_EQ(SnipGeometry::toolButtonFrame(1, QSizeF(width, 40)), QRectF(115, 14, 90, 26));
         EXPECT_EQ(SnipGeometry::toolButtonFrame(2, QSizeF(width, 40)), QRectF(220, 14, 90, 26));
     }
     EXPECT_EQ(SnipGeometry::windowToWidget(QRectF(560, 260, 340, 40), 1080), QRectF(560, 780, 340, 40));
+}
+
+// The toolbar and the cancel button lie on the panel wherever the selection
+// is: below it when there is room, else above it, else inside it along its
+// bottom edge; moved in from a side they would cross (window space, y up).
+TEST(SnipGeometry, BarsLieOnThePanelWhereverTheSelectionIs)
+{
+    const QSizeF screen(1440, 900);
+    const QSizeF toolbar(340, 40);
+    const QSizeF button(100, 30);
+    struct Case {
+        const char* name;
+        QRectF selection;
+        QSizeF bar;
+        QSizeF panel;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        { "room below", QRectF(500, 300, 400, 200), toolbar, screen, QRectF(560, 260, 340, 40) },
+        { "on the top edge", QRectF(500, 700, 400, 200), toolbar, screen, QRectF(560, 660, 340, 40) },
+        { "exactly room below", QRectF(500, 40, 400, 200), toolbar, screen, QRectF(560, 0, 340, 40) },
+        { "on the bottom edge", QRectF(500, 0, 400, 200), toolbar, screen, QRectF(560, 200, 340, 40) },
+        { "too little room below", QRectF(500, 39, 400, 200), toolbar, screen, QRectF(560, 239, 340, 40) },
+        { "bottom and top edges", QRectF(500, 0, 400, 900), toolbar, screen, QRectF(560, 0, 340, 40) },
+        // Dragged from (2, 2) to (1430, 880) on the screen.
+        { "nearly the whole screen", QRectF(2, 19, 1429, 879), toolbar, screen, QRectF(1091, 19, 340, 40) },
+        { "the whole screen", QRectF(0, 0, 1440, 900), toolbar, screen, QRectF(1100, 0, 340, 40) },
+        { "on the left edge, narrow", QRectF(0, 300, 100, 200), toolbar, screen, QRectF(0, 260, 340, 40) },
+        { "on the right edge", QRectF(1040, 300, 400, 200), toolbar, screen, QRectF(1100, 260, 340, 40) },
+        { "bottom-left corner, small", QRectF(0, 0, 50, 50), toolbar, screen, QRectF(0, 50, 340, 40) },
+        { "top-right corner", QRectF(1340, 800, 100, 100), toolbar, screen, QRectF(1100, 760, 340, 40) },
+        { "a panel smaller than the bar", QRectF(0, 0, 300, 30), toolbar, QSizeF(300, 30), QRectF(0, 0, 340, 40) },
+        { "cancel: room below", QRectF(10, 100, 300, 200), button, screen, QRectF(210, 70, 100, 30) },
+        { "cancel: on the bottom edge", QRectF(10, 20, 300, 200), button, screen, QRectF(210, 220, 100, 30) },
+        { "cancel: the whole screen", QRectF(0, 0, 1440, 900), button, screen, QRectF(1340, 0, 100, 30) },
+        // A stored region made on a larger screen reaches past this one.
+        { "cancel: past the corner", QRectF(1300, -50, 400, 100), button, screen, QRectF(1340, 50, 100, 30) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRectF frame = SnipGeometry::barFrame(c.selection, c.bar, c.panel);
+        EXPECT_EQ(frame, c.expected);
+        if (c.bar.width() <= c.panel.width() && c.bar.height() <= c.panel.height()) {
+            EXPECT_TRUE(QRectF(QPointF(0, 0), c.panel).contains(frame));
+        }
+    }
+    EXPECT_EQ(SnipGeometry::toolbarFrame(QRectF(0, 0, 1440, 900), screen), QRectF(1100, 0, 340, 40));
+    EXPECT_EQ(SnipGeometry::cancelButtonFrame(QRectF(10, 20, 300, 200), screen), QRectF(210, 220, 100, 30));
 }
 
 TEST(SnipGeometry, SavedRegionKeys)

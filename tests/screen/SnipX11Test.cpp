@@ -272,6 +272,47 @@ TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
 }
 
+// A selection over nearly the whole screen leaves no room below or above it:
+// the toolbar lies inside it, every button on the screen, and "取消" there
+// ends the capture when clicked.
+TEST_F(X11_Snip, ASelectionOverTheWholeScreenKeepsItsToolbarOnTheScreen)
+{
+    auto hotKey = hotKeys().add("J", HotKeyRegistrar::Command, [this] { snips().startCapture(); });
+    ASSERT_TRUE(hotKey);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    SnipWindowController* controller = pressSnipKeyAt(snips(), QPoint(2, 2));
+    ASSERT_NE(controller, nullptr);
+    const QPoint end = screen.bottomRight() - QPoint(9, 19);
+    xdotool({ "mousemove", "2", "2", "mousedown", "1" });
+    TestEnv::spin(50);
+    xdotool({ "mousemove", QString::number(end.x() / 2), QString::number(end.y() / 2) });
+    TestEnv::spin(50);
+    xdotool({ "mousemove", QString::number(end.x()), QString::number(end.y()), "mouseup", "1" });
+    // The press's square and the drag's point, as the other drags select.
+    const QRect selection(2, 1, end.x() - 1, end.y() - 1);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == selection; }, 5000))
+        << controller->snipDrawView->geometry().x() << "," << controller->snipDrawView->geometry().y() << " "
+        << controller->snipDrawView->width() << "x" << controller->snipDrawView->height();
+    ToolContainer* toolbar = controller->snipView->toolContainer;
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return toolbar->isVisible() && toolbar->width() == 340; }, 5000));
+    // Where the X server has each button: inside the screen.
+    for (QPushButton* button : toolbar->buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(screen.contains(onScreen)) << onScreen.x() << "," << onScreen.y();
+        EXPECT_TRUE(selection.contains(onScreen));
+    }
+
+    QPointer<SnipWindowController> ended(controller);
+    const QPoint cancel = toolbar->cancelButton->mapToGlobal(toolbar->cancelButton->rect().center());
+    moveTo(cancel);
+    TestEnv::spin(50);
+    xdotool({ "click", "1" });
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 5000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return ended.isNull(); }, 5000));
+}
+
 TEST_F(X11_Snip, ASnipAfterThePanelWasHiddenShowsTheNewScreenAndTranslates)
 {
     auto hotKey = hotKeys().add("J", HotKeyRegistrar::Command, [this] { snips().startCapture(); });
