@@ -59,7 +59,9 @@ void BM_ReadTheTable(benchmark::State& state)
                        .arg(cases[i].name, -52)
                        .arg(cells(mine), cells(reference), read.join(QStringLiteral(" | ")));
         }
-        out << QStringLiteral("%1  %2            %3\n").arg(QStringLiteral("total"), -52).arg(cells(ours), cells(theirs));
+        out << QStringLiteral("%1  %2            %3\n")
+                   .arg(QStringLiteral("total"), -52)
+                   .arg(cells(ours), cells(theirs));
         out.flush();
     }
     state.counters["crops"] = double(cases.size());

@@ -67,8 +67,7 @@ ReadingScore ReadingScore::of(const QStringList& expected, const QStringList& re
                 best = distance;
             }
         }
-        if (!closest || line.isEmpty() || best > line.size() / 2
-            || !fromFirstLetter(*closest).startsWith(line.at(0)))
+        if (!closest || line.isEmpty() || best > line.size() / 2 || !fromFirstLetter(*closest).startsWith(line.at(0)))
             ++score.lettersLost;
     }
     int insertions = 0;

@@ -52,6 +52,23 @@ RecognitionCase textCase(const char* family, bool terminal, int points, const Th
     return { name, kLines, picture.render() };
 }
 
+// The lines set one pixel inside a window's dark frame, two pixels thick,
+// that the pick took along at the crop's left and top edges.
+RecognitionCase framedCase(const char* family, int points)
+{
+    RecognitionCase c = textCase(family, true, points, kLight, true);
+    QImage framed(c.picture.width() + 3, c.picture.height() + 3, c.picture.format());
+    framed.fill(kLight.paper);
+    QPainter painter(&framed);
+    painter.drawImage(3, 3, c.picture);
+    painter.fillRect(0, 0, framed.width(), 2, Qt::black);
+    painter.fillRect(0, 0, 2, framed.height(), Qt::black);
+    painter.end();
+    c.picture = framed;
+    c.name = QStringLiteral("%1 %2pt light in a frame").arg(QString::fromLatin1(family)).arg(points);
+    return c;
+}
+
 // A light window whose left and bottom edges lie inside the region, over a
 // dark desktop: most of the region's outermost pixels are the desktop's.
 RecognitionCase windowOnDesktopCase(const char* family, int points, QColor desktop)
@@ -94,6 +111,8 @@ QList<RecognitionCase> RecognitionCase::table()
             for (const Theme* theme : { &kLight, &kDark })
                 for (bool onInk : { true, false })
                     cases << textCase(font.family, font.terminal, points, *theme, onInk);
+    for (int points : { 7, 8, 12 })
+        cases << framedCase("DejaVu Sans Mono", points);
     for (const char* family : { "DejaVu Sans Mono", "DejaVu Sans" })
         for (int points : { 8, 11, 14 })
             for (QColor desktop : { QColor(Qt::black), QColor(40, 44, 52) })

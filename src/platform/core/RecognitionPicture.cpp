@@ -128,6 +128,44 @@ int splitOf(const Histogram& counts)
     return split;
 }
 
+// Whether most pixels of a line of the picture, from (x, y) on in steps of
+// (dx, dy), are ink.
+bool inkLine(const QImage& grey, int split, int x, int y, int dx, int dy, int length)
+{
+    int ink = 0;
+    for (int i = 0; i < length; ++i)
+        ink += grey.constScanLine(y + i * dy)[x + i * dx] <= split ? 1 : 0;
+    return ink * 10 >= length * 9;
+}
+
+// Lines of ink along the picture's edges, a few pixels thick at most (the
+// frame of a window picked by its outline), are painted over with paper:
+// the engine reads a letter that touches such a line as part of it and
+// drops it. Only edges several letters long are looked at, so the stem of
+// a letter that a tight pick cuts to its height is never taken for one.
+void clearFrame(QImage& grey, int split, int paper, int markHeight)
+{
+    constexpr int kThickest = 3;
+    const int w = grey.width();
+    const int h = grey.height();
+    if (markHeight <= 0)
+        return;
+    if (h >= 3 * markHeight && w > 2 * kThickest) {
+        for (int x = 0; x < kThickest && inkLine(grey, split, x, 0, 0, 1, h); ++x)
+            for (int y = 0; y < h; ++y)
+                grey.scanLine(y)[x] = uchar(paper);
+        for (int x = w - 1; x >= w - kThickest && inkLine(grey, split, x, 0, 0, 1, h); --x)
+            for (int y = 0; y < h; ++y)
+                grey.scanLine(y)[x] = uchar(paper);
+    }
+    if (w >= 3 * markHeight && h > 2 * kThickest) {
+        for (int y = 0; y < kThickest && inkLine(grey, split, 0, y, 1, 0, w); ++y)
+            std::memset(grey.scanLine(y), paper, size_t(w));
+        for (int y = h - 1; y >= h - kThickest && inkLine(grey, split, 0, y, 1, 0, w); --y)
+            std::memset(grey.scanLine(y), paper, size_t(w));
+    }
+}
+
 // A grey picture enlarged with bilinear smoothing, on the calling thread
 // (Qt's smooth scaling hands large pictures to its thread pool, and a
 // recognition keeps to one thread).
@@ -257,9 +295,10 @@ RecognitionPicture::RecognitionPicture(const QImage& source)
     const int longer = qMax(grey.width(), grey.height());
     if (longer > kMaxSide) {
         m_scale = double(kMaxSide) / longer;
-    } else if (longer * kLeastEnlargement <= kMaxSide) {
+    } else {
         const int height = markHeight(grey, split);
-        if (height > 0) {
+        clearFrame(grey, split, paper, height);
+        if (height > 0 && longer * kLeastEnlargement <= kMaxSide) {
             const double wanted = std::min({ kGoodMarkHeight / height, kMostEnlargement, double(kMaxSide) / longer });
             if (wanted >= kLeastEnlargement)
                 m_scale = wanted;
