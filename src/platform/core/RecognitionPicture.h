@@ -6,8 +6,9 @@
 // A picture made ready for the text engine. The engine reads dark text on
 // light paper best, drops glyphs that touch the edge of what it reads and
 // misreads text whose letters are only a few pixels high, so the picture is
-// made grey, turned dark on light when most of it is dark, scaled up when
-// its text is small and set on a margin of its own light paper. The paper is
+// made grey, turned dark on light when most of it is dark, cleared of a thin
+// frame line along its edges, scaled up when its text is small and set on a
+// margin of its own light paper. The paper is
 // decided from the whole picture, never from its border alone: a region
 // whose edges show a dark desktop around a light window still gets light
 // paper.
