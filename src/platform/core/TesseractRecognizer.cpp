@@ -1,23 +1,17 @@
 #include "platform/core/TesseractRecognizer.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/RecognitionPicture.h"
 #include "platform/core/TesseractLibrary.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 namespace {
 
 // Debian's language packages install here; tesseract's compiled-in default.
 const char* const kTessdata = "/usr/share/tesseract-ocr/5/tessdata";
-
-// Pictures are read at their own size; only very large ones are reduced.
-constexpr int kMaxSide = 4000;
-// Paper added on every side of a picture before it is read.
-constexpr int kMargin = 16;
 
 bool isCjk(QChar c)
 {
@@ -32,97 +26,6 @@ bool hasLetterOrDigit(const QString& text)
         if (c.isLetterOrNumber())
             return true;
     return false;
-}
-
-// Grey levels of a picture laid over white paper. The fourth byte of an
-// opaque format is never read (screen pictures may leave it at zero). A
-// premultiplied pixel whose colour exceeds its alpha cannot be one: its
-// fourth byte is such a leftover, and the pixel is read as opaque. No pixel
-// value is divided by, so none can make the conversion misbehave.
-QImage greyOnWhite(const QImage& source)
-{
-    if (source.format() == QImage::Format_Grayscale8)
-        return source;
-    QImage image = source;
-    const QImage::Format format = image.format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
-        && format != QImage::Format_ARGB32_Premultiplied)
-        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const bool opaque = image.format() == QImage::Format_RGB32;
-    const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
-    QImage grey(image.size(), QImage::Format_Grayscale8);
-    if (grey.isNull())
-        return grey;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        uchar* out = grey.scanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = row[x];
-            int r = qRed(p);
-            int g = qGreen(p);
-            int b = qBlue(p);
-            if (!opaque) {
-                const int a = qAlpha(p);
-                if (premultiplied) {
-                    if (qMax(r, qMax(g, b)) <= a) {
-                        r += 255 - a;
-                        g += 255 - a;
-                        b += 255 - a;
-                    }
-                } else {
-                    r = (r * a + 255 * (255 - a) + 127) / 255;
-                    g = (g * a + 255 * (255 - a) + 127) / 255;
-                    b = (b * a + 255 * (255 - a) + 127) / 255;
-                }
-            }
-            out[x] = uchar((r * 11 + g * 16 + b * 5) / 32);
-        }
-    }
-    return grey;
-}
-
-// The grey level most of the picture's outermost pixels have: the paper
-// around the text, light or dark.
-int borderLevel(const QImage& grey)
-{
-    std::array<int, 256> counts {};
-    const int w = grey.width();
-    const int h = grey.height();
-    for (int x = 0; x < w; ++x) {
-        ++counts[grey.constScanLine(0)[x]];
-        ++counts[grey.constScanLine(h - 1)[x]];
-    }
-    for (int y = 0; y < h; ++y) {
-        ++counts[grey.constScanLine(y)[0]];
-        ++counts[grey.constScanLine(y)[w - 1]];
-    }
-    return int(std::max_element(counts.begin(), counts.end()) - counts.begin());
-}
-
-// Grey copy of the image ready for the engine, very large images reduced,
-// set on a margin of its own paper. The engine drops a glyph that touches
-// the picture's edge (a letter that starts a line at a window's left edge),
-// so no pixel of the picture is left at the edge of what it reads.
-QImage prepared(const QImage& source, double* scale, QRect* area)
-{
-    QImage grey = greyOnWhite(source);
-    grey.setDevicePixelRatio(1);
-    *scale = 1;
-    const int longer = qMax(grey.width(), grey.height());
-    if (longer > kMaxSide) {
-        *scale = double(kMaxSide) / longer;
-        grey = grey.scaled(grey.size() * *scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    if (grey.isNull())
-        return grey;
-    QImage framed(grey.width() + 2 * kMargin, grey.height() + 2 * kMargin, QImage::Format_Grayscale8);
-    if (framed.isNull())
-        return framed;
-    framed.fill(uint(borderLevel(grey)));
-    for (int y = 0; y < grey.height(); ++y)
-        std::memcpy(framed.scanLine(y + kMargin) + kMargin, grey.constScanLine(y), size_t(grey.width()));
-    *area = QRect(kMargin, kMargin, grey.width(), grey.height());
-    return framed;
 }
 
 // An engine's box (pixels of the framed picture, y down) as a part of the
@@ -287,15 +190,13 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
         return result;
     }
 
-    double scale = 1;
-    QRect area;
-    const QImage grey = prepared(image, &scale, &area);
-    if (grey.isNull()) {
+    const RecognitionPicture picture(image);
+    if (picture.isNull()) {
         result.failure = TextRecognitionResult::NoBitmap;
         return result;
     }
-    const int width = grey.width();
-    const int height = grey.height();
+    const QImage& grey = picture.image();
+    const QRect area = picture.area();
     const bool cjk = set.contains(QLatin1String("chi_")) || set.contains(QLatin1String("jpn"));
 
     // One thread per recognition: the engine's parallel regions stay on the
@@ -314,8 +215,8 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     if (cancel && cancel->isCancelled())
         return cancelled();
     TessBaseAPI* api = engine->api;
-    tess.setImage(api, grey.constBits(), width, height, 1, int(grey.bytesPerLine()));
-    tess.setSourceResolution(api, int(96 * scale * image.devicePixelRatio()));
+    tess.setImage(api, grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+    tess.setSourceResolution(api, qRound(96 * picture.scale() * image.devicePixelRatio()));
     // The engine asks its monitor between words whether to go on.
     const std::unique_ptr<ETEXT_DESC, decltype(tess.deleteMonitor)> monitor(tess.createMonitor(), tess.deleteMonitor);
     if (monitor && cancel) {

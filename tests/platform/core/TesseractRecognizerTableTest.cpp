@@ -1,0 +1,33 @@
+// The recogniser over a table of screen crops (see RecognitionCase), held
+// against the tesseract command line reading each crop as it is.
+#include "platform/core/TesseractRecognizer.h"
+#include "support/CommandLineReading.h"
+#include "support/ReadingScore.h"
+#include "support/RecognitionCase.h"
+
+#include <gtest/gtest.h>
+
+TEST(TesseractRecognizerTable, EveryFirstLetterIsKeptAndNoCropReadsWorseThanOnTheCommandLine)
+{
+    const QList<RecognitionCase> cases = RecognitionCase::table();
+    QList<QImage> pictures;
+    for (const RecognitionCase& c : cases)
+        pictures << c.picture;
+    const QList<QStringList> commandLine = readWithCommandLine(pictures);
+    ASSERT_EQ(commandLine.size(), cases.size()) << "the tesseract command line did not run";
+    TesseractRecognizer recognizer;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const RecognitionCase& c = cases[i];
+        SCOPED_TRACE(c.name.toStdString());
+        const TextRecognitionResult result = recognizer.recognize(c.picture, { "en-US" });
+        ASSERT_EQ(result.failure, TextRecognitionResult::None) << result.description.toStdString();
+        QStringList read;
+        for (const TextObservation& o : result.observations)
+            read << o.text.value_or(QString());
+        const ReadingScore ours = ReadingScore::of(c.lines, read);
+        const ReadingScore theirs = ReadingScore::of(c.lines, commandLine[i]);
+        EXPECT_EQ(ours.lettersLost, 0) << "read: " << read.join(" | ").toStdString();
+        EXPECT_LE(ours.errors(), theirs.errors()) << "read: " << read.join(" | ").toStdString()
+                                                  << "\ncommand line: " << commandLine[i].join(" | ").toStdString();
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+
+// How a reading of some lines of text compares with the lines themselves:
+// the lines' first letters lost, the words read wrong or not at all, and the
+// words read where there were none (stray marks).
+struct ReadingScore {
+    int lettersLost = 0;
+    int wordsWrong = 0;
+    int strayMarks = 0;
+
+    // Errors of any kind, the figure two readings of one picture compare by.
+    int errors() const { return lettersLost + wordsWrong + strayMarks; }
+
+    static ReadingScore of(const QStringList& expected, const QStringList& read);
+    ReadingScore& operator+=(const ReadingScore& other);
+};
