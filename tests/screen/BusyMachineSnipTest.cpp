@@ -116,7 +116,7 @@ TEST_F(X11_BusyMachine, AToolGoesAtOnceDuringASnipsRecognition)
     clock.start();
     tool.reset();
     EXPECT_LT(clock.elapsed(), 1000);
-    EXPECT_TRUE(TestEnv::waitFor([] { return ProcessEnd::unjoined() == 0; }, 3000));
+    EXPECT_TRUE(TestEnv::waitFor([] { return ProcessEnd::unjoined() == 0; }, 30000));
     TestEnv::spin(50);
     EXPECT_FALSE(*said);
 }

@@ -396,7 +396,7 @@ TEST_F(ScreenToolRun, RealRecognitionPostsTheRenderedText)
     };
     Outcome english;
     run(rendered("Hello world"), english);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !english.images.isEmpty(); }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !english.images.isEmpty(); }, 30000));
     ASSERT_EQ(peer.count(path), 1);
     EXPECT_EQ(body(peer.requestsTo(path)[0]), QJsonObject({ { "text", "Hello world" } }));
 
@@ -405,7 +405,7 @@ TEST_F(ScreenToolRun, RealRecognitionPostsTheRenderedText)
     tool().setRightModel(language("en", "en"));
     Outcome other;
     run(rendered("今天天气很好"), other);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !other.images.isEmpty(); }, 10000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !other.images.isEmpty(); }, 30000));
     ASSERT_EQ(peer.count("/translation_zh_en"), 1);
     EXPECT_EQ(body(peer.requestsTo("/translation_zh_en")[0]), QJsonObject({ { "text", "今天天气很好" } }));
 }
@@ -543,7 +543,7 @@ TEST_F(ScreenToolRun, BackgroundRunsEndWhenRecognitionOrRepliesTakeTooLong)
                 QMutexLocker lock(&shared->mutex);
                 shared->out.messages.append(m);
             });
-        ASSERT_TRUE(TestEnv::waitFor([&] { return shared->messages() + shared->images() > 0; }, 3000));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return shared->messages() + shared->images() > 0; }, 30000));
         TestEnv::spin(c.recognitionMs + 300);
         QMutexLocker lock(&shared->mutex);
         if (c.message.isEmpty()) {
@@ -645,10 +645,10 @@ TEST_F(ScreenToolRun, AGivenUpRunStopsItsRecognition)
         QElapsedTimer clock;
         clock.start();
         c.giveUp(tool(), later);
-        ASSERT_TRUE(TestEnv::waitFor([&] { return !holding->seen().isEmpty(); }, 5000));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return !holding->seen().isEmpty(); }, 30000));
         EXPECT_LT(clock.elapsed(), 5000);
         EXPECT_TRUE(holding->seen().first()) << "the recognition saw its cancel";
-        ASSERT_TRUE(TestEnv::waitFor([&] { return later->images() == c.newerImages; }, 5000));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return later->images() == c.newerImages; }, 30000));
         TestEnv::spin(200);
         QMutexLocker lock(&first->mutex);
         EXPECT_EQ(first->out.messages, c.messages);

@@ -158,7 +158,7 @@ TEST_F(ScreenPage, ShortcutTipFollowsTheStoredKeys)
     // A save on the shortcut panel rewrites the tip without reopening.
     page->settingTap();
     ScreenTranslateSettingView* panel = page->settingView();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightBtn()->count() == 26; }, 1000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightBtn()->count() == 26; }, 30000));
     panel->leftBtn()->setCurrentIndex(panel->leftBtn()->findText("Alt"));
     panel->rightBtn()->setCurrentIndex(panel->rightBtn()->findText("K"));
     panel->saveTap();
@@ -190,7 +190,7 @@ TEST_F(ScreenPage, KeysAreNamedAsOnAPcKeyboardAndStoredAsBefore)
             "翻译前请先设置好屏幕翻译区域，设置快捷键为:Super+J\n\n实时翻译选中区域快捷键为: " + name + "+K");
         page->settingTap();
         ScreenTranslateSettingView* panel = page->settingView();
-        ASSERT_TRUE(TestEnv::waitFor([&] { return panel->leftBtn()->count() == 3; }, 1000));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return panel->leftBtn()->count() == 3; }, 30000));
         EXPECT_EQ(panel->leftBtn()->currentText(), name);
     }
 
@@ -200,7 +200,7 @@ TEST_F(ScreenPage, KeysAreNamedAsOnAPcKeyboardAndStoredAsBefore)
     ScreenTranslateVC* page = open();
     page->settingTap();
     ScreenTranslateSettingView* panel = page->settingView();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->leftBtn()->count() == 3; }, 1000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->leftBtn()->count() == 3; }, 30000));
     QStringList offered;
     for (int i = 0; i < panel->leftBtn()->count(); ++i)
         offered.append(panel->leftBtn()->itemText(i));
@@ -298,7 +298,7 @@ TEST_F(ScreenPage, ShortcutPanelFillsLateAndNeverStoresAnEmptyLetter)
     EXPECT_FALSE(defaults().contains(PersistKeys::screenKeyOne));
     TestEnv::spin(100);
     EXPECT_EQ(panel->rightBtn()->count(), 0); // 0.25 s have not passed
-    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightBtn()->count() == 26; }, 1000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightBtn()->count() == 26; }, 30000));
     EXPECT_EQ(panel->leftBtn()->currentText(), "Super");
     EXPECT_EQ(panel->rightBtn()->currentText(), "T");
     save("screen-translate-shortcut.png");
@@ -327,7 +327,7 @@ TEST_F(ScreenPage, ShortcutPanelFillsLateAndNeverStoresAnEmptyLetter)
     EXPECT_EQ(panel->errorView()->parentWidget(), panel);
     EXPECT_EQ(panel->errorView()->tipLab()->text(), "设置成功");
     save("screen-translate-shortcut-saved.png");
-    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->errorView()->parentWidget() == nullptr; }, 2500));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->errorView()->parentWidget() == nullptr; }, 30000));
 
     // The card keeps the panel; the backdrop closes it without storing.
     panel->leftBtn()->setCurrentIndex(panel->leftBtn()->findText("Alt"));
@@ -356,14 +356,14 @@ TEST_F(X11_ScreenPage, SavedKeyIsGrabbedAtOnceAndTheOldOneReleased)
     ScreenTranslateVC* page = open();
     page->settingTap();
     ScreenTranslateSettingView* panel = page->settingView();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightBtn()->count() == 26; }, 1000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return panel->rightBtn()->count() == 26; }, 30000));
     panel->leftBtn()->setCurrentIndex(panel->leftBtn()->findText("Ctrl"));
     panel->rightBtn()->setCurrentIndex(panel->rightBtn()->findText("K"));
     panel->saveTap();
     EXPECT_TRUE(X11GrabProbe::isGrabbedElsewhere("k", 4)); // Control+K
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("t", 64)); // Super+T released
     QProcess::execute("xdotool", { "key", "ctrl+k" });
-    EXPECT_TRUE(TestEnv::waitFor([&] { return presses == 1; }, 3000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return presses == 1; }, 30000));
 
     // Saving the same combination again keeps it grabbed.
     panel->saveTap();

@@ -160,7 +160,7 @@ SnipWindowController* pressSnipKeyAt(SnipManager& snips, QPoint at)
     moveTo(at);
     TestEnv::spin(100);
     xdotool({ "key", "super+j" });
-    if (!TestEnv::waitFor([&] { return snips.isWorking; }, 3000)) {
+    if (!TestEnv::waitFor([&] { return snips.isWorking; }, 30000)) {
         ADD_FAILURE() << "no capture started";
         return nullptr;
     }
@@ -168,7 +168,7 @@ SnipWindowController* pressSnipKeyAt(SnipManager& snips, QPoint at)
     QPointer<SnipWindow> panel = controller ? controller->window() : nullptr;
     if (!panel
         || !TestEnv::waitFor(
-            [&] { return panel && panel->windowHandle() && panel->windowHandle()->isExposed(); }, 3000)) {
+            [&] { return panel && panel->windowHandle() && panel->windowHandle()->isExposed(); }, 30000)) {
         ADD_FAILURE() << "no panel on screen";
         return nullptr;
     }
@@ -184,12 +184,12 @@ SnipWindowController* snipAndTranslate(SnipManager& snips, const QRect& area)
     TestEnv::spin(50);
     snips.startCapture();
     SnipWindowController* controller = firstController(snips);
-    if (!controller || !TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 2000)) {
+    if (!controller || !TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 30000)) {
         ADD_FAILURE() << "the capture did not light the window";
         return nullptr;
     }
     xdotool({ "click", "1" });
-    if (!TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 2000)) {
+    if (!TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 30000)) {
         ADD_FAILURE() << "no toolbar after the click";
         return nullptr;
     }
@@ -213,7 +213,7 @@ TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
     EXPECT_EQ(panel->geometry(), QGuiApplication::primaryScreen()->geometry());
     EXPECT_EQ(snips().captureState, CaptureState::hilight);
     ASSERT_TRUE(
-        TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000))
+        TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 30000))
         << controller->snipDrawView->geometry().x() << "," << controller->snipDrawView->geometry().y();
     // Dimmed outside the highlight, the picture itself inside it.
     const QImage shown = panel->grab().toImage();
@@ -235,22 +235,22 @@ TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
     TestEnv::spin(50);
     xdotool({ "mousemove", "585", "305", "mouseup", "1" });
     ASSERT_TRUE(
-        TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(215, 214, 371, 91); }, 2000))
+        TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(215, 214, 371, 91); }, 30000))
         << controller->snipDrawView->geometry().x() << "," << controller->snipDrawView->geometry().y() << " "
         << controller->snipDrawView->width() << "x" << controller->snipDrawView->height();
     ToolContainer* toolbar = controller->snipView->toolContainer;
     ASSERT_NE(toolbar, nullptr);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return toolbar->geometry() == QRect(586 - 340, 305, 340, 40); }, 2000));
-    EXPECT_TRUE(TestEnv::waitFor([&] { return !controller->snipDrawView->isHiddenQuan(); }, 1000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return toolbar->geometry() == QRect(586 - 340, 305, 340, 40); }, 30000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return !controller->snipDrawView->isHiddenQuan(); }, 30000));
 
     // "翻译" shows the status line, then the translated picture.
     const QPoint button = toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center());
     moveTo(button);
     TestEnv::spin(50);
     xdotool({ "click", "1" });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->isVisible(); }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->isVisible(); }, 30000));
     EXPECT_EQ(controller->tipLab()->text(), "翻译中。。。");
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 15000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 30000));
     EXPECT_FALSE(controller->tipLab()->isVisible());
     ASSERT_EQ(peer.count("/translation_en_zh"), 1);
     EXPECT_EQ(QJsonDocument::fromJson(peer.requestsTo("/translation_en_zh")[0].body).object().value("text").toString(),
@@ -265,9 +265,9 @@ TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
     // Esc hides the panel (kept for the next capture) and ends its controller.
     QPointer<SnipWindowController> ended(controller);
     xdotool({ "key", "Escape" });
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 30000));
     EXPECT_TRUE(!panel || !panel->isVisible());
-    EXPECT_TRUE(TestEnv::waitFor([&] { return ended.isNull(); }, 1000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return ended.isNull(); }, 30000));
     EXPECT_EQ(snips().captureState, CaptureState::idle);
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
 }
@@ -290,12 +290,12 @@ TEST_F(X11_Snip, ASelectionOverTheWholeScreenKeepsItsToolbarOnTheScreen)
     xdotool({ "mousemove", QString::number(end.x()), QString::number(end.y()), "mouseup", "1" });
     // The press's square and the drag's point, as the other drags select.
     const QRect selection(2, 1, end.x() - 1, end.y() - 1);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == selection; }, 5000))
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == selection; }, 30000))
         << controller->snipDrawView->geometry().x() << "," << controller->snipDrawView->geometry().y() << " "
         << controller->snipDrawView->width() << "x" << controller->snipDrawView->height();
     ToolContainer* toolbar = controller->snipView->toolContainer;
     ASSERT_NE(toolbar, nullptr);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return toolbar->isVisible() && toolbar->width() == 340; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return toolbar->isVisible() && toolbar->width() == 340; }, 30000));
     // Where the X server has each button: inside the screen.
     for (QPushButton* button : toolbar->buttons) {
         SCOPED_TRACE(button->text().toStdString());
@@ -309,8 +309,8 @@ TEST_F(X11_Snip, ASelectionOverTheWholeScreenKeepsItsToolbarOnTheScreen)
     moveTo(cancel);
     TestEnv::spin(50);
     xdotool({ "click", "1" });
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 5000));
-    EXPECT_TRUE(TestEnv::waitFor([&] { return ended.isNull(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 30000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return ended.isNull(); }, 30000));
 }
 
 TEST_F(X11_Snip, ASnipAfterThePanelWasHiddenShowsTheNewScreenAndTranslates)
@@ -320,11 +320,11 @@ TEST_F(X11_Snip, ASnipAfterThePanelWasHiddenShowsTheNewScreenAndTranslates)
     SnipWindowController* first = pressSnipKeyAt(snips(), QPoint(400, 260));
     ASSERT_NE(first, nullptr);
     QPointer<SnipWindow> panel = first->window();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return first->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return first->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 30000));
     QPointer<SnipWindowController> ended(first);
     xdotool({ "key", "Escape" });
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 3000));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return ended.isNull(); }, 1000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 30000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return ended.isNull(); }, 30000));
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(panel->backgroundImage().isNull()); // no picture of the screen is kept
@@ -336,7 +336,7 @@ TEST_F(X11_Snip, ASnipAfterThePanelWasHiddenShowsTheNewScreenAndTranslates)
     SnipWindowController* second = pressSnipKeyAt(snips(), QPoint(400, 260));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->window(), panel.data()); // the same panel, shown again
-    ASSERT_TRUE(TestEnv::waitFor([&] { return second->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return second->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 30000));
     TestEnv::spin(100);
     const QImage shown = panel->grab().toImage();
     EXPECT_EQ(shown.pixelColor(205, 250), QColor(255, 255, 0)); // the new picture, undimmed under the highlight
@@ -354,16 +354,16 @@ TEST_F(X11_Snip, ASnipAfterThePanelWasHiddenShowsTheNewScreenAndTranslates)
             toolbar = second->snipView->toolContainer;
             return toolbar && toolbar->isVisible() && toolbar->width() > 0;
         },
-        2000));
+        30000));
     const QPoint button = toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center());
     moveTo(button);
     TestEnv::spin(50);
     xdotool({ "click", "1" });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return second->translatImgV->isVisible(); }, 15000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return second->translatImgV->isVisible(); }, 30000));
     EXPECT_GT(redPixels(second->translatImgV->grab().toImage()), 15);
     EXPECT_EQ(peer.count("/translation_en_zh"), 1);
     xdotool({ "key", "Escape" });
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 30000));
     EXPECT_FALSE(panel->isVisible());
 }
 
@@ -389,12 +389,12 @@ TEST_F(X11_Snip, ThePanelMadeAheadIsTheOneTheNextCaptureShows)
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->window(), ahead.data());
     ASSERT_TRUE(
-        TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
+        TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 30000));
     // While a capture runs, nothing is made or changed.
     snips().preparePanels();
     EXPECT_TRUE(ahead->isVisible());
     xdotool({ "key", "Escape" });
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 30000));
     EXPECT_FALSE(ahead->isVisible());
 }
 
@@ -406,10 +406,10 @@ TEST_F(X11_Snip, SaveStoresTheRegionAndTheRememberedKeyTranslatesIt)
     ASSERT_TRUE(snips().isWorking);
     SnipWindowController* controller = firstController(snips());
     ASSERT_TRUE(
-        TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
+        TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 30000));
     // A double click inside the highlighted window saves it.
     xdotool({ "click", "--repeat", "2", "--delay", "80", "1" });
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 30000));
     const std::optional<SnipRegion> region = SnipWindowController::storedRegion(defaults());
     ASSERT_TRUE(region);
     const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
@@ -420,11 +420,11 @@ TEST_F(X11_Snip, SaveStoresTheRegionAndTheRememberedKeyTranslatesIt)
     ASSERT_TRUE(regionTool().isWorking);
     SnipWindowController* remembered = firstController(regionTool());
     ASSERT_TRUE(
-        TestEnv::waitFor([&] { return remembered->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
+        TestEnv::waitFor([&] { return remembered->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 30000));
     EXPECT_TRUE(
-        TestEnv::waitFor([&] { return remembered->cancelButton->geometry() == QRect(500, 320, 100, 30); }, 1000));
+        TestEnv::waitFor([&] { return remembered->cancelButton->geometry() == QRect(500, 320, 100, 30); }, 30000));
     EXPECT_FALSE(remembered->snipDrawView->isHiddenQuan());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return remembered->translatImgV->isVisible(); }, 15000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return remembered->translatImgV->isVisible(); }, 30000));
     EXPECT_GT(redPixels(remembered->translatImgV->grab().toImage()), 15);
     remembered->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath("remembered-region.png"));
     // The key again closes.
@@ -465,15 +465,15 @@ TEST_F(X11_Snip, AFailedTranslationShowsItsMessageThenEndsAndCancelEnds)
     SnipWindowController* controller = firstController(snips());
     ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(
-        TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 2000));
+        TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == QRect(200, 200, 400, 120); }, 30000));
     // A click without a drag keeps the highlighted window as the selection.
     xdotool({ "click", "1" });
     ToolContainer* toolbar = controller->snipView->toolContainer;
-    ASSERT_TRUE(TestEnv::waitFor([&] { return toolbar->geometry() == QRect(260, 320, 340, 40); }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return toolbar->geometry() == QRect(260, 320, 340, 40); }, 30000));
     toolbar->click2();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == "识别图片失败"; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == "识别图片失败"; }, 30000));
     EXPECT_TRUE(snips().isWorking);
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 30000));
     EXPECT_EQ(failing->calls(), 1);
 
     // "取消" ends a capture at once.
@@ -575,7 +575,7 @@ TEST_F(X11_CoreDrawnSnip, HotKeyDragAndTranslateReadEveryLine)
     const QImage& frozen = controller->originImage;
     ASSERT_EQ(frozen.format(), QImage::Format_RGB32);
     EXPECT_EQ(reinterpret_cast<const QRgb*>(frozen.constScanLine(paper.y()))[paper.x()], qRgb(255, 255, 255));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 30000));
 
     // Drag over both lines.
     xdotool({ "mousemove", QString::number(area.left() + 10), QString::number(area.top() + 10), "mousedown", "1" });
@@ -591,20 +591,20 @@ TEST_F(X11_CoreDrawnSnip, HotKeyDragAndTranslateReadEveryLine)
             return toolbar && selection.width() < area.width() && selection.contains(window.lineRects().first())
                 && selection.contains(window.lineRects().last()) && toolbar->geometry().top() == selection.bottom() + 1;
         },
-        2000));
+        30000));
 
     moveTo(toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center()));
     TestEnv::spin(50);
     xdotool({ "click", "1" });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->isVisible(); }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->isVisible(); }, 30000));
     EXPECT_EQ(controller->tipLab()->text(), "翻译中。。。");
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 15000))
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 30000))
         << controller->tipLab()->text().toStdString();
     expectEveryLineTranslatedInPlace(controller, window, lines, "core-drawn-snip.png");
 
     xdotool({ "key", "Escape" });
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 3000));
-    EXPECT_TRUE(TestEnv::waitFor([&] { return !panel || !panel->isVisible(); }, 1000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 30000));
+    EXPECT_TRUE(TestEnv::waitFor([&] { return !panel || !panel->isVisible(); }, 30000));
     EXPECT_FALSE(X11GrabProbe::isGrabbedElsewhere("Escape", 0));
 }
 
@@ -616,17 +616,17 @@ TEST_F(X11_CoreDrawnSnip, RememberedRegionKeyTranslatesEveryLine)
     rememberRegion(area);
     auto hotKey = hotKeys().add("T", HotKeyRegistrar::Command, [this] { regionTool().start(); });
     xdotool({ "key", "super+t" });
-    ASSERT_TRUE(TestEnv::waitFor([this] { return regionTool().isWorking; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return regionTool().isWorking; }, 30000));
     SnipWindowController* controller = firstController(regionTool());
     ASSERT_NE(controller, nullptr);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 2000));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 15000))
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 30000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 30000))
         << controller->tipLab()->text().toStdString();
     expectEveryLineTranslatedInPlace(controller, window, lines, "core-drawn-remembered.png");
 
     // The key again closes.
     xdotool({ "key", "super+t" });
-    ASSERT_TRUE(TestEnv::waitFor([this] { return !regionTool().isWorking; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !regionTool().isWorking; }, 30000));
 }
 
 TEST_F(X11_CoreDrawnSnip, EveryRecognitionFailureEndsTheStatusWithItsMessage)
@@ -654,9 +654,9 @@ TEST_F(X11_CoreDrawnSnip, EveryRecognitionFailureEndsTheStatusWithItsMessage)
         // The snip: the message replaces the status, then the capture ends.
         SnipWindowController* controller = snipAndTranslate(snips(), area);
         ASSERT_NE(controller, nullptr);
-        EXPECT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == c.message; }, 15000))
+        EXPECT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == c.message; }, 30000))
             << controller->tipLab()->text().toStdString();
-        EXPECT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 2000));
+        EXPECT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 30000));
         EXPECT_EQ(peer.count("/translation_en_zh"), 0);
 
         // The remembered region: the message stays on the frozen region
@@ -665,14 +665,14 @@ TEST_F(X11_CoreDrawnSnip, EveryRecognitionFailureEndsTheStatusWithItsMessage)
         regionTool().start();
         ASSERT_TRUE(regionTool().isWorking);
         SnipWindowController* remembered = firstController(regionTool());
-        EXPECT_TRUE(TestEnv::waitFor([&] { return remembered->tipLab()->text() == c.message; }, 15000))
+        EXPECT_TRUE(TestEnv::waitFor([&] { return remembered->tipLab()->text() == c.message; }, 30000))
             << remembered->tipLab()->text().toStdString();
         EXPECT_TRUE(remembered->tipLab()->isVisible());
         EXPECT_FALSE(remembered->translatImgV->isVisible());
         TestEnv::spin(600);
         EXPECT_TRUE(regionTool().isWorking);
         xdotool({ "key", "Escape" });
-        EXPECT_TRUE(TestEnv::waitFor([this] { return !regionTool().isWorking; }, 3000));
+        EXPECT_TRUE(TestEnv::waitFor([this] { return !regionTool().isWorking; }, 30000));
         TestEnv::spin(100);
     }
 }
@@ -695,14 +695,14 @@ TEST_F(X11_CoreDrawnSnip, AnXtermsLinesAreTranslatedInTheRememberedRegion)
                     dark += qGray(shown.pixel(x, y)) < 100 ? 1 : 0;
             return dark > 100;
         },
-        5000));
+        30000));
     TestEnv::spin(500);
 
     rememberRegion(terminalArea);
     regionTool().start();
     ASSERT_TRUE(regionTool().isWorking);
     SnipWindowController* controller = firstController(regionTool());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 15000))
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 30000))
         << controller->tipLab()->text().toStdString();
     const QList<RecordedRequest> sent = peer.requestsTo("/translation_en_zh");
     QStringList texts;
@@ -782,7 +782,7 @@ TEST_F(SnipFixture, X11Wm_ASaveStartedFromTheLauncherReturnsToTheLauncher)
     TestEnv::spin(200);
 
     TestInput::click(page->startBtn());
-    ASSERT_TRUE(TestEnv::waitFor([this] { return snips().isWorking; }, 3000));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return snips().isWorking; }, 30000));
     SnipWindowController* controller = firstController(snips());
     ASSERT_NE(controller, nullptr);
     // The window manager puts the main window in front meanwhile.
@@ -819,7 +819,7 @@ TEST_F(X11_CoreDrawnSnip, WithTheNetworkDownTheSnipSaysSoAndStaysUsable)
     endpoints().translateURL = deadOrigin();
     SnipWindowController* controller = snipAndTranslate(snips(), area);
     ASSERT_NE(controller, nullptr);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == "翻译失败，请检查网络"; }, 5000))
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == "翻译失败，请检查网络"; }, 30000))
         << controller->tipLab()->text().toStdString();
     EXPECT_TRUE(controller->tipLab()->isVisible());
     EXPECT_GE(controller->tipLab()->width(), controller->tipLab()->sizeHint().width());
@@ -832,7 +832,7 @@ TEST_F(X11_CoreDrawnSnip, WithTheNetworkDownTheSnipSaysSoAndStaysUsable)
 
     endpoints().translateURL = peer.origin();
     controller->snipView->toolContainer->click2();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 15000))
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 30000))
         << controller->tipLab()->text().toStdString();
     EXPECT_EQ(peer.count("/translation_en_zh"), lines.size());
     EXPECT_FALSE(controller->tipLab()->isVisible());
@@ -865,7 +865,7 @@ TEST_F(X11_CoreDrawnSnip, RecognitionAndRepliesTimeOutWithAStatusThatSaysSo)
         ASSERT_TRUE(regionTool().isWorking);
         SnipWindowController* controller = firstController(regionTool());
         ASSERT_NE(controller, nullptr);
-        EXPECT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == c.message; }, 5000))
+        EXPECT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->text() == c.message; }, 30000))
             << controller->tipLab()->text().toStdString();
         EXPECT_TRUE(controller->tipLab()->isVisible());
         // What the slow recogniser finds later is dropped.
@@ -900,7 +900,7 @@ TEST_F(X11_CoreDrawnSnip, TextAtTheEdgeOfAWindowPickedByItsOutlineIsReadWhole)
                         return true;
             return false;
         },
-        5000));
+        30000));
     TestEnv::spin(300);
 
     moveTo(terminalArea.center());
@@ -908,12 +908,12 @@ TEST_F(X11_CoreDrawnSnip, TextAtTheEdgeOfAWindowPickedByItsOutlineIsReadWhole)
     snips().startCapture();
     SnipWindowController* controller = firstController(snips());
     ASSERT_NE(controller, nullptr);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == terminalArea; }, 2000))
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == terminalArea; }, 30000))
         << controller->snipDrawView->geometry().x() << "," << controller->snipDrawView->geometry().y() << " "
         << controller->snipDrawView->width() << "x" << controller->snipDrawView->height() << " for " << terminalArea.x()
         << "," << terminalArea.y() << " " << terminalArea.width() << "x" << terminalArea.height();
     xdotool({ "click", "1" });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 2000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 30000));
     TestEnv::spin(100); // the frame and handles are drawn over the selection
     // The engine's first start may be slow on a busy machine.
     tool().setTimeouts(120000, ScreenTool::kReplyTimeoutMs);

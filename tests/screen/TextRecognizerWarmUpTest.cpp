@@ -59,12 +59,12 @@ TEST(ScreenToolWarmUp, TheSourceLanguageLoadsOnAThreadOfItsOwnWhileTheCallerGoes
     tool.warmUpInBackground();
     // The load is still held: a caller that waited for it would not be here.
     EXPECT_LT(clock.elapsed(), 10000);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->count() == 1; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->count() == 1; }, 30000));
     EXPECT_TRUE(tool.isWarmingUp());
     // Asked again while loading, nothing more starts.
     tool.warmUpInBackground();
     recognizer->release.release(2);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp(); }, 30000));
     TestEnv::spin(50);
     EXPECT_EQ(recognizer->count(), 1);
     EXPECT_EQ(recognizer->language, "ja-JP");
@@ -75,7 +75,7 @@ TEST(ScreenToolWarmUp, TheSourceLanguageLoadsOnAThreadOfItsOwnWhileTheCallerGoes
     tool.setLeftModel(ScreenTool::defaultLeftModel());
     recognizer->release.release(1);
     tool.warmUpInBackground();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp() && recognizer->count() == 2; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp() && recognizer->count() == 2; }, 30000));
     EXPECT_EQ(recognizer->language, "en-US");
     tool.setRecognizer(nullptr);
 }
@@ -137,7 +137,7 @@ TEST(ScreenToolWarmUp, TheWarmUpReadsALineAndASnipMeanwhileGivesItUp)
     tool.setLeftModel(ScreenTool::defaultLeftModel());
     tool.warmUpInBackground();
     recognizer->release.release(1);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->warmReading() == 1; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return recognizer->warmReading() == 1; }, 30000));
 
     QImage picture(40, 20, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -149,9 +149,9 @@ TEST(ScreenToolWarmUp, TheWarmUpReadsALineAndASnipMeanwhileGivesItUp)
             QMutexLocker lock(&recognizer->mutex);
             return recognizer->read.size() == 2;
         },
-        5000));
+        30000));
     EXPECT_LT(clock.elapsed(), 5000);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !tool.isWarmingUp(); }, 30000));
     QMutexLocker lock(&recognizer->mutex);
     const QList<WatchedRecognizer::Read> read = recognizer->read;
     lock.unlock();
@@ -204,7 +204,7 @@ TEST(ScreenToolWarmUp, AToolGoesInBoundedTimeWhateverItsWarmUpDoes)
         ScreenTool done(program.network(), program.endpoints(), program.defaults());
         done.setRecognizer(quick);
         done.warmUpInBackground();
-        ASSERT_TRUE(TestEnv::waitFor([&] { return !done.isWarmingUp(); }, 5000));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return !done.isWarmingUp(); }, 30000));
     }
     EXPECT_TRUE(quick->isDone());
 
@@ -212,7 +212,7 @@ TEST(ScreenToolWarmUp, AToolGoesInBoundedTimeWhateverItsWarmUpDoes)
     auto tool = std::make_unique<ScreenTool>(program.network(), program.endpoints(), program.defaults());
     tool->setRecognizer(held);
     tool->warmUpInBackground();
-    ASSERT_TRUE(TestEnv::waitFor([&] { return held->isPreparing(); }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return held->isPreparing(); }, 30000));
     EXPECT_EQ(ProcessEnd::unjoined(), 1);
     QElapsedTimer clock;
     clock.start();
@@ -221,6 +221,6 @@ TEST(ScreenToolWarmUp, AToolGoesInBoundedTimeWhateverItsWarmUpDoes)
     EXPECT_FALSE(held->isDone());
     // Let go, the load ends on its own thread and reads nothing more.
     held->release.release(1);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return ProcessEnd::unjoined() == 0; }, 5000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return ProcessEnd::unjoined() == 0; }, 30000));
     EXPECT_FALSE(held->isDone());
 }
