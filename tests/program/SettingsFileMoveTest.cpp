@@ -197,24 +197,10 @@ bool showsWindow(qint64 pid)
     return search.waitForFinished(10000) && search.exitCode() == 0 && !search.readAll().trimmed().isEmpty();
 }
 
-// The sessions the program's store under `home` holds in the list `key`:
-// the files its index names, in its order.
+// The sessions the program's store under `home` holds in the list `key`.
 QJsonArray storedSessions(const QString& home, const QString& key)
 {
-    const QString folder = home + QStringLiteral("/data/corvel/sessions/") + key;
-    QFile index(folder + QStringLiteral("/index.txt"));
-    if (!index.open(QIODevice::ReadOnly))
-        return {};
-    QJsonArray out;
-    const QList<QByteArray> lines = index.readAll().split('\n');
-    for (const QByteArray& line : lines.mid(1)) {
-        if (line.isEmpty())
-            continue;
-        QFile session(folder + QLatin1Char('/') + QString::fromLatin1(line.split('\t').at(0)));
-        if (session.open(QIODevice::ReadOnly))
-            out.append(QJsonDocument::fromJson(session.readAll()).object());
-    }
-    return out;
+    return ProgramFolders::storedSessions(home + QStringLiteral("/data/corvel/sessions/") + key);
 }
 
 // The list the settings file under `home` holds under `key` (undefined

@@ -27,6 +27,7 @@
 #include "speech/session/LiveRecorder.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
+#include "support/ProgramFolders.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
 
@@ -182,20 +183,8 @@ struct Child {
     // the index of the user's session folder names, in its order.
     QJsonArray sessions() const
     {
-        const QString folder = home.filePath("data/" + QCoreApplication::applicationName() + "/sessions/historysu7");
-        QFile index(folder + "/index.txt");
-        if (!index.open(QIODevice::ReadOnly))
-            return {};
-        QJsonArray out;
-        const QList<QByteArray> lines = index.readAll().split('\n');
-        for (const QByteArray& line : lines.mid(1)) {
-            if (line.isEmpty())
-                continue;
-            QFile session(folder + "/" + QString::fromLatin1(line.split('\t').at(0)));
-            if (session.open(QIODevice::ReadOnly))
-                out.append(QJsonDocument::fromJson(session.readAll()).object());
-        }
-        return out;
+        return ProgramFolders::storedSessions(
+            home.filePath("data/" + QCoreApplication::applicationName() + "/sessions/historysu7"));
     }
     // The recording notes in the state folder.
     QStringList notes() const

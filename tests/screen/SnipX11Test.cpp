@@ -25,6 +25,7 @@
 #include "support/TestEnv.h"
 #include "support/WindowManager.h"
 #include "support/X11GrabProbe.h"
+#include "support/XWindowInfo.h"
 #include "support/program/ProgramHarness.h"
 #include "support/program/ProgramServerFixture.h"
 
@@ -502,17 +503,7 @@ QRect startTerminal(QProcess& terminal, const QString& title, const QStringList&
                 "printf '\\033[?25lHello world\\nGood morning'; sleep 600" });
     if (!terminal.waitForStarted())
         return {};
-    QProcess where;
-    where.start(QStringLiteral("xdotool"), { "search", "--sync", "--name", title, "getwindowgeometry", "--shell" });
-    if (!where.waitForFinished(10000))
-        return {};
-    QHash<QString, int> values;
-    for (const QByteArray& line : where.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> pair = line.split('=');
-        if (pair.size() == 2)
-            values.insert(QString::fromLatin1(pair[0]), pair[1].toInt());
-    }
-    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+    return XWindowInfo::areaOf(title);
 }
 
 // A recogniser whose engine fails by throwing.

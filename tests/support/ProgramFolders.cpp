@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace ProgramFolders {
 
@@ -27,6 +29,23 @@ QProcessEnvironment environment(const QString& home, const QString& user)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
     env.insert(QStringLiteral("USER"), user);
     return env;
+}
+
+QJsonArray storedSessions(const QString& folder)
+{
+    QFile index(folder + QStringLiteral("/index.txt"));
+    if (!index.open(QIODevice::ReadOnly))
+        return {};
+    QJsonArray out;
+    const QList<QByteArray> lines = index.readAll().split('\n');
+    for (const QByteArray& line : lines.mid(1)) {
+        if (line.isEmpty())
+            continue;
+        QFile session(folder + QLatin1Char('/') + QString::fromLatin1(line.split('\t').at(0)));
+        if (session.open(QIODevice::ReadOnly))
+            out.append(QJsonDocument::fromJson(session.readAll()).object());
+    }
+    return out;
 }
 
 }

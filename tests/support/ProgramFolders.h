@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -13,4 +14,8 @@ namespace ProgramFolders {
 bool writeSettings(const QString& home, const QByteArray& settings);
 // This process's environment pointed at the folders, with `user` as USER.
 QProcessEnvironment environment(const QString& home, const QString& user);
+// The saved sessions of one list of the program's store, given its folder
+// (".../sessions/historys<user id>"): the files its index names, in its
+// order.
+QJsonArray storedSessions(const QString& folder);
 }

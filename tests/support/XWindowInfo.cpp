@@ -1,5 +1,6 @@
 #include "support/XWindowInfo.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QWidget>
 
@@ -15,6 +16,24 @@ QString mapState(const QWidget& window)
         if (line.trimmed().startsWith("Map State:"))
             return line.section(':', 1).trimmed();
     return QString();
+}
+
+QRect areaOf(const QString& title, int timeoutMs)
+{
+    QProcess where;
+    where.start(QStringLiteral("xdotool"), { "search", "--sync", "--name", title, "getwindowgeometry", "--shell" });
+    if (!where.waitForFinished(timeoutMs)) {
+        where.kill();
+        where.waitForFinished();
+        return {};
+    }
+    QHash<QString, int> values;
+    for (const QByteArray& line : where.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() == 2)
+            values.insert(QString::fromLatin1(pair[0]), pair[1].toInt());
+    }
+    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -10,4 +11,8 @@ namespace XWindowInfo {
 // The window's map state: "IsViewable", "IsUnMapped", ...; empty when
 // xwininfo gives no answer.
 QString mapState(const QWidget& window);
+// The area on screen of the window titled `title`, once it is mapped (asked
+// through xdotool, which waits for it); empty when it is not there within
+// `timeoutMs`.
+QRect areaOf(const QString& title, int timeoutMs = 120000);
 }

@@ -5,6 +5,7 @@
 #include "platform/core/TesseractRecognizer.h"
 #include "support/CommandLineReading.h"
 #include "support/ReadingScore.h"
+#include "support/XWindowInfo.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -20,22 +21,6 @@ namespace {
 
 const QStringList kLines = { QStringLiteral("Take the second train to the old town"),
     QStringLiteral("The museum opens at nine"), QStringLiteral("Hello world") };
-
-// The window's area on screen, once it is mapped; empty when it never is.
-QRect windowArea(const QString& title)
-{
-    QProcess where;
-    where.start(QStringLiteral("xdotool"), { "search", "--sync", "--name", title, "getwindowgeometry", "--shell" });
-    if (!where.waitForFinished(120000))
-        return {};
-    QHash<QString, int> values;
-    for (const QByteArray& line : where.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> pair = line.split('=');
-        if (pair.size() == 2)
-            values.insert(QString::fromLatin1(pair[0]), pair[1].toInt());
-    }
-    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
-}
 
 // Whether the picture's lowest third, off its edges, holds a pixel unlike
 // the terminal's background: the last line is drawn.
@@ -72,7 +57,7 @@ TEST(X11_TerminalRecognition, ABorderlessTerminalAtTheScreensEdgeKeepsEveryFirst
                 c.background, "-fg", c.foreground, "-e", "sh", "-c",
                 QStringLiteral("printf '\\033[?25l%1'; sleep 600").arg(kLines.join(QStringLiteral("\\n"))) });
         ASSERT_TRUE(terminal.waitForStarted());
-        const QRect area = windowArea(title);
+        const QRect area = XWindowInfo::areaOf(title);
         ASSERT_FALSE(area.isEmpty()) << title.toStdString();
         // The whole window, once all its lines are drawn.
         QImage crop;
