@@ -18,7 +18,7 @@ namespace {
 
 // The folders of one desktop session.
 struct Session {
-    QTemporaryDir home;
+    QTemporaryDir home { TestEnv::socketFolderTemplate(QStringLiteral("one-copy")) };
 
     QProcessEnvironment environment() const
     {

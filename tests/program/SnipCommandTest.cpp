@@ -53,7 +53,7 @@ TEST(SnipCommand, X11Wm_EachSnipCommandHandedToTheRunningCopyOpensTheSnip)
     ASSERT_TRUE(WindowManager::waitUntilRunning()) << WindowManager::missingReason().toStdString();
     XRootWatch watch;
     ASSERT_TRUE(watch.ok());
-    QTemporaryDir home;
+    QTemporaryDir home(TestEnv::socketFolderTemplate(QStringLiteral("snip-command")));
     ASSERT_TRUE(ProgramFolders::writeSettings(home.path(), signedInSettings()));
     QProcessEnvironment env
         = ProgramFolders::environment(home.path(), QString("snip-command-%1").arg(QCoreApplication::applicationPid()));

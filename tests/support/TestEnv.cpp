@@ -116,4 +116,13 @@ QString outputDir()
     return dir;
 }
 
+QString socketFolderTemplate(const QString& name)
+{
+    // Room below the folder for the deepest socket a test makes there
+    // ("tmp/corvel-<uid>/corvel.instance", "run/pulse/native").
+    const QString temp = QDir::tempPath();
+    const QString base = temp.size() <= 40 ? temp : QStringLiteral("/tmp");
+    return base + QLatin1Char('/') + name + QStringLiteral("-XXXXXX");
+}
+
 }

@@ -39,4 +39,11 @@ void writeFile(const QString& path, const QByteArray& bytes);
 
 // Folder for screenshots and other artefacts a test leaves behind.
 QString outputDir();
+
+// A QTemporaryDir template for a folder that will hold Unix sockets (a
+// program's runtime folder, a sound server's): in the temporary folder, or in
+// /tmp where the temporary folder's path would leave the sockets' paths
+// longer than the 107 bytes a socket's path may have. `name` starts the
+// folder's name.
+QString socketFolderTemplate(const QString& name);
 }

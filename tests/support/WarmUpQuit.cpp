@@ -2,6 +2,7 @@
 
 #include "support/BusyLoops.h"
 #include "support/ProgramFolders.h"
+#include "support/TestEnv.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -31,7 +32,7 @@ bool WarmUpQuit::warmingUp(qint64 pid)
 WarmUpQuit WarmUpQuit::run(const QString& path, int delayMs)
 {
     WarmUpQuit quit;
-    QTemporaryDir home;
+    QTemporaryDir home(TestEnv::socketFolderTemplate(QStringLiteral("warm-up-quit")));
     const QJsonObject user { { "account", "busy" }, { "agoraId", "" }, { "mobile", "" }, { "myStudentCode", "" },
         { "nickName", "busy" }, { "parentStudentCode", "" }, { "avatarAddress", "" }, { "userId", "1" },
         { "hasPassword", true } };

@@ -16,20 +16,11 @@
 
 namespace {
 
-// The folder a test's places are made in: in the temporary folder, or in
-// /tmp where the temporary folder's path leaves the places' sockets too
-// little of the 107 bytes a socket's path may have.
-QString shortTemplate()
-{
-    const QString temp = QDir::tempPath();
-    return (temp.size() <= 40 ? temp : QStringLiteral("/tmp")) + QStringLiteral("/si-XXXXXX");
-}
-
 // XDG_RUNTIME_DIR and TMPDIR as a test sets them, put back afterwards.
 class Folders {
 public:
     Folders()
-        : m_dir(shortTemplate())
+        : m_dir(TestEnv::socketFolderTemplate(QStringLiteral("si")))
         , m_runtime(qgetenv("XDG_RUNTIME_DIR"))
         , m_hadRuntime(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
         , m_tmp(qgetenv("TMPDIR"))

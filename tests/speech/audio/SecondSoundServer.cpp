@@ -13,6 +13,7 @@ constexpr int kStartMs = 30000;
 }
 
 SecondSoundServer::SecondSoundServer()
+    : m_dir(TestEnv::socketFolderTemplate(QStringLiteral("second-sound-server")))
 {
     const QString run = m_dir.filePath(QStringLiteral("run"));
     for (const char* folder : { "run", "state", "config", "data" })
