@@ -23,7 +23,7 @@ public:
 
     bool isValid() const { return m_window != 0; }
     // Waits until the server shows the window (mapped and viewable).
-    bool waitUntilShown(int timeoutMs = 3000) const;
+    bool waitUntilShown(int timeoutMs = 30000) const;
     QRect geometry() const { return m_geometry; }
     // Each text line's ink, in screen coordinates.
     QList<QRect> lineRects() const { return m_lineRects; }

@@ -4,6 +4,8 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <QtEndian>
 #include <QWebSocket>
 
 FakeWebSocketPeer::FakeWebSocketPeer(QObject* parent)
@@ -81,6 +83,7 @@ void FakeWebSocketPeer::onReadable(QTcpSocket* socket)
         m_connections.last().closed = true;
         return;
     }
+    c.tcp = socket;
     m_pending.append(c);
     m_ws.handleConnection(socket);
 }
@@ -138,8 +141,32 @@ void FakeWebSocketPeer::sendBinary(int connection, const QByteArray& data)
 
 void FakeWebSocketPeer::close(int connection, int code, const QString& reason)
 {
-    if (QWebSocket* s = m_connections.value(connection).socket)
+    const Connection c = m_connections.value(connection);
+    QWebSocket* s = c.socket;
+    if (!s)
+        return;
+    // A server that keeps to the closing handshake: its close frame goes out
+    // and the connection stays open until the client's close frame comes
+    // back. Closing at once, as QWebSocket does, leaves the audio the client
+    // still sends unread, so the kernel answers with a reset that can reach
+    // the client before it has read the close frame, and its code is lost.
+    QTcpSocket* tcp = c.tcp;
+    const QByteArray why = reason.toUtf8();
+    if (!tcp || s->state() != QAbstractSocket::ConnectedState || why.size() > 123) {
         s->close(QWebSocketProtocol::CloseCode(code), reason);
+        return;
+    }
+    QByteArray payload(2, '\0');
+    qToBigEndian<quint16>(quint16(code), payload.data());
+    payload += why;
+    QByteArray frame;
+    frame.append(char(0x88)); // FIN, close
+    frame.append(char(payload.size())); // unmasked, as a server sends
+    frame += payload;
+    tcp->write(frame);
+    // The client's answer makes the socket close itself; one that never
+    // answers is closed the way servers do after a while.
+    QTimer::singleShot(10000, s, [s, code, reason] { s->close(QWebSocketProtocol::CloseCode(code), reason); });
 }
 
 void FakeWebSocketPeer::abort(int connection)

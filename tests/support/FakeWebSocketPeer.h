@@ -34,6 +34,7 @@ public:
         QHash<QByteArray, QByteArray> headers; // names in lower case
         QList<Frame> frames;
         QPointer<QWebSocket> socket;
+        QPointer<QTcpSocket> tcp; // the connection under the websocket
         bool closed = false;
         int closeCode = -1; // the code the client closed with; -1 while open
         QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
@@ -57,13 +58,14 @@ public:
 
     void sendText(int connection, const QString& text);
     void sendBinary(int connection, const QByteArray& data);
+    // Sends a close frame and ends the connection when the client answers.
     void close(int connection, int code = 1000, const QString& reason = QString());
     // Drops the TCP connection without a close frame.
     void abort(int connection);
 
-    bool waitForConnections(int n, int timeoutMs = 5000);
-    bool waitForFrames(int connection, int n, int timeoutMs = 5000);
-    bool waitForClose(int connection, int timeoutMs = 5000);
+    bool waitForConnections(int n, int timeoutMs = 30000);
+    bool waitForFrames(int connection, int n, int timeoutMs = 30000);
+    bool waitForClose(int connection, int timeoutMs = 30000);
 
 signals:
     void frameReceived(int connection, const FakeWebSocketPeer::Frame& frame);

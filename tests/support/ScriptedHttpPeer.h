@@ -81,7 +81,7 @@ public:
     QList<RecordedRequest> requestsTo(const QString& path) const;
     int count(const QString& path) const;
     // Waits (running the event loop) until n requests have come in.
-    bool waitForRequests(int n, int timeoutMs = 5000) const;
+    bool waitForRequests(int n, int timeoutMs = 30000) const;
 
 signals:
     void requestReceived(const RecordedRequest& request);

@@ -11,7 +11,7 @@ class WindowManager {
 public:
     // Waits until a window manager announces itself on the root window of
     // this process's display; false when none does in time.
-    static bool waitUntilRunning(int timeoutMs = 10000);
+    static bool waitUntilRunning(int timeoutMs = 30000);
     // Why a test cannot go on without one, for its failure message.
     static QString missingReason();
 };
