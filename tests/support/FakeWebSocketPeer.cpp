@@ -5,8 +5,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QtEndian>
 #include <QWebSocket>
+#include <QtEndian>
 
 FakeWebSocketPeer::FakeWebSocketPeer(QObject* parent)
     : QObject(parent)
