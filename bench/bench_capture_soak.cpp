@@ -117,30 +117,60 @@ struct SoundServerChanges {
     QProcess tone;
 };
 
-void BM_CaptureSoak(benchmark::State& state)
+// The soak's length: PX_SOAK_SECONDS, else the default.
+int soakSeconds(int fallback)
 {
-    const int seconds
-        = qEnvironmentVariableIsSet("PX_SOAK_SECONDS") ? qEnvironmentVariableIntValue("PX_SOAK_SECONDS") : 600;
-    SoundServerChanges changes;
+    return qEnvironmentVariableIsSet("PX_SOAK_SECONDS") ? qEnvironmentVariableIntValue("PX_SOAK_SECONDS") : fallback;
+}
+
+// A null sink "px_soak" in `format` (module arguments), played into by the
+// tone process in `mode` and whose monitor is made the default input; false,
+// with the benchmark skipped, when that cannot be done.
+bool soakSource(benchmark::State& state, SoundServerChanges& changes, const QStringList& format, const QString& mode)
+{
     const QString oldSource = pactl({ QStringLiteral("get-default-source") });
-    if (!changes.load({ QStringLiteral("module-null-sink"), QStringLiteral("sink_name=px_soak"),
-            QStringLiteral("sink_properties=device.description=PxSoak") })) {
+    if (!changes.load(QStringList { QStringLiteral("module-null-sink"), QStringLiteral("sink_name=px_soak") } + format
+            + QStringList { QStringLiteral("sink_properties=device.description=PxSoak") })) {
         state.SkipWithError("no sound server (run under scripts/test-env)");
-        return;
+        return false;
     }
-    if (!changes.startTone(QStringLiteral("px_soak"))) {
+    if (!changes.startTone(QStringLiteral("px_soak"), mode)) {
         state.SkipWithError("the tone could not be played");
-        return;
+        return false;
     }
     changes.oldSource = oldSource;
     pactl({ QStringLiteral("set-default-source"), QStringLiteral("px_soak.monitor") });
+    return true;
+}
 
-    PulseCaptureBackend* backend = nullptr;
-    PXRecorderManager manager([&backend]() -> std::unique_ptr<AudioCaptureBackend> {
+// The program's capture of the sound server, with the backend it made.
+AudioCaptureFactory pulseCapture(PulseCaptureBackend*& backend)
+{
+    return [&backend]() -> std::unique_ptr<AudioCaptureBackend> {
         auto made = std::make_unique<PulseCaptureBackend>();
         backend = made.get();
         return made;
-    });
+    };
+}
+
+// Runs the event loop for the soak's length, or until a stop signal.
+void soakFor(int seconds)
+{
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < end && !g_stop) {
+        QCoreApplication::processEvents();
+        QThread::msleep(200);
+    }
+}
+
+void BM_CaptureSoak(benchmark::State& state)
+{
+    const int seconds = soakSeconds(600);
+    SoundServerChanges changes;
+    if (!soakSource(state, changes, {}, QStringLiteral("--play-tone")))
+        return;
+    PulseCaptureBackend* backend = nullptr;
+    PXRecorderManager manager(pulseCapture(backend));
     std::atomic<uint64_t> frames { 0 };
     std::atomic<int64_t> firstFrameNs { -1 };
     std::atomic<int64_t> lastFrameNs { 0 };
@@ -167,11 +197,7 @@ void BM_CaptureSoak(benchmark::State& state)
             state.SkipWithError("capture did not start");
             break;
         }
-        const Clock::time_point end = start + std::chrono::seconds(seconds);
-        while (Clock::now() < end && !g_stop) {
-            QCoreApplication::processEvents();
-            QThread::msleep(200);
-        }
+        soakFor(seconds);
         const PulseCaptureBackend::Counters counters
             = backend ? backend->counters(5000) : PulseCaptureBackend::Counters {};
         manager.recorder().stop(true);
@@ -277,29 +303,14 @@ void reportRamp(benchmark::State& state, const std::string& who, const RampReadi
 
 void BM_CaptureBusyBesideReference(benchmark::State& state)
 {
-    const int seconds
-        = qEnvironmentVariableIsSet("PX_SOAK_SECONDS") ? qEnvironmentVariableIntValue("PX_SOAK_SECONDS") : 60;
+    const int seconds = soakSeconds(60);
     SoundServerChanges changes;
-    const QString oldSource = pactl({ QStringLiteral("get-default-source") });
-    if (!changes.load({ QStringLiteral("module-null-sink"), QStringLiteral("sink_name=px_soak"),
-            QStringLiteral("rate=16000"), QStringLiteral("channels=1"), QStringLiteral("format=s16le"),
-            QStringLiteral("sink_properties=device.description=PxSoak") })) {
-        state.SkipWithError("no sound server (run under scripts/test-env)");
+    if (!soakSource(state, changes,
+            { QStringLiteral("rate=16000"), QStringLiteral("channels=1"), QStringLiteral("format=s16le") },
+            QStringLiteral("--play-ramp")))
         return;
-    }
-    if (!changes.startTone(QStringLiteral("px_soak"), QStringLiteral("--play-ramp"))) {
-        state.SkipWithError("the ramp could not be played");
-        return;
-    }
-    changes.oldSource = oldSource;
-    pactl({ QStringLiteral("set-default-source"), QStringLiteral("px_soak.monitor") });
-
     PulseCaptureBackend* backend = nullptr;
-    PXRecorderManager manager([&backend]() -> std::unique_ptr<AudioCaptureBackend> {
-        auto made = std::make_unique<PulseCaptureBackend>();
-        backend = made.get();
-        return made;
-    });
+    PXRecorderManager manager(pulseCapture(backend));
     QMutex lock;
     QByteArray captured;
     std::atomic<uint64_t> frames { 0 };
@@ -324,11 +335,7 @@ void BM_CaptureBusyBesideReference(benchmark::State& state)
             state.SkipWithError("capture did not start");
             break;
         }
-        const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
-        while (Clock::now() < end && !g_stop) {
-            QCoreApplication::processEvents();
-            QThread::msleep(200);
-        }
+        soakFor(seconds);
         const PulseCaptureBackend::Counters counters
             = backend ? backend->counters(5000) : PulseCaptureBackend::Counters {};
         manager.recorder().stop(true);

@@ -175,8 +175,9 @@ UnfinishedRecording::Outcome UnfinishedRecording::recover(Defaults& defaults)
     // A note's owner holds its lock while it records: a running copy's
     // recording is left alone, and of two starts only the one that takes a
     // note's lock deals with it. Read under the lock: another start may
-    // have dealt with it already.
-    const auto recoverOne = [&](const QString& path) {
+    // have dealt with it already. The lock file of a note dealt with goes
+    // too, except the one earlier versions use for their single note.
+    const auto recoverOne = [&](const QString& path, bool removeLockFile) {
         StateFileLock lock(path);
         if (!lock.tryLock()) {
             if (lock.refusal() == StateFileLock::Refusal::held)
@@ -191,24 +192,17 @@ UnfinishedRecording::Outcome UnfinishedRecording::recover(Defaults& defaults)
         if (outcome == Outcome::none)
             outcome = one;
         lock.unlock();
-        if (!QFile::exists(path))
+        if (removeLockFile && !QFile::exists(path))
             QFile::remove(lock.lockPath());
     };
-    // The one note of earlier versions (its lock file stays, as they left it).
-    if (QFile::exists(notePath())) {
-        StateFileLock lock(notePath());
-        if (lock.tryLock()) {
-            outcome = recoverNote(defaults, notePath());
-        } else {
-            Log::line(QStringLiteral("the recording note belongs to a running copy; left alone"));
-            ownerRunning = true;
-        }
-    }
+    // The one note of earlier versions first.
+    if (QFile::exists(notePath()))
+        recoverOne(notePath(), false);
     // A note of each session, of this version.
     const QDir folder(QFileInfo(notePath()).absolutePath());
     const QStringList notes = folder.entryList({ QStringLiteral("recording-*.json") }, QDir::Files, QDir::Name);
     for (const QString& name : notes)
-        recoverOne(folder.filePath(name));
+        recoverOne(folder.filePath(name), true);
     if (outcome == Outcome::none && ownerRunning)
         outcome = Outcome::ownerRunning;
     return outcome;

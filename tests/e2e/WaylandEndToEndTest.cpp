@@ -7,6 +7,7 @@
 
 #include "DevServerProcess.h"
 #include "LiveE2e.h"
+#include "WaylandOutput.h"
 #include "app/AppDelegate.h"
 #include "kit/ImageView.h"
 #include "platform/core/AppInfo.h"
@@ -184,18 +185,6 @@ TEST_F(Wayland_ScreenTranslation, XWaylandAloneSeesNoNativeWindowTheDesktopsPict
     EXPECT_FALSE(ScreenPicture::holdsDesktopPicture());
 }
 
-// What the desktop shows, as its own screenshot tool takes it.
-static QImage desktopPicture()
-{
-    const QString file = QDir(TestEnv::outputDir()).filePath("wayland-grim.png");
-    QFile::remove(file);
-    QProcess grim;
-    grim.start(QStringLiteral("grim"), { file });
-    if (!grim.waitForFinished(20000) || grim.exitCode() != 0)
-        return QImage();
-    return QImage(file);
-}
-
 // A snip shows at once that it started: the screen dims whole and a note in
 // its middle says how to select, before any press or drag; a drag takes the
 // note away.
@@ -230,7 +219,7 @@ TEST_F(Wayland_ScreenTranslation, TheSnipDimsTheScreenAndSaysHowToSelectBeforeAn
     QImage shown;
     const bool dimmed = TestEnv::waitFor(
         [&] {
-            shown = desktopPicture();
+            shown = WaylandOutput::picture(QStringLiteral("wayland-grim.png"));
             return !shown.isNull() && meanGrey(shown, area) < 0.75 * meanGrey(before, area);
         },
         kWaitMs);

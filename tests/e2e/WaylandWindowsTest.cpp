@@ -8,6 +8,7 @@
 #include "DevServerProcess.h"
 #include "LiveE2e.h"
 #include "ScreenInput.h"
+#include "WaylandOutput.h"
 #include "account/LoginVC.h"
 #include "app/AppDelegate.h"
 #include "app/GuideVC.h"
@@ -121,18 +122,6 @@ bool click(QPoint at)
         { "mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1" });
 }
 
-// What the output shows, taken as the desktop's screenshot tool takes it.
-QImage screenPicture(const QString& name)
-{
-    const QString file = QDir(TestEnv::outputDir()).filePath(name);
-    QFile::remove(file);
-    QProcess grim;
-    grim.start(QStringLiteral("grim"), { file });
-    if (!grim.waitForFinished(20000) || grim.exitCode() != 0)
-        return QImage();
-    return QImage(file);
-}
-
 // WCAG's relative luminance and contrast ratio.
 double luminance(QColor colour)
 {
@@ -225,7 +214,7 @@ protected:
         double unlike = 1;
         const bool drawn = TestEnv::waitFor(
             [&] {
-                const QImage shown = screenPicture(QString::fromLatin1(picture));
+                const QImage shown = WaylandOutput::picture(QString::fromLatin1(picture));
                 unlike = shown.isNull() ? 1 : unlikeShare(shown.copy(view->rect), window->grab().toImage());
                 return unlike < 0.03;
             },
@@ -347,7 +336,7 @@ TEST_F(Wayland_Windows, TheLauncherReadsOverAWhiteWindowAndAsksForKeyBindings)
     QImage shown;
     ASSERT_TRUE(TestEnv::waitFor(
         [&] {
-            shown = screenPicture(QStringLiteral("wayland-launcher.png"));
+            shown = WaylandOutput::picture(QStringLiteral("wayland-launcher.png"));
             return !shown.isNull() && qGray(medianColour(shown, tipArea).rgb()) < 250;
         },
         kWaitMs))

@@ -24,6 +24,15 @@ int pixelsOfPoints(int points)
     return (points * 96 + 36) / 72;
 }
 
+// The width of the longest of the lines in the font.
+int widestLine(const QFontMetrics& metrics)
+{
+    int widest = 0;
+    for (const QString& line : kLines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
 // The lines in one font and theme; onInk: the crop starts at the first
 // letters' left and top ink, else a few pixels of paper before them.
 RecognitionCase textCase(const char* family, bool terminal, int points, const Theme& theme, bool onInk)
@@ -40,9 +49,7 @@ RecognitionCase textCase(const char* family, bool terminal, int points, const Th
     const int inkTop = -metrics.tightBoundingRect(kLines[0]).top();
     const int before = onInk ? 0 : std::max(4, metrics.height() / 3);
     picture.firstBaseline = QPointF(before, before + (onInk ? inkTop : metrics.ascent()));
-    int widest = 0;
-    for (const QString& line : kLines)
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int widest = widestLine(metrics);
     picture.size = QSize(before + widest + 2 * before + 2,
         int(picture.firstBaseline->y()) + picture.pitch * int(kLines.size() - 1) + metrics.descent() + before + 1);
     const QString name = QStringLiteral("%1 %2pt %3 %4")
@@ -80,9 +87,7 @@ RecognitionCase windowOnDesktopCase(const char* family, int points, QColor deskt
         .paper = kLight.paper,
         .background = desktop };
     const QFontMetrics metrics = picture.metrics();
-    int widest = 0;
-    for (const QString& line : kLines)
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int widest = widestLine(metrics);
     const int desktopWidth = std::max(24, metrics.height() * 2);
     const int inside = metrics.height() / 2 + 2;
     picture.pitch = metrics.height() * 13 / 10;
