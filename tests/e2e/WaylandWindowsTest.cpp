@@ -204,22 +204,27 @@ protected:
     // output shows what the window draws (no part of an earlier content).
     static void expectFloatingWhole(WindowHost* window, const char* picture)
     {
-        const std::optional<SwayView> view = waitUntilShownAtItsSize(window);
+        std::optional<SwayView> view = waitUntilShownAtItsSize(window);
+        ASSERT_TRUE(view) << describe(view, window).toStdString();
+        // sway may still move a window it has just shown (a floating one to
+        // the output's middle): where the window is is read at each try.
+        double unlike = 1;
+        const bool drawn = TestEnv::waitFor(
+            [&] {
+                view = swayView(window);
+                const QImage shown = view ? WaylandOutput::picture(QString::fromLatin1(picture)) : QImage();
+                unlike = shown.isNull() ? 1 : unlikeShare(shown.copy(view->rect), window->grab().toImage());
+                return unlike < 0.03;
+            },
+            kWaitMs);
+        EXPECT_TRUE(drawn) << unlike * 100 << "% of the window's pixels are not what it draws, "
+                           << describe(view, window).toStdString();
         ASSERT_TRUE(view) << describe(view, window).toStdString();
         EXPECT_TRUE(view->floating) << describe(view, window).toStdString();
         const QSize wanted = window->contentController()->preferredContentSize();
         EXPECT_TRUE(view->rect.size() == wanted)
             << describe(view, window).toStdString() << ", content of " << wanted.width() << "x" << wanted.height();
         EXPECT_TRUE(QRect(0, 0, 1440, 900).contains(view->rect)) << describe(view, window).toStdString();
-        double unlike = 1;
-        const bool drawn = TestEnv::waitFor(
-            [&] {
-                const QImage shown = WaylandOutput::picture(QString::fromLatin1(picture));
-                unlike = shown.isNull() ? 1 : unlikeShare(shown.copy(view->rect), window->grab().toImage());
-                return unlike < 0.03;
-            },
-            kWaitMs);
-        EXPECT_TRUE(drawn) << unlike * 100 << "% of the window's pixels are not what it draws";
     }
 
     DevServerProcess server { QStringList { "--fixed-code", "2468" } };
@@ -319,7 +324,7 @@ TEST_F(Wayland_Windows, TheLauncherReadsOverAWhiteWindowAndAsksForKeyBindings)
     launcher->deminiaturize();
     auto* page = qobject_cast<ScreenTranslateVC*>(launcher->contentController());
     ASSERT_TRUE(page);
-    const std::optional<SwayView> view = waitUntilShownAtItsSize(launcher);
+    std::optional<SwayView> view = waitUntilShownAtItsSize(launcher);
     ASSERT_TRUE(view) << describe(view, launcher).toStdString();
 
     // The binding note with the commands, and no key offered as working.
@@ -332,10 +337,15 @@ TEST_F(Wayland_Windows, TheLauncherReadsOverAWhiteWindowAndAsksForKeyBindings)
 
     // The text as the screen shows it, over the terminal's white.
     // Once the launcher is drawn over the terminal's white where its tip is.
-    const QRect tipArea(view->rect.topLeft() + page->tipLab()->mapTo(launcher, QPoint(0, 0)), page->tipLab()->size());
+    // Where the launcher is is read at each try: sway may still move it.
     QImage shown;
     ASSERT_TRUE(TestEnv::waitFor(
         [&] {
+            view = swayView(launcher);
+            if (!view)
+                return false;
+            const QRect tipArea(
+                view->rect.topLeft() + page->tipLab()->mapTo(launcher, QPoint(0, 0)), page->tipLab()->size());
             shown = WaylandOutput::picture(QStringLiteral("wayland-launcher.png"));
             return !shown.isNull() && qGray(medianColour(shown, tipArea).rgb()) < 250;
         },
