@@ -59,6 +59,24 @@ FReplyEnvelope::Received receive(QNetworkReply* reply)
     return out;
 }
 
+// Whether the call's connection ended before any answer came: nothing was
+// heard from the server (not a time-out, which was a wait, nor a refusal).
+bool endedBeforeAnswer(QNetworkReply* reply)
+{
+    if (reply->property(kTooLargeProperty).toBool()
+        || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return false;
+    switch (reply->error()) {
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString responseText(const FReplyEnvelope::Received& received)
 {
     if (!received.hasResponse)
@@ -156,63 +174,77 @@ QNetworkAccessManager* FNetworkTool::manager()
     return m_manager;
 }
 
-QNetworkAccessManager* FNetworkTool::onceManager()
-{
-    if (!m_onceManager)
-        m_onceManager = new QNetworkAccessManager(this);
-    return m_onceManager;
-}
-
 QNetworkReply* FNetworkTool::sendOnce(QNetworkRequest request, const QByteArray& verb, QByteArray body)
 {
     // A call with a body (an upload, a feedback, a sign-up) may change
     // something on the server, so it is sent once: its body cannot be
     // rewound, so the transport does not resend it when the connection
     // closes before the answer (the server may have acted on it already);
-    // that ends it as a failure. These calls use connections of their own
-    // that close after the answer, so none starts on an idle connection the
-    // server has meanwhile dropped.
+    // that ends it as a failure. Each such call goes through a manager of
+    // its own, on a connection of its own that nothing else uses, so it
+    // never starts on a kept connection that the server has closed after an
+    // earlier answer, whether or not that answer said so.
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     request.setRawHeader("Connection", "close");
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* once = new QNetworkAccessManager(this);
     auto* device = new FUploadBody(std::move(body));
     device->open(QIODevice::ReadOnly);
     QNetworkReply* reply = nullptr;
     if (verb == "POST")
-        reply = onceManager()->post(request, device);
+        reply = once->post(request, device);
     else if (verb == "PUT")
-        reply = onceManager()->put(request, device);
+        reply = once->put(request, device);
     else
-        reply = onceManager()->sendCustomRequest(request, verb, device);
+        reply = once->sendCustomRequest(request, verb, device);
     device->setParent(reply);
+    // The manager goes with its one reply, once that has been handled.
+    connect(reply, &QObject::destroyed, once, &QObject::deleteLater);
     return reply;
+}
+
+QNetworkReply* FNetworkTool::sendRepeatable(
+    const QNetworkRequest& request, const QByteArray& verb, const QByteArray& body)
+{
+    // The body is held by the transport, which can send it again.
+    if (verb == "POST")
+        return manager()->post(request, body);
+    if (verb == "PUT")
+        return manager()->put(request, body);
+    return manager()->sendCustomRequest(request, verb, body);
 }
 
 void FNetworkTool::request(
     const QString& path, const QString& method, const QJsonObject& parameters, FCompletion completion)
 {
-    runOnMain([this, path, method, parameters, completion = std::move(completion), asker = currentAsker()] {
-        send(path, method, parameters, completion, asker);
+    runOnMain([this, call = Call { path, method, parameters, std::move(completion), 0 }, asker = currentAsker()] {
+        send(call, asker);
     });
 }
 
-void FNetworkTool::send(const QString& path, const QString& method, const QJsonObject& parameters,
-    const FCompletion& completion, const Asker& asker)
+void FNetworkTool::requestRepeatable(
+    const QString& path, const QString& method, const QJsonObject& parameters, FCompletion completion)
+{
+    runOnMain([this, call = Call { path, method, parameters, std::move(completion), kRepeats },
+                  asker = currentAsker()] { send(call, asker); });
+}
+
+void FNetworkTool::send(const Call& call, const Asker& asker)
 {
     // At start-up the stored token may still be on its way from the keyring.
     if (m_users.tokenPending()) {
-        m_users.whenTokenKnown(this,
-            [this, path, method, parameters, completion, asker] { send(path, method, parameters, completion, asker); });
+        m_users.whenTokenKnown(this, [this, call, asker] { send(call, asker); });
         return;
     }
-    QString url = FRequestEncoding::urlFor(path, m_endpoints.baseURL);
+    const QString& method = call.method;
+    QString url = FRequestEncoding::urlFor(call.path, m_endpoints.baseURL);
     FRequestEncoding::Headers headers = FRequestEncoding::requestHeaders(AppInfo::shortVersion(), storedToken());
     const bool get = method.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0;
     QByteArray body;
     if (get)
-        url = FRequestEncoding::withQuery(url, parameters);
+        url = FRequestEncoding::withQuery(url, call.parameters);
     else
-        body = FRequestEncoding::jsonBody(parameters);
+        body = FRequestEncoding::jsonBody(call.parameters);
     if (FRequestEncoding::isTestServer(url, m_endpoints.testServerURL)) {
         headers = { qMakePair(QByteArray("ss"), QByteArray("ss")) };
         // The body is JSON; without a type the transport would call it a form.
@@ -226,12 +258,26 @@ void FNetworkTool::send(const QString& path, const QString& method, const QJsonO
     request.setTransferTimeout(m_requestTimeoutMs);
 
     const QByteArray verb = method.toUpper().toLatin1();
-    QNetworkReply* reply = get ? manager()->get(request) : sendOnce(request, verb, std::move(body));
+    QNetworkReply* reply = nullptr;
+    if (get)
+        reply = manager()->get(request);
+    else if (call.repeatsLeft > 0)
+        reply = sendRepeatable(request, verb, body);
+    else
+        reply = sendOnce(request, verb, std::move(body));
 
     capReply(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url, method, parameters, completion, asker] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, call, asker] {
         reply->deleteLater();
-        handleResponse(reply, url, method, parameters, completion, asker);
+        if (call.repeatsLeft > 0 && endedBeforeAnswer(reply)) {
+            Log::line(QStringLiteral("url: %1 sent again: the connection ended before an answer (%2)")
+                          .arg(url, reply->errorString()));
+            Call again = call;
+            --again.repeatsLeft;
+            send(again, asker);
+            return;
+        }
+        handleResponse(reply, url, call.method, call.parameters, call.completion, asker);
     });
 }
 

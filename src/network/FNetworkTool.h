@@ -40,6 +40,15 @@ public:
     // upload's below) is a descendant of this object, which tests use to wait
     // until every reply has been handled.
     void request(const QString& path, const QString& method, const QJsonObject& parameters, FCompletion completion);
+    // The same for a call that changes nothing on the server (a text
+    // translation), which may therefore reach it more than once: it shares
+    // kept-alive connections, the transport sends it again on one that the
+    // server closed under it, and it is sent again, up to kRepeats times,
+    // when its connection ends before any answer came. Every other call
+    // with a body is sent once (see sendOnce).
+    void requestRepeatable(
+        const QString& path, const QString& method, const QJsonObject& parameters, FCompletion completion);
+    static constexpr int kRepeats = 2;
 
     // Multipart uploads. A rejected sign-in signs out without calling the
     // completion; otherwise the completion runs once.
@@ -103,18 +112,26 @@ signals:
 
 private:
     QNetworkAccessManager* manager();
-    // Connections for the calls sent once; each closes after its answer.
-    QNetworkAccessManager* onceManager();
     // Sends a call with a body exactly once (see the definition).
     QNetworkReply* sendOnce(QNetworkRequest request, const QByteArray& verb, QByteArray body);
+    // Sends a call with a body that may go more than once.
+    QNetworkReply* sendRepeatable(const QNetworkRequest& request, const QByteArray& verb, const QByteArray& body);
+    // One call as asked, and how many more times it may be sent (none for
+    // a call sent once).
+    struct Call {
+        QString path;
+        QString method;
+        QJsonObject parameters;
+        FCompletion completion;
+        int repeatsLeft = 0;
+    };
     // Who started a call, and whether it tells a failed call itself.
     struct Asker {
         QPointer<QObject> object;
         NetworkNotice networkNotice = NetworkNotice::byClient;
     };
     static Asker currentAsker();
-    void send(const QString& path, const QString& method, const QJsonObject& parameters, const FCompletion& completion,
-        const Asker& asker);
+    void send(const Call& call, const Asker& asker);
     void sendUpload(bool image, const QString& path, const QByteArray& data, const QString& fileName,
         const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion, const Asker& asker);
     void handleResponse(QNetworkReply* reply, const QString& url, const QString& method, const QJsonObject& parameters,
@@ -132,7 +149,6 @@ private:
     const Endpoints& m_endpoints;
 
     QNetworkAccessManager* m_manager = nullptr;
-    QNetworkAccessManager* m_onceManager = nullptr;
     int m_requestTimeoutMs = 20000;
     int m_uploadTimeoutMs = 60000;
 };

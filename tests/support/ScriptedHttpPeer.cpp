@@ -13,6 +13,10 @@
 #include <QUrl>
 
 namespace {
+// Set on a connection once the peer has decided to close it.
+const char* const kClosing = "scriptedPeerClosing";
+constexpr int kUnsaidCloseMs = 30;
+
 QByteArray headerParameter(const QByteArray& value, const QByteArray& name)
 {
     // name="value" or name=value inside a header value.
@@ -235,7 +239,9 @@ void ScriptedHttpPeer::onReadable(QTcpSocket* socket)
 {
     QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
-    for (;;) {
+    // A connection the peer has begun to close takes no further request, as
+    // with a real server: the client learns of it when the close arrives.
+    while (socket->state() == QAbstractSocket::ConnectedState && !socket->property(kClosing).toBool()) {
         const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
         if (headEnd < 0)
             return;
@@ -288,27 +294,41 @@ ScriptedReply ScriptedHttpPeer::replyFor(const QString& path)
 
 void ScriptedHttpPeer::answer(QTcpSocket* socket, const RecordedRequest& request)
 {
-    const ScriptedReply reply = replyFor(request.path);
+    std::optional<ScriptedReply> chosen = m_responder ? m_responder(request) : std::nullopt;
+    const ScriptedReply reply = chosen ? *chosen : replyFor(request.path);
     if (reply.silent)
         return;
     QPointer<QTcpSocket> guard(socket);
-    auto send = [guard, reply] {
+    const Ending ending = m_ending;
+    auto send = [guard, reply, ending] {
         if (!guard)
             return;
         if (reply.drop) {
             guard->abort();
             return;
         }
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+        QByteArray out = QByteArray(ending == Ending::http10 ? "HTTP/1.0 " : "HTTP/1.1 ")
+            + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
         if (!reply.contentType.isEmpty())
             out += "Content-Type: " + reply.contentType + "\r\n";
         for (const auto& [name, value] : reply.headers)
             out += name + ": " + value + "\r\n";
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-        out += "Connection: close\r\n\r\n";
+        if (ending == Ending::closeSaid)
+            out += "Connection: close\r\n";
+        out += "\r\n";
         out += reply.body;
         guard->write(out);
-        guard->disconnectFromHost();
+        if (ending == Ending::keepAlive)
+            return;
+        // The connection takes no further request; one that closes without
+        // saying so closes a little after its answer, as a server does that
+        // ends idle connections, so a client may meanwhile send a request on it.
+        guard->setProperty(kClosing, true);
+        if (ending == Ending::closeUnsaid)
+            QTimer::singleShot(kUnsaidCloseMs, guard, [guard] { guard->disconnectFromHost(); });
+        else
+            guard->disconnectFromHost();
     };
     if (reply.delayMs > 0)
         QTimer::singleShot(reply.delayMs, socket, send);

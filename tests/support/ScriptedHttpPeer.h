@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrlQuery>
+#include <functional>
 #include <optional>
 
 class QTcpServer;
@@ -71,6 +72,20 @@ public:
     // "http://127.0.0.1:<port>"
     QString origin() const;
 
+    // How the peer ends a connection after an answer. HTTP/1.1 lets a server
+    // close after any answer; it should say so, but need not.
+    enum class Ending {
+        closeSaid, // "Connection: close", then the close (the default)
+        closeUnsaid, // no Connection header, then the close
+        keepAlive, // no Connection header, the connection stays open
+        http10, // an HTTP/1.0 answer (no Connection header), then the close
+    };
+    void setEnding(Ending ending) { m_ending = ending; }
+    // Picks the reply for a request before the scripts are asked; none
+    // leaves it to them.
+    using Responder = std::function<std::optional<ScriptedReply>(const RecordedRequest&)>;
+    void setResponder(Responder responder) { m_responder = std::move(responder); }
+
     void script(const QString& path, const ScriptedReply& reply);
     void script(const QString& path, const QList<ScriptedReply>& replies);
     void clear();
@@ -97,4 +112,6 @@ private:
     QHash<QString, QList<ScriptedReply>> m_scripts;
     QList<RecordedRequest> m_requests;
     std::optional<ScriptedReply> m_fallback;
+    Ending m_ending = Ending::closeSaid;
+    Responder m_responder;
 };

@@ -63,7 +63,9 @@ void OperatorTranslation::translateSentence(
     const QString url = address(sourceCode, targetCode);
     QJsonObject body;
     body.insert(QStringLiteral("text"), stripPunctuationSpaces(QString::fromLatin1(cleaningPattern), text));
-    m_network.request(url, QStringLiteral("POST"), body,
+    // A translation changes nothing on the server: it may go again when its
+    // connection ends under it.
+    m_network.requestRepeatable(url, QStringLiteral("POST"), body,
         [isFinal, receive = std::move(receive)](FResponseStatus, const Json& json, const QString&) {
             if (receive)
                 receive(json, isFinal);
