@@ -82,12 +82,17 @@ HttpResponse DevServer::handle(const HttpRequest& request)
     const std::optional<FaultSwitches::Fault> fault
         = request.path.compare(QLatin1String("/dev/fault"), Qt::CaseInsensitive) == 0 ? std::nullopt
                                                                                       : m_faults.match(request.path);
-    const HttpResponse response
-        = fault ? FaultSwitches::response(*fault) : m_router.dispatch(request, QStringLiteral("http://") + host);
+    HttpResponse response;
+    if (!fault)
+        response = m_router.dispatch(request, QStringLiteral("http://") + host);
+    else if (FaultSwitches::answersAsUsual(*fault))
+        response = FaultSwitches::hangUpAfter(m_router.dispatch(request, QStringLiteral("http://") + host));
+    else
+        response = FaultSwitches::response(*fault);
     QString line = RequestLog::line(request, response);
     if (fault) {
         // A reply that never goes out is logged as such (status 000).
-        if (response.delivery != HttpResponse::Delivery::Answer)
+        if (response.delivery == HttpResponse::Delivery::Close || response.delivery == HttpResponse::Delivery::Never)
             line = line.left(line.lastIndexOf(QStringLiteral(" -> ")))
                 + (response.delivery == HttpResponse::Delivery::Close
                         ? QStringLiteral(" -> 000 closed without an answer")

@@ -18,6 +18,8 @@ std::optional<FaultSwitches::Fault> FaultSwitches::parseKind(const QString& text
     fault.name = kind;
     if (kind == QLatin1String("close"))
         fault.kind = Kind::Close;
+    else if (kind == QLatin1String("hangup"))
+        fault.kind = Kind::HangUp;
     else if (kind == QLatin1String("stall"))
         fault.kind = Kind::Stall;
     else if (kind == QLatin1String("fail"))
@@ -50,7 +52,8 @@ bool FaultSwitches::set(const QString& path, const QString& kind, QString* error
     const std::optional<Fault> fault = parseKind(kind);
     if (!fault) {
         if (error)
-            *error = QStringLiteral("unknown fault kind: %1 (close, stall, refuse, fail or an HTTP status)").arg(kind);
+            *error = QStringLiteral("unknown fault kind: %1 (close, hangup, stall, refuse, fail or an HTTP status)")
+                         .arg(kind);
         return false;
     }
     m_faults.insert(key, *fault);
@@ -95,6 +98,7 @@ HttpResponse FaultSwitches::response(const Fault& fault)
     HttpResponse r;
     switch (fault.kind) {
     case Kind::Close:
+    case Kind::HangUp:
         r = HttpResponse::bytes(QByteArray(), "text/plain");
         r.delivery = HttpResponse::Delivery::Close;
         break;
@@ -112,9 +116,16 @@ HttpResponse FaultSwitches::response(const Fault& fault)
     return r;
 }
 
+HttpResponse FaultSwitches::hangUpAfter(HttpResponse answer)
+{
+    if (answer.delivery == HttpResponse::Delivery::Answer)
+        answer.delivery = HttpResponse::Delivery::AnswerThenHangUp;
+    return answer;
+}
+
 bool FaultSwitches::takeUpgrade(QTcpSocket* socket, const Fault& fault)
 {
-    if (fault.kind == Kind::Close)
+    if (fault.kind == Kind::Close || fault.kind == Kind::HangUp)
         return false;
     const QByteArray head = socket->peek(64 * 1024);
     socket->read(head.indexOf("\r\n\r\n") + 4);

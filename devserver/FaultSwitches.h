@@ -15,6 +15,8 @@ class QTcpSocket;
 //   close   HTTP: the request is read and the connection closed without an
 //           answer. Websocket: the handshake is accepted and the connection
 //           dropped (no close frame) one second later.
+//   hangup  HTTP: answered as usual, then the connection is closed, the
+//           answer not saying so (no Connection header). Websocket: as close.
 //   stall   HTTP: the request is read and never answered. Websocket: the
 //           handshake is never answered.
 //   refuse  answered with 403 and a plain-text body; a websocket handshake
@@ -26,7 +28,7 @@ class QTcpSocket;
 // GET /dev/fault?path=PATH&kind=KIND (kind "none" clears the path).
 class FaultSwitches {
 public:
-    enum class Kind { Close, Stall, Status, Fail };
+    enum class Kind { Close, HangUp, Stall, Status, Fail };
     struct Fault {
         Kind kind = Kind::Status;
         int status = 0;
@@ -47,8 +49,12 @@ public:
     // The fault for a path: the longest matching prefix.
     std::optional<Fault> match(const QString& path) const;
 
-    // The answer of an HTTP fault; its delivery says close or stall.
+    // The answer of an HTTP fault; its delivery says close or stall. A
+    // hang-up has no answer of its own: the route's answer goes out with
+    // the hang-up (hangUpAfter).
     static HttpResponse response(const Fault& fault);
+    static bool answersAsUsual(const Fault& fault) { return fault.kind == Kind::HangUp; }
+    static HttpResponse hangUpAfter(HttpResponse answer);
     // Handles a websocket upgrade on a path with a fault; true when it took
     // the socket (every kind but close, which the caller accepts and hands
     // on, dropping it later through dropLater).

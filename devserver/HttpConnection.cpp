@@ -134,6 +134,13 @@ void HttpConnection::finishRequest()
         disconnect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
         return;
     }
+    if (response.delivery == HttpResponse::Delivery::AnswerThenHangUp) {
+        // As HTTP/1.1 allows: the close comes unannounced.
+        m_socket->write(response.serialize(false, false));
+        disconnect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
+        m_socket->disconnectFromHost();
+        return;
+    }
     m_socket->write(response.serialize(m_keepAlive));
     if (!m_keepAlive)
         m_socket->disconnectFromHost();

@@ -8,9 +8,10 @@
 // One HTTP reply. The account server's calls answer with the envelope
 // {"isSucceed", "message", "result"} as JSON.
 struct HttpResponse {
-    // How the reply goes out: answered, the connection closed without an
+    // How the reply goes out: answered, answered and then the connection
+    // closed without the answer saying so, the connection closed without an
     // answer, or never answered (the development server's fault switches).
-    enum class Delivery { Answer, Close, Never };
+    enum class Delivery { Answer, AnswerThenHangUp, Close, Never };
 
     int status = 200;
     Delivery delivery = Delivery::Answer;
@@ -31,6 +32,8 @@ struct HttpResponse {
     bool envelopeSucceeded() const;
     QString envelopeMessage() const;
 
-    QByteArray serialize(bool keepAlive) const;
+    // With keepAlive, the answer says "Connection: keep-alive", else
+    // "Connection: close"; with sayConnection false it names neither.
+    QByteArray serialize(bool keepAlive, bool sayConnection = true) const;
     static QByteArray reasonPhrase(int status);
 };

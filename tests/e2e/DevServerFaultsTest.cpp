@@ -4,11 +4,13 @@
 #include "DevServerProcess.h"
 #include "support/TestEnv.h"
 
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTcpSocket>
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <gtest/gtest.h>
@@ -114,4 +116,27 @@ TEST(DevServerFaults, EachKindAnswersAsItSays)
         EXPECT_FALSE(connected);
         socket.abort();
     }
+}
+
+// A hang-up answers as usual and then closes the connection, the answer not
+// saying so: what a client must cope with when it reuses a connection.
+TEST(DevServerFaults, AHangUpAnswersThenClosesWithoutSayingSo)
+{
+    DevServerProcess server({ "--fault", "/api/LinkUs=hangup" });
+    ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server.port());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 30000));
+    socket.write("GET /api/LinkUs HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray received;
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            received += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        },
+        30000));
+    received += socket.readAll();
+    EXPECT_TRUE(received.startsWith("HTTP/1.1 200")) << received.toStdString();
+    EXPECT_TRUE(received.contains(R"("isSucceed":true)")) << received.toStdString();
+    EXPECT_FALSE(received.toLower().contains("connection:")) << received.toStdString();
 }
