@@ -17,9 +17,11 @@
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QPen>
 #include <QRegularExpression>
 #include <QTextOption>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <exception>
@@ -43,6 +45,8 @@ struct ScreenTool::Run {
     int expected = 0;
     int translateCount = 0;
     int failures = 0;
+    // One per line sent, in line order; a line stays marked untranslated
+    // until its translation comes.
     QList<Label> labels;
     std::atomic<int> stage { recognizing };
 
@@ -161,9 +165,19 @@ void ScreenTool::setTimeouts(int recognitionMs, int replyMs)
     m_replyTimeoutMs = replyMs;
 }
 
+QString ScreenTool::untranslatedLinesMessage(int lines)
+{
+    return QStringLiteral("有 %1 行未能翻译（已用虚线框出），请检查网络后重试").arg(lines);
+}
+
 bool ScreenTool::isRetryable(const QString& message)
 {
-    return message == networkFailureMessage() || message == recognitionTimeoutMessage()
+    // The untranslated lines' message, for any number of lines.
+    const QString shape = untranslatedLinesMessage(0);
+    const qsizetype number = shape.indexOf(u'0');
+    const bool untranslated = message.size() > shape.size() - 1 && message.startsWith(shape.left(number))
+        && message.endsWith(shape.mid(number + 1));
+    return untranslated || message == networkFailureMessage() || message == recognitionTimeoutMessage()
         || message == replyTimeoutMessage();
 }
 
@@ -243,6 +257,17 @@ QImage ScreenTool::renderViewImage(const QImage& image, const QList<Label>& labe
         constexpr qreal fuzz = 1e-6;
         const QRectF rect(QPointF(std::floor(padded.left() + fuzz), std::floor(padded.top() + fuzz)),
             QPointF(std::ceil(padded.right() - fuzz), std::ceil(padded.bottom() - fuzz)));
+        if (label.untranslated) {
+            // Around the line, on the margin kept clear of its glyphs.
+            painter.save();
+            QPen pen(QColor(255, 0, 0), 1, Qt::DashLine);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+            painter.restore();
+            continue;
+        }
         painter.save();
         painter.setClipRect(rect);
         painter.fillRect(rect, Qt::white);
@@ -465,7 +490,13 @@ int ScreenTool::recognize(const std::shared_ptr<Run>& run)
 void ScreenTool::sendLines(const std::shared_ptr<Run>& run, const QList<std::pair<QString, QRectF>>& lines)
 {
     for (const auto& [text, box] : lines)
-        translateLine(run, text, box);
+        run->labels.append(Label { box, QString(), true });
+    {
+        // The run tells its failed lines itself, once for all of them.
+        const FNetworkTool::AskedBy asking(nullptr, FNetworkTool::NetworkNotice::byAsker);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            translateLine(run, lines[i].first, i);
+    }
     int timeoutMs = 0;
     {
         QMutexLocker lock(&m_mutex);
@@ -481,24 +512,25 @@ void ScreenTool::sendLines(const std::shared_ptr<Run>& run, const QList<std::pai
     });
 }
 
-void ScreenTool::translateLine(const std::shared_ptr<Run>& run, const QString& text, const QRectF& box)
+void ScreenTool::translateLine(const std::shared_ptr<Run>& run, const QString& text, qsizetype line)
 {
     const QString url = translationURL(m_endpoints, SecretNodeList::stored(m_defaults), run->left, run->right);
     const QString cleaned = removePunctuationSpaces(linePattern(), text);
-    m_network.request(url, QStringLiteral("POST"), QJsonObject { { "text", cleaned } },
-        [run, box](FResponseStatus, const Json& reply, const QString&) {
-            handleTranslationReply(run, reply, reply.exists(), box);
-        });
+    // A translation changes nothing on the server: it may go again when its
+    // connection ends under it.
+    m_network.requestRepeatable(url, QStringLiteral("POST"), QJsonObject { { "text", cleaned } },
+        [run, line](FResponseStatus, const Json& reply, const QString&) { handleTranslationReply(run, reply, line); });
 }
 
-void ScreenTool::handleTranslationReply(
-    const std::shared_ptr<Run>& run, const Json& reply, bool hasJson, const QRectF& box)
+void ScreenTool::handleTranslationReply(const std::shared_ptr<Run>& run, const Json& reply, qsizetype line)
 {
-    if (run->isEnded())
+    if (run->isEnded() || line < 0 || line >= run->labels.size())
         return;
     ++run->translateCount;
-    if (hasJson)
-        run->labels.append(Label { box, reply[QStringLiteral("translated_text")].string() });
+    // A reply without a translation leaves its line as it was, marked.
+    const Json translation = reply[QStringLiteral("translated_text")];
+    if (translation.isString())
+        run->labels[line] = Label { run->labels[line].box, translation.string(), false };
     else
         ++run->failures;
     Log::line(QStringLiteral("translateCount=%1 count=%2").arg(run->translateCount).arg(run->expected));
@@ -510,16 +542,23 @@ void ScreenTool::deliver(const std::shared_ptr<Run>& run)
 {
     if (!run->advance(Run::translating, Run::ended))
         return;
-    if (run->labels.isEmpty()) {
+    const auto untranslated = int(
+        std::count_if(run->labels.cbegin(), run->labels.cend(), [](const Label& label) { return label.untranslated; }));
+    if (untranslated == run->labels.size()) {
         // Not one line came back: the network, not the picture, failed.
         const QString why = run->translateCount < run->expected ? replyTimeoutMessage() : networkFailureMessage();
         if (run->onMessage && (run->failures > 0 || run->translateCount < run->expected))
             run->onMessage(why);
         return;
     }
-    if (!run->onImage)
-        return;
-    const QImage result = renderViewImage(run->image, run->labels);
-    if (!result.isNull())
-        run->onImage(result);
+    if (run->onImage) {
+        const QImage result = renderViewImage(run->image, run->labels);
+        if (!result.isNull())
+            run->onImage(result);
+    }
+    if (untranslated > 0) {
+        Log::line(QStringLiteral("未翻译的行：%1/%2").arg(untranslated).arg(run->labels.size()));
+        if (run->onMessage)
+            run->onMessage(untranslatedLinesMessage(untranslated));
+    }
 }

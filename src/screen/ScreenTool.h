@@ -30,7 +30,11 @@ class TextRecognizer;
 // and callbacks, so replies of one run never reach another. The image
 // callback runs on the GUI thread, once, when every sent line has been
 // answered; the message callback runs on the thread that called
-// recognizeText. A run that sends nothing always says why through the
+// recognizeText. A line whose translation did not come (its call failed
+// after its repeats, the reply had no translation, or its time ran out) is
+// marked on the image with an outline that leaves its text readable, and
+// the run then says, once, how many lines were not translated
+// (untranslatedLinesMessage). A run that sends nothing always says why through the
 // message callback (an unreadable picture, the recogniser's failure, or
 // "未识别到文字" when it found no text), so a caller waiting on a run is never
 // left without an answer.
@@ -118,13 +122,16 @@ public:
     static QString networkFailureMessage() { return QStringLiteral("翻译失败，请检查网络"); }
     static QString recognitionTimeoutMessage() { return QStringLiteral("文字识别超时，请重试"); }
     static QString replyTimeoutMessage() { return QStringLiteral("翻译超时，请检查网络"); }
+    // Said after the picture when some of its lines were not translated.
+    static QString untranslatedLinesMessage(int lines);
     static bool isRetryable(const QString& message);
 
-    // One translated label: the line's box (normalised, bottom-left origin)
-    // and the translation.
+    // One line's label: the line's box (normalised, bottom-left origin)
+    // and its translation, or, for a line that was not translated, a mark.
     struct Label {
         QRectF box;
         QString text;
+        bool untranslated = false;
     };
 
     // The endpoint of one line: the default or the alternative host by the
@@ -143,7 +150,8 @@ public:
     static QRectF labelRect(const QRectF& box, const QSizeF& imageSize);
     // The image with the labels drawn over it, in order: each a white box
     // over its line, kCoverMargin points taller above and below, with the
-    // translation in red.
+    // translation in red; an untranslated line gets a red dashed outline
+    // around that box instead, its text left as it is.
     static QImage renderViewImage(const QImage& image, const QList<Label>& labels);
     static constexpr qreal kCoverMargin = 2;
 
@@ -158,9 +166,8 @@ private:
     // it lives: a run may outlive its tool.
     static int recognize(const std::shared_ptr<Run>& run);
     void sendLines(const std::shared_ptr<Run>& run, const QList<std::pair<QString, QRectF>>& lines);
-    void translateLine(const std::shared_ptr<Run>& run, const QString& text, const QRectF& box);
-    static void handleTranslationReply(
-        const std::shared_ptr<Run>& run, const Json& reply, bool hasJson, const QRectF& box);
+    void translateLine(const std::shared_ptr<Run>& run, const QString& text, qsizetype line);
+    static void handleTranslationReply(const std::shared_ptr<Run>& run, const Json& reply, qsizetype line);
     // Ends a run once its replies are in or their time is up: the picture
     // when a line was translated, else why not.
     static void deliver(const std::shared_ptr<Run>& run);

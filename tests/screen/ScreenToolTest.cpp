@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QPainter>
+#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 #include <functional>
@@ -193,6 +194,31 @@ TEST(ScreenToolRules, RenderedLabelsAreRedOnWhiteOverTheirLinesOnly)
 
 // Glyphs whose tops reach a little above (or below) the recognised box, on
 // a box at a fraction of a pixel, leave no dark trace around the white.
+TEST(ScreenToolRules, AnUntranslatedLineIsOutlinedAndKeepsItsText)
+{
+    const QImage source = filled(QSize(400, 300), QColor(0, 0, 200));
+    ScreenTool::Label untranslated { QRectF(0.1, 0.2, 0.5, 0.1), QString(), true };
+    const QImage out = ScreenTool::renderViewImage(source, { untranslated });
+    // Inside the line, nothing changes.
+    for (const QPoint p : { QPoint(45, 215), QPoint(140, 225), QPoint(235, 235) })
+        EXPECT_EQ(out.pixelColor(p), QColor(0, 0, 200)) << p.x() << "," << p.y();
+    // Its outline lies on the margin around it, partly red.
+    int red = 0;
+    for (int x = 40; x < 240; ++x) {
+        const QColor top = out.pixelColor(x, 210 - int(ScreenTool::kCoverMargin));
+        red += top.red() > 150 && top.blue() < 120;
+    }
+    EXPECT_GT(red, 40);
+    EXPECT_EQ(out.pixelColor(20, 20), QColor(0, 0, 200));
+}
+
+TEST(ScreenToolRules, TheUntranslatedLinesMessageKeepsTheCaptureOpen)
+{
+    for (const int n : { 1, 7, 12 })
+        EXPECT_TRUE(ScreenTool::isRetryable(ScreenTool::untranslatedLinesMessage(n))) << n;
+    EXPECT_FALSE(ScreenTool::isRetryable(QStringLiteral("识别图片失败")));
+}
+
 TEST(ScreenToolRules, TheWhiteBoxCoversTheEdgesOfItsLine)
 {
     for (const qreal scale : { 1.0, 2.0 }) {
@@ -241,21 +267,63 @@ TEST_F(ScreenToolRun, OneRequestPerLineAndOneImageAfterTheLastReply)
     EXPECT_EQ(out.images[0].pixelColor(45, 62), QColor(Qt::white));
 }
 
-TEST_F(ScreenToolRun, AFailedLastReplyStillDeliversWithoutItsLabel)
+// Lines that were not translated (a reply without a translation, a failed
+// call) keep their text readable inside a red dashed outline, and the run
+// says once how many there were, as a message that keeps the capture open.
+TEST_F(ScreenToolRun, LinesNotTranslatedAreMarkedAndToldOnce)
 {
     recognizer->setResult(lines({ line("one", QRectF(0, 0.5, 0.5, 0.5)), line("two", QRectF(0.5, 0, 0.5, 0.5)),
         line("three", QRectF(0, 0, 0.5, 0.5)) }));
-    peer.script(path,
-        QList<ScriptedReply> { ScriptedReply::json(QJsonObject { { "translated_text", "一" } }),
-            ScriptedReply::json(QJsonObject { { "other", 1 } }), ScriptedReply::text("bad gateway", 502).after(150) });
+    peer.setResponder([](const RecordedRequest& r) -> std::optional<ScriptedReply> {
+        const QString text = QJsonDocument::fromJson(r.body).object().value("text").toString();
+        if (text == "one")
+            return ScriptedReply::json(QJsonObject { { "translated_text", "一" } });
+        if (text == "two")
+            return ScriptedReply::json(QJsonObject { { "other", 1 } });
+        return ScriptedReply::text("bad gateway", 502).after(150);
+    });
     Outcome out;
     run(filled(QSize(200, 200), Qt::blue), out);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !out.images.isEmpty(); }));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !out.messages.isEmpty(); }));
+    TestEnv::spin(100);
+    ASSERT_EQ(out.images.size(), 1);
     EXPECT_EQ(peer.count(path), 3);
     const QImage& image = out.images[0];
     EXPECT_EQ(image.pixelColor(95, 5), QColor(Qt::white)); // "一"
-    EXPECT_EQ(image.pixelColor(105, 195), QColor(Qt::white)); // no "translated_text": an empty white label
-    EXPECT_EQ(image.pixelColor(5, 195), QColor(Qt::blue)); // the failed line has none
+    // "two" and "three": their text left as it was, an outline around it.
+    EXPECT_EQ(image.pixelColor(150, 150), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(50, 150), QColor(Qt::blue));
+    int red = 0;
+    for (int x = 100; x < 200; ++x)
+        red += image.pixelColor(x, 199).red() > 150 && image.pixelColor(x, 199).blue() < 120;
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(out.messages, QStringList { ScreenTool::untranslatedLinesMessage(2) });
+    EXPECT_TRUE(ScreenTool::isRetryable(out.messages.first()));
+}
+
+// Twelve lines against a translation service that closes each connection
+// after its answer without saying so: every line is sent and translated.
+TEST_F(ScreenToolRun, EveryLineOfALongSnipIsTranslatedWhenTheServiceClosesWithoutSayingSo)
+{
+    QList<TextObservation> twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve.append(line(QStringLiteral("line %1").arg(i), QRectF(0, 1.0 - (i + 1) / 12.0, 1, 1 / 12.0)));
+    recognizer->setResult(lines(twelve));
+    peer.setEnding(ScriptedHttpPeer::Ending::closeUnsaid);
+    peer.script(path, ScriptedReply::json(QJsonObject { { "translated_text", "译" } }));
+    Outcome out;
+    EXPECT_EQ(run(filled(QSize(240, 240), Qt::blue), out), 12);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !out.images.isEmpty() || !out.messages.isEmpty(); }));
+    TestEnv::spin(100);
+    EXPECT_TRUE(out.messages.isEmpty()) << out.messages.join(", ").toStdString();
+    ASSERT_EQ(out.images.size(), 1);
+    QSet<QString> sent;
+    for (const RecordedRequest& r : peer.requestsTo(path))
+        sent.insert(body(r).value("text").toString());
+    EXPECT_EQ(sent.size(), 12);
+    // Every line is covered by its white label.
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(out.images[0].pixelColor(5, 20 * i + 10), QColor(Qt::white)) << i;
 }
 
 TEST_F(ScreenToolRun, ALineWithoutCandidateIsReportedAndTheOthersStillDeliver)
@@ -513,16 +581,18 @@ TEST_F(ScreenToolRun, BackgroundRunsEndWhenRecognitionOrRepliesTakeTooLong)
         int recognitionTimeoutMs;
         int replyTimeoutMs;
         QList<ScriptedReply> replies;
-        QString message; // empty: a picture
+        bool picture;
+        QString message;
         int requests;
     };
     const QList<Case> cases = {
         { "slow recognition", 900, 150, 20000, { ScriptedReply::json(QJsonObject { { "translated_text", "一" } }) },
-            "文字识别超时，请重试", 0 },
-        { "no reply", 0, 20000, 250, { ScriptedReply::neverAnswered() }, "翻译超时，请检查网络", 2 },
+            false, "文字识别超时，请重试", 0 },
+        { "no reply", 0, 20000, 250, { ScriptedReply::neverAnswered() }, false, "翻译超时，请检查网络", 2 },
+        // The picture, then what it lacks.
         { "one reply of two", 0, 20000, 250,
-            { ScriptedReply::json(QJsonObject { { "translated_text", "一" } }), ScriptedReply::neverAnswered() }, "",
-            2 },
+            { ScriptedReply::json(QJsonObject { { "translated_text", "一" } }), ScriptedReply::neverAnswered() }, true,
+            ScreenTool::untranslatedLinesMessage(1), 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -546,15 +616,14 @@ TEST_F(ScreenToolRun, BackgroundRunsEndWhenRecognitionOrRepliesTakeTooLong)
         ASSERT_TRUE(TestEnv::waitFor([&] { return shared->messages() + shared->images() > 0; }, 30000));
         TestEnv::spin(c.recognitionMs + 300);
         QMutexLocker lock(&shared->mutex);
-        if (c.message.isEmpty()) {
-            EXPECT_TRUE(shared->out.messages.isEmpty()) << shared->out.messages.join(", ").toStdString();
+        EXPECT_EQ(shared->out.messages, QStringList { c.message });
+        if (c.picture) {
             ASSERT_EQ(shared->out.images.size(), 1);
             // The answered line has its label, the other none.
             const bool top = shared->out.images[0].pixelColor(5, 25) == QColor(Qt::white);
             const bool bottom = shared->out.images[0].pixelColor(5, 75) == QColor(Qt::white);
             EXPECT_NE(top, bottom);
         } else {
-            EXPECT_EQ(shared->out.messages, QStringList { c.message });
             EXPECT_TRUE(shared->out.images.isEmpty());
         }
         EXPECT_EQ(endpoint.count(path), c.requests);

@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QThread>
@@ -702,6 +703,98 @@ TEST_F(X11_CoreDrawnSnip, AnXtermsLinesAreTranslatedInTheRememberedRegion)
     EXPECT_EQ(texts.join(" | ").toStdString(), "Hello world | Good morning");
     EXPECT_GT(redPixels(controller->translatImgV->grab().toImage()), 30);
     controller->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath("xterm-remembered.png"));
+    regionTool().end();
+    terminal.kill();
+    terminal.waitForFinished();
+}
+
+namespace {
+
+// Twelve lines of distinct words, as a user's paragraph.
+QStringList twelveLines()
+{
+    return { "Bring the maps", "Check the tyres", "Drink more water", "Keep the receipt", "Open the window",
+        "Print two copies", "Read the letter", "Send the parcel", "Take the train", "Water the plants", "Write it down",
+        "Lock the door" };
+}
+
+QSet<QString> sentTexts(const ScriptedHttpPeer& peer)
+{
+    QSet<QString> texts;
+    for (const RecordedRequest& r : peer.requestsTo("/translation_en_zh"))
+        texts.insert(QJsonDocument::fromJson(r.body).object().value("text").toString());
+    return texts;
+}
+
+}
+
+// A snip of twelve lines over a window no toolkit drew and over a terminal,
+// against a translation service that closes each connection after its
+// answer without saying so: every line reaches it and is translated.
+TEST_F(X11_CoreDrawnSnip, TwelveLinesAllReachAServiceThatClosesWithoutSayingSo)
+{
+    peer.setEnding(ScriptedHttpPeer::Ending::closeUnsaid);
+    const QRect tall(160, 40, 640, 600);
+    CoreDrawnWindow window(tall, twelveLines(), 30);
+    ASSERT_TRUE(window.isValid());
+    ASSERT_TRUE(window.waitUntilShown());
+    rememberRegion(tall);
+    regionTool().start();
+    ASSERT_TRUE(regionTool().isWorking);
+    SnipWindowController* controller = firstController(regionTool());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 30000))
+        << controller->tipLab()->text().toStdString();
+    TestEnv::spin(100);
+    const QStringList lines = twelveLines();
+    EXPECT_EQ(sentTexts(peer), QSet<QString>(lines.cbegin(), lines.cend()));
+    EXPECT_FALSE(controller->tipLab()->isVisible()) << controller->tipLab()->text().toStdString();
+    const QImage overlay = controller->translatImgV->grab().toImage();
+    overlay.save(QDir(TestEnv::outputDir()).filePath("twelve-lines.png"));
+    const QRect selection = controller->snipDrawView->geometry();
+    for (const QRect& line : window.lineRects()) {
+        const QRect inOverlay = line.translated(-selection.topLeft() - controller->translatImgV->pos());
+        EXPECT_GT(redPixelsIn(overlay, inOverlay.intersected(overlay.rect())), 15) << line.y();
+    }
+    regionTool().end();
+}
+
+TEST_F(X11_CoreDrawnSnip, TwelveTerminalLinesAllReachAServiceThatClosesWithoutSayingSo)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xterm")).isEmpty())
+        GTEST_SKIP() << "no xterm";
+    peer.setEnding(ScriptedHttpPeer::Ending::closeUnsaid);
+    const QString title = QStringLiteral("twelve-line-terminal");
+    QProcess terminal;
+    terminal.start(QStringLiteral("xterm"),
+        QStringList { "-T", title, "-geometry", "30x12+100+60", "-b", "0", "-fa", "DejaVu Sans Mono", "-fs", "16",
+            "-bg", "white", "-fg", "black", "-e", "sh", "-c",
+            "printf '\\033[?25l" + twelveLines().join("\\n") + "'; sleep 600" });
+    ASSERT_TRUE(terminal.waitForStarted());
+    const QRect terminalArea = XWindowInfo::areaOf(title);
+    ASSERT_FALSE(terminalArea.isEmpty());
+    // Snipped once the last line is drawn: ink in the window's bottom part.
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            const QImage shown
+                = ScreenPicture::grab(terminalArea.adjusted(0, terminalArea.height() * 11 / 12 - 4, 0, 0));
+            int dark = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    dark += qGray(shown.pixel(x, y)) < 100 ? 1 : 0;
+            return dark > 40;
+        },
+        30000));
+    rememberRegion(terminalArea);
+    regionTool().start();
+    ASSERT_TRUE(regionTool().isWorking);
+    SnipWindowController* controller = firstController(regionTool());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 30000))
+        << controller->tipLab()->text().toStdString();
+    TestEnv::spin(100);
+    const QSet<QString> sent = sentTexts(peer);
+    EXPECT_EQ(sent.size(), 12) << QStringList(sent.cbegin(), sent.cend()).join(" | ").toStdString();
+    EXPECT_FALSE(controller->tipLab()->isVisible()) << controller->tipLab()->text().toStdString();
+    controller->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath("twelve-terminal-lines.png"));
     regionTool().end();
     terminal.kill();
     terminal.waitForFinished();
