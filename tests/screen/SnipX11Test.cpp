@@ -507,6 +507,15 @@ QRect startTerminal(QProcess& terminal, const QString& title, const QStringList&
     return XWindowInfo::areaOf(title);
 }
 
+int darkPixels(const QImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    return dark;
+}
+
 // A recogniser whose engine fails by throwing.
 class ThrowingRecognizer : public TextRecognizer {
 public:
@@ -545,6 +554,23 @@ protected:
             EXPECT_GT(redPixelsIn(overlay, inOverlay.intersected(overlay.rect())), 15) << line.y();
         }
         EXPECT_FALSE(controller->tipLab()->isVisible());
+    }
+
+    // Translates the area as the remembered region; its controller once the
+    // overlay shows (the messages that come with it shown too), else none.
+    SnipWindowController* translateRememberedRegion(const QRect& area)
+    {
+        rememberRegion(area);
+        regionTool().start();
+        if (!regionTool().isWorking)
+            return nullptr;
+        SnipWindowController* controller = firstController(regionTool());
+        if (!TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 30000)) {
+            ADD_FAILURE() << controller->tipLab()->text().toStdString();
+            return nullptr;
+        }
+        TestEnv::spin(100);
+        return controller;
     }
 
     const QRect area { 200, 200, 600, 200 };
@@ -678,16 +704,7 @@ TEST_F(X11_CoreDrawnSnip, AnXtermsLinesAreTranslatedInTheRememberedRegion)
     const QRect terminalArea = startTerminal(terminal, title, { "-geometry", "28x3+200+200", "-b", "16" });
     ASSERT_FALSE(terminalArea.isEmpty());
     // The text is on screen once some of the window is dark.
-    ASSERT_TRUE(TestEnv::waitFor(
-        [&] {
-            const QImage shown = ScreenPicture::grab(terminalArea);
-            int dark = 0;
-            for (int y = 0; y < shown.height(); ++y)
-                for (int x = 0; x < shown.width(); ++x)
-                    dark += qGray(shown.pixel(x, y)) < 100 ? 1 : 0;
-            return dark > 100;
-        },
-        30000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return darkPixels(ScreenPicture::grab(terminalArea)) > 100; }, 30000));
     TestEnv::spin(500);
 
     rememberRegion(terminalArea);
@@ -738,13 +755,8 @@ TEST_F(X11_CoreDrawnSnip, TwelveLinesAllReachAServiceThatClosesWithoutSayingSo)
     CoreDrawnWindow window(tall, twelveLines(), 30);
     ASSERT_TRUE(window.isValid());
     ASSERT_TRUE(window.waitUntilShown());
-    rememberRegion(tall);
-    regionTool().start();
-    ASSERT_TRUE(regionTool().isWorking);
-    SnipWindowController* controller = firstController(regionTool());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 30000))
-        << controller->tipLab()->text().toStdString();
-    TestEnv::spin(100);
+    SnipWindowController* controller = translateRememberedRegion(tall);
+    ASSERT_NE(controller, nullptr);
     const QStringList lines = twelveLines();
     EXPECT_EQ(sentTexts(peer), QSet<QString>(lines.cbegin(), lines.cend()));
     EXPECT_FALSE(controller->tipLab()->isVisible()) << controller->tipLab()->text().toStdString();
@@ -773,24 +785,10 @@ TEST_F(X11_CoreDrawnSnip, TwelveTerminalLinesAllReachAServiceThatClosesWithoutSa
     const QRect terminalArea = XWindowInfo::areaOf(title);
     ASSERT_FALSE(terminalArea.isEmpty());
     // Snipped once the last line is drawn: ink in the window's bottom part.
-    ASSERT_TRUE(TestEnv::waitFor(
-        [&] {
-            const QImage shown
-                = ScreenPicture::grab(terminalArea.adjusted(0, terminalArea.height() * 11 / 12 - 4, 0, 0));
-            int dark = 0;
-            for (int y = 0; y < shown.height(); ++y)
-                for (int x = 0; x < shown.width(); ++x)
-                    dark += qGray(shown.pixel(x, y)) < 100 ? 1 : 0;
-            return dark > 40;
-        },
-        30000));
-    rememberRegion(terminalArea);
-    regionTool().start();
-    ASSERT_TRUE(regionTool().isWorking);
-    SnipWindowController* controller = firstController(regionTool());
-    ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 30000))
-        << controller->tipLab()->text().toStdString();
-    TestEnv::spin(100);
+    const QRect lastLine = terminalArea.adjusted(0, terminalArea.height() * 11 / 12 - 4, 0, 0);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return darkPixels(ScreenPicture::grab(lastLine)) > 40; }, 30000));
+    SnipWindowController* controller = translateRememberedRegion(terminalArea);
+    ASSERT_NE(controller, nullptr);
     const QSet<QString> sent = sentTexts(peer);
     EXPECT_EQ(sent.size(), 12) << QStringList(sent.cbegin(), sent.cend()).join(" | ").toStdString();
     EXPECT_FALSE(controller->tipLab()->isVisible()) << controller->tipLab()->text().toStdString();
