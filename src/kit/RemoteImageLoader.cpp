@@ -3,8 +3,8 @@
 #include "kit/ImageView.h"
 #include "platform/core/ImageBytes.h"
 #include "platform/core/Log.h"
+#include "platform/core/OwnFolder.h"
 
-#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -20,7 +20,7 @@ RemoteImageLoader::RemoteImageLoader()
     m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     auto* disk = new QNetworkDiskCache(this);
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
-    QDir().mkpath(dir);
+    OwnFolder::make(dir);
     disk->setCacheDirectory(dir);
     disk->setMaximumCacheSize(50 * 1024 * 1024);
     m_manager->setCache(disk);

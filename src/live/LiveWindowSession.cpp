@@ -4,6 +4,7 @@
 #include "kit/CustomButton.h"
 #include "kit/LoadingView.h"
 #include "kit/Palette.h"
+#include "kit/SaveLocation.h"
 #include "kit/ViewExtensions.h"
 #include "live/LiveStartChecks.h"
 #include "live/UnsavedSessionCard.h"
@@ -345,20 +346,31 @@ void LiveWindowSession::saveUnsavedAs()
     Desktop::FileChoice choice;
     choice.title = UnsavedSessionCard::saveAsTitle();
     choice.filters = { QStringLiteral("会话记录 (*.json)"), QStringLiteral("所有文件 (*)") };
-    choice.suggestedName = record->fileName + QStringLiteral(".json");
+    choice.folder = SaveLocation::startFolder();
+    choice.suggestedName = UnsavedSessionCard::copyFileName(record->fileName);
     choice.defaultSuffix = QStringLiteral("json");
     QPointer<LiveWindowSession> self(this);
     m_services.desktop->chooseSaveLocation(m_unsavedCard ? static_cast<QWidget*>(m_unsavedCard.data()) : m_view, choice,
         [self](const std::optional<QString>& path) {
             if (!self || !path || path->isEmpty())
                 return;
-            if (!self->m_services.session.saveUnsavedTo(*path)) {
+            LiveSession& session = self->m_services.session;
+            if (session.isKeptUnsavedFile(*path)) {
+                self->showNotice(UnsavedSessionCard::keptFileRefusal());
+                return;
+            }
+            if (!session.saveUnsavedTo(*path)) {
                 self->showNotice(QStringLiteral("另存失败：无法写入 ") + *path);
                 return;
             }
-            if (self->m_unsavedCard)
-                self->m_unsavedCard->removeFromSuperview();
-            self->showNotice(QStringLiteral("会话已另存到 ") + *path);
+            // The copy is the user's; the session still waits for its save
+            // in the history, and the card stays to offer it.
+            SaveLocation::copyLink(*path);
+            const QString message = UnsavedSessionCard::copyWrittenMessage(*path);
+            if (UnsavedSessionCard* card = self->unsavedCard())
+                card->showMessage(message);
+            else
+                self->showNotice(message);
         });
 }
 

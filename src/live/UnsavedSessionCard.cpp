@@ -3,10 +3,12 @@
 #include "kit/ClickRecognizer.h"
 #include "kit/CustomButton.h"
 #include "kit/Palette.h"
+#include "kit/SaveLocation.h"
 #include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QResizeEvent>
 #include <algorithm>
@@ -59,6 +61,23 @@ UnsavedSessionCard::UnsavedSessionCard(QWidget* parent)
             saveAs();
     });
     layOut();
+}
+
+QString UnsavedSessionCard::copyFileName(const QString& fileName)
+{
+    return QStringLiteral("会话记录-") + fileName + QStringLiteral(".json");
+}
+
+QString UnsavedSessionCard::copyWrittenMessage(const QString& path)
+{
+    return QStringLiteral("会话记录已另存到“%1”文件夹中的 %2，链接已复制，粘贴即可打开查看。\n"
+                          "会话还没有存入历史记录：腾出磁盘空间后可点“%3”保存。")
+        .arg(SaveLocation::shownFolder(path), QFileInfo(path).fileName(), retryTitle());
+}
+
+QString UnsavedSessionCard::keptFileRefusal()
+{
+    return QStringLiteral("另存失败：这个文件暂存着本次会话，会话保存后会被删除，请换一个文件名或文件夹");
 }
 
 void UnsavedSessionCard::showMessage(const QString& message)

@@ -8,8 +8,10 @@ class CustomButton;
 
 // The message card of a live session that could not be saved: it says why,
 // and its two buttons save the session again ("重试", once space was freed)
-// or to a file the user chooses ("另存为…"). The card stays until the user
-// closes it or a save went through; the window's presenter wires the buttons.
+// or write a copy of it to a file the user chooses ("另存为…"). The card
+// stays until the user closes it or the session is saved in the history (a
+// copy saved elsewhere leaves it waiting, and the card says so); the
+// window's presenter wires the buttons.
 //
 // It is laid out for the window it covers, which may be as low as the
 // interpreting window's one subtitle line: a wide box no higher than the
@@ -32,6 +34,15 @@ public:
 
     static QString retryTitle() { return QStringLiteral("重试"); }
     static QString saveAsTitle() { return QStringLiteral("另存为…"); }
+    // The name the save panel proposes for the session's recording name
+    // (not the name of the record kept beside the recording).
+    static QString copyFileName(const QString& fileName);
+    // The message once a copy was written to the path: where it is, and that
+    // the session still waits for its save in the history.
+    static QString copyWrittenMessage(const QString& path);
+    // Why a copy is not written over the file that keeps the session until
+    // it is saved.
+    static QString keptFileRefusal();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

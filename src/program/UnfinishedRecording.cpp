@@ -8,6 +8,7 @@
 #include "records/SavedSessionStore.h"
 #include "records/UserKeys.h"
 #include "speech/audio/CafFile.h"
+#include "speech/session/LiveRowsJournal.h"
 #include "speech/session/LiveSession.h"
 
 #include <QCoreApplication>
@@ -20,20 +21,30 @@
 #include <QJsonObject>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
-// The note of this process's recording session and its lock, held while
-// the session records (one session at a time).
-struct OwnNote {
+// A recording note this process holds: its lock, what it says and, while
+// its session runs, the journal of the session's finished rows.
+struct HeldNote {
     std::unique_ptr<StateFileLock> lock;
     QJsonObject note;
     QString fileName;
+    std::unique_ptr<LiveRowsJournal> rows;
 };
 
-OwnNote& ownNote()
+// The note of the running session (one session at a time), and the notes of
+// sessions that could not be saved whose record this process still holds
+// (LiveSession::unsavedRecord), so that no other start saves them meanwhile.
+struct OwnNotes {
+    HeldNote running;
+    std::vector<HeldNote> waiting;
+};
+
+OwnNotes& ownNotes()
 {
-    static OwnNote own;
+    static OwnNotes own;
     return own;
 }
 
@@ -78,6 +89,29 @@ bool listNames(SavedSessionStore& store, const QString& fileName)
     return false;
 }
 
+// The session a note's recording becomes when nothing saved it: titled as
+// its window titled it (by its start time for notes without a title), at its
+// start time, with the rows its journal kept.
+PXHistoryListModel recoveredSession(
+    const QJsonObject& note, const QString& recording, const QList<PXTranslationHistoryDetailsModel>& rows)
+{
+    const QString fileName = note.value(QStringLiteral("fileName")).toString();
+    bool isNumber = false;
+    const qint64 started = fileName.toLongLong(&isNumber);
+    const QDateTime when = isNumber ? QDateTime::fromSecsSinceEpoch(started) : QFileInfo(recording).birthTime();
+    const QString text
+        = (when.isValid() ? when : QFileInfo(recording).lastModified()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString title = note.value(QStringLiteral("title")).toString();
+    PXHistoryListModel session;
+    session.timeStr = isNumber ? double(started) : double(QDateTime::currentSecsSinceEpoch());
+    session.title = title.isEmpty() ? text : title;
+    session.time = text;
+    session.fileName = fileName;
+    session.type = note.value(QStringLiteral("type")).toInteger();
+    session.models = rows;
+    return session;
+}
+
 }
 
 QString UnfinishedRecording::notePath()
@@ -93,11 +127,17 @@ QString UnfinishedRecording::sessionNotePath(const QString& fileName)
     return QFileInfo(notePath()).absolutePath() + QStringLiteral("/recording-") + fileName + QStringLiteral(".json");
 }
 
+QString UnfinishedRecording::sessionRowsPath(const QString& fileName)
+{
+    return QFileInfo(notePath()).absolutePath() + QStringLiteral("/recording-") + fileName + QStringLiteral(".rows");
+}
+
 namespace {
-// A session starts recording: its note, under its own lock.
+// A session starts recording: its note, under its own lock, and the journal
+// of its rows beside it.
 void noteSession(const LiveSession& session, Defaults& defaults, const QString& recordingsFolder)
 {
-    OwnNote& own = ownNote();
+    HeldNote& own = ownNotes().running;
     const QString fileName = session.fileName();
     if (!isPlainName(fileName))
         return;
@@ -110,6 +150,7 @@ void noteSession(const LiveSession& session, Defaults& defaults, const QString& 
                       .arg(lock->refusalText()));
         return;
     }
+    own = HeldNote();
     own.lock = std::move(lock);
     own.fileName = fileName;
     own.note = QJsonObject {
@@ -117,42 +158,109 @@ void noteSession(const LiveSession& session, Defaults& defaults, const QString& 
         { QStringLiteral("path"), recordingsFolder + QLatin1Char('/') + fileName + QStringLiteral(".caf") },
         { QStringLiteral("list"), PersistKeys::historyListKey(defaults).key },
         { QStringLiteral("type"), session.config().historyType },
+        { QStringLiteral("title"), session.config().historyTitle },
     };
-    writeNote(own.lock->statePath(), own.note);
+    if (writeNote(own.lock->statePath(), own.note))
+        own.rows = std::make_unique<LiveRowsJournal>(UnfinishedRecording::sessionRowsPath(fileName));
 }
 
 // The record of this process's session that could not be saved anywhere
 // else, in its note; the note's path, or empty when it was not written.
 QString keepRecordInNote(const PXHistoryListModel& record)
 {
-    OwnNote& own = ownNote();
+    HeldNote& own = ownNotes().running;
     if (!own.lock || !own.lock->isLocked() || own.fileName != record.fileName)
         return {};
     QJsonObject note = own.note;
     note.insert(QStringLiteral("record"), record.toJson());
     if (!writeNote(own.lock->statePath(), note))
         return {};
+    own.note = note;
     Log::line(QStringLiteral("the record of an unsaved session is kept in its note"));
     return own.lock->statePath();
 }
 
+// The session's record is in its list: what was kept for it goes (the
+// journal of its rows, the record beside its recording, its note), under
+// the note's lock, which is then let go of with its file.
+void settle(HeldNote& held)
+{
+    held.rows.reset();
+    QFile::remove(UnfinishedRecording::sessionRowsPath(held.fileName));
+    const QString recording = held.note.value(QStringLiteral("path")).toString();
+    if (QDir::isAbsolutePath(recording) && besideRecord(recording, held.fileName))
+        QFile::remove(besidePath(recording, held.fileName));
+    QFile::remove(held.lock->statePath());
+    held.lock->unlock();
+    QFile::remove(held.lock->lockPath());
+    held = HeldNote();
+}
+
+// The notes of unsaved sessions whose record this process no longer holds
+// are let go of: the next start saves them.
+void releaseWaiting(const LiveSession& session)
+{
+    std::vector<HeldNote>& waiting = ownNotes().waiting;
+    const std::optional<PXHistoryListModel>& unsaved = session.unsavedRecord();
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        if (unsaved && unsaved->fileName == it->fileName) {
+            ++it;
+            continue;
+        }
+        it->lock->unlock();
+        it = waiting.erase(it);
+    }
+}
+
 // At a session's end: its note goes once the record is saved; a session that
-// could not be saved keeps it, and the next start saves it.
+// could not be saved keeps it (with the journal of its rows), held while this
+// process holds the record, and the next start saves it.
 void endNote(const LiveSession& session)
 {
-    OwnNote& own = ownNote();
-    if (!own.lock)
-        return;
-    const QString note = own.lock->statePath();
-    if (session.saveFailed() && session.fileName() == own.fileName && QFile::exists(note)) {
-        Log::line(QStringLiteral("the note of an unsaved session is kept: ") + note);
-        own.lock->unlock();
-    } else {
-        QFile::remove(note);
-        own.lock->unlock();
-        QFile::remove(own.lock->lockPath());
+    HeldNote& own = ownNotes().running;
+    if (own.lock) {
+        if (own.rows)
+            own.rows->close();
+        if (session.saveFailed() && session.fileName() == own.fileName && QFile::exists(own.lock->statePath())) {
+            Log::line(QStringLiteral("the note of an unsaved session is kept: ") + own.lock->statePath());
+            own.rows.reset();
+            ownNotes().waiting.push_back(std::move(own));
+            own = HeldNote();
+        } else {
+            settle(own);
+        }
     }
-    own = OwnNote();
+    releaseWaiting(session);
+}
+
+// The record of an unsaved session went into its list after all.
+void settleSaved(const QString& fileName)
+{
+    std::vector<HeldNote>& waiting = ownNotes().waiting;
+    for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+        if (it->fileName == fileName) {
+            settle(*it);
+            waiting.erase(it);
+            return;
+        }
+    }
+    // A note this process no longer held: settled when no other copy has
+    // taken it meanwhile.
+    if (!isPlainName(fileName))
+        return;
+    HeldNote held;
+    held.fileName = fileName;
+    held.lock = std::make_unique<StateFileLock>(UnfinishedRecording::sessionNotePath(fileName));
+    if (!QFile::exists(held.lock->statePath()) || !held.lock->tryLock())
+        return;
+    QFile file(held.lock->statePath());
+    if (file.open(QIODevice::ReadOnly))
+        held.note = QJsonDocument::fromJson(file.read(64 * 1024 * 1024)).object();
+    file.close();
+    if (held.note.value(QStringLiteral("fileName")).toString() == fileName)
+        settle(held);
+    else
+        held.lock->unlock();
 }
 }
 
@@ -166,6 +274,25 @@ void UnfinishedRecording::watch(LiveSession& session, Defaults& defaults, const 
             else if (state == LiveSessionState::idle)
                 endNote(session);
         });
+    QObject::connect(&session, &LiveSession::rowFinished, &session,
+        [&session](int position, const PXTranslationHistoryDetailsModel& row) {
+            HeldNote& own = ownNotes().running;
+            if (own.rows && own.fileName == session.fileName())
+                own.rows->append(position, row);
+        });
+    QObject::connect(&session, &LiveSession::unsavedSaved, &session, settleSaved);
+    // The records the session held go with it: the notes stay for the next
+    // start.
+    QObject::connect(&session, &QObject::destroyed, [] {
+        OwnNotes& own = ownNotes();
+        own.running.rows.reset();
+        if (own.running.lock)
+            own.running.lock->unlock();
+        own.running = HeldNote();
+        for (HeldNote& held : own.waiting)
+            held.lock->unlock();
+        own.waiting.clear();
+    });
 }
 
 UnfinishedRecording::Outcome UnfinishedRecording::recover(Defaults& defaults)
@@ -203,6 +330,18 @@ UnfinishedRecording::Outcome UnfinishedRecording::recover(Defaults& defaults)
     const QStringList notes = folder.entryList({ QStringLiteral("recording-*.json") }, QDir::Files, QDir::Name);
     for (const QString& name : notes)
         recoverOne(folder.filePath(name), true);
+    // A journal of rows whose note is gone (its process ended while it
+    // settled them) holds nothing that is still to be saved.
+    for (const QString& name : folder.entryList({ QStringLiteral("recording-*.rows") }, QDir::Files)) {
+        const QString note = folder.filePath(name.chopped(5) + QStringLiteral(".json"));
+        StateFileLock lock(note);
+        if (QFile::exists(note) || !lock.tryLock())
+            continue;
+        if (!QFile::exists(note))
+            QFile::remove(folder.filePath(name));
+        lock.unlock();
+        QFile::remove(lock.lockPath());
+    }
     if (outcome == Outcome::none && ownerRunning)
         outcome = Outcome::ownerRunning;
     return outcome;
@@ -235,6 +374,7 @@ UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(Defaults& defaults
             inNote.reset();
     }
     const std::optional<PXHistoryListModel>& kept = beside ? beside : inNote;
+    const QString rowsPath = sessionRowsPath(fileName);
     Outcome outcome = Outcome::none;
     if (listNames(store, fileName)) {
         outcome = Outcome::alreadySaved;
@@ -246,21 +386,21 @@ UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(Defaults& defaults
         }
         Log::line(QStringLiteral("an unsaved session was saved: ") + fileName);
         outcome = Outcome::saved;
+    } else if (const QList<PXTranslationHistoryDetailsModel> rows = LiveRowsJournal::read(rowsPath); !rows.isEmpty()) {
+        // The rows the session had when its process ended, with its
+        // recording as far as it was written.
+        if (QFileInfo(path).isFile())
+            mendCaf(path);
+        if (!store.append(recoveredSession(note, path, rows).toJson())) {
+            Log::line(QStringLiteral("an unfinished session could not be saved: ") + fileName);
+            return Outcome::none;
+        }
+        Log::line(QStringLiteral("an unfinished session was saved with %1 rows: %2").arg(rows.size()).arg(fileName));
+        outcome = Outcome::saved;
     } else if (!QFileInfo(path).isFile()) {
         outcome = Outcome::none;
     } else if (const qint64 frames = mendCaf(path); frames > 0) {
-        bool isNumber = false;
-        const qint64 started = fileName.toLongLong(&isNumber);
-        const QDateTime when = isNumber ? QDateTime::fromSecsSinceEpoch(started) : QFileInfo(path).birthTime();
-        const QString text
-            = (when.isValid() ? when : QFileInfo(path).lastModified()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        PXHistoryListModel session;
-        session.timeStr = isNumber ? double(started) : double(QDateTime::currentSecsSinceEpoch());
-        session.title = text;
-        session.time = text;
-        session.fileName = fileName;
-        session.type = note.value(QStringLiteral("type")).toInteger();
-        if (!store.append(session.toJson())) {
+        if (!store.append(recoveredSession(note, path, {}).toJson())) {
             // The note stays: the next start tries again.
             Log::line(QStringLiteral("an unfinished recording could not be saved as a session: ") + fileName);
             return Outcome::none;
@@ -277,6 +417,8 @@ UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(Defaults& defaults
             QStringLiteral("the file a recording note names is not a recording that reads; left as it is: ") + path);
         outcome = Outcome::kept;
     }
+    // Dealt with: nothing kept for the session is read again.
+    QFile::remove(rowsPath);
     if (beside && outcome != Outcome::none)
         QFile::remove(besidePath(path, fileName));
     QFile::remove(notePath);

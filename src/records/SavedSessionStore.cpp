@@ -2,6 +2,7 @@
 
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
+#include "platform/core/OwnFolder.h"
 #include "platform/core/StoredFile.h"
 #include "platform/core/StoredFolder.h"
 
@@ -510,12 +511,11 @@ bool SavedSessionStore::ensureFolder()
 {
     if (!QFileInfo::exists(m_folder))
         shared().compared.remove(m_folder);
-    if (!QDir().mkpath(m_folder)) {
+    if (!OwnFolder::makeOwnerOnly(m_folder)) {
         Log::line(QStringLiteral("saved sessions: cannot create ") + m_folder);
         return false;
     }
     QFile::setPermissions(rootFolder(), kOwnerFolder);
-    QFile::setPermissions(m_folder, kOwnerFolder);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "settings/SavedSessionActions.h"
 
+#include "kit/SaveLocation.h"
 #include "kit/TipAlertView.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Desktop.h"
@@ -14,11 +15,8 @@
 #include "settings/SubtitleExportView.h"
 #include "speech/audio/RecordingTool.h"
 
-#include <QClipboard>
 #include <QFutureWatcher>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -160,7 +158,7 @@ void SavedSessionActions::chooseTarget(
     QWidget* anchor = m_host.exportAlertView ? m_host.exportAlertView() : nullptr;
     Desktop::FileChoice choice;
     choice.filters = { filter, QStringLiteral("所有文件 (*)") };
-    choice.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    choice.folder = SaveLocation::startFolder();
     choice.suggestedName = proposedName;
     QPointer<SavedSessionActions> self(this);
     m_desktop.chooseSaveLocation(
@@ -212,7 +210,7 @@ void SavedSessionActions::exportAudio(const PXHistoryListModel& record)
 void SavedSessionActions::finishExport(bool written, const QString& path, const QString& successMessage)
 {
     if (written) {
-        QGuiApplication::clipboard()->setText(SessionExporter::fileUrlText(path));
+        SaveLocation::copyLink(path);
         Log::line(QStringLiteral("导出文件: %1").arg(path));
     } else {
         Log::line(QStringLiteral("导出失败: %1").arg(path));

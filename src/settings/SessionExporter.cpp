@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QUrl>
 #include <cmath>
 #include <vector>
 
@@ -147,10 +146,5 @@ bool writeWav(const QString& recordingPath, const QString& path)
         return false;
     }
     return file.commit();
-}
-
-QString fileUrlText(const QString& path)
-{
-    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 }

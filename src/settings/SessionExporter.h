@@ -27,7 +27,4 @@ bool writeText(const QString& path, const QByteArray& bytes);
 // once the whole file was written. A recording that cannot be read, or any
 // failed write, gives false and leaves no partial file.
 bool writeWav(const QString& recordingPath, const QString& path);
-
-// What the clipboard gets: the file's URL, percent-encoded (file:///...).
-QString fileUrlText(const QString& path);
 }

@@ -1,5 +1,6 @@
 #include "settings/SubtitleExportVC.h"
 
+#include "kit/SaveLocation.h"
 #include "kit/ViewExtensions.h"
 #include "platform/ui/Anchors.h"
 #include "records/SavedSessionList.h"
@@ -7,8 +8,6 @@
 #include "settings/SavedSessionActions.h"
 #include "settings/SubtitleExportView.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPointer>
 
 SubtitleExportVC::SubtitleExportVC(Desktop& desktop, RecordingTool& recordings, Defaults& defaults, QWidget* parent)
@@ -22,10 +21,8 @@ SubtitleExportVC::SubtitleExportVC(Desktop& desktop, RecordingTool& recordings, 
 
 QString SubtitleExportVC::textExportMessage(const QString& path)
 {
-    // A zero-width space after each separator lets a long folder wrap there.
-    QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    folder.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
-    return QStringLiteral("导出成功，链接已复制。文件在“%1”文件夹中，粘贴链接即可打开查看").arg(folder);
+    return QStringLiteral("导出成功，链接已复制。文件在“%1”文件夹中，粘贴链接即可打开查看")
+        .arg(SaveLocation::shownFolder(path));
 }
 
 SubtitleExportView* SubtitleExportVC::contentView()

@@ -52,12 +52,17 @@ QString pactl(const QStringList& arguments)
 
 void aimAtServer(Endpoints& e, const DevServerProcess& server)
 {
+    aimAtPort(e, server.port());
+}
+
+void aimAtPort(Endpoints& e, quint16 port)
+{
     const QString from = QStringLiteral("127.0.0.1:8765");
-    const QString to = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    const QString to = QStringLiteral("127.0.0.1:%1").arg(port);
     for (QString* field : { &e.recognizerURL, &e.recognizerAltURL, &e.translateURL, &e.translateAltURL, &e.shareURL,
              &e.speechRecognitionURL, &e.speechTranslationURL, &e.speechSynthesisURL })
         field->replace(from, to);
-    e.baseURL = server.baseUrl();
+    e.baseURL = QStringLiteral("http://") + to;
     e.testServerURL.clear();
 }
 

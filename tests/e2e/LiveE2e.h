@@ -40,6 +40,8 @@ QString pactl(const QStringList& arguments);
 // Every build address of the development server in the endpoints, aimed at
 // the test's own instance on its free port.
 void aimAtServer(Endpoints& endpoints, const DevServerProcess& server);
+// The same for the server on a port (a child process that was told it).
+void aimAtPort(Endpoints& endpoints, quint16 port);
 
 // Arms a fault of the server's speech peer (kind as the server's
 // /dev/speech/fault takes it; "none" disarms), as a developer would.

@@ -42,18 +42,6 @@ void say(const QString& line)
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
 }
-
-// The program's addresses aimed at the server on `port`.
-void aimAt(Endpoints& e, int port)
-{
-    const QString from = QStringLiteral("127.0.0.1:8765");
-    const QString to = QStringLiteral("127.0.0.1:%1").arg(port);
-    for (QString* field : { &e.recognizerURL, &e.recognizerAltURL, &e.translateURL, &e.translateAltURL, &e.shareURL,
-             &e.speechRecognitionURL, &e.speechTranslationURL, &e.speechSynthesisURL })
-        field->replace(from, to);
-    e.baseURL = QStringLiteral("http://") + to;
-    e.testServerURL.clear();
-}
 }
 
 // The child: the demo user signed in, the quit handling of the program, and
@@ -65,7 +53,7 @@ TEST(DISABLED_QuitTwiceChild, SystemSoundSession)
     TestEnv::wipeDefaults();
     auto harness = std::make_unique<ProgramHarness>(true);
     Program& program = harness->program();
-    aimAt(program.endpoints(), qEnvironmentVariableIntValue(kPort));
+    aimAtPort(program.endpoints(), quint16(qEnvironmentVariableIntValue(kPort)));
     QString why;
     ASSERT_TRUE(signIn(program.network(), program.userSession(), QStringLiteral("2468"), &why)) << why.toStdString();
     ProgramWiring::installShutdownHandling(program);

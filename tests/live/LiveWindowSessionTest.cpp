@@ -3,6 +3,7 @@
 #include "LiveFixture.h"
 #include "kit/CustomButton.h"
 #include "kit/KitTestUtil.h"
+#include "kit/SaveLocation.h"
 #include "live/UnsavedSessionCard.h"
 #include "platform/core/Defaults.h"
 #include "platform/ui/ViewController.h"
@@ -11,6 +12,9 @@
 #include "support/FakeDesktop.h"
 #include "support/ShownHud.h"
 
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLabel>
 
@@ -297,8 +301,9 @@ TEST_F(LiveWindowSessionTest, AStopBeforeTheEngineIsReadySkipsTheSavingOverlayWh
 // can be written (the saved-session folder and the recording's folder are
 // full): the rows stay on the window and a card offers to save them again.
 // "重试" with the disk still full says so and keeps the card; once space was
-// freed it saves the session with every row, and "另存为…" writes the record
-// to the file the user chose.
+// freed it saves the session with every row. "另存为…" first writes a copy of
+// the record to the file the user chose, and the session still waits for
+// "重试".
 TEST_F(LiveWindowSessionTest, ASessionTheFullDiskCouldNotSaveIsSavedAgainWithAllItsRows)
 {
     for (const bool saveAs : { false, true }) {
@@ -345,19 +350,37 @@ TEST_F(LiveWindowSessionTest, ASessionTheFullDiskCouldNotSaveIsSavedAgainWithAll
         recorder->diskFull = false;
         QList<PXHistoryListModel> saved;
         if (saveAs) {
+            // The panel opens where the exports' do, proposing a name of its
+            // own; the copy is written where the user chose, the card says
+            // where (the link copied, as an export does) and that the
+            // session still waits for its save, which "重试" then makes.
             const QString target = QDir(dir.path()).filePath("elsewhere.json");
             desktop.answer(target);
+            const int panels = int(desktop.panels.size());
             KitTest::clickCenter(card->saveAsBtn());
-            ASSERT_TRUE(TestEnv::waitFor([this] { return session->unsavedCard() == nullptr; }, 30000));
-            ASSERT_FALSE(desktop.panels.isEmpty());
+            ASSERT_TRUE(TestEnv::waitFor([&] { return QFile::exists(target); }, 30000));
+            ASSERT_EQ(desktop.panels.size(), panels + 1);
             EXPECT_TRUE(desktop.panels.last().save);
+            EXPECT_EQ(desktop.panels.last().choice.folder, SaveLocation::startFolder());
+            EXPECT_EQ(desktop.panels.last().choice.suggestedName, "会话记录-" + fileName + ".json");
+            EXPECT_EQ(session->unsavedCard(), card);
+            EXPECT_EQ(card->tipLab()->text(), UnsavedSessionCard::copyWrittenMessage(target));
+            QString shown = card->tipLab()->text();
+            shown.remove(QChar(0x200B));
+            EXPECT_TRUE(shown.contains("“" + QDir::toNativeSeparators(dir.path()) + "”")) << shown.toStdString();
+            EXPECT_TRUE(shown.contains("重试")) << shown.toStdString();
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), SaveLocation::fileUrlText(target));
+            EXPECT_EQ(liveSession().unsavedSessionId(), session->sessionId());
             QFile file(target);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             const std::optional<PXHistoryListModel> record
                 = PXHistoryListModel::fromJson(QJsonDocument::fromJson(file.readAll()).object());
             ASSERT_TRUE(record.has_value());
-            saved << *record;
-        } else {
+            EXPECT_EQ(record->fileName, fileName);
+            EXPECT_EQ(record->models.size(), 6);
+            EXPECT_TRUE(PersistKeys::historyListKey(program().defaults()).read().isEmpty());
+        }
+        {
             KitTest::clickCenter(card->retryBtn());
             EXPECT_EQ(session->unsavedCard(), nullptr);
             EXPECT_EQ(liveSession().unsavedSessionId(), 0u);

@@ -1,6 +1,7 @@
 #include "LiveFixture.h"
 #include "app/ScreenTable.h"
 #include "kit/CustomButton.h"
+#include "kit/SaveLocation.h"
 #include "live/UnsavedSessionCard.h"
 #include "platform/core/Defaults.h"
 #include "records/PersistKeys.h"
@@ -795,12 +796,20 @@ TEST_F(PXTranslatePagerVCTest, X11_TheUnsavedSessionCardsControlsLieInTheWindowA
             return panel && panel->isVisible();
         },
         30000));
+    // The panel opens where the exports' do.
+    EXPECT_EQ(panel->directory().absolutePath(), QDir(SaveLocation::startFolder()).absolutePath());
     const QString target = QDir(dir.path()).filePath("elsewhere.json");
     panel->selectFile(target);
     // The panel's own 保存.
     static_cast<QDialog*>(panel)->accept();
     ASSERT_TRUE(TestEnv::waitFor([&] { return QFile::exists(target); }, 30000));
-    EXPECT_TRUE(TestEnv::waitFor([&] { return !card->isVisible(); }, 30000));
+    // The copy is written; the session still waits for its save, and the
+    // card says so.
+    EXPECT_TRUE(TestEnv::waitFor(
+        [&] { return card->tipLab()->text() == UnsavedSessionCard::copyWrittenMessage(target); }, 30000))
+        << card->tipLab()->text().toStdString();
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_TRUE(liveSession().unsavedRecord().has_value());
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const std::optional<PXHistoryListModel> record
@@ -810,7 +819,10 @@ TEST_F(PXTranslatePagerVCTest, X11_TheUnsavedSessionCardsControlsLieInTheWindowA
     ASSERT_EQ(record->models.size(), 1);
     EXPECT_EQ(record->models[0].resultText, "你好世界");
 
-    // The next session that cannot be saved: its card's close cross.
+    // The next session that cannot be saved, its card shown afresh: its
+    // close cross.
+    card->removeFromSuperview();
+    ASSERT_FALSE(card->isVisible());
     card = runUnsavedSession();
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(clickOnScreen(placeToClick(card->closeImg())));

@@ -25,6 +25,7 @@
 #include "speech/session/LiveAudioRoute.h"
 #include "speech/session/LiveEngine.h"
 #include "speech/session/LiveRecorder.h"
+#include "speech/session/LiveRowsJournal.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
 #include "support/ProgramFolders.h"
@@ -646,16 +647,25 @@ TEST(Shutdown, AQuitWaitsForTheLastAnswerAndSavesIt)
     EXPECT_EQ(models.last().toObject().value("sourceText").toString(), "最后一句");
 }
 
-TEST(Shutdown, AfterAKillTheNextStartKeepsTheRecordingAsASessionOfItsOwn)
+// A kill in the middle of a session: its finished rows were kept as they
+// came, so the next start saves the session with them and its recording,
+// titled as its window titled it and at its start time; a start after that
+// saves nothing more.
+TEST(Shutdown, AfterAKillTheNextStartSavesTheSessionWithItsRowsAndRecording)
 {
     Child child;
     child.start("Record");
     ASSERT_TRUE(child.waitForLine("RUNNING ")) << child.out.toStdString();
     const QString fileName = child.out.section("RUNNING ", 1).section(' ', 0, 0);
+    const QString journal
+        = child.home.filePath("state/" + QCoreApplication::applicationName() + "/recording-" + fileName + ".rows");
+    // Killed once two rows are on disk.
+    ASSERT_TRUE(TestEnv::waitFor([&] { return LiveRowsJournal::read(journal).size() >= 2; }));
     child.process.kill();
     ASSERT_TRUE(child.finished(10000));
     EXPECT_TRUE(child.sessions().isEmpty());
     EXPECT_EQ(child.recordingFrames(), 0); // the header still says no sound
+    const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(journal);
 
     // The next start, in the same folders.
     child.out.clear();
@@ -668,11 +678,22 @@ TEST(Shutdown, AfterAKillTheNextStartKeepsTheRecordingAsASessionOfItsOwn)
     const QJsonObject saved = sessions.at(0).toObject();
     EXPECT_EQ(saved.value("fileName").toString(), fileName);
     const QString started = QDateTime::fromSecsSinceEpoch(fileName.toLongLong()).toString("yyyy-MM-dd HH:mm:ss");
-    EXPECT_EQ(saved.value("title").toString(), started);
+    EXPECT_EQ(saved.value("title").toString(), "同声传译");
     EXPECT_EQ(saved.value("time").toString(), started);
-    EXPECT_TRUE(saved.value("models").toArray().isEmpty());
+    const QJsonArray models = saved.value("models").toArray();
+    ASSERT_EQ(models.size(), kept.size());
+    for (int i = 0; i < models.size(); ++i) {
+        EXPECT_EQ(models.at(i).toObject().value("sourceText").toString(), QString("第%1句").arg(i + 1));
+        EXPECT_EQ(models.at(i).toObject().value("resultText").toString(), QString("sentence %1").arg(i + 1));
+    }
     EXPECT_GE(child.recordingFrames(), 1600);
     EXPECT_TRUE(child.notes().isEmpty()) << child.notes().join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(journal));
+
+    child.out.clear();
+    child.start("Start");
+    ASSERT_TRUE(child.finished(20000));
+    EXPECT_EQ(child.sessions().size(), 1);
 }
 
 // The mending of a CAF file a recorder never closed, and the removal of one

@@ -291,9 +291,6 @@ TEST(SessionExport, TranscriptBytesAndNames)
     const PXHistoryListModel blanks = session("t", "T", 1, "f", { line("10:00:01", "", "译文"), line("", "源\r", "") });
     EXPECT_EQ(SessionExporter::transcriptText(blanks), QString("10:00:01\n\n译文\n\n源\r\n").toUtf8());
     EXPECT_FALSE(SessionExporter::transcriptText(blanks).startsWith("\xEF\xBB\xBF"));
-
-    EXPECT_EQ(
-        SessionExporter::fileUrlText("/tmp/My Docs/导出 1.txt"), "file:///tmp/My%20Docs/%E5%AF%BC%E5%87%BA%201.txt");
 }
 
 TEST_F(SavedSessions, TextExportWritesTheTranscriptCopiesTheFileUrlAndConfirmsLater)

@@ -7,6 +7,7 @@
 #include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
+#include "speech/session/LiveRowsJournal.h"
 #include "speech/session/SubtitleRows.h"
 #include "support/TestEnv.h"
 
@@ -335,6 +336,77 @@ TEST_F(LiveSessionTest, RecognisedTextsStayWhenTheirTranslationFailsOrStalls)
     EXPECT_EQ(saved()[0].models[3].sourceText, "fourth sentence");
     EXPECT_EQ(log.calls.filter("rec.start").size(), 1);
     EXPECT_TRUE(log.calls.filter("rec.delete").isEmpty()) << "the recording is kept";
+}
+
+// Whatever rules the rows follow (results with their translation, as the
+// interpreting and headphone windows get them; the operator's texts and
+// their translation replies, one of them still unanswered at the stop; a
+// transcription window that puts in rows of its own), the finished rows the
+// session reports, kept as they come, are the rows it saves at its end.
+TEST_F(LiveSessionTest, TheFinishedRowsItReportsAreTheRowsItSaves)
+{
+    using Feed = std::function<void(LiveEngineDelegate&, Translator&)>;
+    const Feed results = [](LiveEngineDelegate& d, Translator&) {
+        d.engineResult("Hel", "你", false);
+        d.engineResult("Hello there.", "你好。", true);
+        d.engineResult("Next", "下", false);
+        d.engineResult("Next one.", "下一个。", true);
+        d.engineResult("Alone.", "单独。", true);
+    };
+    const Feed texts = [](LiveEngineDelegate& d, Translator& t) {
+        d.engineText("fir", false);
+        d.engineText("first sentence", true);
+        d.engineText("second sentence", true);
+        ASSERT_TRUE(TestEnv::waitFor([&] { return t.requests.size() == 3; }));
+        t.requests[0].reply(Json(QJsonObject { { "text", "fir" }, { "translated_text", "第" } }));
+        t.requests[1].reply(Json(QJsonObject { { "text", "first sentence" }, { "translated_text", "第一句" } }));
+        // The second is never answered: the stop makes it a row.
+    };
+    const Feed ownRows = [](LiveEngineDelegate& d, Translator&) {
+        d.engineText("hello", false);
+        d.engineText("hello world.", true);
+        d.engineText("second", true);
+    };
+    const struct {
+        const char* name;
+        LiveEngineKind kind;
+        bool rowRules;
+        Feed feed;
+        int rows;
+    } cases[] = {
+        { "interpreting", LiveEngineKind::cloudTranslation, true, results, 3 },
+        { "headphones", LiveEngineKind::headphones, true, results, 3 },
+        { "interpreting on the operator's recogniser", LiveEngineKind::operatorRecognizer, true, texts, 1 },
+        { "transcription", LiveEngineKind::cloudRecognition, false, ownRows, 2 },
+    };
+    qsizetype sessions = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        translator->requests.clear();
+        const QString path = dir.filePath(QStringLiteral("%1.rows").arg(int(c.kind)));
+        LiveRowsJournal journal(path);
+        QObject context;
+        QObject::connect(&session, &LiveSession::rowFinished, &context,
+            [&](int position, const PXTranslationHistoryDetailsModel& row) { journal.append(position, row); });
+        // The transcription window's own rule: a final text is a row.
+        QObject::connect(&session, &LiveSession::textReceived, &context, [&](const QString& text, bool isFinal) {
+            if (!c.rowRules && isFinal && !text.isEmpty())
+                rows.appendRow(SubtitleRows::makeRow(text, QString()));
+        });
+        LiveSessionConfig settings = config(c.kind);
+        settings.applyRowRules = c.rowRules;
+        ASSERT_TRUE(session.start(settings, &rows));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+        c.feed(*engine->delegate, *translator);
+        ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == c.rows; }));
+        session.stop();
+        ASSERT_FALSE(session.isActive());
+        journal.close();
+        ASSERT_EQ(saved().size(), ++sessions);
+        const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(path);
+        EXPECT_FALSE(kept.isEmpty());
+        EXPECT_EQ(kept, saved().last().models);
+    }
 }
 
 TEST_F(LiveSessionTest, OneSessionAtATime)

@@ -146,3 +146,45 @@ TEST(SubtitleRows, StartIndexSurvivesClearAndOutOfRangeEditsAreIgnored)
     EXPECT_EQ(rows.rows()[0].sourceText, "c");
     EXPECT_EQ(rows.rowAt(3), nullptr);
 }
+
+// A row is reported finished when it holds a sentence's final text, and
+// only then: interim results and interim replies are not.
+TEST(SubtitleRows, OnlyFinalTextsFinishARow)
+{
+    const struct {
+        const char* name;
+        QList<Step> steps;
+        QList<int> finished;
+    } cases[] = {
+        { "interim results then their final, then another sentence",
+            { { Step::partial, "A", "a" }, { Step::partial, "AB", "ab" }, { Step::final, "ABC", "abc" },
+                { Step::partial, "D", "d" }, { Step::final, "DE", "de" } },
+            { 0, 1 } },
+        { "finals without interim results", { { Step::final, "A", "a" }, { Step::final, "B", "b" } }, { 0, 1 } },
+        { "replies: interim, final, interim of the next",
+            { { Step::reply, "he", "他" }, { Step::replyFinal, "hello", "你好" }, { Step::reply, "wor", "世" } },
+            { 0 } },
+        { "an interim reply after its final, overwritten by the next final",
+            { { Step::replyFinal, "one", "一" }, { Step::reply, "on", "一" }, { Step::replyFinal, "two", "二" } },
+            { 0, 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SubtitleRows rows;
+        QList<int> finished;
+        QObject::connect(&rows, &SubtitleRows::rowFinished, [&](int index) { finished << index; });
+        for (const Step& step : c.steps)
+            run(rows, step);
+        EXPECT_EQ(finished, c.finished);
+    }
+
+    // The plain edits of a window with its own rules put in finished rows.
+    SubtitleRows rows;
+    QList<int> finished;
+    QObject::connect(&rows, &SubtitleRows::rowFinished, [&](int index) { finished << index; });
+    rows.appendRow(SubtitleRows::makeRow("x", ""));
+    rows.appendRow(SubtitleRows::makeRow("y", ""));
+    rows.replaceRow(0, SubtitleRows::makeRow("z", ""));
+    rows.replaceRow(7, SubtitleRows::makeRow("w", ""));
+    EXPECT_EQ(finished, (QList<int> { 0, 1, 0 }));
+}

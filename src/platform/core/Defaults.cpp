@@ -2,11 +2,11 @@
 
 #include "platform/core/JsonMembers.h"
 #include "platform/core/Log.h"
+#include "platform/core/OwnFolder.h"
 #include "platform/core/StoredFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -105,8 +105,7 @@ void Defaults::load()
     const QString legacy
         = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/defaults.json");
     if (legacy != m_path && !QFileInfo::exists(m_path) && QFileInfo::exists(legacy)) {
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        OwnFolder::makeOwnerOnly(folder);
         if (!QFile::rename(legacy, m_path))
             Log::line(QStringLiteral("defaults: cannot move ") + legacy + QStringLiteral(" to ") + m_path);
     }

@@ -1,6 +1,7 @@
 #include "platform/core/SingleInstance.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/OwnFolder.h"
 #include "platform/core/StateFileLock.h"
 
 #include <QDeadlineTimer>
@@ -135,8 +136,7 @@ QString lookAt(const Candidate& candidate, QList<SingleInstance::Obstacle>* obst
     if (candidate.ours) {
         // Made owner-only from the start; one that was there already must
         // be ours and owner-only, or it is not used.
-        QDir().mkpath(QFileInfo(candidate.folder).absolutePath());
-        ::mkdir(QFile::encodeName(candidate.folder).constData(), 0700);
+        OwnFolder::make(candidate.folder);
     }
     SingleInstance::Obstacle::Kind kind;
     const QString problem = folderProblem(candidate.folder, &kind);

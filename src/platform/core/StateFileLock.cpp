@@ -1,8 +1,8 @@
 #include "platform/core/StateFileLock.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/OwnFolder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -24,10 +24,7 @@ QString errorText(int error)
 int openLockFile(const QString& path, QString* problem)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo::exists(folder)) {
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    OwnFolder::make(folder);
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         *problem = QStringLiteral("cannot open %1: %2").arg(path, errorText(errno));

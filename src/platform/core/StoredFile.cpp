@@ -1,9 +1,9 @@
 #include "platform/core/StoredFile.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/OwnFolder.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -16,9 +16,6 @@
 namespace StoredFile {
 
 namespace {
-    constexpr QFileDevice::Permissions kOwnerFolder
-        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-
     void fail(Failure* failure, int error, const QString& path)
     {
         if (failure)
@@ -107,13 +104,12 @@ namespace {
 bool write(const QString& path, const QByteArray& bytes, const QString& owner, Sync sync, Failure* failure)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    if (!OwnFolder::makeOwnerOnly(folder)) {
         const int error = QFileInfo::exists(folder) ? ENOTDIR : (errno ? errno : EACCES);
         Log::line(owner + QStringLiteral(": cannot create ") + folder);
         fail(failure, error, path);
         return false;
     }
-    QFile::setPermissions(folder, kOwnerFolder);
     Failure failed;
     if (!writeWhole(path, bytes, S_IRUSR | S_IWUSR, false, sync, &failed)) {
         Log::line(owner + QStringLiteral(": cannot write ") + path + QStringLiteral(": ")

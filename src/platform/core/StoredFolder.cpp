@@ -1,9 +1,9 @@
 #include "platform/core/StoredFolder.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/OwnFolder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -13,9 +13,6 @@
 #include <unistd.h>
 
 namespace {
-constexpr QFileDevice::Permissions kOwnerFolder
-    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-
 bool plainName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
@@ -27,11 +24,10 @@ StoredFolder::StoredFolder(const QString& folder, const QString& owner)
     : m_folder(folder)
     , m_owner(owner)
 {
-    if (!QDir().mkpath(folder)) {
+    if (!OwnFolder::makeOwnerOnly(folder)) {
         Log::line(owner + QStringLiteral(": cannot create ") + folder);
         return;
     }
-    QFile::setPermissions(folder, kOwnerFolder);
     m_dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_dir < 0)
         Log::line(owner + QStringLiteral(": cannot open ") + folder + QStringLiteral(": ")

@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <utility>
@@ -149,8 +150,11 @@ bool LiveSession::start(const LiveSessionConfig& config, SubtitleRows* rows)
     m_recordingStopTold = false;
     m_answers = std::make_shared<ServiceAnswerWatch>();
     setState(LiveSessionState::starting);
-    if (m_rows)
+    disconnect(m_rowsFinished);
+    if (m_rows) {
         m_rows->clear();
+        m_rowsFinished = connect(m_rows, &SubtitleRows::rowFinished, this, &LiveSession::onRowFinished);
+    }
 
     if (m_parts.route) {
         if (config.micRelay)
@@ -193,6 +197,14 @@ void LiveSession::startInterpreting()
                 engine->write(frame);
         });
     }
+}
+
+void LiveSession::onRowFinished(int index)
+{
+    if (m_state != LiveSessionState::running && m_state != LiveSessionState::stopping)
+        return;
+    if (const PXTranslationHistoryDetailsModel* row = m_rows ? m_rows->rowAt(index) : nullptr)
+        emit rowFinished(index, *row);
 }
 
 void LiveSession::tickElapsedTime()
@@ -392,15 +404,32 @@ bool LiveSession::retrySave()
         Log::line(QStringLiteral("the unsaved session could still not be saved"));
         return false;
     }
-    Log::line(QStringLiteral("the unsaved session is saved now: ") + m_unsaved->fileName);
+    const QString fileName = m_unsaved->fileName;
+    Log::line(QStringLiteral("the unsaved session is saved now: ") + fileName);
     m_unsaved.reset();
+    emit unsavedSaved(fileName);
     return true;
+}
+
+bool LiveSession::isKeptUnsavedFile(const QString& path) const
+{
+    if (!m_unsaved || m_unsavedKept.isEmpty() || path.isEmpty())
+        return false;
+    const QFileInfo chosen(path);
+    const QFileInfo kept(m_unsavedKept);
+    if (chosen.absoluteFilePath() == kept.absoluteFilePath())
+        return true;
+    return chosen.exists() && kept.exists() && chosen.canonicalFilePath() == kept.canonicalFilePath();
 }
 
 bool LiveSession::saveUnsavedTo(const QString& path)
 {
     if (!m_unsaved || path.isEmpty())
         return false;
+    if (isKeptUnsavedFile(path)) {
+        Log::line(QStringLiteral("the unsaved session is not written over the file that keeps it until it is saved"));
+        return false;
+    }
     StoredFile::Failure failure;
     const bool written = StoredFile::replace(path, recordText(*m_unsaved), StoredFile::Access::ownerOnly, &failure);
     if (!written)
@@ -433,6 +462,7 @@ QString LiveSession::keepUnsaved(const PXHistoryListModel& record)
     // The recordings' disk is full too: the record goes where there is room.
     if (kept.isEmpty() && m_recordingStarted && m_recordKeeper)
         kept = m_recordKeeper(record);
+    m_unsavedKept = kept;
     QString message = QStringLiteral("会话未能保存：无法写入 ") + folder + QStringLiteral("。");
     if (!kept.isEmpty())
         message += QStringLiteral("文字记录已另存到 ") + shownPath(kept) + QStringLiteral("，下次启动时会再次保存。");

@@ -124,12 +124,18 @@ public:
     const std::optional<PXHistoryListModel>& unsavedRecord() const { return m_unsaved; }
     quint64 unsavedSessionId() const { return m_unsaved ? m_unsavedId : 0; }
     // Saves the unsaved record in the saved-session list now (space may have
-    // been freed); true when it was, and it is then no longer unsaved.
+    // been freed); true when it was, and it is then no longer unsaved
+    // (unsavedSaved tells).
     bool retrySave();
     // Writes the unsaved record (its JSON, as kept beside a recording) to a
     // file the user chose; true when written whole. It stays unsaved in the
-    // list, so the list's save can still be tried again.
+    // list, so the list's save can still be tried again (and the next start
+    // still saves it). The file where the record is kept until then is not
+    // a place for the user's copy (it goes once the session is saved): false.
     bool saveUnsavedTo(const QString& path);
+    // Whether the path is the file where the unsaved record is kept until
+    // it is saved (beside its recording, or its note).
+    bool isKeptUnsavedFile(const QString& path) const;
     // Where the record of a session that could not be saved is kept when
     // it cannot be written beside its recording either (a folder on another
     // disk, which the next start reads): it writes the record and returns
@@ -168,6 +174,14 @@ signals:
     // Something the user of the session must learn: the service does not
     // answer, the record or the recording could not be written.
     void warning(quint64 sessionId, const QString& message);
+    // A row of the session's rows now holds a sentence's final text (its
+    // position in the rows and the row as it would be saved); from the
+    // engine's ready until the session is saved, whatever window rules
+    // the rows. Interim texts do not come here.
+    void rowFinished(int position, const PXTranslationHistoryDetailsModel& row);
+    // The record of a session that could not be saved at its end (the
+    // recording's name) is in the saved-session list now.
+    void unsavedSaved(const QString& fileName);
 
 private:
     class Sink;
@@ -201,6 +215,8 @@ private:
     void checkRecording();
     // Keeps an unsaved record beside the recording; what the user is told.
     QString keepUnsaved(const PXHistoryListModel& record);
+    // A row of the session's rows was finished.
+    void onRowFinished(int index);
 
     Defaults& m_defaults;
     Parts m_parts;
@@ -212,6 +228,7 @@ private:
     bool m_recordingStarted = false;
     int m_timeStr = 0;
     QPointer<SubtitleRows> m_rows;
+    QMetaObject::Connection m_rowsFinished;
     std::shared_ptr<LiveEngine> m_engine;
     std::shared_ptr<Sink> m_sink;
     bool m_draining = false;
@@ -232,5 +249,7 @@ private:
     bool m_recordingStopTold = false;
     std::optional<PXHistoryListModel> m_unsaved;
     quint64 m_unsavedId = 0;
+    // Where the unsaved record is kept until it is saved; empty when nowhere.
+    QString m_unsavedKept;
     RecordKeeper m_recordKeeper;
 };

@@ -28,28 +28,48 @@ void SubtitleRows::clear()
     emit rowsReset();
 }
 
+int SubtitleRows::putRow(int index, const PXTranslationHistoryDetailsModel& row)
+{
+    if (index < 0) {
+        m_rows.append(row);
+        emit rowAppended(int(m_rows.size()) - 1);
+        return int(m_rows.size()) - 1;
+    }
+    if (index >= m_rows.size())
+        return -1;
+    m_rows[index] = row;
+    emit rowReplaced(index);
+    return index;
+}
+
+int SubtitleRows::sentenceRow(qint64 sentence) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].index == sentence)
+            return i;
+    }
+    return -1;
+}
+
 void SubtitleRows::appendRow(const PXTranslationHistoryDetailsModel& row)
 {
-    m_rows.append(row);
-    emit rowAppended(int(m_rows.size()) - 1);
+    emit rowFinished(putRow(-1, row));
 }
 
 void SubtitleRows::replaceRow(int index, const PXTranslationHistoryDetailsModel& row)
 {
-    if (index < 0 || index >= m_rows.size())
-        return;
-    m_rows[index] = row;
-    emit rowReplaced(index);
+    if (index >= 0 && putRow(index, row) >= 0)
+        emit rowFinished(index);
 }
 
 void SubtitleRows::handleTranslationPartial(const QString& text, const QString& translation)
 {
     const PXTranslationHistoryDetailsModel row = makeRow(text, translation);
     if (isFirstData || m_rows.isEmpty()) {
-        appendRow(row);
+        putRow(-1, row);
         isFirstData = false;
     } else {
-        replaceRow(int(m_rows.size()) - 1, row);
+        putRow(int(m_rows.size()) - 1, row);
     }
     emit rowChanged(text, translation, false);
 }
@@ -59,10 +79,8 @@ void SubtitleRows::handleTranslationFinal(const QString& text, const QString& tr
     const PXTranslationHistoryDetailsModel row = makeRow(text, translation);
     const bool opened = !isFirstData;
     isFirstData = true;
-    if (opened && !m_rows.isEmpty())
-        replaceRow(int(m_rows.size()) - 1, row);
-    else
-        appendRow(row);
+    const int at = putRow(opened && !m_rows.isEmpty() ? int(m_rows.size()) - 1 : -1, row);
+    emit rowFinished(at);
     emit rowChanged(text, translation, true);
 }
 
@@ -76,18 +94,14 @@ bool SubtitleRows::applyTranslation(const Json& reply, bool isFinal)
     row.index = startIndex;
     if (isFinal)
         ++startIndex;
-    upsertRow(row);
+    const int at = putRow(sentenceRow(row.index), row);
+    if (isFinal)
+        emit rowFinished(at);
     emit rowChanged(text, translation, isFinal);
     return true;
 }
 
 void SubtitleRows::upsertRow(const PXTranslationHistoryDetailsModel& row)
 {
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].index == row.index) {
-            replaceRow(i, row);
-            return;
-        }
-    }
-    appendRow(row);
+    emit rowFinished(putRow(sentenceRow(row.index), row));
 }

@@ -13,7 +13,10 @@ class Json;
 // translation together call the partial/final handlers; the text-only
 // engines' translation replies are keyed by a sentence index. Every change
 // builds a new row (with a new time) and is reported as a signal, so a table
-// can update just that row, and as rowChanged for live sharing.
+// can update just that row, and as rowChanged for live sharing. A row that
+// holds a sentence's final text (a final result or its translation, or a
+// row a window with its own rules puts in) is reported as rowFinished too;
+// interim texts are not.
 //
 // GUI thread only: engines post their results here first.
 class SubtitleRows : public QObject {
@@ -48,9 +51,12 @@ public:
     // object with at least one of the two keys as a string changes nothing
     // and gives false.
     bool applyTranslation(const Json& reply, bool isFinal);
+    // Replaces the first row with the row's sentence index, or appends it;
+    // a finished row.
     void upsertRow(const PXTranslationHistoryDetailsModel& row);
 
-    // Plain edits for windows with their own rules.
+    // Plain edits for windows with their own rules; each row put in is a
+    // finished one (a sentence's final text).
     void appendRow(const PXTranslationHistoryDetailsModel& row);
     // Replaces the row at an index; an index out of range changes nothing.
     void replaceRow(int index, const PXTranslationHistoryDetailsModel& row);
@@ -63,7 +69,17 @@ signals:
     void rowReplaced(int index);
     // One per row change, for the live-share message.
     void rowChanged(const QString& text, const QString& translation, bool isSentence);
+    // The row at the index now holds a sentence's final text (after its
+    // rowAppended or rowReplaced). A later final text of the same sentence
+    // may replace it again.
+    void rowFinished(int index);
 
 private:
+    // Puts the row at the index, or appends it at -1; the index it got, or
+    // -1 when the index was out of range.
+    int putRow(int index, const PXTranslationHistoryDetailsModel& row);
+    // The index of the first row with the sentence index; -1 when none.
+    int sentenceRow(qint64 sentence) const;
+
     QList<PXTranslationHistoryDetailsModel> m_rows;
 };

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The program's own folders (settings, data, state, cache, the single-copy
+// socket's folder): each folder the program makes for itself, and each
+// missing folder above it, is made for its owner only (0700), as the base
+// directory specification asks; a folder that was there is left as it is.
+namespace OwnFolder {
+// Makes the folder where it is missing; true when the path is a folder now.
+bool make(const QString& path);
+// The same, and the folder itself is made owner-only also when it was there
+// (a folder that holds the program's files and nothing else).
+bool makeOwnerOnly(const QString& path);
+}
