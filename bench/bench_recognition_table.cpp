@@ -48,11 +48,11 @@ void BM_ReadTheTable(benchmark::State& state)
         worse = 0;
         QTextStream out(stdout);
         out << QStringLiteral("%1  %2    %3\n")
-                   .arg(QStringLiteral(""), -72)
+                   .arg(QStringLiteral(""), -76)
                    .arg(QStringLiteral("program"), -28)
                    .arg(QStringLiteral("command line"));
         out << QStringLiteral("%1  %2    %2\n")
-                   .arg(QStringLiteral("crop"), -72)
+                   .arg(QStringLiteral("crop"), -76)
                    .arg(QStringLiteral("lost wrong stray punct lines"));
         for (qsizetype i = 0; i < cases.size(); ++i) {
             const TextRecognitionResult result = recognizer.recognize(cases[i].picture, { "en-US" });
@@ -66,12 +66,12 @@ void BM_ReadTheTable(benchmark::State& state)
             const bool readWorse = mine.errors() > reference.errors();
             worse += readWorse ? 1 : 0;
             out << QStringLiteral("%1  %2    %3  %4 %5\n")
-                       .arg(cases[i].name, -72)
+                       .arg(cases[i].name, -76)
                        .arg(cells(mine), cells(reference),
                            readWorse ? QStringLiteral("worse") : QStringLiteral("     "),
                            read.join(QStringLiteral(" | ")));
         }
-        out << QStringLiteral("%1  %2    %3\n").arg(QStringLiteral("total"), -72).arg(cells(ours), cells(theirs));
+        out << QStringLiteral("%1  %2    %3\n").arg(QStringLiteral("total"), -76).arg(cells(ours), cells(theirs));
         out.flush();
     }
     state.counters["crops"] = double(cases.size());
