@@ -1,8 +1,10 @@
 // Text recognition over the table of screen crops the recogniser is judged
 // by (tests/support/RecognitionCase): per crop, the first letters lost, the
-// words read wrong and the stray marks of the program's recognition and of
-// the tesseract command line reading the same crop as it is, printed as a
-// table, with the totals as counters. One iteration reads the whole table.
+// words read wrong, the stray marks (words where none were drawn), the
+// punctuation marks read otherwise than drawn and the stray lines of the
+// program's recognition and of the tesseract command line reading the same
+// crop as it is, printed as a table, with the totals as counters. One
+// iteration reads the whole table.
 #include "BenchMain.h"
 #include "platform/core/TesseractRecognizer.h"
 #include "support/CommandLineReading.h"
@@ -16,7 +18,12 @@ namespace {
 
 QString cells(const ReadingScore& score)
 {
-    return QStringLiteral("%1 %2 %3").arg(score.lettersLost, 3).arg(score.wordsWrong, 3).arg(score.strayMarks, 3);
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(score.lettersLost, 4)
+        .arg(score.wordsWrong, 5)
+        .arg(score.strayMarks, 5)
+        .arg(score.punctuation, 5)
+        .arg(score.strayLines, 5);
 }
 
 void BM_ReadTheTable(benchmark::State& state)
@@ -40,10 +47,13 @@ void BM_ReadTheTable(benchmark::State& state)
         theirs = {};
         worse = 0;
         QTextStream out(stdout);
-        out << QStringLiteral("%1  %2  %3\n")
-                   .arg(QStringLiteral("crop"), -52)
-                   .arg(QStringLiteral("program: lost wrong stray"))
+        out << QStringLiteral("%1  %2    %3\n")
+                   .arg(QStringLiteral(""), -76)
+                   .arg(QStringLiteral("program"), -28)
                    .arg(QStringLiteral("command line"));
+        out << QStringLiteral("%1  %2    %2\n")
+                   .arg(QStringLiteral("crop"), -76)
+                   .arg(QStringLiteral("lost wrong stray punct lines"));
         for (qsizetype i = 0; i < cases.size(); ++i) {
             const TextRecognitionResult result = recognizer.recognize(cases[i].picture, { "en-US" });
             QStringList read;
@@ -53,24 +63,28 @@ void BM_ReadTheTable(benchmark::State& state)
             const ReadingScore reference = ReadingScore::of(cases[i].lines, commandLine[i]);
             ours += mine;
             theirs += reference;
-            if (mine.errors() > reference.errors())
-                ++worse;
-            out << QStringLiteral("%1  %2            %3    %4\n")
-                       .arg(cases[i].name, -52)
-                       .arg(cells(mine), cells(reference), read.join(QStringLiteral(" | ")));
+            const bool readWorse = mine.errors() > reference.errors();
+            worse += readWorse ? 1 : 0;
+            out << QStringLiteral("%1  %2    %3  %4 %5\n")
+                       .arg(cases[i].name, -76)
+                       .arg(cells(mine), cells(reference),
+                           readWorse ? QStringLiteral("worse") : QStringLiteral("     "),
+                           read.join(QStringLiteral(" | ")));
         }
-        out << QStringLiteral("%1  %2            %3\n")
-                   .arg(QStringLiteral("total"), -52)
-                   .arg(cells(ours), cells(theirs));
+        out << QStringLiteral("%1  %2    %3\n").arg(QStringLiteral("total"), -76).arg(cells(ours), cells(theirs));
         out.flush();
     }
     state.counters["crops"] = double(cases.size());
     state.counters["letters_lost"] = ours.lettersLost;
     state.counters["words_wrong"] = ours.wordsWrong;
     state.counters["stray_marks"] = ours.strayMarks;
+    state.counters["punctuation_wrong"] = ours.punctuation;
+    state.counters["stray_lines"] = ours.strayLines;
     state.counters["cli_letters_lost"] = theirs.lettersLost;
     state.counters["cli_words_wrong"] = theirs.wordsWrong;
     state.counters["cli_stray_marks"] = theirs.strayMarks;
+    state.counters["cli_punctuation_wrong"] = theirs.punctuation;
+    state.counters["cli_stray_lines"] = theirs.strayLines;
     state.counters["crops_read_worse_than_cli"] = worse;
 }
 BENCHMARK(BM_ReadTheTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -42,6 +42,49 @@ template <typename Sequence> int editDistance(const Sequence& a, const Sequence&
     return cell[size_t(n)][size_t(m)].first;
 }
 
+bool isPunctuation(QChar c)
+{
+    return !c.isLetterOrNumber() && !c.isSpace();
+}
+
+// The punctuation marks of a line read otherwise than drawn: each edit of
+// the cheapest alignment of the two lines' characters that drops,
+// replaces or adds a mark.
+int punctuationWrong(const QString& drawn, const QString& read)
+{
+    const qsizetype n = drawn.size();
+    const qsizetype m = read.size();
+    std::vector<std::vector<int>> cost(size_t(n + 1), std::vector<int>(size_t(m + 1)));
+    for (qsizetype i = 0; i <= n; ++i)
+        cost[size_t(i)][0] = int(i);
+    for (qsizetype j = 0; j <= m; ++j)
+        cost[0][size_t(j)] = int(j);
+    for (qsizetype i = 1; i <= n; ++i)
+        for (qsizetype j = 1; j <= m; ++j)
+            cost[size_t(i)][size_t(j)]
+                = std::min({ cost[size_t(i - 1)][size_t(j - 1)] + (drawn[i - 1] == read[j - 1] ? 0 : 1),
+                    cost[size_t(i - 1)][size_t(j)] + 1, cost[size_t(i)][size_t(j - 1)] + 1 });
+    int wrong = 0;
+    qsizetype i = n;
+    qsizetype j = m;
+    while (i > 0 || j > 0) {
+        const int here = cost[size_t(i)][size_t(j)];
+        if (i > 0 && j > 0 && here == cost[size_t(i - 1)][size_t(j - 1)] + (drawn[i - 1] == read[j - 1] ? 0 : 1)) {
+            if (drawn[i - 1] != read[j - 1] && (isPunctuation(drawn[i - 1]) || isPunctuation(read[j - 1])))
+                ++wrong;
+            --i;
+            --j;
+        } else if (i > 0 && here == cost[size_t(i - 1)][size_t(j)] + 1) {
+            wrong += isPunctuation(drawn[i - 1]) ? 1 : 0;
+            --i;
+        } else {
+            wrong += isPunctuation(read[j - 1]) ? 1 : 0;
+            --j;
+        }
+    }
+    return wrong;
+}
+
 // The line as read from its first letter or digit on.
 QString fromFirstLetter(const QString& line)
 {
@@ -56,20 +99,28 @@ QString fromFirstLetter(const QString& line)
 ReadingScore ReadingScore::of(const QStringList& expected, const QStringList& read)
 {
     ReadingScore score;
+    std::vector<bool> taken(size_t(read.size()), false);
     for (const QString& line : expected) {
-        // The read line closest to this one is its reading.
-        const QString* closest = nullptr;
+        // The read line closest to this one is its reading, when it is
+        // nearer the line than half the line's length.
+        qsizetype closest = -1;
         int best = 0;
-        for (const QString& candidate : read) {
-            const int distance = editDistance(line, candidate);
-            if (!closest || distance < best) {
-                closest = &candidate;
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            const int distance = editDistance(line, read[i]);
+            if (closest < 0 || distance < best) {
+                closest = i;
                 best = distance;
             }
         }
-        if (!closest || line.isEmpty() || best > line.size() / 2 || !fromFirstLetter(*closest).startsWith(line.at(0)))
+        const bool near = closest >= 0 && !line.isEmpty() && best <= line.size() / 2;
+        if (!near || !fromFirstLetter(read[closest]).startsWith(line.at(0)))
             ++score.lettersLost;
+        if (near)
+            taken[size_t(closest)] = true;
+        score.punctuation += punctuationWrong(line, near ? read[closest] : QString());
     }
+    for (bool reading : taken)
+        score.strayLines += reading ? 0 : 1;
     int insertions = 0;
     const int distance = editDistance(wordsOf(expected), wordsOf(read), &insertions);
     score.wordsWrong = distance - insertions;
@@ -82,5 +133,7 @@ ReadingScore& ReadingScore::operator+=(const ReadingScore& other)
     lettersLost += other.lettersLost;
     wordsWrong += other.wordsWrong;
     strayMarks += other.strayMarks;
+    punctuation += other.punctuation;
+    strayLines += other.strayLines;
     return *this;
 }

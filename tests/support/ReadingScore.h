@@ -3,15 +3,20 @@
 #include <QStringList>
 
 // How a reading of some lines of text compares with the lines themselves:
-// the lines' first letters lost, the words read wrong or not at all, and the
-// words read where there were none (stray marks).
+// the lines' first letters lost, the words read wrong or not at all, the
+// words read where there were none (stray marks), the punctuation marks
+// read otherwise than drawn (dropped, read as another character, or read
+// where none was drawn), and the lines read that are no drawn line's
+// reading (stray lines).
 struct ReadingScore {
     int lettersLost = 0;
     int wordsWrong = 0;
     int strayMarks = 0;
+    int punctuation = 0;
+    int strayLines = 0;
 
     // Errors of any kind, the figure two readings of one picture compare by.
-    int errors() const { return lettersLost + wordsWrong + strayMarks; }
+    int errors() const { return lettersLost + wordsWrong + strayMarks + punctuation + strayLines; }
 
     static ReadingScore of(const QStringList& expected, const QStringList& read);
     ReadingScore& operator+=(const ReadingScore& other);

@@ -1,5 +1,6 @@
 #include "support/RecognitionCase.h"
 
+#include "support/RecognitionCaseWindow.h"
 #include "support/TextPicture.h"
 
 #include <QPainter>
@@ -19,18 +20,24 @@ struct Theme {
 const Theme kLight { "light", QColor(20, 20, 20), QColor(Qt::white) };
 const Theme kDark { "dark", QColor(208, 208, 208), QColor(24, 24, 24) };
 
+// Lines whose punctuation is judged, in the windows picked with a band of
+// desktop.
+const QStringList kWindowLines
+    = { QStringLiteral("The quick brown fox jumps."), QStringLiteral("Hello world, good morning."),
+          QStringLiteral("Keep the receipt."), QStringLiteral("Bottom line of text.") };
+
+struct Desktop {
+    const char* name;
+    QColor colour;
+};
+
+const Desktop kBlack { "black", QColor(Qt::black) };
+const Desktop kDarkBlue { "dark", QColor(40, 44, 52) };
+const Desktop kLightGrey { "light", QColor(216, 222, 233) };
+
 int pixelsOfPoints(int points)
 {
     return (points * 96 + 36) / 72;
-}
-
-// The width of the longest of the lines in the font.
-int widestLine(const QFontMetrics& metrics)
-{
-    int widest = 0;
-    for (const QString& line : kLines)
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    return widest;
 }
 
 // The lines in one font and theme; onInk: the crop starts at the first
@@ -49,7 +56,7 @@ RecognitionCase textCase(const char* family, bool terminal, int points, const Th
     const int inkTop = -metrics.tightBoundingRect(kLines[0]).top();
     const int before = onInk ? 0 : std::max(4, metrics.height() / 3);
     picture.firstBaseline = QPointF(before, before + (onInk ? inkTop : metrics.ascent()));
-    const int widest = widestLine(metrics);
+    const int widest = RecognitionCaseWindow::widestLine(metrics, kLines);
     picture.size = QSize(before + widest + 2 * before + 2,
         int(picture.firstBaseline->y()) + picture.pitch * int(kLines.size() - 1) + metrics.descent() + before + 1);
     const QString name = QStringLiteral("%1 %2pt %3 %4")
@@ -87,7 +94,7 @@ RecognitionCase windowOnDesktopCase(const char* family, int points, QColor deskt
         .paper = kLight.paper,
         .background = desktop };
     const QFontMetrics metrics = picture.metrics();
-    const int widest = widestLine(metrics);
+    const int widest = RecognitionCaseWindow::widestLine(metrics, kLines);
     const int desktopWidth = std::max(24, metrics.height() * 2);
     const int inside = metrics.height() / 2 + 2;
     picture.pitch = metrics.height() * 13 / 10;
@@ -100,6 +107,81 @@ RecognitionCase windowOnDesktopCase(const char* family, int points, QColor deskt
                              .arg(points)
                              .arg(desktop.name());
     return { name, kLines, picture.render() };
+}
+
+QString sidesName(int sides)
+{
+    QStringList names;
+    const std::pair<int, const char*> all[]
+        = { { RecognitionCaseWindow::Left, "left" }, { RecognitionCaseWindow::Top, "top" },
+              { RecognitionCaseWindow::Right, "right" }, { RecognitionCaseWindow::Bottom, "bottom" } };
+    for (const auto& [side, name] : all)
+        if (sides & side)
+            names << QString::fromLatin1(name);
+    return names.join(QLatin1Char('+'));
+}
+
+// A window of the lines with full stops in one font and theme, on a
+// desktop whose band of `band` pixels lies along the region's `sides`.
+RecognitionCase bandCase(
+    bool terminal, int points, const Theme& theme, const Desktop& desktop, int sides, int band, bool cursor = false)
+{
+    RecognitionCaseWindow window { .lines = kWindowLines,
+        .family = QString::fromLatin1(terminal ? "DejaVu Sans Mono" : "DejaVu Sans"),
+        .terminal = terminal,
+        .points = points,
+        .ink = theme.ink,
+        .paper = theme.paper,
+        .desktop = desktop.colour,
+        .sides = sides,
+        .band = band,
+        .cursor = cursor };
+    QString name = QStringLiteral("%1 %2pt %3 %4")
+                       .arg(window.family)
+                       .arg(points)
+                       .arg(QString::fromLatin1(theme.name), terminal ? "terminal" : "window");
+    if (band > 0)
+        name += QStringLiteral(", %1 desktop %2 px %3")
+                    .arg(QString::fromLatin1(desktop.name))
+                    .arg(band)
+                    .arg(sidesName(sides));
+    if (cursor)
+        name += QStringLiteral(", cursor");
+    return window.render(name);
+}
+
+// A light window in a mostly black region, with small marks on the desktop
+// around it (an icon's outline, a dash, specks).
+RecognitionCase strayMarksCase(const char* family, int points)
+{
+    TextPicture picture { .lines = kWindowLines,
+        .family = QString::fromLatin1(family),
+        .pixelSize = pixelsOfPoints(points),
+        .ink = kLight.ink,
+        .paper = kLight.paper,
+        .background = Qt::black };
+    const QFontMetrics metrics = picture.metrics();
+    const int widest = RecognitionCaseWindow::widestLine(metrics, kWindowLines);
+    picture.pitch = metrics.height() * 13 / 10;
+    const QSize window(widest + 8, picture.pitch * int(kWindowLines.size() - 1) + metrics.height() + 8);
+    const QPoint at(window.width() / 2, window.height() * 3 / 4);
+    picture.size = QSize(at.x() + window.width() * 2, at.y() + window.height() * 2);
+    picture.paperRect = QRect(at, window);
+    picture.firstBaseline = QPointF(at.x() + 4, at.y() + 4 + metrics.ascent());
+    QImage image = picture.render();
+    QPainter painter(&image);
+    const QColor mark(150, 150, 150);
+    painter.setPen(mark);
+    painter.drawRect(8, 8, 9, 9);
+    painter.fillRect(at.x() + window.width() + 20, at.y() + 10, 12, 2, mark);
+    painter.fillRect(at.x() - 14, at.y() + window.height() + 12, 3, 3, mark);
+    painter.fillRect(image.width() - 30, image.height() - 20, 2, 2, Qt::white);
+    painter.fillRect(at.x() + window.width() / 3, image.height() - 16, 6, 6, mark);
+    painter.end();
+    const QString name = QStringLiteral("%1 %2pt light window in a black region with stray marks")
+                             .arg(QString::fromLatin1(family))
+                             .arg(points);
+    return { name, kWindowLines, image };
 }
 
 }
@@ -122,5 +204,39 @@ QList<RecognitionCase> RecognitionCase::table()
         for (int points : { 8, 11, 14 })
             for (QColor desktop : { QColor(Qt::black), QColor(40, 44, 52) })
                 cases << windowOnDesktopCase(family, points, desktop);
+
+    using W = RecognitionCaseWindow;
+    // A terminal with no inner border, the region started 8 px left of it
+    // on a black desktop.
+    for (int points : { 7, 8, 9, 10, 12, 14, 16 })
+        cases << bandCase(true, points, kLight, kBlack, W::Left, 8);
+    // A white window with a band of desktop along its left and top edges.
+    for (const auto& [points, band] : { std::pair { 8, 10 }, { 11, 12 }, { 14, 16 } })
+        cases << bandCase(false, points, kLight, kBlack, W::Left | W::Top, band);
+    // Bands of each width along each side and two sides, over the pairs of
+    // desktop and window and the sizes in turn.
+    const std::pair<const Desktop*, const Theme*> pairs[] = { { &kBlack, &kLight }, { &kLightGrey, &kDark },
+        { &kDarkBlue, &kLight }, { &kBlack, &kDark }, { &kLightGrey, &kLight } };
+    const int sideSets[] = { W::Left, W::Top, W::Right, W::Bottom, W::Left | W::Top, W::Right | W::Bottom };
+    const int bands[] = { 4, 8, 12, 16, 24 };
+    const int sizes[] = { 7, 8, 10, 12, 16 };
+    for (int s = 0; s < 6; ++s)
+        for (int b = 0; b < 5; ++b) {
+            const auto [desktop, theme] = pairs[(s + b) % 5];
+            cases << bandCase((s + b) % 2 == 0, sizes[(2 * b + s) % 5], *theme, *desktop, sideSets[s], bands[b]);
+        }
+    // Terminals with no inner border whose lines end in full stops, picked
+    // by their outline, and ones whose block cursor sits in the first
+    // column under the text, also with a band of desktop.
+    for (int points : { 7, 8, 9, 10, 12, 14, 16 })
+        cases << bandCase(true, points, kLight, kBlack, 0, 0);
+    for (const Theme* theme : { &kLight, &kDark })
+        for (int points : { 7, 10, 14 })
+            cases << bandCase(true, points, *theme, kBlack, 0, 0, true);
+    cases << bandCase(true, 9, kLight, kBlack, W::Left, 8, true);
+    cases << bandCase(true, 12, kDark, kLightGrey, W::Left | W::Top, 12, true);
+    // A light window in a mostly black region with stray marks around it.
+    cases << strayMarksCase("DejaVu Sans Mono", 10);
+    cases << strayMarksCase("DejaVu Sans", 12);
     return cases;
 }

@@ -9,8 +9,15 @@
 // table the text recogniser is judged by. It spans light and dark themes,
 // a terminal's and proportional fonts from 7 to 16 pt (at 96 dpi),
 // selections that start right on the first letters and some pixels before
-// them, and regions where a window lies over a dark desktop that fills the
-// region's left and bottom edges, or whose frame the pick took along.
+// them, regions where a window lies over a dark desktop that fills the
+// region's left and bottom edges, or whose frame the pick took along, and
+// windows picked with a band of desktop of 4 to 24 px along one or two of
+// the region's sides (dark and light desktops, dark and light windows, the
+// text of a terminal with no inner border right at the window's edge).
+// Lines end in full stops and hold commas where the punctuation is judged;
+// some terminals show their block cursor in the first column under the
+// text, and one light window lies in a mostly black region with stray marks
+// on the desktop around it.
 struct RecognitionCase {
     QString name;
     QStringList lines;

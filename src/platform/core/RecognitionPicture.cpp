@@ -1,5 +1,7 @@
 #include "platform/core/RecognitionPicture.h"
 
+#include "platform/core/TextAreaFinder.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -206,6 +208,43 @@ QImage enlarged(const QImage& grey, QSize size)
     return out;
 }
 
+// The part of a grey picture the engine reads, made dark on light, with the
+// levels that split its ink from its paper and the usual height of its
+// marks (none for a part too large to be enlarged).
+struct Reading {
+    QImage grey;
+    int split = 127;
+    int paper = 255;
+    bool inverted = false;
+    int markHeight = 0;
+};
+
+Reading readingOf(const QImage& whole, const QRect& area)
+{
+    Reading reading;
+    reading.grey = whole.copy(area);
+    if (reading.grey.isNull())
+        return reading;
+    reading.grey.setDevicePixelRatio(1);
+    // Dark on light: the part is turned over when most of it is on the dark
+    // side of the level that splits its paper from its ink.
+    Histogram counts = histogramOf(reading.grey);
+    reading.split = splitOf(counts);
+    qint64 darkPixels = 0;
+    for (int level = 0; level <= reading.split; ++level)
+        darkPixels += counts[level];
+    if (2 * darkPixels > qint64(reading.grey.width()) * reading.grey.height()) {
+        invert(reading.grey);
+        std::reverse(counts.begin(), counts.end());
+        reading.split = 254 - reading.split;
+        reading.inverted = true;
+    }
+    reading.paper = paperLevel(counts, reading.split);
+    if (qMax(area.width(), area.height()) <= kMaxSide)
+        reading.markHeight = RecognitionPicture::markHeight(reading.grey, reading.split);
+    return reading;
+}
+
 }
 
 int RecognitionPicture::splitLevel(const QImage& grey)
@@ -271,35 +310,34 @@ int RecognitionPicture::markHeight(const QImage& grey, int split)
 
 RecognitionPicture::RecognitionPicture(const QImage& source)
 {
-    QImage grey = greyOnWhite(source);
-    if (grey.isNull() || grey.width() <= 0 || grey.height() <= 0)
+    const QImage whole = greyOnWhite(source);
+    if (whole.isNull() || whole.width() <= 0 || whole.height() <= 0)
         return;
-    grey.detach();
-    grey.setDevicePixelRatio(1);
 
-    // Dark on light: the picture is turned over when most of it is on the
-    // dark side of the level that splits its paper from its ink.
-    Histogram counts = histogramOf(grey);
-    int split = splitOf(counts);
-    qint64 darkPixels = 0;
-    for (int level = 0; level <= split; ++level)
-        darkPixels += counts[level];
-    if (2 * darkPixels > qint64(grey.width()) * grey.height()) {
-        invert(grey);
-        std::reverse(counts.begin(), counts.end());
-        split = 254 - split;
-        m_inverted = true;
+    // The text's own area, without the bands of desktop or frame along the
+    // picture's edges; its paper and its marks decide the rest. A band
+    // shorter than a few of the area's letters is kept: it may be the stem
+    // of a line's first letter.
+    m_textArea = TextAreaFinder::find(whole);
+    Reading reading = readingOf(whole, m_textArea);
+    if (m_textArea != whole.rect() && reading.markHeight > 0) {
+        const QRect kept = TextAreaFinder::find(whole, 3 * reading.markHeight);
+        if (kept != m_textArea) {
+            m_textArea = kept;
+            reading = readingOf(whole, m_textArea);
+        }
     }
-    const int paper = paperLevel(counts, split);
+    QImage grey = reading.grey;
+    m_inverted = reading.inverted;
 
     const int longer = qMax(grey.width(), grey.height());
     if (longer > kMaxSide) {
         m_scale = double(kMaxSide) / longer;
     } else {
-        const int height = markHeight(grey, split);
-        clearFrame(grey, split, paper, height);
-        if (height > 0 && longer * kLeastEnlargement <= kMaxSide) {
-            const double wanted = std::min({ kGoodMarkHeight / height, kMostEnlargement, double(kMaxSide) / longer });
+        clearFrame(grey, reading.split, reading.paper, reading.markHeight);
+        if (reading.markHeight > 0 && longer * kLeastEnlargement <= kMaxSide) {
+            const double wanted
+                = std::min({ kGoodMarkHeight / reading.markHeight, kMostEnlargement, double(kMaxSide) / longer });
             if (wanted >= kLeastEnlargement)
                 m_scale = wanted;
         }
@@ -317,9 +355,13 @@ RecognitionPicture::RecognitionPicture(const QImage& source)
     QImage framed(grey.width() + 2 * kMargin, grey.height() + 2 * kMargin, QImage::Format_Grayscale8);
     if (framed.isNull())
         return;
-    framed.fill(uint(paper));
+    framed.fill(uint(reading.paper));
     for (int y = 0; y < grey.height(); ++y)
         std::memcpy(framed.scanLine(y + kMargin) + kMargin, grey.constScanLine(y), size_t(grey.width()));
-    m_area = QRect(kMargin, kMargin, grey.width(), grey.height());
+    // Where the whole source would lie, at the scale its text area got.
+    const double scaleX = double(grey.width()) / m_textArea.width();
+    const double scaleY = double(grey.height()) / m_textArea.height();
+    m_area = QRect(kMargin - qRound(m_textArea.x() * scaleX), kMargin - qRound(m_textArea.y() * scaleY),
+        qRound(whole.width() * scaleX), qRound(whole.height() * scaleY));
     m_image = framed;
 }

@@ -4,14 +4,15 @@
 #include <QRect>
 
 // A picture made ready for the text engine. The engine reads dark text on
-// light paper best, drops glyphs that touch the edge of what it reads and
-// misreads text whose letters are only a few pixels high, so the picture is
-// made grey, turned dark on light when most of it is dark, cleared of a thin
-// frame line along its edges, scaled up when its text is small and set on a
-// margin of its own light paper. The paper is
-// decided from the whole picture, never from its border alone: a region
-// whose edges show a dark desktop around a light window still gets light
-// paper.
+// light paper best, drops glyphs that touch the edge of what it reads or a
+// band of another colour, reads marks outside the text as lines of their
+// own and misreads text whose letters are only a few pixels high. So the
+// picture is made grey and cut to the area that holds its text (without the
+// bands of desktop, frame or panel along its edges, whatever their width;
+// see TextAreaFinder); that area is turned dark on light when most of it is
+// dark, cleared of a thin frame line along its edges, scaled up when its
+// text is small and set on a margin of its own light paper. The paper is
+// decided from the whole of that area, never from its border alone.
 class RecognitionPicture {
 public:
     explicit RecognitionPicture(const QImage& source);
@@ -19,8 +20,12 @@ public:
     bool isNull() const { return m_image.isNull(); }
     // Grey, one byte a pixel: what the engine reads.
     const QImage& image() const { return m_image; }
-    // Where the source picture lies inside image().
+    // Where the whole source picture lies in image()'s pixels, at the scale
+    // it is read at: a box the engine finds in image() maps back to the
+    // source through it. It reaches past image() where bands were cut off.
     QRect area() const { return m_area; }
+    // The part of the source that image() shows (source pixels).
+    QRect textArea() const { return m_textArea; }
     // Pixels of image() per pixel of the source.
     double scale() const { return m_scale; }
     // Whether the source's light and dark were swapped.
@@ -36,6 +41,7 @@ public:
 private:
     QImage m_image;
     QRect m_area;
+    QRect m_textArea;
     double m_scale = 1;
     bool m_inverted = false;
 };

@@ -29,8 +29,9 @@ bool hasLetterOrDigit(const QString& text)
 }
 
 // An engine's box (pixels of the framed picture, y down) as a part of the
-// picture itself, without its margin, in a space whose origin is at its
-// bottom left.
+// whole source picture, which lies at `area` in the framed one (past its
+// edges where bands were cut off), in a space whose origin is at the
+// source's bottom left.
 QRectF boxWithin(int left, int top, int right, int bottom, const QRect& area)
 {
     const double w = area.width();

@@ -13,6 +13,13 @@
 // holding the others up: a run never waits for a load on another thread (a
 // warm-up, say) but loads its own. Each recognition runs on its calling
 // thread alone and ends early when its request's cancel is set.
+//
+// Before the engine (see RecognitionPicture): the picture is cut to the
+// area that holds its text, without the bands of desktop, frame or panel a
+// pick took along its edges (TextAreaFinder); that area's paper is decided
+// from the whole area (text made dark on light), small screen text is
+// scaled up, then a margin of that paper is added. The boxes the engine
+// finds are mapped back to the whole picture the caller gave.
 class TesseractRecognizer : public TextRecognizer {
 public:
     TesseractRecognizer();

@@ -1,5 +1,7 @@
 #include "platform/core/RecognitionPicture.h"
 
+#include "platform/core/TesseractRecognizer.h"
+#include "support/RecognitionCaseWindow.h"
 #include "support/TextPicture.h"
 
 #include <gtest/gtest.h>
@@ -84,4 +86,102 @@ TEST(RecognitionPicture, SmallTextIsEnlargedAndTheRestKeepsItsSize)
     blank.fill(Qt::white);
     EXPECT_EQ(RecognitionPicture(blank).scale(), 1.0);
     EXPECT_TRUE(RecognitionPicture(QImage()).isNull());
+}
+
+// The area is cut to the window a pick took with a band of desktop, its
+// paper decided there (a light window in a mostly black region stays dark
+// on light), and area() and scale() still place the whole source in the
+// picture read: a point of the source lands on the same pixel of it.
+TEST(RecognitionPicture, AWindowPickedWithABandIsReadWithoutItAndMapsBackToTheSource)
+{
+    using W = RecognitionCaseWindow;
+    for (int sides : { int(W::Left), W::Top | W::Left, W::Right | W::Bottom, W::Left | W::Top | W::Right | W::Bottom })
+        for (int band : { 8, 80 }) {
+            SCOPED_TRACE(std::to_string(sides) + ", " + std::to_string(band) + " px");
+            const W window { .lines = { "The quick brown fox jumps.", "Keep the receipt." },
+                .points = 8,
+                .sides = sides,
+                .band = band };
+            const QImage source = window.render({}).picture;
+            const RecognitionPicture prepared(source);
+            EXPECT_EQ(prepared.textArea(), window.window());
+            EXPECT_FALSE(prepared.inverted());
+            const auto [lightest, darkest] = marginLevels(prepared);
+            EXPECT_EQ(darkest, 255);
+            // The first ink of the text, and the window's corners, land
+            // where the picture shows them.
+            const QRect area = prepared.area();
+            const auto at = [&](QPoint p) {
+                return QPointF(area.x() + (p.x() + 0.5) * area.width() / source.width(),
+                    area.y() + (p.y() + 0.5) * area.height() / source.height());
+            };
+            QPoint ink;
+            for (int x = window.window().left(); x <= window.window().right() && ink.isNull(); ++x)
+                for (int y = window.window().top(); y <= window.window().bottom() && ink.isNull(); ++y)
+                    if (qGray(source.pixel(x, y)) < 60)
+                        ink = QPoint(x, y);
+            const QPointF inkAt = at(ink);
+            int darkestNear = 255;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    darkestNear = std::min(
+                        darkestNear, qGray(prepared.image().pixel(int(inkAt.x()) + dx, int(inkAt.y()) + dy)));
+            EXPECT_LT(darkestNear, 128) << inkAt.x() << "," << inkAt.y();
+            const QPointF corner = at(window.window().topLeft());
+            EXPECT_NEAR(corner.x(), 16, 1.5);
+            EXPECT_NEAR(corner.y(), 16, 1.5);
+        }
+}
+
+// A tight pick of one line starts at the stem of its first letter, a run
+// of ink as long as the picture is high: it is no band and stays.
+TEST(RecognitionPicture, ATightPickOfOneLineKeepsTheStemOfItsFirstLetter)
+{
+    for (const char* line : { "Hello world", "Little lamb", "Be brave" })
+        for (int pixelSize : { 12, 16, 24 }) {
+            SCOPED_TRACE(std::string(line) + " " + std::to_string(pixelSize));
+            TextPicture picture { .lines = { line },
+                .family = "DejaVu Sans Mono",
+                .pixelSize = pixelSize,
+                .ink = Qt::black,
+                .inkAtLeftEdge = true };
+            const QFontMetrics metrics = picture.metrics();
+            const QRect ink = metrics.tightBoundingRect(line);
+            picture.firstBaseline = QPointF(0, -ink.top());
+            picture.size = QSize(metrics.horizontalAdvance(line) + 4, ink.height());
+            const QImage source = picture.render();
+            EXPECT_EQ(RecognitionPicture(source).textArea(), source.rect());
+        }
+}
+
+// The engine's boxes of a window picked with a band of desktop along its
+// left and top edges land on the lines of the source: each line's box holds
+// its baseline, and the first starts at the window's edge, not the band's.
+TEST(RecognitionPicture, TheEnginesBoxesLandOnTheSourcesLines)
+{
+    using W = RecognitionCaseWindow;
+    TesseractRecognizer recognizer;
+    for (int band : { 12, 40 }) {
+        SCOPED_TRACE(band);
+        const W window { .lines = { "The quick brown fox jumps.", "Hello world, good morning.", "Keep the receipt." },
+            .points = 10,
+            .sides = W::Left | W::Top,
+            .band = band };
+        const TextPicture drawing = window.picture();
+        const QImage source = window.render({}).picture;
+        const TextRecognitionResult result = recognizer.recognize(source, { "en-US" });
+        ASSERT_EQ(result.failure, TextRecognitionResult::None) << result.description.toStdString();
+        ASSERT_EQ(result.observations.size(), window.lines.size());
+        for (qsizetype i = 0; i < result.observations.size(); ++i) {
+            EXPECT_EQ(result.observations[i].text.value_or(""), window.lines[i]);
+            // Source pixels, y down.
+            const QRectF b = result.observations[i].boundingBox;
+            const double top = (1 - b.y() - b.height()) * source.height();
+            const double bottom = (1 - b.y()) * source.height();
+            const double baseline = drawing.firstBaseline->y() + double(i * drawing.pitch);
+            EXPECT_LT(top, baseline) << i;
+            EXPECT_GT(bottom + 1, baseline) << i;
+            EXPECT_NEAR(b.x() * source.width(), window.window().left(), 3) << i;
+        }
+    }
 }

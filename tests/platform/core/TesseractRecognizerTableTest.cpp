@@ -1,5 +1,8 @@
 // The recogniser over a table of screen crops (see RecognitionCase), held
-// against the tesseract command line reading each crop as it is.
+// against the tesseract command line reading each crop as it is: every
+// line keeps its first letter and its punctuation, no mark comes out as a
+// line of its own (the bands of desktop the picks took along included),
+// and no crop reads worse than on the command line.
 #include "platform/core/TesseractRecognizer.h"
 #include "support/CommandLineReading.h"
 #include "support/ReadingScore.h"
@@ -27,6 +30,8 @@ TEST(TesseractRecognizerTable, EveryFirstLetterIsKeptAndNoCropReadsWorseThanOnTh
         const ReadingScore ours = ReadingScore::of(c.lines, read);
         const ReadingScore theirs = ReadingScore::of(c.lines, commandLine[i]);
         EXPECT_EQ(ours.lettersLost, 0) << "read: " << read.join(" | ").toStdString();
+        EXPECT_EQ(ours.punctuation, 0) << "read: " << read.join(" | ").toStdString();
+        EXPECT_EQ(ours.strayLines, 0) << "read: " << read.join(" | ").toStdString();
         EXPECT_LE(ours.errors(), theirs.errors()) << "read: " << read.join(" | ").toStdString()
                                                   << "\ncommand line: " << commandLine[i].join(" | ").toStdString();
     }
