@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -123,25 +124,9 @@ TEST(DISABLED_KilledSessionChild, MicrophoneSession)
     QCoreApplication::setApplicationName(AppInfo::bundleName());
     auto harness = std::make_unique<ProgramHarness>(true);
     Program& program = harness->program();
-    aimAtPort(program.endpoints(), quint16(qEnvironmentVariableIntValue(kPort)));
     QString why;
-    ASSERT_TRUE(signIn(program.network(), program.userSession(), QStringLiteral("2468"), &why)) << why.toStdString();
-    ProgramWiring::installShutdownHandling(program);
-
-    program.options().setIsMicRelay(true);
-    auto* window = new WindowHost();
-    window->setStyleMask(15);
-    auto* vc
-        = new PXTranslatePagerVC(LiveWiring::services(program), program.screens(), LiveWiring::pagerHooks(program));
-    window->setContentController(vc);
-    window->resize(900, 300);
-    window->show();
-    ASSERT_TRUE(
-        TestEnv::waitFor([vc] { return vc->leftLanguages.size() > 0 && vc->rightLanguages.size() > 0; }, kWaitMs));
-    ASSERT_TRUE(TestEnv::waitFor([vc] { return !vc->tipView()->isAttached(); }, kWaitMs));
-    vc->handleOptionMenu(TranslateOptionView::Code::start);
-    ASSERT_TRUE(
-        TestEnv::waitFor([&program] { return program.liveSession().state() == LiveSessionState::running; }, kWaitMs));
+    QPointer<WindowHost> window = startChildSession(program, quint16(qEnvironmentVariableIntValue(kPort)), true, &why);
+    ASSERT_TRUE(window) << why.toStdString();
     std::printf("RUNNING %s\n", qPrintable(program.liveSession().fileName()));
     std::fflush(stdout);
     QCoreApplication::exec();

@@ -5,9 +5,11 @@
 #include "kit/LoadingView.h"
 #include "kit/ProgressHUD.h"
 #include "live/PXTranslatePagerVC.h"
+#include "live/TranslateOptionView.h"
 #include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Json.h"
+#include "platform/ui/WindowHost.h"
 #include "program/LiveWiring.h"
 #include "program/Program.h"
 #include "program/ProgramWiring.h"
@@ -76,6 +78,35 @@ bool armSpeechFault(const DevServerProcess& server, const QString& kind)
     const bool ok = reply->error() == QNetworkReply::NoError;
     reply->deleteLater();
     return ok;
+}
+
+WindowHost* startChildSession(Program& program, quint16 port, bool micRelay, QString* why)
+{
+    const auto fail = [why](const QString& step) -> WindowHost* {
+        if (why && why->isEmpty())
+            *why = step;
+        return nullptr;
+    };
+    aimAtPort(program.endpoints(), port);
+    if (!signIn(program.network(), program.userSession(), QStringLiteral("2468"), why))
+        return fail(QStringLiteral("the sign-in failed"));
+    ProgramWiring::installShutdownHandling(program);
+    program.options().setIsMicRelay(micRelay);
+    auto* window = new WindowHost();
+    window->setStyleMask(15);
+    auto* vc
+        = new PXTranslatePagerVC(LiveWiring::services(program), program.screens(), LiveWiring::pagerHooks(program));
+    window->setContentController(vc);
+    window->resize(900, 300);
+    window->show();
+    if (!TestEnv::waitFor([vc] { return vc->leftLanguages.size() > 0 && vc->rightLanguages.size() > 0; }, kWaitMs))
+        return fail(QStringLiteral("the language lists did not come"));
+    if (!TestEnv::waitFor([vc] { return !vc->tipView()->isAttached(); }, kWaitMs))
+        return fail(QStringLiteral("the window's tip stayed"));
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
+    if (!TestEnv::waitFor([&program] { return program.liveSession().state() == LiveSessionState::running; }, kWaitMs))
+        return fail(QStringLiteral("the session did not run"));
+    return window;
 }
 
 bool signIn(FNetworkTool& network, UserSession& users, const QString& fixedCode, QString* why)

@@ -23,6 +23,7 @@
 #include <memory>
 
 class FNetworkTool;
+class Program;
 class PXTranslatePagerVC;
 class UserSession;
 
@@ -51,6 +52,14 @@ bool armSpeechFault(const DevServerProcess& server, const QString& kind);
 // fixed code and keeps the token and the user in the session, as the
 // sign-in screen does. False (and why) when a call failed.
 bool signIn(FNetworkTool& network, UserSession& users, const QString& fixedCode, QString* why);
+
+// In a child process that a test starts and ends itself: signs the demo user
+// in against the server on `port` with the fixed code, installs the
+// program's quit handling and starts a session in the interpreting window
+// (on the microphone or the computer's own sound). The window, which the
+// caller deletes before the program goes; none (and why) when a step did
+// not come.
+WindowHost* startChildSession(Program& program, quint16 port, bool micRelay, QString* why);
 
 // The fixture of the tests that drive a live tool window: the development
 // server with the fixed code "2468" and a folder of the test's own; the

@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -53,25 +54,9 @@ TEST(DISABLED_QuitTwiceChild, SystemSoundSession)
     TestEnv::wipeDefaults();
     auto harness = std::make_unique<ProgramHarness>(true);
     Program& program = harness->program();
-    aimAtPort(program.endpoints(), quint16(qEnvironmentVariableIntValue(kPort)));
     QString why;
-    ASSERT_TRUE(signIn(program.network(), program.userSession(), QStringLiteral("2468"), &why)) << why.toStdString();
-    ProgramWiring::installShutdownHandling(program);
-
-    program.options().setIsMicRelay(false);
-    auto* window = new WindowHost();
-    window->setStyleMask(15);
-    auto* vc
-        = new PXTranslatePagerVC(LiveWiring::services(program), program.screens(), LiveWiring::pagerHooks(program));
-    window->setContentController(vc);
-    window->resize(900, 300);
-    window->show();
-    ASSERT_TRUE(
-        TestEnv::waitFor([vc] { return vc->leftLanguages.size() > 0 && vc->rightLanguages.size() > 0; }, kWaitMs));
-    ASSERT_TRUE(TestEnv::waitFor([vc] { return !vc->tipView()->isAttached(); }, kWaitMs));
-    vc->handleOptionMenu(TranslateOptionView::Code::start);
-    ASSERT_TRUE(
-        TestEnv::waitFor([&program] { return program.liveSession().state() == LiveSessionState::running; }, kWaitMs));
+    QPointer<WindowHost> window = startChildSession(program, quint16(qEnvironmentVariableIntValue(kPort)), false, &why);
+    ASSERT_TRUE(window) << why.toStdString();
     say(QStringLiteral("RUNNING"));
 
     const int status = QCoreApplication::exec();
