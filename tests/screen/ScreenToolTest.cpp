@@ -284,8 +284,8 @@ TEST_F(ScreenToolRun, LinesNotTranslatedAreMarkedAndToldOnce)
     });
     Outcome out;
     run(filled(QSize(200, 200), Qt::blue), out);
+    // The picture and then the message come in one step.
     ASSERT_TRUE(TestEnv::waitFor([&] { return !out.messages.isEmpty(); }));
-    TestEnv::spin(100);
     ASSERT_EQ(out.images.size(), 1);
     EXPECT_EQ(peer.count(path), 3);
     const QImage& image = out.images[0];
@@ -313,8 +313,8 @@ TEST_F(ScreenToolRun, EveryLineOfALongSnipIsTranslatedWhenTheServiceClosesWithou
     peer.script(path, ScriptedReply::json(QJsonObject { { "translated_text", "译" } }));
     Outcome out;
     EXPECT_EQ(run(filled(QSize(240, 240), Qt::blue), out), 12);
+    // A message for untranslated lines would come in the step that hands the picture over.
     ASSERT_TRUE(TestEnv::waitFor([&] { return !out.images.isEmpty() || !out.messages.isEmpty(); }));
-    TestEnv::spin(100);
     EXPECT_TRUE(out.messages.isEmpty()) << out.messages.join(", ").toStdString();
     ASSERT_EQ(out.images.size(), 1);
     QSet<QString> sent;

@@ -30,6 +30,7 @@
 #include "support/program/ProgramServerFixture.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -569,7 +570,10 @@ protected:
             ADD_FAILURE() << controller->tipLab()->text().toStdString();
             return nullptr;
         }
-        TestEnv::spin(100);
+        // A message that comes with the overlay is already posted to the GUI
+        // thread: shown once the posted events ran.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         return controller;
     }
 

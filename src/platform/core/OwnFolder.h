@@ -4,8 +4,9 @@
 
 // The program's own folders (settings, data, state, cache, the single-copy
 // socket's folder): each folder the program makes for itself, and each
-// missing folder above it, is made for its owner only (0700), as the base
-// directory specification asks; a folder that was there is left as it is.
+// missing folder above it, is made for its owner only (0700), so no other
+// user can list or reach what the program keeps; a folder that was there
+// is left as it is.
 namespace OwnFolder {
 // Makes the folder where it is missing; true when the path is a folder now.
 bool make(const QString& path);
