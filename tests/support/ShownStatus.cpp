@@ -1,0 +1,114 @@
+#include "support/ShownStatus.h"
+
+#include "platform/core/TesseractRecognizer.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString describe(const QRect& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+}
+
+ScriptedHttpPeer::Responder ShownStatus::failingLines(const QStringList* failing)
+{
+    return [failing](const RecordedRequest& request) -> std::optional<ScriptedReply> {
+        if (!request.path.startsWith(QStringLiteral("/translation_")))
+            return std::nullopt;
+        const QString text = QJsonDocument::fromJson(request.body).object().value("text").toString();
+        for (const QString& word : *failing)
+            if (text.contains(word, Qt::CaseInsensitive))
+                return ScriptedReply::json(QJsonObject { { "message", "busy" } });
+        return ScriptedReply::json(QJsonObject { { "translated_text", "译文" } });
+    };
+}
+
+QList<QRect> ShownStatus::inkLines(const QImage& picture, const QRect& area)
+{
+    QList<QRect> lines;
+    QRect line;
+    const QRect within = area.intersected(picture.rect());
+    for (int y = within.top(); y <= within.bottom() + 1; ++y) {
+        QRect row;
+        for (int x = within.left(); y <= within.bottom() && x <= within.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 128)
+                row |= QRect(x, y, 1, 1);
+        if (!row.isNull()) {
+            line |= row;
+        } else if (!line.isNull()) {
+            lines.append(line);
+            line = QRect();
+        }
+    }
+    return lines;
+}
+
+double ShownStatus::sameShare(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return 0;
+    qint64 same = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            same += qAbs(qRed(p) - qRed(q)) <= 8 && qAbs(qGreen(p) - qGreen(q)) <= 8 && qAbs(qBlue(p) - qBlue(q)) <= 8;
+        }
+    return double(same) / double(qint64(a.width()) * a.height());
+}
+
+void ShownStatus::expectWholeOnScreen(QLabel* label, const QRect& screen, const QRect& picture,
+    const QList<QRect>& lines, const QString& name, const ScreenGrab& grab)
+{
+    ASSERT_NE(label, nullptr);
+    const QRect shown(label->mapToGlobal(QPoint(0, 0)), label->size());
+    const std::string where = describe(shown).toStdString();
+    EXPECT_TRUE(screen.contains(shown)) << where << " on " << describe(screen).toStdString();
+    if (!picture.isNull()) {
+        EXPECT_FALSE(shown.intersects(picture)) << where << " over the picture " << describe(picture).toStdString();
+    }
+    for (const QRect& line : lines)
+        EXPECT_FALSE(shown.intersects(line)) << where << " over the line " << describe(line).toStdString();
+
+    // The frame holds the whole text as the label lays it out.
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect contents = label->contentsRect();
+    const QRect text = label->fontMetrics().boundingRect(contents, flags, label->text());
+    EXPECT_TRUE(contents.contains(text)) << "text " << describe(text).toStdString() << " in "
+                                         << describe(contents).toStdString();
+
+    // The screen shows the label as it draws itself: nothing covers or cuts it.
+    const QImage drawn = label->grab().toImage();
+    const QRect onScreen = shown.intersected(screen);
+    QImage seen;
+    const bool same = TestEnv::waitFor([&] {
+        seen = grab(onScreen);
+        return onScreen == shown && sameShare(seen, drawn) > 0.99;
+    });
+    seen.save(QDir(TestEnv::outputDir()).filePath(name + ".png"));
+    EXPECT_TRUE(same) << "the screen shows " << sameShare(seen, drawn) * 100 << " % of the label at " << where;
+    if (!same)
+        return;
+
+    // Read back from the screen with the program's recogniser: the whole
+    // text, its count included (blanks and the width of its marks aside).
+    TesseractRecognizer recognizer;
+    const TextRecognitionResult read = recognizer.recognize(seen, { QStringLiteral("zh-Hans"), true, true, true });
+    QString readText;
+    for (const TextObservation& line : read.observations)
+        readText += line.text.value_or(QString());
+    const auto plain = [](const QString& text) {
+        return text.normalized(QString::NormalizationForm_KC).remove(QRegularExpression(QStringLiteral("\\s")));
+    };
+    EXPECT_EQ(plain(readText).toStdString(), plain(label->text()).toStdString());
+}
