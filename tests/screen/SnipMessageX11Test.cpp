@@ -169,18 +169,23 @@ TEST_F(X11_SnipMessage, ATallSnipShowsItsStatusOffEveryLine)
 }
 
 // A click where no window is picks the whole screen: no room outside it, so
-// the status lies inside, clear of the lines the toolbar's corner holds.
+// the status lies inside, clear of the lines in the screen's middle and of
+// those by the toolbar's corner.
 TEST_F(X11_SnipMessage, AWholeScreenSnipKeepsItsStatusOffTheLines)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QRect area(screen.right() + 1 - 880, screen.bottom() + 1 - 160, 880, 160);
-    CoreDrawnWindow window(area,
+    const QRect corner(screen.right() + 1 - 880, screen.bottom() + 1 - 160, 880, 160);
+    CoreDrawnWindow byTheToolbar(corner,
         { QStringLiteral("Keep the receipt until the end"), QStringLiteral("Send the parcel before noon"),
             QStringLiteral("Water the plants today") },
         36);
-    ASSERT_TRUE(window.waitUntilShown());
-    const QList<QRect> ink = inkLines(window);
-    ASSERT_EQ(ink.size(), window.lineRects().size());
+    QRect middle(0, 0, 600, 160);
+    middle.moveCenter(screen.center());
+    CoreDrawnWindow inTheMiddle(middle, { QStringLiteral("Open the window"), QStringLiteral("Read the letter") }, 36);
+    ASSERT_TRUE(byTheToolbar.waitUntilShown());
+    ASSERT_TRUE(inTheMiddle.waitUntilShown());
+    const QList<QRect> ink = inkLines(byTheToolbar) + inkLines(inTheMiddle);
+    ASSERT_EQ(ink.size(), 5);
     failing = { "parcel" };
     SnipWindowController* controller = snipAndTranslate(QPoint(100, 100), screen);
     ASSERT_NO_FATAL_FAILURE(expectStatusReadOnScreen(controller, 1, ink, false, "screen-snip-status"));

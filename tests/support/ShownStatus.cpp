@@ -9,9 +9,26 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The fewest one-character changes that turn one text into the other.
+int editDistance(const QString& a, const QString& b)
+{
+    QList<int> previous(b.size() + 1);
+    for (int j = 0; j <= b.size(); ++j)
+        previous[j] = j;
+    for (int i = 1; i <= a.size(); ++i) {
+        QList<int> row(b.size() + 1);
+        row[0] = i;
+        for (int j = 1; j <= b.size(); ++j)
+            row[j] = std::min({ previous[j] + 1, row[j - 1] + 1, previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1) });
+        previous = row;
+    }
+    return previous[b.size()];
+}
 
 QString describe(const QRect& r)
 {
@@ -100,8 +117,9 @@ void ShownStatus::expectWholeOnScreen(QLabel* label, const QRect& screen, const 
     if (!same)
         return;
 
-    // Read back from the screen with the program's recogniser: the whole
-    // text, its count included (blanks and the width of its marks aside).
+    // Read back from the screen with the program's recogniser: the count
+    // as it stands, and the whole text but for a glyph or two the recogniser
+    // may take for another (blanks and the width of its marks aside).
     TesseractRecognizer recognizer;
     const TextRecognitionResult read = recognizer.recognize(seen, { QStringLiteral("zh-Hans"), true, true, true });
     QString readText;
@@ -110,5 +128,9 @@ void ShownStatus::expectWholeOnScreen(QLabel* label, const QRect& screen, const 
     const auto plain = [](const QString& text) {
         return text.normalized(QString::NormalizationForm_KC).remove(QRegularExpression(QStringLiteral("\\s")));
     };
-    EXPECT_EQ(plain(readText).toStdString(), plain(label->text()).toStdString());
+    const QString expected = plain(label->text());
+    const QString count = QRegularExpression(QStringLiteral("\\D*\\d+\\D")).match(expected).captured();
+    EXPECT_FALSE(count.isEmpty()) << expected.toStdString();
+    EXPECT_TRUE(plain(readText).contains(count)) << plain(readText).toStdString();
+    EXPECT_LE(editDistance(plain(readText), expected), 2) << plain(readText).toStdString();
 }
