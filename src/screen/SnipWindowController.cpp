@@ -106,7 +106,13 @@ QLabel* SnipWindowController::tipLab()
     if (!m_tipLab && m_window) {
         m_tipLab = statusLabel(QStringLiteral("翻译中。。。"), m_window);
         m_tipLab->setWordWrap(true);
-        m_tipLab->setContentsMargins(SnipTipPlacement::padding());
+        // A thin frame in its text's grey, so that it does not pass for the
+        // page where it must lie over white paper; the frame is part of the
+        // padding the placement measures.
+        m_tipLab->setFrameShape(QFrame::Box);
+        m_tipLab->setLineWidth(1);
+        const int frame = m_tipLab->frameWidth();
+        m_tipLab->setContentsMargins(SnipTipPlacement::padding() - QMargins(frame, frame, frame, frame));
         m_ownViews.append(m_tipLab.data());
     }
     return m_tipLab;

@@ -1,35 +1,17 @@
 // The status a snip says about its picture ("有 N 行未能翻译…"), read back
 // from the X server: whole, with its count, on the screen and over no line
-// of the picture (its ink as the screen shows it), for a narrow snip, a tall one, one over the whole screen
-// and the remembered region.
+// of the picture (its ink as the screen shows it), for a narrow snip, a tall
+// one, one over the whole screen and the remembered region.
 
-#include "kit/ImageView.h"
 #include "platform/core/Defaults.h"
-#include "platform/core/Endpoints.h"
 #include "platform/core/ScreenPicture.h"
-#include "platform/core/TesseractRecognizer.h"
-#include "screen/ScreenTanslateTool.h"
-#include "screen/ScreenTool.h"
-#include "screen/SnipDrawView.h"
-#include "screen/SnipManager.h"
 #include "screen/SnipView.h"
-#include "screen/SnipWindow.h"
-#include "screen/SnipWindowController.h"
 #include "screen/ToolContainer.h"
 #include "support/CoreDrawnWindow.h"
-#include "support/ShownStatus.h"
-#include "support/TestEnv.h"
-#include "support/program/ProgramHarness.h"
-#include "support/program/ProgramServerFixture.h"
+#include "support/program/SnipStatusFixture.h"
 
-#include <QDir>
-#include <QGuiApplication>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,36 +28,8 @@ void clickAt(QPoint p)
     xdotool({ "click", "1" });
 }
 
-// A signed-in user, the real recogniser and a translation peer that
-// answers a line holding one of `failing`'s words without a translation.
-class X11_SnipMessage : public ProgramServerFixture {
+class X11_SnipMessage : public SnipStatusFixture {
 protected:
-    void aimAt(const QString& origin) override { program().endpoints().translateURL = origin; }
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
-        signInUser("42", "tester");
-        peer.setResponder(ShownStatus::failingLines(&failing));
-        tool().setRecognizer(std::make_shared<TesseractRecognizer>());
-        tool().setLeftModel(ScreenTool::defaultLeftModel());
-        tool().setRightModel(ScreenTool::defaultRightModel());
-        // The engine's first start may be slow on a busy machine.
-        tool().setTimeouts(120000, ScreenTool::kReplyTimeoutMs);
-    }
-    void TearDown() override
-    {
-        program().snips().endCapture();
-        program().screenTranslation().end();
-        tool().setRecognizer(nullptr);
-        tool().setTimeouts(ScreenTool::kRecognitionTimeoutMs, ScreenTool::kReplyTimeoutMs);
-        AccountServerFixture::TearDown();
-        TestEnv::spin(100);
-    }
-
-    Program& program() override { return harness.program(); }
-    ScreenTool& tool() { return program().screenTool(); }
-
     // Picks the window under `at` (or the whole screen where there is none)
     // with a click, as a user does, and presses "翻译"; the capture's
     // controller, or none (with the test's failure) when a step did not come.
@@ -111,27 +65,13 @@ protected:
             ScreenPicture::grab(QGuiApplication::primaryScreen()->geometry()), window.geometry());
     }
 
-    // The status the capture shows once the translated picture is in,
-    // checked as the X server shows it.
+    // The status as the X server shows it.
     void expectStatusReadOnScreen(SnipWindowController* controller, int untranslated, const QList<QRect>& lines,
         bool offThePicture, const QString& name)
     {
-        ASSERT_NE(controller, nullptr);
-        const QString expected = ScreenTool::untranslatedLinesMessage(untranslated);
-        QLabel* tip = controller->tipLab();
-        ASSERT_TRUE(TestEnv::waitFor(
-            [&] { return controller->translatImgV->isVisible() && tip->isVisible() && tip->text() == expected; },
-            120000))
-            << tip->text().toStdString();
-        const QRect selection(controller->snipDrawView->mapToGlobal(QPoint(0, 0)), controller->snipDrawView->size());
-        ShownStatus::expectWholeOnScreen(tip, QGuiApplication::primaryScreen()->geometry(),
-            offThePicture ? selection : QRect(), lines, name,
+        SnipStatusFixture::expectStatusReadOnScreen(controller, untranslated, lines, offThePicture, name,
             [](const QRect& area) { return ScreenPicture::grab(area); });
-        controller->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath(name + "-panel.png"));
     }
-
-    ProgramHarness harness;
-    QStringList failing;
 };
 
 }
