@@ -1,6 +1,7 @@
 #include "support/ShownStatus.h"
 
 #include "platform/core/TesseractRecognizer.h"
+#include "support/PictureMatch.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -70,20 +71,6 @@ QList<QRect> ShownStatus::inkLines(const QImage& picture, const QRect& area)
     return lines;
 }
 
-double ShownStatus::sameShare(const QImage& a, const QImage& b)
-{
-    if (a.isNull() || a.size() != b.size())
-        return 0;
-    qint64 same = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            same += qAbs(qRed(p) - qRed(q)) <= 8 && qAbs(qGreen(p) - qGreen(q)) <= 8 && qAbs(qBlue(p) - qBlue(q)) <= 8;
-        }
-    return double(same) / double(qint64(a.width()) * a.height());
-}
-
 void ShownStatus::expectWholeOnScreen(QLabel* label, const QRect& screen, const QRect& picture,
     const QList<QRect>& lines, const QString& name, const ScreenGrab& grab)
 {
@@ -110,10 +97,11 @@ void ShownStatus::expectWholeOnScreen(QLabel* label, const QRect& screen, const 
     QImage seen;
     const bool same = TestEnv::waitFor([&] {
         seen = grab(onScreen);
-        return onScreen == shown && sameShare(seen, drawn) > 0.99;
+        return onScreen == shown && PictureMatch::matchingShare(seen, drawn, 8) > 0.99;
     });
     seen.save(QDir(TestEnv::outputDir()).filePath(name + ".png"));
-    EXPECT_TRUE(same) << "the screen shows " << sameShare(seen, drawn) * 100 << " % of the label at " << where;
+    EXPECT_TRUE(same) << "the screen shows " << PictureMatch::matchingShare(seen, drawn, 8) * 100
+                      << " % of the label at " << where;
     if (!same)
         return;
 

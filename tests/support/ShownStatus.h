@@ -37,8 +37,4 @@ void expectWholeOnScreen(QLabel* label, const QRect& screen, const QRect& pictur
 // rows with ink, as tight as its ink.
 QList<QRect> inkLines(const QImage& picture, const QRect& area);
 
-// The share of pixels of two pictures of one size that show the same
-// colour (a few levels either way); 0 for pictures of different sizes.
-double sameShare(const QImage& a, const QImage& b);
-
 }
