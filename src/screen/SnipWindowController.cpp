@@ -107,12 +107,16 @@ QLabel* SnipWindowController::tipLab()
         m_tipLab = statusLabel(QStringLiteral("翻译中。。。"), m_window);
         m_tipLab->setWordWrap(true);
         // A thin frame in its text's grey, so that it does not pass for the
-        // page where it must lie over white paper; the frame is part of the
+        // page where it must lie over white paper; frame and padding make the
         // padding the placement measures.
-        m_tipLab->setFrameShape(QFrame::Box);
-        m_tipLab->setLineWidth(1);
-        const int frame = m_tipLab->frameWidth();
-        m_tipLab->setContentsMargins(SnipTipPlacement::padding() - QMargins(frame, frame, frame, frame));
+        const QMargins pad = SnipTipPlacement::padding() - QMargins(1, 1, 1, 1);
+        m_tipLab->setStyleSheet(QStringLiteral("QLabel { background: white; color: %1; border: 1px solid %1; "
+                                               "padding: %2px %3px %4px %5px; }")
+                                    .arg(color333333().name())
+                                    .arg(pad.top())
+                                    .arg(pad.right())
+                                    .arg(pad.bottom())
+                                    .arg(pad.left()));
         m_ownViews.append(m_tipLab.data());
     }
     return m_tipLab;
