@@ -13,9 +13,17 @@ constexpr int kWebSocketDropMs = 1000;
 
 std::optional<FaultSwitches::Fault> FaultSwitches::parseKind(const QString& text)
 {
-    const QString kind = text.trimmed().toLower();
+    QString kind = text.trimmed().toLower();
     Fault fault;
     fault.name = kind;
+    const qsizetype at = kind.indexOf(QLatin1Char('@'));
+    if (at >= 0) {
+        bool ok = false;
+        fault.every = kind.mid(at + 1).toInt(&ok);
+        if (!ok || fault.every < 1)
+            return std::nullopt;
+        kind = kind.left(at);
+    }
     if (kind == QLatin1String("close"))
         fault.kind = Kind::Close;
     else if (kind == QLatin1String("hangup"))
@@ -43,6 +51,7 @@ bool FaultSwitches::set(const QString& path, const QString& kind, QString* error
             *error = QStringLiteral("a fault's path starts with /: %1").arg(path);
         return false;
     }
+    m_requests.remove(key);
     if (kind.trimmed().toLower() == QLatin1String("none")) {
         m_faults.remove(key);
         if (announce)
@@ -52,7 +61,8 @@ bool FaultSwitches::set(const QString& path, const QString& kind, QString* error
     const std::optional<Fault> fault = parseKind(kind);
     if (!fault) {
         if (error)
-            *error = QStringLiteral("unknown fault kind: %1 (close, hangup, stall, refuse, fail or an HTTP status)")
+            *error = QStringLiteral(
+                "unknown fault kind: %1 (close, hangup, stall, refuse, fail or an HTTP status, each with @N or not)")
                          .arg(kind);
         return false;
     }
@@ -79,17 +89,19 @@ bool FaultSwitches::add(const QString& spec, QString* error)
     return set(spec.left(equals), spec.mid(equals + 1), error, false);
 }
 
-std::optional<FaultSwitches::Fault> FaultSwitches::match(const QString& path) const
+std::optional<FaultSwitches::Fault> FaultSwitches::match(const QString& path)
 {
     const QString lower = path.toLower();
     std::optional<Fault> found;
-    qsizetype longest = -1;
-    for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
-        if (lower.startsWith(it.key()) && it.key().size() > longest) {
-            longest = it.key().size();
+    QString key;
+    for (auto it = m_faults.cbegin(); it != m_faults.cend(); ++it) {
+        if (lower.startsWith(it.key()) && (!found || it.key().size() > key.size())) {
+            key = it.key();
             found = it.value();
         }
     }
+    if (found && ++m_requests[key] % found->every != 0)
+        return std::nullopt;
     return found;
 }
 

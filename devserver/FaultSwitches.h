@@ -24,6 +24,9 @@ class QTcpSocket;
 //   NNN     answered with that HTTP status (e.g. 500) and a plain-text
 //           body; a websocket handshake is refused with it.
 //   fail    answered 200 with the envelope {"isSucceed": false, "message": ""}.
+// A kind followed by "@N" (e.g. fail@2) plays on every Nth request of the
+// switch's paths only, counted from when it was set; the others are answered
+// as usual (one line of a screen translation in N fails, say).
 // Switches come from --fault PATH=KIND and from the control call
 // GET /dev/fault?path=PATH&kind=KIND (kind "none" clears the path).
 class FaultSwitches {
@@ -32,6 +35,8 @@ public:
     struct Fault {
         Kind kind = Kind::Status;
         int status = 0;
+        // The fault plays on every `every`th request only.
+        int every = 1;
         QString name;
     };
 
@@ -46,8 +51,9 @@ public:
 
     static std::optional<Fault> parseKind(const QString& kind);
 
-    // The fault for a path: the longest matching prefix.
-    std::optional<Fault> match(const QString& path) const;
+    // The fault for a request's path: the longest matching prefix's, when
+    // it plays on this request (each call counts as one request).
+    std::optional<Fault> match(const QString& path);
 
     // The answer of an HTTP fault; its delivery says close or stall. A
     // hang-up has no answer of its own: the route's answer goes out with
@@ -66,4 +72,5 @@ public:
 
 private:
     QHash<QString, Fault> m_faults; // by lower-case path prefix
+    QHash<QString, int> m_requests; // requests that met each switch since it was set
 };

@@ -140,3 +140,38 @@ TEST(DevServerFaults, AHangUpAnswersThenClosesWithoutSayingSo)
     EXPECT_TRUE(received.contains(R"("isSucceed":true)")) << received.toStdString();
     EXPECT_FALSE(received.toLower().contains("connection:")) << received.toStdString();
 }
+
+// A kind with "@N" plays on every Nth request of its paths only, counted
+// afresh when the switch is set again.
+TEST(DevServerFaults, AFaultWithAnIntervalPlaysOnEveryNthRequestOnly)
+{
+    DevServerProcess server({ "--fault", "/api/LinkUs=500@3" });
+    ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+    QNetworkAccessManager network;
+    const QString base = server.baseUrl();
+    const auto statuses = [&](int requests) {
+        QList<int> seen;
+        for (int i = 0; i < requests; ++i)
+            seen.append(get(network, base + "/api/LinkUs").status);
+        return seen;
+    };
+    EXPECT_EQ(statuses(7), (QList<int> { 200, 200, 500, 200, 200, 500, 200 }));
+    EXPECT_TRUE(server.waitForLine(QRegularExpression("GET /api/LinkUs -> 500 .*\\[fault 500@3\\]"), 30000));
+
+    QUrlQuery query;
+    query.addQueryItem("path", "/api/LinkUs");
+    query.addQueryItem("kind", "fail@2");
+    ASSERT_EQ(get(network, base + "/dev/fault?" + query.toString(QUrl::FullyEncoded)).status, 200);
+    const Outcome first = get(network, base + "/api/LinkUs");
+    const Outcome second = get(network, base + "/api/LinkUs");
+    EXPECT_TRUE(first.body.contains(R"("isSucceed":true)")) << first.body.toStdString();
+    EXPECT_TRUE(second.body.contains(R"("isSucceed":false)")) << second.body.toStdString();
+
+    for (const char* kind : { "fail@0", "fail@x", "sometimes@2" }) {
+        SCOPED_TRACE(kind);
+        QUrlQuery wrong;
+        wrong.addQueryItem("path", "/api/LinkUs");
+        wrong.addQueryItem("kind", kind);
+        EXPECT_EQ(get(network, base + "/dev/fault?" + wrong.toString(QUrl::FullyEncoded)).status, 400);
+    }
+}

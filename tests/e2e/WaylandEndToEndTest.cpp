@@ -31,6 +31,7 @@
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 #include "screen/ToolContainer.h"
+#include "support/Input.h"
 #include "support/NativeWaylandWindow.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
@@ -57,20 +58,6 @@ constexpr int kTranslationMs = 120000;
 SnipWindowController* firstController(SnipSession& session)
 {
     return session.controllers.isEmpty() ? nullptr : session.controllers.first();
-}
-
-// A left-button drag over the snip panel from one global point to another,
-// as the window system delivers it.
-void drag(QWidget* panel, QPoint from, QPoint to)
-{
-    auto send = [panel](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, QPointF(panel->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
-        QApplication::sendEvent(panel, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 class Wayland_ScreenTranslation : public ::testing::Test {
@@ -231,7 +218,7 @@ TEST_F(Wayland_ScreenTranslation, TheSnipDimsTheScreenAndSaysHowToSelectBeforeAn
     shown.save(QDir(TestEnv::outputDir()).filePath("wayland-snip-started.png"));
 
     // A drag selects, and the note goes.
-    drag(panel, area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));
+    TestInput::drag(panel, area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));
     ASSERT_TRUE(TestEnv::waitFor([&] { return !controller->hintLab()->isVisible(); }, 30000));
 }
 
@@ -242,7 +229,7 @@ TEST_F(Wayland_ScreenTranslation, TheSnipTranslatesANativeWindowsLines)
     ASSERT_NO_FATAL_FAILURE(startSnip(controller, panel));
 
     const QRect area = window.textArea();
-    drag(panel, area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));
+    TestInput::drag(panel, area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 30000));
     // The selection shows (a pixel either way at its edges).
     const QRect selected(area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));
