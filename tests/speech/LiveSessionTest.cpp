@@ -403,7 +403,7 @@ TEST_F(LiveSessionTest, TheFinishedRowsItReportsAreTheRowsItSaves)
         ASSERT_FALSE(session.isActive());
         journal.close();
         ASSERT_EQ(saved().size(), ++sessions);
-        const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(path);
+        const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(path).rows;
         EXPECT_FALSE(kept.isEmpty());
         EXPECT_EQ(kept, saved().last().models);
     }
