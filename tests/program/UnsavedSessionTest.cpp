@@ -463,7 +463,7 @@ TEST_F(UnsavedSession, TheRowsOfADamagedJournalAreSavedAndOneNotReadToItsEndIsKe
         EXPECT_FALSE(QFile::exists(UnfinishedRecording::sessionNotePath(name)));
         const QStringList aside
             = QFileInfo(rowsPath).dir().entryList({ QFileInfo(rowsPath).fileName() + ".damaged-*" });
-        EXPECT_EQ(aside.size(), c.keptAside ? 1 : 0) << aside.join(' ').toStdString();
+        ASSERT_EQ(aside.size(), c.keptAside ? 1 : 0) << aside.join(' ').toStdString();
         if (c.keptAside) {
             EXPECT_EQ(QFileInfo(QFileInfo(rowsPath).dir().filePath(aside.first())).size(), c.size);
         }
