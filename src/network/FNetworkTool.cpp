@@ -156,7 +156,7 @@ void FNetworkTool::notifyLater(const QString& text, const Asker& asker)
 void FNetworkTool::networkFailureLater(const Asker& asker)
 {
     // An asker that tells the failure itself has done so in its completion.
-    if (asker.networkNotice == NetworkNotice::byAsker)
+    if (asker.networkNotice != NetworkNotice::byClient)
         return;
     Queue::after(kNoticeDelayMs, this, [this, asker] { showNetworkFailure(asker.object.data()); });
 }
@@ -308,7 +308,7 @@ void FNetworkTool::act(const FReplyEnvelope& envelope, const FCompletion& comple
         completion(envelope.status, envelope.json, envelope.message);
     if (envelope.signOut)
         forceSignOut(*envelope.signOut);
-    if (!envelope.notice.isEmpty())
+    if (!envelope.notice.isEmpty() && asker.networkNotice != NetworkNotice::everyByAsker)
         notifyLater(envelope.notice, asker);
     if (envelope.networkFailure)
         networkFailureLater(asker);

@@ -61,8 +61,10 @@ public:
 
     // Who tells the user that a call got no answer: this client with the
     // network notice, or the asker itself, which shows its own message from
-    // the completion (so that the user gets one notice, not two).
-    enum class NetworkNotice { byClient, byAsker };
+    // the completion (so that the user gets one notice, not two). With
+    // everyByAsker the asker tells a server's refusal too, whose message
+    // this client then does not show.
+    enum class NetworkNotice { byClient, byAsker, everyByAsker };
 
     // While one lives, the calls started on its thread name `asker` with
     // the notices their replies bring, so that the program shows them over

@@ -492,6 +492,8 @@ TEST_F(PXTranslatePagerVCTest, AStoredLanguageMissingFromTheListGivesWayToTheLis
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestEnv::resetDefaults(program().defaults());
+        // Fresh settings, the same signed-in user.
+        signInUser(QStringLiteral("u7"));
         LanguageListModel gone;
         gone.name = "火星语";
         for (const QString& key : { PersistKeys::LanguageKeys::leftTcSModel, PersistKeys::LanguageKeys::rightTcSModel,

@@ -81,9 +81,11 @@ TEST_F(NoticeAsker, TheNetworkNoticeNamesItsAsker)
 // of the server still goes over its window, and calls started after it, or
 // beside it without the mode, have their network notice. A later call,
 // whose network notice comes last, shows that the others have had their
-// turn.
+// turn. An asker that tells every failure itself gets no notice at all,
+// neither the network notice nor the server's message.
 TEST_F(NoticeAsker, AnAskerThatTellsAFailureItselfGetsNoNetworkNotice)
 {
+    QObject quiet;
     QObject live;
     QObject form;
     QObject last;
@@ -91,6 +93,9 @@ TEST_F(NoticeAsker, AnAskerThatTellsAFailureItselfGetsNoNetworkNotice)
     peer.script("/gone", ScriptedReply::dropped());
     peer.script("/gone-too", ScriptedReply::dropped());
     peer.script("/last", ScriptedReply::dropped());
+    peer.script(
+        "/refused-quietly", ScriptedReply::json(QJsonObject { { "isSucceed", false }, { "message", "格式不支持" } }));
+    peer.script("/gone-quietly", ScriptedReply::dropped());
     int completions = 0;
     const FCompletion counted = [&](FResponseStatus, const Json&, const QString&) { ++completions; };
     {
@@ -101,10 +106,15 @@ TEST_F(NoticeAsker, AnAskerThatTellsAFailureItselfGetsNoNetworkNotice)
             const FNetworkTool::AskedBy inner(&form);
             network->request("/gone-too", "GET", {}, counted);
         }
+        {
+            const FNetworkTool::AskedBy inner(&quiet, FNetworkTool::NetworkNotice::everyByAsker);
+            network->request("/refused-quietly", "GET", {}, counted);
+            network->request("/gone-quietly", "GET", {}, counted);
+        }
         EXPECT_EQ(FNetworkTool::AskedBy::current(), &live);
     }
     EXPECT_EQ(FNetworkTool::AskedBy::current(), nullptr);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return completions == 3; }, 30000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return completions == 5; }, 30000));
     {
         const FNetworkTool::AskedBy asking(&last);
         network->request("/last", "GET", {}, nullptr);
@@ -114,7 +124,12 @@ TEST_F(NoticeAsker, AnAskerThatTellsAFailureItselfGetsNoNetworkNotice)
         30000));
     QStringList heard;
     for (const auto& [text, asker] : notices)
-        heard << text + " @ " + (asker == &live ? "live" : asker == &form ? "form" : asker == &last ? "last" : "none");
+        heard << text + " @ "
+                + (asker == &live         ? "live"
+                        : asker == &form  ? "form"
+                        : asker == &last  ? "last"
+                        : asker == &quiet ? "quiet"
+                                          : "none");
     ASSERT_FALSE(heard.isEmpty());
     EXPECT_EQ(heard.takeLast(), "网络连接失败 @ last");
     heard.sort();

@@ -403,7 +403,7 @@ TEST_F(LiveSessionTest, TheFinishedRowsItReportsAreTheRowsItSaves)
         ASSERT_FALSE(session.isActive());
         journal.close();
         ASSERT_EQ(saved().size(), ++sessions);
-        const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(path);
+        const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(path).rows;
         EXPECT_FALSE(kept.isEmpty());
         EXPECT_EQ(kept, saved().last().models);
     }
@@ -560,4 +560,32 @@ TEST_F(LiveSessionTest, ARecordingThatCouldNotBeWrittenIsTold)
     ASSERT_EQ(warnings.count(), 1);
     EXPECT_EQ(warnings[0][1].toString(), recorder->problem);
     EXPECT_EQ(saved().size(), 1);
+}
+
+// A recording that cannot be made at the start (its folder full) is told as
+// the session starts, saying that the rows are still kept; the session runs
+// on, is saved with its rows, and its end does not say it again.
+TEST_F(LiveSessionTest, ARecordingThatCannotBeMadeIsToldAtTheStartAndTheRowsAreStillSaved)
+{
+    recorder->cannotCreate = true;
+    SignalLog warnings(&session, &LiveSession::warning);
+    QList<LiveSessionState> statesAtWarning;
+    QObject::connect(&session, &LiveSession::warning, &session,
+        [&](quint64, const QString&) { statesAtWarning << session.state(); });
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return warnings.count() == 1; }));
+    EXPECT_EQ(statesAtWarning, QList<LiveSessionState> { LiveSessionState::running });
+    const QString problem = recorder->recordingProblem();
+    ASSERT_TRUE(problem.contains(recorder->path(session.fileName()))) << problem.toStdString();
+    EXPECT_EQ(warnings[0][0].toULongLong(), session.sessionId());
+    EXPECT_EQ(warnings[0][1].toString(), LiveSession::recordingNotMadeMessage(problem));
+    EXPECT_TRUE(warnings[0][1].toString().contains("识别的文字仍会显示")) << warnings[0][1].toString().toStdString();
+
+    engine->delegate->engineResult("Hello", "你好", true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 1; }));
+    session.stop();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !session.isActive(); }));
+    EXPECT_EQ(warnings.count(), 1) << "said again at the end";
+    ASSERT_EQ(saved().size(), 1);
+    EXPECT_EQ(saved()[0].models.size(), 1);
 }

@@ -148,6 +148,7 @@ bool LiveSession::start(const LiveSessionConfig& config, SubtitleRows* rows)
     m_saveFailed = false;
     m_silenceTold = false;
     m_recordingStopTold = false;
+    m_recordingProblemTold = false;
     m_answers = std::make_shared<ServiceAnswerWatch>();
     setState(LiveSessionState::starting);
     disconnect(m_rowsFinished);
@@ -186,6 +187,7 @@ void LiveSession::startInterpreting()
         m_recordingStarted = true;
     }
     setState(LiveSessionState::running);
+    tellRecordingNotMade();
     m_answers->reset();
     m_answerCheck.start();
     if (m_parts.frames) {
@@ -384,6 +386,21 @@ QString LiveSession::recordingStoppedMessage()
     return QStringLiteral("磁盘已满，录音已停止（已录下的部分会保留）；识别的文字仍会显示，结束时会尝试保存");
 }
 
+QString LiveSession::recordingNotMadeMessage(const QString& problem)
+{
+    return problem + QStringLiteral("；识别的文字仍会显示，结束时会尝试保存");
+}
+
+void LiveSession::tellRecordingNotMade()
+{
+    const QString problem = m_recordingStarted && m_parts.recorder ? m_parts.recorder->recordingProblem() : QString();
+    if (problem.isEmpty() || m_state != LiveSessionState::running)
+        return;
+    // Said now, while the session goes on with its rows; not again at its end.
+    m_recordingProblemTold = true;
+    emit warning(m_sessionId, recordingNotMadeMessage(problem));
+}
+
 void LiveSession::checkRecording()
 {
     if (m_state != LiveSessionState::running || m_recordingStopTold || !m_recordingStarted || !m_parts.recorder)
@@ -481,7 +498,7 @@ void LiveSession::saveHistory()
     const quint64 id = m_sessionId;
     const QString recordingProblem
         = m_recordingStarted && m_parts.recorder ? m_parts.recorder->recordingProblem() : QString();
-    QStringList told { recordingProblem };
+    QStringList told { m_recordingProblemTold ? QString() : recordingProblem };
     const bool hasRows = m_rows && m_rows->count() > 0;
     const bool hadSound = m_recordingStarted && m_answers && m_answers->hadSound();
     bool saved = false;

@@ -144,6 +144,9 @@ public:
     void setRecordKeeper(RecordKeeper keeper) { m_recordKeeper = std::move(keeper); }
     // What the user is told when the recording stops taking sound.
     static QString recordingStoppedMessage();
+    // What the user is told as the session starts when its recording could
+    // not be made (the recorder's problem, naming the file).
+    static QString recordingNotMadeMessage(const QString& problem);
     // How long sound may go in without an answer of the service before the
     // user is told (tests shorten it).
     void setAnswerTimeout(int ms) { m_answerTimeoutMs = ms; }
@@ -213,6 +216,8 @@ private:
     void checkAnswers();
     // Tells, once, that the recording stopped taking sound.
     void checkRecording();
+    // Tells at once that the session's recording could not be made.
+    void tellRecordingNotMade();
     // Keeps an unsaved record beside the recording; what the user is told.
     QString keepUnsaved(const PXHistoryListModel& record);
     // A row of the session's rows was finished.
@@ -247,6 +252,7 @@ private:
     bool m_silenceTold = false;
     bool m_saveFailed = false;
     bool m_recordingStopTold = false;
+    bool m_recordingProblemTold = false;
     std::optional<PXHistoryListModel> m_unsaved;
     quint64 m_unsavedId = 0;
     // Where the unsaved record is kept until it is saved; empty when nowhere.
