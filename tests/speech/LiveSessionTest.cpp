@@ -3,10 +3,12 @@
 #include "LiveFakes.h"
 #include "SignalLog.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/SecretStore.h"
 #include "records/PXHistoryListModel.h"
 #include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
+#include "records/UserSession.h"
 #include "speech/session/LiveRowsJournal.h"
 #include "speech/session/SubtitleRows.h"
 #include "support/TestEnv.h"
@@ -377,6 +379,34 @@ TEST_F(LiveSessionTest, TheStopWaitsForTheTranslationOfTheLastSentence)
     ASSERT_EQ(saved()[0].models.size(), 1);
     EXPECT_EQ(saved()[0].models[0].resultText, "最后一句");
     EXPECT_FALSE(saved()[0].models[0].untranslated());
+}
+
+// A sign-out saves the session at once for the user who leaves, without
+// waiting for the engine's last answers or a translation still on its way
+// (which change nothing when they come).
+TEST_F(LiveSessionTest, ASignOutSavesAtOnceForTheUserWhoLeaves)
+{
+    SecretStore secrets;
+    secrets.setBackend(SecretStore::makeMemoryBackend());
+    UserSession users(defaults, secrets);
+    users.signIn(QStringLiteral("tok"));
+    session.stopOnSignOut(users);
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudRecognition), &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+    engine->waitsAtFinish = true;
+    engine->delegate->engineText("Last words.", true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return translator->requests.size() == 1; }));
+
+    users.signOut(SignOutReason::userChoice);
+    EXPECT_FALSE(session.isActive());
+    translator->requests[0].reply(Json(QJsonObject { { "text", "Last words." }, { "translated_text", "遗言。" } }));
+    EXPECT_EQ(rows.rows()[0].resultText, "");
+    UserBaseModel user;
+    user.userId = QStringLiteral("u42");
+    UserBaseModel::store(defaults, user);
+    ASSERT_EQ(saved().size(), 1);
+    ASSERT_EQ(saved()[0].models.size(), 1);
+    EXPECT_TRUE(saved()[0].models[0].untranslated());
 }
 
 // Whatever rules the rows follow (results with their translation, as the

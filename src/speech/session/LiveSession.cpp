@@ -94,7 +94,12 @@ LiveSession::LiveSession(Defaults& defaults, QObject* parent)
 
 void LiveSession::stopOnSignOut(UserSession& users)
 {
-    QObject::connect(&users, &UserSession::aboutToSignOut, this, [this] { stop(); });
+    QObject::connect(&users, &UserSession::aboutToSignOut, this, [this] {
+        stop();
+        // Saved now, while its user is known: what is still to come waits
+        // for nobody.
+        saveWaitingStop();
+    });
 }
 
 LiveSession::~LiveSession()

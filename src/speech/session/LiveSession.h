@@ -83,7 +83,7 @@ public:
     ~LiveSession() override;
 
     // A sign-out stops the running session while its user is still known,
-    // so that its record is saved for that user.
+    // and saves it at once, so that its record is saved for that user.
     void stopOnSignOut(UserSession& users);
 
     void setParts(Parts parts);

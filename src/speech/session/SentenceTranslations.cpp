@@ -2,6 +2,7 @@
 
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "speech/operator/OperatorTranslation.h"
 #include "speech/session/LiveTextTranslator.h"
 #include "speech/session/SubtitleRows.h"
 
@@ -86,14 +87,6 @@ void SentenceTranslations::sendInterim()
     send(sentence);
 }
 
-namespace {
-// An answer that holds a text or a translation.
-bool usable(const Json& reply)
-{
-    return reply.isObject() && (reply["text"].isString() || reply["translated_text"].isString());
-}
-}
-
 void SentenceTranslations::answer(const SentenceRef& sentence, int text, bool isFinal, const Json& reply)
 {
     --m_onItsWay;
@@ -103,7 +96,8 @@ void SentenceTranslations::answer(const SentenceRef& sentence, int text, bool is
         sendInterim();
         return;
     }
-    const bool ok = usable(reply);
+    // An answer that holds a text or a translation.
+    const bool ok = OperatorTranslation::isUsableReply(reply);
     if (ok && (isFinal || text > sentence->shown)) {
         sentence->shown = text;
         sentence->translation = reply["translated_text"].isString() ? reply["translated_text"].string() : QString();
