@@ -98,7 +98,9 @@ void SentenceTranslations::answer(const SentenceRef& sentence, int text, bool is
     }
     // An answer that holds a text or a translation.
     const bool ok = OperatorTranslation::isUsableReply(reply);
-    if (ok && (isFinal || text > sentence->shown)) {
+    // An interim answer older than the translation shown changes nothing.
+    const bool applies = ok && (isFinal || text > sentence->shown);
+    if (applies) {
         sentence->shown = text;
         sentence->translation = reply["translated_text"].isString() ? reply["translated_text"].string() : QString();
         // The service's copy of the text stands for the text it answers,
@@ -113,7 +115,7 @@ void SentenceTranslations::answer(const SentenceRef& sentence, int text, bool is
             sentence->translation.clear();
         }
         finish(*sentence);
-    } else if (ok) {
+    } else if (applies) {
         show(*sentence);
     }
     if (isFinal && !ok) {
