@@ -34,7 +34,13 @@ std::optional<FaultSwitches::Fault> FaultSwitches::parseKind(const QString& text
         fault.kind = Kind::Fail;
     else if (kind == QLatin1String("refuse"))
         fault.status = 403;
-    else {
+    else if (kind.startsWith(QLatin1String("delay-"))) {
+        bool ok = false;
+        fault.kind = Kind::Delay;
+        fault.delayMs = kind.mid(6).toInt(&ok);
+        if (!ok || fault.delayMs < 1 || fault.delayMs > 600000)
+            return std::nullopt;
+    } else {
         bool ok = false;
         fault.status = kind.toInt(&ok);
         if (!ok || kind.size() != 3 || fault.status < 100 || fault.status > 599)
@@ -61,8 +67,8 @@ bool FaultSwitches::set(const QString& path, const QString& kind, QString* error
     const std::optional<Fault> fault = parseKind(kind);
     if (!fault) {
         if (error)
-            *error = QStringLiteral(
-                "unknown fault kind: %1 (close, hangup, stall, refuse, fail or an HTTP status, each with @N or not)")
+            *error = QStringLiteral("unknown fault kind: %1 (close, hangup, stall, refuse, fail, delay-MS or an HTTP "
+                                    "status, each with @N or not)")
                          .arg(kind);
         return false;
     }
@@ -111,6 +117,7 @@ HttpResponse FaultSwitches::response(const Fault& fault)
     switch (fault.kind) {
     case Kind::Close:
     case Kind::HangUp:
+    case Kind::Delay:
         r = HttpResponse::bytes(QByteArray(), "text/plain");
         r.delivery = HttpResponse::Delivery::Close;
         break;
@@ -126,6 +133,15 @@ HttpResponse FaultSwitches::response(const Fault& fault)
         break;
     }
     return r;
+}
+
+HttpResponse FaultSwitches::asUsual(const Fault& fault, HttpResponse answer)
+{
+    if (fault.kind == Kind::Delay) {
+        answer.delayMs = fault.delayMs;
+        return answer;
+    }
+    return hangUpAfter(std::move(answer));
 }
 
 HttpResponse FaultSwitches::hangUpAfter(HttpResponse answer)

@@ -102,8 +102,9 @@ public:
     // upload for the caller).
     static QString uploadedAddress(const Json& reply);
 
-    // Transfer timeouts in milliseconds (20 s for requests, 60 s for uploads);
-    // tests shorten them.
+    // Time limits in milliseconds (20 s for requests, 60 s for uploads);
+    // tests shorten them. A request's limit counts from when the transport
+    // sends it (FSendDeadline), an upload's from its start.
     void setTimeouts(int requestMs, int uploadMs);
 
 signals:

@@ -4,6 +4,7 @@
 #include "DevServerProcess.h"
 #include "support/TestEnv.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -174,4 +175,38 @@ TEST(DevServerFaults, AFaultWithAnIntervalPlaysOnEveryNthRequestOnly)
         wrong.addQueryItem("kind", kind);
         EXPECT_EQ(get(network, base + "/dev/fault?" + wrong.toString(QUrl::FullyEncoded)).status, 400);
     }
+}
+
+// A delay answers as usual, that much after the request came in; two calls
+// on one kept connection are each answered late, in order. A delay out of
+// its range is refused.
+TEST(DevServerFaults, ADelayAnswersAsUsualThatMuchLater)
+{
+    DevServerProcess server({ "--fault", "/translation_=delay-700" });
+    ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server.port());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 30000));
+    QElapsedTimer clock;
+    clock.start();
+    for (const QByteArray text : { "first", "second" }) {
+        const QByteArray body = R"({"text":")" + text + R"("})";
+        socket.write("POST /translation_en_zh HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                     "Content-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    }
+    QByteArray received;
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            received += socket.readAll();
+            return received.count("HTTP/1.1 200") == 2 && received.endsWith("}");
+        },
+        30000))
+        << received.toStdString();
+    EXPECT_GE(clock.elapsed(), 2 * 700);
+    EXPECT_LT(received.indexOf(R"("text":"first")"), received.indexOf(R"("text":"second")"));
+
+    QNetworkAccessManager network;
+    const Outcome refused = get(network, server.baseUrl() + "/dev/fault?path=/translation_&kind=delay-0");
+    EXPECT_EQ(refused.status, 400);
 }

@@ -135,3 +135,40 @@ TEST_F(NoticeAsker, AnAskerThatTellsAFailureItselfGetsNoNetworkNotice)
     heard.sort();
     EXPECT_EQ(heard, QStringList({ "余额不足 @ live", "网络连接失败 @ form" })) << heard.join(" | ").toStdString();
 }
+
+// An asker that tells everything itself (the live session's translations,
+// told once over their window) gets no notice for its calls, neither a
+// server's message nor the network notice, while its completions still hear
+// the message; a call that signs the user out still does.
+TEST_F(NoticeAsker, AnAskerThatTellsEverythingItselfGetsNoNotice)
+{
+    QObject live;
+    QObject last;
+    users->signIn("tok-live");
+    peer.script("/refused", ScriptedReply::json(QJsonObject { { "isSucceed", false }, { "message", "余额不足" } }));
+    peer.script("/gone", ScriptedReply::dropped());
+    peer.script("/rejected", ScriptedReply::text("no", 401));
+    peer.script("/last", ScriptedReply::dropped());
+    QStringList heardByAsker;
+    const FCompletion told = [&](FResponseStatus, const Json&, const QString& message) { heardByAsker << message; };
+    {
+        const FNetworkTool::AskedBy asking(&live, FNetworkTool::NetworkNotice::everyByAsker);
+        network->request("/refused", "POST", {}, told);
+        network->requestRepeatable("/gone", "POST", {}, told);
+        network->request("/rejected", "GET", {}, told);
+    }
+    ASSERT_TRUE(TestEnv::waitFor([&] { return heardByAsker.size() == 3; }, 30000));
+    EXPECT_TRUE(heardByAsker.contains("余额不足"));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return signedOut(); }, 30000));
+    {
+        const FNetworkTool::AskedBy asking(&last);
+        network->request("/last", "GET", {}, nullptr);
+    }
+    // Its notice comes last, after any the earlier calls would have brought.
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] { return std::any_of(notices.begin(), notices.end(), [&](const auto& n) { return n.second == &last; }); },
+        30000));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first().first, "网络连接失败");
+    EXPECT_EQ(notices.first().second.data(), &last);
+}
