@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <csignal>
 
 namespace {
 // Generous: the machine may be busy with other builds and tests.
@@ -30,6 +32,8 @@ SecondSoundServer::SecondSoundServer()
 
 SecondSoundServer::~SecondSoundServer()
 {
+    // A stopped session manager would not hear its end.
+    continueSessionManager();
     // The last started first: the pulse server before the session manager
     // before PipeWire.
     for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
@@ -79,7 +83,10 @@ bool SecondSoundServer::start()
         if (!startProcess(QStringLiteral("pipewire"), {}))
             return false;
         TestEnv::waitFor([&] { return QFileInfo::exists(run + QStringLiteral("/pipewire-0")); }, kStartMs);
-        if (!startProcess(QStringLiteral("wireplumber"), {}) || !startProcess(QStringLiteral("pipewire-pulse"), {}))
+        if (!startProcess(QStringLiteral("wireplumber"), {}))
+            return false;
+        m_sessionManager = m_processes.back().get();
+        if (!startProcess(QStringLiteral("pipewire-pulse"), {}))
             return false;
     } else if (kind == QLatin1String("pulseaudio")) {
         const QString socket = run + QStringLiteral("/pulse-native");
@@ -131,6 +138,72 @@ bool SecondSoundServer::start()
     if (!defaults)
         m_failure = QStringLiteral("the second sound server did not take the defaults\n") + logs();
     return defaults;
+}
+
+void SecondSoundServer::stopSessionManager()
+{
+    if (m_sessionManager && m_sessionManager->state() == QProcess::Running)
+        ::kill(pid_t(m_sessionManager->processId()), SIGSTOP);
+}
+
+void SecondSoundServer::continueSessionManager()
+{
+    if (m_sessionManager && m_sessionManager->state() == QProcess::Running)
+        ::kill(pid_t(m_sessionManager->processId()), SIGCONT);
+}
+
+namespace {
+// The node name in a metadata value such as { "name": "speakers" }.
+QString nodeName(const QString& value)
+{
+    static const QRegularExpression name(QStringLiteral(R"re("name"\s*:\s*"([^"]*)")re"));
+    return name.match(value).captured(1);
+}
+}
+
+std::optional<SecondSoundServer::Configured> SecondSoundServer::configuredDefaults() const
+{
+    if (!m_sessionManager)
+        return std::nullopt;
+    QProcess metadata;
+    metadata.setProcessEnvironment(m_env);
+    metadata.start(QStringLiteral("pw-metadata"), { QStringLiteral("-n"), QStringLiteral("default") });
+    if (!metadata.waitForFinished(kStartMs)) {
+        metadata.kill();
+        metadata.waitForFinished(5000);
+        return std::nullopt;
+    }
+    Configured configured;
+    bool answered = false;
+    static const QRegularExpression line(QStringLiteral(R"re(key:'([^']*)' value:'([^']*)')re"));
+    for (const QString& text : QString::fromUtf8(metadata.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (!match.hasMatch())
+            continue;
+        answered = true;
+        if (match.captured(1) == QLatin1String("default.configured.audio.sink"))
+            configured.sink = nodeName(match.captured(2));
+        else if (match.captured(1) == QLatin1String("default.configured.audio.source"))
+            configured.source = nodeName(match.captured(2));
+    }
+    if (!answered)
+        return std::nullopt;
+    return configured;
+}
+
+SecondSoundServer::Configured SecondSoundServer::storedDefaults() const
+{
+    Configured stored;
+    QFile file(m_dir.filePath(QStringLiteral("state/wireplumber/default-nodes")));
+    if (!file.open(QIODevice::ReadOnly))
+        return stored;
+    for (const QString& text : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (text.startsWith(QLatin1String("default.configured.audio.sink=")))
+            stored.sink = text.section(QLatin1Char('='), 1);
+        else if (text.startsWith(QLatin1String("default.configured.audio.source=")))
+            stored.source = text.section(QLatin1Char('='), 1);
+    }
+    return stored;
 }
 
 QProcessEnvironment SecondSoundServer::environment() const

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A sound server of its own beside the one scripts/test-env started, the
@@ -33,6 +34,28 @@ public:
     // What went wrong in start(), with the servers' last words.
     QString failure() const { return m_failure; }
 
+    // A PipeWire server has a session manager (WirePlumber) that decides the
+    // defaults a moment after they are asked for; the PulseAudio daemon has
+    // none.
+    bool hasSessionManager() const { return m_sessionManager != nullptr; }
+    // Stops and continues this server's own session manager (SIGSTOP,
+    // SIGCONT), as a session manager stalled on its disk or on a busy
+    // machine. Its process is this object's, never another run's.
+    void stopSessionManager();
+    void continueSessionManager();
+    // The defaults the session manager keeps as the user's choice (its
+    // "default.configured.audio.sink" and ".source", by node name), read
+    // through the manager itself: when they come, it has handled everything
+    // asked of it before. Nothing when it does not answer within the guard.
+    struct Configured {
+        QString sink;
+        QString source;
+        bool operator==(const Configured&) const = default;
+    };
+    std::optional<Configured> configuredDefaults() const;
+    // The same as the session manager has stored them in its state file.
+    Configured storedDefaults() const;
+
 private:
     bool startProcess(const QString& program, const QStringList& args);
     QString logs() const;
@@ -41,4 +64,5 @@ private:
     QProcessEnvironment m_env;
     std::vector<std::unique_ptr<QProcess>> m_processes;
     QString m_failure;
+    QProcess* m_sessionManager = nullptr;
 };
