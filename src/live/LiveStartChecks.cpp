@@ -9,14 +9,12 @@
 #include <QObject>
 #include <QWidget>
 
-QString LiveStartChecks::refusal(const LiveSession& session, bool micRelay)
+QString LiveStartChecks::refusal(const LiveSession& session)
 {
+    // Whether the computer's own sound can be captured the sound server
+    // tells the session's start, which ends with the reason when it cannot.
     if (session.isActive())
         return QStringLiteral("已有翻译正在进行，请先结束");
-    // The computer's own sound needs a sound server and the loopback device:
-    // say so at once rather than start a session that hears nothing.
-    if (!micRelay && session.parts().systemSoundCheck)
-        return session.parts().systemSoundCheck();
     return {};
 }
 

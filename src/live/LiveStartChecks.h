@@ -13,9 +13,8 @@ class QWidget;
 class LiveStartChecks {
 public:
     // Why a start cannot go ahead now, for the user: a session runs
-    // already, or the computer's own sound (micRelay false) cannot be
-    // captured (the session's sound check says why); empty when it can.
-    static QString refusal(const LiveSession& session, bool micRelay);
+    // already; empty when it can.
+    static QString refusal(const LiveSession& session);
     // A notice over the view's window while it is on screen (the user is
     // looking at it, and it may cover the main window), else over the main
     // window.

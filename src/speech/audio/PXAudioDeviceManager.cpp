@@ -239,6 +239,12 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture(
             settles([this] { return findLoopback().has_value(); });
     }
     prepareAudioDevices();
+    if (m_cancel.load()) {
+        // The program quits: what the server did is not known, and the
+        // state file stays for the next start to put the defaults back.
+        Log::line(QStringLiteral("system sound: given up for the quit"));
+        return RoutingResult::noSoundServer;
+    }
     if (!m_blackHole) {
         Log::line(QStringLiteral("system sound: no output device named ") + kLoopbackName);
         if (!m_switched)

@@ -1,70 +1,11 @@
-#include "PulseTestTools.h"
-#include "SecondSoundServer.h"
 #include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/audio/PulseDeviceBackend.h"
+#include "support/SecondSoundServer.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using namespace PulseTestTools;
-
-// Points this process's sound clients at another server while it lives.
-class UsingServer {
-public:
-    explicit UsingServer(const SecondSoundServer& server)
-        : m_before(qgetenv("PULSE_SERVER"))
-    {
-        qputenv("PULSE_SERVER", server.environment().value(QStringLiteral("PULSE_SERVER")).toUtf8());
-    }
-    ~UsingServer() { qputenv("PULSE_SERVER", m_before); }
-
-private:
-    QByteArray m_before;
-};
-
-// The server's session manager stopped while it lives.
-class Stalled {
-public:
-    explicit Stalled(SecondSoundServer& server)
-        : m_server(server)
-    {
-        m_server.stopSessionManager();
-    }
-    ~Stalled() { m_server.continueSessionManager(); }
-
-private:
-    SecondSoundServer& m_server;
-};
-
-// The user's defaults as the server uses them and as its session manager
-// keeps them.
-struct UsersDefaults {
-    QString sink;
-    QString source;
-    SecondSoundServer::Configured configured;
-    bool operator==(const UsersDefaults&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const UsersDefaults& d)
-{
-    return out << d.sink.toStdString() << " / " << d.source.toStdString() << " (configured "
-               << d.configured.sink.toStdString() << " / " << d.configured.source.toStdString() << ")";
-}
-
-// Once the session manager has handled everything asked of it so far: it
-// answers a request made after them, and a second one after the defaults
-// it decided on the way.
-std::optional<UsersDefaults> settledDefaults(const SecondSoundServer& server)
-{
-    if (!server.configuredDefaults())
-        return std::nullopt;
-    const std::optional<SecondSoundServer::Configured> configured = server.configuredDefaults();
-    if (!configured)
-        return std::nullopt;
-    return UsersDefaults { server.defaultSink(), server.defaultSource(), *configured };
-}
 
 struct LoopbackCase {
     const char* name;
@@ -87,38 +28,33 @@ protected:
                 &made);
             ASSERT_TRUE(made);
         }
-        const std::optional<UsersDefaults> settled = settledDefaults(server);
+        const std::optional<SecondSoundServer::Defaults> settled = server.settledDefaults();
         ASSERT_TRUE(settled);
         before = *settled;
         ASSERT_EQ(before.sink, QStringLiteral("speakers"));
         ASSERT_EQ(before.source, QStringLiteral("speakers.monitor"));
     }
 
-    // After the session manager was continued: the defaults it settles on,
-    // in use and kept, and the one it stores.
-    void expectTheUsersDefaults()
-    {
-        EXPECT_EQ(settledDefaults(server), before);
-        EXPECT_TRUE(TestEnv::waitFor([&] { return server.storedDefaults() == before.configured; }, 60000))
-            << server.storedDefaults().sink.toStdString() << " / " << server.storedDefaults().source.toStdString();
-    }
-
     SecondSoundServer server;
-    UsersDefaults before;
+    SecondSoundServer::Defaults before;
 };
 
 // The session manager is stopped across the switch and the restore, and
-// applies what it was asked only afterwards, in the order asked.
+// applies what it was asked only afterwards, in the order asked: the user's
+// defaults, in use and as the session manager keeps and stores them, are
+// what they were.
 TEST_P(Audio_SlowSessionManager, ASessionGivesTheUsersDefaultsBack)
 {
-    UsingServer use(server);
+    SecondSoundServer::Use use(server);
     PXAudioDeviceManager manager(std::make_unique<PulseDeviceBackend>());
     {
-        Stalled stalled(server);
+        SecondSoundServer::Stall stalled(server);
         manager.switchToSystemCapture();
         manager.restoreAudioDevices();
     }
-    expectTheUsersDefaults();
+    EXPECT_EQ(server.settledDefaults(), before);
+    EXPECT_TRUE(TestEnv::waitFor([&] { return server.storedDefaults() == before.configured; }, 60000))
+        << server.storedDefaults().sink.toStdString() << " / " << server.storedDefaults().source.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio_Loopbacks, Audio_SlowSessionManager,

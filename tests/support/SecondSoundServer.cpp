@@ -1,6 +1,6 @@
-#include "SecondSoundServer.h"
+#include "support/SecondSoundServer.h"
 
-#include "PulseTestTools.h"
+#include "support/PulseTestTools.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -229,4 +229,31 @@ QString SecondSoundServer::defaultSource() const
 QStringList SecondSoundServer::modules() const
 {
     return PulseTestTools::modules(m_env);
+}
+
+std::optional<SecondSoundServer::Defaults> SecondSoundServer::settledDefaults() const
+{
+    if (!configuredDefaults())
+        return std::nullopt;
+    const std::optional<Configured> configured = configuredDefaults();
+    if (!configured)
+        return std::nullopt;
+    return Defaults { defaultSink(), defaultSource(), *configured };
+}
+
+SecondSoundServer::Use::Use(const SecondSoundServer& server)
+    : m_before(qgetenv("PULSE_SERVER"))
+{
+    qputenv("PULSE_SERVER", server.environment().value(QStringLiteral("PULSE_SERVER")).toUtf8());
+}
+
+SecondSoundServer::Use::~Use()
+{
+    qputenv("PULSE_SERVER", m_before);
+}
+
+std::ostream& operator<<(std::ostream& out, const SecondSoundServer::Defaults& d)
+{
+    return out << d.sink.toStdString() << " / " << d.source.toStdString() << " (configured "
+               << d.configured.sink.toStdString() << " / " << d.configured.source.toStdString() << ")";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 // A sound server of its own beside the one scripts/test-env started, the
@@ -55,6 +57,40 @@ public:
     std::optional<Configured> configuredDefaults() const;
     // The same as the session manager has stored them in its state file.
     Configured storedDefaults() const;
+    // The defaults in use and kept once the session manager has handled
+    // everything asked of it so far: it answers a request made after them,
+    // and a second one after the defaults it decided on the way. Nothing
+    // when it does not answer.
+    struct Defaults {
+        QString sink;
+        QString source;
+        Configured configured;
+        bool operator==(const Defaults&) const = default;
+    };
+    std::optional<Defaults> settledDefaults() const;
+
+    // This process's sound clients talk to the server while it lives.
+    class Use {
+    public:
+        explicit Use(const SecondSoundServer& server);
+        ~Use();
+
+    private:
+        QByteArray m_before;
+    };
+    // The server's session manager stopped while it lives.
+    class Stall {
+    public:
+        explicit Stall(SecondSoundServer& server)
+            : m_server(server)
+        {
+            m_server.stopSessionManager();
+        }
+        ~Stall() { m_server.continueSessionManager(); }
+
+    private:
+        SecondSoundServer& m_server;
+    };
 
 private:
     bool startProcess(const QString& program, const QStringList& args);
@@ -66,3 +102,5 @@ private:
     QString m_failure;
     QProcess* m_sessionManager = nullptr;
 };
+
+std::ostream& operator<<(std::ostream& out, const SecondSoundServer::Defaults& defaults);
