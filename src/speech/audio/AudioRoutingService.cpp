@@ -21,6 +21,12 @@ AudioRoutingService::AudioRoutingService(
             held->manager->cancelWaits();
         watchPendingRestore(*held->manager);
     });
+    // The thread's end gives up the manager's waits on the server.
+    std::weak_ptr<Held> weak = held;
+    m_thread.whenFinishing(held, [weak] {
+        if (const std::shared_ptr<Held> alive = weak.lock())
+            giveUp(*alive);
+    });
     std::weak_ptr<int> alive = m_alive;
     QuitGuard::add([this, alive] {
         if (!alive.expired())
@@ -90,7 +96,12 @@ void AudioRoutingService::restoreForQuit(int timeoutMs)
     // the program ends now; the state file keeps the user's defaults for
     // the next start.
     Log::line(QStringLiteral("quit: the sound server is slow; the audio routing is put back at the next start"));
-    m_held->quitting = true;
-    if (PXAudioDeviceManager* made = m_held->published.load())
+    giveUp(*m_held);
+}
+
+void AudioRoutingService::giveUp(Held& held)
+{
+    held.quitting = true;
+    if (PXAudioDeviceManager* made = held.published.load())
         made->cancelWaits();
 }

@@ -58,6 +58,9 @@ private:
         std::atomic<bool> quitting { false };
     };
 
+    // Every wait of the manager on the server given up; any thread.
+    static void giveUp(Held& held);
+
     SoundServerThread& m_thread;
     std::shared_ptr<Held> m_held = std::make_shared<Held>();
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

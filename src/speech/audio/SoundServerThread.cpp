@@ -65,8 +65,24 @@ bool SoundServerThread::waitForJobs(int timeoutMs)
     }
 }
 
+void SoundServerThread::whenFinishing(std::weak_ptr<void> owner, std::function<void()> giveUp)
+{
+    std::lock_guard guard(m_lock);
+    std::erase_if(m_giveUps, [](const auto& entry) { return entry.first.expired(); });
+    m_giveUps.emplace_back(std::move(owner), std::move(giveUp));
+}
+
 void SoundServerThread::finish()
 {
+    std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> giveUps;
+    {
+        std::lock_guard guard(m_lock);
+        giveUps = std::exchange(m_giveUps, {});
+    }
+    for (const auto& [owner, giveUp] : giveUps) {
+        if (const std::shared_ptr<void> alive = owner.lock())
+            giveUp();
+    }
     {
         std::lock_guard guard(m_lock);
         m_finishing = true;

@@ -3,8 +3,11 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // The one thread on which the program waits for the sound server. Routing
 // the computer's own sound and opening a capture stream can take seconds
@@ -32,8 +35,14 @@ public:
     // timeoutMs; true when they have.
     bool waitForJobs(int timeoutMs);
     // Ends the thread once the job under way returns; the jobs still
-    // waiting are dropped. Later posts do nothing.
+    // waiting are dropped. Later posts do nothing. The job under way is
+    // asked to give up its waits first (see whenFinishing), so that the
+    // program ends without waiting on a slow server.
     void finish();
+    // What finish() calls, from its own thread, to make a job that waits
+    // on the server give up (it sets flags the job's waits read); only
+    // while owner lives.
+    void whenFinishing(std::weak_ptr<void> owner, std::function<void()> giveUp);
     // Whether the caller runs on this thread.
     bool isCurrent() const;
 
@@ -49,5 +58,6 @@ private:
     int m_idleIntervalMs = 1000;
     unsigned m_idleGeneration = 0;
     bool m_finishing = false;
+    std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> m_giveUps;
     std::thread m_thread;
 };

@@ -15,6 +15,11 @@ void ThreadedStart::begin(
     end();
     auto state = std::make_shared<State>();
     m_state = state;
+    std::weak_ptr<State> weak = state;
+    thread.whenFinishing(state, [weak] {
+        if (const std::shared_ptr<State> alive = weak.lock())
+            alive->cancel = true;
+    });
     thread.post([state, start = std::move(start), failed = std::move(failed)] {
         {
             std::lock_guard guard(state->lock);

@@ -90,6 +90,12 @@ public:
         m_gate = gate;
         m_recorders.setAudioDataSubject([gate](QByteArrayView frame) { gate->pass(frame.toByteArray()); });
         NlsVoiceRecorder& recorder = m_recorders.recorder();
+        // A program that ends gives up a start still waiting on the server.
+        std::weak_ptr<FrameGate> weak = gate;
+        m_thread.whenFinishing(gate, [weak] {
+            if (const std::shared_ptr<FrameGate> alive = weak.lock())
+                alive->closed = true;
+        });
         m_thread.post([&recorder, gate] {
             // Stopped before its turn came: no capture at all.
             if (!gate->closed.load())

@@ -4,6 +4,7 @@
 #include "support/TestEnv.h"
 
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -62,6 +63,29 @@ TEST(SoundServerThread, AWaitEndsAtItsBoundWhileAJobGoesOn)
     release = true;
     EXPECT_TRUE(thread.waitForJobs(kHangGuardMs));
     EXPECT_TRUE(ended);
+}
+
+// The program's end does not wait on a slow server: finish() makes the job
+// under way give up its wait, and drops the jobs whose turn has not come.
+TEST(SoundServerThread, FinishingGivesUpTheWaitUnderWayAndDropsTheRest)
+{
+    SoundServerThread thread;
+    auto giveUp = std::make_shared<std::atomic<bool>>(false);
+    thread.whenFinishing(giveUp, [giveUp] { *giveUp = true; });
+    std::atomic<bool> waiting { false };
+    std::atomic<bool> laterRan { false };
+    thread.post([&, giveUp] {
+        waiting = true;
+        TestEnv::waitFor([&] { return giveUp->load(); }, 10 * kHangGuardMs);
+    });
+    thread.post([&] { laterRan = true; });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return waiting.load(); }, kHangGuardMs));
+    auto finished = std::async(std::launch::async, [&] { thread.finish(); });
+    ASSERT_EQ(finished.wait_for(std::chrono::milliseconds(kHangGuardMs)), std::future_status::ready);
+    EXPECT_FALSE(laterRan);
+    thread.post([&] { laterRan = true; });
+    EXPECT_TRUE(thread.waitForJobs(kHangGuardMs));
+    EXPECT_FALSE(laterRan);
 }
 
 // Idle work runs again and again while no job waits, until it is done; a

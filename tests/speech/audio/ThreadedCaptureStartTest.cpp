@@ -52,7 +52,8 @@ TEST_F(ThreadedCaptureStartTest, TheStartWaitsOnTheThreadAndChunksFlowOnceTheSer
 }
 
 // A stop gives up a start under way on a server that does not answer, or
-// one whose turn has not come: the stop returns and no stream opens.
+// one whose turn has not come: the stop returns and no stream opens. The
+// thread's end (the program's) gives up a start under way too.
 TEST_F(ThreadedCaptureStartTest, AStopGivesUpAStartUnderWayOrNotYetBegun)
 {
     struct Case {
@@ -75,6 +76,14 @@ TEST_F(ThreadedCaptureStartTest, AStopGivesUpAStartUnderWayOrNotYetBegun)
         EXPECT_EQ(input->starts(), 0);
         EXPECT_FALSE(input->isOpen());
     }
+
+    input->holdStarts();
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return input->startsWaiting() == 1; }, kHangGuardMs));
+    auto finished = std::async(std::launch::async, [this] { thread.finish(); });
+    ASSERT_EQ(finished.wait_for(std::chrono::milliseconds(kHangGuardMs)), std::future_status::ready);
+    EXPECT_EQ(input->startsWaiting(), 0);
+    EXPECT_FALSE(input->isOpen());
 }
 
 }
