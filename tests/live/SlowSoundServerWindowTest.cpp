@@ -25,12 +25,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(LiveFixture::SetUp());
-        ASSERT_TRUE(server.start()) << server.failure().toStdString();
-        if (!server.hasSessionManager())
-            GTEST_SKIP() << "this sound server has no session manager";
-        const std::optional<SecondSoundServer::Defaults> settled = server.settledDefaults();
-        ASSERT_TRUE(settled);
-        before = *settled;
+        ASSERT_NO_FATAL_FAILURE(server.startForStalls(before));
+        if (IsSkipped())
+            return;
         use.emplace(server);
         thread.emplace();
         routing.emplace(*thread, PulseDeviceBackend::factory(), RoutingStateFile::defaultPath());

@@ -5,9 +5,7 @@
 // switch ends the session cleanly, a quit ends, and the user's defaults
 // come back once the session manager goes on.
 #include "platform/core/Queue.h"
-#include "program/LiveWiring.h"
 #include "program/ProgramWiring.h"
-#include "speech/LiveFakes.h"
 #include "speech/audio/PXRecorderManager.h"
 #include "speech/audio/RoutingStateFile.h"
 #include "speech/audio/SoundServerThread.h"
@@ -17,6 +15,7 @@
 #include "support/SecondSoundServer.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
+#include "support/program/ReadyEngineSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,37 +50,16 @@ QStringList routingModules(const SecondSoundServer& server)
     return server.modules().filter(QRegularExpression(QStringLiteral("CorvelOutput|PX-Multi-Output_UID")));
 }
 
-LiveSessionConfig systemSound()
-{
-    LiveSessionConfig config;
-    config.micRelay = false;
-    config.historyTitle = QStringLiteral("同声传译(系统)(超精)");
-    return config;
-}
-
-// The program's session with its own routing, capture and recording on the
-// test's server, and an engine that is ready at once.
-void wireWithReadyEngine(Program& program, LiveFakes::Log& log)
-{
-    LiveWiring::wire(program);
-    LiveSession::Parts parts = program.liveSession().parts();
-    parts.engines = [&log](LiveEngineKind kind) { return std::make_unique<LiveFakes::Engine>(kind, &log); };
-    program.liveSession().setParts(parts);
-}
-
 class Audio_SlowSoundServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.start()) << server.failure().toStdString();
-        if (!server.hasSessionManager())
-            GTEST_SKIP() << "this sound server has no session manager";
-        const std::optional<SecondSoundServer::Defaults> settled = server.settledDefaults();
-        ASSERT_TRUE(settled);
-        before = *settled;
+        ASSERT_NO_FATAL_FAILURE(server.startForStalls(before));
+        if (IsSkipped())
+            return;
         use.emplace(server);
         harness.emplace();
-        wireWithReadyEngine(program(), log);
+        ReadyEngineSession::wire(program(), log);
         // The routing has looked at the server (and put back what an
         // earlier run left) before the test stops its session manager.
         ASSERT_TRUE(program().soundServer().waitForJobs(kHangGuardMs));
@@ -130,7 +108,7 @@ TEST_F(Audio_SlowSoundServer, TheWindowsThreadTurnsWhileTheServerIsSlow)
     QObject::connect(&program().recorders(), &PXRecorderManager::captureFailed, [&] { captureAnswered = true; });
     GuiStallProbe probe;
 
-    ASSERT_TRUE(session().start(systemSound(), &rows));
+    ASSERT_TRUE(session().start(ReadyEngineSession::systemSound(), &rows));
     int turns = probe.ticks();
     ASSERT_TRUE(TestEnv::waitFor([&] { return session().state() != LiveSessionState::starting; }, kHangGuardMs));
     EXPECT_GE(probe.ticks() - turns, kTurns) << "while the routing was switched";
@@ -155,7 +133,7 @@ TEST_F(Audio_SlowSoundServer, TheWindowsThreadTurnsWhileTheServerIsSlow)
 TEST_F(Audio_SlowSoundServer, AStopDuringTheSwitchEndsTheSessionCleanly)
 {
     stall.emplace(server);
-    ASSERT_TRUE(session().start(systemSound(), &rows));
+    ASSERT_TRUE(session().start(ReadyEngineSession::systemSound(), &rows));
     ASSERT_EQ(session().state(), LiveSessionState::starting);
     session().stop();
     EXPECT_EQ(session().state(), LiveSessionState::idle);
@@ -257,14 +235,14 @@ TEST(DISABLED_SlowSoundServerChild, Session)
     ProgramHarness harness;
     ProgramWiring::installShutdownHandling(harness.program());
     LiveFakes::Log log;
-    wireWithReadyEngine(harness.program(), log);
+    ReadyEngineSession::wire(harness.program(), log);
     ASSERT_TRUE(harness.program().soundServer().waitForJobs(kHangGuardMs));
     say("READY");
     SubtitleRows rows;
     QSocketNotifier input(0, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         input.setEnabled(false);
-        ASSERT_TRUE(harness.program().liveSession().start(systemSound(), &rows));
+        ASSERT_TRUE(harness.program().liveSession().start(ReadyEngineSession::systemSound(), &rows));
         say("STARTED");
     });
     std::printf("ENDED %d\n", QCoreApplication::exec());

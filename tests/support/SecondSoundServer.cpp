@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
+#include <gtest/gtest.h>
 
 namespace {
 // Generous: the machine may be busy with other builds and tests.
@@ -140,16 +141,30 @@ bool SecondSoundServer::start()
     return defaults;
 }
 
-void SecondSoundServer::stopSessionManager()
+void SecondSoundServer::signalSessionManager(int signo)
 {
     if (m_sessionManager && m_sessionManager->state() == QProcess::Running)
-        ::kill(pid_t(m_sessionManager->processId()), SIGSTOP);
+        ::kill(pid_t(m_sessionManager->processId()), signo);
+}
+
+void SecondSoundServer::stopSessionManager()
+{
+    signalSessionManager(SIGSTOP);
 }
 
 void SecondSoundServer::continueSessionManager()
 {
-    if (m_sessionManager && m_sessionManager->state() == QProcess::Running)
-        ::kill(pid_t(m_sessionManager->processId()), SIGCONT);
+    signalSessionManager(SIGCONT);
+}
+
+void SecondSoundServer::startForStalls(Defaults& settled)
+{
+    ASSERT_TRUE(start()) << failure().toStdString();
+    if (!hasSessionManager())
+        GTEST_SKIP() << "this sound server has no session manager";
+    const std::optional<Defaults> now = settledDefaults();
+    ASSERT_TRUE(now) << "the session manager does not answer";
+    settled = *now;
 }
 
 namespace {

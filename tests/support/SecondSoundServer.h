@@ -68,6 +68,11 @@ public:
         bool operator==(const Defaults&) const = default;
     };
     std::optional<Defaults> settledDefaults() const;
+    // For a test that stops the session manager: starts the server (the
+    // test fails when it cannot), skips the test where the server has no
+    // session manager, and gives the user's defaults as it settled on them.
+    // The caller returns when the test is skipped or failed.
+    void startForStalls(Defaults& settled);
 
     // This process's sound clients talk to the server while it lives.
     class Use {
@@ -93,6 +98,7 @@ public:
     };
 
 private:
+    void signalSessionManager(int signo);
     bool startProcess(const QString& program, const QStringList& args);
     QString logs() const;
 

@@ -15,12 +15,7 @@ ThreadedCaptureStart::~ThreadedCaptureStart()
 
 AudioCaptureFactory ThreadedCaptureStart::factory(AudioCaptureFactory inner, SoundServerThread& thread)
 {
-    return [inner = std::move(inner), &thread]() -> std::unique_ptr<AudioCaptureBackend> {
-        std::unique_ptr<AudioCaptureBackend> capture = inner ? inner() : nullptr;
-        if (!capture)
-            return nullptr;
-        return std::make_unique<ThreadedCaptureStart>(std::move(capture), thread);
-    };
+    return ThreadedStart::wrapping<ThreadedCaptureStart, AudioCaptureBackend>(std::move(inner), thread);
 }
 
 bool ThreadedCaptureStart::start(const PcmFormat& format, uint32_t fragmentBytes, ChunkHandler onChunk, Failure&)

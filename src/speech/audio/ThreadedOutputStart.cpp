@@ -15,12 +15,7 @@ ThreadedOutputStart::~ThreadedOutputStart()
 
 AudioOutputFactory ThreadedOutputStart::factory(AudioOutputFactory inner, SoundServerThread& thread)
 {
-    return [inner = std::move(inner), &thread]() -> std::unique_ptr<AudioOutputBackend> {
-        std::unique_ptr<AudioOutputBackend> output = inner ? inner() : nullptr;
-        if (!output)
-            return nullptr;
-        return std::make_unique<ThreadedOutputStart>(std::move(output), thread);
-    };
+    return ThreadedStart::wrapping<ThreadedOutputStart, AudioOutputBackend>(std::move(inner), thread);
 }
 
 bool ThreadedOutputStart::start(int sampleRate, int channels, Pull pull, std::function<void()> onFinished)

@@ -30,6 +30,20 @@ public:
     // false when it is not.
     bool whileOpen(const std::function<void()>& read);
 
+    // A factory of backends that each start on the thread: what inner makes,
+    // wrapped as Starting(inner's backend, thread).
+    template <typename Starting, typename Backend>
+    static std::function<std::unique_ptr<Backend>()> wrapping(
+        std::function<std::unique_ptr<Backend>()> inner, SoundServerThread& thread)
+    {
+        return [inner = std::move(inner), &thread]() -> std::unique_ptr<Backend> {
+            std::unique_ptr<Backend> made = inner ? inner() : nullptr;
+            if (!made)
+                return nullptr;
+            return std::make_unique<Starting>(std::move(made), thread);
+        };
+    }
+
 private:
     struct State {
         std::mutex lock;

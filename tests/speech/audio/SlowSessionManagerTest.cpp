@@ -17,9 +17,9 @@ class Audio_SlowSessionManager : public ::testing::TestWithParam<LoopbackCase> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.start()) << server.failure().toStdString();
-        if (!server.hasSessionManager())
-            GTEST_SKIP() << "this sound server has no session manager";
+        ASSERT_NO_FATAL_FAILURE(server.startForStalls(before));
+        if (IsSkipped())
+            return;
         if (GetParam().usersOwn) {
             bool made = false;
             server.pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
@@ -28,9 +28,6 @@ protected:
                 &made);
             ASSERT_TRUE(made);
         }
-        const std::optional<SecondSoundServer::Defaults> settled = server.settledDefaults();
-        ASSERT_TRUE(settled);
-        before = *settled;
         ASSERT_EQ(before.sink, QStringLiteral("speakers"));
         ASSERT_EQ(before.source, QStringLiteral("speakers.monitor"));
     }
