@@ -1,16 +1,19 @@
 // The window's thread and the quit while the sound server's session manager
 // (WirePlumber) is stopped, on a PipeWire server of the bench's own (as the
 // tests' second sound server; its session manager stopped with SIGSTOP
-// once the program has connected, and continued after each round):
-//  - BM_SessionWhileStalled: the program's session on the computer's own
-//    sound (its routing, recording and capture; an engine that is ready at
-//    once) started and then stopped. start_call_ms: how long the start
-//    call held the window's thread; start_stall_ms: the longest time the
-//    window's thread ran no event from the start until the capture's start
-//    was answered; stop_call_ms and stop_stall_ms: the same for the stop,
-//    over the 8 s after it.
+// once the program has connected, and continued after each round). The
+// program's session on the computer's own sound runs with its routing,
+// recording and capture, and an engine that is ready at once.
+//  - BM_StartWhileStalled: the session started while the session manager
+//    is stopped. start_call_ms: how long the start call held the window's
+//    thread; start_stall_ms: the longest time the window's thread ran no
+//    event from the start until the capture's start was answered.
+//  - BM_StopWhileStalled: a session started (and routed) as usual, then
+//    the session manager stopped and the session stopped. stop_call_ms and
+//    stop_stall_ms: the same for the stop, over the 8 s after it.
 //  - BM_QuitWhileStalled: the program in a child process (this binary,
-//    --child) with such a session running, SIGTERM to the process's end.
+//    --child) with such a session running, the session manager stopped,
+//    then SIGTERM; the time to the process's end.
 // Run it by hand: scripts/test-env build/bench/bench_slow_sound_server
 #include "BenchMain.h"
 #include "program/ProgramWiring.h"
@@ -56,55 +59,108 @@ double msSince(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-void BM_SessionWhileStalled(benchmark::State& state)
-{
+// The program on the bench's server, with its session on the computer's
+// own sound and an engine that is ready at once.
+class StalledProgram {
+public:
+    bool start()
+    {
+        if (!server.start() || !server.hasSessionManager())
+            return false;
+        before = server.settledDefaults();
+        use.emplace(server);
+        harness.emplace();
+        ReadyEngineSession::wire(harness->program(), log);
+        QObject::connect(&recorders(), &PXRecorderManager::captureFailed, [this] { captureAnswered = true; });
+        runUntil([] { return false; }, 1000); // the program has connected
+        return true;
+    }
+    LiveSession& session() { return harness->program().liveSession(); }
+    PXRecorderManager& recorders() { return harness->program().recorders(); }
+    // Starts a session and runs the events until its capture's start was
+    // answered; how long the start call took.
+    double startSession()
+    {
+        captureAnswered = false;
+        QElapsedTimer call;
+        call.start();
+        session().start(ReadyEngineSession::systemSound(), &rows);
+        const double ms = msSince(call);
+        runUntil([&] { return captureAnswered || recorders().recorder().isStarted(); }, kGuardMs);
+        return ms;
+    }
+    // The user's defaults back on the server.
+    void awaitTheUsersDefaults()
+    {
+        runUntil([&] { return server.settledDefaults() == before; }, kGuardMs);
+    }
+
     SecondSoundServer server;
-    if (!server.start() || !server.hasSessionManager()) {
+    std::optional<SecondSoundServer::Defaults> before;
+    std::optional<SecondSoundServer::Use> use;
+    std::optional<ProgramHarness> harness;
+    LiveFakes::Log log;
+    SubtitleRows rows;
+    bool captureAnswered = false;
+};
+
+// 开始 with the session manager stopped: the routing and the capture's
+// start wait on it.
+void BM_StartWhileStalled(benchmark::State& state)
+{
+    StalledProgram program;
+    if (!program.start()) {
         state.SkipWithError("no PipeWire server with a session manager");
         return;
     }
-    const std::optional<SecondSoundServer::Defaults> before = server.settledDefaults();
-    SecondSoundServer::Use use(server);
-    ProgramHarness harness;
-    LiveFakes::Log log;
-    ReadyEngineSession::wire(harness.program(), log);
-    LiveSession& session = harness.program().liveSession();
-    bool captureAnswered = false;
-    QObject::connect(
-        &harness.program().recorders(), &PXRecorderManager::captureFailed, [&] { captureAnswered = true; });
-    runUntil([] { return false; }, 1000); // the program has connected
-    double startCall = 0, startStall = 0, stopCall = 0, stopStall = 0;
+    double call = 0, stall = 0;
     int rounds = 0;
     for (auto _ : state) {
-        captureAnswered = false;
-        SubtitleRows rows;
         {
-            SecondSoundServer::Stall stall(server);
-            GuiStallProbe startProbe;
-            QElapsedTimer call;
-            call.start();
-            session.start(ReadyEngineSession::systemSound(), &rows);
-            startCall += msSince(call);
-            runUntil([&] { return captureAnswered || harness.program().recorders().recorder().isStarted(); }, kGuardMs);
-            startStall += double(startProbe.longestMs());
-
-            GuiStallProbe stopProbe;
-            call.restart();
-            session.stop();
-            stopCall += msSince(call);
-            runUntil([] { return false; }, kStopObservedMs);
-            stopStall += double(stopProbe.longestMs());
+            SecondSoundServer::Stall stalled(program.server);
+            GuiStallProbe probe;
+            call += program.startSession();
+            stall += double(probe.longestMs());
         }
-        // The user's defaults back before the next round.
-        runUntil([&] { return server.settledDefaults() == before; }, kGuardMs);
+        program.session().stop();
+        program.awaitTheUsersDefaults();
         ++rounds;
     }
-    state.counters["start_call_ms"] = startCall / rounds;
-    state.counters["start_stall_ms"] = startStall / rounds;
-    state.counters["stop_call_ms"] = stopCall / rounds;
-    state.counters["stop_stall_ms"] = stopStall / rounds;
+    state.counters["start_call_ms"] = call / rounds;
+    state.counters["start_stall_ms"] = stall / rounds;
 }
-BENCHMARK(BM_SessionWhileStalled)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartWhileStalled)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 结束 of a routed session with the session manager stopped: the restore
+// waits on it.
+void BM_StopWhileStalled(benchmark::State& state)
+{
+    StalledProgram program;
+    if (!program.start()) {
+        state.SkipWithError("no PipeWire server with a session manager");
+        return;
+    }
+    double call = 0, stall = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        program.startSession();
+        {
+            SecondSoundServer::Stall stalled(program.server);
+            GuiStallProbe probe;
+            QElapsedTimer timer;
+            timer.start();
+            program.session().stop();
+            call += msSince(timer);
+            runUntil([] { return false; }, kStopObservedMs);
+            stall += double(probe.longestMs());
+        }
+        program.awaitTheUsersDefaults();
+        ++rounds;
+    }
+    state.counters["stop_call_ms"] = call / rounds;
+    state.counters["stop_stall_ms"] = stall / rounds;
+}
+BENCHMARK(BM_StopWhileStalled)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_QuitWhileStalled(benchmark::State& state)
 {
@@ -133,12 +189,12 @@ void BM_QuitWhileStalled(benchmark::State& state)
             state.SkipWithError("the child did not start");
             return;
         }
-        SecondSoundServer::Stall stall(server);
         child.write("go\n");
         if (!said("STARTED")) {
             state.SkipWithError("the child's session did not start");
             return;
         }
+        SecondSoundServer::Stall stall(server);
         QElapsedTimer quit;
         quit.start();
         ::kill(pid_t(child.processId()), SIGTERM);
