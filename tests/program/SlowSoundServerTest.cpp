@@ -47,7 +47,8 @@ QStringList stateFiles(const QString& stateHome)
 // The modules of the program's routing (its loopback and aggregate) on a server.
 QStringList routingModules(const SecondSoundServer& server)
 {
-    return server.modules().filter(QRegularExpression(QStringLiteral("CorvelOutput|PX-Multi-Output_UID")));
+    return server.modules().filter(
+        QRegularExpression(QStringLiteral(R"((^|\s)sink_name=(CorvelOutput|PX-Multi-Output_UID)(\s|$))")));
 }
 
 class Audio_SlowSoundServer : public ::testing::Test {
@@ -200,28 +201,44 @@ void say(const char* line)
 // manager goes on; the next start puts back whatever was left.
 TEST_F(Audio_SlowSoundServer, AQuitEndsAndTheNextStartPutsTheRoutingBack)
 {
-    QTemporaryDir childState;
-    QProcessEnvironment env = server.environment();
-    env.insert(QStringLiteral("PX_CHILD_STATE_HOME"), childState.path());
-    Child running;
-    running.start("Session", env);
-    ASSERT_TRUE(running.waitForLine("READY")) << running.out.toStdString();
-    stall.emplace(server);
-    running.process.write("go\n");
-    ASSERT_TRUE(running.waitForLine("STARTED")) << running.out.toStdString();
-    ::kill(pid_t(running.process.processId()), SIGTERM);
-    EXPECT_TRUE(running.endedWell()) << running.out.toStdString();
-    EXPECT_FALSE(stateFiles(childState.path()).isEmpty())
-        << "the quit could not see the restore: " << running.out.toStdString();
+    struct Case {
+        const char* name;
+        // The user made the loopback output "CorvelOutput 2ch" themselves.
+        bool usersOwnLoopback;
+    };
+    for (const Case& c : { Case { "the program's loopback", false }, Case { "the user's loopback", true } }) {
+        SCOPED_TRACE(c.name);
+        if (c.usersOwnLoopback) {
+            bool made = false;
+            server.pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                             QStringLiteral("sink_name=users_loopback"),
+                             QStringLiteral("sink_properties='device.description=\"CorvelOutput 2ch\"'") },
+                &made);
+            ASSERT_TRUE(made);
+        }
+        QTemporaryDir childState;
+        QProcessEnvironment env = server.environment();
+        env.insert(QStringLiteral("PX_CHILD_STATE_HOME"), childState.path());
+        Child running;
+        running.start("Session", env);
+        ASSERT_TRUE(running.waitForLine("READY")) << running.out.toStdString();
+        stall.emplace(server);
+        running.process.write("go\n");
+        ASSERT_TRUE(running.waitForLine("STARTED")) << running.out.toStdString();
+        ::kill(pid_t(running.process.processId()), SIGTERM);
+        EXPECT_TRUE(running.endedWell()) << running.out.toStdString();
+        EXPECT_FALSE(stateFiles(childState.path()).isEmpty())
+            << "the quit could not see the restore: " << running.out.toStdString();
 
-    stall.reset();
-    EXPECT_EQ(server.settledDefaults(), before);
-    Child next;
-    next.start("Start", env);
-    EXPECT_TRUE(next.endedWell()) << next.out.toStdString();
-    EXPECT_EQ(stateFiles(childState.path()), QStringList());
-    EXPECT_EQ(server.settledDefaults(), before);
-    EXPECT_EQ(routingModules(server), QStringList());
+        stall.reset();
+        EXPECT_EQ(server.settledDefaults(), before);
+        Child next;
+        next.start("Start", env);
+        EXPECT_TRUE(next.endedWell()) << next.out.toStdString();
+        EXPECT_EQ(stateFiles(childState.path()), QStringList());
+        EXPECT_EQ(server.settledDefaults(), before);
+        EXPECT_EQ(routingModules(server), QStringList());
+    }
 }
 
 }
