@@ -15,18 +15,16 @@ QString LiveStartChecks::signInAgainText()
     return QStringLiteral("登录已失效，请重新登录后再开始");
 }
 
-QString LiveStartChecks::refusal(const LiveSession& session, const UserSession& users, bool micRelay)
+QString LiveStartChecks::refusal(const LiveSession& session, const UserSession& users)
 {
     // The services answer a signed-in user only: a start without one would
-    // wait for a key that never comes.
+    // wait for a key that never comes. Whether the computer's own sound can
+    // be captured the sound server tells the session's start, which ends
+    // with the reason when it cannot.
     if (!users.isSignedIn())
         return signInAgainText();
     if (session.isActive())
         return QStringLiteral("已有翻译正在进行，请先结束");
-    // The computer's own sound needs a sound server and the loopback device:
-    // say so at once rather than start a session that hears nothing.
-    if (!micRelay && session.parts().systemSoundCheck)
-        return session.parts().systemSoundCheck();
     return {};
 }
 

@@ -14,10 +14,9 @@ class UserSession;
 class LiveStartChecks {
 public:
     // Why a start cannot go ahead now, for the user: nobody is signed in
-    // (a forced sign-out ended the sign-in), a session runs already, or the
-    // computer's own sound (micRelay false) cannot be captured (the
-    // session's sound check says why); empty when it can.
-    static QString refusal(const LiveSession& session, const UserSession& users, bool micRelay);
+    // (a forced sign-out ended the sign-in) or a session runs already;
+    // empty when it can.
+    static QString refusal(const LiveSession& session, const UserSession& users);
     // What a start without a signed-in user says.
     static QString signInAgainText();
     // A notice over the view's window while it is on screen (the user is

@@ -168,8 +168,7 @@ void LiveWindowSession::press()
 
 bool LiveWindowSession::refuseStart()
 {
-    const QString problem
-        = LiveStartChecks::refusal(m_services.session, m_services.users, m_services.options.isMicRelay());
+    const QString problem = LiveStartChecks::refusal(m_services.session, m_services.users);
     if (!problem.isEmpty()) {
         showNotice(problem);
         return true;

@@ -23,9 +23,10 @@ namespace LiveWiring {
 
 void wire(Program& program)
 {
-    program.liveSession().setParts(LiveSessionParts::real({ program.endpoints(), program.defaults(), program.network(),
-        program.audioDevices(), program.recorders(), program.recordings(), program.speechManager(),
-        program.headphonesSpeechManager(), program.operatorRecognizer(), program.liveShare() }));
+    program.liveSession().setParts(
+        LiveSessionParts::real({ program.endpoints(), program.defaults(), program.network(), program.soundServer(),
+            program.audioRouting(), program.recorders(), program.recordings(), program.speechManager(),
+            program.headphonesSpeechManager(), program.operatorRecognizer(), program.liveShare() }));
 }
 
 PXTranslatePagerVC::Hooks pagerHooks(Program& program)

@@ -20,11 +20,16 @@
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTool.h"
 #include "screen/SnipManager.h"
-#include "speech/audio/PXAudioDeviceManager.h"
+#include "speech/audio/AudioRoutingService.h"
 #include "speech/audio/PXRecorderManager.h"
+#include "speech/audio/PulseCaptureBackend.h"
 #include "speech/audio/PulseDeviceBackend.h"
+#include "speech/audio/PulseOutputBackend.h"
 #include "speech/audio/RecordingTool.h"
 #include "speech/audio/RoutingStateFile.h"
+#include "speech/audio/SoundServerThread.h"
+#include "speech/audio/ThreadedCaptureStart.h"
+#include "speech/audio/ThreadedOutputStart.h"
 #include "speech/cloud/WRSDKEJManager.h"
 #include "speech/cloud/WRSDKManager.h"
 #include "speech/operator/OrvTool.h"
@@ -40,10 +45,13 @@ Program::Program(std::unique_ptr<Desktop> desktop)
     , m_userSession(std::make_unique<UserSession>(*m_defaults, *m_secretStore))
     , m_network(std::make_unique<FNetworkTool>(*m_userSession, *m_endpoints))
     , m_remoteImages(std::make_unique<RemoteImageLoader>())
-    , m_audioDevices(std::make_unique<PXAudioDeviceManager>(
-          std::make_unique<PulseDeviceBackend>(), RoutingStateFile::defaultPath()))
+    , m_soundServer(std::make_unique<SoundServerThread>())
+    , m_audioRouting(std::make_unique<AudioRoutingService>(
+          *m_soundServer, PulseDeviceBackend::factory(), RoutingStateFile::defaultPath()))
     , m_recorders(std::make_unique<PXRecorderManager>())
-    , m_recordings(std::make_unique<RecordingTool>(RecordingTool::documentsPath()))
+    , m_recordings(std::make_unique<RecordingTool>(RecordingTool::documentsPath(),
+          ThreadedCaptureStart::factory(PulseCaptureBackend::factory(), *m_soundServer),
+          ThreadedOutputStart::factory(PulseOutputBackend::factory(), *m_soundServer)))
     , m_speechManager(std::make_unique<WRSDKManager>(*m_endpoints, *m_network))
     , m_headphonesSpeechManager(std::make_unique<WRSDKEJManager>(*m_endpoints, *m_defaults))
     , m_operatorRecognizer(std::make_unique<OrvTool>(*m_endpoints, *m_defaults))
@@ -68,7 +76,12 @@ Program::Program(std::unique_ptr<Desktop> desktop)
     m_liveSession->stopOnSignOut(*m_userSession);
 }
 
-Program::~Program() = default;
+Program::~Program()
+{
+    // The sound-server thread's jobs use the recorders and the routing:
+    // it ends (after the job under way) before they go.
+    m_soundServer->finish();
+}
 
 SnipServices Program::snipServices()
 {

@@ -5,6 +5,7 @@
 #include <memory>
 
 class AppDelegate;
+class AudioRoutingService;
 class Defaults;
 class Endpoints;
 class FNetworkTool;
@@ -14,7 +15,6 @@ class LiveSession;
 class MCGCDTimer;
 class NotificationCenter;
 class OrvTool;
-class PXAudioDeviceManager;
 class PXGlobalOptionManager;
 class PXRecorderManager;
 class PortalShortcuts;
@@ -26,6 +26,7 @@ class ScreenTanslateTool;
 class ScreenTool;
 class SecretStore;
 class SnipManager;
+class SoundServerThread;
 struct SnipServices;
 class SubtitleTool;
 class TerminationSignals;
@@ -54,7 +55,8 @@ public:
     UserSession& userSession() { return *m_userSession; }
     FNetworkTool& network() { return *m_network; }
     RemoteImageLoader& remoteImages() { return *m_remoteImages; }
-    PXAudioDeviceManager& audioDevices() { return *m_audioDevices; }
+    SoundServerThread& soundServer() { return *m_soundServer; }
+    AudioRoutingService& audioRouting() { return *m_audioRouting; }
     PXRecorderManager& recorders() { return *m_recorders; }
     RecordingTool& recordings() { return *m_recordings; }
     WRSDKManager& speechManager() { return *m_speechManager; }
@@ -89,8 +91,11 @@ private:
     std::unique_ptr<UserSession> m_userSession;
     std::unique_ptr<FNetworkTool> m_network;
     std::unique_ptr<RemoteImageLoader> m_remoteImages;
-    // Sound: devices, recorders, recordings.
-    std::unique_ptr<PXAudioDeviceManager> m_audioDevices;
+    // Sound: the thread where the program waits for the sound server (it
+    // ends first, in the destructor), the routing on it, recorders,
+    // recordings.
+    std::unique_ptr<SoundServerThread> m_soundServer;
+    std::unique_ptr<AudioRoutingService> m_audioRouting;
     std::unique_ptr<PXRecorderManager> m_recorders;
     std::unique_ptr<RecordingTool> m_recordings;
     // Speech: the managers, the operator's recogniser, live share, then the

@@ -92,8 +92,18 @@ private:
 
 class OwnRoute : public LiveAudioRoute {
 public:
-    void switchToSystemCapture() override { m_manager.switchToSystemCapture(); }
-    void restoreAudioDevices() override { m_manager.restoreAudioDevices(); }
+    void switchToSystemCapture(Done done) override
+    {
+        const QString problem = PXAudioDeviceManager::messageFor(m_manager.switchToSystemCapture());
+        if (done)
+            done(problem);
+    }
+    void restoreAudioDevices(Done done) override
+    {
+        m_manager.restoreAudioDevices();
+        if (done)
+            done({});
+    }
 
 private:
     PXAudioDeviceManager m_manager { std::make_unique<PulseDeviceBackend>() };

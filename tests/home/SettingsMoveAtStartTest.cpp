@@ -1,7 +1,6 @@
 // The first start after an earlier version kept 10,000 saved sessions in the
 // settings file: the sessions move into their files while the home window
 // is up, and the window stays usable all along.
-#include "GuiStallProbe.h"
 #include "HomeFixture.h"
 #include "home/HomeMainView.h"
 #include "kit/HomeItemCell.h"
@@ -11,6 +10,7 @@
 #include "records/SavedSessionStore.h"
 #include "records/SystemSysSwitchModel.h"
 #include "records/UserKeys.h"
+#include "support/GuiStallProbe.h"
 #include "support/ManySessions.h"
 
 #include <QFile>

@@ -92,13 +92,12 @@ protected:
             engineKinds << int(kind);
             return e;
         };
-        parts.route = std::make_shared<LiveFakes::Route>(&log);
+        route = std::make_shared<LiveFakes::Route>(&log);
+        parts.route = route;
         frames = std::make_shared<LiveFakes::Frames>(&log);
         parts.frames = frames;
         parts.recorder = std::make_shared<LiveFakes::Recorder>(&log, dir.path());
         parts.translator = std::make_shared<LiveFakes::Translator>();
-        // The computer's own sound can be captured unless a test says not.
-        parts.systemSoundCheck = [] { return QString(); };
         liveSession().setParts(parts);
         mainWindow = new WindowHost();
         mainWindow->markAsMainWindow();
@@ -137,18 +136,16 @@ protected:
         return vc;
     }
 
-    // One of the session's parts replaced (the share, the sound check, the
-    // speaker).
+    // One of the session's parts replaced (the share, the speaker).
     void changeParts(const std::function<void(LiveSession::Parts&)>& change)
     {
         LiveSession::Parts parts = liveSession().parts();
         change(parts);
         liveSession().setParts(parts);
     }
-    void setSystemSoundCheck(std::function<QString()> check)
-    {
-        changeParts([&](LiveSession::Parts& parts) { parts.systemSoundCheck = std::move(check); });
-    }
+    // The computer's own sound cannot be captured, for this reason (the
+    // route's answer to a switch); empty: it can.
+    void setSystemSoundProblem(const QString& problem) { route->problem = problem; }
 
     // Another window's session holds the audio: a session on rows of no
     // window (stopped by TearDown, or by the test).
@@ -185,6 +182,7 @@ protected:
     QTemporaryDir dir;
     LiveFakes::Log log;
     LiveFakes::Engine* engine = nullptr;
+    std::shared_ptr<LiveFakes::Route> route;
     std::shared_ptr<LiveFakes::Frames> frames;
     bool engineReadyOnStart = true; // false: a server that never answers
     QList<int> engineKinds;

@@ -91,26 +91,20 @@ protected:
 
 }
 
-// Each reason to refuse a start is told over the window and nothing starts;
-// the microphone needs no check of the computer's own sound.
+// Each reason to refuse a start is told over the window and nothing starts.
 TEST_F(LiveWindowSessionTest, ARefusedStartSaysWhyAndStartsNothing)
 {
-    const QString noSound = PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noSoundServer);
     struct Case {
         const char* what;
         bool anotherSession;
-        bool micRelay;
-        bool soundCaptured;
         bool languages;
         QString notice; // empty: the start goes ahead
     };
     const Case cases[] = {
-        { "another session holds the audio", true, true, true, true, "已有翻译正在进行，请先结束" },
-        { "the computer's own sound cannot be captured", false, false, false, true, noSound },
-        { "the languages did not load", false, true, true, false, "语言列表加载失败，请稍后重试" },
-        { "a session first, then the languages", true, true, true, false, "已有翻译正在进行，请先结束" },
-        { "the microphone needs no sound check", false, true, false, true, QString() },
-        { "the computer's own sound can be captured", false, false, true, true, QString() },
+        { "another session holds the audio", true, true, "已有翻译正在进行，请先结束" },
+        { "the languages did not load", false, false, "语言列表加载失败，请稍后重试" },
+        { "a session first, then the languages", true, false, "已有翻译正在进行，请先结束" },
+        { "nothing in the way", false, true, QString() },
     };
     make();
     for (const Case& c : cases) {
@@ -118,8 +112,6 @@ TEST_F(LiveWindowSessionTest, ARefusedStartSaysWhyAndStartsNothing)
         ShownHud::hideAll();
         if (c.anotherSession)
             holdAnotherSession();
-        globalOptions().setIsMicRelay(c.micRelay);
-        setSystemSoundCheck([c, noSound] { return c.soundCaptured ? QString() : noSound; });
         languagesReady = c.languages;
 
         session->press();
@@ -138,6 +130,49 @@ TEST_F(LiveWindowSessionTest, ARefusedStartSaysWhyAndStartsNothing)
             EXPECT_FALSE(session->isOwnSession()) << c.what;
         }
         liveSession().stop();
+        EXPECT_FALSE(liveSession().isActive()) << c.what;
+    }
+}
+
+// Whether the computer's own sound can be captured the sound server tells
+// the start (it may take a while): one that cannot returns the control to
+// idle with the reason, and no engine starts; the microphone needs no
+// loopback.
+TEST_F(LiveWindowSessionTest, ASystemSoundStartTheServerCannotRouteEndsWithTheReason)
+{
+    const QString noSound = PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noSoundServer);
+    struct Case {
+        const char* what;
+        bool micRelay;
+        QString notice; // empty: the session runs
+    };
+    const Case cases[] = {
+        { "the computer's own sound cannot be captured", false, noSound },
+        { "the microphone needs no loopback", true, QString() },
+    };
+    setSystemSoundProblem(noSound);
+    make();
+    for (const Case& c : cases) {
+        log.calls.clear();
+        ShownHud::hideAll();
+        globalOptions().setIsMicRelay(c.micRelay);
+        session->press();
+        waitForTransition();
+        if (c.notice.isEmpty()) {
+            ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }))
+                << c.what;
+            EXPECT_TRUE(session->playing) << c.what;
+            session->press();
+            waitForTransition();
+        } else {
+            ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }, 30000)) << c.what;
+            EXPECT_FALSE(session->playing) << c.what;
+            EXPECT_EQ(button->titleLab()->text(), "开始") << c.what;
+            EXPECT_EQ(ShownHud::text(), c.notice) << c.what;
+            EXPECT_EQ(ShownHud::over(), window.data()) << c.what;
+            EXPECT_FALSE(log.calls.join(' ').contains("engine.start")) << c.what;
+            EXPECT_TRUE(log.calls.contains("route.restore")) << c.what;
+        }
         EXPECT_FALSE(liveSession().isActive()) << c.what;
     }
 }

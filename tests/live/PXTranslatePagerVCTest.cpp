@@ -911,21 +911,20 @@ TEST_F(PXTranslatePagerVCTest, X11_TheUnsavedSessionCardsControlsLieInTheWindowA
     EXPECT_TRUE(TestEnv::waitFor([&] { return !card->isVisible(); }, 30000));
 }
 
-// As in the two tool windows: a start on the computer's own sound is
-// refused, with the reason, when it cannot be captured, and a capture that
-// fails during the session is told.
-TEST_F(PXTranslatePagerVCTest, SystemSoundThatCannotBeCapturedIsRefusedAndCaptureFailuresAreTold)
+// As in the two tool windows: a start on the computer's own sound ends,
+// with the reason, when the sound server cannot route it, and a capture
+// that fails during the session is told.
+TEST_F(PXTranslatePagerVCTest, SystemSoundThatCannotBeCapturedEndsTheStartAndCaptureFailuresAreTold)
 {
     scriptLanguages(peer, sources(), targets());
     open();
     globalOptions().setIsMicRelay(false);
-    setSystemSoundCheck(
-        [] { return PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noSoundServer); });
+    setSystemSoundProblem(PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noSoundServer));
     vc->handleOptionMenu(TranslateOptionView::Code::start);
-    EXPECT_FALSE(vc->isPlaying);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->isPlaying && !liveSession().isActive(); }));
     EXPECT_EQ(ShownHud::text(), "未检测到声音服务，无法使用系统声音");
-    EXPECT_TRUE(engineKinds.isEmpty());
-    EXPECT_FALSE(log.calls.contains("route.system"));
+    EXPECT_FALSE(log.calls.join(' ').contains("engine.start"));
+    EXPECT_TRUE(log.calls.contains("route.system"));
 
     // The microphone needs no sound check.
     globalOptions().setIsMicRelay(true);

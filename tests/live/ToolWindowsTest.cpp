@@ -308,18 +308,19 @@ TEST_F(ToolWindows, OnlyOneLiveSessionAtATime)
 TEST_F(ToolWindows, SystemSoundWithoutTheLoopbackDoesNotStart)
 {
     scriptLanguages(peer, sources(), targets());
-    setSystemSoundCheck(
-        [] { return PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noLoopback); });
+    setSystemSoundProblem(PXAudioDeviceManager::messageFor(PXAudioDeviceManager::RoutingResult::noLoopback));
     auto* vc = openTool<SpeechRecognitionVC>(1);
     press(vc);
     EXPECT_TRUE(vc->isPlaying); // the microphone needs no loopback
     press(vc);
     vc->deviceBtn()->setCurrentIndex(0);
     vc->toSelct();
+    log.calls.clear();
     vc->didTap1();
-    EXPECT_FALSE(vc->isPlaying);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !vc->isPlaying && !liveSession().isActive(); }));
     EXPECT_TRUE(ShownHud::text().contains("CorvelOutput 2ch"));
-    EXPECT_FALSE(log.calls.contains("route.system"));
+    EXPECT_TRUE(log.calls.contains("route.system"));
+    EXPECT_FALSE(log.calls.join(' ').contains("engine.start"));
 }
 
 TEST_F(ToolWindows, SpeechRecognitionWithoutLanguagesDoesNotStart)

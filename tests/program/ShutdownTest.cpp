@@ -307,13 +307,20 @@ public:
         , m_defaults(defaults)
     {
     }
-    void switchToSystemCapture() override { m_manager.switchToSystemCapture(); }
-    void restoreAudioDevices() override
+    void switchToSystemCapture(Done done) override
+    {
+        m_manager.switchToSystemCapture();
+        if (done)
+            done({});
+    }
+    void restoreAudioDevices(Done done) override
     {
         const bool switched = m_manager.isSwitched();
         m_manager.restoreAudioDevices();
         if (switched)
             say(QString("RESTORE sessions=%1").arg(savedSessions(m_defaults)));
+        if (done)
+            done({});
     }
 
 private:

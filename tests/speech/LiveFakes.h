@@ -13,6 +13,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 // Test doubles of the session's parts. Each records what it was asked.
 namespace LiveFakes {
@@ -74,10 +75,37 @@ public:
         : m_log(log)
     {
     }
-    void switchToSystemCapture() override { m_log->calls << QStringLiteral("route.system"); }
-    void restoreAudioDevices() override { m_log->calls << QStringLiteral("route.restore"); }
+    void switchToSystemCapture(Done done) override
+    {
+        m_log->calls << QStringLiteral("route.system");
+        reply(std::move(done), problem);
+    }
+    void restoreAudioDevices(Done done) override
+    {
+        m_log->calls << QStringLiteral("route.restore");
+        reply(std::move(done), {});
+    }
+    // Why the computer's own sound cannot be captured; empty when it can.
+    QString problem;
+    // Like a slow sound server: the answers wait for answer().
+    bool answersLater = false;
+    void answer()
+    {
+        for (auto& [done, text] : std::exchange(m_waiting, {}))
+            done(text);
+    }
 
 private:
+    void reply(Done done, const QString& text)
+    {
+        if (!done)
+            return;
+        if (answersLater)
+            m_waiting.append({ std::move(done), text });
+        else
+            done(text);
+    }
+    QList<std::pair<Done, QString>> m_waiting;
     Log* m_log;
 };
 

@@ -52,7 +52,7 @@ protected:
             engine = e.get();
             return e;
         };
-        parts.route = std::make_shared<Route>(&log);
+        parts.route = route;
         parts.frames = frames;
         parts.recorder = recorder;
         parts.translator = translator;
@@ -74,6 +74,7 @@ protected:
 
     Log log;
     QTemporaryDir dir;
+    std::shared_ptr<Route> route = std::make_shared<Route>(&log);
     std::shared_ptr<Frames> frames;
     std::shared_ptr<Recorder> recorder;
     std::shared_ptr<Translator> translator;
@@ -220,6 +221,64 @@ TEST_F(LiveSessionTest, StopBeforeReadyDropsTheLateReadyAndTouchesNoEarlierRecor
         EXPECT_FALSE(call.startsWith("rec.delete")) << call.toStdString();
     EXPECT_TRUE(QFile::exists(recorder->path(earlier)));
     EXPECT_TRUE(saved().isEmpty());
+}
+
+// The engine, the recording and the capture wait for the route (a slow
+// sound server answers late), in that order; the session stays starting
+// meanwhile.
+TEST_F(LiveSessionTest, TheEngineRecordingAndCaptureFollowTheRoute)
+{
+    route->answersLater = true;
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+    EXPECT_EQ(session.state(), LiveSessionState::starting);
+    EXPECT_EQ(log.calls, QStringList { "route.system" });
+    route->answer();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+    EXPECT_EQ(log.calls, (QStringList { "route.system", "engine.start en-US zh-Hans", "rec.start", "frames.start" }));
+    session.stop();
+    EXPECT_EQ(log.calls.last(), "route.restore");
+}
+
+// A stop while the sound server has not answered the switch: the session
+// ends at once, without an engine, a recording or a record, the restore
+// follows the switch, and the switch's late answer changes nothing. The
+// next session starts as usual.
+TEST_F(LiveSessionTest, AStopDuringTheSwitchEndsTheSessionCleanly)
+{
+    route->answersLater = true;
+    SignalLog ended(&session, &LiveSession::ended);
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+    session.stop();
+    EXPECT_EQ(session.state(), LiveSessionState::idle);
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_FALSE(ended[0][1].toBool());
+    EXPECT_EQ(log.calls, (QStringList { "route.system", "route.restore" }));
+    route->answer();
+    EXPECT_EQ(session.state(), LiveSessionState::idle);
+    EXPECT_EQ(log.calls, (QStringList { "route.system", "route.restore" }));
+    EXPECT_TRUE(saved().isEmpty());
+
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+    route->answer();
+    EXPECT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+}
+
+// A switch the sound server cannot make ends the start with its reason, as
+// a refused engine does: told once the start has returned, and no engine
+// starts.
+TEST_F(LiveSessionTest, ARouteThatCannotBeMadeEndsTheStartWithItsReason)
+{
+    route->problem = QStringLiteral("未检测到声音服务，无法使用系统声音");
+    SignalLog failed(&session, &LiveSession::failed);
+    SignalLog interrupted(&session, &LiveSession::interrupted);
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+    EXPECT_EQ(failed.count(), 0) << "told after the start returned";
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !session.isActive(); }));
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed[0][0].toString(), route->problem);
+    EXPECT_EQ(interrupted.count(), 1);
+    EXPECT_EQ(session.interruptionMessage(), route->problem);
+    EXPECT_EQ(log.calls, (QStringList { "route.system", "route.restore" }));
 }
 
 TEST_F(LiveSessionTest, SessionWithoutRowsDeletesOnlyItsOwnRecording)

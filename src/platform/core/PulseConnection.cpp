@@ -29,7 +29,7 @@ bool PulseConnection::iterateUntil(const std::function<bool()>& done, int timeou
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() >= timeoutMs)
+        if (timer.elapsed() >= timeoutMs || (m_cancel && m_cancel->load()))
             return false;
         // Never block inside the loop: poll and sleep a little instead, so
         // the deadline holds even when the server does not answer.
@@ -43,12 +43,27 @@ bool PulseConnection::iterateUntil(const std::function<bool()>& done, int timeou
 
 bool PulseConnection::connect(int timeoutMs)
 {
-    if (!m_context)
-        return false;
+    return startConnecting() && finishConnecting(timeoutMs) == Progress::ready;
+}
+
+bool PulseConnection::startConnecting()
+{
+    if (!m_context || m_connecting || m_connected)
+        return m_connecting || m_connected;
     if (m_pa->contextConnect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return false;
+    m_connecting = true;
+    return true;
+}
+
+PulseConnection::Progress PulseConnection::finishConnecting(int timeoutMs)
+{
+    if (m_connected)
+        return Progress::ready;
+    if (!m_connecting)
+        return Progress::failed;
     bool failed = false;
-    const bool ready = iterateUntil(
+    const bool settled = iterateUntil(
         [&] {
             const pa_context_state_t state = m_pa->contextGetState(m_context);
             if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
@@ -58,8 +73,11 @@ bool PulseConnection::connect(int timeoutMs)
             return state == PA_CONTEXT_READY;
         },
         timeoutMs);
-    m_connected = ready && !failed;
-    return m_connected;
+    if (!settled)
+        return Progress::pending;
+    m_connecting = false;
+    m_connected = !failed;
+    return m_connected ? Progress::ready : Progress::failed;
 }
 
 bool PulseConnection::wait(pa_operation* op, int timeoutMs)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <functional>
 
 struct pa_mainloop;
@@ -21,6 +22,18 @@ public:
 
     bool connect(int timeoutMs);
     bool connected() const { return m_connected; }
+
+    // Connecting in two steps, for a caller that must not give up on a
+    // server that answers late: a client that goes away while a PipeWire
+    // server's session manager is stalled leaves that server passing no
+    // later default change to its other clients. startConnecting sends the
+    // request; finishConnecting waits at most timeoutMs for the answer and
+    // may be called again while it is pending.
+    enum class Progress { ready, pending, failed };
+    bool startConnecting();
+    Progress finishConnecting(int timeoutMs);
+    // While the flag is set (by any thread), every wait gives up at once.
+    void setCancel(const std::atomic<bool>* cancel) { m_cancel = cancel; }
 
     struct ServerInfo {
         QString defaultSink;
@@ -45,4 +58,6 @@ private:
     pa_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     bool m_connected = false;
+    bool m_connecting = false;
+    const std::atomic<bool>* m_cancel = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "speech/audio/PcmFormat.h"
+#include "speech/audio/StartCancel.h"
 
 #include <QString>
 #include <cstddef>
@@ -10,7 +11,7 @@
 
 // A record stream on the system's current default input. Chunks of any size
 // arrive on the backend's own thread, in stream order.
-class AudioCaptureBackend {
+class AudioCaptureBackend : public StartCancel {
 public:
     // The set-up step that failed; the recorder logs each with its own line.
     enum class Step { none, create, allocate, enqueue, start };

@@ -8,14 +8,24 @@
 #include <optional>
 
 // The device facility the routing works through. Every call is synchronous
-// and bounded in time; a call that fails or finds no sound server returns
-// nothing, an empty list or false.
+// and bounded in time (the program makes them off the window's thread); a
+// call that fails or finds no sound server returns nothing, an empty list or
+// false.
 class AudioDeviceBackend {
 public:
     virtual ~AudioDeviceBackend() = default;
 
     // True when a sound server answers.
     virtual bool available() = 0;
+    // Makes a new connection for the calls that follow, so that what they
+    // read is the server's view of now (a PipeWire server may stop telling
+    // an older connection of default changes); true when one was made.
+    // While the server does not answer, the connection there was stays in
+    // use and the attempt is kept for the next call.
+    virtual bool renew() = 0;
+    // From now on every call gives up at once, for a program that quits;
+    // any thread may call it.
+    virtual void cancelWaits() = 0;
     // Tells this server apart from the other servers the user may run (one
     // per desktop session) and stays the same when it is restarted in the
     // same place; empty when no server answers or it cannot be told.

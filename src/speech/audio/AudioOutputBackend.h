@@ -1,5 +1,7 @@
 #pragma once
 
+#include "speech/audio/StartCancel.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -7,7 +9,7 @@
 
 // A playback stream on the system's default output. The backend pulls
 // interleaved float samples from its own thread as the device needs them.
-class AudioOutputBackend {
+class AudioOutputBackend : public StartCancel {
 public:
     // Fills up to frames frames; returning fewer means the sound has ended.
     using Pull = std::function<size_t(float* out, size_t frames)>;

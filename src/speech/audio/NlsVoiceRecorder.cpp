@@ -24,7 +24,7 @@ void NlsVoiceRecorder::setCaptureFactory(AudioCaptureFactory factory)
     m_factory = factory ? std::move(factory) : PulseCaptureBackend::factory();
 }
 
-bool NlsVoiceRecorder::start()
+bool NlsVoiceRecorder::start(const std::atomic<bool>* cancel)
 {
     std::lock_guard guard(m_lock);
     if (m_state.load() == started) {
@@ -33,7 +33,7 @@ bool NlsVoiceRecorder::start()
     }
     if (!createAudioQueue())
         return false;
-    if (!startAudioQueue())
+    if (!startAudioQueue(cancel))
         return false;
     // The capture thread touches the frame buffer only once it sees the
     // started state, which is published after the buffer is emptied.
@@ -50,14 +50,22 @@ bool NlsVoiceRecorder::createAudioQueue()
     return m_queue != nullptr;
 }
 
-bool NlsVoiceRecorder::startAudioQueue()
+bool NlsVoiceRecorder::startAudioQueue(const std::atomic<bool>* cancel)
 {
     AudioCaptureBackend::Failure failure;
+    m_queue->setStartCancel(cancel);
     const bool ok = m_queue->start(
         format(), FrameAssembler::kFrameBytes, [this](const uint8_t* data, size_t size) { queueCallback(data, size); },
         failure);
+    m_queue->setStartCancel(nullptr);
     if (ok)
         return true;
+    if (cancel && cancel->load()) {
+        // Given up for a stop that came first: not a failure to tell.
+        Log::line(QStringLiteral("recorder start given up"));
+        disposeAudioQueue();
+        return false;
+    }
     switch (failure.step) {
     case AudioCaptureBackend::Step::allocate:
         Log::line(QStringLiteral("AudioQueueAllocateBuffer error %1").arg(failure.code));

@@ -25,8 +25,11 @@ public:
     NlsVoiceRecorder& operator=(const NlsVoiceRecorder&) = delete;
 
     // Opens a fresh input stream and starts capture. False when capture did
-    // not start (the failure is logged and sent to the delegate).
-    bool start();
+    // not start (the failure is logged and sent to the delegate). A start
+    // made off the GUI thread (a sound server may take seconds to answer)
+    // can be given up from another thread by setting cancel: it then stops
+    // waiting at once, and nothing is told. The flag must outlive the start.
+    bool start(const std::atomic<bool>* cancel = nullptr);
     // Stops capture. When it returns no frame is delivered any more; with
     // notify, recorderDidStop follows on the main thread.
     void stop(bool notify);
@@ -45,7 +48,7 @@ public:
 
 private:
     bool createAudioQueue();
-    bool startAudioQueue();
+    bool startAudioQueue(const std::atomic<bool>* cancel);
     void disposeAudioQueue();
     void queueCallback(const uint8_t* data, size_t size);
     void notifyFailure(const AudioCaptureBackend::Failure& failure);

@@ -7,28 +7,34 @@
 #include <QThread>
 
 namespace {
-// How long a sound server (or its session manager, which may apply a new
-// default a moment later) gets to report the defaults asked for.
-constexpr int kSettleMs = 3000;
 constexpr int kPollMs = 10;
+// Rounds of asking again while the switch's routing keeps coming back.
+constexpr int kConfirmRounds = 3;
 
 QString uidOf(const std::optional<AudioDevice>& device)
 {
     return device ? device->uid : QString();
 }
+}
 
-// Polls until there is true or the settling time is over.
-bool settles(const std::function<bool()>& there)
+bool PXAudioDeviceManager::settles(const std::function<bool()>& there) const
 {
+    // A sound server (or its session manager, which may apply a new default
+    // a moment later) gets this long to report what was asked of it.
     QElapsedTimer timer;
     timer.start();
     while (!there()) {
-        if (timer.elapsed() >= kSettleMs)
+        if (timer.elapsed() >= m_settleMs || m_cancel.load())
             return false;
         QThread::msleep(kPollMs);
     }
     return true;
 }
+
+void PXAudioDeviceManager::cancelWaits()
+{
+    m_cancel = true;
+    m_backend->cancelWaits();
 }
 
 PXAudioDeviceManager::PXAudioDeviceManager(std::unique_ptr<AudioDeviceBackend> backend, const QString& stateFile)
@@ -182,8 +188,7 @@ void PXAudioDeviceManager::recoverInterruptedRouting(RoutingStateFile& file)
     std::optional<AudioDevice> input = m_currentInputdevice;
     if (!input && isOurRouting(m_backend->defaultInput()))
         input = someInput();
-    undoRouting(m_currentOutputdevice, input);
-    file.remove();
+    finishRestore(file, undoRouting(m_currentOutputdevice, input, Ask::always));
 }
 
 void PXAudioDeviceManager::prepareAudioDevices()
@@ -212,13 +217,17 @@ void PXAudioDeviceManager::createMultiOutputDevice(
 
 PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture()
 {
+    // What follows reads the server's view of now.
+    m_backend->renew();
     if (!m_backend->available()) {
         Log::line(QStringLiteral("system sound: no sound server answered"));
         return RoutingResult::noSoundServer;
     }
     // The user's defaults go to the state file before anything changes, so
-    // that whatever happens next a later start can put them back.
+    // that whatever happens next a later start can put them back. A restore
+    // still pending is taken over: the next one asks for them again.
     rememberDefaults();
+    m_pending.reset();
     RoutingStateFile& file = state();
     if (!file.save({ uidOf(m_currentOutputdevice), uidOf(m_currentInputdevice) }) && file.ownedElsewhere()) {
         Log::line(QStringLiteral("system sound: another running copy has the routing switched"));
@@ -230,6 +239,12 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture(
             settles([this] { return findLoopback().has_value(); });
     }
     prepareAudioDevices();
+    if (m_cancel.load()) {
+        // The program quits: what the server did is not known, and the
+        // state file stays for the next start to put the defaults back.
+        Log::line(QStringLiteral("system sound: given up for the quit"));
+        return RoutingResult::noSoundServer;
+    }
     if (!m_blackHole) {
         Log::line(QStringLiteral("system sound: no output device named ") + kLoopbackName);
         if (!m_switched)
@@ -248,7 +263,7 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture(
     input->kind = AudioDevice::Kind::input;
     input->uid = m_blackHole->monitorUid;
     input->isMonitor = true;
-    assertDefaults(output, input);
+    assertDefaults(output, input, Ask::whereDifferent);
     m_switched = true;
     restoreOnQuit();
     return RoutingResult::switched;
@@ -264,15 +279,16 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::systemCaptureAvailabil
 }
 
 void PXAudioDeviceManager::assertDefaults(
-    const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input)
+    const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input, Ask ask)
 {
     const std::optional<AudioDevice> out = current(output);
     const std::optional<AudioDevice> in = current(input);
+    const bool always = ask == Ask::always;
     bool awaitOutput = false;
     bool awaitInput = false;
-    if (out && uidOf(m_backend->defaultOutput()) != out->uid)
+    if (out && (always || uidOf(m_backend->defaultOutput()) != out->uid))
         awaitOutput = m_backend->setDefaultOutput(*out);
-    if (in && uidOf(m_backend->defaultInput()) != in->uid)
+    if (in && (always || uidOf(m_backend->defaultInput()) != in->uid))
         awaitInput = m_backend->setDefaultInput(*in);
     if (!awaitOutput && !awaitInput)
         return;
@@ -287,8 +303,8 @@ void PXAudioDeviceManager::assertDefaults(
                       .arg(uidOf(out), uidOf(in)));
 }
 
-void PXAudioDeviceManager::undoRouting(
-    const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input)
+PXAudioDeviceManager::Asked PXAudioDeviceManager::undoRouting(
+    const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input, Ask ask)
 {
     // Removing an output that is still the default or still carries streams
     // can take the sound server down, and a session manager that sees the
@@ -301,7 +317,7 @@ void PXAudioDeviceManager::undoRouting(
     // another real output takes over.
     if (!target && isOurRouting(m_backend->defaultOutput()))
         target = someOutput();
-    assertDefaults(target, input);
+    assertDefaults(target, input, ask);
     std::optional<AudioDevice> destination = target;
     if (!destination && !isOurRouting(m_backend->defaultOutput()))
         destination = m_backend->defaultOutput();
@@ -317,18 +333,22 @@ void PXAudioDeviceManager::undoRouting(
         m_backend->destroyLoopback(*loopback);
     }
     // The server (or its session manager) may have chosen other defaults as
-    // the devices went.
-    assertDefaults(target, input);
+    // the devices went; asked for after everything else, they are the last
+    // word whenever a session manager gets to them.
+    assertDefaults(target, input, ask);
+    return { current(target), current(input) };
 }
 
 void PXAudioDeviceManager::restoreAudioDevices()
 {
     const bool wasSwitched = m_switched;
     m_switched = false;
+    // What follows reads the server's view of now.
+    m_backend->renew();
     if (!m_backend->available())
         return;
     RoutingStateFile& file = state();
-    if (!wasSwitched && file.ownedElsewhere()) {
+    if (!wasSwitched && !m_pending && file.ownedElsewhere()) {
         Log::line(QStringLiteral("audio routing: another running copy has it switched; left alone"));
         return;
     }
@@ -338,12 +358,74 @@ void PXAudioDeviceManager::restoreAudioDevices()
         if (device.kind == AudioDevice::Kind::input && device.uid == kBuiltInMicrophoneUid)
             input = device;
     }
-    undoRouting(m_currentOutputdevice, input);
-    avoidMonitorInput();
-    file.remove();
+    // After a switch (or while an earlier restore is not yet seen) the
+    // user's defaults are asked for whatever the server reports: what it
+    // reports may be old, its session manager still to apply the switch.
+    const Ask ask = wasSwitched || m_pending ? Ask::always : Ask::whereDifferent;
+    Asked asked = undoRouting(m_currentOutputdevice, input, ask);
+    if (const std::optional<AudioDevice> choice = avoidMonitorInput())
+        asked.input = choice;
+    finishRestore(m_pendingFile ? *m_pendingFile : file, asked);
 }
 
-void PXAudioDeviceManager::avoidMonitorInput()
+bool PXAudioDeviceManager::confirm(const Asked& asked)
+{
+    const auto shown = [&] {
+        return (!asked.output || uidOf(m_backend->defaultOutput()) == asked.output->uid)
+            && (!asked.input || uidOf(m_backend->defaultInput()) == asked.input->uid);
+    };
+    for (int round = 0; round < kConfirmRounds; ++round) {
+        // A new connection: one made before the session manager stalled may
+        // report defaults of then. None while the server does not answer
+        // one (its session manager is stalled): not seen yet.
+        if (!settles([this] { return m_backend->renew(); }))
+            return false;
+        if (settles(shown))
+            return true;
+        // The server settled on other defaults. The routing again is a
+        // change of the switch applied late: the user's are asked for
+        // again. Another device is the user's choice (or the server's, for
+        // one that went) and stays.
+        if (!isOurRouting(m_backend->defaultOutput()) && !isOurRouting(m_backend->defaultInput()))
+            return true;
+        Log::line(QStringLiteral("audio routing: the routing came back after the restore; asking again"));
+        assertDefaults(asked.output, asked.input, Ask::always);
+    }
+    return false;
+}
+
+void PXAudioDeviceManager::finishRestore(RoutingStateFile& file, const Asked& asked)
+{
+    if (confirm(asked)) {
+        m_pending.reset();
+        m_pendingFile = nullptr;
+        file.remove();
+        return;
+    }
+    // Kept with the file: looked at again later (confirmRestore), and a
+    // start after this run ends puts them back.
+    m_pending = asked;
+    m_pendingFile = &file;
+    Log::line(
+        QStringLiteral("audio routing: the sound server has not shown the defaults %1, %2 yet; checked again later")
+            .arg(uidOf(asked.output), uidOf(asked.input)));
+}
+
+bool PXAudioDeviceManager::confirmRestore()
+{
+    if (!m_pending)
+        return true;
+    if (!confirm(*m_pending))
+        return false;
+    m_pending.reset();
+    if (m_pendingFile)
+        m_pendingFile->remove();
+    m_pendingFile = nullptr;
+    Log::line(QStringLiteral("audio routing: the sound server shows the user's defaults again"));
+    return true;
+}
+
+std::optional<AudioDevice> PXAudioDeviceManager::avoidMonitorInput()
 {
     // A microphone session must not read back the loopback: when the input
     // is still the loopback's or the aggregate's monitor (remembered while
@@ -351,16 +433,18 @@ void PXAudioDeviceManager::avoidMonitorInput()
     // input, a built-in one first.
     const std::optional<AudioDevice> input = m_backend->defaultInput();
     if (!input || !input->isMonitor)
-        return;
+        return std::nullopt;
     bool routed = false;
     for (const AudioDevice& device : m_backend->outputDevices()) {
         if (device.monitorUid == input->uid && (device.name == kLoopbackName || device.uid == kAggregateUid))
             routed = true;
     }
     if (!routed)
-        return;
-    if (const std::optional<AudioDevice> choice = someInput())
+        return std::nullopt;
+    const std::optional<AudioDevice> choice = someInput();
+    if (choice)
         m_backend->setDefaultInput(*choice);
+    return choice;
 }
 
 PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::toSettingAudio(bool flag, bool isMicRelay)
@@ -388,7 +472,7 @@ QString PXAudioDeviceManager::messageFor(RoutingResult result)
 
 void PXAudioDeviceManager::restoreOnQuit()
 {
-    if (m_quitGuard)
+    if (m_quitGuard || !m_restoresOnQuit)
         return;
     m_quitGuard = true;
     std::weak_ptr<int> alive = m_alive;

@@ -4,6 +4,8 @@
 #include "speech/audio/RoutingStateFile.h"
 
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,8 +20,18 @@
 // own before a switch, so that a start after the program was killed
 // mid-session repairs that server's routing; a start on another server (the
 // user's other desktop session) leaves it alone, and each server can have a
-// session of its own. Used from the main thread; every call is bounded in
-// time when no sound server answers.
+// session of its own.
+//
+// A restore after a switch asks for the user's defaults whatever the server
+// reports: a PipeWire session manager applies what it was asked a moment
+// later, in the order asked, so a default of the switch still pending would
+// otherwise win after the restore. It then checks them on a new connection
+// (an older one may no longer hear of default changes) once the server has
+// settled, and asks again where the switch's routing came back; until it has
+// seen them, the state file stays, so that a later start still puts them
+// back. Every call is bounded in time when no sound server answers; the
+// program makes them on its sound-server thread (AudioRoutingService),
+// never on the window's.
 class PXAudioDeviceManager {
 public:
     enum class RoutingResult { switched = 0, noSoundServer = 1, noLoopback = 2, heldByAnotherCopy = 3 };
@@ -72,8 +84,38 @@ public:
 
     // Restores the routing in the program's shutdown while it is switched.
     void restoreOnQuit();
+    // Whether the manager itself restores the routing in the program's
+    // shutdown (QuitGuard); an owner that does it in its own way turns it off.
+    void setRestoresOnQuit(bool restores) { m_restoresOnQuit = restores; }
+
+    // Whether the defaults the last restore (or the recovery at the start)
+    // put back are still to be seen on the server: its session manager has
+    // not applied them yet, or no new connection could be made. The state
+    // file stays meanwhile.
+    bool restorePending() const { return m_pending.has_value(); }
+    // Looks again at a pending restore: once a new connection reports the
+    // user's defaults the state file goes; where it reports the routing again
+    // (a default of the switch applied late) they are asked for again. True
+    // when nothing is pending any more.
+    bool confirmRestore();
+    // From now on every wait gives up at once (the program quits); any
+    // thread may call it.
+    void cancelWaits();
+    // How long the server gets to report defaults asked for (tests shorten it).
+    void setSettleTime(int ms) { m_settleMs = ms; }
+    static constexpr int kSettleMs = 3000;
 
 private:
+    // Whether a default is asked for where the server reports it already.
+    enum class Ask { whereDifferent, always };
+    // The defaults a restore asked for (none where it asked for none).
+    struct Asked {
+        std::optional<AudioDevice> output;
+        std::optional<AudioDevice> input;
+    };
+    // Polls until there is true, the settling time is over (false) or the
+    // waits are cancelled (false).
+    bool settles(const std::function<bool()>& there) const;
     bool isOurRouting(const std::optional<AudioDevice>& device) const;
     std::optional<AudioDevice> findAggregate(const QList<AudioDevice>& aggregates) const;
     std::optional<AudioDevice> findLoopback() const;
@@ -90,12 +132,20 @@ private:
     bool carriesOurRouting() const;
     void recoverLeftovers();
     void recoverInterruptedRouting(RoutingStateFile& file);
-    // Makes output and input the defaults where they are not, and waits
-    // until the server reports them.
-    void assertDefaults(const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input);
-    // Defaults first, then the aggregate and this program's loopback go.
-    void undoRouting(const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input);
-    void avoidMonitorInput();
+    // Makes output and input the defaults (where they are not, or always),
+    // and waits until the server reports them.
+    void assertDefaults(const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input, Ask ask);
+    // Defaults first, then the aggregate and this program's loopback go;
+    // what it asked for.
+    Asked undoRouting(const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input, Ask ask);
+    // The real input chosen where the input is still the routing's monitor.
+    std::optional<AudioDevice> avoidMonitorInput();
+    // Whether a new connection shows the defaults asked for, asking again
+    // where the routing came back; false while that cannot be seen.
+    bool confirm(const Asked& asked);
+    // The end of a restore: the file goes once the defaults are confirmed,
+    // else they stay pending with it.
+    void finishRestore(RoutingStateFile& file, const Asked& asked);
 
     std::unique_ptr<AudioDeviceBackend> m_backend;
     QString m_statePath;
@@ -107,5 +157,10 @@ private:
     bool m_switched = false;
     bool m_answered = false;
     bool m_quitGuard = false;
+    bool m_restoresOnQuit = true;
+    std::optional<Asked> m_pending;
+    RoutingStateFile* m_pendingFile = nullptr;
+    std::atomic<bool> m_cancel { false };
+    int m_settleMs = kSettleMs;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -34,6 +34,7 @@ bool PulseCaptureBackend::start(const PcmFormat& format, uint32_t fragmentBytes,
     m_startedAt.store(Clock::now().time_since_epoch().count());
     m_stoppedAt.store(0);
     m_loop = std::make_unique<PulseThreadedLoop>();
+    m_loop->setCancel(startCancel());
     if (!m_loop->connect(kConnectTimeoutMs)) {
         failure = { Step::create, m_loop->errorCode(), m_loop->errorText() };
         m_loop.reset();
@@ -83,6 +84,8 @@ bool PulseCaptureBackend::start(const PcmFormat& format, uint32_t fragmentBytes,
     }
     const char* device = pa.streamGetDeviceName(m_stream);
     m_sourceName = QString::fromUtf8(device ? device : "");
+    // The flag is the start's only.
+    m_loop->setCancel(nullptr);
     m_loop->unlock();
     return true;
 }

@@ -107,13 +107,42 @@ PulseConnection* PulseDeviceBackend::connection()
 {
     if (m_pulse && m_pulse->connected() && m_pulse->library().contextGetState(m_pulse->context()) == PA_CONTEXT_READY)
         return m_pulse.get();
-    m_pulse = std::make_unique<PulseConnection>();
+    m_pulse.reset();
     m_identity.clear();
-    if (!m_pulse->connect(kConnectMs)) {
-        m_pulse.reset();
-        return nullptr;
-    }
+    renew();
     return m_pulse.get();
+}
+
+bool PulseDeviceBackend::renew()
+{
+    if (!m_next) {
+        m_next = std::make_unique<PulseConnection>();
+        m_next->setCancel(&m_cancel);
+        if (!m_next->startConnecting()) {
+            m_next.reset();
+            return false;
+        }
+    }
+    switch (m_next->finishConnecting(kConnectMs)) {
+    case PulseConnection::Progress::ready:
+        m_pulse = std::move(m_next);
+        m_identity.clear();
+        return true;
+    case PulseConnection::Progress::failed:
+        m_next.reset();
+        return false;
+    case PulseConnection::Progress::pending:
+        // Kept: the server may still answer it (its session manager may be
+        // stalled), and one given up now would cost its other clients their
+        // view of the defaults.
+        return false;
+    }
+    return false;
+}
+
+void PulseDeviceBackend::cancelWaits()
+{
+    m_cancel = true;
 }
 
 bool PulseDeviceBackend::available()

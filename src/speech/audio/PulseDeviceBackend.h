@@ -2,19 +2,24 @@
 
 #include "speech/audio/AudioDeviceBackend.h"
 
+#include <atomic>
 #include <memory>
 
 class PulseConnection;
 
 // Devices of the PulseAudio server (or a server that speaks its protocol):
 // sinks are outputs, sources inputs, and an aggregate is a combine-sink
-// module. One connection is kept and made again when the server went away.
+// module. One connection is kept, made again when the server went away and
+// renewed on request; an attempt to connect is never given up while the
+// server may still answer it (see PulseConnection::startConnecting).
 class PulseDeviceBackend : public AudioDeviceBackend {
 public:
     PulseDeviceBackend();
     ~PulseDeviceBackend() override;
 
     bool available() override;
+    bool renew() override;
+    void cancelWaits() override;
     // "<host the server names>|<where it listens>", the socket path made
     // canonical: two desktop sessions have servers on sockets of their own,
     // and a home shared between machines is told apart by the host. Neither
@@ -62,6 +67,9 @@ private:
     bool unloadModule(uint32_t index);
 
     std::unique_ptr<PulseConnection> m_pulse;
+    // A connection asked for and not yet answered.
+    std::unique_ptr<PulseConnection> m_next;
+    std::atomic<bool> m_cancel { false };
     // Of the current connection; read once per connection.
     QString m_identity;
 };

@@ -34,6 +34,7 @@ bool PulseOutputBackend::start(int sampleRate, int channels, Pull pull, std::fun
     m_finished = false;
     m_written = 0;
     m_loop = std::make_unique<PulseThreadedLoop>();
+    m_loop->setCancel(startCancel());
     if (!m_loop->connect(kConnectTimeoutMs)) {
         m_loop.reset();
         return false;
@@ -59,6 +60,8 @@ bool PulseOutputBackend::start(int sampleRate, int channels, Pull pull, std::fun
         if (pa.streamConnectPlayback(m_stream, nullptr, &attr, flags, nullptr, nullptr) == 0)
             ready = PulseStreamSteps::waitUntilSettled(*m_loop, m_stream, kStreamTimeoutMs) == PA_STREAM_READY;
     }
+    // The flag is the start's only.
+    m_loop->setCancel(nullptr);
     m_loop->unlock();
     if (!ready) {
         stop();

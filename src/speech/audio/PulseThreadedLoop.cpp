@@ -82,7 +82,7 @@ void PulseThreadedLoop::waitUntil(const std::function<bool()>& done, int timeout
     // and this runs only while a stream is being set up or taken down.
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
+    while (!done() && timer.elapsed() < timeoutMs && !(m_cancel && m_cancel->load())) {
         unlock();
         QThread::usleep(1000);
         lock();

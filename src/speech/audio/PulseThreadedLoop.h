@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <functional>
 
 struct pa_threaded_mainloop;
@@ -30,6 +31,9 @@ public:
     void signal();
     // Waits for signal() or until the deadline passes; the lock is held.
     void waitUntil(const std::function<bool()>& done, int timeoutMs);
+    // While the flag is set (by any thread), connect() and waitUntil() give
+    // up at once.
+    void setCancel(const std::atomic<bool>* cancel) { m_cancel = cancel; }
 
     // Stops the event thread; when it returns no callback runs any more.
     void stop();
@@ -47,4 +51,5 @@ private:
     pa_context* m_context = nullptr;
     bool m_running = false;
     int m_error = 0;
+    const std::atomic<bool>* m_cancel = nullptr;
 };

@@ -162,17 +162,52 @@ bool LiveSession::start(const LiveSessionConfig& config, SubtitleRows* rows)
         m_rowsFinished = connect(m_rows, &SubtitleRows::rowFinished, this, &LiveSession::onRowFinished);
     }
 
-    if (m_parts.route) {
-        if (config.micRelay)
-            m_parts.route->restoreAudioDevices();
-        else
-            m_parts.route->switchToSystemCapture();
-    }
-
     m_engine = std::move(engine);
-    m_sink = std::make_shared<Sink>(this, m_sessionId);
-    m_engine->start(config.source, config.target, m_sink);
+    m_sink.reset();
+    // The engine starts once the sound goes where the session hears it; a
+    // slow sound server delays it, and a stop meanwhile ends the start.
+    const quint64 id = m_sessionId;
+    QPointer<LiveSession> self = this;
+    const LiveAudioRoute::Done routed = [self, id](const QString& problem) {
+        if (self)
+            self->onRouted(id, problem);
+    };
+    if (!m_parts.route)
+        onRouted(id, {});
+    else if (config.micRelay)
+        m_parts.route->restoreAudioDevices(routed);
+    else
+        m_parts.route->switchToSystemCapture(routed);
     return true;
+}
+
+void LiveSession::onRouted(quint64 id, const QString& problem)
+{
+    if (id != m_sessionId || m_state != LiveSessionState::starting || !m_engine || m_sink)
+        return;
+    if (!problem.isEmpty()) {
+        // Told once the start has returned, as an engine's refusal is.
+        QPointer<LiveSession> self = this;
+        Queue::main([self, id, problem] {
+            if (self)
+                self->onRouteFailed(id, problem);
+        });
+        return;
+    }
+    m_sink = std::make_shared<Sink>(this, m_sessionId);
+    m_engine->start(m_config.source, m_config.target, m_sink);
+}
+
+void LiveSession::onRouteFailed(quint64 id, const QString& problem)
+{
+    if (id != m_sessionId || m_state != LiveSessionState::starting)
+        return;
+    Log::line(QStringLiteral("the session cannot start: ") + problem);
+    m_interruption = problem;
+    m_engineGone = true;
+    emit failed(problem);
+    emit interrupted();
+    stop();
 }
 
 void LiveSession::onReady(quint64 id)
@@ -342,10 +377,11 @@ void LiveSession::completeStop()
 {
     m_draining = false;
     m_stopWait.stop();
-    if (m_engine) {
+    // An engine that never started (the route was not in place yet) has
+    // nothing to end.
+    if (m_engine && m_sink)
         m_engine->end();
-        m_engine.reset();
-    }
+    m_engine.reset();
     m_sink.reset();
     if (SentenceTranslations* translations = m_translations.data()) {
         m_translations.clear();
@@ -525,9 +561,10 @@ void LiveSession::saveHistory()
     }
     m_recordingStarted = false;
     // The routing goes back once the capture stopped and the session is
-    // saved, so that its last sound is the computer's own.
+    // saved, so that its last sound is the computer's own. The session does
+    // not wait for it: a start after this one routes after it.
     if (m_parts.route)
-        m_parts.route->restoreAudioDevices();
+        m_parts.route->restoreAudioDevices({});
     setState(LiveSessionState::idle);
     told.removeAll(QString());
     if (!told.isEmpty())

@@ -42,8 +42,10 @@ struct LiveSessionConfig {
 // gets a session id; the engine's reports, translation replies and frames
 // of that session reach the rows only while it is the current session, so a
 // late reply of an ended start is dropped. The session runs: audio route,
-// engine start, on ready the recording (named after the start in whole Unix
-// seconds), the one-second clock, capture and frame forwarding; the stop
+// engine start once the route is in place (a route that cannot be made
+// ends the start with its reason, as a refused engine does), on ready the
+// recording (named after the start in whole Unix seconds), the one-second
+// clock, capture and frame forwarding; the stop
 // stops the clock, capture and engine, stops the recording and saves a
 // history record of the rows, or deletes its own recording when there are
 // none and it heard no sound (a session that had sound keeps its recording,
@@ -70,9 +72,6 @@ public:
         std::shared_ptr<LiveTextTranslator> translator;
         // Sends one live-share message (the share socket).
         std::function<void(const QString&)> share;
-        // Why the computer's own sound cannot be captured now; empty when it
-        // can (and when this part is empty).
-        std::function<QString()> systemSoundCheck;
         // Speaks a translation aloud, blocking until it was played; called
         // off the GUI thread.
         std::function<void(const QString&)> speaker;
@@ -191,6 +190,9 @@ signals:
 private:
     class Sink;
     friend class Sink;
+    // The route is in place (problem empty) or cannot be made.
+    void onRouted(quint64 id, const QString& problem);
+    void onRouteFailed(quint64 id, const QString& problem);
     void onReady(quint64 id);
     void onResult(quint64 id, const QString& text, const QString& translation, bool isFinal);
     void onText(quint64 id, const QString& text, bool isFinal);
@@ -237,6 +239,7 @@ private:
     QPointer<SubtitleRows> m_rows;
     QMetaObject::Connection m_rowsFinished;
     std::shared_ptr<LiveEngine> m_engine;
+    // Set once the engine was started (after the route).
     std::shared_ptr<Sink> m_sink;
     bool m_draining = false;
     // The engine's connection has ended: a stop has no answers to wait for.

@@ -4,10 +4,11 @@
 
 class Defaults;
 class FNetworkTool;
+class AudioRoutingService;
 class OrvTool;
-class PXAudioDeviceManager;
 class PXRecorderManager;
 class RecordingTool;
+class SoundServerThread;
 class SubtitleTool;
 class WRSDKEJManager;
 class WRSDKManager;
@@ -19,7 +20,10 @@ struct LiveSessionServices {
     const Endpoints& endpoints;
     Defaults& defaults;
     FNetworkTool& network;
-    PXAudioDeviceManager& audioDevices;
+    // The thread where the program waits for the sound server, and the
+    // routing that runs on it.
+    SoundServerThread& soundServer;
+    AudioRoutingService& routing;
     PXRecorderManager& recorders;
     RecordingTool& recordings;
     WRSDKManager& speechManager;
@@ -30,8 +34,9 @@ struct LiveSessionServices {
 
 // The session's parts on this machine: the cloud and operator engines, the
 // PulseAudio routing, the shared microphone recorder, the session recording,
-// the operator's text translation, the live-share socket, the check of the
-// computer's own sound and the headphones' speech.
+// the operator's text translation, the live-share socket and the
+// headphones' speech. The routing and the microphone's start and stop wait
+// for the sound server on its own thread, never on the window's.
 namespace LiveSessionParts {
 // The engines of each kind over the speech managers and the operator's
 // recogniser, whose key comes through the REST client.

@@ -1,9 +1,11 @@
 #include "LogLines.h"
+#include "platform/core/Queue.h"
 #include "speech/audio/PXRecorderManager.h"
 #include "speech/audio/fake/FakeAudioInput.h"
 #include "support/TestEnv.h"
 
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -202,6 +204,36 @@ TEST_F(RecorderFixture, SubjectCanBeReplacedWhileFramesFlow)
         manager.setAudioDataSubject([&, i](QByteArrayView) { (i % 2 ? first : second).fetch_add(1); });
     ASSERT_TRUE(TestEnv::waitFor([&] { return second.load() > 0 || first.load() > 20; }));
     recorder.stop(false);
+}
+
+}
+
+namespace {
+
+// A start made off the window's thread on a server that does not answer is
+// given up by its flag (a stop came first): it fails without a word to the
+// user, nothing stays open, and the next start works.
+TEST_F(RecorderFixture, AStartGivenUpByItsFlagTellsNothing)
+{
+    QStringList failed;
+    QObject::connect(&manager, &PXRecorderManager::captureFailed, [&](const QString& m) { failed.append(m); });
+    input->holdStarts();
+    std::atomic<bool> cancel { false };
+    auto started = std::async(std::launch::async, [&] { return recorder.start(&cancel); });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return input->startsWaiting() == 1; }));
+    cancel = true;
+    ASSERT_EQ(started.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_FALSE(started.get());
+    EXPECT_EQ(recorder.state(), NlsVoiceRecorder::neverStarted);
+    EXPECT_FALSE(input->isOpen());
+    // Whatever the start posted has run once a later post has.
+    bool marker = false;
+    Queue::main([&] { marker = true; });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return marker; }));
+    EXPECT_TRUE(failed.isEmpty());
+    EXPECT_FALSE(log.contains(QStringLiteral("录音失败")));
+    input->answerStarts();
+    EXPECT_TRUE(recorder.start());
 }
 
 }

@@ -1,10 +1,10 @@
-#include "PulseTestTools.h"
-#include "SecondSoundServer.h"
 #include "platform/core/TerminationSignals.h"
 #include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/audio/PulseDeviceBackend.h"
 #include "speech/audio/QuitGuard.h"
 #include "speech/audio/RoutingStateFile.h"
+#include "support/PulseTestTools.h"
+#include "support/SecondSoundServer.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>

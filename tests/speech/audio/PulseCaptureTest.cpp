@@ -1,6 +1,6 @@
-#include "PulseTestTools.h"
 #include "speech/audio/PXRecorderManager.h"
 #include "speech/audio/PulseCaptureBackend.h"
+#include "support/PulseTestTools.h"
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "PulseTestTools.h"
 #include "speech/audio/RecordingTool.h"
+#include "support/PulseTestTools.h"
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>

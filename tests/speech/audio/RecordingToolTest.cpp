@@ -1,6 +1,8 @@
 #include "speech/audio/RecordingTool.h"
 
 #include "LogLines.h"
+#include "speech/audio/SoundServerThread.h"
+#include "speech/audio/ThreadedOutputStart.h"
 #include "speech/audio/fake/FakeAudioInput.h"
 #include "speech/audio/fake/FakeAudioOutput.h"
 #include "support/TestEnv.h"
@@ -324,6 +326,36 @@ TEST(RecordingTool, NamesAreWholeUnixSeconds)
     EXPECT_TRUE(ok);
     EXPECT_FALSE(name.startsWith(QLatin1Char('0')));
     EXPECT_LE(std::abs(seconds - QDateTime::currentSecsSinceEpoch()), 1);
+}
+
+}
+
+namespace {
+
+// Playback started on the sound-server thread, as the program starts it:
+// the play control does not wait for the server; the sound plays to its
+// end, and a start the server refuses ends as a sound that has ended.
+TEST_F(RecordingFixture, APlaybackStartedOnTheSoundServerThreadPlaysOrEnds)
+{
+    SoundServerThread thread;
+    RecordingTool threaded { tool.basePath(), input->factory(),
+        ThreadedOutputStart::factory(output->factory(), thread) };
+    writeCaf(path(QStringLiteral("9.caf")), 0.5);
+    for (const bool refused : { false, true }) {
+        SCOPED_TRACE(refused ? "refused" : "played");
+        output->failStarts = refused;
+        const uint64_t playedBefore = output->framesPlayed.load();
+        threaded.play(QStringLiteral("9"), QStringLiteral("caf"));
+        const std::shared_ptr<AudioPlayer> player = threaded.player();
+        ASSERT_NE(player, nullptr);
+        EXPECT_TRUE(player->isPlaying());
+        bool finished = false;
+        QObject::connect(player.get(), &AudioPlayer::finished, [&] { finished = true; });
+        ASSERT_TRUE(TestEnv::waitFor([&] { return finished; }, 30000));
+        EXPECT_FALSE(player->isPlaying());
+        EXPECT_EQ(player->currentTime(), 0.0);
+        EXPECT_EQ(output->framesPlayed.load() - playedBefore, refused ? 0u : 22050u);
+    }
 }
 
 }

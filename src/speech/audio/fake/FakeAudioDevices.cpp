@@ -1,5 +1,7 @@
 #include "speech/audio/fake/FakeAudioDevices.h"
 
+#include <utility>
+
 class FakeDeviceBackend : public AudioDeviceBackend {
 public:
     explicit FakeDeviceBackend(std::shared_ptr<FakeAudioDevices> devices)
@@ -8,6 +10,14 @@ public:
     }
 
     bool available() override { return m->serverAnswers; }
+    bool renew() override
+    {
+        if (!m->serverAnswers || m->m_stalled)
+            return false;
+        ++m->renewals;
+        return true;
+    }
+    void cancelWaits() override { }
     QString serverIdentity() override { return m->serverAnswers ? m->serverIdentity : QString(); }
 
     QList<AudioDevice> allDevices() override
@@ -50,7 +60,10 @@ public:
         m->calls.append(QStringLiteral("setDefaultOutput:") + device.uid);
         if (!m->serverAnswers || m->defaultChangesFail || !m->find(device.uid))
             return false;
-        m->m_defaultOutput = device.uid;
+        if (m->m_stalled)
+            m->m_late.append({ true, device.uid });
+        else
+            m->m_defaultOutput = device.uid;
         return true;
     }
 
@@ -60,7 +73,10 @@ public:
         m->calls.append(QStringLiteral("setDefaultInput:") + uid);
         if (!m->serverAnswers || m->defaultChangesFail || !m->find(uid))
             return false;
-        m->m_defaultInput = uid;
+        if (m->m_stalled)
+            m->m_late.append({ false, uid });
+        else
+            m->m_defaultInput = uid;
         return true;
     }
 
@@ -226,6 +242,15 @@ void FakeAudioDevices::removeDevice(const QString& uid)
     for (QString& stream : m_streams) {
         if (stream == uid)
             stream = m_defaultOutput;
+    }
+}
+
+void FakeAudioDevices::continueSessionManager()
+{
+    m_stalled = false;
+    for (const auto& [output, uid] : std::exchange(m_late, {})) {
+        if (find(uid))
+            (output ? m_defaultOutput : m_defaultInput) = uid;
     }
 }
 

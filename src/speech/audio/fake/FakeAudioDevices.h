@@ -30,6 +30,15 @@ public:
     void addStream(const QString& outputUid);
     QStringList streamOutputs() const { return m_streams; }
 
+    // Like a PipeWire server whose session manager is stalled: default
+    // changes are taken but reported only once it goes on, in the order they
+    // were asked for (a default whose device went meanwhile is skipped), and
+    // no new connection is made meanwhile.
+    void stallSessionManager() { m_stalled = true; }
+    void continueSessionManager();
+    // Connections made anew (renew()).
+    int renewals = 0;
+
     // uids of the aggregates, in creation order, and what each combines.
     QStringList aggregateUids() const;
     QStringList subdevicesOf(const QString& aggregateUid) const;
@@ -66,6 +75,9 @@ private:
     QString m_defaultOutput;
     QString m_defaultInput;
     QStringList m_streams;
+    bool m_stalled = false;
+    // Default changes taken while stalled: (output?, uid).
+    QList<std::pair<bool, QString>> m_late;
     uint32_t m_nextId = 1;
     uint32_t m_nextModule = 100;
 };

@@ -12,6 +12,10 @@ public:
     ~Backend() override { stop(); }
     bool start(const PcmFormat& format, uint32_t fragmentBytes, ChunkHandler onChunk, Failure& failure) override
     {
+        if (!m_input->waitForAnswer(startCancel())) {
+            failure = { Step::create, 0, QStringLiteral("given up") };
+            return false;
+        }
         m_open = m_input->open(format, fragmentBytes, std::move(onChunk), failure);
         return m_open;
     }
@@ -47,6 +51,27 @@ AudioCaptureFactory FakeAudioInput::factory()
             return nullptr;
         return std::make_unique<Backend>(input);
     };
+}
+
+void FakeAudioInput::holdStarts()
+{
+    m_held = true;
+}
+
+void FakeAudioInput::answerStarts()
+{
+    m_held = false;
+}
+
+bool FakeAudioInput::waitForAnswer(const std::atomic<bool>* cancel)
+{
+    if (!m_held.load())
+        return true;
+    m_waiting.fetch_add(1);
+    while (m_held.load() && !(cancel && cancel->load()))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_waiting.fetch_sub(1);
+    return !m_held.load();
 }
 
 void FakeAudioInput::failNextStart(AudioCaptureBackend::Step step, int code)

@@ -24,6 +24,13 @@ public:
     AudioCaptureFactory factory();
 
     void failNextStart(AudioCaptureBackend::Step step, int code);
+    // Like a server that does not answer: from now on a start waits until
+    // answerStarts() (then it opens) or until its start is given up (its
+    // cancel flag; it then fails at creation). startsWaiting() counts the
+    // starts waiting now.
+    void holdStarts();
+    void answerStarts();
+    int startsWaiting() const { return m_waiting.load(); }
     // Delivers one chunk; false when no stream is open.
     bool feed(const QByteArray& chunk);
     bool feed(const uint8_t* data, size_t size);
@@ -46,6 +53,8 @@ private:
     class Backend;
     friend class Backend;
     FakeAudioInput() = default;
+    // A held start's wait: true once answered, false when given up.
+    bool waitForAnswer(const std::atomic<bool>* cancel);
     bool open(const PcmFormat& format, uint32_t fragmentBytes, AudioCaptureBackend::ChunkHandler onChunk,
         AudioCaptureBackend::Failure& failure);
     void close();
@@ -58,6 +67,8 @@ private:
     uint32_t m_fragmentBytes = 0;
     std::atomic<int> m_starts { 0 };
     std::atomic<int> m_stops { 0 };
+    std::atomic<int> m_waiting { 0 };
+    std::atomic<bool> m_held { false };
 
     QByteArray m_chunkOnOpen;
     Generator m_generator;

@@ -1,11 +1,14 @@
-#include "SecondSoundServer.h"
+#include "support/SecondSoundServer.h"
 
-#include "PulseTestTools.h"
+#include "support/PulseTestTools.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <csignal>
+#include <gtest/gtest.h>
 
 namespace {
 // Generous: the machine may be busy with other builds and tests.
@@ -30,6 +33,8 @@ SecondSoundServer::SecondSoundServer()
 
 SecondSoundServer::~SecondSoundServer()
 {
+    // A stopped session manager would not hear its end.
+    continueSessionManager();
     // The last started first: the pulse server before the session manager
     // before PipeWire.
     for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
@@ -79,7 +84,10 @@ bool SecondSoundServer::start()
         if (!startProcess(QStringLiteral("pipewire"), {}))
             return false;
         TestEnv::waitFor([&] { return QFileInfo::exists(run + QStringLiteral("/pipewire-0")); }, kStartMs);
-        if (!startProcess(QStringLiteral("wireplumber"), {}) || !startProcess(QStringLiteral("pipewire-pulse"), {}))
+        if (!startProcess(QStringLiteral("wireplumber"), {}))
+            return false;
+        m_sessionManager = m_processes.back().get();
+        if (!startProcess(QStringLiteral("pipewire-pulse"), {}))
             return false;
     } else if (kind == QLatin1String("pulseaudio")) {
         const QString socket = run + QStringLiteral("/pulse-native");
@@ -133,6 +141,86 @@ bool SecondSoundServer::start()
     return defaults;
 }
 
+void SecondSoundServer::signalSessionManager(int signo)
+{
+    if (m_sessionManager && m_sessionManager->state() == QProcess::Running)
+        ::kill(pid_t(m_sessionManager->processId()), signo);
+}
+
+void SecondSoundServer::stopSessionManager()
+{
+    signalSessionManager(SIGSTOP);
+}
+
+void SecondSoundServer::continueSessionManager()
+{
+    signalSessionManager(SIGCONT);
+}
+
+void SecondSoundServer::startForStalls(Defaults& settled)
+{
+    ASSERT_TRUE(start()) << failure().toStdString();
+    if (!hasSessionManager())
+        GTEST_SKIP() << "this sound server has no session manager";
+    const std::optional<Defaults> now = settledDefaults();
+    ASSERT_TRUE(now) << "the session manager does not answer";
+    settled = *now;
+}
+
+namespace {
+// The node name in a metadata value such as { "name": "speakers" }.
+QString nodeName(const QString& value)
+{
+    static const QRegularExpression name(QStringLiteral(R"re("name"\s*:\s*"([^"]*)")re"));
+    return name.match(value).captured(1);
+}
+}
+
+std::optional<SecondSoundServer::Configured> SecondSoundServer::configuredDefaults() const
+{
+    if (!m_sessionManager)
+        return std::nullopt;
+    QProcess metadata;
+    metadata.setProcessEnvironment(m_env);
+    metadata.start(QStringLiteral("pw-metadata"), { QStringLiteral("-n"), QStringLiteral("default") });
+    if (!metadata.waitForFinished(kStartMs)) {
+        metadata.kill();
+        metadata.waitForFinished(5000);
+        return std::nullopt;
+    }
+    Configured configured;
+    bool answered = false;
+    static const QRegularExpression line(QStringLiteral(R"re(key:'([^']*)' value:'([^']*)')re"));
+    for (const QString& text : QString::fromUtf8(metadata.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (!match.hasMatch())
+            continue;
+        answered = true;
+        if (match.captured(1) == QLatin1String("default.configured.audio.sink"))
+            configured.sink = nodeName(match.captured(2));
+        else if (match.captured(1) == QLatin1String("default.configured.audio.source"))
+            configured.source = nodeName(match.captured(2));
+    }
+    if (!answered)
+        return std::nullopt;
+    return configured;
+}
+
+SecondSoundServer::Configured SecondSoundServer::storedDefaults() const
+{
+    Configured stored;
+    QFile file(m_dir.filePath(QStringLiteral("state/wireplumber/default-nodes")));
+    if (!file.open(QIODevice::ReadOnly))
+        return stored;
+    for (const QString& text : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (text.startsWith(QLatin1String("default.configured.audio.sink=")))
+            stored.sink = text.section(QLatin1Char('='), 1);
+        else if (text.startsWith(QLatin1String("default.configured.audio.source=")))
+            stored.source = text.section(QLatin1Char('='), 1);
+    }
+    return stored;
+}
+
 QProcessEnvironment SecondSoundServer::environment() const
 {
     return m_env;
@@ -156,4 +244,31 @@ QString SecondSoundServer::defaultSource() const
 QStringList SecondSoundServer::modules() const
 {
     return PulseTestTools::modules(m_env);
+}
+
+std::optional<SecondSoundServer::Defaults> SecondSoundServer::settledDefaults() const
+{
+    if (!configuredDefaults())
+        return std::nullopt;
+    const std::optional<Configured> configured = configuredDefaults();
+    if (!configured)
+        return std::nullopt;
+    return Defaults { defaultSink(), defaultSource(), *configured };
+}
+
+SecondSoundServer::Use::Use(const SecondSoundServer& server)
+    : m_before(qgetenv("PULSE_SERVER"))
+{
+    qputenv("PULSE_SERVER", server.environment().value(QStringLiteral("PULSE_SERVER")).toUtf8());
+}
+
+SecondSoundServer::Use::~Use()
+{
+    qputenv("PULSE_SERVER", m_before);
+}
+
+std::ostream& operator<<(std::ostream& out, const SecondSoundServer::Defaults& d)
+{
+    return out << d.sink.toStdString() << " / " << d.source.toStdString() << " (configured "
+               << d.configured.sink.toStdString() << " / " << d.configured.source.toStdString() << ")";
 }

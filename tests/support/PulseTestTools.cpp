@@ -1,4 +1,4 @@
-#include "PulseTestTools.h"
+#include "support/PulseTestTools.h"
 
 #include <QProcess>
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "speech/audio/AudioDeviceBackend.h"
+#include "speech/audio/PXAudioDeviceManager.h"
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class SoundServerThread;
+
+// The routing of the computer's own sound as the program runs it: its one
+// PXAudioDeviceManager lives on the sound-server thread, is made there
+// (putting back what a run that was killed left behind) and switches and
+// restores there, in the order asked; the results come back on the GUI
+// thread, so the window never waits on the sound server. A restore whose
+// defaults the server has not shown yet is looked at again while the
+// thread has nothing else to do. At the program's quit a switched routing
+// gets a short while to be put back; what is not done by then the state
+// file keeps for the next start.
+class AudioRoutingService {
+public:
+    using Result = PXAudioDeviceManager::RoutingResult;
+
+    // The manager is made on the thread with the backend of the factory and
+    // the state file (none when empty).
+    AudioRoutingService(SoundServerThread& thread, AudioDeviceBackendFactory backend, const QString& stateFile);
+    ~AudioRoutingService();
+    AudioRoutingService(const AudioRoutingService&) = delete;
+    AudioRoutingService& operator=(const AudioRoutingService&) = delete;
+
+    // done gets the result on the GUI thread, while context lives (always
+    // without one).
+    void switchToSystemCapture(QObject* context, std::function<void(Result)> done);
+    void restoreAudioDevices(QObject* context, std::function<void()> done);
+
+    // The quit's step: the routing put back when it is switched, waiting at
+    // most timeoutMs (running the GUI's events); past that every wait on the
+    // server is given up. Runs once, from the program's shutdown.
+    void restoreForQuit(int timeoutMs = kQuitWaitMs);
+    static constexpr int kQuitWaitMs = 1500;
+    // How often a restore the server has not shown yet is looked at again.
+    static constexpr int kConfirmIntervalMs = 1000;
+
+private:
+    // Runs work with the manager on the thread (not once it is gone).
+    void withManager(std::function<void(PXAudioDeviceManager&)> work);
+    // Has a pending restore looked at again while the thread is idle.
+    void watchPendingRestore(PXAudioDeviceManager& manager);
+
+    // The manager, made and used on the thread, shared with its jobs.
+    struct Held {
+        std::unique_ptr<PXAudioDeviceManager> manager;
+        // The same, for the quit to give up its waits from the GUI thread.
+        std::atomic<PXAudioDeviceManager*> published { nullptr };
+        std::atomic<bool> quitting { false };
+    };
+
+    // Every wait of the manager on the server given up; any thread.
+    static void giveUp(Held& held);
+
+    SoundServerThread& m_thread;
+    std::shared_ptr<Held> m_held = std::make_shared<Held>();
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};

@@ -1,0 +1,277 @@
+// The program's live session on the computer's own sound against a sound
+// server of the test's own whose session manager (WirePlumber) the test
+// stops: the window's thread keeps running its events while the routing,
+// the capture start and the restore wait on the server, a stop during the
+// switch ends the session cleanly, a quit ends, and the user's defaults
+// come back once the session manager goes on.
+#include "platform/core/Queue.h"
+#include "program/ProgramWiring.h"
+#include "speech/audio/PXRecorderManager.h"
+#include "speech/audio/RoutingStateFile.h"
+#include "speech/audio/SoundServerThread.h"
+#include "speech/session/LiveSession.h"
+#include "speech/session/SubtitleRows.h"
+#include "support/GuiStallProbe.h"
+#include "support/SecondSoundServer.h"
+#include "support/TestEnv.h"
+#include "support/program/ProgramHarness.h"
+#include "support/program/ReadyEngineSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// Generous: the machine may be busy, and a stalled server is waited for.
+constexpr int kHangGuardMs = 60000;
+// Turns of the window's thread (its 10 ms probe) that show it ran its
+// events meanwhile; a thread that waits on the server makes none.
+constexpr int kTurns = 3;
+
+// The routing state files in a state folder (XDG_STATE_HOME).
+QStringList stateFiles(const QString& stateHome)
+{
+    const QString folder = QFileInfo(RoutingStateFile::defaultPath()).dir().dirName();
+    return QDir(stateHome + QLatin1Char('/') + folder)
+        .entryList({ QStringLiteral("audio-routing*.json") }, QDir::Files);
+}
+
+// The modules of the program's routing (its loopback and aggregate) on a server.
+QStringList routingModules(const SecondSoundServer& server)
+{
+    return server.modules().filter(
+        QRegularExpression(QStringLiteral(R"((^|\s)sink_name=(CorvelOutput|PX-Multi-Output_UID)(\s|$))")));
+}
+
+class Audio_SlowSoundServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(server.startForStalls(before));
+        if (IsSkipped())
+            return;
+        use.emplace(server);
+        harness.emplace();
+        ReadyEngineSession::wire(program(), log);
+        // The routing has looked at the server (and put back what an
+        // earlier run left) before the test stops its session manager.
+        ASSERT_TRUE(program().soundServer().waitForJobs(kHangGuardMs));
+    }
+    void TearDown() override
+    {
+        stall.reset();
+        if (harness)
+            program().liveSession().stop();
+        harness.reset();
+        use.reset();
+    }
+
+    Program& program() { return harness->program(); }
+    LiveSession& session() { return program().liveSession(); }
+    QString stateHome() const { return qEnvironmentVariable("XDG_STATE_HOME"); }
+    // Once the session manager goes on: the user's defaults in use and kept,
+    // no routing left on the server, and no state file left.
+    void expectTheUsersRoutingBack()
+    {
+        stall.reset();
+        ASSERT_TRUE(program().soundServer().waitForJobs(kHangGuardMs));
+        EXPECT_TRUE(TestEnv::waitFor([&] { return stateFiles(stateHome()).isEmpty(); }, kHangGuardMs))
+            << stateFiles(stateHome()).join(' ').toStdString();
+        EXPECT_EQ(server.settledDefaults(), before);
+        EXPECT_EQ(routingModules(server), QStringList());
+    }
+
+    SecondSoundServer server;
+    SecondSoundServer::Defaults before;
+    std::optional<SecondSoundServer::Use> use;
+    std::optional<ProgramHarness> harness;
+    std::optional<SecondSoundServer::Stall> stall;
+    LiveFakes::Log log;
+    SubtitleRows rows;
+};
+
+// With the session manager stopped, the switch, the capture's start and the
+// restore wait on the server off the window's thread: the window runs its
+// events through each of them. Once the session manager goes on, the
+// user's defaults are back.
+TEST_F(Audio_SlowSoundServer, TheWindowsThreadTurnsWhileTheServerIsSlow)
+{
+    stall.emplace(server);
+    bool captureAnswered = false;
+    QObject::connect(&program().recorders(), &PXRecorderManager::captureFailed, [&] { captureAnswered = true; });
+    GuiStallProbe probe;
+
+    ASSERT_TRUE(session().start(ReadyEngineSession::systemSound(), &rows));
+    int turns = probe.ticks();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session().state() != LiveSessionState::starting; }, kHangGuardMs));
+    EXPECT_GE(probe.ticks() - turns, kTurns) << "while the routing was switched";
+    ASSERT_EQ(session().state(), LiveSessionState::running);
+
+    turns = probe.ticks();
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] { return captureAnswered || program().recorders().recorder().isStarted(); }, kHangGuardMs));
+    EXPECT_GE(probe.ticks() - turns, kTurns) << "while the capture started";
+
+    session().stop();
+    EXPECT_EQ(session().state(), LiveSessionState::idle);
+    turns = probe.ticks();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return probe.ticks() - turns >= kTurns; }, kHangGuardMs));
+    EXPECT_FALSE(stateFiles(stateHome()).isEmpty()) << "the restore waits on the server, off the window's thread";
+
+    expectTheUsersRoutingBack();
+}
+
+// A stop while the switch still waits on the server ends the session at
+// once, with no engine started; the restore follows the switch.
+TEST_F(Audio_SlowSoundServer, AStopDuringTheSwitchEndsTheSessionCleanly)
+{
+    stall.emplace(server);
+    ASSERT_TRUE(session().start(ReadyEngineSession::systemSound(), &rows));
+    ASSERT_EQ(session().state(), LiveSessionState::starting);
+    session().stop();
+    EXPECT_EQ(session().state(), LiveSessionState::idle);
+    EXPECT_FALSE(log.calls.join(' ').contains(QStringLiteral("engine.start")));
+    expectTheUsersRoutingBack();
+    EXPECT_EQ(session().state(), LiveSessionState::idle);
+    EXPECT_FALSE(log.calls.join(' ').contains(QStringLiteral("engine.start")));
+}
+
+// This test binary again, as a child process on the test's server.
+struct Child {
+    QProcess process;
+    QByteArray out;
+    void start(const char* test, const QProcessEnvironment& env)
+    {
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=DISABLED_SlowSoundServerChild.") + QLatin1String(test) });
+    }
+    bool waitForLine(const QByteArray& line)
+    {
+        return TestEnv::waitFor(
+                   [&] {
+                       process.waitForReadyRead(10);
+                       out += process.readAll();
+                       return out.contains(line) || process.state() == QProcess::NotRunning;
+                   },
+                   kHangGuardMs)
+            && out.contains(line);
+    }
+    bool endedWell()
+    {
+        const bool ended = process.state() == QProcess::NotRunning || process.waitForFinished(kHangGuardMs);
+        out += process.readAll();
+        return ended && process.exitStatus() == QProcess::NormalExit && out.contains("ENDED 0");
+    }
+    ~Child()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+};
+
+// The child's state folder: the one its parent gave (its own start gives
+// it one of its own).
+void useParentsStateFolder()
+{
+    qputenv("XDG_STATE_HOME", qgetenv("PX_CHILD_STATE_HOME"));
+}
+
+void say(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// The program quits (SIGTERM) during a session on the computer's own sound
+// while the session manager is stopped: the quit ends, the state file stays
+// for the next start, and the user's defaults come back once the session
+// manager goes on; the next start puts back whatever was left.
+TEST_F(Audio_SlowSoundServer, AQuitEndsAndTheNextStartPutsTheRoutingBack)
+{
+    struct Case {
+        const char* name;
+        // The user made the loopback output "CorvelOutput 2ch" themselves.
+        bool usersOwnLoopback;
+    };
+    for (const Case& c : { Case { "the program's loopback", false }, Case { "the user's loopback", true } }) {
+        SCOPED_TRACE(c.name);
+        if (c.usersOwnLoopback) {
+            bool made = false;
+            server.pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                             QStringLiteral("sink_name=users_loopback"),
+                             QStringLiteral("sink_properties='device.description=\"CorvelOutput 2ch\"'") },
+                &made);
+            ASSERT_TRUE(made);
+        }
+        QTemporaryDir childState;
+        QProcessEnvironment env = server.environment();
+        env.insert(QStringLiteral("PX_CHILD_STATE_HOME"), childState.path());
+        Child running;
+        running.start("Session", env);
+        ASSERT_TRUE(running.waitForLine("READY")) << running.out.toStdString();
+        stall.emplace(server);
+        running.process.write("go\n");
+        ASSERT_TRUE(running.waitForLine("STARTED")) << running.out.toStdString();
+        ::kill(pid_t(running.process.processId()), SIGTERM);
+        EXPECT_TRUE(running.endedWell()) << running.out.toStdString();
+        EXPECT_FALSE(stateFiles(childState.path()).isEmpty())
+            << "the quit could not see the restore: " << running.out.toStdString();
+
+        stall.reset();
+        EXPECT_EQ(server.settledDefaults(), before);
+        Child next;
+        next.start("Start", env);
+        EXPECT_TRUE(next.endedWell()) << next.out.toStdString();
+        EXPECT_EQ(stateFiles(childState.path()), QStringList());
+        EXPECT_EQ(server.settledDefaults(), before);
+        EXPECT_EQ(routingModules(server), QStringList());
+    }
+}
+
+}
+
+// The child: the program on the test's server, wired as at its start; once
+// told to ("go" on its input) it runs a session on the computer's own
+// sound until it is ended.
+TEST(DISABLED_SlowSoundServerChild, Session)
+{
+    useParentsStateFolder();
+    ProgramHarness harness;
+    ProgramWiring::installShutdownHandling(harness.program());
+    LiveFakes::Log log;
+    ReadyEngineSession::wire(harness.program(), log);
+    ASSERT_TRUE(harness.program().soundServer().waitForJobs(kHangGuardMs));
+    say("READY");
+    SubtitleRows rows;
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        input.setEnabled(false);
+        ASSERT_TRUE(harness.program().liveSession().start(ReadyEngineSession::systemSound(), &rows));
+        say("STARTED");
+    });
+    std::printf("ENDED %d\n", QCoreApplication::exec());
+    std::fflush(stdout);
+}
+
+// The child's next start.
+TEST(DISABLED_SlowSoundServerChild, Start)
+{
+    useParentsStateFolder();
+    ProgramHarness harness;
+    ProgramWiring::installShutdownHandling(harness.program());
+    ASSERT_TRUE(harness.program().soundServer().waitForJobs(kHangGuardMs));
+    say("ENDED 0");
+}
