@@ -34,14 +34,13 @@
 #include "support/NativeWaylandWindow.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
+#include "support/program/SnipFixture.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -54,24 +53,7 @@ constexpr int kWaitMs = 30000;
 // Recognition and translation of a region; slow on a busy machine.
 constexpr int kTranslationMs = 120000;
 
-SnipWindowController* firstController(SnipSession& session)
-{
-    return session.controllers.isEmpty() ? nullptr : session.controllers.first();
-}
-
-// A left-button drag over the snip panel from one global point to another,
-// as the window system delivers it.
-void drag(QWidget* panel, QPoint from, QPoint to)
-{
-    auto send = [panel](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, QPointF(panel->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
-        QApplication::sendEvent(panel, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-}
+using SnipInput::drag;
 
 class Wayland_ScreenTranslation : public ::testing::Test {
 protected:

@@ -1,0 +1,128 @@
+#include "support/program/SnipFixture.h"
+
+#include "platform/core/TesseractRecognizer.h"
+#include "screen/ScreenTanslateTool.h"
+#include "screen/ScreenTool.h"
+#include "screen/SnipDrawView.h"
+#include "screen/SnipManager.h"
+#include "screen/SnipView.h"
+#include "screen/SnipWindow.h"
+#include "screen/SnipWindowController.h"
+#include "screen/ToolContainer.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QProcess>
+
+void SnipFixture::aimAt(const QString& origin)
+{
+    endpoints().translateURL = origin;
+}
+
+void SnipFixture::SetUp()
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
+    signInUser("42", "tester");
+    peer.script("/translation_en_zh", ScriptedReply::json(QJsonObject { { "translated_text", "你好世界" } }));
+    tool().setRecognizer(std::make_shared<TesseractRecognizer>());
+    tool().setLeftModel(ScreenTool::defaultLeftModel());
+    tool().setRightModel(ScreenTool::defaultRightModel());
+}
+
+void SnipFixture::TearDown()
+{
+    snips().endCapture();
+    regionTool().end();
+    tool().setRecognizer(nullptr);
+    tool().setTimeouts(ScreenTool::kRecognitionTimeoutMs, ScreenTool::kReplyTimeoutMs);
+    AccountServerFixture::TearDown();
+    TestEnv::spin(100);
+}
+
+SnipManager& SnipFixture::snips()
+{
+    return program().snips();
+}
+
+ScreenTanslateTool& SnipFixture::regionTool()
+{
+    return program().screenTranslation();
+}
+
+ScreenTool& SnipFixture::tool()
+{
+    return program().screenTool();
+}
+
+HotKeyRegistrar& SnipFixture::hotKeys()
+{
+    return program().hotKeys();
+}
+
+ScreenPageServices SnipFixture::pageServices()
+{
+    return ScreenPageServices { program().defaults(), program().notificationCenter(), program().portalShortcuts(),
+        program().screenTool(), program().snips(), program().appDelegate() };
+}
+
+QSet<QString> SnipFixture::sentTexts() const
+{
+    QSet<QString> texts;
+    for (const RecordedRequest& r : peer.requestsTo("/translation_en_zh"))
+        texts.insert(QJsonDocument::fromJson(r.body).object().value("text").toString());
+    return texts;
+}
+
+SnipWindowController* firstController(SnipSession& session)
+{
+    return session.controllers.isEmpty() ? nullptr : session.controllers.first();
+}
+
+void SnipInput::xdotool(const QStringList& args)
+{
+    QProcess::execute(QStringLiteral("xdotool"), args);
+}
+
+void SnipInput::moveTo(QPoint p)
+{
+    xdotool({ "mousemove", QString::number(p.x()), QString::number(p.y()) });
+}
+
+SnipWindowController* SnipInput::snipAndTranslate(SnipManager& snips, const QRect& area)
+{
+    moveTo(area.center());
+    TestEnv::spin(50);
+    snips.startCapture();
+    SnipWindowController* controller = firstController(snips);
+    if (!controller || !TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 30000)) {
+        const QRect lit = controller ? controller->snipDrawView->geometry() : QRect();
+        ADD_FAILURE() << "the capture did not light the window: " << lit.x() << "," << lit.y() << " " << lit.width()
+                      << "x" << lit.height() << " for " << area.x() << "," << area.y() << " " << area.width() << "x"
+                      << area.height();
+        return nullptr;
+    }
+    xdotool({ "click", "1" });
+    if (!TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 30000)) {
+        ADD_FAILURE() << "no toolbar after the click";
+        return nullptr;
+    }
+    controller->snipView->toolContainer->click2();
+    return controller;
+}
+
+void SnipInput::drag(QWidget* panel, QPoint from, QPoint to)
+{
+    auto send = [panel](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(panel->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+        QApplication::sendEvent(panel, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
