@@ -5,7 +5,6 @@
 // line of each reaches the translation peer, whole or nearly (the engine
 // may read a letter or a mark otherwise), as a line of its own with its
 // first letter, and nothing else does.
-#include "kit/ImageView.h"
 #include "platform/core/ScreenPicture.h"
 #include "platform/core/ScreenWindowList.h"
 #include "screen/ScreenTool.h"
@@ -13,18 +12,12 @@
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 #include "support/CoreDrawnWindow.h"
-#include "support/ReadingScore.h"
 #include "support/RecognitionLayout.h"
 #include "support/TestEnv.h"
 #include "support/WindowManager.h"
 #include "support/XWindowInfo.h"
 #include "support/program/SnipFixture.h"
 
-#include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLabel>
-#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
@@ -33,48 +26,15 @@
 
 namespace {
 
-// Recognition of a whole window on a busy machine.
-constexpr int kTranslationMs = 120000;
-
 class SnipLayouts : public SnipFixture {
 protected:
     // Snips the window at `area` whole and waits until its translation
     // shows; the texts the peer was asked to translate for it.
     QStringList translateWhole(const QRect& area, const QString& picture)
     {
-        const qsizetype before = peer.requestsTo("/translation_en_zh").size();
+        const qsizetype before = translationsAsked();
         tool().setTimeouts(kTranslationMs, ScreenTool::kReplyTimeoutMs);
-        const QPointer<SnipWindowController> controller = SnipInput::snipAndTranslate(snips(), area);
-        if (!controller) {
-            snips().endCapture();
-            return {};
-        }
-        const bool shown
-            = TestEnv::waitFor([&] { return !controller || controller->translatImgV->isVisible(); }, kTranslationMs);
-        if (!controller) {
-            ADD_FAILURE() << "the capture ended before its translation showed";
-            return {};
-        }
-        controller->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath(picture));
-        EXPECT_TRUE(shown) << controller->tipLab()->text().toStdString();
-        QStringList texts;
-        const QList<RecordedRequest> sent = peer.requestsTo("/translation_en_zh");
-        for (qsizetype i = before; i < sent.size(); ++i)
-            texts << QJsonDocument::fromJson(sent[i].body).object().value("text").toString();
-        snips().endCapture();
-        EXPECT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }));
-        return texts;
-    }
-
-    // Every line of `lines` was sent with its first letter, as a line of
-    // its own, and nothing else was.
-    static void expectLines(const QStringList& sent, const QStringList& lines)
-    {
-        const ReadingScore score = ReadingScore::of(lines, sent);
-        EXPECT_EQ(score.linesLost, 0) << sent.join(" | ").toStdString();
-        EXPECT_EQ(score.lettersLost, 0) << sent.join(" | ").toStdString();
-        EXPECT_EQ(score.strayLines, 0) << sent.join(" | ").toStdString();
-        EXPECT_EQ(sent.size(), lines.size()) << sent.join(" | ").toStdString();
+        return translationOf(SnipInput::snipAndTranslate(snips(), area), before, picture);
     }
 };
 
@@ -152,7 +112,7 @@ TEST_F(X11_SnipLayouts, EveryLineOfEveryAreaReachesThePeer)
         CoreDrawnWindow window(QPoint(120 + 40 * (shown++ % 3), 100), layout.render(), layout.name);
         ASSERT_TRUE(window.waitUntilShown());
         const QString file = QString(layout.name).replace(' ', '-').remove(',') + ".png";
-        expectLines(translateWhole(window.geometry(), file), layout.lines());
+        expectEveryLineSent(translateWhole(window.geometry(), file), layout.lines());
     }
 }
 
@@ -190,7 +150,7 @@ TEST_F(X11_SnipLayouts, EveryLineOfATerminalReachesThePeer)
         ASSERT_TRUE(
             TestEnv::waitFor([&] { return rowsDrawn(ScreenPicture::grab(area), t.rows, int(t.lines.size()) + 1); }));
         const QString file = QString(title).replace(' ', '-').remove(',').remove(':').remove('\'') + ".png";
-        expectLines(translateWhole(litAround(area), file), t.lines);
+        expectEveryLineSent(translateWhole(litAround(area), file), t.lines);
         terminal.kill();
         terminal.waitForFinished();
     }
@@ -219,6 +179,6 @@ TEST_F(SnipLayouts, X11Wm_ThreeLinesAtTheTopOfAWindowPickedWithItsTitleBar)
         frame = litAround(area);
         return frame.height() > area.height();
     })) << "no frame around the window";
-    expectLines(translateWhole(frame, QStringLiteral("title-bar-and-three-lines.png")),
+    expectEveryLineSent(translateWhole(frame, QStringLiteral("title-bar-and-three-lines.png")),
         QStringList { "Notes" } + layout->lines());
 }

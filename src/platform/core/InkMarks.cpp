@@ -117,35 +117,34 @@ bool InkMarks::isLetterShaped(const Mark& mark) const
 
 // A block a letter's cell in size, or the outline of one: what a terminal
 // shows for its cursor. It is at least as tall as the usual letter and a
-// bit, no wider than tall, and either solid or a frame around nothing.
+// bit, narrower than tall as a terminal's cell is, and either solid or a
+// sharp frame around nothing: ink all along each side of its bounds and at
+// each corner (a letter drawn as an outline, "D" or "0", has round corners
+// or sides).
 bool InkMarks::isCursor(const Mark& mark, const QImage& ink) const
 {
     const QRect b = mark.bounds;
-    if (b.height() < 8 || b.width() < 4 || b.width() > b.height() || 10 * b.width() < 3 * b.height()
+    if (b.height() < 8 || b.width() < 4 || 5 * b.width() > 4 * b.height() || 10 * b.width() < 3 * b.height()
         || 5 * b.height() < 6 * m_letterHeight)
         return false;
     const qint64 area = qint64(b.width()) * b.height();
     if (10 * qint64(mark.pixels) >= 9 * area)
         return true;
-    // An outline: ink along every side, none inside.
     const auto inkAt = [&](int x, int y) { return isInk(ink.constScanLine(y)[x]); };
     for (int y = b.top() + 2; y <= b.bottom() - 2; ++y)
         for (int x = b.left() + 2; x <= b.right() - 2; ++x)
             if (inkAt(x, y))
                 return false;
-    const auto covered = [&](int x0, int y0, int dx, int dy, int length) {
+    const auto side = [&](int x0, int y0, int dx, int dy, int length) {
         int count = 0;
-        for (int i = 0; i < length; ++i) {
-            const int x = x0 + i * dx;
-            const int y = y0 + i * dy;
-            count += inkAt(x, y) || inkAt(x + dy, y + dx) ? 1 : 0;
-        }
-        return 10 * count >= 8 * length;
+        for (int i = 0; i < length; ++i)
+            count += inkAt(x0 + i * dx, y0 + i * dy) ? 1 : 0;
+        return 10 * count >= 9 * length;
     };
-    return b.width() >= 5 && covered(b.left(), b.top(), 1, 0, b.width()) // top, with the row below
-        && covered(b.left(), b.bottom() - 1, 1, 0, b.width()) // bottom, with the row above
-        && covered(b.left(), b.top(), 0, 1, b.height()) // left, with the column beside
-        && covered(b.right() - 1, b.top(), 0, 1, b.height()); // right, with the column before
+    return b.width() >= 5 && side(b.left(), b.top(), 1, 0, b.width()) && side(b.left(), b.bottom(), 1, 0, b.width())
+        && side(b.left(), b.top(), 0, 1, b.height()) && side(b.right(), b.top(), 0, 1, b.height())
+        && inkAt(b.left(), b.top()) && inkAt(b.right(), b.top()) && inkAt(b.left(), b.bottom())
+        && inkAt(b.right(), b.bottom());
 }
 
 void InkMarks::clearLines(QImage& ink) const

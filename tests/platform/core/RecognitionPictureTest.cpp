@@ -229,16 +229,20 @@ TEST(RecognitionPicture, WhatIsNoTextIsClearedAndTheTextStays)
         QList<QRect> text;
     };
     QList<Case> cases;
-    const auto cursorCase = [&](const char* name, bool hollow, int points) {
+    const auto cursorCase = [&](const char* name, bool hollow, int points, const QStringList& lines) {
         const W window { .lines = lines, .points = points, .band = 0, .cursor = true, .hollowCursor = hollow };
         const TextPicture drawing = window.picture();
         const QRect cursorRow(0, int(lines.size()) * drawing.pitch, drawing.metrics().height(), drawing.pitch);
+        // The first letter of each line, in its cell.
+        const int cell = drawing.metrics().horizontalAdvance(QLatin1Char('M'));
         cases.append({ name, window.render({}).picture, { cursorRow },
-            { QRect(0, 0, 40, drawing.pitch), QRect(0, drawing.pitch, 40, drawing.pitch) } });
+            { QRect(0, 0, cell, drawing.pitch), QRect(0, drawing.pitch, cell, drawing.pitch) } });
     };
-    cursorCase("cursor block", false, 8);
-    cursorCase("cursor block of a large font", false, 16);
-    cursorCase("outline of a cursor", true, 10);
+    cursorCase("cursor block", false, 8, lines);
+    cursorCase("cursor block of a large font", false, 16, lines);
+    cursorCase("outline of a cursor", true, 10, lines);
+    // Letters drawn as outlines with nothing inside are no cursor.
+    cursorCase("outline of a cursor under D and 0", true, 11, { "Dear Anna,", "0 Oslo Drive" });
     {
         const W window { .lines = lines,
             .family = "DejaVu Sans",

@@ -1,5 +1,6 @@
 #include "support/program/SnipFixture.h"
 
+#include "kit/ImageView.h"
 #include "platform/core/TesseractRecognizer.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTool.h"
@@ -9,13 +10,17 @@
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 #include "screen/ToolContainer.h"
+#include "support/ReadingScore.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 
 void SnipFixture::aimAt(const QString& origin)
@@ -76,6 +81,44 @@ QSet<QString> SnipFixture::sentTexts() const
     for (const RecordedRequest& r : peer.requestsTo("/translation_en_zh"))
         texts.insert(QJsonDocument::fromJson(r.body).object().value("text").toString());
     return texts;
+}
+
+qsizetype SnipFixture::translationsAsked() const
+{
+    return peer.requestsTo("/translation_en_zh").size();
+}
+
+QStringList SnipFixture::translationOf(SnipWindowController* started, qsizetype before, const QString& picture)
+{
+    const QPointer<SnipWindowController> controller = started;
+    if (!controller) {
+        snips().endCapture();
+        return {};
+    }
+    const bool shown
+        = TestEnv::waitFor([&] { return !controller || controller->translatImgV->isVisible(); }, kTranslationMs);
+    if (!controller) {
+        ADD_FAILURE() << "the capture ended before its translation showed";
+        return {};
+    }
+    controller->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath(picture));
+    EXPECT_TRUE(shown) << controller->tipLab()->text().toStdString();
+    QStringList texts;
+    const QList<RecordedRequest> sent = peer.requestsTo("/translation_en_zh");
+    for (qsizetype i = before; i < sent.size(); ++i)
+        texts << QJsonDocument::fromJson(sent[i].body).object().value("text").toString();
+    snips().endCapture();
+    EXPECT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }));
+    return texts;
+}
+
+void SnipFixture::expectEveryLineSent(const QStringList& sent, const QStringList& lines)
+{
+    const ReadingScore score = ReadingScore::of(lines, sent);
+    EXPECT_EQ(score.linesLost, 0) << sent.join(" | ").toStdString();
+    EXPECT_EQ(score.lettersLost, 0) << sent.join(" | ").toStdString();
+    EXPECT_EQ(score.strayLines, 0) << sent.join(" | ").toStdString();
+    EXPECT_EQ(sent.size(), lines.size()) << sent.join(" | ").toStdString();
 }
 
 SnipWindowController* firstController(SnipSession& session)

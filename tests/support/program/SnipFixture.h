@@ -37,6 +37,21 @@ protected:
     ScreenPageServices pageServices();
     // The texts the peer was asked to translate.
     QSet<QString> sentTexts() const;
+    // How many translations the peer was asked for so far.
+    qsizetype translationsAsked() const;
+    // Waits until the capture of `controller` shows its translation, keeps
+    // a picture of its panel under the test output as `picture` and ends
+    // the capture; the texts the peer was asked to translate since it had
+    // been asked for `before` (none, with the test's failure, when the
+    // capture is gone or shows no translation).
+    QStringList translationOf(SnipWindowController* controller, qsizetype before, const QString& picture);
+    // Every line drawn was sent, with its first letter, as a line of its
+    // own (the engine may read a letter or mark otherwise), and nothing
+    // else was.
+    static void expectEveryLineSent(const QStringList& sent, const QStringList& lines);
+
+    // Recognition and translation of a whole window on a busy machine.
+    static constexpr int kTranslationMs = 120000;
 
     ProgramHarness harness;
 };
