@@ -26,12 +26,12 @@ bool isInk(uchar level)
 }
 
 // Per pixel, the length of the run of ink it is part of, along rows
-// (across) or columns.
-std::vector<int> runLengths(const QImage& ink, bool across)
+// (across) or columns (at most 65535).
+std::vector<quint16> runLengths(const QImage& ink, bool across)
 {
     const int w = ink.width();
     const int h = ink.height();
-    std::vector<int> runs(size_t(w) * size_t(h), 0);
+    std::vector<quint16> runs(size_t(w) * size_t(h), 0);
     const int lines = across ? h : w;
     const int length = across ? w : h;
     const auto at = [&](int line, int i) {
@@ -50,7 +50,7 @@ std::vector<int> runLengths(const QImage& ink, bool across)
             while (end < length && isInk(level(line, end)))
                 ++end;
             for (int k = i; k < end; ++k)
-                runs[at(line, k)] = end - i;
+                runs[at(line, k)] = quint16(std::min(end - i, 65535));
             i = end;
         }
     }
@@ -152,13 +152,13 @@ void InkMarks::clearLines(QImage& ink) const
     const int w = ink.width();
     const int h = ink.height();
     const int shortest = std::max(kShortestLine, kLineInLetters * m_letterHeight);
-    const std::vector<int> across = runLengths(ink, true);
-    const std::vector<int> down = runLengths(ink, false);
+    const std::vector<quint16> across = runLengths(ink, true);
+    const std::vector<quint16> down = runLengths(ink, false);
     std::vector<uchar> line(size_t(w) * size_t(h), 0);
     // Runs along rows, thin across them; then runs along columns.
     for (int horizontal = 1; horizontal >= 0; --horizontal) {
-        const std::vector<int>& along = horizontal ? across : down;
-        const std::vector<int>& thickness = horizontal ? down : across;
+        const std::vector<quint16>& along = horizontal ? across : down;
+        const std::vector<quint16>& thickness = horizontal ? down : across;
         const int lines = horizontal ? h : w;
         const int length = horizontal ? w : h;
         for (int l = 0; l < lines; ++l) {

@@ -100,27 +100,36 @@ PaperMap::PaperMap(const QImage& grey)
     if (w <= 0 || h <= 0 || grey.format() != QImage::Format_Grayscale8)
         return;
     const size_t count = size_t(w) * size_t(h);
-    const auto level = [&](size_t i) { return int(grey.constScanLine(int(i / size_t(w)))[i % size_t(w)]); };
+    // The levels row after row, with no gap between rows.
+    std::vector<uchar> levels(count);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(grey.constScanLine(y), w, levels.begin() + std::ptrdiff_t(size_t(y) * size_t(w)));
+    const auto level = [&](size_t i) { return int(levels[i]); };
 
     // The flat areas: 4-connected flat pixels (two flat pixels side by side
-    // are always of one level). Those deep enough are papers.
+    // are always of one level), each numbered as it is found. Those deep
+    // enough are papers.
     const std::vector<uchar> flat = flatPixels(grey);
     const std::vector<uchar> deepFlat = deepPixels(flat, w, h);
     std::vector<int> area(count, -1);
-    std::vector<size_t> stack;
-    std::vector<size_t> members;
+    std::vector<Index> stack;
+    stack.reserve(std::min(count, size_t(1) << 20));
+    std::vector<int> paperOfArea;
     for (size_t start = 0; start < count; ++start) {
         if (!flat[start] || area[start] >= 0)
             continue;
-        members.clear();
-        stack.assign(1, start);
-        area[start] = 0;
+        const int number = int(paperOfArea.size());
+        stack.assign(1, Index(start));
+        area[start] = number;
         bool deep = false;
+        qint64 sum = 0;
+        qint64 pixels = 0;
         while (!stack.empty()) {
             const size_t i = stack.back();
             stack.pop_back();
-            members.push_back(i);
             deep = deep || deepFlat[i];
+            sum += level(i);
+            ++pixels;
             const int x = int(i % size_t(w));
             const int y = int(i / size_t(w));
             const std::array<std::pair<int, int>, 4> sides { { { x - 1, y }, { x + 1, y }, { x, y - 1 },
@@ -130,24 +139,18 @@ PaperMap::PaperMap(const QImage& grey)
                     continue;
                 const size_t n = size_t(ny) * size_t(w) + size_t(nx);
                 if (flat[n] && area[n] < 0) {
-                    area[n] = 0;
-                    stack.push_back(n);
+                    area[n] = number;
+                    stack.push_back(Index(n));
                 }
             }
         }
-        if (!deep) {
-            for (size_t i : members)
-                area[i] = -2;
-            continue;
-        }
-        const int paper = int(m_papers.size());
-        qint64 sum = 0;
-        for (size_t i : members) {
-            area[i] = paper;
-            sum += level(i);
-        }
-        m_papers.push_back({ int((sum + qint64(members.size()) / 2) / qint64(members.size())) });
+        paperOfArea.push_back(deep ? int(m_papers.size()) : -2);
+        if (deep)
+            m_papers.push_back({ int((sum + pixels / 2) / pixels) });
     }
+    for (int& a : area)
+        if (a >= 0)
+            a = paperOfArea[size_t(a)];
 
     // A paper's level fills the neighbourhood of each of its flat pixels.
     std::vector<int> across(count, -1);
@@ -162,7 +165,10 @@ PaperMap::PaperMap(const QImage& grey)
                 }
             }
         }
-    m_paperOf.assign(count, -1);
+    // The flat areas' numbers are no longer needed: their memory holds the
+    // paper of each pixel.
+    m_paperOf = std::move(area);
+    std::fill(m_paperOf.begin(), m_paperOf.end(), -1);
     m_isPaper.assign(count, 0);
     m_localLevel.assign(count, 0);
     m_reached.assign(count, 0);
@@ -191,20 +197,22 @@ PaperMap::PaperMap(const QImage& grey)
     // not of their level. Else the group lies on the paper beside it whose
     // level most of its pixels are, else the one it touches most.
     std::vector<Group> groups;
-    std::vector<std::vector<size_t>> letters;
+    std::vector<std::vector<Index>> letters;
+    std::vector<Index> members;
+    members.reserve(std::min(count, size_t(1) << 20));
     std::vector<uchar> grouped(count, 0);
     for (size_t start = 0; start < count; ++start) {
         if (m_isPaper[start] || grouped[start])
             continue;
         members.clear();
-        stack.assign(1, start);
+        stack.assign(1, Index(start));
         grouped[start] = 1;
         Group group;
         int left = w, right = -1, top = h, bottom = -1;
         while (!stack.empty()) {
             const size_t i = stack.back();
             stack.pop_back();
-            members.push_back(i);
+            members.push_back(Index(i));
             const int x = int(i % size_t(w));
             const int y = int(i / size_t(w));
             left = std::min(left, x);
@@ -223,17 +231,17 @@ PaperMap::PaperMap(const QImage& grey)
                     touch.sameLevel += std::abs(level(i) - level(n)) <= kSameLevel ? 1 : 0;
                 } else if (!grouped[n]) {
                     grouped[n] = 1;
-                    stack.push_back(n);
+                    stack.push_back(Index(n));
                 }
             }
         }
         group.bounds = QRect(QPoint(left, top), QPoint(right, bottom));
         if (group.touching.empty()) {
             // No paper beside it: a paper of its own, its most common level.
-            std::array<int, 256> levels {};
-            for (size_t i : members)
-                ++levels[size_t(level(i))];
-            const int mostCommon = int(std::max_element(levels.begin(), levels.end()) - levels.begin());
+            std::array<int, 256> counts {};
+            for (const Index i : members)
+                ++counts[size_t(level(i))];
+            const int mostCommon = int(std::max_element(counts.begin(), counts.end()) - counts.begin());
             group.paper = int(m_papers.size());
             m_papers.push_back({ mostCommon });
         } else {
@@ -241,7 +249,7 @@ PaperMap::PaperMap(const QImage& grey)
             for (const auto& [paper, touch] : group.touching) {
                 const int paperLevel = m_papers[size_t(paper)].level;
                 int same = 0;
-                for (size_t i : members)
+                for (const Index i : members)
                     same += std::abs(level(i) - paperLevel) <= kSameLevel ? 1 : 0;
                 const std::tuple<int, int, int> score { touch.sameLevel, same, touch.pixels };
                 if (score > best) {
@@ -283,16 +291,19 @@ PaperMap::PaperMap(const QImage& grey)
             group.paper = most->first;
         place(grey, letters[size_t(group.letter)], group.paper);
     }
+    // Only the map is kept.
+    std::vector<uchar>().swap(m_reached);
+    std::vector<Index>().swap(m_queue);
 }
 
-void PaperMap::place(const QImage& grey, const std::vector<size_t>& group, int paper)
+void PaperMap::place(const QImage& grey, const std::vector<Index>& group, int paper)
 {
-    for (size_t i : group)
+    for (const Index i : group)
         m_paperOf[i] = paper;
     spreadPaperLevel(grey, group, paper);
 }
 
-void PaperMap::spreadPaperLevel(const QImage& grey, const std::vector<size_t>& group, int paper)
+void PaperMap::spreadPaperLevel(const QImage& grey, const std::vector<Index>& group, int paper)
 {
     // From the paper's pixels around the group inwards, each pixel taking
     // the level of the one it is reached from: the paper's own level where
@@ -304,8 +315,9 @@ void PaperMap::spreadPaperLevel(const QImage& grey, const std::vector<size_t>& g
         const int y = int(i / size_t(w));
         return std::array<std::pair<int, int>, 4> { { { x - 1, y }, { x + 1, y }, { x, y - 1 }, { x, y + 1 } } };
     };
-    std::vector<size_t> queue;
-    for (size_t i : group)
+    std::vector<Index>& queue = m_queue;
+    queue.clear();
+    for (const Index i : group)
         for (const auto& [nx, ny] : sides(i)) {
             if (nx < 0 || ny < 0 || nx >= w || ny >= h || !isPaper(nx, ny) || paperAt(nx, ny) != paper)
                 continue;
@@ -315,7 +327,7 @@ void PaperMap::spreadPaperLevel(const QImage& grey, const std::vector<size_t>& g
             break;
         }
     if (queue.empty()) {
-        for (size_t i : group)
+        for (const Index i : group)
             m_localLevel[i] = uchar(m_papers[size_t(paper)].level);
         return;
     }
@@ -329,7 +341,7 @@ void PaperMap::spreadPaperLevel(const QImage& grey, const std::vector<size_t>& g
                 continue;
             m_reached[n] = 1;
             m_localLevel[n] = m_localLevel[i];
-            queue.push_back(n);
+            queue.push_back(Index(n));
         }
     }
 }

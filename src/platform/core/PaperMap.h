@@ -57,6 +57,8 @@ public:
     static constexpr int kSameLevel = 8;
 
 private:
+    // A pixel's place in the picture, row by row.
+    using Index = quint32;
     // A paper's pixels beside a group: how many, and how many of them are
     // of the level of the group's pixel they touch.
     struct Touch {
@@ -74,8 +76,8 @@ private:
 
     size_t index(int x, int y) const { return size_t(y) * size_t(m_width) + size_t(x); }
     // The group's pixels lie on the paper.
-    void place(const QImage& grey, const std::vector<size_t>& group, int paper);
-    void spreadPaperLevel(const QImage& grey, const std::vector<size_t>& group, int paper);
+    void place(const QImage& grey, const std::vector<Index>& group, int paper);
+    void spreadPaperLevel(const QImage& grey, const std::vector<Index>& group, int paper);
 
     int m_width = 0;
     int m_height = 0;
@@ -84,4 +86,5 @@ private:
     std::vector<uchar> m_isPaper;
     std::vector<uchar> m_localLevel;
     std::vector<uchar> m_reached;
+    std::vector<Index> m_queue;
 };
