@@ -163,13 +163,9 @@ TEST_F(X11_SnipLayouts, EveryLineOfATerminalReachesThePeer)
 TEST_F(SnipLayouts, X11Wm_ThreeLinesAtTheTopOfAWindowPickedWithItsTitleBar)
 {
     ASSERT_TRUE(WindowManager::waitUntilRunning()) << WindowManager::missingReason().toStdString();
-    const RecognitionLayout* layout = nullptr;
-    const QList<RecognitionLayout> layouts = RecognitionLayout::all();
-    for (const RecognitionLayout& l : layouts)
-        if (l.name == QStringLiteral("three lines at the top of a taller window"))
-            layout = &l;
-    ASSERT_NE(layout, nullptr);
-    CoreDrawnWindow window(QPoint(200, 150), layout->render(), QStringLiteral("Notes"));
+    const RecognitionLayout layout
+        = RecognitionLayout::named(QStringLiteral("three lines at the top of a taller window"));
+    CoreDrawnWindow window(QPoint(200, 150), layout.render(), QStringLiteral("Notes"));
     ASSERT_TRUE(window.waitUntilShown());
     const QRect area = XWindowInfo::areaOf(QStringLiteral("Notes"), 30000);
     ASSERT_FALSE(area.isEmpty());
@@ -180,5 +176,5 @@ TEST_F(SnipLayouts, X11Wm_ThreeLinesAtTheTopOfAWindowPickedWithItsTitleBar)
         return frame.height() > area.height();
     })) << "no frame around the window";
     expectEveryLineSent(translateWhole(frame, QStringLiteral("title-bar-and-three-lines.png")),
-        QStringList { "Notes" } + layout->lines());
+        QStringList { "Notes" } + layout.lines());
 }

@@ -23,6 +23,14 @@ QJsonObject findNode(const QJsonObject& node, const QString& appId)
     return {};
 }
 
+// Where a node of sway's tree lies on the output.
+QRect frameOf(const QJsonObject& node)
+{
+    const QJsonObject rect = node.value(QStringLiteral("rect")).toObject();
+    return QRect(
+        rect.value("x").toInt(), rect.value("y").toInt(), rect.value("width").toInt(), rect.value("height").toInt());
+}
+
 }
 
 NativeWaylandWindow::NativeWaylandWindow(const QStringList& lines)
@@ -77,9 +85,7 @@ bool NativeWaylandWindow::waitUntilShown(QString* why)
             const std::optional<QJsonObject> node = shownInTree();
             if (!node)
                 return false;
-            const QJsonObject rect = node->value(QStringLiteral("rect")).toObject();
-            m_frame = QRect(rect.value("x").toInt(), rect.value("y").toInt(), rect.value("width").toInt(),
-                rect.value("height").toInt());
+            m_frame = frameOf(*node);
             return node->value(QStringLiteral("visible")).toBool() && !m_frame.isEmpty();
         },
         15000);
@@ -108,9 +114,7 @@ bool NativeWaylandWindow::floatAt(const QRect& frame, QString* why)
         const std::optional<QJsonObject> node = shownInTree();
         if (!node)
             return false;
-        const QJsonObject rect = node->value(QStringLiteral("rect")).toObject();
-        m_frame = QRect(rect.value("x").toInt(), rect.value("y").toInt(), rect.value("width").toInt(),
-            rect.value("height").toInt());
+        m_frame = frameOf(*node);
         return m_frame == frame;
     });
     if (!placed)

@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -313,4 +314,13 @@ QList<RecognitionLayout> RecognitionLayout::all()
     layouts << toolbar() << table(false) << table(true) << statusBar() << chatBubbles() << linesAtTheTop(false)
             << linesAtTheTop(true) << terminalLinesAtTheTop();
     return layouts;
+}
+
+RecognitionLayout RecognitionLayout::named(const QString& name)
+{
+    for (const RecognitionLayout& layout : all())
+        if (layout.name == name)
+            return layout;
+    ADD_FAILURE() << "no layout " << name.toStdString();
+    return {};
 }

@@ -75,6 +75,9 @@ struct RecognitionLayout {
     // side, few lines at the top of a taller window with and without its
     // title bar.
     static QList<RecognitionLayout> all();
+    // The layout of all() with that name (a test's failure and an empty
+    // layout when there is none).
+    static RecognitionLayout named(const QString& name);
     // The pixel size of a font of `points` at 96 dpi.
     static int pixelsOf(int points);
 };

@@ -20,6 +20,15 @@ constexpr double kThinShare = 0.8;
 constexpr int kWidestBand = 6;
 constexpr double kBandInk = 0.95;
 
+// Calls f with each pixel around (x, y), itself too, inside a picture w
+// pixels wide and h high.
+template <typename F> void forEachAround(int x, int y, int w, int h, F f)
+{
+    for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+        for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx)
+            f(nx, ny);
+}
+
 bool isInk(uchar level)
 {
     return level < InkMarks::kInk;
@@ -82,18 +91,13 @@ InkMarks::InkMarks(const QImage& ink, const PaperMap& papers)
                 right = std::max(right, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = x + dx;
-                        const int ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h)
-                            continue;
-                        int& of = m_markOf[size_t(ny) * size_t(w) + size_t(nx)];
-                        if (of >= 0 || !isInk(ink.constScanLine(ny)[nx]))
-                            continue;
-                        of = index;
-                        stack.emplace_back(nx, ny);
-                    }
+                forEachAround(x, y, w, h, [&](int nx, int ny) {
+                    int& of = m_markOf[size_t(ny) * size_t(w) + size_t(nx)];
+                    if (of >= 0 || !isInk(ink.constScanLine(ny)[nx]))
+                        return;
+                    of = index;
+                    stack.emplace_back(nx, ny);
+                });
             }
             mark.bounds = QRect(QPoint(left, top), QPoint(right, bottom));
             m_marks.push_back(mark);
@@ -188,16 +192,11 @@ void InkMarks::clearLines(QImage& ink) const
         for (int x = 0; x < w; ++x) {
             if (!line[size_t(y) * size_t(w) + size_t(x)])
                 continue;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx;
-                    const int ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h)
-                        continue;
-                    uchar& level = ink.scanLine(ny)[nx];
-                    if ((dx == 0 && dy == 0) || !isInk(level))
-                        level = 255;
-                }
+            forEachAround(x, y, w, h, [&](int nx, int ny) {
+                uchar& level = ink.scanLine(ny)[nx];
+                if ((nx == x && ny == y) || !isInk(level))
+                    level = 255;
+            });
         }
 }
 
@@ -293,13 +292,10 @@ void InkMarks::clearNonText(QImage& ink) const
             if (mark < 0 || !clear[size_t(mark)])
                 continue;
             // The mark and the lighter pixels around it.
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx;
-                    const int ny = y + dy;
-                    if (nx >= 0 && ny >= 0 && nx < w && ny < h && m_markOf[size_t(ny) * size_t(w) + size_t(nx)] < 0)
-                        ink.scanLine(ny)[nx] = 255;
-                }
+            forEachAround(x, y, w, h, [&](int nx, int ny) {
+                if (m_markOf[size_t(ny) * size_t(w) + size_t(nx)] < 0)
+                    ink.scanLine(ny)[nx] = 255;
+            });
             ink.scanLine(y)[x] = 255;
         }
     clearEdgeBands(ink);

@@ -61,33 +61,47 @@ std::vector<uchar> flatPixels(const QImage& grey)
     return flat;
 }
 
+// Calls f with the index of each pixel beside pixel i (left, right, above,
+// below) inside a picture w pixels wide and h high.
+template <typename F> void forEachSide(size_t i, int w, int h, F f)
+{
+    const int x = int(i % size_t(w));
+    const int y = int(i / size_t(w));
+    if (x > 0)
+        f(i - 1);
+    if (x + 1 < w)
+        f(i + 1);
+    if (y > 0)
+        f(i - size_t(w));
+    if (y + 1 < h)
+        f(i + size_t(w));
+}
+
+// Per pixel, whether every pixel within kDepth of it along its row (or
+// column), inside the picture, is set.
+std::vector<uchar> allWithinDepth(const std::vector<uchar>& set, int w, int h, bool alongRows)
+{
+    std::vector<uchar> all(set.size(), 0);
+    const int length = alongRows ? w : h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int at = alongRows ? x : y;
+            uchar every = 1;
+            for (int d = -kDepth; d <= kDepth && every; ++d) {
+                const int n = at + d;
+                if (n >= 0 && n < length)
+                    every = alongRows ? set[size_t(y) * size_t(w) + size_t(n)] : set[size_t(n) * size_t(w) + size_t(x)];
+            }
+            all[size_t(y) * size_t(w) + size_t(x)] = every;
+        }
+    return all;
+}
+
 // Per pixel, whether every pixel within kDepth of it (inside the picture)
 // is flat: the middle of a flat square of 2 * kDepth + 1.
 std::vector<uchar> deepPixels(const std::vector<uchar>& flat, int w, int h)
 {
-    std::vector<uchar> across(flat.size(), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uchar all = 1;
-            for (int dx = -kDepth; dx <= kDepth && all; ++dx) {
-                const int nx = x + dx;
-                if (nx >= 0 && nx < w)
-                    all = flat[size_t(y) * size_t(w) + size_t(nx)];
-            }
-            across[size_t(y) * size_t(w) + size_t(x)] = all;
-        }
-    std::vector<uchar> deep(flat.size(), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uchar all = 1;
-            for (int dy = -kDepth; dy <= kDepth && all; ++dy) {
-                const int ny = y + dy;
-                if (ny >= 0 && ny < h)
-                    all = across[size_t(ny) * size_t(w) + size_t(x)];
-            }
-            deep[size_t(y) * size_t(w) + size_t(x)] = all;
-        }
-    return deep;
+    return allWithinDepth(allWithinDepth(flat, w, h, true), w, h, false);
 }
 }
 
@@ -130,19 +144,12 @@ PaperMap::PaperMap(const QImage& grey)
             deep = deep || deepFlat[i];
             sum += level(i);
             ++pixels;
-            const int x = int(i % size_t(w));
-            const int y = int(i / size_t(w));
-            const std::array<std::pair<int, int>, 4> sides { { { x - 1, y }, { x + 1, y }, { x, y - 1 },
-                { x, y + 1 } } };
-            for (const auto& [nx, ny] : sides) {
-                if (nx < 0 || ny < 0 || nx >= w || ny >= h)
-                    continue;
-                const size_t n = size_t(ny) * size_t(w) + size_t(nx);
+            forEachSide(i, w, h, [&](size_t n) {
                 if (flat[n] && area[n] < 0) {
                     area[n] = number;
                     stack.push_back(Index(n));
                 }
-            }
+            });
         }
         paperOfArea.push_back(deep ? int(m_papers.size()) : -2);
         if (deep)
@@ -219,12 +226,7 @@ PaperMap::PaperMap(const QImage& grey)
             right = std::max(right, x);
             top = std::min(top, y);
             bottom = std::max(bottom, y);
-            const std::array<std::pair<int, int>, 4> sides { { { x - 1, y }, { x + 1, y }, { x, y - 1 },
-                { x, y + 1 } } };
-            for (const auto& [nx, ny] : sides) {
-                if (nx < 0 || ny < 0 || nx >= w || ny >= h)
-                    continue;
-                const size_t n = size_t(ny) * size_t(w) + size_t(nx);
+            forEachSide(i, w, h, [&](size_t n) {
                 if (m_isPaper[n]) {
                     Touch& touch = group.touching[m_paperOf[n]];
                     ++touch.pixels;
@@ -233,7 +235,7 @@ PaperMap::PaperMap(const QImage& grey)
                     grouped[n] = 1;
                     stack.push_back(Index(n));
                 }
-            }
+            });
         }
         group.bounds = QRect(QPoint(left, top), QPoint(right, bottom));
         if (group.touching.empty()) {
@@ -265,7 +267,7 @@ PaperMap::PaperMap(const QImage& grey)
             group.letter = int(letters.size());
             letters.push_back(members);
         } else {
-            place(grey, members, group.paper);
+            place(levels, members, group.paper);
         }
         groups.push_back(std::move(group));
     }
@@ -289,43 +291,36 @@ PaperMap::PaperMap(const QImage& grey)
             beside.begin(), beside.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
         if (most != beside.end() && most->first != group.paper && group.touching.count(most->first))
             group.paper = most->first;
-        place(grey, letters[size_t(group.letter)], group.paper);
+        place(levels, letters[size_t(group.letter)], group.paper);
     }
     // Only the map is kept.
     std::vector<uchar>().swap(m_reached);
     std::vector<Index>().swap(m_queue);
 }
 
-void PaperMap::place(const QImage& grey, const std::vector<Index>& group, int paper)
+void PaperMap::place(const std::vector<uchar>& levels, const std::vector<Index>& group, int paper)
 {
     for (const Index i : group)
         m_paperOf[i] = paper;
-    spreadPaperLevel(grey, group, paper);
+    spreadPaperLevel(levels, group, paper);
 }
 
-void PaperMap::spreadPaperLevel(const QImage& grey, const std::vector<Index>& group, int paper)
+void PaperMap::spreadPaperLevel(const std::vector<uchar>& levels, const std::vector<Index>& group, int paper)
 {
     // From the paper's pixels around the group inwards, each pixel taking
     // the level of the one it is reached from: the paper's own level where
     // it shades from one level to another (a title bar's gradient).
-    const int w = m_width;
-    const int h = m_height;
-    const auto sides = [&](size_t i) {
-        const int x = int(i % size_t(w));
-        const int y = int(i / size_t(w));
-        return std::array<std::pair<int, int>, 4> { { { x - 1, y }, { x + 1, y }, { x, y - 1 }, { x, y + 1 } } };
-    };
     std::vector<Index>& queue = m_queue;
     queue.clear();
-    for (const Index i : group)
-        for (const auto& [nx, ny] : sides(i)) {
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h || !isPaper(nx, ny) || paperAt(nx, ny) != paper)
-                continue;
-            m_localLevel[i] = grey.constScanLine(ny)[nx];
+    for (const Index i : group) {
+        forEachSide(i, m_width, m_height, [&](size_t n) {
+            if (m_reached[i] || !m_isPaper[n] || m_paperOf[n] != paper)
+                return;
+            m_localLevel[i] = levels[n];
             m_reached[i] = 1;
             queue.push_back(i);
-            break;
-        }
+        });
+    }
     if (queue.empty()) {
         for (const Index i : group)
             m_localLevel[i] = uchar(m_papers[size_t(paper)].level);
@@ -333,15 +328,12 @@ void PaperMap::spreadPaperLevel(const QImage& grey, const std::vector<Index>& gr
     }
     for (size_t next = 0; next < queue.size(); ++next) {
         const size_t i = queue[next];
-        for (const auto& [nx, ny] : sides(i)) {
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h || isPaper(nx, ny))
-                continue;
-            const size_t n = index(nx, ny);
-            if (m_reached[n])
-                continue;
+        forEachSide(i, m_width, m_height, [&](size_t n) {
+            if (m_isPaper[n] || m_reached[n])
+                return;
             m_reached[n] = 1;
             m_localLevel[n] = m_localLevel[i];
             queue.push_back(Index(n));
-        }
+        });
     }
 }

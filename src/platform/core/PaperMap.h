@@ -76,8 +76,9 @@ private:
 
     size_t index(int x, int y) const { return size_t(y) * size_t(m_width) + size_t(x); }
     // The group's pixels lie on the paper.
-    void place(const QImage& grey, const std::vector<Index>& group, int paper);
-    void spreadPaperLevel(const QImage& grey, const std::vector<Index>& group, int paper);
+    // `levels`: the picture's, row after row.
+    void place(const std::vector<uchar>& levels, const std::vector<Index>& group, int paper);
+    void spreadPaperLevel(const std::vector<uchar>& levels, const std::vector<Index>& group, int paper);
 
     int m_width = 0;
     int m_height = 0;

@@ -32,15 +32,6 @@ QPoint inkIn(const QImage& grey, const QRect& box, int level, int far = 100)
     return QPoint(-1, -1);
 }
 
-const RecognitionLayout& layoutNamed(const QString& name)
-{
-    static const QList<RecognitionLayout> layouts = RecognitionLayout::all();
-    for (const RecognitionLayout& layout : layouts)
-        if (layout.name == name)
-            return layout;
-    throw std::runtime_error("no such layout");
-}
-
 }
 
 // Each line's ink lies on the paper of its own area, light text on a dark
@@ -63,7 +54,7 @@ TEST(PaperMap, EachLineLiesOnThePaperOfItsArea)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
-        const RecognitionLayout& layout = layoutNamed(QString::fromLatin1(c.layout));
+        const RecognitionLayout layout = RecognitionLayout::named(QString::fromLatin1(c.layout));
         const QImage picture = grey(layout.render());
         const PaperMap papers(picture);
         const QList<QRect> boxes = layout.boxes();
@@ -123,15 +114,7 @@ TEST(PaperMap, AFirstLetterTouchingABandOrACursorOfItsInkLiesOnTheLinesPaper)
 // its most common level; a picture of one level is all paper.
 TEST(PaperMap, APictureWithoutAFlatAreaIsOnePaperOfItsMostCommonLevel)
 {
-    TextPicture tight { .lines = { "Hello world" },
-        .family = "DejaVu Sans Mono",
-        .pixelSize = 12,
-        .ink = Qt::black,
-        .inkAtLeftEdge = true };
-    const QRect ink = tight.metrics().tightBoundingRect("Hello world");
-    tight.firstBaseline = QPointF(0, -ink.top());
-    tight.size = QSize(tight.metrics().horizontalAdvance("Hello world"), ink.height());
-    const QImage picture = grey(tight.render());
+    const QImage picture = grey(TextPicture::tightLine("Hello world", "DejaVu Sans Mono", 12).render());
     const PaperMap papers(picture);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)

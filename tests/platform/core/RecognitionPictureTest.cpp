@@ -55,15 +55,6 @@ QPoint firstInk(const QImage& source, const QRect& box, int level)
     return QPoint(-1, -1);
 }
 
-const RecognitionLayout& layoutNamed(const QString& name)
-{
-    static const QList<RecognitionLayout> layouts = RecognitionLayout::all();
-    for (const RecognitionLayout& layout : layouts)
-        if (layout.name == name)
-            return layout;
-    throw std::runtime_error("no such layout");
-}
-
 }
 
 // Every area's text comes out dark on white, light text on a dark paper as
@@ -106,7 +97,7 @@ TEST(RecognitionPicture, EveryAreasTextComesOutDarkOnWhite)
         { "grey chat bubbles on white", { { 30, 40 }, { 440, 160 } } },
     };
     for (const auto& l : layouts) {
-        const RecognitionLayout& layout = layoutNamed(QString::fromLatin1(l.layout));
+        const RecognitionLayout layout = RecognitionLayout::named(QString::fromLatin1(l.layout));
         cases.append({ l.layout, layout.render(), layout.boxes(), l.papers });
     }
     for (const Case& c : cases) {
@@ -195,16 +186,7 @@ TEST(RecognitionPicture, ATightPickOfOneLineKeepsTheStemOfItsFirstLetter)
     for (const char* line : { "Hello world", "Little lamb", "Be brave" })
         for (int pixelSize : { 12, 16, 24 }) {
             SCOPED_TRACE(std::string(line) + " " + std::to_string(pixelSize));
-            TextPicture picture { .lines = { line },
-                .family = "DejaVu Sans Mono",
-                .pixelSize = pixelSize,
-                .ink = Qt::black,
-                .inkAtLeftEdge = true };
-            const QFontMetrics metrics = picture.metrics();
-            const QRect ink = metrics.tightBoundingRect(line);
-            picture.firstBaseline = QPointF(0, -ink.top());
-            picture.size = QSize(metrics.horizontalAdvance(line) + 4, ink.height());
-            const QImage source = picture.render();
+            const QImage source = TextPicture::tightLine(line, "DejaVu Sans Mono", pixelSize, 4).render();
             const RecognitionPicture prepared(source);
             const QPoint stem = firstInk(source, source.rect(), 100);
             ASSERT_LE(stem.x(), 1);
@@ -269,7 +251,7 @@ TEST(RecognitionPicture, WhatIsNoTextIsClearedAndTheTextStays)
             { QRect(0, 0, band, source.height()) }, { QRect(band + 3, 2, 12, source.height() - 4) } });
     }
     {
-        const RecognitionLayout& grid = layoutNamed("table with a grid and a tinted header row");
+        const RecognitionLayout grid = RecognitionLayout::named("table with a grid and a tinted header row");
         QImage source = grid.render();
         // Rules as dark as the text.
         QPainter painter(&source);
