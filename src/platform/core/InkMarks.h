@@ -14,8 +14,9 @@ class PaperMap;
 // - thin straight lines: frames, separators, table rules, underlines, a
 //   seam between two papers (text they cross or touch keeps its strokes);
 // - bands of desktop along the picture's edges too narrow to be a paper of
-//   their own: runs of whole lines from an edge that are all ink and reach
-//   past every other mark along that edge;
+//   their own: runs of whole lines from an edge that are all ink, longer
+//   than letters are tall or reaching past every other mark along that
+//   edge (a tight pick's first letter reaches no further than the rest);
 // - a terminal's cursor: a solid block or the outline of one, a letter's
 //   cell in size, that no letter is;
 // - the marks of a paper that holds no text (an icon's outline, a dash,

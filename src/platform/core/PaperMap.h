@@ -13,11 +13,12 @@
 //
 // A paper is a flat area: pixels whose 5 by 5 neighbourhood is all one
 // level (within kSameLevel) and that join into an area thick enough to
-// hold a 7 by 7 square of that level. Strokes of even large bold letters
-// are thinner than that, so no letter is taken for a paper; a cursor block
-// of a large font or a band of desktop four pixels wide is thick enough
-// and is a paper of its own, so its pixels read as empty paper. Pixels
-// within two of a paper's flat pixels are that paper (they are its level).
+// hold a 9 by 9 square of that level (at the picture's edge, the part of
+// one inside it). Strokes of even large bold letters are thinner than
+// that, so no letter is taken for a paper; a cursor block of a large font
+// or a band of desktop five pixels wide is thick enough and is a paper of
+// its own, so its pixels read as empty paper. Pixels within two of a
+// paper's flat pixels are that paper (they are its level).
 //
 // The pixels left over (letters, the paper in the narrow gaps between and
 // inside them, seams and lines between papers) form connected groups, and

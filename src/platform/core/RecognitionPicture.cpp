@@ -5,7 +5,6 @@
 #include "platform/core/PaperMap.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
 
