@@ -7,8 +7,8 @@
 // thread included) per minute of session; the counters give what the
 // journal wrote per minute: bytes and writes (one per finished row).
 #include "BenchMain.h"
+#include "ReportingEngine.h"
 #include "platform/core/Defaults.h"
-#include "speech/session/LiveEngine.h"
 #include "speech/session/LiveRowsJournal.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
@@ -20,21 +20,6 @@
 #include <memory>
 
 namespace {
-
-// An engine that is ready at once; the bench reports through its delegate.
-class ReportingEngine : public LiveEngine {
-public:
-    LiveEngineKind kind() const override { return LiveEngineKind::cloudTranslation; }
-    void start(const LanguageListModel&, const LanguageListModel&, std::shared_ptr<LiveEngineDelegate> d) override
-    {
-        delegate = std::move(d);
-        delegate->engineReady();
-    }
-    void write(const QByteArray&) override { }
-    bool finish() override { return false; }
-    void end() override { }
-    std::shared_ptr<LiveEngineDelegate> delegate;
-};
 
 // Interim results every quarter of a second: a three-second sentence has
 // eleven interim results and its final.
@@ -62,11 +47,7 @@ void sessionMinute(benchmark::State& state, bool journaled)
     LiveSession session(defaults);
     ReportingEngine* engine = nullptr;
     LiveSession::Parts parts;
-    parts.engines = [&engine](LiveEngineKind) {
-        auto e = std::make_unique<ReportingEngine>();
-        engine = e.get();
-        return e;
-    };
+    parts.engines = ReportingEngine::factory(&engine);
     session.setParts(parts);
     SubtitleRows rows;
     const QString path = QDir(Bench::home()).filePath(QStringLiteral("recording-bench.rows"));

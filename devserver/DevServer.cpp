@@ -29,7 +29,9 @@ DevServer::DevServer(DevState& state, const DevCrypto& crypto, QObject* parent)
     SupportRoutes::install(m_router, m_state);
     SpeechRoutes::install(m_router);
     m_upgrade = [this](QTcpSocket* socket, const HttpRequest& request) {
-        const std::optional<FaultSwitches::Fault> fault = m_faults.match(request.path);
+        std::optional<FaultSwitches::Fault> fault = m_faults.match(request.path);
+        if (fault && !FaultSwitches::touchesWebSockets(*fault))
+            fault.reset();
         if (fault && FaultSwitches::takeUpgrade(socket, *fault))
             return true;
         const bool taken = m_sockets.take(socket, request);
@@ -86,7 +88,7 @@ HttpResponse DevServer::handle(const HttpRequest& request)
     if (!fault)
         response = m_router.dispatch(request, QStringLiteral("http://") + host);
     else if (FaultSwitches::answersAsUsual(*fault))
-        response = FaultSwitches::hangUpAfter(m_router.dispatch(request, QStringLiteral("http://") + host));
+        response = FaultSwitches::asUsual(*fault, m_router.dispatch(request, QStringLiteral("http://") + host));
     else
         response = FaultSwitches::response(*fault);
     QString line = RequestLog::line(request, response);

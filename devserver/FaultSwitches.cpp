@@ -13,9 +13,17 @@ constexpr int kWebSocketDropMs = 1000;
 
 std::optional<FaultSwitches::Fault> FaultSwitches::parseKind(const QString& text)
 {
-    const QString kind = text.trimmed().toLower();
+    QString kind = text.trimmed().toLower();
     Fault fault;
     fault.name = kind;
+    const qsizetype at = kind.indexOf(QLatin1Char('@'));
+    if (at >= 0) {
+        bool ok = false;
+        fault.every = kind.mid(at + 1).toInt(&ok);
+        if (!ok || fault.every < 1)
+            return std::nullopt;
+        kind = kind.left(at);
+    }
     if (kind == QLatin1String("close"))
         fault.kind = Kind::Close;
     else if (kind == QLatin1String("hangup"))
@@ -26,7 +34,13 @@ std::optional<FaultSwitches::Fault> FaultSwitches::parseKind(const QString& text
         fault.kind = Kind::Fail;
     else if (kind == QLatin1String("refuse"))
         fault.status = 403;
-    else {
+    else if (kind.startsWith(QLatin1String("delay-"))) {
+        bool ok = false;
+        fault.kind = Kind::Delay;
+        fault.delayMs = kind.mid(6).toInt(&ok);
+        if (!ok || fault.delayMs < 1 || fault.delayMs > 600000)
+            return std::nullopt;
+    } else {
         bool ok = false;
         fault.status = kind.toInt(&ok);
         if (!ok || kind.size() != 3 || fault.status < 100 || fault.status > 599)
@@ -43,6 +57,7 @@ bool FaultSwitches::set(const QString& path, const QString& kind, QString* error
             *error = QStringLiteral("a fault's path starts with /: %1").arg(path);
         return false;
     }
+    m_requests.remove(key);
     if (kind.trimmed().toLower() == QLatin1String("none")) {
         m_faults.remove(key);
         if (announce)
@@ -52,7 +67,8 @@ bool FaultSwitches::set(const QString& path, const QString& kind, QString* error
     const std::optional<Fault> fault = parseKind(kind);
     if (!fault) {
         if (error)
-            *error = QStringLiteral("unknown fault kind: %1 (close, hangup, stall, refuse, fail or an HTTP status)")
+            *error = QStringLiteral("unknown fault kind: %1 (close, hangup, stall, refuse, fail, delay-MS or an HTTP "
+                                    "status, each with @N or not)")
                          .arg(kind);
         return false;
     }
@@ -79,17 +95,19 @@ bool FaultSwitches::add(const QString& spec, QString* error)
     return set(spec.left(equals), spec.mid(equals + 1), error, false);
 }
 
-std::optional<FaultSwitches::Fault> FaultSwitches::match(const QString& path) const
+std::optional<FaultSwitches::Fault> FaultSwitches::match(const QString& path)
 {
     const QString lower = path.toLower();
     std::optional<Fault> found;
-    qsizetype longest = -1;
-    for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
-        if (lower.startsWith(it.key()) && it.key().size() > longest) {
-            longest = it.key().size();
+    QString key;
+    for (auto it = m_faults.cbegin(); it != m_faults.cend(); ++it) {
+        if (lower.startsWith(it.key()) && (!found || it.key().size() > key.size())) {
+            key = it.key();
             found = it.value();
         }
     }
+    if (found && ++m_requests[key] % found->every != 0)
+        return std::nullopt;
     return found;
 }
 
@@ -99,6 +117,7 @@ HttpResponse FaultSwitches::response(const Fault& fault)
     switch (fault.kind) {
     case Kind::Close:
     case Kind::HangUp:
+    case Kind::Delay:
         r = HttpResponse::bytes(QByteArray(), "text/plain");
         r.delivery = HttpResponse::Delivery::Close;
         break;
@@ -114,6 +133,15 @@ HttpResponse FaultSwitches::response(const Fault& fault)
         break;
     }
     return r;
+}
+
+HttpResponse FaultSwitches::asUsual(const Fault& fault, HttpResponse answer)
+{
+    if (fault.kind == Kind::Delay) {
+        answer.delayMs = fault.delayMs;
+        return answer;
+    }
+    return hangUpAfter(std::move(answer));
 }
 
 HttpResponse FaultSwitches::hangUpAfter(HttpResponse answer)

@@ -1,5 +1,6 @@
 #include "HttpConnection.h"
 
+#include <QTimer>
 #include <QUrl>
 
 HttpConnection::HttpConnection(QTcpSocket* socket, RequestHandler onRequest, UpgradeHandler onUpgrade, QObject* parent)
@@ -57,7 +58,7 @@ void HttpConnection::reject(int status, const QString& message)
 
 void HttpConnection::onReadyRead()
 {
-    while (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) {
+    while (m_socket && m_socket->state() == QAbstractSocket::ConnectedState && !m_answerLate) {
         if (m_bodyRemaining < 0) {
             const QByteArray peeked = m_socket->peek(qMin<qint64>(m_socket->bytesAvailable(), maxHeaderBytes));
             const qsizetype end = peeked.indexOf("\r\n\r\n");
@@ -125,6 +126,23 @@ void HttpConnection::finishRequest()
     const HttpResponse response = m_onRequest(request);
     if (!m_socket)
         return;
+    if (response.delayMs > 0) {
+        // Nothing more is read until the late answer went out.
+        m_answerLate = true;
+        QTimer::singleShot(response.delayMs, this, [this, response] {
+            m_answerLate = false;
+            if (!m_socket)
+                return;
+            deliver(response);
+            onReadyRead();
+        });
+        return;
+    }
+    deliver(response);
+}
+
+void HttpConnection::deliver(const HttpResponse& response)
+{
     if (response.delivery == HttpResponse::Delivery::Close) {
         m_socket->abort();
         return;

@@ -31,6 +31,7 @@ public:
 private:
     void onReadyRead();
     void finishRequest();
+    void deliver(const HttpResponse& response);
     void reject(int status, const QString& message);
 
     QPointer<QTcpSocket> m_socket;
@@ -39,4 +40,6 @@ private:
     HttpRequest m_pending;
     qint64 m_bodyRemaining = -1; // -1 while reading the header block
     bool m_keepAlive = true;
+    // A late answer (a delay fault) is still to go out.
+    bool m_answerLate = false;
 };

@@ -15,6 +15,9 @@ struct HttpResponse {
 
     int status = 200;
     Delivery delivery = Delivery::Answer;
+    // An answer goes out this long after the request came in (a fault
+    // switch's delay).
+    int delayMs = 0;
     QByteArray contentType = "application/json; charset=utf-8";
     QByteArray body;
 

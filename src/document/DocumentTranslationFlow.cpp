@@ -187,6 +187,9 @@ void DocumentTranslationFlow::sendUpload(const QByteArray& data, const QString& 
         return;
     }
     QPointer<DocumentTranslationFlow> self(this);
+    // The panel tells every failed upload itself (uploadFinished): the
+    // client shows no notice of its own beside it.
+    const FNetworkTool::AskedBy asking(this, FNetworkTool::NetworkNotice::everyByAsker);
     DocumentApi::upload(m_network, leftModel->originalKey, rightModel->originalKey, data, name, mimeType,
         [self](FResponseStatus status, const Json& json, const QString& message) {
             if (self)

@@ -41,10 +41,11 @@ WindowHost* HomeToolWindows::makeScreenWindow()
     const QString hex = m_options.backgroundColor();
     QColor colour = colorFromHex(hex, 0.3).value_or(
         colorFromHex(QStringLiteral("#1D1E1F"), 0.3).value_or(QColor(29, 30, 31, 77)));
-    WindowHost* window
-        = buildWindow(colour, HomePlaceholderPage::make(m_screens.screenTranslate, QStringLiteral("屏幕实时翻译")));
-    // The launcher serves the signed-in user only: it goes with the sign-out
-    // rather than stay behind the sign-in screen.
+    return buildWindow(colour, HomePlaceholderPage::make(m_screens.screenTranslate, QStringLiteral("屏幕实时翻译")));
+}
+
+WindowHost* HomeToolWindows::hiddenAtSignOut(WindowHost* window)
+{
     QObject::connect(&m_users, &UserSession::signedOut, window, [window] { window->hide(); });
     return window;
 }
@@ -52,21 +53,23 @@ WindowHost* HomeToolWindows::makeScreenWindow()
 WindowHost* HomeToolWindows::screenWindow()
 {
     if (!m_screen)
-        m_screen = makeScreenWindow();
+        m_screen = hiddenAtSignOut(makeScreenWindow());
     return m_screen;
 }
 
 WindowHost* HomeToolWindows::yysbWindow()
 {
     if (!m_yysb)
-        m_yysb = makeToolWindow(HomePlaceholderPage::make(m_screens.speechRecognition, QStringLiteral("语音识别")));
+        m_yysb = hiddenAtSignOut(
+            makeToolWindow(HomePlaceholderPage::make(m_screens.speechRecognition, QStringLiteral("语音识别"))));
     return m_yysb;
 }
 
 WindowHost* HomeToolWindows::headphonesWindow()
 {
     if (!m_headphones)
-        m_headphones = makeToolWindow(HomePlaceholderPage::make(m_screens.headphones, QStringLiteral("耳机翻译")));
+        m_headphones = hiddenAtSignOut(
+            makeToolWindow(HomePlaceholderPage::make(m_screens.headphones, QStringLiteral("耳机翻译"))));
     return m_headphones;
 }
 

@@ -10,10 +10,12 @@ class WindowHost;
 
 // The three tool windows the home screen opens (screen translation, speech
 // recognition, translation headphones). They belong to the program, not to
-// the home screen: each is built on first use, only hidden when closed, and
-// stays open across sign-out. Their content comes from the screen table;
-// the screen-translation window takes its colour from the options and hides
-// at the user's sign-out.
+// the home screen: each is built on first use and only hidden when closed.
+// Their content comes from the screen table; the screen-translation window
+// takes its colour from the options. They serve the signed-in user only:
+// each hides at the user's sign-out, as the interpreting window closes,
+// rather than stay over the sign-in screen (a session running in one was
+// stopped and saved just before).
 class HomeToolWindows {
 public:
     HomeToolWindows(ScreenTable& screens, UserSession& users, PXGlobalOptionManager& options);
@@ -37,6 +39,9 @@ public:
     void reset();
 
 private:
+    // The window hides at the user's sign-out.
+    WindowHost* hiddenAtSignOut(WindowHost* window);
+
     ScreenTable& m_screens;
     UserSession& m_users;
     PXGlobalOptionManager& m_options;

@@ -9,12 +9,25 @@
 
 namespace SaveLocation {
 
+namespace {
+    // The user's folder of that kind where there is one, else the home folder.
+    QString userFolder(QStandardPaths::StandardLocation kind)
+    {
+        const QString folder = QStandardPaths::writableLocation(kind);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+        return QDir::homePath();
+    }
+}
+
 QString startFolder()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return documents;
-    return QDir::homePath();
+    return userFolder(QStandardPaths::DocumentsLocation);
+}
+
+QString pictureFolder()
+{
+    return userFolder(QStandardPaths::PicturesLocation);
 }
 
 QString shownFolder(const QString& path)

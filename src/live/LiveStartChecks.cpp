@@ -3,14 +3,24 @@
 #include "kit/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
+#include "records/UserSession.h"
 #include "speech/audio/PXRecorderManager.h"
 #include "speech/session/LiveSession.h"
 
 #include <QObject>
 #include <QWidget>
 
-QString LiveStartChecks::refusal(const LiveSession& session, bool micRelay)
+QString LiveStartChecks::signInAgainText()
 {
+    return QStringLiteral("登录已失效，请重新登录后再开始");
+}
+
+QString LiveStartChecks::refusal(const LiveSession& session, const UserSession& users, bool micRelay)
+{
+    // The services answer a signed-in user only: a start without one would
+    // wait for a key that never comes.
+    if (!users.isSignedIn())
+        return signInAgainText();
     if (session.isActive())
         return QStringLiteral("已有翻译正在进行，请先结束");
     // The computer's own sound needs a sound server and the loopback device:

@@ -168,7 +168,8 @@ void LiveWindowSession::press()
 
 bool LiveWindowSession::refuseStart()
 {
-    const QString problem = LiveStartChecks::refusal(m_services.session, m_services.options.isMicRelay());
+    const QString problem
+        = LiveStartChecks::refusal(m_services.session, m_services.users, m_services.options.isMicRelay());
     if (!problem.isEmpty()) {
         showNotice(problem);
         return true;

@@ -5,6 +5,7 @@
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/ProgressHUD.h"
+#include "kit/SaveLocation.h"
 #include "kit/Style.h"
 #include "kit/ViewExtensions.h"
 #include "me/FeekImgCell.h"
@@ -174,6 +175,7 @@ void FeekBackView::pickImage()
     QPointer<FeekBackView> weak(this);
     Desktop::FileChoice choice;
     choice.filters = { QStringLiteral("图片 (*.jpeg *.png *.jpg)") };
+    choice.folder = SaveLocation::pictureFolder();
     m_desktop.chooseFileToOpen(this, choice, [weak](const std::optional<QString>& path) {
         if (weak && path && !path->isEmpty())
             weak->uploadPickedImage(*path);

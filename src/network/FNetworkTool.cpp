@@ -4,6 +4,7 @@
 #include "network/FMultipartForm.h"
 #include "network/FReplyEnvelope.h"
 #include "network/FRequestEncoding.h"
+#include "network/FSendDeadline.h"
 #include "network/FUploadBody.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Endpoints.h"
@@ -48,6 +49,10 @@ FReplyEnvelope::Received receive(QNetworkReply* reply)
     FReplyEnvelope::Received out;
     if (reply->property(kTooLargeProperty).toBool()) {
         out.transportError = QStringLiteral("The reply is larger than %1 bytes").arg(kMaxReplyBytes);
+        return out;
+    }
+    if (FSendDeadline::timedOut(reply)) {
+        out.transportError = QStringLiteral("No answer within the time limit");
         return out;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -156,7 +161,7 @@ void FNetworkTool::notifyLater(const QString& text, const Asker& asker)
 void FNetworkTool::networkFailureLater(const Asker& asker)
 {
     // An asker that tells the failure itself has done so in its completion.
-    if (asker.networkNotice == NetworkNotice::byAsker)
+    if (asker.networkNotice != NetworkNotice::byClient)
         return;
     Queue::after(kNoticeDelayMs, this, [this, asker] { showNetworkFailure(asker.object.data()); });
 }
@@ -255,7 +260,6 @@ void FNetworkTool::send(const Call& call, const Asker& asker)
     QNetworkRequest request { QUrl(url, QUrl::TolerantMode) };
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
-    request.setTransferTimeout(m_requestTimeoutMs);
 
     const QByteArray verb = method.toUpper().toLatin1();
     QNetworkReply* reply = nullptr;
@@ -266,6 +270,9 @@ void FNetworkTool::send(const Call& call, const Asker& asker)
     else
         reply = sendOnce(request, verb, std::move(body));
 
+    // The time limit counts from when the transport sends the call, not
+    // while it waits behind other calls to the same host.
+    FSendDeadline::watch(reply, m_requestTimeoutMs);
     capReply(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, call, asker] {
         reply->deleteLater();
@@ -308,7 +315,7 @@ void FNetworkTool::act(const FReplyEnvelope& envelope, const FCompletion& comple
         completion(envelope.status, envelope.json, envelope.message);
     if (envelope.signOut)
         forceSignOut(*envelope.signOut);
-    if (!envelope.notice.isEmpty())
+    if (!envelope.notice.isEmpty() && asker.networkNotice != NetworkNotice::everyByAsker)
         notifyLater(envelope.notice, asker);
     if (envelope.networkFailure)
         networkFailureLater(asker);

@@ -61,8 +61,10 @@ public:
 
     // Who tells the user that a call got no answer: this client with the
     // network notice, or the asker itself, which shows its own message from
-    // the completion (so that the user gets one notice, not two).
-    enum class NetworkNotice { byClient, byAsker };
+    // the completion (so that the user gets one notice, not two). With
+    // everyByAsker the asker tells a server's refusal too, whose message
+    // this client then does not show.
+    enum class NetworkNotice { byClient, byAsker, everyByAsker };
 
     // While one lives, the calls started on its thread name `asker` with
     // the notices their replies bring, so that the program shows them over
@@ -100,8 +102,9 @@ public:
     // upload for the caller).
     static QString uploadedAddress(const Json& reply);
 
-    // Transfer timeouts in milliseconds (20 s for requests, 60 s for uploads);
-    // tests shorten them.
+    // Time limits in milliseconds (20 s for requests, 60 s for uploads);
+    // tests shorten them. A request's limit counts from when the transport
+    // sends it (FSendDeadline), an upload's from its start.
     void setTimeouts(int requestMs, int uploadMs);
 
 signals:

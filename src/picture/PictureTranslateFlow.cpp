@@ -5,6 +5,7 @@
 #include "kit/ImageView.h"
 #include "kit/LoadingView.h"
 #include "kit/ProgressHUD.h"
+#include "kit/SaveLocation.h"
 #include "kit/TimedTip.h"
 #include "kit/TipAlertView.h"
 #include "network/FNetworkTool.h"
@@ -98,6 +99,7 @@ void PictureTranslateFlow::choosePicture(
     Desktop::FileChoice choice;
     choice.filters
         = { Desktop::extensionFilter({ QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("jpg") }) };
+    choice.folder = SaveLocation::pictureFolder();
     desktop.chooseFileToOpen(parent, choice, [completion = std::move(completion)](const std::optional<QString>& path) {
         if (completion)
             completion(path ? QStringList { *path } : QStringList());

@@ -2,6 +2,7 @@
 
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/StateFileLock.h"
 #include "platform/core/StoredFile.h"
 #include "records/PXHistoryListModel.h"
@@ -24,6 +25,12 @@
 #include <vector>
 
 namespace {
+
+// A note's mark for a session saved before the journal of its rows read: the
+// rows are added to it once they read.
+const QString kRowsToAdd = QStringLiteral("rowsToAdd");
+// No note is this long.
+constexpr qint64 kMostNoteBytes = 64 * 1024 * 1024;
 
 // A recording note this process holds: its lock, what it says and, while
 // its session runs, the journal of the session's finished rows.
@@ -69,8 +76,9 @@ QString besidePath(const QString& recording, const QString& fileName)
 // none when there is none or it is not that session's record.
 std::optional<PXHistoryListModel> besideRecord(const QString& recording, const QString& fileName)
 {
-    QFile file(besidePath(recording, fileName));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024)
+    QFile file;
+    if (!RegularFile::open(file, besidePath(recording, fileName), QIODevice::ReadOnly, RegularFile::Links::follow)
+        || file.size() > kMostNoteBytes)
         return std::nullopt;
     std::optional<PXHistoryListModel> record
         = PXHistoryListModel::fromJson(QJsonDocument::fromJson(file.readAll()).object());
@@ -79,14 +87,51 @@ std::optional<PXHistoryListModel> besideRecord(const QString& recording, const Q
     return record;
 }
 
-// Whether a saved session of the list names the recording (heads only).
-bool listNames(SavedSessionStore& store, const QString& fileName)
+// The saved session of the list that names the recording (heads only).
+std::optional<SavedSessionStore::Entry> entryNaming(SavedSessionStore& store, const QString& fileName)
 {
     for (const SavedSessionStore::Entry& entry : store.entries()) {
         if (entry.head && entry.head->fileName == fileName)
-            return true;
+            return entry;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool listNames(SavedSessionStore& store, const QString& fileName)
+{
+    return entryNaming(store, fileName).has_value();
+}
+
+// What a note says; none when it does not read (said in the log unless it
+// is gone).
+std::optional<QJsonObject> readNote(const QString& path)
+{
+    QFile file;
+    RegularFile::Problem problem;
+    if (!RegularFile::open(file, path, QIODevice::ReadOnly, RegularFile::Links::refuse, &problem)) {
+        if (!problem.missing())
+            Log::line(
+                QStringLiteral("a recording note does not read (%1); left as it is: %2").arg(problem.text(), path));
+        return std::nullopt;
+    }
+    return QJsonDocument::fromJson(file.read(kMostNoteBytes)).object();
+}
+
+// The journal of a session that was dealt with goes; one that was not read
+// to its end is kept aside, with the part that was not read.
+void dropJournal(const QString& rowsPath, const LiveRowsJournal::Reading& journal)
+{
+    if (journal.state == LiveRowsJournal::Reading::State::cut)
+        StoredFile::keepAside(rowsPath, QStringLiteral("session rows"));
+    else
+        QFile::remove(rowsPath);
+}
+
+// A journal the recovery saw but could not read.
+void logUnreadJournal(const QString& rowsPath, const LiveRowsJournal::Reading& journal)
+{
+    Log::line(QStringLiteral("the rows of an unfinished session do not read (%1); kept for a later start: %2")
+                  .arg(journal.problem, rowsPath));
 }
 
 // The session a note's recording becomes when nothing saved it: titled as
@@ -253,10 +298,7 @@ void settleSaved(const QString& fileName)
     held.lock = std::make_unique<StateFileLock>(UnfinishedRecording::sessionNotePath(fileName));
     if (!QFile::exists(held.lock->statePath()) || !held.lock->tryLock())
         return;
-    QFile file(held.lock->statePath());
-    if (file.open(QIODevice::ReadOnly))
-        held.note = QJsonDocument::fromJson(file.read(64 * 1024 * 1024)).object();
-    file.close();
+    held.note = readNote(held.lock->statePath()).value_or(QJsonObject());
     if (held.note.value(QStringLiteral("fileName")).toString() == fileName)
         settle(held);
     else
@@ -347,13 +389,81 @@ UnfinishedRecording::Outcome UnfinishedRecording::recover(Defaults& defaults)
     return outcome;
 }
 
+namespace {
+using Outcome = UnfinishedRecording::Outcome;
+
+// The journal of a session's rows does not read (another user's file, one
+// without permissions, no regular file): it stays, with its note, for a
+// later start. The session is saved now with what reads, its recording, and
+// its note marked so that a later start adds the rows once they read. A
+// session with nothing else that reads waits as it is: its recording, even
+// one without sound, stays while its rows may still come.
+Outcome keepUnreadJournal(SavedSessionStore& store, QJsonObject note, const QString& notePath, const QString& recording,
+    const QString& rowsPath, const LiveRowsJournal::Reading& journal)
+{
+    logUnreadJournal(rowsPath, journal);
+    const QString fileName = note.value(QStringLiteral("fileName")).toString();
+    if (!QFileInfo(recording).isFile() || UnfinishedRecording::mendCaf(recording) <= 0)
+        return Outcome::kept;
+    if (!store.append(recoveredSession(note, recording, {}).toJson())) {
+        Log::line(QStringLiteral("an unfinished recording could not be saved as a session: ") + fileName);
+        return Outcome::none;
+    }
+    note.insert(kRowsToAdd, true);
+    if (writeNote(notePath, note))
+        Log::line(QStringLiteral("an unfinished recording was saved as a session; its rows are added once they "
+                                 "read: ")
+            + fileName);
+    else
+        Log::line(QStringLiteral("an unfinished recording was saved as a session; its note could not be marked for "
+                                 "its rows: ")
+            + fileName);
+    return Outcome::saved;
+}
+
+// A session saved before the journal of its rows read: the rows are added to
+// it once they read. A session the user deleted meanwhile stays deleted.
+Outcome addKeptRows(SavedSessionStore& store, const QString& fileName, const QString& notePath)
+{
+    const QString rowsPath = UnfinishedRecording::sessionRowsPath(fileName);
+    const std::optional<SavedSessionStore::Entry> entry = entryNaming(store, fileName);
+    if (!entry) {
+        Log::line(QStringLiteral("a session whose rows were kept for it was deleted; its rows go: ") + fileName);
+        QFile::remove(rowsPath);
+        QFile::remove(notePath);
+        return Outcome::none;
+    }
+    const LiveRowsJournal::Reading journal = LiveRowsJournal::read(rowsPath);
+    if (journal.state == LiveRowsJournal::Reading::State::unreadable) {
+        logUnreadJournal(rowsPath, journal);
+        return Outcome::kept;
+    }
+    Outcome outcome = Outcome::alreadySaved;
+    std::optional<PXHistoryListModel> saved
+        = PXHistoryListModel::fromJson(store.element(entry->file).value_or(QJsonValue()));
+    if (!journal.rows.isEmpty() && saved && saved->models.isEmpty()) {
+        saved->models = journal.rows;
+        if (!store.replace(entry->file, saved->toJson())) {
+            Log::line(QStringLiteral("the rows kept for a saved session could not be added to it: ") + fileName);
+            return Outcome::none;
+        }
+        Log::line(QStringLiteral("the %1 rows kept for a saved session were added to it: %2")
+                      .arg(journal.rows.size())
+                      .arg(fileName));
+        outcome = Outcome::saved;
+    }
+    dropJournal(rowsPath, journal);
+    QFile::remove(notePath);
+    return outcome;
+}
+}
+
 UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(Defaults& defaults, const QString& notePath)
 {
-    QFile file(notePath);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QJsonObject> read = readNote(notePath);
+    if (!read)
         return Outcome::none;
-    const QJsonObject note = QJsonDocument::fromJson(file.readAll()).object();
-    file.close();
+    const QJsonObject& note = *read;
     const QString fileName = note.value(QStringLiteral("fileName")).toString();
     const QString path = note.value(QStringLiteral("path")).toString();
     const QString list = note.value(QStringLiteral("list")).toString();
@@ -365,6 +475,8 @@ UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(Defaults& defaults
         return Outcome::none;
     }
     SavedSessionStore store(defaults, list);
+    if (note.value(kRowsToAdd).toBool())
+        return addKeptRows(store, fileName, notePath);
     const std::optional<PXHistoryListModel> beside = besideRecord(path, fileName);
     // The record kept in the note when it could not go beside the recording.
     std::optional<PXHistoryListModel> inNote;
@@ -375,6 +487,8 @@ UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(Defaults& defaults
     }
     const std::optional<PXHistoryListModel>& kept = beside ? beside : inNote;
     const QString rowsPath = sessionRowsPath(fileName);
+    // Read only when the rows are to come from it.
+    LiveRowsJournal::Reading journal;
     Outcome outcome = Outcome::none;
     if (listNames(store, fileName)) {
         outcome = Outcome::alreadySaved;
@@ -386,16 +500,23 @@ UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(Defaults& defaults
         }
         Log::line(QStringLiteral("an unsaved session was saved: ") + fileName);
         outcome = Outcome::saved;
-    } else if (const QList<PXTranslationHistoryDetailsModel> rows = LiveRowsJournal::read(rowsPath); !rows.isEmpty()) {
+    } else if (journal = LiveRowsJournal::read(rowsPath);
+               journal.state == LiveRowsJournal::Reading::State::unreadable) {
+        return keepUnreadJournal(store, note, notePath, path, rowsPath, journal);
+    } else if (!journal.rows.isEmpty()) {
         // The rows the session had when its process ended, with its
         // recording as far as it was written.
+        if (journal.state == LiveRowsJournal::Reading::State::cut)
+            Log::line(QStringLiteral("the rows of an unfinished session were read in part (%1): %2")
+                          .arg(journal.problem, rowsPath));
         if (QFileInfo(path).isFile())
             mendCaf(path);
-        if (!store.append(recoveredSession(note, path, rows).toJson())) {
+        if (!store.append(recoveredSession(note, path, journal.rows).toJson())) {
             Log::line(QStringLiteral("an unfinished session could not be saved: ") + fileName);
             return Outcome::none;
         }
-        Log::line(QStringLiteral("an unfinished session was saved with %1 rows: %2").arg(rows.size()).arg(fileName));
+        Log::line(
+            QStringLiteral("an unfinished session was saved with %1 rows: %2").arg(journal.rows.size()).arg(fileName));
         outcome = Outcome::saved;
     } else if (!QFileInfo(path).isFile()) {
         outcome = Outcome::none;
@@ -418,7 +539,7 @@ UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(Defaults& defaults
         outcome = Outcome::kept;
     }
     // Dealt with: nothing kept for the session is read again.
-    QFile::remove(rowsPath);
+    dropJournal(rowsPath, journal);
     if (beside && outcome != Outcome::none)
         QFile::remove(besidePath(path, fileName));
     QFile::remove(notePath);

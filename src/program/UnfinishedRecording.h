@@ -26,6 +26,15 @@ class LiveSession;
 // as one is left as it is. The one note earlier versions wrote
 // ("recording.json") is read the same way.
 //
+// A journal that does not read (another user's file, one without read
+// permission, a named pipe in its place) is kept with its note for a later
+// start, and said in the log: the session is saved with what reads (its
+// recording) and its note marked, and the start at which the journal reads
+// adds its rows to the saved session, unless the user deleted it meanwhile.
+// Nothing at start waits on a file that is not a regular one. A journal read
+// only up to LiveRowsJournal::kMostBytes gives the rows before that point,
+// and is kept aside ("<journal>.damaged-<time>") rather than removed.
+//
 // Once a session's record is in its list, whichever way it got there (the
 // session's end, a later LiveSession::retrySave, a start), what was kept for
 // it goes at once, under the note's lock: the journal, the record beside the

@@ -29,11 +29,17 @@ struct PXTranslationHistoryDetailsModel {
     bool isCollect = false;
     bool isMine = true;
     bool isOne = true;
+    // Set (true) on the line of a sentence whose translation failed: its
+    // translation is empty because none came, not because the sentence has
+    // none. Written only when set, so that lines read as before and an older
+    // reader, which ignores keys it does not know, reads this one too.
+    std::optional<bool> isUntranslated;
 
     // A new line stamped with the current local time.
     static PXTranslationHistoryDetailsModel initWithCurrentTime();
 
-    // Stored form: every key required except "segId" (missing or null: none).
+    // Stored form: every key required except "segId" and "isUntranslated"
+    // (missing or null: none).
     static constexpr auto fields()
     {
         using M = PXTranslationHistoryDetailsModel;
@@ -56,11 +62,14 @@ struct PXTranslationHistoryDetailsModel {
             recordField("isCollect", &M::isCollect),
             recordField("isMine", &M::isMine),
             recordField("isOne", &M::isOne),
+            recordField("isUntranslated", &M::isUntranslated),
         };
     }
 
     static std::optional<PXTranslationHistoryDetailsModel> fromJson(const QJsonValue& value);
     QJsonValue toJson() const;
+
+    bool untranslated() const { return isUntranslated.value_or(false); }
 
     bool operator==(const PXTranslationHistoryDetailsModel&) const = default;
 };

@@ -1001,6 +1001,29 @@ bool SavedSessionStore::append(const QJsonValue& element)
     return true;
 }
 
+bool SavedSessionStore::replace(const QString& file, const QJsonValue& element)
+{
+    QMutexLocker locker(&shared().lock);
+    QList<Entry> all = load();
+    const auto it = std::find_if(all.begin(), all.end(), [&file](const Entry& entry) { return entry.file == file; });
+    if (it == all.end() || !isSessionName(file))
+        return false;
+    const QString path = m_folder + QLatin1Char('/') + file;
+    const std::optional<QByteArray> before = StoredFile::read(path);
+    if (!writeSession(element, file))
+        return false;
+    // The index holds the heads: it changes only when the head did.
+    Entry entry = entryOf(element, file);
+    if (entry.head == it->head)
+        return true;
+    *it = std::move(entry);
+    if (writeIndex(all))
+        return true;
+    if (before)
+        writeWhole(path, *before);
+    return false;
+}
+
 bool SavedSessionStore::keepOnly(const QList<Entry>& kept)
 {
     QMutexLocker locker(&shared().lock);

@@ -118,6 +118,10 @@ public:
     // Adds an element at the end; false when it could not be written (the
     // store is then as it was).
     bool append(const QJsonValue& element);
+    // Writes the element in place of the one in the named file, keeping its
+    // place in the list; false when the index does not name the file or it
+    // could not be written (the file then holds what it held).
+    bool replace(const QString& file, const QJsonValue& element);
     // Keeps exactly the given entries of the index, in the given order, and
     // deletes the files of the entries left out; entries the index does not
     // hold are ignored. False when the index could not be written (nothing

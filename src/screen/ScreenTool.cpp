@@ -36,6 +36,7 @@ struct ScreenTool::Run {
     QImage image;
     ImageBlock onImage;
     MessageBlock onMessage;
+    LinesBlock onLines;
     LanguageListModel left;
     LanguageListModel right;
     std::shared_ptr<TextRecognizer> recognizer;
@@ -298,13 +299,15 @@ std::shared_ptr<ScreenTool::Run> ScreenTool::makeRun(const QImage& image, ImageB
     return run;
 }
 
-void ScreenTool::recognizeTextInBackground(const QImage& image, ImageBlock onImage, MessageBlock onMessage)
+void ScreenTool::recognizeTextInBackground(
+    const QImage& image, ImageBlock onImage, MessageBlock onMessage, LinesBlock onLines)
 {
     // The user now waits for this run: nothing earlier holds the engine.
     cancelRuns();
     if (m_warmUpCancel)
         m_warmUpCancel->cancel();
     const std::shared_ptr<Run> run = makeRun(image, std::move(onImage), std::move(onMessage));
+    run->onLines = std::move(onLines);
     int timeoutMs = 0;
     {
         QMutexLocker lock(&m_mutex);
@@ -550,6 +553,12 @@ void ScreenTool::deliver(const std::shared_ptr<Run>& run)
         if (run->onMessage && (run->failures > 0 || run->translateCount < run->expected))
             run->onMessage(why);
         return;
+    }
+    if (run->onLines) {
+        QList<QRectF> lines;
+        for (const Label& label : std::as_const(run->labels))
+            lines.append(labelRect(label.box, run->image.deviceIndependentSize()));
+        run->onLines(lines);
     }
     if (run->onImage) {
         const QImage result = renderViewImage(run->image, run->labels);

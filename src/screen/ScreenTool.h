@@ -65,6 +65,9 @@ public:
     ~ScreenTool() override;
     using ImageBlock = std::function<void(const QImage&)>;
     using MessageBlock = std::function<void(const QString&)>;
+    // The lines of a run's picture, each as its label's rectangle in the
+    // picture (points, origin top-left), in line order.
+    using LinesBlock = std::function<void(const QList<QRectF>&)>;
 
     // The language pair (source: recognition and URL source code; target:
     // URL target code). Read at the start of each run.
@@ -87,8 +90,10 @@ public:
     // The same run, started on the tool's own recognition thread (the
     // message callback then runs there). The user waits for this run alone:
     // earlier background runs still recognising are given up, and so is the
-    // warm-up's reading.
-    void recognizeTextInBackground(const QImage& image, ImageBlock onImage, MessageBlock onMessage);
+    // warm-up's reading. `onLines`, when given, gets the picture's lines on
+    // the GUI thread just before the finished image.
+    void recognizeTextInBackground(
+        const QImage& image, ImageBlock onImage, MessageBlock onMessage, LinesBlock onLines = {});
     // Gives up every background run still recognising (the snip closed):
     // it ends without a message and its recognition stops within a word.
     void cancelRuns();

@@ -8,8 +8,8 @@ class SnipView;
 
 // The selection view: the undimmed screen picture of the selected rectangle,
 // with a 1-point frame line, and, while the handles show, a translucent
-// 4-point frame and eight handles. The controller adds the result picture and
-// the status line beneath the frame.
+// 4-point frame and eight handles. The controller adds the result picture
+// beneath the frame.
 //
 // Remembered-region style: the handles always show, the translucent frame
 // draws nothing, and the frame line runs between the centres of the corner

@@ -14,6 +14,7 @@
 #include "screen/ScreenTool.h"
 #include "screen/SnipDrawView.h"
 #include "screen/SnipSession.h"
+#include "screen/SnipTipPlacement.h"
 #include "screen/SnipTool.h"
 #include "screen/SnipView.h"
 #include "screen/SnipWindow.h"
@@ -100,8 +101,24 @@ QRectF SnipWindowController::panelFrame() const
 
 QLabel* SnipWindowController::tipLab()
 {
-    if (!m_tipLab)
-        m_tipLab = statusLabel(QStringLiteral("翻译中。。。"), snipDrawView);
+    // On the panel, not on the selection: it is placed outside the
+    // selection's picture and wraps where it would not fit.
+    if (!m_tipLab && m_window) {
+        m_tipLab = statusLabel(QStringLiteral("翻译中。。。"), m_window);
+        m_tipLab->setWordWrap(true);
+        // A thin frame in its text's grey, so that it does not pass for the
+        // page where it must lie over white paper; frame and padding make the
+        // padding the placement measures.
+        const QMargins pad = SnipTipPlacement::padding() - QMargins(1, 1, 1, 1);
+        m_tipLab->setStyleSheet(QStringLiteral("QLabel { background: white; color: %1; border: 1px solid %1; "
+                                               "padding: %2px %3px %4px %5px; }")
+                                    .arg(color333333().name())
+                                    .arg(pad.top())
+                                    .arg(pad.right())
+                                    .arg(pad.bottom())
+                                    .arg(pad.left()));
+        m_ownViews.append(m_tipLab.data());
+    }
     return m_tipLab;
 }
 
@@ -316,6 +333,7 @@ void SnipWindowController::applySelection(const std::optional<QImage>& image, co
         lastRect = rect;
     placeToolbar();
     placeCancelButton();
+    placeTip();
 }
 
 void SnipWindowController::onNotifyMouseChange()
@@ -412,6 +430,7 @@ void SnipWindowController::onMouseUp(const SnipMouseEvent&)
     }
     m_toolbarPlaced = true;
     placeToolbar();
+    placeTip();
 }
 
 void SnipWindowController::onMouseMoved(const SnipMouseEvent&)
@@ -464,12 +483,30 @@ void SnipWindowController::translateRegion()
 void SnipWindowController::showTip(const QString& text)
 {
     QLabel* tip = tipLab();
+    if (!tip)
+        return;
     tip->setText(text);
-    const int width = std::max(70, tip->sizeHint().width() + 10);
-    tip->setGeometry((snipDrawView->width() - width) / 2, (snipDrawView->height() - 25) / 2, width, 25);
     tip->show();
+    placeTip();
     tip->raise();
-    snipDrawView->buildFrame();
+}
+
+void SnipWindowController::placeTip()
+{
+    if (!m_tipLab || m_tipLab->isHidden() || !m_window || !snipDrawView)
+        return;
+    // The selection's bar: the remembered region's cancel button, or the
+    // toolbar once the selection has one.
+    QRect bar;
+    if (cancelButton)
+        bar = cancelButton->geometry();
+    else if (m_toolbarPlaced && snipView && snipView->toolContainer)
+        bar = snipView->toolContainer->geometry();
+    QList<QRect> lines;
+    for (const QRectF& line : std::as_const(m_pictureLines))
+        lines.append(line.translated(snipDrawView->pos()).toAlignedRect());
+    const SnipTipPlacement placement(m_tipLab->text(), m_tipLab->font());
+    m_tipLab->setGeometry(placement.frame(m_window->rect(), snipDrawView->geometry(), bar, lines));
 }
 
 QImage SnipWindowController::selectionPicture() const
@@ -508,6 +545,7 @@ void SnipWindowController::startTranslation(bool endOnMessage)
                       .arg(crop.height())
                       .arg(image.sizeInBytes()));
     translatImgV->hide();
+    m_pictureLines.clear();
     showTip(QStringLiteral("翻译中。。。"));
     const int token = ++m_runToken;
     const int generation = m_session->generation();
@@ -519,7 +557,17 @@ void SnipWindowController::startTranslation(bool endOnMessage)
         self->translatImgV->setGeometry(crop);
         self->translatImgV->setImage(result);
         self->translatImgV->show();
-        self->tipLab()->hide();
+        if (self->tipLab())
+            self->tipLab()->hide();
+    };
+    // Where the picture's lines are (in the selection view, as the picture
+    // lies there), so that a status said over the picture covers none.
+    auto onLines = [self, token, crop](const QList<QRectF>& lines) {
+        if (!self || token != self->m_runToken)
+            return;
+        self->m_pictureLines.clear();
+        for (const QRectF& line : lines)
+            self->m_pictureLines.append(line.translated(crop.topLeft()));
     };
     auto onMessage = [self, token, endOnMessage, session, generation](const QString& message) {
         Queue::main([self, token, endOnMessage, session, generation, message] {
@@ -533,14 +581,14 @@ void SnipWindowController::startTranslation(bool endOnMessage)
                 return;
             }
             Queue::after(kMessageEndDelayMs, self, [self, session, generation] {
-                if (self)
+                if (self && self->tipLab())
                     self->tipLab()->hide();
                 if (session && session->generation() == generation)
                     session->closePanels();
             });
         });
     };
-    m_services.screenTool.recognizeTextInBackground(image, onImage, onMessage);
+    m_services.screenTool.recognizeTextInBackground(image, onImage, onMessage, onLines);
 }
 
 void SnipWindowController::takeKeyboard(int attempts)

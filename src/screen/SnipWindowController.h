@@ -105,6 +105,9 @@ private:
     void placeToolbar();
     void placeCancelButton();
     void showTip(const QString& text);
+    // Puts the status line where SnipTipPlacement has it for the selection
+    // as it is now (while the line shows).
+    void placeTip();
     void startTranslation(bool endOnMessage);
     void adoptToolbar();
     // The selection's part of the frozen screen picture, at its pixels.
@@ -118,7 +121,10 @@ private:
     // What this controller put on the panel, deleted with it.
     QList<QPointer<QWidget>> m_ownViews;
     SnipGeometry m_geometry;
-    QLabel* m_tipLab = nullptr;
+    QPointer<QLabel> m_tipLab;
+    // The lines of the picture the last translation laid its labels over,
+    // in the selection view's coordinates.
+    QList<QRectF> m_pictureLines;
     QPointer<QLabel> m_hintLab;
     bool m_toolbarPlaced = false;
     int m_runToken = 0;

@@ -395,8 +395,14 @@ TEST_F(DocumentPanel, RefreshAsksOnceForTheStoredJobAndCopyPutsTheAddressOnTheCl
     EXPECT_EQ(peer.requestsTo("/api/Translation/DocumentStatus").last().query.queryItemValue("id"), "");
 }
 
+// Each failure is told once, by the panel: the REST client shows no notice
+// of its own beside it (neither the server's message nor the network
+// notice).
 TEST_F(DocumentPanel, UploadFailuresShowTheirTextForOneAndAHalfSecondsAndKeepTheRecord)
 {
+    QStringList clientNotices;
+    QObject::connect(&network(), &FNetworkTool::notice, host.get(),
+        [&clientNotices](const QString& text, QObject*) { clientNotices << text; });
     DocumentTranslationModel stored;
     stored.orginPath = "job-old";
     stored.status = "1";
@@ -424,6 +430,8 @@ TEST_F(DocumentPanel, UploadFailuresShowTheirTextForOneAndAHalfSecondsAndKeepThe
         EXPECT_FALSE(panel->flow()->isPolling());
         TestEnv::spin(1600);
         EXPECT_FALSE(panel->errorView()->isShown());
+        EXPECT_TRUE(clientNotices.isEmpty()) << clientNotices.join(" | ").toStdString();
+        clientNotices.clear();
     }
     EXPECT_EQ(statusRequests(), 0);
 }
@@ -549,6 +557,9 @@ TEST_F(DocumentPanel, AFileBeyondTheStatedLimitsIsRefusedBeforeSending)
 // the closed connection got the upload once.
 TEST_F(DocumentPanel, TransportFailuresOfTheUploadShowTheProductsMessage)
 {
+    QStringList clientNotices;
+    QObject::connect(&network(), &FNetworkTool::notice, host.get(),
+        [&clientNotices](const QString& text, QObject*) { clientNotices << text; });
     const struct {
         const char* name;
         ScriptedReply reply;
@@ -568,6 +579,8 @@ TEST_F(DocumentPanel, TransportFailuresOfTheUploadShowTheProductsMessage)
         EXPECT_EQ(peer.count("/api/Translation/DocumentUpload"), 1);
         EXPECT_FALSE(record().has_value());
         TestEnv::spin(1500);
+        EXPECT_TRUE(clientNotices.isEmpty()) << "a second notice: " << clientNotices.join(" | ").toStdString();
+        clientNotices.clear();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "DevServerProcess.h"
 #include "support/TestEnv.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -139,4 +140,73 @@ TEST(DevServerFaults, AHangUpAnswersThenClosesWithoutSayingSo)
     EXPECT_TRUE(received.startsWith("HTTP/1.1 200")) << received.toStdString();
     EXPECT_TRUE(received.contains(R"("isSucceed":true)")) << received.toStdString();
     EXPECT_FALSE(received.toLower().contains("connection:")) << received.toStdString();
+}
+
+// A kind with "@N" plays on every Nth request of its paths only, counted
+// afresh when the switch is set again.
+TEST(DevServerFaults, AFaultWithAnIntervalPlaysOnEveryNthRequestOnly)
+{
+    DevServerProcess server({ "--fault", "/api/LinkUs=500@3" });
+    ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+    QNetworkAccessManager network;
+    const QString base = server.baseUrl();
+    const auto statuses = [&](int requests) {
+        QList<int> seen;
+        for (int i = 0; i < requests; ++i)
+            seen.append(get(network, base + "/api/LinkUs").status);
+        return seen;
+    };
+    EXPECT_EQ(statuses(7), (QList<int> { 200, 200, 500, 200, 200, 500, 200 }));
+    EXPECT_TRUE(server.waitForLine(QRegularExpression("GET /api/LinkUs -> 500 .*\\[fault 500@3\\]"), 30000));
+
+    QUrlQuery query;
+    query.addQueryItem("path", "/api/LinkUs");
+    query.addQueryItem("kind", "fail@2");
+    ASSERT_EQ(get(network, base + "/dev/fault?" + query.toString(QUrl::FullyEncoded)).status, 200);
+    const Outcome first = get(network, base + "/api/LinkUs");
+    const Outcome second = get(network, base + "/api/LinkUs");
+    EXPECT_TRUE(first.body.contains(R"("isSucceed":true)")) << first.body.toStdString();
+    EXPECT_TRUE(second.body.contains(R"("isSucceed":false)")) << second.body.toStdString();
+
+    for (const char* kind : { "fail@0", "fail@x", "sometimes@2" }) {
+        SCOPED_TRACE(kind);
+        QUrlQuery wrong;
+        wrong.addQueryItem("path", "/api/LinkUs");
+        wrong.addQueryItem("kind", kind);
+        EXPECT_EQ(get(network, base + "/dev/fault?" + wrong.toString(QUrl::FullyEncoded)).status, 400);
+    }
+}
+
+// A delay answers as usual, that much after the request came in; two calls
+// on one kept connection are each answered late, in order. A delay out of
+// its range is refused.
+TEST(DevServerFaults, ADelayAnswersAsUsualThatMuchLater)
+{
+    DevServerProcess server({ "--fault", "/translation_=delay-700" });
+    ASSERT_TRUE(server.isListening()) << server.error().toStdString();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server.port());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 30000));
+    QElapsedTimer clock;
+    clock.start();
+    for (const QByteArray text : { "first", "second" }) {
+        const QByteArray body = R"({"text":")" + text + R"("})";
+        socket.write("POST /translation_en_zh HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                     "Content-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    }
+    QByteArray received;
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            received += socket.readAll();
+            return received.count("HTTP/1.1 200") == 2 && received.endsWith("}");
+        },
+        30000))
+        << received.toStdString();
+    EXPECT_GE(clock.elapsed(), 2 * 700);
+    EXPECT_LT(received.indexOf(R"("text":"first")"), received.indexOf(R"("text":"second")"));
+
+    QNetworkAccessManager network;
+    const Outcome refused = get(network, server.baseUrl() + "/dev/fault?path=/translation_&kind=delay-0");
+    EXPECT_EQ(refused.status, 400);
 }

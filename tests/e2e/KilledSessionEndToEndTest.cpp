@@ -171,13 +171,13 @@ TEST(Audio_KilledSession, TheNextStartSavesTheSessionOnceWithItsRowsAndRecording
     // Each sentence, then its final row on disk.
     for (int i = 0; i < sentences.size(); ++i) {
         ASSERT_TRUE(play(sentences[i], microphone.name())) << sentences[i].toStdString();
-        ASSERT_TRUE(TestEnv::waitFor([&] { return LiveRowsJournal::read(journal).size() > i; }, kWaitMs))
+        ASSERT_TRUE(TestEnv::waitFor([&] { return LiveRowsJournal::read(journal).rows.size() > i; }, kWaitMs))
             << out.toStdString() << server.lines().join('\n').toStdString();
     }
     child.kill();
     ASSERT_TRUE(child.waitForFinished(kWaitMs));
     out += QString::fromUtf8(child.readAll());
-    const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(journal);
+    const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(journal).rows;
     ASSERT_EQ(kept.size(), 2);
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(kept[i].sourceText.startsWith(QStringLiteral("[开发服务器] 第%1句").arg(i + 1)))

@@ -24,6 +24,8 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrlQuery>
 #include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
@@ -74,6 +76,20 @@ bool armSpeechFault(const DevServerProcess& server, const QString& kind)
     QNetworkRequest request(QUrl(server.baseUrl() + "/dev/speech/fault?kind=" + QUrl::toPercentEncoding(kind)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     QNetworkReply* reply = network.post(request, QByteArray("{}"));
+    TestEnv::waitFor([reply] { return reply->isFinished(); });
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    reply->deleteLater();
+    return ok;
+}
+
+bool setServerFault(const DevServerProcess& server, const QString& path, const QString& kind)
+{
+    QNetworkAccessManager network;
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("path"), path);
+    query.addQueryItem(QStringLiteral("kind"), kind);
+    QNetworkReply* reply
+        = network.get(QNetworkRequest(QUrl(server.baseUrl() + "/dev/fault?" + query.toString(QUrl::FullyEncoded))));
     TestEnv::waitFor([reply] { return reply->isFinished(); });
     const bool ok = reply->error() == QNetworkReply::NoError;
     reply->deleteLater();

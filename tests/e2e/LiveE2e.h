@@ -47,6 +47,9 @@ void aimAtPort(Endpoints& endpoints, quint16 port);
 // Arms a fault of the server's speech peer (kind as the server's
 // /dev/speech/fault takes it; "none" disarms), as a developer would.
 bool armSpeechFault(const DevServerProcess& server, const QString& kind);
+// Sets the server's fault switch on a path prefix (kind as its /dev/fault
+// takes it; "none" clears it).
+bool setServerFault(const DevServerProcess& server, const QString& path, const QString& kind);
 
 // Signs in through the client as the seeded demo user with the server's
 // fixed code and keeps the token and the user in the session, as the

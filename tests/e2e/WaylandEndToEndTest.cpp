@@ -31,16 +31,18 @@
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 #include "screen/ToolContainer.h"
+#include "support/Input.h"
 #include "support/NativeWaylandWindow.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
-#include "support/program/SnipFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -53,7 +55,10 @@ constexpr int kWaitMs = 30000;
 // Recognition and translation of a region; slow on a busy machine.
 constexpr int kTranslationMs = 120000;
 
-using SnipInput::drag;
+SnipWindowController* firstController(SnipSession& session)
+{
+    return session.controllers.isEmpty() ? nullptr : session.controllers.first();
+}
 
 class Wayland_ScreenTranslation : public ::testing::Test {
 protected:
@@ -213,7 +218,7 @@ TEST_F(Wayland_ScreenTranslation, TheSnipDimsTheScreenAndSaysHowToSelectBeforeAn
     shown.save(QDir(TestEnv::outputDir()).filePath("wayland-snip-started.png"));
 
     // A drag selects, and the note goes.
-    drag(panel, area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));
+    TestInput::drag(panel, area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));
     ASSERT_TRUE(TestEnv::waitFor([&] { return !controller->hintLab()->isVisible(); }, 30000));
 }
 
@@ -224,7 +229,7 @@ TEST_F(Wayland_ScreenTranslation, TheSnipTranslatesANativeWindowsLines)
     ASSERT_NO_FATAL_FAILURE(startSnip(controller, panel));
 
     const QRect area = window.textArea();
-    drag(panel, area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));
+    TestInput::drag(panel, area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 30000));
     // The selection shows (a pixel either way at its edges).
     const QRect selected(area.topLeft() + QPoint(10, 10), area.bottomRight() - QPoint(10, 10));

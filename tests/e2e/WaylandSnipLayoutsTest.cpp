@@ -14,6 +14,7 @@
 #include "screen/SnipWindow.h"
 #include "screen/SnipWindowController.h"
 #include "screen/ToolContainer.h"
+#include "support/Input.h"
 #include "support/NativeWaylandWindow.h"
 #include "support/TestEnv.h"
 #include "support/program/SnipFixture.h"
@@ -143,7 +144,7 @@ protected:
             snips().endCapture();
             return {};
         }
-        SnipInput::drag(panel, from, to);
+        TestInput::drag(panel, from, to);
         if (!TestEnv::waitFor([&] { return controller && controller->snipView->toolContainer; })) {
             ADD_FAILURE() << "no toolbar after the drag";
             snips().endCapture();

@@ -25,6 +25,7 @@
 #include "screen/ScreenKeyNames.h"
 #include "screen/ScreenTranslateVC.h"
 #include "support/NativeWaylandWindow.h"
+#include "support/PictureMatch.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
 
@@ -151,23 +152,6 @@ QColor medianColour(const QImage& picture, const QRect& area)
     return QColor(pixels[pixels.size() / 2]);
 }
 
-// The share of pixels that differ between two pictures of one size (all
-// of them when the sizes differ).
-double unlikeShare(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 1;
-    qint64 unlike = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const int d = std::max({ qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)) });
-            unlike += d > 48 ? 1 : 0;
-        }
-    return double(unlike) / double(qint64(a.width()) * a.height());
-}
-
 class Wayland_Windows : public ::testing::Test {
 protected:
     void SetUp() override
@@ -213,7 +197,7 @@ protected:
             [&] {
                 view = swayView(window);
                 const QImage shown = view ? WaylandOutput::picture(QString::fromLatin1(picture)) : QImage();
-                unlike = shown.isNull() ? 1 : unlikeShare(shown.copy(view->rect), window->grab().toImage());
+                unlike = 1 - PictureMatch::matchingShare(shown.copy(view->rect), window->grab().toImage(), 48);
                 return unlike < 0.03;
             },
             kWaitMs);

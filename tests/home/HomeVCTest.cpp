@@ -558,14 +558,15 @@ TEST_F(HomeWindow, ToolWindowsAreBuiltOnceAndOutliveTheHomeScreen)
         EXPECT_TRUE(home->tip2View()->isVisible());
     }
 
+    // The tool windows serve a signed-in user only: none stays over the
+    // sign-in screen; the same windows stay built for the next sign-in.
     home->logOut();
     TestEnv::waitFor([&] { return window->contentController()->objectName() == "login"; });
     TestEnv::spin(50);
-    EXPECT_TRUE(phones->isVisible());
+    for (WindowHost* w : { screen, phones, speech })
+        EXPECT_FALSE(w->isVisible()) << w->contentController()->objectName().toStdString();
     EXPECT_EQ(program().toolWindows().headphonesWindow(), phones);
-    // The screen-translation launcher serves a signed-in user only: it does
-    // not stay behind the sign-in screen.
-    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(program().toolWindows().yysbWindow(), speech);
 }
 
 TEST_F(HomeWindow, RegisteredToolScreensReplaceTheStandIns)

@@ -9,6 +9,7 @@
 #include "records/UserKeys.h"
 #include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/audio/PXRecorderManager.h"
+#include "speech/session/LiveSessionParts.h"
 #include "support/ShownHud.h"
 
 #include <QApplication>
@@ -492,6 +493,8 @@ TEST_F(PXTranslatePagerVCTest, AStoredLanguageMissingFromTheListGivesWayToTheLis
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestEnv::resetDefaults(program().defaults());
+        // Fresh settings, the same signed-in user.
+        signInUser(QStringLiteral("u7"));
         LanguageListModel gone;
         gone.name = "火星语";
         for (const QString& key : { PersistKeys::LanguageKeys::leftTcSModel, PersistKeys::LanguageKeys::rightTcSModel,
@@ -553,6 +556,85 @@ TEST_F(PXTranslatePagerVCTest, NoticesShowOverTheInterpretingWindow)
     EXPECT_EQ(ShownHud::text(), "已有翻译正在进行，请先结束");
     EXPECT_EQ(ShownHud::over(), window.data());
     liveSession().stop();
+}
+
+// "高精同传" on the cloud recogniser with the operator's text translation:
+// each sentence shows as it is recognised; sentences whose translation
+// fails (a server error, a connection that ends without an answer) keep
+// their text marked "（未翻译）", and the user is told once, over the
+// interpreting window; the translation calls raise no notice of the
+// client's own (which would go over the home window). The stop saves the
+// marks with the session.
+TEST_F(PXTranslatePagerVCTest, FailedTranslationsAreMarkedAndToldOnceOverTheWindow)
+{
+    const QString path = QStringLiteral("/translation_en_zh");
+    program().endpoints().translateURL = peer.origin();
+    program().network().setTimeouts(5000, 5000);
+    changeParts([&](LiveSession::Parts& parts) {
+        parts.translator
+            = LiveSessionParts::textTranslator(program().endpoints(), program().defaults(), program().network());
+    });
+    peer.setResponder([](const RecordedRequest& r) -> std::optional<ScriptedReply> {
+        const QString text = QJsonDocument::fromJson(r.body).object().value("text").toString();
+        if (text.startsWith("Broken"))
+            return ScriptedReply::text("upstream error", 500);
+        if (text.startsWith("Cut"))
+            return ScriptedReply::dropped();
+        if (text.startsWith("Refused"))
+            return ScriptedReply::json(QJsonObject { { "isSucceed", "false" }, { "message", "额度已用完" } });
+        return std::nullopt;
+    });
+    peer.script(path, ScriptedReply::json(QJsonObject { { "text", "Fine." }, { "translated_text", "好。" } }));
+    QStringList clientNotices;
+    QObject::connect(&program().network(), &FNetworkTool::notice, mainWindow.data(),
+        [&](const QString& text) { clientNotices << text; });
+    scriptLanguages(peer, sources(), targets());
+    mainWindow->show();
+    open();
+    // The pair of the second type: 英语 (en) to 中文 (zh).
+    vc->optionView()->typeBtn()->setCurrentIndex(1);
+    vc->toSelct();
+    ASSERT_TRUE(waitForReplies(4));
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
+    ASSERT_EQ(engineKinds.last(), int(LiveEngineKind::cloudRecognition));
+    ShownHud::hideAll();
+
+    for (const char* sentence : { "Broken one.", "Cut two.", "Refused three.", "Fine." })
+        engine->delegate->engineText(sentence, true);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr().size() == 4; }));
+    ASSERT_TRUE(TestEnv::waitFor([this] { return vc->dataArr()[3].resultText == "好。"; }, 30000));
+    ASSERT_TRUE(TestEnv::waitFor(
+        [this] {
+            const auto& rows = vc->dataArr();
+            return rows[0].untranslated() && rows[1].untranslated() && rows[2].untranslated();
+        },
+        30000));
+    EXPECT_TRUE(ShownHud::text().contains(QStringLiteral("未翻译"))) << ShownHud::text().toStdString();
+    EXPECT_EQ(ShownHud::over(), window.data());
+    // A last sentence that fails in the same session is not told again; the
+    // row on screen says it has no translation.
+    ShownHud::hideAll();
+    engine->delegate->engineText("Broken again.", true);
+    ASSERT_TRUE(
+        TestEnv::waitFor([this] { return vc->dataArr().size() == 5 && vc->dataArr()[4].untranslated(); }, 30000));
+    vc->mTableView()->scrollToEnd();
+    auto* cell = qobject_cast<TranslateCell*>(vc->mTableView()->viewAtRow(4));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->targetLab()->text(), TranscriptCell::untranslatedMark());
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !vc->tipView()->isAttached(); }, 30000));
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }));
+    EXPECT_FALSE(ShownHud::showing()) << ShownHud::text().toStdString();
+    EXPECT_TRUE(clientNotices.isEmpty()) << clientNotices.join(" | ").toStdString();
+
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(program().defaults()).read();
+    ASSERT_EQ(records.size(), 1);
+    ASSERT_EQ(records[0].models.size(), 5);
+    const QList<bool> marked = { true, true, true, false, true };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(records[0].models[i].untranslated(), marked[i]) << i;
+    EXPECT_EQ(records[0].models[3].resultText, "好。");
 }
 
 // The settings window opened from the interpreting window comes up above

@@ -87,6 +87,34 @@ TEST_F(RowViews, TranslateCellReadsTheOptionsWhenALineIsAssigned)
     EXPECT_TRUE(history.sourceLab()->isVisible() || !history.sourceLab()->isHidden());
 }
 
+// A sentence whose translation failed says so on its translation line, in a
+// fainter colour, in the interpreting window and in the record detail; a
+// row reused for a translated line is drawn as usual again.
+TEST_F(RowViews, AFailedTranslationIsMarkedOnItsRow)
+{
+    globalOptions().setTranslationTextColor("#6CBAF6");
+    PXTranslationHistoryDetailsModel failed = line("Hello there.", "");
+    failed.isUntranslated = true;
+    TranslateCell translate(globalOptions());
+    HistoryTranslateCell history;
+    const struct {
+        TranscriptCell* cell;
+        QColor usual;
+    } cells[] = { { &translate, QColor("#6CBAF6") }, { &history, color333333() } };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.cell->identifier().toStdString());
+        c.cell->setModel(failed);
+        EXPECT_EQ(c.cell->sourceLab()->text(), "Hello there.");
+        EXPECT_EQ(c.cell->targetLab()->text(), TranscriptCell::untranslatedMark());
+        const QColor marked = TranscriptCell::textColor(c.cell->targetLab());
+        EXPECT_NE(marked, c.usual);
+        EXPECT_TRUE(marked.alphaF() < 1.0 || marked.lightnessF() > c.usual.lightnessF()) << "fainter";
+        c.cell->setModel(line("Hello there.", "你好。"));
+        EXPECT_EQ(c.cell->targetLab()->text(), "你好。");
+        EXPECT_EQ(TranscriptCell::textColor(c.cell->targetLab()), c.usual);
+    }
+}
+
 TEST_F(RowViews, ClicksOnARowAreSwallowed)
 {
     QWidget host;

@@ -8,7 +8,9 @@
 #include "platform/core/Defaults.h"
 #include "records/PXHistoryListModel.h"
 #include "records/UserKeys.h"
+#include "speech/LiveFakes.h"
 #include "speech/audio/PXAudioDeviceManager.h"
+#include "support/Input.h"
 #include "support/ShownHud.h"
 
 #include <QImage>
@@ -126,6 +128,35 @@ TEST_F(ToolWindows, SpeechRecognitionChoicesAreStored)
     vc->toSelct2();
     EXPECT_EQ(program().defaults().value("yysbsize_key").toInt(), 3);
     EXPECT_EQ(vc->sizeFont, "24");
+}
+
+// A recording that cannot be made when 开始识别 is clicked (its folder
+// full) is told over the window at once, saying that the rows are still
+// kept; the session runs on and is saved with its rows.
+TEST_F(ToolWindows, ARecordingThatCannotBeMadeIsToldAtTheStartAndTheRowsAreStillSaved)
+{
+    scriptLanguages(peer, sources(), targets());
+    auto* recorder = static_cast<LiveFakes::Recorder*>(liveSession().parts().recorder.get());
+    recorder->cannotCreate = true;
+    auto* vc = openTool<SpeechRecognitionVC>(1);
+    TestInput::click(vc->startBtn());
+    ASSERT_TRUE(TestEnv::waitFor([this] { return liveSession().state() == LiveSessionState::running; }));
+    const QString told = LiveSession::recordingNotMadeMessage(recorder->recordingProblem());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return ShownHud::text() == told; })) << ShownHud::text().toStdString();
+    EXPECT_EQ(ShownHud::over(), window.data());
+    EXPECT_TRUE(vc->isPlaying);
+
+    engine->delegate->engineText("still kept.", true);
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rows()->count() == 1; }));
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return !vc->isTransitioning(); }));
+    ShownHud::hideAll();
+    TestInput::click(vc->startBtn());
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !liveSession().isActive(); }));
+    const QList<PXHistoryListModel> saved = storedHistory();
+    ASSERT_EQ(saved.size(), 1);
+    ASSERT_EQ(saved[0].models.size(), 1);
+    EXPECT_EQ(saved[0].models[0].sourceText, "still kept.");
+    EXPECT_NE(ShownHud::text(), told) << "said again at the end";
 }
 
 TEST_F(ToolWindows, SpeechRecognitionTranscribesSharesAndSavesTheSession)

@@ -5,6 +5,7 @@
 #include "me/FeekImgCell.h"
 #include "me/FeekTextFieldView.h"
 #include "platform/core/Json.h"
+#include "support/PicturesFolder.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -157,6 +158,14 @@ TEST_F(Feedback, StripShowsThePictureThenTheAddItemAndOnlyTheAddItemOpensThePane
     EXPECT_EQ(view->imgArr(), QStringList { "http://files/green.jpeg" });
     ASSERT_EQ(view->cells().size(), 2);
     EXPECT_EQ(view->cells()[0]->iconImg()->image().pixelColor(5, 5), QColor(Qt::green));
+}
+
+// 添加图片 opens its panel where the user keeps pictures (the Pictures
+// folder, or home where there is none), not in the folder the program was
+// started from.
+TEST_F(Feedback, ThePicturePanelOpensWhereTheUserKeepsPictures)
+{
+    PicturesFolder::expectPanelsOpenWherePicturesAreKept(desktop, [&] { click(view->cells().last()->iconImg()); });
 }
 
 TEST_F(Feedback, AnUploadWithoutAnAddressOrAnUnreadableFileChangesNothing)

@@ -236,6 +236,40 @@ TEST_F(FNetworkToolTest, TimeoutIsAFailureWithTheNetworkNotice)
     EXPECT_EQ(notices(), QStringList { "notice:网络连接失败" });
 }
 
+// At most six calls go to one host at a time; the others wait in the
+// transport's queue. A call's time limit counts from when it is sent, so a
+// call that waited behind six slow ones still has its whole limit for its
+// own answer, on a new connection or on one the server keeps open. Calls
+// answered in 0.8 s each, six at a time, with a limit of 1.5 s: the last
+// six are answered 2.4 s after they were asked, 0.8 s after they were sent.
+TEST_F(FNetworkToolTest, ATimeLimitCountsFromTheSendingNotFromTheWaitBehindOtherCalls)
+{
+    constexpr int kCalls = 18;
+    network->setTimeouts(1500, 1500);
+    for (const auto ending : { ScriptedHttpPeer::Ending::closeSaid, ScriptedHttpPeer::Ending::keepAlive }) {
+        SCOPED_TRACE(int(ending));
+        peer.clear();
+        peer.setEnding(ending);
+        peer.script("/api/slow", ScriptedReply::json(kOk).after(800));
+        QList<CallResult> results(kCalls);
+        // Calls of every kind that share the transport's connections.
+        for (int i = 0; i < kCalls; ++i) {
+            if (i % 3 == 0)
+                network->request("/api/slow", "GET", {}, recorder(results[i]));
+            else
+                network->requestRepeatable("/api/slow", i % 3 == 1 ? "POST" : "GET", {}, recorder(results[i]));
+        }
+        ASSERT_TRUE(TestEnv::waitFor(
+            [&] { return std::all_of(results.begin(), results.end(), [](const CallResult& r) { return r.calls; }); },
+            30000));
+        for (int i = 0; i < kCalls; ++i)
+            EXPECT_EQ(results[i].status, FResponseStatus::success) << i << " " << results[i].message.toStdString();
+
+        EXPECT_EQ(peer.count("/api/slow"), kCalls);
+        EXPECT_TRUE(notices().isEmpty());
+    }
+}
+
 // A server that takes a call that changes something (a feedback, a sign-up)
 // and closes the connection without an answer may have acted on it: the call
 // is not sent again, the caller hears of a failure and the user of the

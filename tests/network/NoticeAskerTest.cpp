@@ -81,9 +81,11 @@ TEST_F(NoticeAsker, TheNetworkNoticeNamesItsAsker)
 // of the server still goes over its window, and calls started after it, or
 // beside it without the mode, have their network notice. A later call,
 // whose network notice comes last, shows that the others have had their
-// turn.
+// turn. An asker that tells every failure itself gets no notice at all,
+// neither the network notice nor the server's message.
 TEST_F(NoticeAsker, AnAskerThatTellsAFailureItselfGetsNoNetworkNotice)
 {
+    QObject quiet;
     QObject live;
     QObject form;
     QObject last;
@@ -91,6 +93,9 @@ TEST_F(NoticeAsker, AnAskerThatTellsAFailureItselfGetsNoNetworkNotice)
     peer.script("/gone", ScriptedReply::dropped());
     peer.script("/gone-too", ScriptedReply::dropped());
     peer.script("/last", ScriptedReply::dropped());
+    peer.script(
+        "/refused-quietly", ScriptedReply::json(QJsonObject { { "isSucceed", false }, { "message", "格式不支持" } }));
+    peer.script("/gone-quietly", ScriptedReply::dropped());
     int completions = 0;
     const FCompletion counted = [&](FResponseStatus, const Json&, const QString&) { ++completions; };
     {
@@ -101,10 +106,15 @@ TEST_F(NoticeAsker, AnAskerThatTellsAFailureItselfGetsNoNetworkNotice)
             const FNetworkTool::AskedBy inner(&form);
             network->request("/gone-too", "GET", {}, counted);
         }
+        {
+            const FNetworkTool::AskedBy inner(&quiet, FNetworkTool::NetworkNotice::everyByAsker);
+            network->request("/refused-quietly", "GET", {}, counted);
+            network->request("/gone-quietly", "GET", {}, counted);
+        }
         EXPECT_EQ(FNetworkTool::AskedBy::current(), &live);
     }
     EXPECT_EQ(FNetworkTool::AskedBy::current(), nullptr);
-    ASSERT_TRUE(TestEnv::waitFor([&] { return completions == 3; }, 30000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return completions == 5; }, 30000));
     {
         const FNetworkTool::AskedBy asking(&last);
         network->request("/last", "GET", {}, nullptr);
@@ -114,9 +124,51 @@ TEST_F(NoticeAsker, AnAskerThatTellsAFailureItselfGetsNoNetworkNotice)
         30000));
     QStringList heard;
     for (const auto& [text, asker] : notices)
-        heard << text + " @ " + (asker == &live ? "live" : asker == &form ? "form" : asker == &last ? "last" : "none");
+        heard << text + " @ "
+                + (asker == &live         ? "live"
+                        : asker == &form  ? "form"
+                        : asker == &last  ? "last"
+                        : asker == &quiet ? "quiet"
+                                          : "none");
     ASSERT_FALSE(heard.isEmpty());
     EXPECT_EQ(heard.takeLast(), "网络连接失败 @ last");
     heard.sort();
     EXPECT_EQ(heard, QStringList({ "余额不足 @ live", "网络连接失败 @ form" })) << heard.join(" | ").toStdString();
+}
+
+// An asker that tells everything itself (the live session's translations,
+// told once over their window) gets no notice for its calls, neither a
+// server's message nor the network notice, while its completions still hear
+// the message; a call that signs the user out still does.
+TEST_F(NoticeAsker, AnAskerThatTellsEverythingItselfGetsNoNotice)
+{
+    QObject live;
+    QObject last;
+    users->signIn("tok-live");
+    peer.script("/refused", ScriptedReply::json(QJsonObject { { "isSucceed", false }, { "message", "余额不足" } }));
+    peer.script("/gone", ScriptedReply::dropped());
+    peer.script("/rejected", ScriptedReply::text("no", 401));
+    peer.script("/last", ScriptedReply::dropped());
+    QStringList heardByAsker;
+    const FCompletion told = [&](FResponseStatus, const Json&, const QString& message) { heardByAsker << message; };
+    {
+        const FNetworkTool::AskedBy asking(&live, FNetworkTool::NetworkNotice::everyByAsker);
+        network->request("/refused", "POST", {}, told);
+        network->requestRepeatable("/gone", "POST", {}, told);
+        network->request("/rejected", "GET", {}, told);
+    }
+    ASSERT_TRUE(TestEnv::waitFor([&] { return heardByAsker.size() == 3; }, 30000));
+    EXPECT_TRUE(heardByAsker.contains("余额不足"));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return signedOut(); }, 30000));
+    {
+        const FNetworkTool::AskedBy asking(&last);
+        network->request("/last", "GET", {}, nullptr);
+    }
+    // Its notice comes last, after any the earlier calls would have brought.
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] { return std::any_of(notices.begin(), notices.end(), [&](const auto& n) { return n.second == &last; }); },
+        30000));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first().first, "网络连接失败");
+    EXPECT_EQ(notices.first().second.data(), &last);
 }

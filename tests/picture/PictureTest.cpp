@@ -35,6 +35,7 @@
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
 #include "speech/session/LiveSession.h"
+#include "support/PicturesFolder.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/TestEnv.h"
 
@@ -262,6 +263,21 @@ TEST_F(PictureFixture, SavingWritesPngOnlyWhenTheWriteSucceeds)
     EXPECT_EQ(panelRequests.last().choice.suggestedName, "5.0.png");
     EXPECT_TRUE(detail.suceessView()->tip1Lab()->text().startsWith("路径：file://"));
     EXPECT_EQ(QImage(dir.filePath("ok.png")).size(), QSize(40, 30));
+}
+
+// 上传图片 opens its panel where the user keeps pictures (the Pictures
+// folder, or home where there is none), not in the folder the program was
+// started from.
+TEST_F(PictureFixture, ThePicturePanelOpensWhereTheUserKeepsPictures)
+{
+    HomeParts homeParts(defaults(), accountSession(), accountClient());
+    HomeVC home(desktop, homeParts.services());
+    home.resize(980, 600);
+    home.show();
+    auto* panel = new PictureTranslateView();
+    new PictureTranslateFlow(desktop, defaults(), accountClient(), &home, panel);
+    panel->attachTo(&home);
+    PicturesFolder::expectPanelsOpenWherePicturesAreKept(desktop, [&] { click(panel->resView()->uploadBtn()); });
 }
 
 TEST_F(PictureFixture, HomeFlowUploadsAppendsAndShowsTheResult)

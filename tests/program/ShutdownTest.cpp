@@ -28,6 +28,8 @@
 #include "speech/session/LiveRowsJournal.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
+#include "support/CafBytes.h"
+#include "support/NamedPipe.h"
 #include "support/ProgramFolders.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
@@ -560,6 +562,53 @@ TEST(Shutdown, AKilledSecondCopysRecordingIsSavedAtTheNextStart)
     EXPECT_TRUE(first.notes().isEmpty()) << first.notes().join(' ').toStdString();
 }
 
+// Named pipes in the places of files a start reads (the journal of a killed
+// session's rows, the one note of earlier versions, the settings file): the
+// start waits on none of them and comes up. The killed session is saved with
+// what reads, its recording; a pipe in its journal's place is left as it
+// is, with the session's note, for a later start.
+TEST(Shutdown, AStartComesUpWithNamedPipesWhereItReadsItsFiles)
+{
+    const QString app = QCoreApplication::applicationName();
+    const QString name = QStringLiteral("1700000000");
+    const struct {
+        const char* name;
+        QString pipe;
+        QStringList notesLeft;
+    } cases[] = {
+        { "the journal of a killed session's rows", "state/" + app + "/recording-" + name + ".rows",
+            { "recording-" + name + ".json" } },
+        { "the note of earlier versions", "state/" + app + "/recording.json", {} },
+        { "the settings file", "config/" + app + "/defaults.json", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Child child;
+        const QString recording = child.home.filePath("Documents/" + name + ".caf");
+        TestEnv::writeFile(recording, CafBytes::unfinished(1600));
+        TestEnv::writeFile(child.home.filePath("state/" + app + "/recording-" + name + ".json"),
+            QJsonDocument(QJsonObject { { "fileName", name }, { "path", recording }, { "list", "historysu7" },
+                              { "type", 0 }, { "title", "语音识别(麦克风)" } })
+                .toJson());
+        const QString pipe = child.home.filePath(c.pipe);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(pipe).absolutePath()));
+        ASSERT_TRUE(NamedPipe::make(pipe));
+
+        child.start("Start");
+        // A guard against a hang only.
+        const bool ended = child.finished(60000);
+        child.out += QString::fromUtf8(child.process.readAll());
+        ASSERT_TRUE(ended) << "the start waited on the pipe\n" << child.out.toStdString();
+        EXPECT_TRUE(child.out.contains("STARTED")) << child.out.toStdString();
+        const QJsonArray sessions = child.sessions();
+        ASSERT_EQ(sessions.size(), 1) << child.out.toStdString();
+        EXPECT_EQ(sessions.at(0).toObject().value("fileName").toString(), name);
+        EXPECT_EQ(sessions.at(0).toObject().value("title").toString(), "语音识别(麦克风)");
+        EXPECT_TRUE(QFileInfo(pipe).exists());
+        EXPECT_EQ(child.notes(), c.notesLeft);
+    }
+}
+
 // A quit (SIGTERM) while the card of a session that could not be saved is
 // up: the rows, which could go neither to the saved sessions nor beside the
 // recording, wait in the session's note in the state folder, which has
@@ -660,12 +709,12 @@ TEST(Shutdown, AfterAKillTheNextStartSavesTheSessionWithItsRowsAndRecording)
     const QString journal
         = child.home.filePath("state/" + QCoreApplication::applicationName() + "/recording-" + fileName + ".rows");
     // Killed once two rows are on disk.
-    ASSERT_TRUE(TestEnv::waitFor([&] { return LiveRowsJournal::read(journal).size() >= 2; }));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return LiveRowsJournal::read(journal).rows.size() >= 2; }));
     child.process.kill();
     ASSERT_TRUE(child.finished(10000));
     EXPECT_TRUE(child.sessions().isEmpty());
     EXPECT_EQ(child.recordingFrames(), 0); // the header still says no sound
-    const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(journal);
+    const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(journal).rows;
 
     // The next start, in the same folders.
     child.out.clear();
@@ -714,23 +763,10 @@ TEST(Shutdown, AnUnfinishedRecordingWithoutSoundIsRemovedAndNothingElse)
         QByteArray bytes;
         UnfinishedRecording::Outcome outcome;
     };
-    QByteArray header("caff\x00\x01\x00\x00", 8);
-    auto chunk = [](const char* type, qint64 size, const QByteArray& body) {
-        QByteArray c(type, 4);
-        c.resize(12);
-        qToBigEndian<qint64>(size, c.data() + 4);
-        return c + body;
-    };
-    QByteArray desc(32, '\0');
-    qToBigEndian<double>(16000.0, desc.data());
-    desc.replace(8, 4, "lpcm");
-    qToBigEndian<quint32>(2, desc.data() + 16);
-    qToBigEndian<quint32>(1, desc.data() + 20);
-    qToBigEndian<quint32>(1, desc.data() + 24);
-    qToBigEndian<quint32>(16, desc.data() + 28);
-    const QByteArray prefix = header + chunk("desc", 32, desc);
-    QByteArray otherFormat = desc;
-    otherFormat.replace(8, 4, "aac ");
+    using CafBytes::chunk;
+    const QByteArray header = CafBytes::header();
+    const QByteArray prefix = header + chunk("desc", 32, CafBytes::description());
+    const QByteArray otherFormat = CafBytes::description("aac ");
     const Case cases[] = {
         { "no sound after the header", prefix + chunk("data", 4, QByteArray(4, '\0')),
             UnfinishedRecording::Outcome::removed },

@@ -3,11 +3,18 @@
 #include "app/PXGlobalOptionManager.h"
 #include "app/ScreenTable.h"
 #include "home/HomeLeftView.h"
+#include "home/HomeMainView.h"
 #include "home/HomeTip1View.h"
+#include "home/HomeTool.h"
+#include "home/HomeToolWindows.h"
 #include "home/HomeVC.h"
 #include "kit/CustomButton.h"
+#include "kit/HomeItemCell.h"
 #include "kit/HomeLeftCustomView.h"
+#include "kit/HomeMainItemView.h"
+#include "kit/LoadingView.h"
 #include "kit/ProgressHUD.h"
+#include "live/LiveStartChecks.h"
 #include "live/PXTranslatePagerVC.h"
 #include "live/SpeechRecognitionVC.h"
 #include "live/TranslateOptionView.h"
@@ -95,6 +102,9 @@ public:
         harness->program().liveSession().stop();
         harness->program().liveSession().setParts({});
         harness->program().options().reset();
+        // The tool windows (and the notices on them) go with this test.
+        ShownHud::hideAll();
+        harness->program().toolWindows().reset();
         delete window.data();
         harness.reset();
         AccountServerFixture::TearDown();
@@ -267,6 +277,57 @@ TEST_F(ProgramSignOut, LiveWindowsAndSettingsForgetTheUserWhoLeft)
     EXPECT_TRUE(settings.isNull()) << "the settings window of the user who left is still there";
     EXPECT_NE(harness->program().options().settingWindow(), nullptr);
     harness->program().screens().translateContent = {};
+}
+
+// A forced sign-out (the speech key's call answered with 401) takes the
+// transcription and headphones windows away with the interpreting window,
+// once the session running in one was stopped: none stays over the sign-in
+// screen. Brought up again before a sign-in, the transcription window's
+// 开始识别 says that the user must sign in again and starts nothing.
+TEST_F(ProgramSignOut, AForcedSignOutTakesTheToolWindowsAwayAndAStartWithoutASignInSaysSo)
+{
+    QPointer<HomeVC> home = signInAndShowHome();
+    ASSERT_TRUE(home);
+    const auto language = [](const QString& name, const QString& key) {
+        return QJsonObject { { "firstLetters", "Y" }, { "name", name }, { "originalKey", key },
+            { "translationKey", key } };
+    };
+    peer.script("/api/language/getlist",
+        ScriptedReply::json(
+            envelope(true, QJsonArray { language("英语（美国）", "en-US"), language("中文", "zh-CN") })));
+    const QList<HomeItemCell*> tools = home->mainView()->cyView()->cells();
+    ASSERT_EQ(tools.size(), 8);
+    TestInput::click(tools[int(HomeTool::speechRecognition)]);
+    TestInput::click(tools[int(HomeTool::headphones)]);
+    QPointer<WindowHost> speech = program().toolWindows().yysbWindow();
+    QPointer<WindowHost> headphones = program().toolWindows().headphonesWindow();
+    ASSERT_TRUE(speech->isVisible());
+    ASSERT_TRUE(headphones->isVisible());
+    auto* vc = qobject_cast<SpeechRecognitionVC*>(speech->contentController());
+    ASSERT_NE(vc, nullptr);
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->leftLanguages.size() == 2 && !vc->tipView()->isAttached(); }));
+    TestInput::click(vc->startBtn());
+    ASSERT_TRUE(TestEnv::waitFor([this] { return program().liveSession().state() == LiveSessionState::running; }));
+
+    events.clear();
+    peer.script("/api/SecretKey/GetToken", ScriptedReply::text("", 401));
+    program().network().request("/api/SecretKey/GetToken", "GET", {}, {});
+    ASSERT_TRUE(TestEnv::waitFor([&] { return login() != nullptr; }));
+    EXPECT_EQ(events.first(), "stopLive:user");
+    EXPECT_FALSE(program().liveSession().isActive());
+    EXPECT_FALSE(speech->isVisible()) << "the transcription window stays over the sign-in screen";
+    EXPECT_FALSE(headphones->isVisible()) << "the headphones window stays over the sign-in screen";
+
+    speech->show();
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return !vc->isTransitioning(); }));
+    ShownHud::hideAll();
+    TestInput::click(vc->startBtn());
+    EXPECT_TRUE(TestEnv::waitFor([] { return ShownHud::text() == LiveStartChecks::signInAgainText(); }))
+        << ShownHud::text().toStdString();
+    EXPECT_FALSE(program().liveSession().isActive());
+    EXPECT_FALSE(vc->isPlaying);
+    EXPECT_EQ(vc->startBtn()->titleLab()->text(), "开始识别");
+    EXPECT_EQ(vc->timeLab()->text(), "0s");
 }
 
 // A keyring that never answers at start-up: the stored user goes to the

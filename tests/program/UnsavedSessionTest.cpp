@@ -4,6 +4,7 @@
 // kept beside the recording, or in the note when the recording's disk took
 // nothing more, with its lines.
 #include "platform/core/Defaults.h"
+#include "platform/core/Log.h"
 #include "program/UnfinishedRecording.h"
 #include "records/PXHistoryListModel.h"
 #include "records/SavedSessionList.h"
@@ -14,7 +15,9 @@
 #include "speech/session/LiveRowsJournal.h"
 #include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
+#include "support/CafBytes.h"
 #include "support/TestEnv.h"
+#include "support/UserFileAccess.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -80,6 +83,28 @@ protected:
     static void freeSessionStore() { QFile::remove(SavedSessionStore::rootFolder()); }
 
     QList<PXHistoryListModel> stored() { return PersistKeys::historyListKey(defaults).read(); }
+    // The saved session of that recording, if any.
+    std::optional<PXHistoryListModel> savedAs(const QString& name)
+    {
+        for (const PXHistoryListModel& session : stored()) {
+            if (session.fileName == name)
+                return session;
+        }
+        return std::nullopt;
+    }
+
+    // What a process killed in the middle of a session leaves: its
+    // recording, its note and the journal of its rows.
+    void leaveKilledSession(const QString& name, const QByteArray& recording, const QByteArray& journal)
+    {
+        TestEnv::writeFile(recorder->path(name), recording);
+        TestEnv::writeFile(UnfinishedRecording::sessionNotePath(name),
+            QJsonDocument(
+                QJsonObject { { "fileName", name }, { "path", recorder->path(name) },
+                    { "list", PersistKeys::historyListKey(defaults).key }, { "type", 2 }, { "title", "耳机翻译" } })
+                .toJson());
+        TestEnv::writeFile(UnfinishedRecording::sessionRowsPath(name), journal);
+    }
 
     // One session with one line; its recording's name.
     QString runSession(const QString& text)
@@ -230,7 +255,7 @@ TEST_F(UnsavedSession, ASessionSavedByRetryIsSettledAndOnceDeletedNeverComesBack
     const QStringList kept { note, UnfinishedRecording::sessionRowsPath(name), dir.filePath(name + ".json") };
     for (const QString& path : kept)
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
-    EXPECT_EQ(LiveRowsJournal::read(UnfinishedRecording::sessionRowsPath(name)).size(), 1);
+    EXPECT_EQ(LiveRowsJournal::read(UnfinishedRecording::sessionRowsPath(name)).rows.size(), 1);
 
     freeSessionStore();
     EXPECT_EQ(UnfinishedRecording::recover(defaults), UnfinishedRecording::Outcome::ownerRunning);
@@ -298,17 +323,11 @@ TEST_F(UnsavedSession, TheRowsOfASessionWhoseProcessWasKilledAreSavedOnce)
 {
     const QString name = QStringLiteral("1700000000");
     const QString recording = recorder->path(name);
-    TestEnv::writeFile(recording, "caff");
-    TestEnv::writeFile(UnfinishedRecording::sessionNotePath(name),
-        QJsonDocument(
-            QJsonObject { { "fileName", name }, { "path", recording },
-                { "list", PersistKeys::historyListKey(defaults).key }, { "type", 2 }, { "title", "耳机翻译" } })
-            .toJson());
     PXTranslationHistoryDetailsModel first = SubtitleRows::makeRow("Hello there.", "你好。");
     PXTranslationHistoryDetailsModel second = SubtitleRows::makeRow("Next one.", "下一个。");
     const QByteArray cut = LiveRowsJournal::line(2, SubtitleRows::makeRow("Cut", "切"));
-    TestEnv::writeFile(UnfinishedRecording::sessionRowsPath(name),
-        LiveRowsJournal::line(0, first) + LiveRowsJournal::line(1, second) + cut.left(cut.size() / 2));
+    leaveKilledSession(
+        name, "caff", LiveRowsJournal::line(0, first) + LiveRowsJournal::line(1, second) + cut.left(cut.size() / 2));
 
     EXPECT_EQ(UnfinishedRecording::recover(defaults), UnfinishedRecording::Outcome::saved);
     const QList<PXHistoryListModel> saved = stored();
@@ -324,4 +343,129 @@ TEST_F(UnsavedSession, TheRowsOfASessionWhoseProcessWasKilledAreSavedOnce)
 
     EXPECT_EQ(UnfinishedRecording::recover(defaults), UnfinishedRecording::Outcome::none);
     EXPECT_EQ(stored().size(), 1);
+}
+
+// A journal the next start cannot read (another user's file without
+// permissions, as a run of the program under another user leaves it) is
+// neither lost nor waited on: it stays with its note and the log says so.
+// The session is saved at once with what reads, its recording, and its rows
+// join it at the first start at which they read; a session the user deleted
+// meanwhile stays deleted. A recording without sound is not removed while
+// its rows may still come: that session waits whole.
+TEST_F(UnsavedSession, AJournalThatDoesNotReadWaitsWithItsNoteAndItsRowsJoinTheSessionOnceTheyRead)
+{
+    using Outcome = UnfinishedRecording::Outcome;
+    QStringList log;
+    Log::setCapture([&log](const QString& line) { log << line; });
+    const PXTranslationHistoryDetailsModel first = SubtitleRows::makeRow("Hello there.", "你好。");
+    const PXTranslationHistoryDetailsModel second = SubtitleRows::makeRow("Next one.", "下一个。");
+    const QByteArray journal = LiveRowsJournal::line(0, first) + LiveRowsJournal::line(1, second);
+    const struct {
+        const char* name;
+        QByteArray recording;
+        bool deletedMeanwhile;
+        Outcome firstStart; // while the journal does not read
+        Outcome laterStart; // once it reads
+    } cases[] = {
+        { "a recording with sound", CafBytes::unfinished(1600), false, Outcome::saved, Outcome::saved },
+        { "a recording with sound, its session deleted meanwhile", CafBytes::unfinished(1600), true, Outcome::saved,
+            Outcome::none },
+        { "a recording without sound", CafBytes::unfinished(0), false, Outcome::kept, Outcome::saved },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::number(1700000000 + ++n);
+        const QString rowsPath = UnfinishedRecording::sessionRowsPath(name);
+        const QString note = UnfinishedRecording::sessionNotePath(name);
+        leaveKilledSession(name, c.recording, journal);
+        ASSERT_TRUE(UserFileAccess::makeForeign(rowsPath));
+        log.clear();
+        {
+            UserFileAccess asUser;
+            ASSERT_TRUE(asUser.active());
+            // Two starts while it does not read: the second changes nothing.
+            for (const Outcome outcome : { c.firstStart, Outcome::kept }) {
+                EXPECT_EQ(UnfinishedRecording::recover(defaults), outcome);
+                EXPECT_TRUE(QFile::exists(rowsPath));
+                EXPECT_TRUE(QFile::exists(note));
+                EXPECT_TRUE(QFile::exists(recorder->path(name)));
+                const std::optional<PXHistoryListModel> saved = savedAs(name);
+                EXPECT_EQ(saved.has_value(), c.firstStart == Outcome::saved);
+                if (saved) {
+                    EXPECT_TRUE(saved->models.isEmpty());
+                    EXPECT_EQ(saved->title, "耳机翻译");
+                }
+            }
+        }
+        EXPECT_EQ(log.filter("do not read").size(), 2) << log.join('\n').toStdString();
+        EXPECT_TRUE(log.filter("do not read").first().contains(rowsPath)) << log.join('\n').toStdString();
+
+        if (c.deletedMeanwhile) {
+            const SavedSessionRows shown = SavedSessionList::loadRows(defaults);
+            ASSERT_TRUE(SavedSessionList::removeShown(defaults, shown, 0));
+        }
+        ASSERT_TRUE(UserFileAccess::makeOwn(rowsPath));
+        EXPECT_EQ(UnfinishedRecording::recover(defaults), c.laterStart);
+        const std::optional<PXHistoryListModel> saved = savedAs(name);
+        EXPECT_EQ(saved.has_value(), !c.deletedMeanwhile);
+        if (saved) {
+            EXPECT_EQ(saved->models, (QList<PXTranslationHistoryDetailsModel> { first, second }));
+        }
+        EXPECT_FALSE(QFile::exists(rowsPath));
+        EXPECT_FALSE(QFile::exists(note));
+        EXPECT_EQ(UnfinishedRecording::recover(defaults), Outcome::none);
+        EXPECT_EQ(savedAs(name).has_value(), !c.deletedMeanwhile);
+    }
+    Log::setCapture({});
+}
+
+// A journal is read up to its limit: four good rows before 300 MB of damage
+// (a sparse file: no room is taken) are saved with the session, and the
+// journal, which was not read to its end, is kept aside rather than
+// removed. One read whole, cut lines and garbage among its rows, goes once
+// its rows are saved.
+TEST_F(UnsavedSession, TheRowsOfADamagedJournalAreSavedAndOneNotReadToItsEndIsKeptAside)
+{
+    QByteArray four;
+    QList<PXTranslationHistoryDetailsModel> rows;
+    for (int i = 0; i < 4; ++i) {
+        rows << SubtitleRows::makeRow(QString("Sentence %1.").arg(i + 1), QString("第%1句。").arg(i + 1));
+        four += LiveRowsJournal::line(i, rows.last());
+    }
+    const QByteArray cut = LiveRowsJournal::line(9, SubtitleRows::makeRow("Cut", "切"));
+    const struct {
+        const char* name;
+        QByteArray journal;
+        qint64 size; // made this long with zeros
+        bool keptAside;
+    } cases[] = {
+        { "300 MB of damage after four rows", four, 300LL * 1024 * 1024, true },
+        { "cut and garbage lines among them",
+            cut.left(20) + "\n" + four.left(four.indexOf('\n') + 1) + "\x01\xff{not json\n"
+                + four.mid(four.indexOf('\n') + 1) + cut.left(cut.size() / 2),
+            0, false },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::number(1700000100 + ++n);
+        const QString rowsPath = UnfinishedRecording::sessionRowsPath(name);
+        leaveKilledSession(name, CafBytes::unfinished(1600), c.journal);
+        if (c.size > 0) {
+            ASSERT_TRUE(QFile::resize(rowsPath, c.size));
+        }
+        EXPECT_EQ(UnfinishedRecording::recover(defaults), UnfinishedRecording::Outcome::saved);
+        const std::optional<PXHistoryListModel> saved = savedAs(name);
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->models, rows);
+        EXPECT_FALSE(QFile::exists(rowsPath));
+        EXPECT_FALSE(QFile::exists(UnfinishedRecording::sessionNotePath(name)));
+        const QStringList aside
+            = QFileInfo(rowsPath).dir().entryList({ QFileInfo(rowsPath).fileName() + ".damaged-*" });
+        ASSERT_EQ(aside.size(), c.keptAside ? 1 : 0) << aside.join(' ').toStdString();
+        if (c.keptAside) {
+            EXPECT_EQ(QFileInfo(QFileInfo(rowsPath).dir().filePath(aside.first())).size(), c.size);
+        }
+    }
 }

@@ -69,6 +69,38 @@ TEST_F(HistoryRecords, SegIdMayBeMissingOrNullButNotOfAnotherKind)
     EXPECT_FALSE(PXTranslationHistoryDetailsModel::fromJson(json).has_value());
 }
 
+// The mark of a sentence whose translation failed is stored only on its
+// line: a line without it reads as translated, one with it keeps it, and
+// every other line is stored as before.
+TEST_F(HistoryRecords, TheUntranslatedMarkIsStoredOnlyWhereSet)
+{
+    const PXTranslationHistoryDetailsModel plain = line("a");
+    const QJsonObject plainJson = plain.toJson().toObject();
+    EXPECT_FALSE(plainJson.contains("isUntranslated"));
+    EXPECT_FALSE(PXTranslationHistoryDetailsModel::fromJson(plainJson)->untranslated());
+
+    PXTranslationHistoryDetailsModel marked = line("b");
+    marked.isUntranslated = true;
+    const QJsonObject markedJson = marked.toJson().toObject();
+    EXPECT_EQ(markedJson.value("isUntranslated"), QJsonValue(true));
+    QJsonObject withoutMark = markedJson;
+    withoutMark.remove("isUntranslated");
+    PXTranslationHistoryDetailsModel unmarked = marked;
+    unmarked.isUntranslated.reset();
+    EXPECT_EQ(withoutMark, unmarked.toJson().toObject()) << "nothing else of the line changes";
+    const std::optional<PXTranslationHistoryDetailsModel> back = PXTranslationHistoryDetailsModel::fromJson(markedJson);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(back->untranslated());
+
+    PersistKeys::historyListKey(defaults())
+        .write({ PXHistoryListModel::makeNow("同声传译", "rec", 0, { plain, marked }) });
+    const QList<PXHistoryListModel> read = PersistKeys::historyListKey(defaults()).read();
+    ASSERT_EQ(read.size(), 1);
+    ASSERT_EQ(read[0].models.size(), 2);
+    EXPECT_FALSE(read[0].models[0].untranslated());
+    EXPECT_TRUE(read[0].models[1].untranslated());
+}
+
 TEST_F(HistoryRecords, ASessionWithABadLineOrCommentIsLeftOutOfTheReadList)
 {
     PXHistoryListModel good = PXHistoryListModel::makeNow("同声传译", "rec", 0, { line("a") });

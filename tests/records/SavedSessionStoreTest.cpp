@@ -156,6 +156,32 @@ TEST_F(SavedSessionStoreTest, AppendAndKeepOnlyTouchOnlyTheirSessions)
     EXPECT_EQ(QDir(store.folder()).entryList(QDir::Files).size(), 4);
 }
 
+// A session written again keeps its place in the list; the index follows
+// only a change of its head. A file the index does not name is not written.
+TEST_F(SavedSessionStoreTest, ReplaceWritesASessionAgainInItsPlace)
+{
+    ASSERT_TRUE(store.writeAll({ sessionJson("A", 1, "a"), sessionJson("B", 2, "b"), sessionJson("C", 3, "c") }));
+    const QList<SavedSessionStore::Entry> before = store.entries();
+    const QByteArray indexBefore = readFile(store.indexPath());
+
+    QJsonObject moreLines = sessionJson("B", 2, "b");
+    QJsonArray lines = moreLines.value("models").toArray();
+    lines.append(lines.at(0));
+    moreLines.insert("models", lines);
+    ASSERT_TRUE(store.replace(before.at(1).file, moreLines));
+    EXPECT_EQ(store.element(before.at(1).file), QJsonValue(moreLines));
+    EXPECT_EQ(readFile(store.indexPath()), indexBefore) << "the index changed with the lines only";
+
+    const QJsonObject retitled = sessionJson("B2", 2, "b");
+    ASSERT_TRUE(store.replace(before.at(1).file, retitled));
+    EXPECT_EQ(titlesOf(store.entries()), QStringList({ "A", "B2", "C" }));
+    EXPECT_EQ(titlesOf(store.elements()), QStringList({ "A", "B2", "C" }));
+
+    EXPECT_FALSE(store.replace("s-not-in-the-index.json", retitled));
+    EXPECT_FALSE(store.replace("../../defaults.json", retitled));
+    EXPECT_EQ(QDir(store.folder()).entryList(QDir::Files).size(), 4);
+}
+
 // The store's answers when its files were damaged or lost, each case from a
 // store of A, B and C saved in that order (B the newest by its time).
 TEST_F(SavedSessionStoreTest, DamagedOrMissingFilesLoseNoOtherSessionAndAreKeptAside)

@@ -142,11 +142,23 @@ public:
     void startRecording(const QString& fileName) override
     {
         m_log->calls << QStringLiteral("rec.start");
+        m_stopped = false;
+        m_startProblem.clear();
+        if (cannotCreate) {
+            // As the program's recorder words it.
+            m_startProblem = QStringLiteral("无法创建录音文件 ") + path(fileName)
+                + QStringLiteral("（磁盘空间不足或无法写入），本次会话没有录音");
+            return;
+        }
         QFile file(path(fileName));
         file.open(QIODevice::WriteOnly);
         file.write("caff");
     }
-    void stopRecording() override { m_log->calls << QStringLiteral("rec.stop"); }
+    void stopRecording() override
+    {
+        m_log->calls << QStringLiteral("rec.stop");
+        m_stopped = true;
+    }
     void deleteRecording(const QString& fileName) override
     {
         m_log->calls << QStringLiteral("rec.delete ") + fileName;
@@ -162,10 +174,17 @@ public:
             return {};
         return beside;
     }
-    QString recordingProblem() const override { return problem; }
+    // The recording could not be made from its start on; one that could
+    // not be written whole (problem) is known once it stopped.
+    QString recordingProblem() const override
+    {
+        return !m_startProblem.isEmpty() ? m_startProblem : m_stopped ? problem : QString();
+    }
     bool writeFailing() const override { return diskFull; }
     QString path(const QString& fileName) const { return QDir(m_folder).filePath(fileName + QStringLiteral(".caf")); }
     QString problem;
+    // Its file cannot be made (a full folder).
+    bool cannotCreate = false;
     // The recording's folder takes nothing more: the recording stops taking
     // sound and nothing can be written beside it.
     std::atomic<bool> diskFull { false };
@@ -173,6 +192,8 @@ public:
 private:
     Log* m_log;
     QString m_folder;
+    QString m_startProblem;
+    bool m_stopped = false;
 };
 
 class Translator : public LiveTextTranslator {

@@ -3,10 +3,12 @@
 #include "LiveFakes.h"
 #include "SignalLog.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/SecretStore.h"
 #include "records/PXHistoryListModel.h"
 #include "records/SavedSessionStore.h"
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
+#include "records/UserSession.h"
 #include "speech/session/LiveRowsJournal.h"
 #include "speech/session/SubtitleRows.h"
 #include "support/TestEnv.h"
@@ -282,24 +284,36 @@ TEST_F(LiveSessionTest, TextEnginesTranslateEachTextAndDropLateOrEmptyReplies)
     EXPECT_EQ(translator->requests[1].source, "en");
     EXPECT_EQ(translator->requests[1].target, "zh-Hans");
 
+    // Each sentence shows as it is recognised.
+    ASSERT_EQ(rows.count(), 2);
+    EXPECT_EQ(rows.rows()[0].sourceText, "hello");
+    EXPECT_EQ(rows.rows()[1].sourceText, "world");
     translator->requests[0].reply(Json(QJsonObject { { "text", "hel" }, { "translated_text", "他" } }));
     translator->requests[1].reply(Json(QJsonObject { { "text", "hello" }, { "translated_text", "你好" } }));
     translator->requests[1].reply(Json(QJsonObject { { "isSucceed", "false" } }));
-    ASSERT_EQ(rows.count(), 1);
+    ASSERT_EQ(rows.count(), 2);
     EXPECT_EQ(rows.rows()[0].resultText, "你好");
 
+    // The second sentence was never finished nor translated: it is saved
+    // with its text, marked.
     session.stop();
     translator->requests[2].reply(Json(QJsonObject { { "text", "world" }, { "translated_text", "世界" } }));
-    EXPECT_EQ(rows.count(), 1) << "a reply after the stop changes no row";
+    EXPECT_EQ(rows.rows()[1].resultText, "") << "a reply after the stop changes no row";
     ASSERT_EQ(saved().size(), 1);
-    EXPECT_EQ(saved()[0].models.size(), 1);
+    ASSERT_EQ(saved()[0].models.size(), 2);
+    EXPECT_FALSE(saved()[0].models[0].untranslated());
+    EXPECT_EQ(saved()[0].models[1].sourceText, "world");
+    EXPECT_TRUE(saved()[0].models[1].untranslated());
 }
 
-// A translation that fails (no reply, an unusable reply) or never answers
-// keeps the recognised text as the row's original with an empty
-// translation, so the session and its recording are saved.
+// A final text whose translation fails (no reply, an unusable reply) keeps
+// its recognised text, marked untranslated, and the user is told once. The
+// stop waits for the translations still on their way; those that have not
+// come when it is saved are marked too. The session and its recording are
+// saved.
 TEST_F(LiveSessionTest, RecognisedTextsStayWhenTheirTranslationFailsOrStalls)
 {
+    SignalLog warnings(&session, &LiveSession::warning);
     ASSERT_TRUE(session.start(config(LiveEngineKind::operatorRecognizer), &rows));
     ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
     engine->delegate->engineText("first sentence", true);
@@ -308,34 +322,91 @@ TEST_F(LiveSessionTest, RecognisedTextsStayWhenTheirTranslationFailsOrStalls)
     engine->delegate->engineText("third sentence", true);
     engine->delegate->engineText("fourth sentence", true);
     ASSERT_TRUE(TestEnv::waitFor([&] { return translator->requests.size() == 5; }));
+    ASSERT_EQ(rows.count(), 4);
 
     translator->requests[0].reply(Json()); // the call failed: no reply
-    ASSERT_EQ(rows.count(), 1);
     EXPECT_EQ(rows.rows()[0].sourceText, "first sentence");
     EXPECT_EQ(rows.rows()[0].resultText, "");
-    translator->requests[1].reply(Json(QJsonObject { { "isSucceed", "false" } })); // unusable
-    ASSERT_EQ(rows.count(), 2);
-    EXPECT_EQ(rows.rows()[1].sourceText, "second");
+    EXPECT_TRUE(rows.rows()[0].untranslated());
+    ASSERT_EQ(warnings.count(), 1);
+    EXPECT_TRUE(warnings[0][1].toString().contains(QStringLiteral("未翻译")));
+    translator->requests[1].reply(Json(QJsonObject { { "isSucceed", "false" } })); // unusable interim
     translator->requests[2].reply(Json(QJsonObject { { "text", "second sentence" }, { "translated_text", "第二句" } }));
-    ASSERT_EQ(rows.count(), 2) << "the final reply replaces the interim row of its sentence";
+    ASSERT_EQ(rows.count(), 4);
     EXPECT_EQ(rows.rows()[1].resultText, "第二句");
+    EXPECT_FALSE(rows.rows()[1].untranslated());
     translator->requests[2].reply(Json()); // a second answer to one text changes nothing
     EXPECT_EQ(rows.rows()[1].resultText, "第二句");
 
-    // The third and fourth never answer: the stop keeps them, in order.
+    // The stop waits for the third and fourth; the third comes, the
+    // fourth not before the session is saved.
     session.stop();
-    ASSERT_EQ(rows.count(), 4);
-    EXPECT_EQ(rows.rows()[2].sourceText, "third sentence");
-    EXPECT_EQ(rows.rows()[3].sourceText, "fourth sentence");
-    EXPECT_EQ(rows.rows()[3].resultText, "");
-    translator->requests[3].reply(Json(QJsonObject { { "text", "third sentence" }, { "translated_text", "晚" } }));
-    EXPECT_EQ(rows.count(), 4) << "a reply after the stop changes no row";
+    EXPECT_EQ(session.state(), LiveSessionState::stopping);
+    translator->requests[3].reply(Json(QJsonObject { { "text", "third sentence" }, { "translated_text", "第三句" } }));
+    EXPECT_EQ(rows.rows()[2].resultText, "第三句");
+    EXPECT_EQ(session.state(), LiveSessionState::stopping);
+    session.saveWaitingStop();
+    EXPECT_EQ(session.state(), LiveSessionState::idle);
+    translator->requests[4].reply(Json(QJsonObject { { "text", "fourth sentence" }, { "translated_text", "晚" } }));
+    EXPECT_EQ(rows.rows()[3].resultText, "") << "a reply after the save changes no row";
+    EXPECT_EQ(warnings.count(), 1) << "told once a session";
     ASSERT_EQ(saved().size(), 1);
-    ASSERT_EQ(saved()[0].models.size(), 4);
-    EXPECT_EQ(saved()[0].models[0].sourceText, "first sentence");
-    EXPECT_EQ(saved()[0].models[3].sourceText, "fourth sentence");
+    const QList<PXTranslationHistoryDetailsModel> models = saved()[0].models;
+    ASSERT_EQ(models.size(), 4);
+    const QStringList texts = { "first sentence", "second sentence", "third sentence", "fourth sentence" };
+    const QList<bool> marked = { true, false, false, true };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(models[i].sourceText, texts[i]);
+        EXPECT_EQ(models[i].untranslated(), marked[i]) << i;
+    }
     EXPECT_EQ(log.calls.filter("rec.start").size(), 1);
     EXPECT_TRUE(log.calls.filter("rec.delete").isEmpty()) << "the recording is kept";
+}
+
+// The stop that waits for a translation ends when the last one comes.
+TEST_F(LiveSessionTest, TheStopWaitsForTheTranslationOfTheLastSentence)
+{
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudRecognition), &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+    engine->delegate->engineText("last sentence", true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return translator->requests.size() == 1; }));
+    session.stop();
+    EXPECT_EQ(session.state(), LiveSessionState::stopping);
+    EXPECT_TRUE(saved().isEmpty());
+    translator->requests[0].reply(Json(QJsonObject { { "text", "last sentence" }, { "translated_text", "最后一句" } }));
+    EXPECT_EQ(session.state(), LiveSessionState::idle);
+    ASSERT_EQ(saved().size(), 1);
+    ASSERT_EQ(saved()[0].models.size(), 1);
+    EXPECT_EQ(saved()[0].models[0].resultText, "最后一句");
+    EXPECT_FALSE(saved()[0].models[0].untranslated());
+}
+
+// A sign-out saves the session at once for the user who leaves, without
+// waiting for the engine's last answers or a translation still on its way
+// (which change nothing when they come).
+TEST_F(LiveSessionTest, ASignOutSavesAtOnceForTheUserWhoLeaves)
+{
+    SecretStore secrets;
+    secrets.setBackend(SecretStore::makeMemoryBackend());
+    UserSession users(defaults, secrets);
+    users.signIn(QStringLiteral("tok"));
+    session.stopOnSignOut(users);
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudRecognition), &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
+    engine->waitsAtFinish = true;
+    engine->delegate->engineText("Last words.", true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return translator->requests.size() == 1; }));
+
+    users.signOut(SignOutReason::userChoice);
+    EXPECT_FALSE(session.isActive());
+    translator->requests[0].reply(Json(QJsonObject { { "text", "Last words." }, { "translated_text", "遗言。" } }));
+    EXPECT_EQ(rows.rows()[0].resultText, "");
+    UserBaseModel user;
+    user.userId = QStringLiteral("u42");
+    UserBaseModel::store(defaults, user);
+    ASSERT_EQ(saved().size(), 1);
+    ASSERT_EQ(saved()[0].models.size(), 1);
+    EXPECT_TRUE(saved()[0].models[0].untranslated());
 }
 
 // Whatever rules the rows follow (results with their translation, as the
@@ -360,7 +431,7 @@ TEST_F(LiveSessionTest, TheFinishedRowsItReportsAreTheRowsItSaves)
         ASSERT_TRUE(TestEnv::waitFor([&] { return t.requests.size() == 3; }));
         t.requests[0].reply(Json(QJsonObject { { "text", "fir" }, { "translated_text", "第" } }));
         t.requests[1].reply(Json(QJsonObject { { "text", "first sentence" }, { "translated_text", "第一句" } }));
-        // The second is never answered: the stop makes it a row.
+        // The second is never answered: it is saved untranslated.
     };
     const Feed ownRows = [](LiveEngineDelegate& d, Translator&) {
         d.engineText("hello", false);
@@ -376,7 +447,7 @@ TEST_F(LiveSessionTest, TheFinishedRowsItReportsAreTheRowsItSaves)
     } cases[] = {
         { "interpreting", LiveEngineKind::cloudTranslation, true, results, 3 },
         { "headphones", LiveEngineKind::headphones, true, results, 3 },
-        { "interpreting on the operator's recogniser", LiveEngineKind::operatorRecognizer, true, texts, 1 },
+        { "interpreting on the operator's recogniser", LiveEngineKind::operatorRecognizer, true, texts, 2 },
         { "transcription", LiveEngineKind::cloudRecognition, false, ownRows, 2 },
     };
     qsizetype sessions = 0;
@@ -400,10 +471,12 @@ TEST_F(LiveSessionTest, TheFinishedRowsItReportsAreTheRowsItSaves)
         c.feed(*engine->delegate, *translator);
         ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == c.rows; }));
         session.stop();
+        // What a stop still waits for (a translation) does not come.
+        session.saveWaitingStop();
         ASSERT_FALSE(session.isActive());
         journal.close();
         ASSERT_EQ(saved().size(), ++sessions);
-        const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(path);
+        const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(path).rows;
         EXPECT_FALSE(kept.isEmpty());
         EXPECT_EQ(kept, saved().last().models);
     }
@@ -560,4 +633,32 @@ TEST_F(LiveSessionTest, ARecordingThatCouldNotBeWrittenIsTold)
     ASSERT_EQ(warnings.count(), 1);
     EXPECT_EQ(warnings[0][1].toString(), recorder->problem);
     EXPECT_EQ(saved().size(), 1);
+}
+
+// A recording that cannot be made at the start (its folder full) is told as
+// the session starts, saying that the rows are still kept; the session runs
+// on, is saved with its rows, and its end does not say it again.
+TEST_F(LiveSessionTest, ARecordingThatCannotBeMadeIsToldAtTheStartAndTheRowsAreStillSaved)
+{
+    recorder->cannotCreate = true;
+    SignalLog warnings(&session, &LiveSession::warning);
+    QList<LiveSessionState> statesAtWarning;
+    QObject::connect(&session, &LiveSession::warning, &session,
+        [&](quint64, const QString&) { statesAtWarning << session.state(); });
+    ASSERT_TRUE(session.start(config(LiveEngineKind::cloudTranslation), &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return warnings.count() == 1; }));
+    EXPECT_EQ(statesAtWarning, QList<LiveSessionState> { LiveSessionState::running });
+    const QString problem = recorder->recordingProblem();
+    ASSERT_TRUE(problem.contains(recorder->path(session.fileName()))) << problem.toStdString();
+    EXPECT_EQ(warnings[0][0].toULongLong(), session.sessionId());
+    EXPECT_EQ(warnings[0][1].toString(), LiveSession::recordingNotMadeMessage(problem));
+    EXPECT_TRUE(warnings[0][1].toString().contains("识别的文字仍会显示")) << warnings[0][1].toString().toStdString();
+
+    engine->delegate->engineResult("Hello", "你好", true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 1; }));
+    session.stop();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return !session.isActive(); }));
+    EXPECT_EQ(warnings.count(), 1) << "said again at the end";
+    ASSERT_EQ(saved().size(), 1);
+    EXPECT_EQ(saved()[0].models.size(), 1);
 }

@@ -1,19 +1,19 @@
 #include "speech/session/SubtitleRows.h"
 
 #include "SignalLog.h"
-#include "platform/core/Json.h"
 
-#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
 
-// One engine report: a cloud result with its translation, or a translation
-// reply for the text-only engines.
+// One engine report: a cloud result with its translation, or a sentence row
+// of the text-only engines (its sentence index in `index`, finished or
+// not).
 struct Step {
-    enum Kind { partial, final, reply, replyFinal } kind;
+    enum Kind { partial, final, sentenceText, sentenceFinished } kind;
     QString text;
     QString translation;
+    qint64 index = 0;
 };
 
 struct RowCase {
@@ -37,11 +37,13 @@ void run(SubtitleRows& rows, const Step& step)
     case Step::final:
         rows.handleTranslationFinal(step.text, step.translation);
         break;
-    case Step::reply:
-    case Step::replyFinal:
-        rows.applyTranslation(Json(QJsonObject { { "text", step.text }, { "translated_text", step.translation } }),
-            step.kind == Step::replyFinal);
+    case Step::sentenceText:
+    case Step::sentenceFinished: {
+        PXTranslationHistoryDetailsModel row = SubtitleRows::makeRow(step.text, step.translation);
+        row.index = step.index;
+        rows.upsertRow(row, step.kind == Step::sentenceFinished);
         break;
+    }
     }
 }
 
@@ -58,12 +60,10 @@ const QList<RowCase> kCases = {
         { { Step::final, "A", "a" }, { Step::final, "B", "b" }, { Step::partial, "C", "c" },
             { Step::final, "CD", "cd" } },
         { "A|a", "B|b", "CD|cd" }, {} },
-    { "replies interim(k), final(k), interim(k+1)",
-        { { Step::reply, "he", "他" }, { Step::replyFinal, "hello", "你好" }, { Step::reply, "wor", "世" } },
-        { "hello|你好", "wor|世" }, { 0, 1 } },
-    { "an interim reply after its final lands on the next index and is overwritten there",
-        { { Step::replyFinal, "one", "一" }, { Step::reply, "on", "一" }, { Step::replyFinal, "two", "二" } },
-        { "one|一", "two|二" }, { 0, 1 } },
+    { "sentence rows: each change lands on its own sentence's row, in whatever order",
+        { { Step::sentenceText, "he", "", 7 }, { Step::sentenceText, "wor", "", 8 },
+            { Step::sentenceFinished, "hello", "你好", 7 }, { Step::sentenceText, "world", "世", 8 } },
+        { "hello|你好", "world|世" }, { 7, 8 } },
 };
 
 } // namespace
@@ -107,39 +107,10 @@ TEST(SubtitleRows, EveryChangeBuildsANewRowAndIsSharedOnce)
     EXPECT_FALSE(row.time.isEmpty());
 }
 
-TEST(SubtitleRows, RepliesWithoutTextChangeNothing)
+TEST(SubtitleRows, OutOfRangeEditsAreIgnored)
 {
     SubtitleRows rows;
-    rows.applyTranslation(Json(QJsonObject { { "text", "hello" }, { "translated_text", "你好" } }), false);
-    SignalLog shared(&rows, &SubtitleRows::rowChanged);
-    const QList<Json> unusable = { Json(), Json(QJsonObject { { "isSucceed", "false" }, { "message", "bad" } }),
-        Json(QJsonValue(QStringLiteral("text"))), Json(QJsonObject { { "text", 5 } }) };
-    for (const Json& reply : unusable)
-        EXPECT_FALSE(rows.applyTranslation(reply, true));
-    EXPECT_EQ(shared.count(), 0);
-    ASSERT_EQ(rows.count(), 1);
-    EXPECT_EQ(rows.rows()[0].resultText, "你好");
-    EXPECT_EQ(rows.startIndex, 0);
-
-    // One of the two keys is enough; the other reads as empty.
-    EXPECT_TRUE(rows.applyTranslation(Json(QJsonObject { { "translated_text", "你" } }), true));
-    EXPECT_EQ(rows.rows()[0].sourceText, "");
-    EXPECT_EQ(rows.rows()[0].resultText, "你");
-    EXPECT_EQ(rows.startIndex, 1);
-}
-
-TEST(SubtitleRows, StartIndexSurvivesClearAndOutOfRangeEditsAreIgnored)
-{
-    SubtitleRows rows;
-    rows.applyTranslation(Json(QJsonObject { { "text", "a" } }), true);
-    rows.applyTranslation(Json(QJsonObject { { "text", "b" } }), true);
-    rows.clear();
-    EXPECT_EQ(rows.count(), 0);
-    EXPECT_EQ(rows.startIndex, 2);
-    rows.applyTranslation(Json(QJsonObject { { "text", "c" } }), false);
-    ASSERT_EQ(rows.count(), 1);
-    EXPECT_EQ(rows.rows()[0].index, 2);
-
+    rows.appendRow(SubtitleRows::makeRow("c", ""));
     rows.replaceRow(5, SubtitleRows::makeRow("x", "y"));
     rows.replaceRow(-1, SubtitleRows::makeRow("x", "y"));
     EXPECT_EQ(rows.count(), 1);
@@ -148,7 +119,7 @@ TEST(SubtitleRows, StartIndexSurvivesClearAndOutOfRangeEditsAreIgnored)
 }
 
 // A row is reported finished when it holds a sentence's final text, and
-// only then: interim results and interim replies are not.
+// only then: interim results and interim sentence rows are not.
 TEST(SubtitleRows, OnlyFinalTextsFinishARow)
 {
     const struct {
@@ -161,12 +132,10 @@ TEST(SubtitleRows, OnlyFinalTextsFinishARow)
                 { Step::partial, "D", "d" }, { Step::final, "DE", "de" } },
             { 0, 1 } },
         { "finals without interim results", { { Step::final, "A", "a" }, { Step::final, "B", "b" } }, { 0, 1 } },
-        { "replies: interim, final, interim of the next",
-            { { Step::reply, "he", "他" }, { Step::replyFinal, "hello", "你好" }, { Step::reply, "wor", "世" } },
-            { 0 } },
-        { "an interim reply after its final, overwritten by the next final",
-            { { Step::replyFinal, "one", "一" }, { Step::reply, "on", "一" }, { Step::replyFinal, "two", "二" } },
-            { 0, 1 } },
+        { "sentence rows: interim, finished, interim of the next, the first finished again",
+            { { Step::sentenceText, "he", "", 0 }, { Step::sentenceFinished, "hello", "", 0 },
+                { Step::sentenceText, "wor", "", 1 }, { Step::sentenceFinished, "hello", "你好", 0 } },
+            { 0, 0 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

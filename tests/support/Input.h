@@ -67,6 +67,23 @@ inline void doubleClick(QWidget* view)
     }
 }
 
+// A left-button drag over a window from one global point to another, as the
+// window system delivers it to the window itself: the press, two moves (none
+// when both points are one: a click) and the release.
+inline void drag(QWidget* window, QPoint from, QPoint to)
+{
+    const auto send = [window](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(window->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    if (from != to) {
+        send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    }
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
 // A key pressed and released where the keyboard goes in the view's window:
 // its focus widget, else the window itself.
 inline void pressKey(QWidget* view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

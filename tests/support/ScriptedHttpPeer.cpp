@@ -153,6 +153,13 @@ ScriptedReply ScriptedReply::neverAnswered()
     return r;
 }
 
+ScriptedReply ScriptedReply::heldBack()
+{
+    ScriptedReply r;
+    r.held = true;
+    return r;
+}
+
 ScriptedReply ScriptedReply::after(int ms) const
 {
     ScriptedReply r = *this;
@@ -298,40 +305,73 @@ void ScriptedHttpPeer::answer(QTcpSocket* socket, const RecordedRequest& request
     const ScriptedReply reply = chosen ? *chosen : replyFor(request.path);
     if (reply.silent)
         return;
+    if (reply.held) {
+        m_held.append(Held { socket, request, m_ending });
+        return;
+    }
     QPointer<QTcpSocket> guard(socket);
     const Ending ending = m_ending;
-    auto send = [guard, reply, ending] {
-        if (!guard)
-            return;
-        if (reply.drop) {
-            guard->abort();
-            return;
-        }
-        QByteArray out = QByteArray(ending == Ending::http10 ? "HTTP/1.0 " : "HTTP/1.1 ")
-            + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
-        if (!reply.contentType.isEmpty())
-            out += "Content-Type: " + reply.contentType + "\r\n";
-        for (const auto& [name, value] : reply.headers)
-            out += name + ": " + value + "\r\n";
-        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-        if (ending == Ending::closeSaid)
-            out += "Connection: close\r\n";
-        out += "\r\n";
-        out += reply.body;
-        guard->write(out);
-        if (ending == Ending::keepAlive)
-            return;
-        // The connection takes no further request; one that closes without
-        // saying so closes a little after its answer, as a server does that
-        // ends idle connections, so a client may meanwhile send a request on it.
-        guard->setProperty(kClosing, true);
-        if (ending == Ending::closeUnsaid)
-            QTimer::singleShot(kUnsaidCloseMs, guard, [guard] { guard->disconnectFromHost(); });
-        else
-            guard->disconnectFromHost();
-    };
     if (reply.delayMs > 0)
-        QTimer::singleShot(reply.delayMs, socket, send);
+        QTimer::singleShot(reply.delayMs, socket, [this, guard, reply, ending] {
+            if (guard)
+                deliver(guard, reply, ending);
+        });
     else
-        send();
+        deliver(socket, reply, ending);
+}
+
+QList<RecordedRequest> ScriptedHttpPeer::held() const
+{
+    QList<RecordedRequest> out;
+    for (const Held& h : m_held)
+        out.append(h.request);
+    return out;
+}
+
+bool ScriptedHttpPeer::answerHeld(int index, const ScriptedReply& reply)
+{
+    if (index < 0 || index >= m_held.size())
+        return false;
+    const Held held = m_held.takeAt(index);
+    if (!held.socket || held.socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    ScriptedReply now = reply;
+    now.held = false;
+    now.delayMs = 0;
+    deliver(held.socket, now, held.ending);
+    return true;
+}
+
+void ScriptedHttpPeer::deliver(QTcpSocket* socket, const ScriptedReply& reply, Ending ending)
+{
+    if (reply.drop) {
+        socket->abort();
+        return;
+    }
+    QByteArray out = QByteArray(ending == Ending::http10 ? "HTTP/1.0 " : "HTTP/1.1 ") + QByteArray::number(reply.status)
+        + ' ' + reasonPhrase(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty())
+        out += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto& [name, value] : reply.headers)
+        out += name + ": " + value + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (ending == Ending::closeSaid)
+        out += "Connection: close\r\n";
+    out += "\r\n";
+    out += reply.body;
+    socket->write(out);
+    if (ending == Ending::keepAlive)
+        return;
+    // The connection takes no further request; one that closes without
+    // saying so closes a little after its answer, as a server does that
+    // ends idle connections, so a client may meanwhile send a request on it.
+    socket->setProperty(kClosing, true);
+    QPointer<QTcpSocket> guard(socket);
+    if (ending == Ending::closeUnsaid)
+        QTimer::singleShot(kUnsaidCloseMs, socket, [guard] {
+            if (guard)
+                guard->disconnectFromHost();
+        });
+    else
+        socket->disconnectFromHost();
 }

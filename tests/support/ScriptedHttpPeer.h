@@ -50,11 +50,13 @@ struct ScriptedReply {
     int delayMs = 0; // wait before answering
     bool drop = false; // close the connection without any answer
     bool silent = false; // never answer (the client times out)
+    bool held = false; // wait until the test answers it (answerHeld)
 
     static ScriptedReply json(const QJsonValue& value, int status = 200);
     static ScriptedReply text(const QByteArray& body, int status = 200, const QByteArray& contentType = "text/plain");
     static ScriptedReply dropped();
     static ScriptedReply neverAnswered();
+    static ScriptedReply heldBack();
     ScriptedReply after(int ms) const;
 };
 
@@ -98,6 +100,14 @@ public:
     // Waits (running the event loop) until n requests have come in.
     bool waitForRequests(int n, int timeoutMs = 30000) const;
 
+    // The requests held back (ScriptedReply::heldBack) and not answered yet,
+    // in the order they came; their connections stay open meanwhile.
+    QList<RecordedRequest> held() const;
+    // Answers the held request at that place of held() (its connection
+    // ends as setEnding said when it came); false when there is none there
+    // or its connection is gone.
+    bool answerHeld(int index, const ScriptedReply& reply);
+
 signals:
     void requestReceived(const RecordedRequest& request);
 
@@ -105,6 +115,7 @@ private:
     void onConnection();
     void onReadable(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const RecordedRequest& request);
+    void deliver(QTcpSocket* socket, const ScriptedReply& reply, Ending ending);
     ScriptedReply replyFor(const QString& path);
 
     QTcpServer* m_server = nullptr;
@@ -114,4 +125,10 @@ private:
     std::optional<ScriptedReply> m_fallback;
     Ending m_ending = Ending::closeSaid;
     Responder m_responder;
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        RecordedRequest request;
+        Ending ending;
+    };
+    QList<Held> m_held;
 };

@@ -13,6 +13,7 @@ void HistoryTranslateCell::modelDidChange()
     setTextPixelSize(14);
     // Both colour roles: inside a scroll area's viewport a label draws its
     // text with the Text role.
-    for (QLabel* label : { sourceLab(), targetLab() })
-        Style::setTextColor(label, color333333());
+    Style::setTextColor(sourceLab(), color333333());
+    // The mark of a failed translation is fainter than a translation.
+    Style::setTextColor(targetLab(), model() && model()->untranslated() ? color999999() : color333333());
 }

@@ -28,6 +28,9 @@ public:
     // None in a single-label row.
     QLabel* targetLab() const { return m_targetLab; }
 
+    // What the translation line says for a sentence whose translation failed.
+    static QString untranslatedMark() { return QStringLiteral("（未翻译）"); }
+
     // The colour a label's text is drawn in, whatever role its host gives it.
     static QColor textColor(const QLabel* label);
 

@@ -6,10 +6,10 @@
 #include "records/SubtitleDisplay.h"
 
 namespace {
-void applyHexColor(QLabel* label, const QString& hex)
+void applyHexColor(QLabel* label, const QString& hex, double alpha = 1.0)
 {
     // A text that is not a hex colour keeps the label's colour.
-    const std::optional<QColor> color = colorFromHex(hex, 1.0);
+    const std::optional<QColor> color = colorFromHex(hex, alpha);
     if (!color)
         return;
     Style::setTextColor(label, *color);
@@ -27,7 +27,9 @@ void TranslateCell::modelDidChange()
     const PXGlobalOptionManager& options = m_options;
     setTextPixelSize(int(options.fontSize()));
     applyHexColor(sourceLab(), options.originalTextColor());
-    applyHexColor(targetLab(), options.translationTextColor());
+    // The mark of a failed translation is fainter than a translation.
+    const bool untranslated = model() && model()->untranslated();
+    applyHexColor(targetLab(), options.translationTextColor(), untranslated ? 0.55 : 1.0);
     const SubtitleDisplay mode = options.isShowBilingual();
     sourceLab()->setVisible(mode != SubtitleDisplay::translationOnly);
     targetLab()->setVisible(mode != SubtitleDisplay::originalOnly);

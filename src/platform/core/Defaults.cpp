@@ -3,6 +3,7 @@
 #include "platform/core/JsonMembers.h"
 #include "platform/core/Log.h"
 #include "platform/core/OwnFolder.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/StoredFile.h"
 
 #include <QCoreApplication>
@@ -116,8 +117,11 @@ void Defaults::load()
     m_writable = true;
     m_failing = false;
     m_unsaved = false;
-    QFile file(m_path);
-    if (file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read: a named pipe in its place would hold up
+    // the start for ever.
+    QFile file;
+    RegularFile::Problem problem;
+    if (RegularFile::open(file, m_path, QIODevice::ReadOnly, RegularFile::Links::follow, &problem)) {
         // A large file is mapped, and its large values stay where they are.
         std::shared_ptr<Mapping> mapped = file.size() >= kLargeFile ? Mapping::of(m_path) : nullptr;
         if (!mapped || !loadLarge(mapped->text(), mapped)) {
@@ -130,7 +134,7 @@ void Defaults::load()
                 keepAside();
         }
         file.close();
-    } else if (file.exists()) {
+    } else if (!problem.missing()) {
         // There but not readable: leave it, and write nothing over it.
         Log::line(QStringLiteral("defaults: cannot read ") + m_path + QStringLiteral("; running on defaults"));
         m_keptAside = m_path;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/OwnFolder.h"
+#include "platform/core/RegularFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -144,8 +145,8 @@ bool syncFolder(const QString& folder, Failure* failure)
 
 std::optional<QByteArray> read(const QString& path)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!RegularFile::open(in, path, QIODevice::ReadOnly, RegularFile::Links::follow))
         return std::nullopt;
     QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)

@@ -1,6 +1,7 @@
 #include "speech/audio/CafFile.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -16,8 +17,8 @@ constexpr qint64 kEditCount = 4; // the data chunk starts with an edit count
 
 qint64 CafFile::mendLength(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    QFile file;
+    if (!RegularFile::open(file, path, QIODevice::ReadWrite, RegularFile::Links::follow))
         return -1;
     const qint64 size = file.size();
     const QByteArray head = file.read(8);

@@ -104,7 +104,8 @@ void RecordingTool::noteCreateFailure()
     const QFileInfo made(m_aacPath);
     if (made.isFile() && made.size() == 0)
         QFile::remove(m_aacPath);
-    m_problem = QStringLiteral("无法创建录音文件 ") + m_aacPath + QStringLiteral("，本次会话没有录音");
+    m_problem = QStringLiteral("无法创建录音文件 ") + m_aacPath
+        + QStringLiteral("（磁盘空间不足或无法写入），本次会话没有录音");
     Log::line(QStringLiteral("the recording could not be created: ") + m_aacPath);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/StoredFile.h"
 
 #include <QCryptographicHash>
@@ -101,8 +102,8 @@ std::optional<RoutingStateFile::Saved> RoutingStateFile::load() const
 {
     if (m_path.isEmpty())
         return std::nullopt;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes)
+    QFile file;
+    if (!RegularFile::open(file, m_path, QIODevice::ReadOnly, RegularFile::Links::refuse) || file.size() > kMaxBytes)
         return std::nullopt;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
     if (!doc.isObject())

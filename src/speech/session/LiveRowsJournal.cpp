@@ -1,19 +1,40 @@
 #include "speech/session/LiveRowsJournal.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/StoredFile.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-// A journal longer than this is not one of ours.
-constexpr qint64 kMostBytes = 256LL * 1024 * 1024;
+// A row's line is far shorter: a longer one is damage, skipped without
+// being held whole.
+constexpr qsizetype kMostLineBytes = 4 * 1024 * 1024;
+constexpr qint64 kChunkBytes = 1024 * 1024;
+
+// Puts the row of one whole line at its place; a line that does not read
+// changes nothing.
+void takeLine(const QByteArray& line, QList<PXTranslationHistoryDetailsModel>& rows)
+{
+    const QJsonObject object = QJsonDocument::fromJson(line).object();
+    const QJsonValue at = object.value(QStringLiteral("at"));
+    const std::optional<PXTranslationHistoryDetailsModel> row
+        = PXTranslationHistoryDetailsModel::fromJson(object.value(QStringLiteral("row")));
+    if (!row || !at.isDouble() || at.toDouble() < 0 || at.toDouble() != double(at.toInteger()))
+        return;
+    const qint64 position = at.toInteger();
+    if (position < rows.size())
+        rows[position] = *row;
+    else
+        rows.append(*row);
+}
 }
 
 LiveRowsJournal::LiveRowsJournal(QString path)
@@ -63,11 +84,12 @@ QByteArray LiveRowsJournal::line(int position, const PXTranslationHistoryDetails
 
 void LiveRowsJournal::run()
 {
-    const QByteArray name = QFile::encodeName(m_path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    RegularFile::Problem problem;
+    const int fd = RegularFile::open(
+        m_path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, RegularFile::Links::refuse, &problem, 0600);
     if (fd < 0)
         Log::line(QStringLiteral("the rows of this session cannot be kept as they come (%1): %2")
-                      .arg(QString::fromLocal8Bit(std::strerror(errno)), m_path));
+                      .arg(problem.text(), m_path));
     std::unique_lock<std::mutex> hold(m_mutex);
     for (;;) {
         m_wake.wait(hold, [this] { return m_closing || !m_pending.empty(); });
@@ -107,27 +129,55 @@ void LiveRowsJournal::write(int fd, const Pending& pending)
     }
 }
 
-QList<PXTranslationHistoryDetailsModel> LiveRowsJournal::read(const QString& path)
+LiveRowsJournal::Reading LiveRowsJournal::read(const QString& path)
 {
-    QList<PXTranslationHistoryDetailsModel> rows;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMostBytes)
-        return rows;
-    const QByteArray bytes = file.readAll();
-    qsizetype from = 0;
-    for (qsizetype end = bytes.indexOf('\n'); end >= 0; from = end + 1, end = bytes.indexOf('\n', from)) {
-        // Only whole lines: what follows the last line feed was cut.
-        const QJsonObject object = QJsonDocument::fromJson(bytes.mid(from, end - from)).object();
-        const QJsonValue at = object.value(QStringLiteral("at"));
-        const std::optional<PXTranslationHistoryDetailsModel> row
-            = PXTranslationHistoryDetailsModel::fromJson(object.value(QStringLiteral("row")));
-        if (!row || !at.isDouble() || at.toDouble() < 0 || at.toDouble() != double(at.toInteger()))
-            continue;
-        const qint64 position = at.toInteger();
-        if (position < rows.size())
-            rows[position] = *row;
-        else
-            rows.append(*row);
+    Reading reading;
+    QFile file;
+    RegularFile::Problem problem;
+    if (!RegularFile::open(file, path, QIODevice::ReadOnly, RegularFile::Links::refuse, &problem)) {
+        if (!problem.missing()) {
+            reading.state = Reading::State::unreadable;
+            reading.problem = problem.text();
+        }
+        return reading;
     }
-    return rows;
+    // Read a piece at a time: only whole lines count, and what follows the
+    // last line feed was cut.
+    const qint64 size = file.size();
+    qint64 done = 0;
+    QByteArray line;
+    bool skipping = false;
+    while (done < kMostBytes) {
+        const QByteArray chunk = file.read(std::min(kChunkBytes, kMostBytes - done));
+        if (chunk.isEmpty())
+            break;
+        done += chunk.size();
+        for (qsizetype from = 0; from < chunk.size();) {
+            const qsizetype end = chunk.indexOf('\n', from);
+            const QByteArrayView piece(chunk.constData() + from, (end < 0 ? chunk.size() : end) - from);
+            if (!skipping)
+                line.append(piece);
+            if (line.size() > kMostLineBytes) {
+                skipping = true;
+                line.clear();
+            }
+            if (end < 0)
+                break;
+            if (!skipping)
+                takeLine(line, reading.rows);
+            line.clear();
+            skipping = false;
+            from = end + 1;
+        }
+    }
+    if (file.error() != QFileDevice::NoError) {
+        reading.state = Reading::State::cut;
+        reading.problem = QStringLiteral("read up to byte %1 of %2: %3").arg(done).arg(size).arg(file.errorString());
+    } else if (done < size) {
+        reading.state = Reading::State::cut;
+        reading.problem = QStringLiteral("read up to byte %1 of %2").arg(done).arg(size);
+    } else {
+        reading.state = Reading::State::whole;
+    }
+    return reading;
 }

@@ -22,10 +22,16 @@
 // when the position is past the end; a line that does not read (one cut by
 // a kill in the middle of its write) is skipped. A write that fails (a full
 // disk) takes back what it wrote, so the file holds whole lines only and the
-// rows after it still read.
+// rows after it still read. A reading stops after kMostBytes: the rows before
+// that point are read, and the reading says that the file was not read to
+// its end.
 //
-// The file is made for the owner only (0600) in a folder that exists; an
-// existing file of that name is continued.
+// The file is made for the owner only (0600) in a folder that exists. A
+// journal holds the rows of one session, whose positions start at 0: an
+// existing file of that name is emptied first, so that no row of an earlier
+// session of the same name takes the place of one of this session's. Only a
+// regular file is written or read: a link, a named pipe or anything else at
+// its name is refused at once, never waited on.
 class LiveRowsJournal {
 public:
     explicit LiveRowsJournal(QString path);
@@ -51,9 +57,23 @@ public:
     };
     Counts counts() const;
 
-    // The rows of a journal file in order; none when it does not exist or
-    // cannot be read.
-    static QList<PXTranslationHistoryDetailsModel> read(const QString& path);
+    // What a reading of a journal file found: its rows in order, and how far
+    // it got.
+    struct Reading {
+        enum class State {
+            absent, // no file of that name
+            whole, // read to its end
+            cut, // read up to kMostBytes (or an error): the rest was not read
+            unreadable, // there, but it does not open as a regular file
+        };
+        State state = State::absent;
+        QList<PXTranslationHistoryDetailsModel> rows;
+        // Why it did not read, or where its reading stopped; empty otherwise.
+        QString problem;
+    };
+    static Reading read(const QString& path);
+    // How much of a journal is read at most.
+    static constexpr qint64 kMostBytes = 256LL * 1024 * 1024;
     // The line of one row, as the journal writes it.
     static QByteArray line(int position, const PXTranslationHistoryDetailsModel& row);
 

@@ -12,13 +12,13 @@
 #include "speech/session/LiveFrameSource.h"
 #include "speech/session/LiveRecorder.h"
 #include "speech/session/LiveTextTranslator.h"
+#include "speech/session/SentenceTranslations.h"
 #include "speech/session/SubtitleRows.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <utility>
 
 // Carries one session's id with the engine's reports and moves them to the
@@ -87,14 +87,19 @@ LiveSession::LiveSession(Defaults& defaults, QObject* parent)
     m_stopWait.setSingleShot(true);
     m_stopWait.setInterval(kStopWaitMs);
     connect(&m_stopWait, &QTimer::timeout, this, [this] {
-        Log::line(QStringLiteral("the speech service gave no end to the last turn; saving what came"));
+        Log::line(QStringLiteral("the last answers or translations did not all come; saving what came"));
         completeStop();
     });
 }
 
 void LiveSession::stopOnSignOut(UserSession& users)
 {
-    QObject::connect(&users, &UserSession::aboutToSignOut, this, [this] { stop(); });
+    QObject::connect(&users, &UserSession::aboutToSignOut, this, [this] {
+        stop();
+        // Saved now, while its user is known: what is still to come waits
+        // for nobody.
+        saveWaitingStop();
+    });
 }
 
 LiveSession::~LiveSession()
@@ -144,10 +149,11 @@ bool LiveSession::start(const LiveSessionConfig& config, SubtitleRows* rows)
     m_fileName.clear();
     m_recordingStarted = false;
     m_timeStr = 0;
-    m_unansweredFinals.clear();
+    m_untranslatedTold = false;
     m_saveFailed = false;
     m_silenceTold = false;
     m_recordingStopTold = false;
+    m_recordingProblemTold = false;
     m_answers = std::make_shared<ServiceAnswerWatch>();
     setState(LiveSessionState::starting);
     disconnect(m_rowsFinished);
@@ -186,6 +192,7 @@ void LiveSession::startInterpreting()
         m_recordingStarted = true;
     }
     setState(LiveSessionState::running);
+    tellRecordingNotMade();
     m_answers->reset();
     m_answerCheck.start();
     if (m_parts.frames) {
@@ -233,50 +240,34 @@ void LiveSession::onText(quint64 id, const QString& text, bool isFinal)
         return;
     noteAnswer();
     emit textReceived(text, isFinal);
-    if (!m_config.applyRowRules || !m_parts.translator || text.isEmpty())
+    if (!m_config.applyRowRules || !m_parts.translator || text.isEmpty() || !m_rows)
         return;
-    auto pending = std::make_shared<PendingText>(PendingText { text });
-    if (isFinal)
-        m_unansweredFinals.append(pending);
-    QPointer<LiveSession> self = this;
-    m_parts.translator->translate(
-        text, isFinal, m_config.source, m_config.target, [self, id, isFinal, pending](const Json& reply) {
-            // A text is answered once.
-            if (pending->answered)
-                return;
-            pending->answered = true;
-            // Replies that come after the stop, or for an earlier session, change nothing.
-            if (!self || id != self->m_sessionId || !self->takesResults() || !self->m_rows)
-                return;
-            self->m_unansweredFinals.removeOne(pending);
-            self->applyTextReply(reply, pending->text, isFinal);
+    translations()->add(text, isFinal);
+}
+
+SentenceTranslations* LiveSession::translations()
+{
+    if (!m_translations) {
+        m_translations = new SentenceTranslations(m_parts.translator, m_rows, m_config.source, m_config.target, this);
+        connect(m_translations, &SentenceTranslations::failed, this, &LiveSession::tellUntranslated);
+        connect(m_translations, &SentenceTranslations::settled, this, [this] {
+            if (m_draining)
+                completeStopWhenDone();
         });
-}
-
-void LiveSession::applyTextReply(const Json& reply, const QString& text, bool isFinal)
-{
-    if (m_rows->applyTranslation(reply, isFinal))
-        return;
-    // No translation came: the recognised text is kept as the row's
-    // original, so the sentence (and the session with its recording) is
-    // not lost.
-    Log::line(QStringLiteral("translation failed, keeping the recognised text"));
-    m_rows->applyTranslation(
-        Json(QJsonObject { { QStringLiteral("text"), text }, { QStringLiteral("translated_text"), QString() } }),
-        isFinal);
-}
-
-void LiveSession::flushUnansweredTexts()
-{
-    const QList<std::shared_ptr<PendingText>> pending = std::exchange(m_unansweredFinals, {});
-    if (!m_rows)
-        return;
-    for (const std::shared_ptr<PendingText>& p : pending) {
-        if (p->answered)
-            continue;
-        p->answered = true;
-        applyTextReply(Json(), p->text, true);
     }
+    return m_translations;
+}
+
+void LiveSession::tellUntranslated(const QString& reason)
+{
+    if (m_untranslatedTold)
+        return;
+    // Said once; the sentences keep their recognised text, marked.
+    m_untranslatedTold = true;
+    QString message = QStringLiteral("部分句子未能翻译，已标为“未翻译”，原文照常显示和保存");
+    if (!reason.isEmpty())
+        message += QStringLiteral("（") + reason + QStringLiteral("）");
+    emit warning(m_sessionId, message);
 }
 
 void LiveSession::onFailed(quint64 id, const QString& message)
@@ -290,9 +281,10 @@ void LiveSession::onFailed(quint64 id, const QString& message)
 void LiveSession::onLost(quint64 id)
 {
     if (id == m_sessionId && m_draining) {
-        // The connection went while the stop waited for its answers: what
-        // came is saved now.
-        completeStop();
+        // The connection went while the stop waited for its answers: no
+        // more come.
+        m_engineDone = true;
+        completeStopWhenDone();
         return;
     }
     if (id != m_sessionId || (m_state != LiveSessionState::starting && m_state != LiveSessionState::running))
@@ -311,7 +303,15 @@ bool LiveSession::takesResults() const
 
 void LiveSession::onStopped(quint64 id)
 {
-    if (id == m_sessionId && m_draining)
+    if (id == m_sessionId && m_draining) {
+        m_engineDone = true;
+        completeStopWhenDone();
+    }
+}
+
+void LiveSession::completeStopWhenDone()
+{
+    if (m_engineDone && !(m_translations && m_translations->waiting()))
         completeStop();
 }
 
@@ -326,9 +326,12 @@ void LiveSession::stop()
     if (m_parts.frames)
         m_parts.frames->stop();
     // The answers to the audio already sent still come: the sentence being
-    // spoken at the stop is kept whole.
-    if (wasRunning && !m_engineGone && m_engine && m_engine->finish()) {
+    // spoken at the stop is kept whole; so do the translations of the final
+    // texts already recognised.
+    const bool engineWaits = wasRunning && !m_engineGone && m_engine && m_engine->finish();
+    if (engineWaits || (m_translations && m_translations->waiting())) {
         m_draining = true;
+        m_engineDone = !engineWaits;
         m_stopWait.start();
         return;
     }
@@ -344,8 +347,12 @@ void LiveSession::completeStop()
         m_engine.reset();
     }
     m_sink.reset();
-    flushUnansweredTexts();
-    m_unansweredFinals.clear();
+    if (SentenceTranslations* translations = m_translations.data()) {
+        m_translations.clear();
+        translations->finishAll();
+        // It may be telling of its last answer just now.
+        translations->deleteLater();
+    }
     saveHistory();
 }
 
@@ -382,6 +389,21 @@ QByteArray recordText(const PXHistoryListModel& record)
 QString LiveSession::recordingStoppedMessage()
 {
     return QStringLiteral("磁盘已满，录音已停止（已录下的部分会保留）；识别的文字仍会显示，结束时会尝试保存");
+}
+
+QString LiveSession::recordingNotMadeMessage(const QString& problem)
+{
+    return problem + QStringLiteral("；识别的文字仍会显示，结束时会尝试保存");
+}
+
+void LiveSession::tellRecordingNotMade()
+{
+    const QString problem = m_recordingStarted && m_parts.recorder ? m_parts.recorder->recordingProblem() : QString();
+    if (problem.isEmpty() || m_state != LiveSessionState::running)
+        return;
+    // Said now, while the session goes on with its rows; not again at its end.
+    m_recordingProblemTold = true;
+    emit warning(m_sessionId, recordingNotMadeMessage(problem));
 }
 
 void LiveSession::checkRecording()
@@ -481,7 +503,7 @@ void LiveSession::saveHistory()
     const quint64 id = m_sessionId;
     const QString recordingProblem
         = m_recordingStarted && m_parts.recorder ? m_parts.recorder->recordingProblem() : QString();
-    QStringList told { recordingProblem };
+    QStringList told { m_recordingProblemTold ? QString() : recordingProblem };
     const bool hasRows = m_rows && m_rows->count() > 0;
     const bool hadSound = m_recordingStarted && m_answers && m_answers->hadSound();
     bool saved = false;

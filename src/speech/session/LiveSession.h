@@ -21,7 +21,7 @@ class LiveAudioRoute;
 class LiveFrameSource;
 class LiveRecorder;
 class LiveTextTranslator;
-class Json;
+class SentenceTranslations;
 
 enum class LiveSessionState { idle = 0, starting = 1, running = 2, stopping = 3 };
 
@@ -50,8 +50,9 @@ struct LiveSessionConfig {
 // saved without lines), and then restores the route. Stop and save run once
 // per session. A save that fails keeps the record beside the recording (or,
 // when that cannot be written, where the record keeper puts it) and says
-// so; so does a recording that could not be written, and a service that
-// hears sound and does not answer. A recording that stops taking sound
+// so; so does a recording that could not be written, a service that hears
+// sound and does not answer, and (once a session) sentences that could not
+// be translated. A recording that stops taking sound
 // (a full disk) is told at once; the session goes on. The record of a
 // session that could not be saved stays here until it is saved again
 // (retrySave) or to a file the user chose (saveUnsavedTo).
@@ -82,7 +83,7 @@ public:
     ~LiveSession() override;
 
     // A sign-out stops the running session while its user is still known,
-    // so that its record is saved for that user.
+    // and saves it at once, so that its record is saved for that user.
     void stopOnSignOut(UserSession& users);
 
     void setParts(Parts parts);
@@ -94,8 +95,9 @@ public:
     bool start(const LiveSessionConfig& config, SubtitleRows* rows);
     // Runs the stop sequence of the current session; nothing when idle.
     // Capture and clock stop at once; a session whose engine still waits
-    // for the answers to the last audio stays in the stopping state until
-    // they are in (at most kStopWaitMs), then it is saved and goes idle.
+    // for the answers to the last audio, or whose final texts still wait
+    // for their translation, stays in the stopping state until they are in
+    // (at most kStopWaitMs), then it is saved and goes idle.
     void stop();
     static constexpr int kStopWaitMs = 16000;
     // Saves a stop still waiting for the last answers with what came, now.
@@ -144,6 +146,9 @@ public:
     void setRecordKeeper(RecordKeeper keeper) { m_recordKeeper = std::move(keeper); }
     // What the user is told when the recording stops taking sound.
     static QString recordingStoppedMessage();
+    // What the user is told as the session starts when its recording could
+    // not be made (the recorder's problem, naming the file).
+    static QString recordingNotMadeMessage(const QString& problem);
     // How long sound may go in without an answer of the service before the
     // user is told (tests shorten it).
     void setAnswerTimeout(int ms) { m_answerTimeoutMs = ms; }
@@ -194,16 +199,16 @@ private:
     void onStopped(quint64 id);
     // Results are taken while running and while a stop waits for the last answers.
     bool takesResults() const;
-    // The end of the stop: the engine goes, the texts still waiting for a
-    // translation become rows, and the record is saved.
+    // The end of the stop: the engine goes, the sentences still waiting for
+    // a translation are finished without one, and the record is saved.
     void completeStop();
-    // A translation reply for a recognised text: the reply's row, or the
-    // text itself with an empty translation when the reply is unusable (the
-    // call failed or timed out).
-    void applyTextReply(const Json& reply, const QString& text, bool isFinal);
-    // Final texts whose translation has not answered yet become rows of
-    // their own before the session is saved.
-    void flushUnansweredTexts();
+    // The translations of the session's recognised texts, made with its
+    // first text.
+    SentenceTranslations* translations();
+    // A stop that waits ends once the engine and the translations are done.
+    void completeStopWhenDone();
+    // Tells, once a session, that sentences could not be translated.
+    void tellUntranslated(const QString& reason);
     void startInterpreting();
     void setState(LiveSessionState state);
     void saveHistory();
@@ -213,6 +218,8 @@ private:
     void checkAnswers();
     // Tells, once, that the recording stopped taking sound.
     void checkRecording();
+    // Tells at once that the session's recording could not be made.
+    void tellRecordingNotMade();
     // Keeps an unsaved record beside the recording; what the user is told.
     QString keepUnsaved(const PXHistoryListModel& record);
     // A row of the session's rows was finished.
@@ -235,11 +242,10 @@ private:
     // The engine's connection has ended: a stop has no answers to wait for.
     bool m_engineGone = false;
     QTimer m_stopWait;
-    struct PendingText {
-        QString text;
-        bool answered = false;
-    };
-    QList<std::shared_ptr<PendingText>> m_unansweredFinals;
+    // While a stop waits: the engine has given its last answers.
+    bool m_engineDone = false;
+    QPointer<SentenceTranslations> m_translations;
+    bool m_untranslatedTold = false;
     QTimer m_clock;
     std::shared_ptr<ServiceAnswerWatch> m_answers;
     QTimer m_answerCheck;
@@ -247,6 +253,7 @@ private:
     bool m_silenceTold = false;
     bool m_saveFailed = false;
     bool m_recordingStopTold = false;
+    bool m_recordingProblemTold = false;
     std::optional<PXHistoryListModel> m_unsaved;
     quint64 m_unsavedId = 0;
     // Where the unsaved record is kept until it is saved; empty when nowhere.

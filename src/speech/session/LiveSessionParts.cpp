@@ -1,5 +1,6 @@
 #include "speech/session/LiveSessionParts.h"
 
+#include "network/FNetworkTool.h"
 #include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/audio/PXRecorderManager.h"
 #include "speech/audio/RecordingTool.h"
@@ -80,6 +81,9 @@ public:
     void translate(const QString& text, bool isFinal, const LanguageListModel& source, const LanguageListModel& target,
         Reply reply) override
     {
+        // The session tells the user of translations that failed, once and
+        // over its own window: the calls raise no notice of their own.
+        const FNetworkTool::AskedBy asking(nullptr, FNetworkTool::NetworkNotice::everyByAsker);
         m_translation.translateSentence(text, source.translationKey, target.translationKey, isFinal,
             [reply](const Json& json, bool) { reply(json); });
     }
@@ -111,6 +115,12 @@ LiveSession::EngineFactory engines(WRSDKManager& speechManager, WRSDKEJManager& 
     };
 }
 
+std::shared_ptr<LiveTextTranslator> textTranslator(
+    const Endpoints& endpoints, Defaults& defaults, FNetworkTool& network)
+{
+    return std::make_shared<OperatorTextTranslator>(endpoints, defaults, network);
+}
+
 LiveSession::Parts real(const LiveSessionServices& services)
 {
     LiveSession::Parts parts;
@@ -119,8 +129,7 @@ LiveSession::Parts real(const LiveSessionServices& services)
     parts.route = std::make_shared<DeviceRoute>(services.audioDevices);
     parts.frames = std::make_shared<MicrophoneFrames>(services.recorders);
     parts.recorder = std::make_shared<SessionRecording>(services.recordings);
-    parts.translator
-        = std::make_shared<OperatorTextTranslator>(services.endpoints, services.defaults, services.network);
+    parts.translator = textTranslator(services.endpoints, services.defaults, services.network);
     SubtitleTool& share = services.liveShare;
     parts.share = [&share](const QString& message) { share.write(message); };
     PXAudioDeviceManager& devices = services.audioDevices;

@@ -37,5 +37,8 @@ namespace LiveSessionParts {
 // recogniser, whose key comes through the REST client.
 LiveSession::EngineFactory engines(WRSDKManager& speechManager, WRSDKEJManager& headphonesSpeechManager,
     OrvTool& operatorRecognizer, FNetworkTool& network);
+// The operator's text translation through the REST client.
+std::shared_ptr<LiveTextTranslator> textTranslator(
+    const Endpoints& endpoints, Defaults& defaults, FNetworkTool& network);
 LiveSession::Parts real(const LiveSessionServices& services);
 }

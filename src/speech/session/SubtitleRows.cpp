@@ -1,7 +1,5 @@
 #include "speech/session/SubtitleRows.h"
 
-#include "platform/core/Json.h"
-
 SubtitleRows::SubtitleRows(QObject* parent)
     : QObject(parent)
 {
@@ -44,7 +42,8 @@ int SubtitleRows::putRow(int index, const PXTranslationHistoryDetailsModel& row)
 
 int SubtitleRows::sentenceRow(qint64 sentence) const
 {
-    for (int i = 0; i < m_rows.size(); ++i) {
+    // A sentence's row is among the last ones.
+    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
         if (m_rows[i].index == sentence)
             return i;
     }
@@ -84,24 +83,9 @@ void SubtitleRows::handleTranslationFinal(const QString& text, const QString& tr
     emit rowChanged(text, translation, true);
 }
 
-bool SubtitleRows::applyTranslation(const Json& reply, bool isFinal)
+void SubtitleRows::upsertRow(const PXTranslationHistoryDetailsModel& row, bool finished)
 {
-    if (!reply.isObject() || !(reply["text"].isString() || reply["translated_text"].isString()))
-        return false;
-    const QString text = reply["text"].isString() ? reply["text"].string() : QString();
-    const QString translation = reply["translated_text"].isString() ? reply["translated_text"].string() : QString();
-    PXTranslationHistoryDetailsModel row = makeRow(text, translation);
-    row.index = startIndex;
-    if (isFinal)
-        ++startIndex;
     const int at = putRow(sentenceRow(row.index), row);
-    if (isFinal)
+    if (finished)
         emit rowFinished(at);
-    emit rowChanged(text, translation, isFinal);
-    return true;
-}
-
-void SubtitleRows::upsertRow(const PXTranslationHistoryDetailsModel& row)
-{
-    emit rowFinished(putRow(sentenceRow(row.index), row));
 }

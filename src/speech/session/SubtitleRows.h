@@ -6,17 +6,15 @@
 #include <QObject>
 #include <QString>
 
-class Json;
-
 // The subtitle rows of a live window: one row per sentence, each with the
 // recognised text and its translation. Engines that deliver text and
 // translation together call the partial/final handlers; the text-only
-// engines' translation replies are keyed by a sentence index. Every change
-// builds a new row (with a new time) and is reported as a signal, so a table
-// can update just that row, and as rowChanged for live sharing. A row that
-// holds a sentence's final text (a final result or its translation, or a
-// row a window with its own rules puts in) is reported as rowFinished too;
-// interim texts are not.
+// engines' sentences (SentenceTranslations) are rows keyed by a sentence
+// index. Every change builds a new row (with a new time) and is reported as
+// a signal, so a table can update just that row, and as rowChanged for live
+// sharing. A row that holds a sentence's final text (a final result, a
+// sentence's final text or its translation, or a row a window with its own
+// rules puts in) is reported as rowFinished too; interim texts are not.
 //
 // GUI thread only: engines post their results here first.
 class SubtitleRows : public QObject {
@@ -31,7 +29,8 @@ public:
 
     // True: the next interim result opens a new row. Starts true.
     bool isFirstData = true;
-    // Sentence index of the next translation reply; never reset.
+    // Sentence index of the next sentence of the text-only engines, taken
+    // when its first text is recognised; never reset.
     qint64 startIndex = 0;
 
     // Empties the rows (a session start).
@@ -45,15 +44,15 @@ public:
     // appends, so the previous sentence is never lost. Sets isFirstData.
     void handleTranslationFinal(const QString& text, const QString& translation);
 
-    // A translation reply {"text", "translated_text"}: the row gets the
-    // sentence index startIndex (advanced after a final reply) and replaces
-    // the first row with that index, or is appended. A reply that is not an
-    // object with at least one of the two keys as a string changes nothing
-    // and gives false.
-    bool applyTranslation(const Json& reply, bool isFinal);
-    // Replaces the first row with the row's sentence index, or appends it;
-    // a finished row.
-    void upsertRow(const PXTranslationHistoryDetailsModel& row);
+    // Replaces the last row with the row's sentence index, or appends it;
+    // reported as finished when it holds the sentence's final text.
+    void upsertRow(const PXTranslationHistoryDetailsModel& row, bool finished = true);
+    // Tells the live share of a row change (rowChanged) that the rows'
+    // owner orders itself.
+    void announceChange(const QString& text, const QString& translation, bool isSentence)
+    {
+        emit rowChanged(text, translation, isSentence);
+    }
 
     // Plain edits for windows with their own rules; each row put in is a
     // finished one (a sentence's final text).
@@ -78,7 +77,7 @@ private:
     // Puts the row at the index, or appends it at -1; the index it got, or
     // -1 when the index was out of range.
     int putRow(int index, const PXTranslationHistoryDetailsModel& row);
-    // The index of the first row with the sentence index; -1 when none.
+    // The index of the last row with the sentence index; -1 when none.
     int sentenceRow(qint64 sentence) const;
 
     QList<PXTranslationHistoryDetailsModel> m_rows;

@@ -19,7 +19,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
 
@@ -156,16 +155,4 @@ SnipWindowController* SnipInput::snipAndTranslate(SnipManager& snips, const QRec
     }
     controller->snipView->toolContainer->click2();
     return controller;
-}
-
-void SnipInput::drag(QWidget* panel, QPoint from, QPoint to)
-{
-    auto send = [panel](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, QPointF(panel->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
-        QApplication::sendEvent(panel, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }

@@ -16,7 +16,6 @@ class ScreenTool;
 class SnipManager;
 class SnipSession;
 class SnipWindowController;
-class QWidget;
 
 // A signed-in user, the real text recogniser and a translation peer that
 // answers every line, in a fresh program: what the screen-translation tests
@@ -67,7 +66,4 @@ void moveTo(QPoint p);
 // by a click and presses "翻译"; the capture's controller, or none (with the
 // test's failure) when a step did not come.
 SnipWindowController* snipAndTranslate(SnipManager& snips, const QRect& area);
-// A left-button drag over a panel from one global point to another, as the
-// window system delivers it to the panel.
-void drag(QWidget* panel, QPoint from, QPoint to);
 }
