@@ -1,10 +1,10 @@
 // Text recognition over the table of screen crops the recogniser is judged
-// by (tests/support/RecognitionCase): per crop, the first letters lost, the
-// words read wrong, the stray marks (words where none were drawn), the
-// punctuation marks read otherwise than drawn and the stray lines of the
-// program's recognition and of the tesseract command line reading the same
-// crop as it is, printed as a table, with the totals as counters. One
-// iteration reads the whole table.
+// by (tests/support/RecognitionCase): per crop, the lines read whole, the
+// lines lost, the first letters lost, the words read wrong, the stray marks
+// (words where none were drawn), the punctuation marks read otherwise than
+// drawn and the stray lines of the program's recognition and of the
+// tesseract command line reading the same crop as it is, printed as a
+// table, with the totals as counters. One iteration reads the whole table.
 #include "BenchMain.h"
 #include "platform/core/TesseractRecognizer.h"
 #include "support/CommandLineReading.h"
@@ -18,7 +18,9 @@ namespace {
 
 QString cells(const ReadingScore& score)
 {
-    return QStringLiteral("%1 %2 %3 %4 %5")
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+        .arg(score.linesWhole, 5)
+        .arg(score.linesLost, 4)
         .arg(score.lettersLost, 4)
         .arg(score.wordsWrong, 5)
         .arg(score.strayMarks, 5)
@@ -30,8 +32,11 @@ void BM_ReadTheTable(benchmark::State& state)
 {
     const QList<RecognitionCase> cases = RecognitionCase::table();
     QList<QImage> pictures;
-    for (const RecognitionCase& c : cases)
+    qsizetype lines = 0;
+    for (const RecognitionCase& c : cases) {
         pictures << c.picture;
+        lines += c.lines.size();
+    }
     TesseractRecognizer recognizer;
     recognizer.warmUp(QStringLiteral("eng"));
     ReadingScore ours;
@@ -49,11 +54,11 @@ void BM_ReadTheTable(benchmark::State& state)
         QTextStream out(stdout);
         out << QStringLiteral("%1  %2    %3\n")
                    .arg(QStringLiteral(""), -76)
-                   .arg(QStringLiteral("program"), -28)
+                   .arg(QStringLiteral("program"), -39)
                    .arg(QStringLiteral("command line"));
         out << QStringLiteral("%1  %2    %2\n")
                    .arg(QStringLiteral("crop"), -76)
-                   .arg(QStringLiteral("lost wrong stray punct lines"));
+                   .arg(QStringLiteral("whole lost lett wrong stray punct lines"));
         for (qsizetype i = 0; i < cases.size(); ++i) {
             const TextRecognitionResult result = recognizer.recognize(cases[i].picture, { "en-US" });
             QStringList read;
@@ -75,11 +80,16 @@ void BM_ReadTheTable(benchmark::State& state)
         out.flush();
     }
     state.counters["crops"] = double(cases.size());
+    state.counters["lines"] = double(lines);
+    state.counters["lines_whole"] = ours.linesWhole;
+    state.counters["lines_lost"] = ours.linesLost;
     state.counters["letters_lost"] = ours.lettersLost;
     state.counters["words_wrong"] = ours.wordsWrong;
     state.counters["stray_marks"] = ours.strayMarks;
     state.counters["punctuation_wrong"] = ours.punctuation;
     state.counters["stray_lines"] = ours.strayLines;
+    state.counters["cli_lines_whole"] = theirs.linesWhole;
+    state.counters["cli_lines_lost"] = theirs.linesLost;
     state.counters["cli_letters_lost"] = theirs.lettersLost;
     state.counters["cli_words_wrong"] = theirs.wordsWrong;
     state.counters["cli_stray_marks"] = theirs.strayMarks;

@@ -28,6 +28,7 @@
 #include "support/XWindowInfo.h"
 #include "support/program/ProgramHarness.h"
 #include "support/program/ProgramServerFixture.h"
+#include "support/program/SnipFixture.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>
@@ -49,15 +50,9 @@
 
 namespace {
 
-void xdotool(const QStringList& args)
-{
-    QProcess::execute(QStringLiteral("xdotool"), args);
-}
-
-void moveTo(QPoint p)
-{
-    xdotool({ "mousemove", QString::number(p.x()), QString::number(p.y()) });
-}
+using SnipInput::moveTo;
+using SnipInput::snipAndTranslate;
+using SnipInput::xdotool;
 
 // A plain window with known text at a known place.
 QLabel* textWindow(const QString& text, const QRect& geometry)
@@ -86,47 +81,6 @@ int redPixels(const QImage& image)
     return red;
 }
 
-// A signed-in user, the real recogniser and a translation peer, in a fresh
-// program.
-class SnipFixture : public ProgramServerFixture {
-protected:
-    void aimAt(const QString& origin) override { endpoints().translateURL = origin; }
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
-        signInUser("42", "tester");
-        peer.script("/translation_en_zh", ScriptedReply::json(QJsonObject { { "translated_text", "你好世界" } }));
-        tool().setRecognizer(std::make_shared<TesseractRecognizer>());
-        tool().setLeftModel(ScreenTool::defaultLeftModel());
-        tool().setRightModel(ScreenTool::defaultRightModel());
-    }
-    void TearDown() override
-    {
-        snips().endCapture();
-        regionTool().end();
-        tool().setRecognizer(nullptr);
-        tool().setTimeouts(ScreenTool::kRecognitionTimeoutMs, ScreenTool::kReplyTimeoutMs);
-        AccountServerFixture::TearDown();
-        TestEnv::spin(100);
-    }
-
-    Program& program() override { return harness.program(); }
-    SnipManager& snips() { return program().snips(); }
-    ScreenTanslateTool& regionTool() { return program().screenTranslation(); }
-    ScreenTool& tool() { return program().screenTool(); }
-    HotKeyRegistrar& hotKeys() { return program().hotKeys(); }
-    Endpoints& endpoints() { return program().endpoints(); }
-    Defaults& defaults() { return program().defaults(); }
-    ScreenPageServices pageServices()
-    {
-        return ScreenPageServices { program().defaults(), program().notificationCenter(), program().portalShortcuts(),
-            program().screenTool(), program().snips(), program().appDelegate() };
-    }
-
-    ProgramHarness harness;
-};
-
 class X11_Snip : public SnipFixture {
 protected:
     void SetUp() override
@@ -150,11 +104,6 @@ protected:
     QLabel* other = nullptr;
 };
 
-SnipWindowController* firstController(SnipSession& session)
-{
-    return session.controllers.isEmpty() ? nullptr : session.controllers.first();
-}
-
 // Rests the pointer at `at`, presses Super+J as a user does and waits until
 // the capture's panel is on screen; its controller, or none (with the
 // test's failure) when no panel came.
@@ -175,28 +124,6 @@ SnipWindowController* pressSnipKeyAt(SnipManager& snips, QPoint at)
         ADD_FAILURE() << "no panel on screen";
         return nullptr;
     }
-    return controller;
-}
-
-// With the pointer over `area`, starts a capture, picks the window there by
-// a click and presses "翻译"; the capture's controller, or none (with the
-// test's failure) when a step did not come.
-SnipWindowController* snipAndTranslate(SnipManager& snips, const QRect& area)
-{
-    moveTo(area.center());
-    TestEnv::spin(50);
-    snips.startCapture();
-    SnipWindowController* controller = firstController(snips);
-    if (!controller || !TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 30000)) {
-        ADD_FAILURE() << "the capture did not light the window";
-        return nullptr;
-    }
-    xdotool({ "click", "1" });
-    if (!TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 30000)) {
-        ADD_FAILURE() << "no toolbar after the click";
-        return nullptr;
-    }
-    controller->snipView->toolContainer->click2();
     return controller;
 }
 
@@ -739,14 +666,6 @@ QStringList twelveLines()
         "Lock the door" };
 }
 
-QSet<QString> sentTexts(const ScriptedHttpPeer& peer)
-{
-    QSet<QString> texts;
-    for (const RecordedRequest& r : peer.requestsTo("/translation_en_zh"))
-        texts.insert(QJsonDocument::fromJson(r.body).object().value("text").toString());
-    return texts;
-}
-
 }
 
 // A snip of twelve lines over a window no toolkit drew and over a terminal,
@@ -762,7 +681,7 @@ TEST_F(X11_CoreDrawnSnip, TwelveLinesAllReachAServiceThatClosesWithoutSayingSo)
     SnipWindowController* controller = translateRememberedRegion(tall);
     ASSERT_NE(controller, nullptr);
     const QStringList lines = twelveLines();
-    EXPECT_EQ(sentTexts(peer), QSet<QString>(lines.cbegin(), lines.cend()));
+    EXPECT_EQ(sentTexts(), QSet<QString>(lines.cbegin(), lines.cend()));
     EXPECT_FALSE(controller->tipLab()->isVisible()) << controller->tipLab()->text().toStdString();
     const QImage overlay = controller->translatImgV->grab().toImage();
     overlay.save(QDir(TestEnv::outputDir()).filePath("twelve-lines.png"));
@@ -793,7 +712,7 @@ TEST_F(X11_CoreDrawnSnip, TwelveTerminalLinesAllReachAServiceThatClosesWithoutSa
     ASSERT_TRUE(TestEnv::waitFor([&] { return darkPixels(ScreenPicture::grab(lastLine)) > 40; }, 30000));
     SnipWindowController* controller = translateRememberedRegion(terminalArea);
     ASSERT_NE(controller, nullptr);
-    const QSet<QString> sent = sentTexts(peer);
+    const QSet<QString> sent = sentTexts();
     EXPECT_EQ(sent.size(), 12) << QStringList(sent.cbegin(), sent.cend()).join(" | ").toStdString();
     EXPECT_FALSE(controller->tipLab()->isVisible()) << controller->tipLab()->text().toStdString();
     controller->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath("twelve-terminal-lines.png"));

@@ -63,12 +63,48 @@ CoreDrawnWindow::CoreDrawnWindow(const QRect& geometry, const QStringList& lines
     XFillRectangle(dpy, m_pixmap, gc, 0, 0, width, height);
     XFreeGC(dpy, gc);
     XFreePixmap(dpy, stipple);
+    show(QStringLiteral("core-drawn text"));
+}
 
+CoreDrawnWindow::CoreDrawnWindow(QPoint at, const QImage& picture, const QString& title)
+    : m_geometry(at, picture.size())
+{
+    m_display = XOpenDisplay(nullptr);
+    if (!m_display || picture.isNull())
+        return;
+    Display* dpy = m_display;
+    const int screen = DefaultScreen(dpy);
+    const Window root = RootWindow(dpy, screen);
+    const auto width = unsigned(picture.width());
+    const auto height = unsigned(picture.height());
+    m_pixmap = XCreatePixmap(dpy, root, width, height, unsigned(DefaultDepth(dpy, screen)));
+    // The server's 24-bit visual takes pixels as 32-bit words, red in the
+    // third byte: the layout of QImage::Format_RGB32 on this machine.
+    QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    XImage* image = XCreateImage(dpy, DefaultVisual(dpy, screen), unsigned(DefaultDepth(dpy, screen)), ZPixmap, 0,
+        reinterpret_cast<char*>(pixels.bits()), width, height, 32, int(pixels.bytesPerLine()));
+    GC gc = XCreateGC(dpy, m_pixmap, 0, nullptr);
+    XPutImage(dpy, m_pixmap, gc, image, 0, 0, 0, 0, width, height);
+    XFreeGC(dpy, gc);
+    // The pixels belong to the QImage.
+    image->data = nullptr;
+    XDestroyImage(image);
+    show(title);
+}
+
+void CoreDrawnWindow::show(const QString& title)
+{
+    Display* dpy = m_display;
+    const int screen = DefaultScreen(dpy);
+    const Window root = RootWindow(dpy, screen);
+    const QRect geometry = m_geometry;
+    const auto width = unsigned(geometry.width());
+    const auto height = unsigned(geometry.height());
     XSetWindowAttributes attributes {};
     attributes.background_pixmap = m_pixmap;
     m_window = XCreateWindow(dpy, root, geometry.x(), geometry.y(), width, height, 0, CopyFromParent, InputOutput,
         CopyFromParent, CWBackPixmap, &attributes);
-    XStoreName(dpy, m_window, "core-drawn text");
+    XStoreName(dpy, m_window, title.toUtf8().constData());
     // Placed where asked, also under a window manager.
     XSizeHints hints {};
     hints.flags = USPosition | USSize;

@@ -23,22 +23,35 @@ QJsonObject findNode(const QJsonObject& node, const QString& appId)
     return {};
 }
 
+// Where a node of sway's tree lies on the output.
+QRect frameOf(const QJsonObject& node)
+{
+    const QJsonObject rect = node.value(QStringLiteral("rect")).toObject();
+    return QRect(
+        rect.value("x").toInt(), rect.value("y").toInt(), rect.value("width").toInt(), rect.value("height").toInt());
+}
+
 }
 
 NativeWaylandWindow::NativeWaylandWindow(const QStringList& lines)
+    : NativeWaylandWindow(
+        { QStringLiteral("--font=DejaVu Sans Mono:pixelsize=40"), QStringLiteral("--override=pad=40x40"),
+            QStringLiteral("--override=colors.background=ffffff"),
+            QStringLiteral("--override=colors.foreground=000000") },
+        // The cursor hidden, the lines printed, then the terminal waits.
+        QStringLiteral("printf '\\033[?25l") + QString(lines.join(QStringLiteral("\\n"))).replace(u'\'', QString())
+            + QStringLiteral("'; sleep 600"))
+{
+}
+
+NativeWaylandWindow::NativeWaylandWindow(const QStringList& footOptions, const QString& script)
     : m_appId(QStringLiteral("corvel-test-") + QUuid::createUuid().toString(QUuid::Id128).left(8))
 {
-    // The cursor hidden, the lines printed, then the terminal waits.
-    QString script = QStringLiteral("printf '\\033[?25l");
-    script += lines.join(QStringLiteral("\\n")).replace(u'\'', QString());
-    script += QStringLiteral("'; sleep 600");
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start(QStringLiteral("foot"),
-        { QStringLiteral("--app-id=") + m_appId, QStringLiteral("--font=DejaVu Sans Mono:pixelsize=40"),
-            QStringLiteral("--override=pad=40x40"), QStringLiteral("--override=colors.background=ffffff"),
-            QStringLiteral("--override=colors.foreground=000000"), QStringLiteral("sh"), QStringLiteral("-c"),
-            script });
+        QStringList { QStringLiteral("--app-id=") + m_appId } + footOptions
+            + QStringList { QStringLiteral("sh"), QStringLiteral("-c"), script });
 }
 
 NativeWaylandWindow::~NativeWaylandWindow()
@@ -72,9 +85,7 @@ bool NativeWaylandWindow::waitUntilShown(QString* why)
             const std::optional<QJsonObject> node = shownInTree();
             if (!node)
                 return false;
-            const QJsonObject rect = node->value(QStringLiteral("rect")).toObject();
-            m_frame = QRect(rect.value("x").toInt(), rect.value("y").toInt(), rect.value("width").toInt(),
-                rect.value("height").toInt());
+            m_frame = frameOf(*node);
             return node->value(QStringLiteral("visible")).toBool() && !m_frame.isEmpty();
         },
         15000);
@@ -83,6 +94,32 @@ bool NativeWaylandWindow::waitUntilShown(QString* why)
     // The first frame drawn.
     TestEnv::spin(700);
     return shown;
+}
+
+bool NativeWaylandWindow::floatAt(const QRect& frame, QString* why)
+{
+    QProcess command;
+    command.start(QStringLiteral("swaymsg"),
+        { QStringLiteral("[app_id=\"%1\"] floating enable, resize set %2 %3, move absolute position %4 %5")
+                .arg(m_appId)
+                .arg(frame.width())
+                .arg(frame.height())
+                .arg(frame.x())
+                .arg(frame.y()) });
+    if (!command.waitForFinished(5000) || command.exitCode() != 0) {
+        *why = QStringLiteral("sway did not take the command to float the window");
+        return false;
+    }
+    const bool placed = TestEnv::waitFor([&] {
+        const std::optional<QJsonObject> node = shownInTree();
+        if (!node)
+            return false;
+        m_frame = frameOf(*node);
+        return m_frame == frame;
+    });
+    if (!placed)
+        *why = QStringLiteral("sway did not float the window where asked");
+    return placed;
 }
 
 QRect NativeWaylandWindow::textArea() const

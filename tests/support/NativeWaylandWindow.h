@@ -14,6 +14,10 @@
 class NativeWaylandWindow {
 public:
     explicit NativeWaylandWindow(const QStringList& lines);
+    // foot with its own options (none: as a user starts it), running a
+    // shell script (printf's escapes colour its cells: a layout of several
+    // papers, a prompt and its cursor).
+    NativeWaylandWindow(const QStringList& footOptions, const QString& script);
     ~NativeWaylandWindow();
 
     NativeWaylandWindow(const NativeWaylandWindow&) = delete;
@@ -21,6 +25,9 @@ public:
 
     // Waits until sway shows the window; false (and why) when it does not.
     bool waitUntilShown(QString* why);
+    // Has sway float the shown window at `frame` and waits until it is
+    // there; false (and why) when it does not get there.
+    bool floatAt(const QRect& frame, QString* why);
     // The window's frame on the output (logical pixels, which XWayland's
     // root window uses too).
     QRect frame() const { return m_frame; }

@@ -85,6 +85,22 @@ int punctuationWrong(const QString& drawn, const QString& read)
     return wrong;
 }
 
+// The fewest edits that turn `line` into some part of `text` (the rest of
+// the text is free).
+int distanceWithin(const QString& line, const QString& text)
+{
+    std::vector<int> previous(size_t(text.size() + 1), 0);
+    std::vector<int> current(previous.size());
+    for (qsizetype i = 1; i <= line.size(); ++i) {
+        current[0] = int(i);
+        for (qsizetype j = 1; j <= text.size(); ++j)
+            current[size_t(j)] = std::min({ previous[size_t(j - 1)] + (line[i - 1] == text[j - 1] ? 0 : 1),
+                previous[size_t(j)] + 1, current[size_t(j - 1)] + 1 });
+        std::swap(previous, current);
+    }
+    return *std::min_element(previous.begin(), previous.end());
+}
+
 // The line as read from its first letter or digit on.
 QString fromFirstLetter(const QString& line)
 {
@@ -100,7 +116,10 @@ ReadingScore ReadingScore::of(const QStringList& expected, const QStringList& re
 {
     ReadingScore score;
     std::vector<bool> taken(size_t(read.size()), false);
+    const QString allRead = read.join(QLatin1Char(' '));
     for (const QString& line : expected) {
+        score.linesWhole += read.contains(line) ? 1 : 0;
+        score.linesLost += distanceWithin(line, allRead) > line.size() / 2 ? 1 : 0;
         // The read line closest to this one is its reading, when it is
         // nearer the line than half the line's length.
         qsizetype closest = -1;
@@ -130,6 +149,8 @@ ReadingScore ReadingScore::of(const QStringList& expected, const QStringList& re
 
 ReadingScore& ReadingScore::operator+=(const ReadingScore& other)
 {
+    linesWhole += other.linesWhole;
+    linesLost += other.linesLost;
     lettersLost += other.lettersLost;
     wordsWrong += other.wordsWrong;
     strayMarks += other.strayMarks;

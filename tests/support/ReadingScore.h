@@ -7,8 +7,13 @@
 // words read where there were none (stray marks), the punctuation marks
 // read otherwise than drawn (dropped, read as another character, or read
 // where none was drawn), and the lines read that are no drawn line's
-// reading (stray lines).
+// reading (stray lines); beside them, the drawn lines read exactly as drawn
+// (whole) and those the reading leaves out entirely (lost: not even half of
+// the line is found anywhere in the text read, in one line or across the
+// end of one and the start of the next).
 struct ReadingScore {
+    int linesWhole = 0;
+    int linesLost = 0;
     int lettersLost = 0;
     int wordsWrong = 0;
     int strayMarks = 0;

@@ -1,6 +1,7 @@
 #include "support/RecognitionCase.h"
 
 #include "support/RecognitionCaseWindow.h"
+#include "support/RecognitionLayout.h"
 #include "support/TextPicture.h"
 
 #include <QPainter>
@@ -234,9 +235,87 @@ QList<RecognitionCase> RecognitionCase::table()
         for (int points : { 7, 10, 14 })
             cases << bandCase(true, points, *theme, kBlack, 0, 0, true);
     cases << bandCase(true, 9, kLight, kBlack, W::Left, 8, true);
+    // Text in the very colour of the desktop band its first letters touch.
+    const Theme kBlackInk { "black on white", QColor(Qt::black), QColor(Qt::white) };
+    for (int points : { 12, 16 })
+        cases << bandCase(true, points, kBlackInk, kBlack, W::Left, 8);
     cases << bandCase(true, 12, kDark, kLightGrey, W::Left | W::Top, 12, true);
     // A light window in a mostly black region with stray marks around it.
     cases << strayMarksCase("DejaVu Sans Mono", 10);
     cases << strayMarksCase("DejaVu Sans", 12);
+
+    // Windows of several papers, and few lines at the top of an emptier
+    // window.
+    for (const RecognitionLayout& layout : RecognitionLayout::all())
+        cases << RecognitionCase { layout.name, layout.lines(), layout.render() };
+
+    // Terminals whose cursor sits under the text after a prompt, or shows
+    // as its outline in the first column; a terminal with an inner border
+    // and a frame around it, its cursor after a prompt.
+    const QStringList receipt
+        = { QStringLiteral("Hello world, good morning."), QStringLiteral("See the receipt until the end.") };
+    const Theme kFoot { "dark", QColor(220, 220, 220), QColor(17, 17, 17) };
+    for (const Theme* theme : { &kLight, &kDark })
+        for (int points : { 8, 12 }) {
+            RecognitionCaseWindow window { .lines = receipt,
+                .points = points,
+                .ink = theme->ink,
+                .paper = theme->paper,
+                .band = 0,
+                .cursor = true,
+                .prompt = QStringLiteral("$ ") };
+            cases << window.render(QStringLiteral("DejaVu Sans Mono %1pt %2 terminal, cursor after a prompt")
+                                       .arg(points)
+                                       .arg(QString::fromLatin1(theme->name)));
+        }
+    for (int points : { 8, 10 }) {
+        RecognitionCaseWindow window { .lines = receipt,
+            .points = points,
+            .ink = kFoot.ink,
+            .paper = kFoot.paper,
+            .band = 0,
+            .cursor = true,
+            .hollowCursor = true };
+        cases << window.render(
+            QStringLiteral("DejaVu Sans Mono %1pt dark terminal, outline of its cursor in the first column")
+                .arg(points));
+    }
+    for (int points : { 8, 11 }) {
+        RecognitionCaseWindow window { .lines = receipt,
+            .points = points,
+            .band = 0,
+            .cursor = true,
+            .prompt = QStringLiteral("$ "),
+            .inner = 2,
+            .frame = 2 };
+        cases << window.render(
+            QStringLiteral("DejaVu Sans Mono %1pt light terminal in a frame, cursor after a prompt").arg(points));
+    }
+
+    // One line picked with a band of desktop of 2 to 16 px along one side.
+    const QStringList hello = { QStringLiteral("Hello world") };
+    const std::pair<const Desktop*, const Theme*> onePickPairs[]
+        = { { &kBlack, &kLight }, { &kLightGrey, &kDark }, { &kDarkBlue, &kLight }, { &kLightGrey, &kLight } };
+    const int sides[] = { W::Left, W::Right, W::Top, W::Bottom };
+    const int narrowBands[] = { 2, 4, 8, 12, 16 };
+    for (int s = 0; s < 4; ++s)
+        for (int b = 0; b < 5; ++b) {
+            const auto [desktop, theme] = onePickPairs[(s + b) % 4];
+            const int band = narrowBands[b];
+            RecognitionCaseWindow window { .lines = hello,
+                .family = QStringLiteral("DejaVu Sans"),
+                .terminal = false,
+                .points = 9 + (s + b) % 3,
+                .ink = theme->ink,
+                .paper = theme->paper,
+                .desktop = desktop->colour,
+                .sides = sides[s],
+                .band = band };
+            cases << window.render(QStringLiteral("one line, %1 %2 window, %3 desktop %4 px %5")
+                                       .arg(window.points)
+                                       .arg(QString::fromLatin1(theme->name), QString::fromLatin1(desktop->name))
+                                       .arg(band)
+                                       .arg(sidesName(sides[s])));
+        }
     return cases;
 }

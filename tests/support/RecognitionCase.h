@@ -17,7 +17,13 @@
 // Lines end in full stops and hold commas where the punctuation is judged;
 // some terminals show their block cursor in the first column under the
 // text, and one light window lies in a mostly black region with stray marks
-// on the desktop around it.
+// on the desktop around it. Windows of several papers one above the other
+// and side by side (a header, a title bar, sidebars light and dark of
+// several widths, a toolbar, a table's tinted header row, a status bar,
+// chat bubbles), few lines at the top of a taller window with and without
+// its title bar, terminals whose cursor sits after a prompt or shows as
+// its outline, and one line picked with a band of desktop of 2 to 16 px
+// along each side complete it.
 struct RecognitionCase {
     QString name;
     QStringList lines;

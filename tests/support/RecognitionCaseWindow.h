@@ -13,7 +13,10 @@
 // some of the region's sides: a terminal with no inner border (its first
 // letters right at the window's left and top edges, its rows touching) or
 // a document window with a small inner border. A terminal may show its
-// block cursor in the first column of the row under the text.
+// cursor in the row under the text: a block, or its outline as a terminal
+// without the keyboard shows it, in the first column or after a prompt.
+// A terminal may keep an inner border of its paper and have a frame
+// drawn around it.
 struct RecognitionCaseWindow {
     enum Side { Left = 1, Top = 2, Right = 4, Bottom = 8 };
 
@@ -28,6 +31,13 @@ struct RecognitionCaseWindow {
     int sides = Left;
     int band = 8;
     bool cursor = false;
+    bool hollowCursor = false;
+    // Text before the cursor on its row ("$ ").
+    QString prompt = {};
+    // A terminal's inner border of paper, and the frame around the window.
+    int inner = 0;
+    int frame = 0;
+    QColor frameColour = Qt::black;
 
     RecognitionCase render(const QString& name) const;
     // The drawing of the window on its desktop (without the cursor), and

@@ -70,3 +70,15 @@ QImage TextPicture::render(QList<QRect>* inks) const
     }
     return image;
 }
+
+TextPicture TextPicture::tightLine(const QString& line, const QString& family, int pixelSize, int after)
+{
+    TextPicture picture {
+        .lines = { line }, .family = family, .pixelSize = pixelSize, .ink = Qt::black, .inkAtLeftEdge = true
+    };
+    const QFontMetrics metrics = picture.metrics();
+    const QRect ink = metrics.tightBoundingRect(line);
+    picture.firstBaseline = QPointF(0, -ink.top());
+    picture.size = QSize(metrics.horizontalAdvance(line) + after, ink.height());
+    return picture;
+}

@@ -50,4 +50,9 @@ struct TextPicture {
     QImage render(QList<QRect>* inks = nullptr) const;
     // Where a line's first inked column is, from the point it is drawn at.
     int firstInk(const QString& line) const;
+
+    // One line in black picked tightly: the picture's edges touch its ink
+    // above, below and at its first letter, with `after` pixels of paper
+    // past its end.
+    static TextPicture tightLine(const QString& line, const QString& family, int pixelSize, int after = 0);
 };

@@ -2,46 +2,50 @@
 
 #include <QImage>
 #include <QRect>
+#include <memory>
+
+class PaperMap;
 
 // A picture made ready for the text engine. The engine reads dark text on
-// light paper best, drops glyphs that touch the edge of what it reads or a
-// band of another colour, reads marks outside the text as lines of their
-// own and misreads text whose letters are only a few pixels high. So the
-// picture is made grey and cut to the area that holds its text (without the
-// bands of desktop, frame or panel along its edges, whatever their width;
-// see TextAreaFinder); that area is turned dark on light when most of it is
-// dark, cleared of a thin frame line along its edges, scaled up when its
-// text is small and set on a margin of its own light paper. The paper is
-// decided from the whole of that area, never from its border alone.
+// white best; it reads one level of ink against one level of paper, drops
+// a glyph that touches the edge of what it reads or a band beside it,
+// reads marks outside the text as lines of their own and misreads text
+// whose letters are only a few pixels high. So every area of the picture
+// is read against its own paper (see PaperMap: a header, a sidebar, a
+// status bar, the body of a window, a band of desktop): each pixel is made
+// dark by how far it stands from that paper (InkPicture), so the text of
+// every area comes out dark on white and every flat area white; the marks
+// that are no text (lines, a cursor, bands too narrow to be a paper, specks
+// on a paper without text) are cleared (InkMarks). The picture is then cut
+// to its ink, scaled up when its text is small and set on a margin of
+// white. No area of the selection that holds text is left out.
 class RecognitionPicture {
 public:
     explicit RecognitionPicture(const QImage& source);
+    ~RecognitionPicture();
+    RecognitionPicture(const RecognitionPicture&) = delete;
+    RecognitionPicture& operator=(const RecognitionPicture&) = delete;
 
     bool isNull() const { return m_image.isNull(); }
     // Grey, one byte a pixel: what the engine reads.
     const QImage& image() const { return m_image; }
     // Where the whole source picture lies in image()'s pixels, at the scale
     // it is read at: a box the engine finds in image() maps back to the
-    // source through it. It reaches past image() where bands were cut off.
+    // source through it. It reaches past image() where the source has no
+    // ink.
     QRect area() const { return m_area; }
-    // The part of the source that image() shows (source pixels).
-    QRect textArea() const { return m_textArea; }
     // Pixels of image() per pixel of the source.
     double scale() const { return m_scale; }
-    // Whether the source's light and dark were swapped.
-    bool inverted() const { return m_inverted; }
-
-    // The grey level that splits a grey picture's levels into its two
-    // clearest groups (paper and ink).
-    static int splitLevel(const QImage& grey);
-    // The usual height in pixels of the separate marks (letters, mostly)
-    // darker than `split` in a grey picture; 0 when it has none.
-    static int markHeight(const QImage& grey, int split);
+    // The level of the paper that most of the ink inside a box of image()
+    // lies on; -1 when the box holds no ink. Text on papers of different
+    // levels (a sidebar's item and the content beside it) is not one line.
+    int paperLevelOf(const QRect& box) const;
 
 private:
     QImage m_image;
+    // The source's ink, and its papers.
+    QImage m_ink;
+    std::unique_ptr<PaperMap> m_papers;
     QRect m_area;
-    QRect m_textArea;
     double m_scale = 1;
-    bool m_inverted = false;
 };

@@ -22,6 +22,7 @@ std::vector<SharedLibraryTable::Entry> TesseractLibrary::entries(TesseractLibrar
         { "TessResultIteratorConfidence", &table.confidence },
         { "TessResultIteratorNext", &table.next },
         { "TessPageIteratorBoundingBox", &table.boundingBox },
+        { "TessPageIteratorIsAtBeginningOf", &table.isAtBeginningOf },
         { "TessDeleteText", &table.deleteText },
         { "TessMonitorCreate", &table.createMonitor },
         { "TessMonitorDelete", &table.deleteMonitor },

@@ -26,6 +26,7 @@ struct TesseractLibrary {
     decltype(&TessResultIteratorConfidence) confidence = nullptr;
     decltype(&TessResultIteratorNext) next = nullptr;
     decltype(&TessPageIteratorBoundingBox) boundingBox = nullptr;
+    decltype(&TessPageIteratorIsAtBeginningOf) isAtBeginningOf = nullptr;
     decltype(&TessDeleteText) deleteText = nullptr;
     // The monitor a recognition reads its cancel callback from.
     decltype(&TessMonitorCreate) createMonitor = nullptr;

@@ -3,10 +3,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/RecognitionPicture.h"
 #include "platform/core/TesseractLibrary.h"
+#include "platform/core/WordLines.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -20,18 +22,10 @@ bool isCjk(QChar c)
         || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF);
 }
 
-bool hasLetterOrDigit(const QString& text)
-{
-    for (QChar c : text)
-        if (c.isLetterOrNumber())
-            return true;
-    return false;
-}
-
-// An engine's box (pixels of the framed picture, y down) as a part of the
-// whole source picture, which lies at `area` in the framed one (past its
-// edges where bands were cut off), in a space whose origin is at the
-// source's bottom left.
+// An engine's box (pixels of the framed picture, y down, its right and
+// bottom edges outside it) as a part of the whole source picture, which
+// lies at `area` in the framed one (past its edges where the source has no
+// ink), in a space whose origin is at the source's bottom left.
 QRectF boxWithin(int left, int top, int right, int bottom, const QRect& area)
 {
     const double w = area.width();
@@ -240,27 +234,38 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
         tess.clear(api);
         return result; // an empty page: no observations
     }
-    const tesseract::PageIteratorLevel line = tesseract::RIL_TEXTLINE;
+    // The words as the engine reads them, with the papers they lie on.
+    std::vector<WordLines::Word> words;
+    const tesseract::PageIteratorLevel wordLevel = tesseract::RIL_WORD;
+    // A line whose first element has no text starts at its next word.
+    bool startsLine = true;
     do {
+        const TessPageIterator* page = tess.pageIterator(it.get());
+        startsLine = startsLine || tess.isAtBeginningOf(page, tesseract::RIL_TEXTLINE);
         // An empty element has no text.
-        const std::unique_ptr<char, decltype(tess.deleteText)> raw(tess.text(it.get(), line), tess.deleteText);
-        if (!raw)
-            continue;
-        QString text = QString::fromUtf8(raw.get()).trimmed();
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (cjk)
-            text = joinCjk(text);
-        if (text.isEmpty() || !hasLetterOrDigit(text))
-            continue;
+        const std::unique_ptr<char, decltype(tess.deleteText)> raw(tess.text(it.get(), wordLevel), tess.deleteText);
         int l = 0, t = 0, r = 0, b = 0;
-        if (!tess.boundingBox(tess.pageIterator(it.get()), line, &l, &t, &r, &b))
+        if (!raw || !tess.boundingBox(page, wordLevel, &l, &t, &r, &b))
             continue;
+        WordLines::Word word;
+        word.text = QString::fromUtf8(raw.get()).trimmed();
+        if (word.text.isEmpty())
+            continue;
+        word.box = QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+        word.confidence = tess.confidence(it.get(), wordLevel) / 100.0;
+        word.paperLevel = picture.paperLevelOf(word.box);
+        word.startsLine = startsLine;
+        startsLine = false;
+        words.push_back(word);
+    } while (tess.next(it.get(), wordLevel));
+    for (const WordLines::Line& line : WordLines::of(words)) {
         TextObservation observation;
-        observation.text = text;
-        observation.confidence = tess.confidence(it.get(), line) / 100.0;
-        observation.boundingBox = boxWithin(l, t, r, b, area);
+        observation.text = cjk ? joinCjk(line.text) : line.text;
+        observation.confidence = line.confidence;
+        observation.boundingBox
+            = boxWithin(line.box.left(), line.box.top(), line.box.right() + 1, line.box.bottom() + 1, area);
         result.observations.append(observation);
-    } while (tess.next(it.get(), line));
+    }
     it.reset();
     tess.clear(api);
     return result;

@@ -14,12 +14,15 @@
 // warm-up, say) but loads its own. Each recognition runs on its calling
 // thread alone and ends early when its request's cancel is set.
 //
-// Before the engine (see RecognitionPicture): the picture is cut to the
-// area that holds its text, without the bands of desktop, frame or panel a
-// pick took along its edges (TextAreaFinder); that area's paper is decided
-// from the whole area (text made dark on light), small screen text is
-// scaled up, then a margin of that paper is added. The boxes the engine
-// finds are mapped back to the whole picture the caller gave.
+// Before the engine (see RecognitionPicture): every area of the picture is
+// read against its own paper (a header, a sidebar, a status bar, the body
+// of a window, a band of desktop), its text made dark on white and its flat
+// paper white; lines, cursors and specks that are no text are cleared,
+// small screen text is scaled up and a margin of white is added. A line
+// the engine reads across papers of different levels (a sidebar's item
+// beside the content) is one line per paper, and a line of marks alone is
+// no line. The boxes the engine finds are mapped back to the whole picture
+// the caller gave.
 class TesseractRecognizer : public TextRecognizer {
 public:
     TesseractRecognizer();

@@ -107,16 +107,20 @@ QImage pickOf(const Terminal& t, const QString& title)
     if (!terminal.waitForStarted())
         return {};
     QImage pick;
-    const QRect area = XWindowInfo::areaOf(title, 30000);
+    // Bounds against a hang only: a terminal starts slowly on a machine whose
+    // cores are all busy.
+    const QRect area = XWindowInfo::areaOf(title);
     if (!area.isEmpty()) {
         const QRgb background = QColor(QString::fromLatin1(t.background)).rgb();
         // The screen shows the window (and the desktop) until the terminal
         // has drawn its lines: the pick is taken once it has.
         const QRect picked = area.adjusted(-t.band, 0, 0, 0);
-        TestEnv::waitFor([&] {
-            pick = screenPicture(picked);
-            return linesDrawn(pick.copy(t.band, 0, area.width(), area.height()), rows, background);
-        });
+        TestEnv::waitFor(
+            [&] {
+                pick = screenPicture(picked);
+                return linesDrawn(pick.copy(t.band, 0, area.width(), area.height()), rows, background);
+            },
+            120000);
         if (!linesDrawn(pick.copy(t.band, 0, area.width(), area.height()), rows, background))
             pick = QImage();
     }

@@ -1,7 +1,9 @@
 // The recogniser over a table of screen crops (see RecognitionCase), held
-// against the tesseract command line reading each crop as it is: every
-// line keeps its first letter and its punctuation, no mark comes out as a
-// line of its own (the bands of desktop the picks took along included),
+// against the tesseract command line reading each crop as it is: no line
+// is lost (the text of every paper of a window is read, a sidebar's, a
+// header's, a status bar's), every line keeps its first letter and its
+// punctuation, no mark comes out as a line of its own (the bands of
+// desktop the picks took along, a cursor, a window's buttons included),
 // and no crop reads worse than on the command line.
 #include "platform/core/TesseractRecognizer.h"
 #include "support/CommandLineReading.h"
@@ -10,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(TesseractRecognizerTable, EveryFirstLetterIsKeptAndNoCropReadsWorseThanOnTheCommandLine)
+TEST(TesseractRecognizerTable, NoLineIsLostEveryFirstLetterIsKeptAndNoCropReadsWorseThanOnTheCommandLine)
 {
     const QList<RecognitionCase> cases = RecognitionCase::table();
     QList<QImage> pictures;
@@ -29,6 +31,7 @@ TEST(TesseractRecognizerTable, EveryFirstLetterIsKeptAndNoCropReadsWorseThanOnTh
             read << o.text.value_or(QString());
         const ReadingScore ours = ReadingScore::of(c.lines, read);
         const ReadingScore theirs = ReadingScore::of(c.lines, commandLine[i]);
+        EXPECT_EQ(ours.linesLost, 0) << "read: " << read.join(" | ").toStdString();
         EXPECT_EQ(ours.lettersLost, 0) << "read: " << read.join(" | ").toStdString();
         EXPECT_EQ(ours.punctuation, 0) << "read: " << read.join(" | ").toStdString();
         EXPECT_EQ(ours.strayLines, 0) << "read: " << read.join(" | ").toStdString();

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "kit/ImageView.h"
-#include "platform/core/Endpoints.h"
-#include "platform/core/TesseractRecognizer.h"
 #include "screen/ScreenTanslateTool.h"
 #include "screen/ScreenTool.h"
 #include "screen/SnipDrawView.h"
@@ -11,47 +9,27 @@
 #include "screen/SnipWindowController.h"
 #include "support/ShownStatus.h"
 #include "support/TestEnv.h"
-#include "support/program/ProgramHarness.h"
-#include "support/program/ProgramServerFixture.h"
+#include "support/program/SnipFixture.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QStringList>
-#include <memory>
 
 // A fresh program with a signed-in user, the real recogniser and a
 // translation peer that answers a line holding one of `failing`'s words
 // without a translation, for the tests that read the screen tools' status
 // back from the screen.
-class SnipStatusFixture : public ProgramServerFixture {
+class SnipStatusFixture : public SnipFixture {
 protected:
-    void aimAt(const QString& origin) override { program().endpoints().translateURL = origin; }
     void SetUp() override
     {
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-        ASSERT_NO_FATAL_FAILURE(AccountServerFixture::SetUp());
-        signInUser("42", "tester");
+        ASSERT_NO_FATAL_FAILURE(SnipFixture::SetUp());
         peer.setResponder(ShownStatus::failingLines(&failing));
-        tool().setRecognizer(std::make_shared<TesseractRecognizer>());
-        tool().setLeftModel(ScreenTool::defaultLeftModel());
-        tool().setRightModel(ScreenTool::defaultRightModel());
         // The engine's first start may be slow on a busy machine.
-        tool().setTimeouts(120000, ScreenTool::kReplyTimeoutMs);
+        tool().setTimeouts(kTranslationMs, ScreenTool::kReplyTimeoutMs);
     }
-    void TearDown() override
-    {
-        program().snips().endCapture();
-        program().screenTranslation().end();
-        tool().setRecognizer(nullptr);
-        tool().setTimeouts(ScreenTool::kRecognitionTimeoutMs, ScreenTool::kReplyTimeoutMs);
-        AccountServerFixture::TearDown();
-        TestEnv::spin(100);
-    }
-
-    Program& program() override { return harness.program(); }
-    ScreenTool& tool() { return program().screenTool(); }
 
     // The status a capture shows once its translated picture is in, saying
     // that `untranslated` lines were not translated, checked as the screen
@@ -73,6 +51,5 @@ protected:
         controller->window()->grab().toImage().save(QDir(TestEnv::outputDir()).filePath(name + "-panel.png"));
     }
 
-    ProgramHarness harness;
     QStringList failing;
 };

@@ -1,0 +1,169 @@
+#include "platform/core/WordLines.h"
+
+#include "platform/core/PaperMap.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using Word = WordLines::Word;
+
+// The words of one of the engine's lines in runs on papers of one level.
+std::vector<std::vector<Word>> partsOnOnePaper(const std::vector<Word>& words)
+{
+    std::vector<std::vector<Word>> parts;
+    int level = -1;
+    for (const Word& word : words) {
+        const bool otherPaper
+            = level >= 0 && word.paperLevel >= 0 && std::abs(word.paperLevel - level) > PaperMap::kSameLevel;
+        if (parts.empty() || otherPaper)
+            parts.emplace_back();
+        parts.back().push_back(word);
+        if (word.paperLevel >= 0)
+            level = word.paperLevel;
+    }
+    return parts;
+}
+
+// The part without the marks at its ends that stand apart from its words
+// by more than its height (a window's menu icon and buttons beside its
+// title): a run of words that are no text, or that the engine hardly
+// knows what to make of, at either end.
+std::vector<Word> withoutMarksApart(std::vector<Word> part)
+{
+    int height = 0;
+    for (const Word& word : part)
+        height = std::max(height, word.box.height());
+    const auto noText = [](const Word& word) {
+        return word.confidence < WordLines::kGuess || WordLines::isNoText(word.text, word.confidence);
+    };
+    size_t first = 0;
+    while (first < part.size() && noText(part[first]))
+        ++first;
+    if (first > 0 && first < part.size() && part[first].box.left() - part[first - 1].box.right() > height)
+        part.erase(part.begin(), part.begin() + std::ptrdiff_t(first));
+    size_t end = part.size();
+    while (end > 0 && noText(part[end - 1]))
+        --end;
+    if (end > 0 && end < part.size() && part[end].box.left() - part[end - 1].box.right() > height)
+        part.erase(part.begin() + std::ptrdiff_t(end), part.end());
+    return part;
+}
+
+// A part's paper level: that of its first word on a known paper.
+int levelOf(const std::vector<Word>& part)
+{
+    for (const Word& word : part)
+        if (word.paperLevel >= 0)
+            return word.paperLevel;
+    return -1;
+}
+
+// Where the line's letters stand: the middle of its words' lowest edges.
+int baselineOf(const std::vector<Word>& part)
+{
+    std::vector<int> bottoms;
+    for (const Word& word : part)
+        if (std::any_of(word.text.begin(), word.text.end(), [](QChar c) { return c.isLetter(); }))
+            bottoms.push_back(word.box.bottom());
+    if (bottoms.size() < 2)
+        return -1;
+    std::nth_element(bottoms.begin(), bottoms.begin() + std::ptrdiff_t(bottoms.size() / 2), bottoms.end());
+    return bottoms[bottoms.size() / 2];
+}
+
+WordLines::Line lineOf(const std::vector<Word>& part)
+{
+    WordLines::Line line;
+    QStringList texts;
+    // A bar standing on the line between words is the letter I, which sans
+    // fonts draw as a bar; a vertical bar reaches below the line.
+    const int baseline = baselineOf(part);
+    for (size_t i = 0; i < part.size(); ++i) {
+        const Word& word = part[i];
+        const bool betweenWords = i > 0 && i + 1 < part.size();
+        const bool standsOnTheLine = baseline >= 0 && word.box.bottom() <= baseline + word.box.height() / 10;
+        texts << (word.text == QLatin1String("|") && betweenWords && standsOnTheLine ? QStringLiteral("I") : word.text);
+        line.confidence += word.confidence;
+        line.box |= word.box;
+    }
+    line.text = texts.join(QLatin1Char(' '));
+    line.confidence /= double(part.size());
+    return line;
+}
+
+}
+
+QList<WordLines::Line> WordLines::of(const std::vector<Word>& words)
+{
+    // The engine's lines, each in parts on one paper level.
+    std::vector<std::vector<Word>> parts;
+    bool split = false;
+    for (size_t first = 0; first < words.size();) {
+        size_t end = first + 1;
+        while (end < words.size() && !words[end].startsLine)
+            ++end;
+        const std::vector<std::vector<Word>> lineParts = partsOnOnePaper(
+            std::vector<Word>(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(end)));
+        split = split || lineParts.size() > 1;
+        for (const std::vector<Word>& part : lineParts)
+            parts.push_back(withoutMarksApart(part));
+        first = end;
+    }
+    // Where the engine read a line across papers side by side, the parts
+    // column by column: those on one paper level in the order read, the
+    // columns from left to right.
+    if (split) {
+        // Columns by paper level, each at the left of its leftmost part.
+        std::vector<std::pair<int, int>> columns; // level, left
+        for (const std::vector<Word>& part : parts) {
+            const int level = levelOf(part);
+            const int left = lineOf(part).box.left();
+            auto it = std::find_if(columns.begin(), columns.end(),
+                [&](const auto& c) { return std::abs(c.first - level) <= PaperMap::kSameLevel; });
+            if (it == columns.end())
+                columns.emplace_back(level, left);
+            else
+                it->second = std::min(it->second, left);
+        }
+        const auto column = [&](const std::vector<Word>& part) {
+            const int level = levelOf(part);
+            const auto it = std::find_if(columns.begin(), columns.end(),
+                [&](const auto& c) { return std::abs(c.first - level) <= PaperMap::kSameLevel; });
+            return it->second;
+        };
+        std::stable_sort(parts.begin(), parts.end(),
+            [&](const std::vector<Word>& a, const std::vector<Word>& b) { return column(a) < column(b); });
+    }
+    QList<Line> lines;
+    for (const std::vector<Word>& part : parts) {
+        const Line line = lineOf(part);
+        if (!isNoText(line.text, line.confidence))
+            lines.append(line);
+    }
+    return lines;
+}
+
+bool WordLines::isNoText(const QString& line, double confidence)
+{
+    int letters = 0;
+    int marks = 0;
+    int run = 0;
+    bool word = false;
+    for (QChar c : line) {
+        if (c.isLetterOrNumber()) {
+            ++letters;
+            word = word || ++run >= 2;
+        } else {
+            run = 0;
+            marks += c.isSpace() ? 0 : 1;
+        }
+    }
+    if (letters == 0)
+        return true;
+    if (!word)
+        return letters < marks;
+    return confidence < kUnsure && 2 * marks >= letters;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+// The lines a user reads, made of the words a text engine read.
+//
+// The engine reads a sidebar's item and the content beside it as one line;
+// they lie on papers of different levels and are two lines, each in its
+// own column: where that happens, the lines are read column by column (the
+// lines on one paper level), left to right. A line of marks alone ("|", a window's buttons
+// read as "[o}[x]"), or of marks and letters the engine is unsure of
+// ("-O~xXx"), is no line.
+class WordLines {
+public:
+    struct Word {
+        QString text;
+        // In the pixels of the picture read.
+        QRect box;
+        // 0 to 1.
+        double confidence = 0;
+        // The level of the paper the word lies on; -1 when not known.
+        int paperLevel = -1;
+        // Whether the engine starts a line with this word.
+        bool startsLine = false;
+    };
+    struct Line {
+        // The words, one blank between two.
+        QString text;
+        QRect box;
+        // The words' mean confidence.
+        double confidence = 0;
+    };
+
+    // The lines of the words, in the order the engine read them.
+    static QList<Line> of(const std::vector<Word>& words);
+
+    // Whether a line read is no text to translate: no two letters or
+    // digits in a row and fewer of them than marks ("|", "[o}[x]"; "OK",
+    // "5", "I." and "a b" are text), or a line the engine is unsure of with
+    // one mark or more to every two letters ("-O~xXx").
+    static bool isNoText(const QString& line, double confidence);
+
+    // Below this confidence, a line that is a third marks is a reading of
+    // something that is no text; below kGuess, a word apart from the rest
+    // of its line at one of its ends is.
+    static constexpr double kUnsure = 0.5;
+    static constexpr double kGuess = 0.25;
+};
