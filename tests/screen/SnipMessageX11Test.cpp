@@ -10,23 +10,14 @@
 #include "support/CoreDrawnWindow.h"
 #include "support/program/SnipStatusFixture.h"
 
-#include <QProcess>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-void xdotool(const QStringList& args)
-{
-    QProcess::execute(QStringLiteral("xdotool"), args);
-}
-
-void clickAt(QPoint p)
-{
-    xdotool({ "mousemove", QString::number(p.x()), QString::number(p.y()) });
-    TestEnv::spin(50);
-    xdotool({ "click", "1" });
-}
+using SnipInput::clickAt;
+using SnipInput::moveTo;
+using SnipInput::xdotool;
 
 class X11_SnipMessage : public SnipStatusFixture {
 protected:
@@ -35,8 +26,7 @@ protected:
     // controller, or none (with the test's failure) when a step did not come.
     SnipWindowController* snipAndTranslate(QPoint at, const QRect& selection)
     {
-        xdotool({ "mousemove", QString::number(at.x()), QString::number(at.y()) });
-        TestEnv::spin(50);
+        moveTo(at);
         SnipManager& snips = program().snips();
         snips.startCapture();
         SnipWindowController* controller = snips.controllers.isEmpty() ? nullptr : snips.controllers.first();

@@ -50,6 +50,7 @@
 
 namespace {
 
+using SnipInput::clickAt;
 using SnipInput::moveTo;
 using SnipInput::snipAndTranslate;
 using SnipInput::xdotool;
@@ -110,7 +111,6 @@ protected:
 SnipWindowController* pressSnipKeyAt(SnipManager& snips, QPoint at)
 {
     moveTo(at);
-    TestEnv::spin(100);
     xdotool({ "key", "super+j" });
     if (!TestEnv::waitFor([&] { return snips.isWorking; }, 30000)) {
         ADD_FAILURE() << "no capture started";
@@ -175,9 +175,7 @@ TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
 
     // "翻译" shows the status line, then the translated picture.
     const QPoint button = toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center());
-    moveTo(button);
-    TestEnv::spin(50);
-    xdotool({ "click", "1" });
+    clickAt(button);
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->isVisible(); }, 30000));
     EXPECT_EQ(controller->tipLab()->text(), "翻译中。。。");
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 30000));
@@ -236,9 +234,7 @@ TEST_F(X11_Snip, ASelectionOverTheWholeScreenKeepsItsToolbarOnTheScreen)
 
     QPointer<SnipWindowController> ended(controller);
     const QPoint cancel = toolbar->cancelButton->mapToGlobal(toolbar->cancelButton->rect().center());
-    moveTo(cancel);
-    TestEnv::spin(50);
-    xdotool({ "click", "1" });
+    clickAt(cancel);
     ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 30000));
     EXPECT_TRUE(TestEnv::waitFor([&] { return ended.isNull(); }, 30000));
 }
@@ -286,9 +282,7 @@ TEST_F(X11_Snip, ASnipAfterThePanelWasHiddenShowsTheNewScreenAndTranslates)
         },
         30000));
     const QPoint button = toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center());
-    moveTo(button);
-    TestEnv::spin(50);
-    xdotool({ "click", "1" });
+    clickAt(button);
     ASSERT_TRUE(TestEnv::waitFor([&] { return second->translatImgV->isVisible(); }, 30000));
     EXPECT_GT(redPixels(second->translatImgV->grab().toImage()), 15);
     EXPECT_EQ(peer.count("/translation_en_zh"), 1);
@@ -331,7 +325,6 @@ TEST_F(X11_Snip, ThePanelMadeAheadIsTheOneTheNextCaptureShows)
 TEST_F(X11_Snip, SaveStoresTheRegionAndTheRememberedKeyTranslatesIt)
 {
     moveTo(QPoint(400, 260));
-    TestEnv::spin(50);
     snips().startCapture();
     ASSERT_TRUE(snips().isWorking);
     SnipWindowController* controller = firstController(snips());
@@ -390,7 +383,6 @@ TEST_F(X11_Snip, AFailedTranslationShowsItsMessageThenEndsAndCancelEnds)
         = std::make_shared<ScriptedTextRecognizer>(TextRecognitionResult { TextRecognitionResult::NoResults, {}, {} });
     tool().setRecognizer(failing);
     moveTo(QPoint(400, 260));
-    TestEnv::spin(50);
     snips().startCapture();
     SnipWindowController* controller = firstController(snips());
     ASSERT_NE(controller, nullptr);
@@ -542,9 +534,7 @@ TEST_F(X11_CoreDrawnSnip, HotKeyDragAndTranslateReadEveryLine)
         },
         30000));
 
-    moveTo(toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center()));
-    TestEnv::spin(50);
-    xdotool({ "click", "1" });
+    clickAt(toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center()));
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->isVisible(); }, 30000));
     EXPECT_EQ(controller->tipLab()->text(), "翻译中。。。");
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 30000))
@@ -909,7 +899,6 @@ TEST_F(X11_CoreDrawnSnip, TextAtTheEdgeOfAWindowPickedByItsOutlineIsReadWhole)
     TestEnv::spin(300);
 
     moveTo(terminalArea.center());
-    TestEnv::spin(50);
     snips().startCapture();
     SnipWindowController* controller = firstController(snips());
     ASSERT_NE(controller, nullptr);

@@ -14,6 +14,7 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -133,12 +134,21 @@ void SnipInput::xdotool(const QStringList& args)
 void SnipInput::moveTo(QPoint p)
 {
     xdotool({ "mousemove", QString::number(p.x()), QString::number(p.y()) });
+    // The X server answers where the pointer is only after it has taken the
+    // move; the bound guards against a hang, not against a slow machine.
+    if (!TestEnv::waitFor([&] { return QCursor::pos() == p; }, 30000))
+        ADD_FAILURE() << "the pointer did not reach " << p.x() << "," << p.y();
+}
+
+void SnipInput::clickAt(QPoint p)
+{
+    moveTo(p);
+    xdotool({ "click", "1" });
 }
 
 SnipWindowController* SnipInput::snipAndTranslate(SnipManager& snips, const QRect& area)
 {
     moveTo(area.center());
-    TestEnv::spin(50);
     snips.startCapture();
     SnipWindowController* controller = firstController(snips);
     if (!controller || !TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 30000)) {
