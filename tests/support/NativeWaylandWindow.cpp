@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QUuid>
 
 namespace {
@@ -49,6 +50,11 @@ NativeWaylandWindow::NativeWaylandWindow(const QStringList& footOptions, const Q
 {
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
+    // A terminal runs in a UTF-8 locale on a user's desktop; under the C
+    // locale foot writes a warning into its own window, over the lines.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    m_process.setProcessEnvironment(environment);
     m_process.start(QStringLiteral("foot"),
         QStringList { QStringLiteral("--app-id=") + m_appId } + footOptions
             + QStringList { QStringLiteral("sh"), QStringLiteral("-c"), script });
