@@ -4,7 +4,6 @@
 // home window, sign-out.
 
 #include "DevServerProcess.h"
-#include "ScreenInput.h"
 #include "account/LoginMianView.h"
 #include "account/LoginPwdView.h"
 #include "account/LoginSecureFieldView.h"
@@ -29,6 +28,7 @@
 #include "records/PersistKeys.h"
 #include "records/UserBaseModel.h"
 #include "records/UserSession.h"
+#include "support/ScreenInput.h"
 #include "support/ShownHud.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"

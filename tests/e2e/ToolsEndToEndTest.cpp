@@ -3,7 +3,6 @@
 // tool from the tools page and follows it to its result.
 
 #include "DevServerProcess.h"
-#include "ScreenInput.h"
 #include "app/AppDelegate.h"
 #include "document/DocTranslateAlertView.h"
 #include "document/DocTranslateResView.h"
@@ -41,6 +40,7 @@
 #include "screen/ScreenTanslateTool.h"
 #include "screen/SnipManager.h"
 #include "support/FakeDesktop.h"
+#include "support/ScreenInput.h"
 #include "support/TestEnv.h"
 #include "support/TextPicture.h"
 #include "support/program/ProgramHarness.h"

@@ -7,7 +7,6 @@
 
 #include "DevServerProcess.h"
 #include "LiveE2e.h"
-#include "ScreenInput.h"
 #include "WaylandOutput.h"
 #include "account/LoginVC.h"
 #include "app/AppDelegate.h"
@@ -26,6 +25,7 @@
 #include "screen/ScreenTranslateVC.h"
 #include "support/NativeWaylandWindow.h"
 #include "support/PictureMatch.h"
+#include "support/ScreenInput.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
 
@@ -113,14 +113,6 @@ QString describe(const std::optional<SwayView>& view, const QWidget* window)
         .arg(view->rect.height())
         .arg(window->width())
         .arg(window->height());
-}
-
-// A left click at a point of the output, through the X server the
-// program's windows are on.
-bool click(QPoint at)
-{
-    return ScreenInput::xdotool(
-        { "mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1" });
 }
 
 // WCAG's relative luminance and contrast ratio.
@@ -264,11 +256,11 @@ TEST_F(Wayland_Windows, TheMainWindowFloatsWholeOnTheScreenBesideATiledWindow)
             // user closes it.
             HomeTipNoView* notice = TipAlertView::of(*window).tipView();
             ASSERT_TRUE(TestEnv::waitFor([&] { return notice->isVisible(); }, kWaitMs));
-            ASSERT_TRUE(click(at(notice->sureBtn())));
+            ASSERT_TRUE(ScreenInput::clickAt(at(notice->sureBtn())));
             ASSERT_TRUE(TestEnv::waitFor([&] { return !notice->isVisible(); }, kWaitMs));
             QPushButton* agree = guide->sureBtn;
             ASSERT_TRUE(agree && agree->text() == QStringLiteral("同意"));
-            ASSERT_TRUE(click(at(agree)));
+            ASSERT_TRUE(ScreenInput::clickAt(at(agree)));
             ASSERT_TRUE(TestEnv::waitFor(
                 [&] { return qobject_cast<LoginVC*>(window->contentController()) != nullptr; }, kWaitMs))
                 << "同意 at " << at(agree).x() << "," << at(agree).y() << " did not answer";

@@ -10,13 +10,13 @@
 #include "speech/audio/PXAudioDeviceManager.h"
 #include "speech/audio/PXRecorderManager.h"
 #include "speech/session/LiveSessionParts.h"
+#include "support/ScreenInput.h"
 #include "support/ShownHud.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QJsonDocument>
 #include <QLayout>
-#include <QProcess>
 #include <QScreen>
 #include <QWindow>
 
@@ -806,15 +806,6 @@ TEST_F(PXTranslatePagerVCTest, ASessionThatCannotBeSavedSaysSoAndKeepsItsRows)
 
 namespace {
 
-// A press and release of the left button at a point of the screen, through
-// the X server; false when xdotool fails or hangs.
-bool clickOnScreen(const QPoint& at)
-{
-    QProcess tool;
-    tool.start("xdotool", { "mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1" });
-    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
 // The middle of a view on the screen, checked to lie in its window's
 // visible area (where a user can click it).
 QPoint placeToClick(QWidget* view)
@@ -865,12 +856,12 @@ TEST_F(PXTranslatePagerVCTest, X11_TheUnsavedSessionCardsControlsLieInTheWindowA
     const QString fileName = liveSession().unsavedRecord()->fileName;
 
     ShownHud::hideAll();
-    ASSERT_TRUE(clickOnScreen(placeToClick(card->retryBtn())));
+    ASSERT_TRUE(ScreenInput::clickAt(placeToClick(card->retryBtn())));
     ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::text().contains("仍无法保存"); }, 30000))
         << ShownHud::text().toStdString();
     EXPECT_EQ(window->findChild<UnsavedSessionCard*>(), card);
 
-    ASSERT_TRUE(clickOnScreen(placeToClick(card->saveAsBtn())));
+    ASSERT_TRUE(ScreenInput::clickAt(placeToClick(card->saveAsBtn())));
     QFileDialog* panel = nullptr;
     ASSERT_TRUE(TestEnv::waitFor(
         [&] {
@@ -907,7 +898,7 @@ TEST_F(PXTranslatePagerVCTest, X11_TheUnsavedSessionCardsControlsLieInTheWindowA
     ASSERT_FALSE(card->isVisible());
     card = runUnsavedSession();
     ASSERT_NE(card, nullptr);
-    ASSERT_TRUE(clickOnScreen(placeToClick(card->closeImg())));
+    ASSERT_TRUE(ScreenInput::clickAt(placeToClick(card->closeImg())));
     EXPECT_TRUE(TestEnv::waitFor([&] { return !card->isVisible(); }, 30000));
 }
 

@@ -26,6 +26,7 @@
 #include "settings/SubtitleDetailAlertView.h"
 #include "speech/session/LiveSession.h"
 #include "support/Input.h"
+#include "support/ScreenInput.h"
 #include "support/ShownHud.h"
 #include "support/TestEnv.h"
 #include "support/WindowManager.h"
@@ -40,7 +41,6 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTcpServer>
@@ -50,23 +50,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A left click at a global point through the X server, as the user's
-// pointer gives it.
-bool clickOnScreen(QPoint at)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"),
-        { "mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1" });
-    if (!tool.waitForStarted(10000))
-        return false;
-    if (!tool.waitForFinished(30000)) {
-        tool.kill();
-        tool.waitForFinished(1000);
-        return false;
-    }
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
 
 QPoint centreOf(const QWidget* view)
 {
@@ -259,7 +242,7 @@ TEST_F(X11Wm_PinnedInterpretingWindow, TheSavePanelOpensAboveItAndItsSaveButtonS
         QDir(TestEnv::outputDir()).filePath("wm-save-panel-over-pinned-window.png"));
     ASSERT_TRUE(onTop) << "at 保存 the screen shows " << XStacking::topmostNameAt(at).toStdString();
 
-    ASSERT_TRUE(clickOnScreen(at));
+    ASSERT_TRUE(ScreenInput::clickAt(at));
     ASSERT_TRUE(TestEnv::waitFor([&] { return QFile::exists(target) && !dialog; }, 30000))
         << "the click on 保存 saved nothing";
     QFile written(target);
@@ -311,7 +294,7 @@ TEST_F(X11Wm_PinnedInterpretingWindow, AKeyThatCannotBeFetchedIsToldOnceOverIt)
         NoticeWatch watch;
         QWidget* start = vc->optionView()->startBtn();
         ASSERT_TRUE(start->isVisible());
-        ASSERT_TRUE(clickOnScreen(centreOf(start)));
+        ASSERT_TRUE(ScreenInput::clickAt(centreOf(start)));
         ASSERT_TRUE(TestEnv::waitFor(
             [&] {
                 ProgressHUD* hud = ProgressHUD::forAsker(vc);

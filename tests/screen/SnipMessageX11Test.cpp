@@ -8,6 +8,7 @@
 #include "screen/SnipView.h"
 #include "screen/ToolContainer.h"
 #include "support/CoreDrawnWindow.h"
+#include "support/ScreenInput.h"
 #include "support/program/SnipStatusFixture.h"
 
 #include <QPushButton>
@@ -15,9 +16,9 @@
 
 namespace {
 
-using SnipInput::clickAt;
-using SnipInput::moveTo;
-using SnipInput::xdotool;
+using ScreenInput::clickAt;
+using ScreenInput::moveTo;
+using ScreenInput::xdotool;
 
 class X11_SnipMessage : public SnipStatusFixture {
 protected:
@@ -26,7 +27,10 @@ protected:
     // controller, or none (with the test's failure) when a step did not come.
     SnipWindowController* snipAndTranslate(QPoint at, const QRect& selection)
     {
-        moveTo(at);
+        if (!moveTo(at)) {
+            ADD_FAILURE() << "the pointer did not reach " << at.x() << "," << at.y();
+            return nullptr;
+        }
         SnipManager& snips = program().snips();
         snips.startCapture();
         SnipWindowController* controller = snips.controllers.isEmpty() ? nullptr : snips.controllers.first();
@@ -43,7 +47,10 @@ protected:
             ADD_FAILURE() << "no toolbar after the click";
             return nullptr;
         }
-        clickAt(toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center()));
+        if (!clickAt(toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center()))) {
+            ADD_FAILURE() << "the pointer did not reach 翻译";
+            return nullptr;
+        }
         return controller;
     }
 

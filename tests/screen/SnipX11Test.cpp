@@ -22,6 +22,7 @@
 #include "screen/ToolContainer.h"
 #include "support/CoreDrawnWindow.h"
 #include "support/Input.h"
+#include "support/ScreenInput.h"
 #include "support/TestEnv.h"
 #include "support/WindowManager.h"
 #include "support/X11GrabProbe.h"
@@ -50,10 +51,10 @@
 
 namespace {
 
-using SnipInput::clickAt;
-using SnipInput::moveTo;
+using ScreenInput::clickAt;
+using ScreenInput::moveTo;
+using ScreenInput::xdotool;
 using SnipInput::snipAndTranslate;
-using SnipInput::xdotool;
 
 // A plain window with known text at a known place.
 QLabel* textWindow(const QString& text, const QRect& geometry)
@@ -110,7 +111,10 @@ protected:
 // test's failure) when no panel came.
 SnipWindowController* pressSnipKeyAt(SnipManager& snips, QPoint at)
 {
-    moveTo(at);
+    if (!moveTo(at)) {
+        ADD_FAILURE() << "the pointer did not reach " << at.x() << "," << at.y();
+        return nullptr;
+    }
     xdotool({ "key", "super+j" });
     if (!TestEnv::waitFor([&] { return snips.isWorking; }, 30000)) {
         ADD_FAILURE() << "no capture started";
@@ -175,7 +179,7 @@ TEST_F(X11_Snip, HotKeyFreezesDragSelectsTranslatesInPlaceAndEscEnds)
 
     // "翻译" shows the status line, then the translated picture.
     const QPoint button = toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center());
-    clickAt(button);
+    ASSERT_TRUE(clickAt(button));
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->isVisible(); }, 30000));
     EXPECT_EQ(controller->tipLab()->text(), "翻译中。。。");
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 30000));
@@ -234,7 +238,7 @@ TEST_F(X11_Snip, ASelectionOverTheWholeScreenKeepsItsToolbarOnTheScreen)
 
     QPointer<SnipWindowController> ended(controller);
     const QPoint cancel = toolbar->cancelButton->mapToGlobal(toolbar->cancelButton->rect().center());
-    clickAt(cancel);
+    ASSERT_TRUE(clickAt(cancel));
     ASSERT_TRUE(TestEnv::waitFor([this] { return !snips().isWorking; }, 30000));
     EXPECT_TRUE(TestEnv::waitFor([&] { return ended.isNull(); }, 30000));
 }
@@ -282,7 +286,7 @@ TEST_F(X11_Snip, ASnipAfterThePanelWasHiddenShowsTheNewScreenAndTranslates)
         },
         30000));
     const QPoint button = toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center());
-    clickAt(button);
+    ASSERT_TRUE(clickAt(button));
     ASSERT_TRUE(TestEnv::waitFor([&] { return second->translatImgV->isVisible(); }, 30000));
     EXPECT_GT(redPixels(second->translatImgV->grab().toImage()), 15);
     EXPECT_EQ(peer.count("/translation_en_zh"), 1);
@@ -324,7 +328,7 @@ TEST_F(X11_Snip, ThePanelMadeAheadIsTheOneTheNextCaptureShows)
 
 TEST_F(X11_Snip, SaveStoresTheRegionAndTheRememberedKeyTranslatesIt)
 {
-    moveTo(QPoint(400, 260));
+    ASSERT_TRUE(moveTo(QPoint(400, 260)));
     snips().startCapture();
     ASSERT_TRUE(snips().isWorking);
     SnipWindowController* controller = firstController(snips());
@@ -382,7 +386,7 @@ TEST_F(X11_Snip, AFailedTranslationShowsItsMessageThenEndsAndCancelEnds)
     auto failing
         = std::make_shared<ScriptedTextRecognizer>(TextRecognitionResult { TextRecognitionResult::NoResults, {}, {} });
     tool().setRecognizer(failing);
-    moveTo(QPoint(400, 260));
+    ASSERT_TRUE(moveTo(QPoint(400, 260)));
     snips().startCapture();
     SnipWindowController* controller = firstController(snips());
     ASSERT_NE(controller, nullptr);
@@ -534,7 +538,7 @@ TEST_F(X11_CoreDrawnSnip, HotKeyDragAndTranslateReadEveryLine)
         },
         30000));
 
-    clickAt(toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center()));
+    ASSERT_TRUE(clickAt(toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center())));
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->tipLab()->isVisible(); }, 30000));
     EXPECT_EQ(controller->tipLab()->text(), "翻译中。。。");
     ASSERT_TRUE(TestEnv::waitFor([&] { return controller->translatImgV->isVisible(); }, 30000))
@@ -898,7 +902,7 @@ TEST_F(X11_CoreDrawnSnip, TextAtTheEdgeOfAWindowPickedByItsOutlineIsReadWhole)
         30000));
     TestEnv::spin(300);
 
-    moveTo(terminalArea.center());
+    ASSERT_TRUE(moveTo(terminalArea.center()));
     snips().startCapture();
     SnipWindowController* controller = firstController(snips());
     ASSERT_NE(controller, nullptr);

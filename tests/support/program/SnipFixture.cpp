@@ -11,17 +11,16 @@
 #include "screen/SnipWindowController.h"
 #include "screen/ToolContainer.h"
 #include "support/ReadingScore.h"
+#include "support/ScreenInput.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
-#include <QProcess>
 
 void SnipFixture::aimAt(const QString& origin)
 {
@@ -126,29 +125,12 @@ SnipWindowController* firstController(SnipSession& session)
     return session.controllers.isEmpty() ? nullptr : session.controllers.first();
 }
 
-void SnipInput::xdotool(const QStringList& args)
-{
-    QProcess::execute(QStringLiteral("xdotool"), args);
-}
-
-void SnipInput::moveTo(QPoint p)
-{
-    xdotool({ "mousemove", QString::number(p.x()), QString::number(p.y()) });
-    // The X server answers where the pointer is only after it has taken the
-    // move; the bound guards against a hang, not against a slow machine.
-    if (!TestEnv::waitFor([&] { return QCursor::pos() == p; }, 30000))
-        ADD_FAILURE() << "the pointer did not reach " << p.x() << "," << p.y();
-}
-
-void SnipInput::clickAt(QPoint p)
-{
-    moveTo(p);
-    xdotool({ "click", "1" });
-}
-
 SnipWindowController* SnipInput::snipAndTranslate(SnipManager& snips, const QRect& area)
 {
-    moveTo(area.center());
+    if (!ScreenInput::moveTo(area.center())) {
+        ADD_FAILURE() << "the pointer did not reach the window";
+        return nullptr;
+    }
     snips.startCapture();
     SnipWindowController* controller = firstController(snips);
     if (!controller || !TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 30000)) {
@@ -158,7 +140,7 @@ SnipWindowController* SnipInput::snipAndTranslate(SnipManager& snips, const QRec
                       << area.height();
         return nullptr;
     }
-    xdotool({ "click", "1" });
+    ScreenInput::xdotool({ "click", "1" });
     if (!TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 30000)) {
         ADD_FAILURE() << "no toolbar after the click";
         return nullptr;

@@ -4,7 +4,6 @@
 #include "support/program/ProgramHarness.h"
 #include "support/program/ProgramServerFixture.h"
 
-#include <QPoint>
 #include <QRect>
 #include <QSet>
 #include <QString>
@@ -58,13 +57,8 @@ protected:
 // The first panel's controller of a capture, or none.
 SnipWindowController* firstController(SnipSession& session);
 
-// Real input on the X server, as a user gives it (xdotool).
+// A snip made with real input on the X server, as a user makes it.
 namespace SnipInput {
-void xdotool(const QStringList& args);
-// Moves the pointer to `p` and waits until the X server has it there.
-void moveTo(QPoint p);
-// A left click at `p`, once the pointer is there.
-void clickAt(QPoint p);
 // With the pointer over `area`, starts a capture, picks the window there
 // by a click and presses "翻译"; the capture's controller, or none (with the
 // test's failure) when a step did not come.

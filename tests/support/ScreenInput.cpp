@@ -1,5 +1,8 @@
-#include "ScreenInput.h"
+#include "support/ScreenInput.h"
 
+#include "support/TestEnv.h"
+
+#include <QCursor>
 #include <QProcess>
 #include <QWidget>
 #include <QWindow>
@@ -8,11 +11,12 @@ namespace ScreenInput {
 
 bool xdotool(const QStringList& arguments)
 {
+    // The bounds guard against a hang, with room for a busy machine.
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForStarted(3000))
+    if (!tool.waitForStarted(30000))
         return false;
-    if (!tool.waitForFinished(5000)) {
+    if (!tool.waitForFinished(30000)) {
         tool.kill();
         tool.waitForFinished(1000);
         return false;
@@ -20,12 +24,24 @@ bool xdotool(const QStringList& arguments)
     return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
+bool moveTo(QPoint at)
+{
+    // The X server reports where the pointer is only once it has taken the
+    // move.
+    return xdotool({ "mousemove", QString::number(at.x()), QString::number(at.y()) })
+        && TestEnv::waitFor([at] { return QCursor::pos() == at; });
+}
+
+bool clickAt(QPoint at)
+{
+    return moveTo(at) && xdotool({ "click", "1" });
+}
+
 bool clickOn(QWidget* view)
 {
     if (!view || !view->isVisible())
         return false;
-    const QPoint at = view->mapToGlobal(view->rect().center());
-    return xdotool({ "mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1" });
+    return clickAt(view->mapToGlobal(view->rect().center()));
 }
 
 bool typeText(const QString& text)
