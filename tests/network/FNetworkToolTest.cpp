@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
+#include <QTimer>
 
 namespace {
 const QJsonObject kOk { { "isSucceed", true }, { "message", "ignored on success" },
@@ -164,7 +165,7 @@ TEST_F(FNetworkToolTest, EnvelopeOutcomes)
         events.clear();
         peer.script("/api/e", c.reply);
         const CallResult r = call("/api/e");
-        TestEnv::spin(400);
+        waitForAftermath(c.notice, false);
         EXPECT_EQ(r.calls, 1);
         EXPECT_EQ(r.status, c.status);
         EXPECT_TRUE(r.json.exists());
@@ -209,7 +210,7 @@ TEST_F(FNetworkToolTest, FailuresWithoutJson)
         else
             path = refusedUrl;
         const CallResult r = call(path);
-        TestEnv::spin(400);
+        waitForAftermath(c.networkNotice, c.signOut);
         EXPECT_EQ(r.calls, 1);
         EXPECT_EQ(r.status, FResponseStatus::failure);
         EXPECT_FALSE(r.json.exists());
@@ -240,17 +241,18 @@ TEST_F(FNetworkToolTest, TimeoutIsAFailureWithTheNetworkNotice)
 // transport's queue. A call's time limit counts from when it is sent, so a
 // call that waited behind six slow ones still has its whole limit for its
 // own answer, on a new connection or on one the server keeps open. Calls
-// answered in 0.8 s each, six at a time, with a limit of 1.5 s: the last
-// six are answered 2.4 s after they were asked, 0.8 s after they were sent.
+// answered in 0.7 s each, six at a time, with a limit of 2 s: the last six
+// are answered 2.8 s after they were asked, 0.7 s after they were sent (the
+// limit leaves a busy machine 1.3 s to pass an answer on).
 TEST_F(FNetworkToolTest, ATimeLimitCountsFromTheSendingNotFromTheWaitBehindOtherCalls)
 {
-    constexpr int kCalls = 18;
-    network->setTimeouts(1500, 1500);
+    constexpr int kCalls = 24;
+    network->setTimeouts(2000, 2000);
     for (const auto ending : { ScriptedHttpPeer::Ending::closeSaid, ScriptedHttpPeer::Ending::keepAlive }) {
         SCOPED_TRACE(int(ending));
         peer.clear();
         peer.setEnding(ending);
-        peer.script("/api/slow", ScriptedReply::json(kOk).after(800));
+        peer.script("/api/slow", ScriptedReply::json(kOk).after(700));
         QList<CallResult> results(kCalls);
         // Calls of every kind that share the transport's connections.
         for (int i = 0; i < kCalls; ++i) {
@@ -304,7 +306,7 @@ TEST_F(FNetworkToolTest, SignedInElsewhereSignsOutAfterTheCompletion)
 
     peer.script("/api/u", ScriptedReply::json(envelope(false, "您的账号已在其他设备登录，请重新登录")));
     const CallResult r = call("/api/u");
-    TestEnv::spin(400);
+    waitForAftermath(false, true);
 
     EXPECT_EQ(r.status, FResponseStatus::unusual);
     EXPECT_EQ(events, (QStringList { "completion", "aboutToSignOut", "signedOut:signed in elsewhere" }));
@@ -328,7 +330,7 @@ TEST_F(FNetworkToolTest, AServerAnswering401ToEverythingSignsOutOnce)
         network->request("/api/a", "GET", {}, recorder(r));
     ASSERT_TRUE(TestEnv::waitFor(
         [&] { return std::all_of(results.begin(), results.end(), [](const CallResult& r) { return r.calls == 1; }); }));
-    TestEnv::spin(100);
+    waitForAftermath(false, true);
     EXPECT_EQ(events.filter("signedOut:"), QStringList { "signedOut:rejected by the server" });
     EXPECT_FALSE(users->token());
     EXPECT_FALSE(UserBaseModel::stored(*defaults));
@@ -343,12 +345,15 @@ TEST_F(FNetworkToolTest, NoticeComesAQuarterSecondAfterTheCompletion)
         r.status = s;
         ++r.calls;
         completedAt = clock.elapsed();
+        // A mark a second after the completion: timers run in the order they
+        // fall due, so the notice comes before it however busy the machine.
+        QTimer::singleShot(1000, listener.get(), [this] { events << QStringLiteral("a second later"); });
     });
-    ASSERT_TRUE(TestEnv::waitFor([&] { return !noticeTimes.isEmpty(); }, 30000));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return events.contains("a second later"); }, 30000));
     EXPECT_EQ(r.calls, 1);
+    ASSERT_EQ(notices(), QStringList { "notice:余额不足" });
     EXPECT_GE(noticeTimes.first() - completedAt, 240);
-    EXPECT_LT(noticeTimes.first() - completedAt, 1500);
-    EXPECT_EQ(notices(), QStringList { "notice:余额不足" });
+    EXPECT_LT(events.indexOf("notice:余额不足"), events.indexOf("a second later"));
 }
 
 TEST_F(FNetworkToolTest, CallsFromAnotherThreadCompleteOnTheGuiThread)

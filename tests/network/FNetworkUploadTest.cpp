@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTcpServer>
+#include <deque>
 
 namespace {
 QImage picture(int width, int height)
@@ -32,19 +33,19 @@ QJsonObject envelope(const QJsonValue& isSucceed, const QString& message, const 
 
 class FNetworkUploadTest : public NetworkFixture {
 protected:
-    CallResult uploadImage(const QString& path, const QImage& image, const QJsonObject& params = {}, int waitMs = 5000)
+    CallResult uploadImage(const QString& path, const QImage& image, const QJsonObject& params = {})
     {
         CallResult result;
         network->uploadImage(path, image, params, recorder(result));
-        TestEnv::waitFor([&] { return result.calls > 0; }, waitMs);
+        EXPECT_TRUE(TestEnv::waitFor([&] { return result.calls > 0; }, 30000)) << path.toStdString();
         return result;
     }
     CallResult uploadFile(const QString& path, const QByteArray& data, const QString& name, const QString& type,
-        const QJsonObject& params = {}, int waitMs = 5000)
+        const QJsonObject& params = {})
     {
         CallResult result;
         network->uploadFile(path, data, name, type, params, recorder(result));
-        TestEnv::waitFor([&] { return result.calls > 0; }, waitMs);
+        EXPECT_TRUE(TestEnv::waitFor([&] { return result.calls > 0; }, 30000)) << path.toStdString();
         return result;
     }
 };
@@ -251,6 +252,9 @@ TEST_F(FNetworkUploadTest, FailurePaths)
         { "dropped", ScriptedReply::dropped(), FResponseStatus::failure, "网络连接失败", "", false },
         { "refused", std::nullopt, FResponseStatus::failure, "网络连接失败", "", false },
     };
+    // Every call's result lives to the end, also one whose completion must
+    // not run.
+    std::deque<CallResult> results;
     for (const Case& c : cases) {
         for (const bool image : { true, false }) {
             SCOPED_TRACE(std::string(c.name) + (image ? " (image)" : " (file)"));
@@ -261,14 +265,20 @@ TEST_F(FNetworkUploadTest, FailurePaths)
                 peer.script(path, *c.reply);
             else
                 path = refused;
-            const CallResult r = image ? uploadImage(path, picture(4, 4), {}, c.status ? 5000 : 800)
-                                       : uploadFile(path, "data", "d.txt", "text/plain", {}, c.status ? 5000 : 800);
-            TestEnv::spin(400);
+            CallResult& r = results.emplace_back();
+            if (image)
+                network->uploadImage(path, picture(4, 4), {}, recorder(r));
+            else
+                network->uploadFile(path, "data", "d.txt", "text/plain", {}, recorder(r));
+            if (c.status) {
+                EXPECT_TRUE(TestEnv::waitFor([&] { return r.calls > 0; }, 30000));
+            }
+            const QString notice = image ? c.imageNotice : c.notice;
+            waitForAftermath(!notice.isEmpty(), c.signOut);
             EXPECT_EQ(r.calls, c.status ? 1 : 0);
             if (c.status) {
                 EXPECT_EQ(r.status, *c.status);
             }
-            const QString notice = image ? c.imageNotice : c.notice;
             EXPECT_EQ(notices(), notice.isEmpty() ? QStringList {} : QStringList { "notice:" + notice });
             EXPECT_EQ(signedOut(), c.signOut);
         }
@@ -297,7 +307,7 @@ TEST_F(FNetworkUploadTest, StalledUploadEndsAtItsTransferTimeout)
 {
     network->setTimeouts(20000, 300);
     peer.script("/up", ScriptedReply::neverAnswered());
-    const CallResult r = uploadFile("/up", "data", "d.txt", "text/plain", {}, 5000);
+    const CallResult r = uploadFile("/up", "data", "d.txt", "text/plain");
     EXPECT_EQ(r.calls, 1);
     EXPECT_EQ(r.status, FResponseStatus::failure);
     EXPECT_TRUE(TestEnv::waitFor([&] { return !notices().isEmpty(); }, 30000));

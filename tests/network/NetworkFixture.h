@@ -85,6 +85,17 @@ protected:
         return result;
     }
 
+    // Waits until the notice and the sign-out a call is to bring have come
+    // (those asked for), then longer than a notice takes to come (a quarter
+    // second), so that one that should not come would have come.
+    void waitForAftermath(bool notice, bool signOut)
+    {
+        EXPECT_TRUE(
+            TestEnv::waitFor([&] { return (!notice || !notices().isEmpty()) && (!signOut || signedOut()); }, 30000))
+            << events.join(", ").toStdString();
+        TestEnv::spin(400);
+    }
+
     bool signedOut() const { return !events.filter(QStringLiteral("signedOut:")).isEmpty(); }
     QStringList notices() const { return events.filter(QStringLiteral("notice:")); }
 

@@ -91,6 +91,14 @@ void spin(int ms)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(1);
     }
+    // A process the machine did not run near the end may reach the deadline
+    // with timers that fell due before it still waiting: they run now, and
+    // what they post too.
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 QByteArray readFile(const QString& path)

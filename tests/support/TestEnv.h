@@ -28,7 +28,8 @@ void aimAccountServerAt(Endpoints& endpoints, const QString& origin);
 
 // Runs the event loop until pred() holds or the time runs out.
 bool waitFor(const std::function<bool()>& pred, int timeoutMs = 30000);
-// Runs the event loop for the given time.
+// Runs the event loop for the given time, then once more for what fell due
+// in it.
 void spin(int ms);
 
 // A file's bytes; empty when it cannot be read.
