@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace LiveE2e;
@@ -95,13 +96,33 @@ TEST_F(Audio_SlowTranslationEndToEnd, SentencesStayInOrderAndOnceThroughASlowThe
         ASSERT_NO_FATAL_FAILURE(sayAndSee(files, k));
         EXPECT_TRUE(rows()[k - 1].resultText.isEmpty()) << "shown before its translation came";
     }
+    // The service stalls once the third sentence's translation has come: a
+    // switch made earlier could reach the server before that sentence.
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            return std::all_of(rows().begin(), rows().begin() + 3,
+                [](const PXTranslationHistoryDetailsModel& row) { return row.resultText.startsWith("译："); });
+        },
+        kWaitMs));
     ASSERT_TRUE(setServerFault(server, QStringLiteral("/translation_"), QStringLiteral("stall")));
     ShownHud::hideAll();
     for (int k = 4; k <= 5; ++k)
         ASSERT_NO_FATAL_FAILURE(sayAndSee(files, k));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return rows()[3].untranslated() && rows()[4].untranslated(); }, kWaitMs));
-    EXPECT_TRUE(ShownHud::text().contains(QStringLiteral("未翻译"))) << ShownHud::text().toStdString();
-    EXPECT_EQ(ShownHud::over(), window.data());
+    // The notice shows for a few seconds from the first failure on: it is
+    // read while it shows.
+    QString told;
+    QWidget* toldOver = nullptr;
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            if (told.isEmpty() && ShownHud::text().contains(QStringLiteral("未翻译"))) {
+                told = ShownHud::text();
+                toldOver = ShownHud::over();
+            }
+            return !told.isEmpty() && rows()[3].untranslated() && rows()[4].untranslated();
+        },
+        kWaitMs))
+        << ShownHud::text().toStdString();
+    EXPECT_EQ(toldOver, window.data());
     for (int k = 1; k <= 3; ++k)
         EXPECT_TRUE(rows()[k - 1].resultText.startsWith(QStringLiteral("译："))) << k;
 
