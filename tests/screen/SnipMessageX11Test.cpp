@@ -5,55 +5,17 @@
 
 #include "platform/core/Defaults.h"
 #include "platform/core/ScreenPicture.h"
-#include "screen/SnipView.h"
-#include "screen/ToolContainer.h"
 #include "support/CoreDrawnWindow.h"
-#include "support/ScreenInput.h"
 #include "support/program/SnipStatusFixture.h"
 
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-using ScreenInput::clickAt;
-using ScreenInput::moveTo;
-using ScreenInput::xdotool;
+using SnipInput::snipAndTranslate;
 
 class X11_SnipMessage : public SnipStatusFixture {
 protected:
-    // Picks the window under `at` (or the whole screen where there is none)
-    // with a click, as a user does, and presses "翻译"; the capture's
-    // controller, or none (with the test's failure) when a step did not come.
-    SnipWindowController* snipAndTranslate(QPoint at, const QRect& selection)
-    {
-        if (!moveTo(at)) {
-            ADD_FAILURE() << "the pointer did not reach " << at.x() << "," << at.y();
-            return nullptr;
-        }
-        SnipManager& snips = program().snips();
-        snips.startCapture();
-        SnipWindowController* controller = snips.controllers.isEmpty() ? nullptr : snips.controllers.first();
-        if (!controller || !TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == selection; })) {
-            ADD_FAILURE() << "the capture did not light the selection";
-            return nullptr;
-        }
-        xdotool({ "click", "1" });
-        ToolContainer* toolbar = nullptr;
-        if (!TestEnv::waitFor([&] {
-                toolbar = controller->snipView->toolContainer;
-                return toolbar && toolbar->isVisible() && toolbar->width() == 340;
-            })) {
-            ADD_FAILURE() << "no toolbar after the click";
-            return nullptr;
-        }
-        if (!clickAt(toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center()))) {
-            ADD_FAILURE() << "the pointer did not reach 翻译";
-            return nullptr;
-        }
-        return controller;
-    }
-
     // The lines of a window as the X server shows them, in screen
     // coordinates.
     static QList<QRect> inkLines(const CoreDrawnWindow& window)
@@ -83,7 +45,7 @@ TEST_F(X11_SnipMessage, ANarrowSnipSaysHowManyLinesFailedBesideItsToolbar)
     const QList<QRect> ink = inkLines(window);
     ASSERT_EQ(ink.size(), window.lineRects().size());
     failing = { "Good", "day" };
-    SnipWindowController* controller = snipAndTranslate(area.center(), area);
+    SnipWindowController* controller = snipAndTranslate(program().snips(), area);
     ASSERT_NO_FATAL_FAILURE(expectStatusReadOnScreen(controller, 1, ink, true, "narrow-snip-status"));
     ASSERT_EQ(peer.count("/translation_en_zh"), 2);
 }
@@ -101,7 +63,7 @@ TEST_F(X11_SnipMessage, ATallSnipShowsItsStatusOffEveryLine)
     const QList<QRect> ink = inkLines(window);
     ASSERT_EQ(ink.size(), window.lineRects().size());
     failing = { "copies", "letter" };
-    SnipWindowController* controller = snipAndTranslate(area.center(), area);
+    SnipWindowController* controller = snipAndTranslate(program().snips(), area);
     ASSERT_NO_FATAL_FAILURE(expectStatusReadOnScreen(controller, 2, ink, true, "tall-snip-status"));
 }
 
@@ -124,7 +86,7 @@ TEST_F(X11_SnipMessage, AWholeScreenSnipKeepsItsStatusOffTheLines)
     const QList<QRect> ink = inkLines(byTheToolbar) + inkLines(inTheMiddle);
     ASSERT_EQ(ink.size(), 5);
     failing = { "parcel" };
-    SnipWindowController* controller = snipAndTranslate(QPoint(100, 100), screen);
+    SnipWindowController* controller = snipAndTranslate(program().snips(), QPoint(100, 100), screen);
     ASSERT_NO_FATAL_FAILURE(expectStatusReadOnScreen(controller, 1, ink, false, "screen-snip-status"));
 }
 

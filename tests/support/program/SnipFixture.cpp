@@ -125,26 +125,43 @@ SnipWindowController* firstController(SnipSession& session)
     return session.controllers.isEmpty() ? nullptr : session.controllers.first();
 }
 
-SnipWindowController* SnipInput::snipAndTranslate(SnipManager& snips, const QRect& area)
+SnipWindowController* SnipInput::snipAndTranslate(SnipManager& snips, QPoint at, const QRect& selection)
 {
-    if (!ScreenInput::moveTo(area.center())) {
-        ADD_FAILURE() << "the pointer did not reach the window";
+    if (!ScreenInput::moveTo(at)) {
+        ADD_FAILURE() << "the pointer did not reach " << at.x() << "," << at.y();
         return nullptr;
     }
     snips.startCapture();
     SnipWindowController* controller = firstController(snips);
-    if (!controller || !TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == area; }, 30000)) {
+    if (!controller || !TestEnv::waitFor([&] { return controller->snipDrawView->geometry() == selection; }, 30000)) {
         const QRect lit = controller ? controller->snipDrawView->geometry() : QRect();
-        ADD_FAILURE() << "the capture did not light the window: " << lit.x() << "," << lit.y() << " " << lit.width()
-                      << "x" << lit.height() << " for " << area.x() << "," << area.y() << " " << area.width() << "x"
-                      << area.height();
+        ADD_FAILURE() << "the capture did not light the selection: " << lit.x() << "," << lit.y() << " " << lit.width()
+                      << "x" << lit.height() << " for " << selection.x() << "," << selection.y() << " "
+                      << selection.width() << "x" << selection.height();
         return nullptr;
     }
-    ScreenInput::xdotool({ "click", "1" });
-    if (!TestEnv::waitFor([&] { return controller->snipView->toolContainer != nullptr; }, 30000)) {
+    if (!ScreenInput::xdotool({ "click", "1" })) {
+        ADD_FAILURE() << "no click";
+        return nullptr;
+    }
+    ToolContainer* toolbar = nullptr;
+    if (!TestEnv::waitFor(
+            [&] {
+                toolbar = controller->snipView->toolContainer;
+                return toolbar && toolbar->isVisible() && toolbar->width() == 340;
+            },
+            30000)) {
         ADD_FAILURE() << "no toolbar after the click";
         return nullptr;
     }
-    controller->snipView->toolContainer->click2();
+    if (!ScreenInput::clickAt(toolbar->translateButton->mapToGlobal(toolbar->translateButton->rect().center()))) {
+        ADD_FAILURE() << "the pointer did not reach 翻译";
+        return nullptr;
+    }
     return controller;
+}
+
+SnipWindowController* SnipInput::snipAndTranslate(SnipManager& snips, const QRect& area)
+{
+    return snipAndTranslate(snips, area.center(), area);
 }

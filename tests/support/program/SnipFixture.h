@@ -4,6 +4,7 @@
 #include "support/program/ProgramHarness.h"
 #include "support/program/ProgramServerFixture.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QSet>
 #include <QString>
@@ -59,8 +60,11 @@ SnipWindowController* firstController(SnipSession& session);
 
 // A snip made with real input on the X server, as a user makes it.
 namespace SnipInput {
-// With the pointer over `area`, starts a capture, picks the window there
-// by a click and presses "翻译"; the capture's controller, or none (with the
-// test's failure) when a step did not come.
+// With the pointer at `at`, starts a capture, waits until it lights
+// `selection` (the window there, or the whole screen where there is none),
+// picks it by a click and clicks "翻译" on the toolbar; the capture's
+// controller, or none (with the test's failure) when a step did not come.
+SnipWindowController* snipAndTranslate(SnipManager& snips, QPoint at, const QRect& selection);
+// The same with the pointer over the middle of the window at `area`.
 SnipWindowController* snipAndTranslate(SnipManager& snips, const QRect& area);
 }
