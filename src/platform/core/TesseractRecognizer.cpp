@@ -1,6 +1,9 @@
 #include "platform/core/TesseractRecognizer.h"
 
+#include "platform/core/GreyPicture.h"
 #include "platform/core/Log.h"
+#include "platform/core/PlainPicture.h"
+#include "platform/core/ReadingChoice.h"
 #include "platform/core/RecognitionPicture.h"
 #include "platform/core/TesseractLibrary.h"
 #include "platform/core/WordLines.h"
@@ -35,6 +38,69 @@ QRectF boxWithin(int left, int top, int right, int bottom, const QRect& area)
     const double t = std::clamp(top - area.y(), 0, area.height());
     const double b = std::clamp(bottom - area.y(), 0, area.height());
     return QRectF(l / w, 1.0 - b / h, (r - l) / w, (b - t) / h);
+}
+
+// Whether the engine's dictionary holds a word of three letters or more
+// (shorter ones it holds almost all), without the marks around it.
+bool isKnown(const TesseractLibrary& tess, TessBaseAPI* api, const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && !text.at(first).isLetter())
+        ++first;
+    while (end > first && !text.at(end - 1).isLetter())
+        --end;
+    const QString word = text.mid(first, end - first);
+    if (word.size() < 3 || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
+        return false;
+    return tess.isValidWord(api, word.toUtf8().constData()) != 0;
+}
+
+// How a reading by the engine went.
+enum class EngineReading { Read, Failed };
+
+// The words the engine reads in a grey picture, with their boxes in its
+// pixels; none, with Failed, when it could not read it or was given up.
+EngineReading readWords(const TesseractLibrary& tess, TessBaseAPI* api, const QImage& grey, int resolution,
+    ETEXT_DESC* monitor, std::vector<WordLines::Word>* words)
+{
+    tess.setImage(api, grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+    tess.setSourceResolution(api, resolution);
+    const int status = tess.recognize(api, monitor);
+    if (status < 0) {
+        tess.clear(api);
+        return EngineReading::Failed;
+    }
+    std::unique_ptr<TessResultIterator, decltype(tess.deleteIterator)> it(tess.iterator(api), tess.deleteIterator);
+    if (!it) {
+        tess.clear(api);
+        return EngineReading::Read; // an empty page: no words
+    }
+    const tesseract::PageIteratorLevel wordLevel = tesseract::RIL_WORD;
+    // A line whose first element has no text starts at its next word.
+    bool startsLine = true;
+    do {
+        const TessPageIterator* page = tess.pageIterator(it.get());
+        startsLine = startsLine || tess.isAtBeginningOf(page, tesseract::RIL_TEXTLINE);
+        // An empty element has no text.
+        const std::unique_ptr<char, decltype(tess.deleteText)> raw(tess.text(it.get(), wordLevel), tess.deleteText);
+        int l = 0, t = 0, r = 0, b = 0;
+        if (!raw || !tess.boundingBox(page, wordLevel, &l, &t, &r, &b))
+            continue;
+        WordLines::Word word;
+        word.text = QString::fromUtf8(raw.get()).trimmed();
+        if (word.text.isEmpty())
+            continue;
+        word.box = QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+        word.confidence = tess.confidence(it.get(), wordLevel) / 100.0;
+        word.known = isKnown(tess, api, word.text);
+        word.startsLine = startsLine;
+        startsLine = false;
+        words->push_back(word);
+    } while (tess.next(it.get(), wordLevel));
+    it.reset();
+    tess.clear(api);
+    return EngineReading::Read;
 }
 
 }
@@ -185,12 +251,13 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
         return result;
     }
 
-    const RecognitionPicture picture(image);
-    if (picture.isNull()) {
+    const QImage grey = GreyPicture::onWhite(image);
+    const RecognitionPicture picture(grey);
+    const PlainPicture plain(grey, picture.scale());
+    if (picture.isNull() || plain.isNull()) {
         result.failure = TextRecognitionResult::NoBitmap;
         return result;
     }
-    const QImage& grey = picture.image();
     const QRect area = picture.area();
     const bool cjk = set.contains(QLatin1String("chi_")) || set.contains(QLatin1String("jpn"));
 
@@ -209,9 +276,6 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     // Given up while another run had the engine.
     if (cancel && cancel->isCancelled())
         return cancelled();
-    TessBaseAPI* api = engine->api;
-    tess.setImage(api, grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
-    tess.setSourceResolution(api, qRound(96 * picture.scale() * image.devicePixelRatio()));
     // The engine asks its monitor between words whether to go on.
     const std::unique_ptr<ETEXT_DESC, decltype(tess.deleteMonitor)> monitor(tess.createMonitor(), tess.deleteMonitor);
     if (monitor && cancel) {
@@ -219,46 +283,43 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
         tess.setCancelFunction(
             monitor.get(), [](void* data, int) { return static_cast<const RecognitionCancel*>(data)->isCancelled(); });
     }
-    const int status = tess.recognize(api, monitor.get());
-    if (cancel && cancel->isCancelled()) {
-        tess.clear(api);
+    const int resolution = qRound(96 * picture.scale() * image.devicePixelRatio());
+    std::vector<WordLines::Word> preparedWords;
+    std::vector<WordLines::Word> plainWords;
+    const EngineReading first
+        = readWords(tess, engine->api, picture.image(), resolution, monitor.get(), &preparedWords);
+    const EngineReading second = first == EngineReading::Read
+        ? readWords(tess, engine->api, plain.image(), resolution, monitor.get(), &plainWords)
+        : first;
+    if (cancel && cancel->isCancelled())
         return cancelled();
-    }
-    if (status < 0) {
-        tess.clear(api);
+    if (first == EngineReading::Failed || second == EngineReading::Failed) {
         result.failure = TextRecognitionResult::NoResults;
         return result;
     }
-    std::unique_ptr<TessResultIterator, decltype(tess.deleteIterator)> it(tess.iterator(api), tess.deleteIterator);
-    if (!it) {
-        tess.clear(api);
-        return result; // an empty page: no observations
-    }
-    // The words as the engine reads them, with the papers they lie on.
-    std::vector<WordLines::Word> words;
-    const tesseract::PageIteratorLevel wordLevel = tesseract::RIL_WORD;
-    // A line whose first element has no text starts at its next word.
-    bool startsLine = true;
-    do {
-        const TessPageIterator* page = tess.pageIterator(it.get());
-        startsLine = startsLine || tess.isAtBeginningOf(page, tesseract::RIL_TEXTLINE);
-        // An empty element has no text.
-        const std::unique_ptr<char, decltype(tess.deleteText)> raw(tess.text(it.get(), wordLevel), tess.deleteText);
-        int l = 0, t = 0, r = 0, b = 0;
-        if (!raw || !tess.boundingBox(page, wordLevel, &l, &t, &r, &b))
-            continue;
-        WordLines::Word word;
-        word.text = QString::fromUtf8(raw.get()).trimmed();
-        if (word.text.isEmpty())
-            continue;
-        word.box = QRect(QPoint(l, t), QPoint(r - 1, b - 1));
-        word.confidence = tess.confidence(it.get(), wordLevel) / 100.0;
+    for (WordLines::Word& word : preparedWords)
         word.paperLevel = picture.paperLevelOf(word.box);
-        word.startsLine = startsLine;
-        startsLine = false;
-        words.push_back(word);
-    } while (tess.next(it.get(), wordLevel));
-    for (const WordLines::Line& line : WordLines::of(words)) {
+    // The plain reading's boxes in the prepared picture's pixels.
+    const QRect from = plain.area();
+    const double sx = double(area.width()) / from.width();
+    const double sy = double(area.height()) / from.height();
+    for (WordLines::Word& word : plainWords) {
+        const QRect& b = word.box;
+        word.box
+            = QRect(QPoint(area.x() + qRound((b.left() - from.x()) * sx), area.y() + qRound((b.top() - from.y()) * sy)),
+                QPoint(area.x() + qRound((b.right() + 1 - from.x()) * sx) - 1,
+                    area.y() + qRound((b.bottom() + 1 - from.y()) * sy) - 1));
+    }
+    // The plain reading's lines are not parted by paper (its words pair
+    // with the prepared reading's, which are); its words tell whether the
+    // prepared picture shows ink under them.
+    QList<WordLines::Line> plainLines = WordLines::of(plainWords, WordLines::NoText::Kept);
+    for (WordLines::Line& line : plainLines)
+        for (WordLines::Word& word : line.words)
+            word.paperLevel = picture.paperLevelOf(word.box);
+    const QList<WordLines::Line> lines
+        = ReadingChoice::of(WordLines::of(preparedWords, WordLines::NoText::Kept), plainLines);
+    for (const WordLines::Line& line : lines) {
         TextObservation observation;
         observation.text = cjk ? joinCjk(line.text) : line.text;
         observation.confidence = line.confidence;
@@ -266,7 +327,5 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
             = boxWithin(line.box.left(), line.box.top(), line.box.right() + 1, line.box.bottom() + 1, area);
         result.observations.append(observation);
     }
-    it.reset();
-    tess.clear(api);
     return result;
 }

@@ -85,9 +85,13 @@ WordLines::Line lineOf(const std::vector<Word>& part)
         const Word& word = part[i];
         const bool betweenWords = i > 0 && i + 1 < part.size();
         const bool standsOnTheLine = baseline >= 0 && word.box.bottom() <= baseline + word.box.height() / 10;
-        texts << (word.text == QLatin1String("|") && betweenWords && standsOnTheLine ? QStringLiteral("I") : word.text);
+        Word read = word;
+        if (word.text == QLatin1String("|") && betweenWords && standsOnTheLine)
+            read.text = QStringLiteral("I");
+        texts << read.text;
         line.confidence += word.confidence;
         line.box |= word.box;
+        line.words.push_back(read);
     }
     line.text = texts.join(QLatin1Char(' '));
     line.confidence /= double(part.size());
@@ -96,7 +100,7 @@ WordLines::Line lineOf(const std::vector<Word>& part)
 
 }
 
-QList<WordLines::Line> WordLines::of(const std::vector<Word>& words)
+QList<WordLines::Line> WordLines::of(const std::vector<Word>& words, NoText noText)
 {
     // The engine's lines, each in parts on one paper level.
     std::vector<std::vector<Word>> parts;
@@ -140,7 +144,7 @@ QList<WordLines::Line> WordLines::of(const std::vector<Word>& words)
     QList<Line> lines;
     for (const std::vector<Word>& part : parts) {
         const Line line = lineOf(part);
-        if (!isNoText(line.text, line.confidence))
+        if (noText == NoText::Kept || !isNoText(line.text, line.confidence))
             lines.append(line);
     }
     return lines;

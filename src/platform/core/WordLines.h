@@ -25,6 +25,8 @@ public:
         int paperLevel = -1;
         // Whether the engine starts a line with this word.
         bool startsLine = false;
+        // Whether the engine found the word in its dictionary.
+        bool known = false;
     };
     struct Line {
         // The words, one blank between two.
@@ -32,10 +34,14 @@ public:
         QRect box;
         // The words' mean confidence.
         double confidence = 0;
+        // The words, left to right.
+        std::vector<Word> words;
     };
 
-    // The lines of the words, in the order the engine read them.
-    static QList<Line> of(const std::vector<Word>& words);
+    // The lines of the words, in the order the engine read them; those
+    // that are no text (see isNoText) left out unless asked for.
+    enum class NoText { LeftOut, Kept };
+    static QList<Line> of(const std::vector<Word>& words, NoText noText = NoText::LeftOut);
 
     // Whether a line read is no text to translate: no two letters or
     // digits in a row and fewer of them than marks ("|", "[o}[x]"; "OK",

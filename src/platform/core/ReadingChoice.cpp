@@ -1,0 +1,277 @@
+#include "platform/core/ReadingChoice.h"
+
+#include "platform/core/PaperMap.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+using Line = ReadingChoice::Line;
+using Word = ReadingChoice::Word;
+
+// Groups of indices that pairs join.
+class Groups {
+public:
+    explicit Groups(size_t size)
+        : m_parent(size)
+    {
+        std::iota(m_parent.begin(), m_parent.end(), size_t(0));
+    }
+    size_t root(size_t i)
+    {
+        while (m_parent[i] != i)
+            i = m_parent[i] = m_parent[m_parent[i]];
+        return i;
+    }
+    void join(size_t a, size_t b) { m_parent[root(b)] = root(a); }
+
+private:
+    std::vector<size_t> m_parent;
+};
+
+int overlap(int aFirst, int aLast, int bFirst, int bLast)
+{
+    return std::min(aLast, bLast) - std::max(aFirst, bFirst) + 1;
+}
+
+// Two boxes lie on one line: they share half the lower one's height.
+bool onOneLine(const QRect& a, const QRect& b)
+{
+    return 2 * overlap(a.top(), a.bottom(), b.top(), b.bottom()) >= std::min(a.height(), b.height());
+}
+
+// Two lines lie on one another: on one line, sharing some of their width.
+bool linesMeet(const QRect& a, const QRect& b)
+{
+    return onOneLine(a, b) && overlap(a.left(), a.right(), b.left(), b.right()) > 0;
+}
+
+// Two words are readings of one place: on one line, sharing a quarter of
+// the narrower one's width.
+bool wordsMeet(const QRect& a, const QRect& b)
+{
+    return onOneLine(a, b) && 4 * overlap(a.left(), a.right(), b.left(), b.right()) > std::min(a.width(), b.width());
+}
+
+bool hasLetterOrDigit(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+double foundationOf(const std::vector<const Word*>& words)
+{
+    double sum = 0;
+    for (const Word* word : words)
+        sum += ReadingChoice::foundation(*word);
+    return sum;
+}
+
+// A word only the plain reading finds is text: it holds a letter or
+// digit, and the engine is sure of it, the more so where the prepared
+// picture shows no ink (a band of desktop, a cursor, cleared there).
+bool plainWordHolds(const Word& word)
+{
+    if (!hasLetterOrDigit(word.text))
+        return false;
+    return word.confidence >= (word.paperLevel < 0 ? ReadingChoice::kSureWithoutInk : ReadingChoice::kSure);
+}
+
+Line lineOf(std::vector<Word> words)
+{
+    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.box.x() < b.box.x(); });
+    Line line;
+    QStringList texts;
+    for (const Word& word : words) {
+        texts << word.text;
+        line.confidence += word.confidence;
+        line.box |= word.box;
+    }
+    line.text = texts.join(QLatin1Char(' '));
+    line.confidence = words.empty() ? 0 : line.confidence / double(words.size());
+    line.words = std::move(words);
+    return line;
+}
+
+// A word kept, and whether it is marks alone that only the prepared
+// reading shows (left out at a line's ends).
+struct Kept {
+    Word word;
+    bool unconfirmedMarks = false;
+};
+
+Line lineOfKept(std::vector<Kept> kept)
+{
+    std::stable_sort(
+        kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.word.box.x() < b.word.box.x(); });
+    size_t first = 0;
+    size_t end = kept.size();
+    while (first < end && kept[first].unconfirmedMarks)
+        ++first;
+    while (end > first && kept[end - 1].unconfirmedMarks)
+        --end;
+    std::vector<Word> words;
+    for (size_t i = first; i < end; ++i)
+        words.push_back(kept[i].word);
+    return lineOf(std::move(words));
+}
+
+}
+
+double ReadingChoice::foundation(const Word& word)
+{
+    const auto letters
+        = std::count_if(word.text.begin(), word.text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    return double(letters) * (word.confidence + (word.known ? kKnownBonus : 0.0));
+}
+
+QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const QList<Line>& plain)
+{
+    const size_t n = size_t(prepared.size());
+    const size_t m = size_t(plain.size());
+    Groups lineGroups(n + m);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < m; ++j)
+            if (linesMeet(prepared[qsizetype(i)].box, plain[qsizetype(j)].box))
+                lineGroups.join(i, n + j);
+    // Whether a line's group holds lines of both readings.
+    std::vector<bool> hasPrepared(n + m, false);
+    std::vector<bool> hasPlain(n + m, false);
+    for (size_t k = 0; k < n + m; ++k)
+        (k < n ? hasPrepared : hasPlain)[lineGroups.root(k)] = true;
+    std::vector<bool> paired(n + m);
+    for (size_t k = 0; k < n + m; ++k)
+        paired[k] = hasPrepared[lineGroups.root(k)] && hasPlain[lineGroups.root(k)];
+
+    // The words of both readings, and the places they read: words of lines
+    // paired with each other that lie on one another.
+    struct Entry {
+        const Word* word;
+        // Its line: below n a prepared one, else a plain one.
+        size_t line;
+    };
+    std::vector<Entry> entries;
+    for (size_t k = 0; k < n + m; ++k)
+        for (const Word& word : (k < n ? prepared[qsizetype(k)] : plain[qsizetype(k - n)]).words)
+            entries.push_back({ &word, k });
+    // The engine may read one place twice (a light line on dark paper, once
+    // as it is and once turned): the better-founded reading of it stays.
+    std::vector<bool> twice(entries.size(), false);
+    for (size_t a = 0; a < entries.size(); ++a)
+        for (size_t b = a + 1; b < entries.size(); ++b)
+            if ((entries[a].line < n) == (entries[b].line < n) && entries[a].line != entries[b].line
+                && wordsMeet(entries[a].word->box, entries[b].word->box))
+                twice[ReadingChoice::foundation(*entries[a].word) < ReadingChoice::foundation(*entries[b].word) ? a : b]
+                    = true;
+    std::vector<Entry> once;
+    for (size_t e = 0; e < entries.size(); ++e)
+        if (!twice[e])
+            once.push_back(entries[e]);
+    entries.swap(once);
+    Groups places(entries.size());
+    for (size_t a = 0; a < entries.size(); ++a)
+        for (size_t b = a + 1; b < entries.size(); ++b)
+            if ((entries[a].line < n) != (entries[b].line < n)
+                && lineGroups.root(entries[a].line) == lineGroups.root(entries[b].line)
+                && wordsMeet(entries[a].word->box, entries[b].word->box))
+                places.join(a, b);
+    std::map<size_t, std::vector<size_t>> entriesOfPlace;
+    for (size_t e = 0; e < entries.size(); ++e)
+        entriesOfPlace[places.root(e)].push_back(e);
+
+    // The words kept per prepared line, and per plain line those that no
+    // prepared line takes.
+    std::vector<std::vector<Kept>> keptOf(n + m);
+    for (const auto& [place, members] : entriesOfPlace) {
+        std::vector<const Word*> fromPrepared;
+        std::vector<const Word*> fromPlain;
+        size_t preparedLine = n;
+        for (size_t e : members) {
+            if (entries[e].line < n) {
+                fromPrepared.push_back(entries[e].word);
+                preparedLine = std::min(preparedLine, entries[e].line);
+            } else {
+                fromPlain.push_back(entries[e].word);
+            }
+        }
+        if (fromPlain.empty()) {
+            // Only the prepared reading finds it: kept, but marks alone
+            // where the plain reading on the line sees nothing (an icon's
+            // edge) go at the line's ends.
+            const bool unconfirmed = paired[preparedLine]
+                && std::none_of(
+                    fromPrepared.begin(), fromPrepared.end(), [](const Word* w) { return hasLetterOrDigit(w->text); });
+            for (size_t e : members)
+                keptOf[entries[e].line].push_back({ *entries[e].word, unconfirmed });
+            continue;
+        }
+        const bool plainBetter
+            = fromPrepared.empty() || foundationOf(fromPlain) > foundationOf(fromPrepared) + ReadingChoice::kLead;
+        if (!plainBetter) {
+            for (size_t e : members)
+                if (entries[e].line < n)
+                    keptOf[entries[e].line].push_back({ *entries[e].word, false });
+            continue;
+        }
+        for (size_t e : members) {
+            if (entries[e].line < n)
+                continue;
+            const Word& word = *entries[e].word;
+            if (fromPrepared.empty() && !plainWordHolds(word))
+                continue;
+            // A word that takes another's place goes into that one's line;
+            // one in a place of its own, into the prepared line beside it on
+            // its paper, else it stays in its own line.
+            size_t line = preparedLine;
+            if (line == n) {
+                int most = 0;
+                for (size_t i = 0; i < n; ++i) {
+                    const Line& candidate = prepared[qsizetype(i)];
+                    if (lineGroups.root(i) != lineGroups.root(entries[e].line) || !onOneLine(candidate.box, word.box))
+                        continue;
+                    const int level = candidate.words.empty() ? -1 : candidate.words.front().paperLevel;
+                    if (level >= 0 && word.paperLevel >= 0 && std::abs(level - word.paperLevel) > PaperMap::kSameLevel)
+                        continue;
+                    const int shared
+                        = overlap(candidate.box.top(), candidate.box.bottom(), word.box.top(), word.box.bottom());
+                    if (shared > most) {
+                        most = shared;
+                        line = i;
+                    }
+                }
+            }
+            keptOf[line == n ? entries[e].line : line].push_back({ word, false });
+        }
+    }
+
+    // The prepared lines in their order; a line made of plain words alone
+    // after the last prepared line paired with a plain line before it.
+    std::vector<std::vector<size_t>> after(n + 1);
+    size_t anchor = 0; // one past the prepared line they follow
+    for (size_t j = 0; j < m; ++j) {
+        for (size_t i = 0; i < n; ++i)
+            if (lineGroups.root(i) == lineGroups.root(n + j))
+                anchor = std::max(anchor, i + 1);
+        after[anchor].push_back(n + j);
+    }
+    QList<Line> lines;
+    const auto say = [&](size_t k) {
+        if (keptOf[k].empty())
+            return;
+        const Line line = lineOfKept(keptOf[k]);
+        if (!line.words.empty() && !WordLines::isNoText(line.text, line.confidence))
+            lines.append(line);
+    };
+    for (size_t k : after[0])
+        say(k);
+    for (size_t i = 0; i < n; ++i) {
+        say(i);
+        for (size_t k : after[i + 1])
+            say(k);
+    }
+    return lines;
+}

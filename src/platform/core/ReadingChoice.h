@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/core/WordLines.h"
+
+#include <QList>
+
+// The lines of a selection from two readings of it by the engine: of the
+// picture made ready for it (see RecognitionPicture) and of the selection
+// as it is (see PlainPicture), their boxes in one space. The preparation
+// finds lines the plain picture hides (light text on a dark sidebar, a
+// letter beside a cursor) and can read a line worse (a bold heading, an
+// icon beside a word), so neither reading is kept whole: per place, the
+// better-founded one is.
+//
+// Lines of the two readings that lie on one another are paired. A line
+// only one reading finds is kept (the readings have left out lines of
+// marks alone). Where one line of each pairs, their words are paired the
+// same way and the better-founded reading of each place is kept: a word
+// only one reading finds is kept when it holds a letter or digit and the
+// engine is sure of it or knows it; marks alone at the line's ends that
+// only the prepared picture shows (an icon's edge) are left out. Where
+// lines pair otherwise (one reading reads two columns as one line), the
+// better-founded reading of them all is kept. Ties go to the prepared
+// reading.
+class ReadingChoice {
+public:
+    using Line = WordLines::Line;
+    using Word = WordLines::Word;
+
+    // The lines, in the prepared reading's order, each line found only by
+    // the plain reading after the line read before it there.
+    static QList<Line> of(const QList<Line>& prepared, const QList<Line>& plain);
+
+    // How well a reading of a word is founded: its letters and digits,
+    // each whole when the engine knows the word, else by its confidence.
+    static double foundation(const Word& word);
+
+    // A word only the plain reading finds, holding a letter or digit, is
+    // kept from this confidence on; where the prepared picture shows no
+    // ink under it (its marks were cleared as no text: a band of desktop, a
+    // cursor), from the second.
+    static constexpr double kSure = 0.6;
+    static constexpr double kSureWithoutInk = 0.8;
+    // How much better founded the plain reading of a place must be to be
+    // kept: a letter's worth (two readings of the same letters go by the
+    // prepared one, its marks included).
+    static constexpr double kLead = 1.0;
+    // What a word the engine's dictionary holds adds to its confidence.
+    static constexpr double kKnownBonus = 0.25;
+};
