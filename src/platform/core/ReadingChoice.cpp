@@ -51,11 +51,21 @@ bool linesMeet(const QRect& a, const QRect& b)
     return onOneLine(a, b) && overlap(a.left(), a.right(), b.left(), b.right()) > 0;
 }
 
-// Two words are readings of one place: on one line, sharing a quarter of
-// the narrower one's width.
+// Two words are readings of one place: on one line, sharing a fifth of
+// the narrower one's width (two readings' boxes of a short word may stand
+// a few pixels apart; neighbouring words share none or one or two).
 bool wordsMeet(const QRect& a, const QRect& b)
 {
-    return onOneLine(a, b) && 4 * overlap(a.left(), a.right(), b.left(), b.right()) > std::min(a.width(), b.width());
+    const int shared = overlap(a.left(), a.right(), b.left(), b.right());
+    return onOneLine(a, b) && shared > 0 && 5 * shared >= std::min(a.width(), b.width());
+}
+
+// Up to this many letters or digits are few.
+constexpr qsizetype kFewLetters = 3;
+
+qsizetype lettersOf(const QString& text)
+{
+    return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
 bool hasLetterOrDigit(const QString& text)
@@ -124,9 +134,7 @@ Line lineOfKept(std::vector<Kept> kept)
 
 double ReadingChoice::foundation(const Word& word)
 {
-    const auto letters
-        = std::count_if(word.text.begin(), word.text.end(), [](QChar c) { return c.isLetterOrNumber(); });
-    return double(letters) * (word.confidence + (word.known ? kKnownBonus : 0.0));
+    return double(lettersOf(word.text)) * (word.confidence + (word.known ? kKnownBonus : 0.0));
 }
 
 QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const QList<Line>& plain)
@@ -199,14 +207,19 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
             }
         }
         if (fromPlain.empty()) {
-            // Only the prepared reading finds it: kept, but marks alone
-            // where the plain reading on the line sees nothing (an icon's
-            // edge) go at the line's ends.
-            const bool unconfirmed = paired[preparedLine]
-                && std::none_of(
-                    fromPrepared.begin(), fromPrepared.end(), [](const Word* w) { return hasLetterOrDigit(w->text); });
+            // Only the prepared reading finds it: a few letters the engine
+            // is unsure of (an icon, a window's buttons read as "Be &") are
+            // no text, and on a line the plain reading finds too, neither
+            // are marks alone (an icon's edge, a button's frame).
+            const bool marksAlone = std::none_of(
+                fromPrepared.begin(), fromPrepared.end(), [](const Word* w) { return hasLetterOrDigit(w->text); });
+            const bool fewUnsureLetters = std::all_of(fromPrepared.begin(), fromPrepared.end(), [](const Word* w) {
+                return !w->known && w->confidence < ReadingChoice::kSure && lettersOf(w->text) <= kFewLetters;
+            });
+            if (fewUnsureLetters || (marksAlone && paired[preparedLine]))
+                continue;
             for (size_t e : members)
-                keptOf[entries[e].line].push_back({ *entries[e].word, unconfirmed });
+                keptOf[entries[e].line].push_back({ *entries[e].word, false });
             continue;
         }
         const bool plainBetter

@@ -15,9 +15,15 @@ std::vector<std::vector<Word>> partsOnOnePaper(const std::vector<Word>& words)
 {
     std::vector<std::vector<Word>> parts;
     int level = -1;
+    const Word* before = nullptr;
     for (const Word& word : words) {
+        // Papers side by side stand apart: their words are further apart
+        // than twice the line's height.
+        const bool apart
+            = before && word.box.left() - before->box.right() > 2 * std::max(word.box.height(), before->box.height());
+        before = &word;
         const bool otherPaper
-            = level >= 0 && word.paperLevel >= 0 && std::abs(word.paperLevel - level) > PaperMap::kSameLevel;
+            = apart && level >= 0 && word.paperLevel >= 0 && std::abs(word.paperLevel - level) > PaperMap::kSameLevel;
         if (parts.empty() || otherPaper)
             parts.emplace_back();
         parts.back().push_back(word);
