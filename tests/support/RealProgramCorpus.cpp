@@ -1,6 +1,7 @@
 #include "support/RealProgramCorpus.h"
 
 #include "support/CorpusBrowser.h"
+#include "support/CorpusDesktop.h"
 #include "support/CorpusDialogs.h"
 #include "support/CorpusEditors.h"
 #include "support/CorpusPdf.h"
@@ -38,6 +39,7 @@ void RealProgramCorpus::captureOnX11()
     CorpusDialogs::capture(*this);
     CorpusTerminals::capture(*this);
     CorpusPdf::capture(*this);
+    CorpusDesktop::capture(*this);
 }
 
 void RealProgramCorpus::captureOnSway()

@@ -14,7 +14,8 @@
 // every line is known. On an X server with a window manager (openbox, the
 // frames): a light browser showing pages of everyday layouts, text editors,
 // GTK dialogs and a list, terminals with their own fonts and themes, a PDF
-// viewer, title bars, and a whole-screen pick of several windows; on sway
+// viewer, title bars, and a whole-screen pick of several windows (one of
+// Chinese labels among them); on sway
 // (scripts/wayland-env): the foot terminal. The programs run with folders
 // of their own (home, configuration) and never blink their cursors, so a
 // window's picture holds still once it is painted.
