@@ -140,11 +140,40 @@ ReadingScore ReadingScore::of(const QStringList& expected, const QStringList& re
     }
     for (bool reading : taken)
         score.strayLines += reading ? 0 : 1;
+    const QList<int> distances = lineDistances(expected, read);
+    for (qsizetype l = 0; l < expected.size(); ++l) {
+        const QString& line = expected[l];
+        if (distances[l] <= line.size() / 2)
+            continue;
+        // Not read on its own: read inside a line that holds another drawn
+        // line too.
+        const bool merged = std::any_of(read.begin(), read.end(), [&](const QString& r) {
+            if (distanceWithin(line, r) > line.size() / 2)
+                return false;
+            for (qsizetype o = 0; o < expected.size(); ++o)
+                if (o != l && distanceWithin(expected[o], r) <= expected[o].size() / 2)
+                    return true;
+            return false;
+        });
+        score.linesMerged += merged ? 1 : 0;
+    }
     int insertions = 0;
     const int distance = editDistance(wordsOf(expected), wordsOf(read), &insertions);
     score.wordsWrong = distance - insertions;
     score.strayMarks = insertions;
     return score;
+}
+
+QList<int> ReadingScore::lineDistances(const QStringList& expected, const QStringList& read)
+{
+    QList<int> distances;
+    for (const QString& line : expected) {
+        int best = int(line.size());
+        for (const QString& r : read)
+            best = std::min(best, editDistance(line, r));
+        distances << best;
+    }
+    return distances;
 }
 
 ReadingScore& ReadingScore::operator+=(const ReadingScore& other)
@@ -156,5 +185,6 @@ ReadingScore& ReadingScore::operator+=(const ReadingScore& other)
     strayMarks += other.strayMarks;
     punctuation += other.punctuation;
     strayLines += other.strayLines;
+    linesMerged += other.linesMerged;
     return *this;
 }
