@@ -213,10 +213,11 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
             // are marks alone (an icon's edge, a button's frame).
             const bool marksAlone = std::none_of(
                 fromPrepared.begin(), fromPrepared.end(), [](const Word* w) { return hasLetterOrDigit(w->text); });
-            const bool fewUnsureLetters = std::all_of(fromPrepared.begin(), fromPrepared.end(), [](const Word* w) {
-                return !w->known && w->confidence < ReadingChoice::kSure && lettersOf(w->text) <= kFewLetters;
+            const bool guessed = std::all_of(fromPrepared.begin(), fromPrepared.end(), [](const Word* w) {
+                return w->confidence < ReadingChoice::kNoIdea
+                    || (w->confidence < ReadingChoice::kSure && lettersOf(w->text) <= kFewLetters);
             });
-            if (fewUnsureLetters || (marksAlone && paired[preparedLine]))
+            if (guessed || (marksAlone && paired[preparedLine]))
                 continue;
             for (size_t e : members)
                 keptOf[entries[e].line].push_back({ *entries[e].word, false });
@@ -276,7 +277,11 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
         if (keptOf[k].empty())
             return;
         const Line line = lineOfKept(keptOf[k]);
-        if (!line.words.empty() && !WordLines::isNoText(line.text, line.confidence))
+        // A line only one reading finds holds a word of two letters or
+        // digits (one is a cursor cut by the selection's edge, an icon).
+        const bool alone = !paired[k]
+            && std::none_of(line.words.begin(), line.words.end(), [](const Word& w) { return lettersOf(w.text) >= 2; });
+        if (!line.words.empty() && !alone && !WordLines::isNoText(line.text, line.confidence))
             lines.append(line);
     };
     for (size_t k : after[0])

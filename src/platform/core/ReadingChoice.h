@@ -41,6 +41,10 @@ public:
     // cursor), from the second.
     static constexpr double kSure = 0.6;
     static constexpr double kSureWithoutInk = 0.8;
+    // A word only the prepared reading finds is left out when the engine is
+    // unsure of its few letters (an icon, a window's buttons read as "Be"),
+    // or has no idea what it is.
+    static constexpr double kNoIdea = 0.1;
     // How much better founded the plain reading of a place must be to be
     // kept: a letter's worth (two readings of the same letters go by the
     // prepared one, its marks included).

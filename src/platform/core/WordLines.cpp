@@ -42,8 +42,12 @@ std::vector<Word> withoutMarksApart(std::vector<Word> part)
     int height = 0;
     for (const Word& word : part)
         height = std::max(height, word.box.height());
+    // A longer word the engine is unsure of is a word read badly, not an
+    // icon.
     const auto noText = [](const Word& word) {
-        return word.confidence < WordLines::kGuess || WordLines::isNoText(word.text, word.confidence);
+        const auto letters
+            = std::count_if(word.text.begin(), word.text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        return (word.confidence < WordLines::kGuess && letters <= 3) || WordLines::isNoText(word.text, word.confidence);
     };
     size_t first = 0;
     while (first < part.size() && noText(part[first]))
