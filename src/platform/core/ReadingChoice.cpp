@@ -73,6 +73,36 @@ bool hasLetterOrDigit(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
+// The middle height of a line's words that hold a letter or digit; 0 when
+// none does.
+int letterHeightOf(const Line& line)
+{
+    std::vector<int> heights;
+    for (const Word& word : line.words)
+        if (hasLetterOrDigit(word.text))
+            heights.push_back(word.box.height());
+    if (heights.empty())
+        return 0;
+    std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2), heights.end());
+    return heights[heights.size() / 2];
+}
+
+// A word twice as tall as its line's letters is an icon or a frame beside
+// them.
+bool standsTall(const Word& word, int letterHeight)
+{
+    return letterHeight > 0 && word.box.height() > 2 * letterHeight;
+}
+
+// The paper level of a line: that of its first word on a known paper.
+int levelOf(const Line& line)
+{
+    for (const Word& word : line.words)
+        if (word.paperLevel >= 0)
+            return word.paperLevel;
+    return -1;
+}
+
 double foundationOf(const std::vector<const Word*>& words)
 {
     double sum = 0;
@@ -155,6 +185,11 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
     for (size_t k = 0; k < n + m; ++k)
         paired[k] = hasPrepared[lineGroups.root(k)] && hasPlain[lineGroups.root(k)];
 
+    // The height of each line's letters.
+    std::vector<int> heightOf(n + m);
+    for (size_t k = 0; k < n + m; ++k)
+        heightOf[k] = letterHeightOf(k < n ? prepared[qsizetype(k)] : plain[qsizetype(k - n)]);
+
     // The words of both readings, and the places they read: words of lines
     // paired with each other that lie on one another.
     struct Entry {
@@ -217,7 +252,10 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
                 return w->confidence < ReadingChoice::kNoIdea
                     || (w->confidence < ReadingChoice::kSure && lettersOf(w->text) <= kFewLetters);
             });
-            if (guessed || (marksAlone && paired[preparedLine]))
+            const bool icon = paired[preparedLine]
+                && std::all_of(fromPrepared.begin(), fromPrepared.end(),
+                    [&](const Word* w) { return standsTall(*w, heightOf[preparedLine]); });
+            if (guessed || icon || (marksAlone && paired[preparedLine]))
                 continue;
             for (size_t e : members)
                 keptOf[entries[e].line].push_back({ *entries[e].word, false });
@@ -226,9 +264,16 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
         const bool plainBetter
             = fromPrepared.empty() || foundationOf(fromPlain) > foundationOf(fromPrepared) + ReadingChoice::kLead;
         if (!plainBetter) {
-            for (size_t e : members)
-                if (entries[e].line < n)
-                    keptOf[entries[e].line].push_back({ *entries[e].word, false });
+            // Marks the engine is unsure of, or that stand taller than the
+            // line, beside a word the plain reading reads alone: a bullet,
+            // an icon, a button's edge.
+            for (size_t e : members) {
+                const Word& word = *entries[e].word;
+                const bool mark = !hasLetterOrDigit(word.text)
+                    && (word.confidence < ReadingChoice::kSure || standsTall(word, heightOf[entries[e].line]));
+                if (entries[e].line < n && !mark)
+                    keptOf[entries[e].line].push_back({ word, false });
+            }
             continue;
         }
         for (size_t e : members) {
@@ -259,6 +304,39 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
                 }
             }
             keptOf[line == n ? entries[e].line : line].push_back({ word, false });
+        }
+    }
+
+    // Prepared lines on one paper side by side that the plain reading reads
+    // as one line are one (the engine may part a line at a wide gap, a
+    // list's columns; lines on papers of different levels, a sidebar's
+    // item and the content beside it, stay apart).
+    for (size_t j = 0; j < m; ++j) {
+        std::vector<size_t> across;
+        for (size_t i = 0; i < n; ++i)
+            if (lineGroups.root(i) == lineGroups.root(n + j)
+                && onOneLine(prepared[qsizetype(i)].box, plain[qsizetype(j)].box))
+                across.push_back(i);
+        // Side by side: on one line with the first, none over another.
+        std::erase_if(across, [&](size_t i) {
+            const QRect& first = prepared[qsizetype(across.front())].box;
+            const QRect& box = prepared[qsizetype(i)].box;
+            return i != across.front()
+                && !(onOneLine(first, box) && overlap(first.left(), first.right(), box.left(), box.right()) <= 0);
+        });
+        if (across.size() < 2)
+            continue;
+        const int level = levelOf(prepared[qsizetype(across.front())]);
+        const bool onePaper = std::all_of(across.begin(), across.end(), [&](size_t i) {
+            const int other = levelOf(prepared[qsizetype(i)]);
+            return level < 0 || other < 0 || std::abs(other - level) <= PaperMap::kSameLevel;
+        });
+        if (!onePaper)
+            continue;
+        for (size_t a = 1; a < across.size(); ++a) {
+            std::vector<Kept>& from = keptOf[across[a]];
+            keptOf[across.front()].insert(keptOf[across.front()].end(), from.begin(), from.end());
+            from.clear();
         }
     }
 

@@ -2,7 +2,6 @@
 
 #include "platform/core/GreyPicture.h"
 #include "platform/core/Log.h"
-#include "platform/core/PlainPicture.h"
 #include "platform/core/ReadingChoice.h"
 #include "platform/core/RecognitionPicture.h"
 #include "platform/core/TesseractLibrary.h"
@@ -253,7 +252,9 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
 
     const QImage grey = GreyPicture::onWhite(image);
     const RecognitionPicture picture(grey);
-    const PlainPicture plain(grey, picture.scale());
+    // What the engine reads of a picture as it is: an opaque one in the
+    // toolkit's grey.
+    const QImage plain = image.hasAlphaChannel() ? grey : image.convertToFormat(QImage::Format_Grayscale8);
     if (picture.isNull() || plain.isNull()) {
         result.failure = TextRecognitionResult::NoBitmap;
         return result;
@@ -283,13 +284,13 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
         tess.setCancelFunction(
             monitor.get(), [](void* data, int) { return static_cast<const RecognitionCancel*>(data)->isCancelled(); });
     }
-    const int resolution = qRound(96 * picture.scale() * image.devicePixelRatio());
+    const int resolution = qRound(96 * image.devicePixelRatio());
     std::vector<WordLines::Word> preparedWords;
     std::vector<WordLines::Word> plainWords;
-    const EngineReading first
-        = readWords(tess, engine->api, picture.image(), resolution, monitor.get(), &preparedWords);
+    const EngineReading first = readWords(
+        tess, engine->api, picture.image(), qRound(resolution * picture.scale()), monitor.get(), &preparedWords);
     const EngineReading second = first == EngineReading::Read
-        ? readWords(tess, engine->api, plain.image(), resolution, monitor.get(), &plainWords)
+        ? readWords(tess, engine->api, plain, resolution, monitor.get(), &plainWords)
         : first;
     if (cancel && cancel->isCancelled())
         return cancelled();
@@ -300,7 +301,7 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     for (WordLines::Word& word : preparedWords)
         word.paperLevel = picture.paperLevelOf(word.box);
     // The plain reading's boxes in the prepared picture's pixels.
-    const QRect from = plain.area();
+    const QRect from = plain.rect();
     const double sx = double(area.width()) / from.width();
     const double sy = double(area.height()) / from.height();
     for (WordLines::Word& word : plainWords) {
