@@ -103,6 +103,14 @@ int levelOf(const Line& line)
     return -1;
 }
 
+double confidenceOf(const std::vector<const Word*>& words)
+{
+    double sum = 0;
+    for (const Word* word : words)
+        sum += word->confidence;
+    return words.empty() ? 0 : sum / double(words.size());
+}
+
 double foundationOf(const std::vector<const Word*>& words)
 {
     double sum = 0;
@@ -261,8 +269,9 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
                 keptOf[entries[e].line].push_back({ *entries[e].word, false });
             continue;
         }
-        const bool plainBetter
-            = fromPrepared.empty() || foundationOf(fromPlain) > foundationOf(fromPrepared) + ReadingChoice::kLead;
+        const bool plainBetter = fromPrepared.empty()
+            || (foundationOf(fromPlain) > foundationOf(fromPrepared) + ReadingChoice::kLead
+                && confidenceOf(fromPlain) > confidenceOf(fromPrepared) - ReadingChoice::kLessSure);
         if (!plainBetter) {
             // Marks the engine is unsure of, or that stand taller than the
             // line, beside a word the plain reading reads alone: a bullet,
@@ -292,8 +301,12 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
                     const Line& candidate = prepared[qsizetype(i)];
                     if (lineGroups.root(i) != lineGroups.root(entries[e].line) || !onOneLine(candidate.box, word.box))
                         continue;
-                    const int level = candidate.words.empty() ? -1 : candidate.words.front().paperLevel;
-                    if (level >= 0 && word.paperLevel >= 0 && std::abs(level - word.paperLevel) > PaperMap::kSameLevel)
+                    // Beside its words, or on its paper.
+                    const int gap
+                        = std::max(candidate.box.left() - word.box.right(), word.box.left() - candidate.box.right());
+                    const int level = levelOf(candidate);
+                    if (gap > 2 * std::max(heightOf[i], word.box.height()) && level >= 0 && word.paperLevel >= 0
+                        && std::abs(level - word.paperLevel) > WordLines::kOtherColumn)
                         continue;
                     const int shared
                         = overlap(candidate.box.top(), candidate.box.bottom(), word.box.top(), word.box.bottom());
@@ -329,7 +342,7 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
         const int level = levelOf(prepared[qsizetype(across.front())]);
         const bool onePaper = std::all_of(across.begin(), across.end(), [&](size_t i) {
             const int other = levelOf(prepared[qsizetype(i)]);
-            return level < 0 || other < 0 || std::abs(other - level) <= PaperMap::kSameLevel;
+            return level < 0 || other < 0 || std::abs(other - level) <= WordLines::kOtherColumn;
         });
         if (!onePaper)
             continue;

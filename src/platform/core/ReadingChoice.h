@@ -39,7 +39,7 @@ public:
     // kept from this confidence on; where the prepared picture shows no
     // ink under it (its marks were cleared as no text: a band of desktop, a
     // cursor), from the second.
-    static constexpr double kSure = 0.6;
+    static constexpr double kSure = 0.5;
     static constexpr double kSureWithoutInk = 0.8;
     // A word only the prepared reading finds is left out when the engine is
     // unsure of its few letters (an icon, a window's buttons read as "Be"),
@@ -49,6 +49,9 @@ public:
     // kept: a letter's worth (two readings of the same letters go by the
     // prepared one, its marks included).
     static constexpr double kLead = 1.0;
+    // ... and the engine no less sure of it than by this much (a prompt's
+    // "$" is no "si").
+    static constexpr double kLessSure = 0.15;
     // What a word the engine's dictionary holds adds to its confidence.
     static constexpr double kKnownBonus = 0.25;
 };

@@ -22,8 +22,8 @@ std::vector<std::vector<Word>> partsOnOnePaper(const std::vector<Word>& words)
         const bool apart
             = before && word.box.left() - before->box.right() > 2 * std::max(word.box.height(), before->box.height());
         before = &word;
-        const bool otherPaper
-            = apart && level >= 0 && word.paperLevel >= 0 && std::abs(word.paperLevel - level) > PaperMap::kSameLevel;
+        const bool otherPaper = apart && level >= 0 && word.paperLevel >= 0
+            && std::abs(word.paperLevel - level) > WordLines::kOtherColumn;
         if (parts.empty() || otherPaper)
             parts.emplace_back();
         parts.back().push_back(word);

@@ -54,4 +54,8 @@ public:
     // of its line at one of its ends is.
     static constexpr double kUnsure = 0.5;
     static constexpr double kGuess = 0.25;
+    // Words on papers side by side whose levels differ this much are in
+    // columns of their own (a sidebar beside content; a toolbar's buttons,
+    // a list's selected row, are shades of one paper).
+    static constexpr int kOtherColumn = 48;
 };
