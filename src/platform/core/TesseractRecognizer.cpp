@@ -2,6 +2,7 @@
 
 #include "platform/core/GreyPicture.h"
 #include "platform/core/Log.h"
+#include "platform/core/PlainPicture.h"
 #include "platform/core/ReadingChoice.h"
 #include "platform/core/RecognitionPicture.h"
 #include "platform/core/TesseractLibrary.h"
@@ -53,6 +54,33 @@ bool isKnown(const TesseractLibrary& tess, TessBaseAPI* api, const QString& text
     if (word.size() < 3 || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
         return false;
     return tess.isValidWord(api, word.toUtf8().constData()) != 0;
+}
+
+// A line whose every word the engine is this sure of in the prepared
+// picture is not read again in the plain one.
+constexpr double kSureLine = 0.9;
+// Pixels around a line's box that are covered with it.
+constexpr int kCoverMargin = 2;
+
+bool hasLetterOrDigit(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// Whether the prepared reading of a line needs no second look: the engine
+// is sure of every word, each holds a letter or digit (a mark beside words
+// may be a frame's edge) and no other line stands beside it (the engine
+// may part one line at a wide gap).
+bool isSure(const WordLines::Line& line, const QList<WordLines::Line>& lines)
+{
+    const bool wordsSure = std::all_of(line.words.begin(), line.words.end(),
+        [](const WordLines::Word& w) { return w.confidence >= kSureLine && hasLetterOrDigit(w.text); });
+    if (!wordsSure)
+        return false;
+    return std::none_of(lines.begin(), lines.end(), [&](const WordLines::Line& other) {
+        const int shared = std::min(line.box.bottom(), other.box.bottom()) - std::max(line.box.top(), other.box.top());
+        return &other != &line && 2 * shared >= std::min(line.box.height(), other.box.height());
+    });
 }
 
 // How a reading by the engine went.
@@ -289,8 +317,24 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     std::vector<WordLines::Word> plainWords;
     const EngineReading first = readWords(
         tess, engine->api, picture.image(), qRound(resolution * picture.scale()), monitor.get(), &preparedWords);
+    for (WordLines::Word& word : preparedWords)
+        word.paperLevel = picture.paperLevelOf(word.box);
+    const QList<WordLines::Line> preparedLines = WordLines::of(preparedWords, WordLines::NoText::Kept);
+    // Boxes between the prepared picture's pixels and the plain one's.
+    const QRect from = plain.rect();
+    const double sx = double(area.width()) / from.width();
+    const double sy = double(area.height()) / from.height();
+    // The engine reads again, in the plain picture, what the prepared
+    // reading is not sure of: the lines it is sure of are covered there.
+    QList<QRect> sure;
+    for (const WordLines::Line& line : preparedLines)
+        if (isSure(line, preparedLines))
+            sure << QRect(QPoint(int((line.box.left() - area.x()) / sx) - kCoverMargin,
+                              int((line.box.top() - area.y()) / sy) - kCoverMargin),
+                QPoint(int((line.box.right() + 1 - area.x()) / sx) + kCoverMargin,
+                    int((line.box.bottom() + 1 - area.y()) / sy) + kCoverMargin));
     const EngineReading second = first == EngineReading::Read
-        ? readWords(tess, engine->api, plain, resolution, monitor.get(), &plainWords)
+        ? readWords(tess, engine->api, PlainPicture::covered(plain, sure), resolution, monitor.get(), &plainWords)
         : first;
     if (cancel && cancel->isCancelled())
         return cancelled();
@@ -298,12 +342,7 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
         result.failure = TextRecognitionResult::NoResults;
         return result;
     }
-    for (WordLines::Word& word : preparedWords)
-        word.paperLevel = picture.paperLevelOf(word.box);
     // The plain reading's boxes in the prepared picture's pixels.
-    const QRect from = plain.rect();
-    const double sx = double(area.width()) / from.width();
-    const double sy = double(area.height()) / from.height();
     for (WordLines::Word& word : plainWords) {
         const QRect& b = word.box;
         word.box
@@ -318,8 +357,7 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     for (WordLines::Line& line : plainLines)
         for (WordLines::Word& word : line.words)
             word.paperLevel = picture.paperLevelOf(word.box);
-    const QList<WordLines::Line> lines
-        = ReadingChoice::of(WordLines::of(preparedWords, WordLines::NoText::Kept), plainLines);
+    const QList<WordLines::Line> lines = ReadingChoice::of(preparedLines, plainLines);
     for (const WordLines::Line& line : lines) {
         TextObservation observation;
         observation.text = cjk ? joinCjk(line.text) : line.text;
