@@ -58,7 +58,7 @@ bool isKnown(const TesseractLibrary& tess, TessBaseAPI* api, const QString& text
 
 // A line whose every word the engine is this sure of in the prepared
 // picture is not read again in the plain one.
-constexpr double kSureLine = 0.9;
+constexpr double kSureLine = 0.8;
 // Pixels around a line's box that are covered with it.
 constexpr int kCoverMargin = 2;
 
