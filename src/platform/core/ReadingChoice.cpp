@@ -256,9 +256,12 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
             // are marks alone (an icon's edge, a button's frame).
             const bool marksAlone = std::none_of(
                 fromPrepared.begin(), fromPrepared.end(), [](const Word* w) { return hasLetterOrDigit(w->text); });
-            const bool guessed = std::all_of(fromPrepared.begin(), fromPrepared.end(), [](const Word* w) {
+            // Beside words the plain reading finds, few letters need the
+            // engine surer of them (an icon read as "g" beside a message).
+            const double few = paired[preparedLine] ? ReadingChoice::kSureWithoutInk : ReadingChoice::kSure;
+            const bool guessed = std::all_of(fromPrepared.begin(), fromPrepared.end(), [&](const Word* w) {
                 return w->confidence < ReadingChoice::kNoIdea
-                    || (w->confidence < ReadingChoice::kSure && lettersOf(w->text) <= kFewLetters);
+                    || (w->confidence < few && lettersOf(w->text) <= kFewLetters);
             });
             const bool icon = paired[preparedLine]
                 && std::all_of(fromPrepared.begin(), fromPrepared.end(),
@@ -269,9 +272,24 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
                 keptOf[entries[e].line].push_back({ *entries[e].word, false });
             continue;
         }
+        // The lead asked of the plain reading shrinks with the engine's
+        // confidence in the prepared one.
+        const double lead = ReadingChoice::kLead * std::min(1.0, confidenceOf(fromPrepared));
         const bool plainBetter = fromPrepared.empty()
-            || (foundationOf(fromPlain) > foundationOf(fromPrepared) + ReadingChoice::kLead
+            || (foundationOf(fromPlain) > foundationOf(fromPrepared) + lead
                 && confidenceOf(fromPlain) > confidenceOf(fromPrepared) - ReadingChoice::kLessSure);
+        // Both readings unsure of a few letters, the prepared one standing
+        // taller than the plain line's letters: an icon.
+        const auto fewUnsure = [](const std::vector<const Word*>& words) {
+            return std::all_of(words.begin(), words.end(), [](const Word* w) {
+                return w->confidence < ReadingChoice::kSureWithoutInk && lettersOf(w->text) <= kFewLetters;
+            });
+        };
+        const size_t plainLine = entries[members.back()].line;
+        const bool tall = std::all_of(fromPrepared.begin(), fromPrepared.end(),
+            [&](const Word* w) { return standsTall(*w, heightOf[plainLine]); });
+        if (fewUnsure(fromPrepared) && fewUnsure(fromPlain) && confidenceOf(fromPlain) < ReadingChoice::kSure && tall)
+            continue;
         if (!plainBetter) {
             // Marks the engine is unsure of, or that stand taller than the
             // line, beside a word the plain reading reads alone: a bullet,

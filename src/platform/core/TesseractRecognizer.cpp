@@ -69,13 +69,21 @@ bool hasLetterOrDigit(const QString& text)
 
 // Whether the prepared reading of a line needs no second look: the engine
 // is sure of every word, each holds a letter or digit (a mark beside words
-// may be a frame's edge) and no other line stands beside it (the engine
-// may part one line at a wide gap).
-bool isSure(const WordLines::Line& line, const QList<WordLines::Line>& lines)
+// may be a frame's edge), no ink lies just beside it and no other line
+// stands beside it (the engine may leave part of a line out, or part one
+// line at a wide gap).
+bool isSure(const WordLines::Line& line, const QList<WordLines::Line>& lines, const RecognitionPicture& picture)
 {
     const bool wordsSure = std::all_of(line.words.begin(), line.words.end(),
         [](const WordLines::Word& w) { return w.confidence >= kSureLine && hasLetterOrDigit(w.text); });
     if (!wordsSure)
+        return false;
+    // Ink just beside the line that it does not take in: the engine left
+    // part of the line out.
+    const int reach = 3 * line.box.height();
+    const QRect before(line.box.left() - reach, line.box.top(), reach - 1, line.box.height());
+    const QRect after(line.box.right() + 2, line.box.top(), reach - 1, line.box.height());
+    if (picture.paperLevelOf(before) >= 0 || picture.paperLevelOf(after) >= 0)
         return false;
     return std::none_of(lines.begin(), lines.end(), [&](const WordLines::Line& other) {
         const int shared = std::min(line.box.bottom(), other.box.bottom()) - std::max(line.box.top(), other.box.top());
@@ -328,7 +336,7 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     // reading is not sure of: the lines it is sure of are covered there.
     QList<QRect> sure;
     for (const WordLines::Line& line : preparedLines)
-        if (isSure(line, preparedLines))
+        if (isSure(line, preparedLines, picture))
             sure << QRect(QPoint(int((line.box.left() - area.x()) / sx) - kCoverMargin,
                               int((line.box.top() - area.y()) / sy) - kCoverMargin),
                 QPoint(int((line.box.right() + 1 - area.x()) / sx) + kCoverMargin,

@@ -47,7 +47,9 @@ std::vector<Word> withoutMarksApart(std::vector<Word> part)
     const auto noText = [](const Word& word) {
         const auto letters
             = std::count_if(word.text.begin(), word.text.end(), [](QChar c) { return c.isLetterOrNumber(); });
-        return (word.confidence < WordLines::kGuess && letters <= 3) || WordLines::isNoText(word.text, word.confidence);
+        if (letters > 3)
+            return WordLines::isNoText(word.text, 1.0);
+        return word.confidence < WordLines::kGuess || WordLines::isNoText(word.text, word.confidence);
     };
     size_t first = 0;
     while (first < part.size() && noText(part[first]))
