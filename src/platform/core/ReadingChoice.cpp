@@ -400,5 +400,17 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
         for (size_t k : after[i + 1])
             say(k);
     }
-    return lines;
+    // A few letters the engine is unsure of, apart on the row of a line of
+    // words: a window's buttons beside its title ("ooo").
+    QList<Line> text;
+    for (const Line& line : lines) {
+        const auto letters = lettersOf(line.text);
+        const bool buttons = letters <= kFewLetters && line.confidence < ReadingChoice::kSureWithoutInk
+            && std::any_of(lines.begin(), lines.end(), [&](const Line& other) {
+                   return &other != &line && lettersOf(other.text) > kFewLetters && onOneLine(other.box, line.box);
+               });
+        if (!buttons)
+            text.append(line);
+    }
+    return text;
 }
