@@ -14,15 +14,21 @@
 // warm-up, say) but loads its own. Each recognition runs on its calling
 // thread alone and ends early when its request's cancel is set.
 //
-// Before the engine (see RecognitionPicture): every area of the picture is
-// read against its own paper (a header, a sidebar, a status bar, the body
-// of a window, a band of desktop), its text made dark on white and its flat
-// paper white; lines, cursors and specks that are no text are cleared,
-// small screen text is scaled up and a margin of white is added. A line
-// the engine reads across papers of different levels (a sidebar's item
-// beside the content) is one line per paper, and a line of marks alone is
-// no line. The boxes the engine finds are mapped back to the whole picture
-// the caller gave.
+// The engine reads each selection twice. First a picture made ready for
+// it (see RecognitionPicture): every area of the picture read against its
+// own paper (a header, a sidebar, a status bar, the body of a window, a
+// band of desktop), its text made dark on white and its flat paper white;
+// lines, cursors and specks that are no text cleared, small screen text
+// scaled up and a margin of white added. A line the engine reads across
+// papers of widely different levels (a sidebar's item beside the content)
+// is one line per paper, and a line of marks alone is no line. Then the
+// selection as it is, grey, at its own size, as the engine reads any
+// picture, where the lines the first reading is sure of are covered (see
+// PlainPicture). The lines sent keep, place by place, the better-founded
+// of the two readings (see ReadingChoice), so the preparation finds what
+// the plain picture hides without reading worse what the engine reads
+// there alone. The boxes are mapped back to the whole picture the caller
+// gave.
 class TesseractRecognizer : public TextRecognizer {
 public:
     TesseractRecognizer();
