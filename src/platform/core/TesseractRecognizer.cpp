@@ -59,6 +59,10 @@ bool isKnown(const TesseractLibrary& tess, TessBaseAPI* api, const QString& text
 // A line whose every word the engine is this sure of in the prepared
 // picture is not read again in the plain one.
 constexpr double kSureLine = 0.8;
+// Lines on one row this close (in line heights) may be one line the
+// engine parted at a wide gap (a list's columns); further apart, they are
+// lines of their own (windows side by side).
+constexpr int kPartedLine = 6;
 // Pixels around a line's box that are covered with it.
 constexpr int kCoverMargin = 2;
 
@@ -87,7 +91,9 @@ bool isSure(const WordLines::Line& line, const QList<WordLines::Line>& lines, co
         return false;
     return std::none_of(lines.begin(), lines.end(), [&](const WordLines::Line& other) {
         const int shared = std::min(line.box.bottom(), other.box.bottom()) - std::max(line.box.top(), other.box.top());
-        return &other != &line && 2 * shared >= std::min(line.box.height(), other.box.height());
+        const int gap = std::max(other.box.left() - line.box.right(), line.box.left() - other.box.right());
+        return &other != &line && 2 * shared >= std::min(line.box.height(), other.box.height())
+            && gap <= kPartedLine * line.box.height();
     });
 }
 
