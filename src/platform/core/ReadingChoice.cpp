@@ -60,8 +60,10 @@ bool wordsMeet(const QRect& a, const QRect& b)
     return onOneLine(a, b) && shared > 0 && 5 * shared >= std::min(a.width(), b.width());
 }
 
-// Up to this many letters or digits are few.
+// Up to this many letters or digits are few; a short word has no more
+// than the second.
 constexpr qsizetype kFewLetters = 3;
+constexpr qsizetype kShortWord = 4;
 
 qsizetype lettersOf(const QString& text)
 {
@@ -390,7 +392,13 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
         // digits (one is a cursor cut by the selection's edge, an icon).
         const bool alone = !paired[k]
             && std::none_of(line.words.begin(), line.words.end(), [](const Word& w) { return lettersOf(w.text) >= 2; });
-        if (!line.words.empty() && !alone && !WordLines::isNoText(line.text, line.confidence))
+        // Both readings find only short words, none the engine is fairly
+        // sure of: glyphs of a script the engine does not read (a window's
+        // Chinese labels read as English), a row of icons.
+        const bool unread = paired[k] && std::all_of(line.words.begin(), line.words.end(), [](const Word& w) {
+            return w.confidence < ReadingChoice::kFairlySure && lettersOf(w.text) <= kShortWord;
+        });
+        if (!line.words.empty() && !alone && !unread && !WordLines::isNoText(line.text, line.confidence))
             lines.append(line);
     };
     for (size_t k : after[0])

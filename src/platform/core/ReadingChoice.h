@@ -52,6 +52,8 @@ public:
     // ... and the engine no less sure of it than by this much (a prompt's
     // "$" is no "si").
     static constexpr double kLessSure = 0.15;
+    // A line needs a word the engine is this sure of.
+    static constexpr double kFairlySure = 0.7;
     // What a word the engine's dictionary holds adds to its confidence.
     static constexpr double kKnownBonus = 0.25;
 };
