@@ -61,8 +61,8 @@ RecognitionPicture::RecognitionPicture(const QImage& source)
     QImage ink = InkPicture::of(grey, papers);
     if (ink.isNull())
         return;
-    InkMarks(ink, papers).clearNonText(ink);
     const InkMarks text(ink, papers);
+    text.clearNonText(ink);
     m_ink = ink;
 
     const QRect inked = inkedArea(ink);
