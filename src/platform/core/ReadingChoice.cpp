@@ -147,29 +147,6 @@ Line lineOf(std::vector<Word> words)
     return line;
 }
 
-// A word kept, and whether it is marks alone that only the prepared
-// reading shows (left out at a line's ends).
-struct Kept {
-    Word word;
-    bool unconfirmedMarks = false;
-};
-
-Line lineOfKept(std::vector<Kept> kept)
-{
-    std::stable_sort(
-        kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.word.box.x() < b.word.box.x(); });
-    size_t first = 0;
-    size_t end = kept.size();
-    while (first < end && kept[first].unconfirmedMarks)
-        ++first;
-    while (end > first && kept[end - 1].unconfirmedMarks)
-        --end;
-    std::vector<Word> words;
-    for (size_t i = first; i < end; ++i)
-        words.push_back(kept[i].word);
-    return lineOf(std::move(words));
-}
-
 }
 
 double ReadingChoice::foundation(const Word& word)
@@ -238,7 +215,7 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
 
     // The words kept per prepared line, and per plain line those that no
     // prepared line takes.
-    std::vector<std::vector<Kept>> keptOf(n + m);
+    std::vector<std::vector<Word>> keptOf(n + m);
     for (const auto& [place, members] : entriesOfPlace) {
         std::vector<const Word*> fromPrepared;
         std::vector<const Word*> fromPlain;
@@ -271,7 +248,7 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
             if (guessed || icon || (marksAlone && paired[preparedLine]))
                 continue;
             for (size_t e : members)
-                keptOf[entries[e].line].push_back({ *entries[e].word, false });
+                keptOf[entries[e].line].push_back(*entries[e].word);
             continue;
         }
         // The lead asked of the plain reading shrinks with the engine's
@@ -301,7 +278,7 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
                 const bool mark = !hasLetterOrDigit(word.text)
                     && (word.confidence < ReadingChoice::kSure || standsTall(word, heightOf[entries[e].line]));
                 if (entries[e].line < n && !mark)
-                    keptOf[entries[e].line].push_back({ word, false });
+                    keptOf[entries[e].line].push_back(word);
             }
             continue;
         }
@@ -336,7 +313,7 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
                     }
                 }
             }
-            keptOf[line == n ? entries[e].line : line].push_back({ word, false });
+            keptOf[line == n ? entries[e].line : line].push_back(word);
         }
     }
 
@@ -367,7 +344,7 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
         if (!onePaper)
             continue;
         for (size_t a = 1; a < across.size(); ++a) {
-            std::vector<Kept>& from = keptOf[across[a]];
+            std::vector<Word>& from = keptOf[across[a]];
             keptOf[across.front()].insert(keptOf[across.front()].end(), from.begin(), from.end());
             from.clear();
         }
@@ -387,7 +364,7 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
     const auto say = [&](size_t k) {
         if (keptOf[k].empty())
             return;
-        const Line line = lineOfKept(keptOf[k]);
+        const Line line = lineOf(keptOf[k]);
         // A line only one reading finds holds a word of two letters or
         // digits (one is a cursor cut by the selection's edge, an icon).
         const bool alone = !paired[k]

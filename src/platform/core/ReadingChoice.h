@@ -12,16 +12,20 @@
 // icon beside a word), so neither reading is kept whole: per place, the
 // better-founded one is.
 //
-// Lines of the two readings that lie on one another are paired. A line
-// only one reading finds is kept (the readings have left out lines of
-// marks alone). Where one line of each pairs, their words are paired the
-// same way and the better-founded reading of each place is kept: a word
-// only one reading finds is kept when it holds a letter or digit and the
-// engine is sure of it or knows it; marks alone at the line's ends that
-// only the prepared picture shows (an icon's edge) are left out. Where
-// lines pair otherwise (one reading reads two columns as one line), the
-// better-founded reading of them all is kept. Ties go to the prepared
-// reading.
+// Lines of the two readings that lie on one another are paired, and so
+// are their words (a word the engine read twice keeps its better-founded
+// reading): each place keeps the prepared reading unless the plain one is
+// better founded by a lead and about as sure. Marks beside words that the
+// plain reading reads alone, icons (words twice as tall as the line's
+// letters, a few letters both readings are unsure of) and a few letters
+// only the prepared reading finds and is unsure of are left out. A word
+// only the plain reading finds is kept when the engine is sure of it (the
+// surer where the preparation cleared its ink as no text), in the line
+// beside it. Prepared lines of one paper that the plain reading reads as
+// one line are one. A line only one reading finds is kept unless it is no
+// text: marks alone, no two letters or digits in a row, a few unsure
+// letters beside a title on its row (a window's buttons); short unsure
+// words both readings find (glyphs of another script) are no line either.
 class ReadingChoice {
 public:
     using Line = WordLines::Line;
