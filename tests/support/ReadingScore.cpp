@@ -146,13 +146,21 @@ ReadingScore ReadingScore::of(const QStringList& expected, const QStringList& re
         if (distances[l] <= line.size() / 2)
             continue;
         // Not read on its own: read inside a line that holds another drawn
-        // line too.
+        // line too, and holds more of this one than that line alone does (a
+        // short line such as "OK" is within an edit of the start of many a
+        // line read whole).
         const bool merged = std::any_of(read.begin(), read.end(), [&](const QString& r) {
             if (distanceWithin(line, r) > line.size() / 2)
                 return false;
-            for (qsizetype o = 0; o < expected.size(); ++o)
-                if (o != l && distanceWithin(expected[o], r) <= expected[o].size() / 2)
+            for (qsizetype o = 0; o < expected.size(); ++o) {
+                const QString& other = expected[o];
+                if (o == l || distanceWithin(other, r) > other.size() / 2)
+                    continue;
+                const int joined = std::min(
+                    editDistance(QString(line + ' ' + other), r), editDistance(QString(other + ' ' + line), r));
+                if (joined < editDistance(other, r))
                     return true;
+            }
             return false;
         });
         score.linesMerged += merged ? 1 : 0;
