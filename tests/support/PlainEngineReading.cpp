@@ -35,6 +35,10 @@ struct Engine {
     }
 };
 
+// Below this confidence (in percent) the engine has no idea what a word
+// is: a guess, not a reading.
+constexpr float kNoIdea = 10;
+
 bool hasLetterOrDigit(const QString& text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
@@ -64,13 +68,22 @@ QStringList of(const QImage& picture, int scale)
     const std::unique_ptr<TessResultIterator, decltype(tess.deleteIterator)> it(
         tess.iterator(engine.api), tess.deleteIterator);
     if (it) {
-        do {
-            const std::unique_ptr<char, decltype(tess.deleteText)> raw(
-                tess.text(it.get(), tesseract::RIL_TEXTLINE), tess.deleteText);
-            const QString line = raw ? QString::fromUtf8(raw.get()).simplified() : QString();
+        QStringList words;
+        const auto endLine = [&] {
+            const QString line = words.join(QLatin1Char(' ')).simplified();
             if (hasLetterOrDigit(line))
                 lines << line;
-        } while (tess.next(it.get(), tesseract::RIL_TEXTLINE));
+            words.clear();
+        };
+        do {
+            if (tess.isAtBeginningOf(tess.pageIterator(it.get()), tesseract::RIL_TEXTLINE))
+                endLine();
+            const std::unique_ptr<char, decltype(tess.deleteText)> raw(
+                tess.text(it.get(), tesseract::RIL_WORD), tess.deleteText);
+            if (raw && tess.confidence(it.get(), tesseract::RIL_WORD) >= kNoIdea)
+                words << QString::fromUtf8(raw.get());
+        } while (tess.next(it.get(), tesseract::RIL_WORD));
+        endLine();
     }
     tess.clear(engine.api);
     return lines;
