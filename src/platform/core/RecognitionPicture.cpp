@@ -104,14 +104,45 @@ RecognitionPicture::~RecognitionPicture() = default;
 
 int RecognitionPicture::paperLevelOf(const QRect& box) const
 {
-    if (isNull() || m_area.isEmpty())
-        return -1;
-    // The box in the source's pixels.
+    return paperOf(box).level;
+}
+
+QRect RecognitionPicture::inSource(const QRect& box) const
+{
     const double sx = double(m_ink.width()) / m_area.width();
     const double sy = double(m_ink.height()) / m_area.height();
-    const QRect source = QRect(QPoint(int((box.left() - m_area.x()) * sx), int((box.top() - m_area.y()) * sy)),
+    return QRect(QPoint(int((box.left() - m_area.x()) * sx), int((box.top() - m_area.y()) * sy)),
         QPoint(int((box.right() - m_area.x()) * sx), int((box.bottom() - m_area.y()) * sy)))
-                             .intersected(m_ink.rect());
+        .intersected(m_ink.rect());
+}
+
+bool RecognitionPicture::otherPaperBetween(const QRect& left, const QRect& right) const
+{
+    if (isNull() || m_area.isEmpty())
+        return false;
+    const int first = paperOf(left).index;
+    const int second = paperOf(right).index;
+    const QRect a = inSource(left);
+    const QRect b = inSource(right);
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    // Along the middle of the rows the two share (or of the first's).
+    const int top = std::max(a.top(), b.top());
+    const int bottom = std::min(a.bottom(), b.bottom());
+    const int y = top <= bottom ? (top + bottom) / 2 : a.center().y();
+    for (int x = a.right() + 1; x < b.left(); ++x) {
+        const int paper = m_papers->paperAt(x, y);
+        if (m_papers->isPaper(x, y) && paper != first && paper != second)
+            return true;
+    }
+    return false;
+}
+
+RecognitionPicture::Paper RecognitionPicture::paperOf(const QRect& box) const
+{
+    if (isNull() || m_area.isEmpty())
+        return {};
+    const QRect source = inSource(box);
     std::vector<qint64> inkOn(m_papers->papers().size(), 0);
     for (int y = source.top(); y <= source.bottom(); ++y) {
         const uchar* row = m_ink.constScanLine(y);
@@ -121,6 +152,7 @@ int RecognitionPicture::paperLevelOf(const QRect& box) const
     }
     const auto most = std::max_element(inkOn.begin(), inkOn.end());
     if (most == inkOn.end() || *most == 0)
-        return -1;
-    return m_papers->papers()[size_t(most - inkOn.begin())].level;
+        return {};
+    const int index = int(most - inkOn.begin());
+    return { index, m_papers->papers()[size_t(index)].level };
 }

@@ -40,8 +40,24 @@ public:
     // lies on; -1 when the box holds no ink. Text on papers of different
     // levels (a sidebar's item and the content beside it) is not one line.
     int paperLevelOf(const QRect& box) const;
+    // The paper that most of the ink inside a box of image() lies on, an
+    // index of the picture's papers (areas of one level: a window's body, a
+    // button, a band of desktop), and its level; -1 for both when the box
+    // holds no ink.
+    struct Paper {
+        int index = -1;
+        int level = -1;
+    };
+    Paper paperOf(const QRect& box) const;
+    // Whether the row between two boxes of image() on one line, the first
+    // left of the second, crosses the flat area of a paper neither box lies
+    // on (a band of desktop between windows side by side).
+    bool otherPaperBetween(const QRect& left, const QRect& right) const;
 
 private:
+    // A box of image() in the source's pixels, within the source.
+    QRect inSource(const QRect& box) const;
+
     QImage m_image;
     // The source's ink, and its papers.
     QImage m_ink;

@@ -59,10 +59,6 @@ bool isKnown(const TesseractLibrary& tess, TessBaseAPI* api, const QString& text
 // A line whose every word the engine is this sure of in the prepared
 // picture is not read again in the plain one.
 constexpr double kSureLine = 0.8;
-// Lines on one row this close (in line heights) may be one line the
-// engine parted at a wide gap (a list's columns); further apart, they are
-// lines of their own (windows side by side).
-constexpr int kPartedLine = 6;
 // Pixels around a line's box that are covered with it.
 constexpr int kCoverMargin = 2;
 
@@ -93,7 +89,7 @@ bool isSure(const WordLines::Line& line, const QList<WordLines::Line>& lines, co
         const int shared = std::min(line.box.bottom(), other.box.bottom()) - std::max(line.box.top(), other.box.top());
         const int gap = std::max(other.box.left() - line.box.right(), line.box.left() - other.box.right());
         return &other != &line && 2 * shared >= std::min(line.box.height(), other.box.height())
-            && gap <= kPartedLine * line.box.height();
+            && gap <= WordLines::kWindowsApart * line.box.height();
     });
 }
 
@@ -331,9 +327,15 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     std::vector<WordLines::Word> plainWords;
     const EngineReading first = readWords(
         tess, engine->api, picture.image(), qRound(resolution * picture.scale()), monitor.get(), &preparedWords);
-    for (WordLines::Word& word : preparedWords)
-        word.paperLevel = picture.paperLevelOf(word.box);
-    const QList<WordLines::Line> preparedLines = WordLines::of(preparedWords, WordLines::NoText::Kept);
+    for (WordLines::Word& word : preparedWords) {
+        const RecognitionPicture::Paper paper = picture.paperOf(word.box);
+        word.paper = paper.index;
+        word.paperLevel = paper.level;
+    }
+    const auto otherPaperBetween
+        = [&picture](const QRect& left, const QRect& right) { return picture.otherPaperBetween(left, right); };
+    const QList<WordLines::Line> preparedLines
+        = WordLines::of(preparedWords, WordLines::NoText::Kept, otherPaperBetween);
     // Boxes between the prepared picture's pixels and the plain one's.
     const QRect from = plain.rect();
     const double sx = double(area.width()) / from.width();
@@ -369,8 +371,11 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     // prepared picture shows ink under them.
     QList<WordLines::Line> plainLines = WordLines::of(plainWords, WordLines::NoText::Kept);
     for (WordLines::Line& line : plainLines)
-        for (WordLines::Word& word : line.words)
-            word.paperLevel = picture.paperLevelOf(word.box);
+        for (WordLines::Word& word : line.words) {
+            const RecognitionPicture::Paper paper = picture.paperOf(word.box);
+            word.paper = paper.index;
+            word.paperLevel = paper.level;
+        }
     const QList<WordLines::Line> lines = ReadingChoice::of(preparedLines, plainLines);
     for (const WordLines::Line& line : lines) {
         TextObservation observation;

@@ -10,25 +10,32 @@ namespace {
 
 using Word = WordLines::Word;
 
-// The words of one of the engine's lines in runs on papers of one level.
-std::vector<std::vector<Word>> partsOnOnePaper(const std::vector<Word>& words)
+// The words of one of the engine's lines in runs on papers of one level,
+// and on one paper where words stand as far apart as windows side by side.
+std::vector<std::vector<Word>> partsOnOnePaper(const std::vector<Word>& words, const WordLines::Between& between)
 {
     std::vector<std::vector<Word>> parts;
-    int level = -1;
+    // The last word on a known paper (an icon between two words may lie on
+    // none).
     const Word* before = nullptr;
     for (const Word& word : words) {
-        // Papers side by side stand apart: their words are further apart
-        // than twice the line's height.
-        const bool apart
-            = before && word.box.left() - before->box.right() > 2 * std::max(word.box.height(), before->box.height());
-        before = &word;
-        const bool otherPaper = apart && level >= 0 && word.paperLevel >= 0
-            && std::abs(word.paperLevel - level) > WordLines::kOtherColumn;
-        if (parts.empty() || otherPaper)
+        bool otherPart = false;
+        if (before && word.paperLevel >= 0) {
+            const int gap = word.box.left() - before->box.right();
+            const int height = std::max(word.box.height(), before->box.height());
+            // Papers side by side stand apart: their words are further apart
+            // than twice the line's height.
+            const bool otherLevel
+                = gap > 2 * height && std::abs(word.paperLevel - before->paperLevel) > WordLines::kOtherColumn;
+            const bool otherWindow = gap > WordLines::kWindowsApart * height && word.paper >= 0 && before->paper >= 0
+                && word.paper != before->paper && between && between(before->box, word.box);
+            otherPart = otherLevel || otherWindow;
+        }
+        if (parts.empty() || otherPart)
             parts.emplace_back();
         parts.back().push_back(word);
         if (word.paperLevel >= 0)
-            level = word.paperLevel;
+            before = &word;
     }
     return parts;
 }
@@ -112,7 +119,7 @@ WordLines::Line lineOf(const std::vector<Word>& part)
 
 }
 
-QList<WordLines::Line> WordLines::of(const std::vector<Word>& words, NoText noText)
+QList<WordLines::Line> WordLines::of(const std::vector<Word>& words, NoText noText, const Between& between)
 {
     // The engine's lines, each in parts on one paper level.
     std::vector<std::vector<Word>> parts;
@@ -122,7 +129,7 @@ QList<WordLines::Line> WordLines::of(const std::vector<Word>& words, NoText noTe
         while (end < words.size() && !words[end].startsLine)
             ++end;
         const std::vector<std::vector<Word>> lineParts = partsOnOnePaper(
-            std::vector<Word>(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(end)));
+            std::vector<Word>(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(end)), between);
         split = split || lineParts.size() > 1;
         for (const std::vector<Word>& part : lineParts)
             parts.push_back(withoutMarksApart(part));

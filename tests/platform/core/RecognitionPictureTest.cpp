@@ -117,6 +117,40 @@ TEST(RecognitionPicture, EveryAreasTextComesOutDarkOnWhite)
     }
 }
 
+// Between two windows side by side lies the desktop, a paper neither
+// window's text is on; between two words of one window, or of two header
+// cells of a list that touch, lies none.
+TEST(RecognitionPicture, TheDesktopLiesBetweenWindowsSideBySide)
+{
+    QImage screen(900, 120, QImage::Format_RGB32);
+    screen.fill(QColor(40, 44, 52));
+    QPainter painter(&screen);
+    painter.fillRect(20, 20, 380, 80, Qt::white);
+    painter.fillRect(500, 20, 180, 80, Qt::white);
+    painter.fillRect(680, 20, 2, 80, QColor(150, 150, 150));
+    painter.fillRect(682, 20, 200, 80, QColor(220, 226, 236));
+    QFont font;
+    font.setPixelSize(16);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRect track(40, 50, 60, 20);
+    const QRect online(300, 50, 60, 20);
+    const QRect name(520, 50, 60, 20);
+    const QRect size(700, 50, 60, 20);
+    for (const auto& [box, text] : { std::pair { track, "Track" }, std::pair { online, "online" },
+             std::pair { name, "Name" }, std::pair { size, "Size" } })
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(text));
+    painter.end();
+    const RecognitionPicture prepared(screen);
+    ASSERT_FALSE(prepared.isNull());
+    const auto between = [&](const QRect& left, const QRect& right) {
+        return prepared.otherPaperBetween(inPrepared(prepared, screen, left), inPrepared(prepared, screen, right));
+    };
+    EXPECT_TRUE(between(online, name)) << "windows side by side";
+    EXPECT_FALSE(between(track, online)) << "one window";
+    EXPECT_FALSE(between(name, size)) << "header cells that touch";
+}
+
 // Small screen text is enlarged for the engine, text of a good size and a
 // picture without text are not; the source keeps its proportions.
 TEST(RecognitionPicture, SmallTextIsEnlargedAndTheRestKeepsItsSize)
