@@ -75,6 +75,32 @@ bool hasLetterOrDigit(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
+// Whether two readings differ only where one reads a dollar sign and the
+// other an s: scaling and smoothing blur the sign's thin bar through its s
+// away.
+bool differOnlyInDollars(const QString& a, const QString& b)
+{
+    if (a.size() != b.size() || a == b)
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QChar x = a.at(i);
+        const QChar y = b.at(i);
+        const bool dollar = (x == QLatin1Char('$') && y.toLower() == QLatin1Char('s'))
+            || (y == QLatin1Char('$') && x.toLower() == QLatin1Char('s'));
+        if (x != y && !dollar)
+            return false;
+    }
+    return true;
+}
+
+QString textOf(const std::vector<const Word*>& words)
+{
+    QStringList texts;
+    for (const Word* word : words)
+        texts << word->text;
+    return texts.join(QLatin1Char(' '));
+}
+
 // The middle height of a line's words that hold a letter or digit; 0 when
 // none does.
 int letterHeightOf(const Line& line)
@@ -238,9 +264,23 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
             // Beside words the plain reading finds, few letters need the
             // engine surer of them (an icon read as "g" beside a message).
             const double few = paired[preparedLine] ? ReadingChoice::kSureWithoutInk : ReadingChoice::kSure;
+            // A word of the line's letters' height at a blank's width from a
+            // word the engine is fairly sure of is one of the line's words
+            // ("-l" after "ls"), not an icon beside it.
+            const Line& own = prepared[qsizetype(preparedLine)];
+            const auto inLine = [&](const Word* w) {
+                const int height = heightOf[preparedLine];
+                if (!hasLetterOrDigit(w->text) || 4 * w->box.height() > 5 * height)
+                    return false;
+                return std::any_of(own.words.begin(), own.words.end(), [&](const Word& other) {
+                    const int gap = std::max(other.box.left() - w->box.right(), w->box.left() - other.box.right());
+                    return &other != w && lettersOf(other.text) >= 2 && other.confidence >= ReadingChoice::kFairlySure
+                        && onOneLine(other.box, w->box) && 2 * gap <= 3 * height;
+                });
+            };
             const bool guessed = std::all_of(fromPrepared.begin(), fromPrepared.end(), [&](const Word* w) {
                 return w->confidence < ReadingChoice::kNoIdea
-                    || (w->confidence < few && lettersOf(w->text) <= kFewLetters);
+                    || (w->confidence < few && lettersOf(w->text) <= kFewLetters && !inLine(w));
             });
             const bool icon = paired[preparedLine]
                 && std::all_of(fromPrepared.begin(), fromPrepared.end(),
@@ -254,7 +294,30 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
         // The lead asked of the plain reading shrinks with the engine's
         // confidence in the prepared one.
         const double lead = ReadingChoice::kLead * std::min(1.0, confidenceOf(fromPrepared));
-        const bool plainBetter = fromPrepared.empty()
+        // Two readings of the same shapes: the plain picture shows them as
+        // drawn, the prepared one scaled and smoothed; the engine's
+        // confidence in either tells little between a full stop and a comma
+        // or an s and a $ (unless its dictionary knows only the prepared
+        // reading).
+        const bool knownOnlyPrepared = std::any_of(fromPrepared.begin(), fromPrepared.end(), [](const Word* w) {
+            return w->known;
+        }) && std::none_of(fromPlain.begin(), fromPlain.end(), [](const Word* w) { return w->known; });
+        const bool sameShapes = differOnlyInDollars(textOf(fromPrepared), textOf(fromPlain))
+            && confidenceOf(fromPlain) >= ReadingChoice::kNoIdea && !knownOnlyPrepared;
+        // More letters in the same width, the engine no surer of them: the
+        // prepared reading split a glyph in two ("-1L" for "-l").
+        const auto widthOf = [](const std::vector<const Word*>& words) {
+            QRect box;
+            for (const Word* word : words)
+                box |= word->box;
+            return box.width();
+        };
+        const bool split = !fromPrepared.empty() && lettersOf(textOf(fromPrepared)) > lettersOf(textOf(fromPlain))
+            && hasLetterOrDigit(textOf(fromPlain))
+            && 10 * std::abs(widthOf(fromPrepared) - widthOf(fromPlain))
+                <= std::max(widthOf(fromPrepared), widthOf(fromPlain))
+            && confidenceOf(fromPlain) >= confidenceOf(fromPrepared) && !knownOnlyPrepared;
+        const bool plainBetter = fromPrepared.empty() || sameShapes || split
             || (foundationOf(fromPlain) > foundationOf(fromPrepared) + lead
                 && confidenceOf(fromPlain) > confidenceOf(fromPrepared) - ReadingChoice::kLessSure);
         // Both readings unsure of a few letters, the prepared one standing
