@@ -330,7 +330,23 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
         const size_t plainLine = entries[members.back()].line;
         const bool tall = std::all_of(fromPrepared.begin(), fromPrepared.end(),
             [&](const Word* w) { return standsTall(*w, heightOf[plainLine]); });
-        if (fewUnsure(fromPrepared) && fewUnsure(fromPlain) && confidenceOf(fromPlain) < ReadingChoice::kSure && tall)
+        // ... or the two reading other letters there, unsure of both, apart
+        // from the line's words: a window's buttons beside its title.
+        const bool apart = !fromPrepared.empty() && preparedLine < n && [&] {
+            QRect place;
+            for (const Word* w : fromPrepared)
+                place |= w->box;
+            const int height = heightOf[preparedLine];
+            return std::all_of(prepared[qsizetype(preparedLine)].words.begin(),
+                prepared[qsizetype(preparedLine)].words.end(), [&](const Word& other) {
+                    const int gap = std::max(other.box.left() - place.right(), place.left() - other.box.right());
+                    return place.intersects(other.box) || gap > 2 * height;
+                });
+        }();
+        const bool otherLetters = apart && confidenceOf(fromPrepared) < ReadingChoice::kSure
+            && textOf(fromPrepared).toLower() != textOf(fromPlain).toLower();
+        if (fewUnsure(fromPrepared) && fewUnsure(fromPlain) && confidenceOf(fromPlain) < ReadingChoice::kSure
+            && (tall || otherLetters))
             continue;
         if (!plainBetter) {
             // Marks the engine is unsure of, or that stand taller than the

@@ -20,16 +20,18 @@
 // sign's bar, read as an s; a monospace l read as two letters the engine is
 // no surer of). Marks beside words that the plain reading reads alone, icons
 // (words twice as tall as the line's letters, a few letters both readings
-// are unsure of) and a few letters only the prepared reading finds and is
-// unsure of are left out, unless they stand a blank from a word of the line
-// the engine is fairly sure of, no taller than its letters (an option after
-// a command). A word only the plain reading finds is kept when the engine is
-// sure of it (the surer where the preparation cleared its ink as no text),
-// in the line beside it. Prepared lines of one paper that the plain reading
-// reads as one line are one. A line only one reading finds is kept unless it
-// is no text: marks alone, no two letters or digits in a row, a few unsure
-// letters beside a title on its row (a window's buttons); short unsure words
-// both readings find (glyphs of another script) are no line either.
+// are unsure of, or read as other letters by each apart from the line's
+// words: a window's buttons) and a few letters only the prepared reading
+// finds and is unsure of are left out, unless they stand a blank from a word
+// of the line the engine is fairly sure of, no taller than its letters (an
+// option after a command). A word only the plain reading finds is kept when
+// the engine is sure of it (the surer where the preparation cleared its ink
+// as no text), in the line beside it. Prepared lines of one paper that the
+// plain reading reads as one line are one. A line only one reading finds is
+// kept unless it is no text: marks alone, no two letters or digits in a row,
+// a few unsure letters beside a title on its row (a window's buttons); short
+// unsure words both readings find (glyphs of another script) are no line
+// either.
 class ReadingChoice {
 public:
     using Line = WordLines::Line;
