@@ -64,6 +64,7 @@ RecognitionPicture::RecognitionPicture(const QImage& source)
     const InkMarks text(ink, papers);
     text.clearNonText(ink);
     m_ink = ink;
+    m_letterHeight = text.letterHeight();
 
     const QRect inked = inkedArea(ink);
     QImage read = ink.copy(inked);
@@ -101,6 +102,178 @@ RecognitionPicture::RecognitionPicture(const QImage& source)
 }
 
 RecognitionPicture::~RecognitionPicture() = default;
+
+namespace {
+
+// Bands this many letter heights wide or wider part a selection (buttons
+// and a list's rows stand closer).
+constexpr int kPartingBand = 2;
+// What a part's source cell takes in beyond its ink.
+constexpr int kPartMargin = 8;
+// Selections of fewer pixels than a screen's are read whole: a window's
+// layout costs the engine little.
+constexpr qint64 kPartedSize = 1000 * 1000;
+// The desktop within this many letter heights of the box of its own ink is
+// not crossed.
+constexpr int kPartingReach = 2;
+
+// Counts of the pixels a cut may not cross, summed over every rectangle
+// from the picture's top left corner.
+class ClosedSums {
+public:
+    ClosedSums(int width, int height)
+        : m_width(width + 1)
+        , m_sums(size_t(width + 1) * size_t(height + 1), 0)
+    {
+    }
+    void set(int x, int y, int closed) { m_sums[index(x + 1, y + 1)] = closed; }
+    void sum(int width, int height)
+    {
+        for (int y = 1; y <= height; ++y)
+            for (int x = 1; x <= width; ++x)
+                m_sums[index(x, y)] += m_sums[index(x - 1, y)] + m_sums[index(x, y - 1)] - m_sums[index(x - 1, y - 1)];
+    }
+    int in(const QRect& r) const
+    {
+        if (r.isEmpty())
+            return 0;
+        return m_sums[index(r.right() + 1, r.bottom() + 1)] - m_sums[index(r.left(), r.bottom() + 1)]
+            - m_sums[index(r.right() + 1, r.top())] + m_sums[index(r.left(), r.top())];
+    }
+
+private:
+    size_t index(int x, int y) const { return size_t(y) * size_t(m_width) + size_t(x); }
+    int m_width;
+    std::vector<int> m_sums;
+};
+
+// The widest run of rows (or columns) of `box` that hold no closed pixel,
+// inside it: its start and length.
+std::pair<int, int> widestOpenRun(const ClosedSums& closed, const QRect& box, bool rows)
+{
+    int bestStart = 0;
+    int bestLength = 0;
+    int start = -1;
+    const int count = rows ? box.height() : box.width();
+    for (int i = 0; i < count; ++i) {
+        const QRect line = rows ? QRect(box.left(), box.top() + i, box.width(), 1)
+                                : QRect(box.left() + i, box.top(), 1, box.height());
+        if (closed.in(line) > 0) {
+            start = -1;
+            continue;
+        }
+        if (start < 0)
+            start = i;
+        if (i - start + 1 > bestLength) {
+            bestLength = i - start + 1;
+            bestStart = start;
+        }
+    }
+    return { bestStart, bestLength };
+}
+
+// The box of the closed pixels of a cell; empty when it holds none.
+QRect closedBox(const ClosedSums& closed, const QRect& cell)
+{
+    if (closed.in(cell) == 0)
+        return QRect();
+    int top = cell.top();
+    while (closed.in(QRect(cell.left(), top, cell.width(), 1)) == 0)
+        ++top;
+    int bottom = cell.bottom();
+    while (closed.in(QRect(cell.left(), bottom, cell.width(), 1)) == 0)
+        --bottom;
+    int left = cell.left();
+    while (closed.in(QRect(left, top, 1, bottom - top + 1)) == 0)
+        ++left;
+    int right = cell.right();
+    while (closed.in(QRect(right, top, 1, bottom - top + 1)) == 0)
+        --right;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Cuts a cell along an open band (across it, the widest, else down it),
+// again in each side, down to cells without one; each such cell's box of
+// what a cut may not cross (and the cell) in `boxes`, in reading order.
+void cutCell(const ClosedSums& closed, const QRect& cell, int band, QList<std::pair<QRect, QRect>>* boxes)
+{
+    const QRect box = closedBox(closed, cell);
+    if (box.isEmpty())
+        return;
+    const auto [rowStart, rows] = widestOpenRun(closed, box, true);
+    const auto [columnStart, columns] = widestOpenRun(closed, box, false);
+    if (std::max(rows, columns) < band) {
+        boxes->append({ box, cell });
+        return;
+    }
+    // Rows of windows first, each then from left to right: the order a
+    // reader goes through them.
+    if (rows >= band) {
+        const int cut = box.top() + rowStart;
+        cutCell(closed, QRect(QPoint(cell.left(), cell.top()), QPoint(cell.right(), cut - 1)), band, boxes);
+        cutCell(closed, QRect(QPoint(cell.left(), cut + rows), QPoint(cell.right(), cell.bottom())), band, boxes);
+    } else {
+        const int cut = box.left() + columnStart;
+        cutCell(closed, QRect(QPoint(cell.left(), cell.top()), QPoint(cut - 1, cell.bottom())), band, boxes);
+        cutCell(closed, QRect(QPoint(cut + columns, cell.top()), QPoint(cell.right(), cell.bottom())), band, boxes);
+    }
+}
+
+}
+
+QList<RecognitionPicture::Part> RecognitionPicture::parts() const
+{
+    if (isNull() || m_area.isEmpty() || qint64(m_ink.width()) * m_ink.height() < kPartedSize)
+        return {};
+    const int width = m_ink.width();
+    const int height = m_ink.height();
+    // A cut crosses no ink and no paper that holds ink (a window's body, a
+    // list, a status bar), but for the paper around the rest, the desktop,
+    // away from the box of its own ink (a sidebar the desktop's colour).
+    std::vector<QRect> inkOf(m_papers->papers().size());
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = m_ink.constScanLine(y);
+        for (int x = 0; x < width; ++x)
+            if (row[x] < InkMarks::kInk)
+                inkOf[size_t(m_papers->paperAt(x, y))] |= QRect(x, y, 1, 1);
+    }
+    std::vector<int> edge(inkOf.size(), 0);
+    for (int x = 0; x < width; ++x) {
+        ++edge[size_t(m_papers->paperAt(x, 0))];
+        ++edge[size_t(m_papers->paperAt(x, height - 1))];
+    }
+    for (int y = 0; y < height; ++y) {
+        ++edge[size_t(m_papers->paperAt(0, y))];
+        ++edge[size_t(m_papers->paperAt(width - 1, y))];
+    }
+    const int desktop = int(std::max_element(edge.begin(), edge.end()) - edge.begin());
+    const int reach = kPartingReach * std::max(m_letterHeight, 1);
+    const QRect desktopInk = inkOf[size_t(desktop)].adjusted(-reach, -reach, reach, reach);
+    ClosedSums closed(width, height);
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = m_ink.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int paper = m_papers->paperAt(x, y);
+            const bool inked = !inkOf[size_t(paper)].isEmpty() && (paper != desktop || desktopInk.contains(x, y));
+            closed.set(x, y, row[x] < InkMarks::kInk || inked ? 1 : 0);
+        }
+    }
+    closed.sum(width, height);
+    QList<std::pair<QRect, QRect>> boxes;
+    cutCell(closed, m_ink.rect(), std::max(4, kPartingBand * m_letterHeight), &boxes);
+    const double sx = double(m_area.width()) / width;
+    const double sy = double(m_area.height()) / height;
+    QList<Part> parts;
+    for (const auto& [box, cell] : boxes) {
+        const QRect image = QRect(QPoint(m_area.x() + int(box.left() * sx), m_area.y() + int(box.top() * sy)),
+            QPoint(m_area.x() + int((box.right() + 1) * sx) - 1, m_area.y() + int((box.bottom() + 1) * sy) - 1))
+                                .intersected(m_image.rect());
+        const QRect source = box.adjusted(-kPartMargin, -kPartMargin, kPartMargin, kPartMargin).intersected(cell);
+        if (!image.isEmpty())
+            parts.append({ image, source });
+    }
+    return parts;
+}
 
 int RecognitionPicture::paperLevelOf(const QRect& box) const
 {

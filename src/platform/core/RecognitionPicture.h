@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <memory>
 
@@ -49,6 +50,20 @@ public:
         int level = -1;
     };
     Paper paperOf(const QRect& box) const;
+    // The parts of a selection that holds windows side by side: the selection
+    // cut again and again along bands that cross no ink and no paper that
+    // holds ink, but for the paper around the rest (the desktop between
+    // windows) away from its own ink, each part the box of what a cut may not
+    // cross in one cell of those cuts. `image` is the part in image()'s
+    // pixels; `source` the cell around it in the source's, up to a few pixels
+    // beyond it; row after row, each from left to right. A selection of one
+    // window has one part; one smaller than a screen has none: it is read
+    // whole.
+    struct Part {
+        QRect image;
+        QRect source;
+    };
+    QList<Part> parts() const;
     // Whether the row between two boxes of image() on one line, the first
     // left of the second, crosses the flat area of a paper neither box lies
     // on (a band of desktop between windows side by side).
@@ -64,4 +79,5 @@ private:
     std::unique_ptr<PaperMap> m_papers;
     QRect m_area;
     double m_scale = 1;
+    int m_letterHeight = 0;
 };

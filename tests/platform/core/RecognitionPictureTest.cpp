@@ -3,6 +3,7 @@
 #include "platform/core/TesseractRecognizer.h"
 #include "support/RecognitionCaseWindow.h"
 #include "support/RecognitionLayout.h"
+#include "support/SideBySideDesktop.h"
 #include "support/TextPicture.h"
 
 #include <QPainter>
@@ -149,6 +150,28 @@ TEST(RecognitionPicture, TheDesktopLiesBetweenWindowsSideBySide)
     EXPECT_TRUE(between(online, name)) << "windows side by side";
     EXPECT_FALSE(between(track, online)) << "one window";
     EXPECT_FALSE(between(name, size)) << "header cells that touch";
+}
+
+// A screen of windows side by side on a desktop is read window by window:
+// one part per window, a list's far columns in one; a selection of one
+// window, smaller than a screen, is read whole.
+TEST(RecognitionPicture, AScreenOfWindowsSideBySideIsReadWindowByWindow)
+{
+    const SideBySideDesktop desktop;
+    const RecognitionPicture screen(desktop.picture);
+    ASSERT_FALSE(screen.isNull());
+    const QList<RecognitionPicture::Part> parts = screen.parts();
+    ASSERT_EQ(parts.size(), desktop.windows.size());
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QRect frame = desktop.windows[i].frame;
+        const QRect window = inPrepared(screen, desktop.picture, frame.adjusted(-2, -2, 2, 2));
+        EXPECT_TRUE(window.contains(parts[i].image)) << i;
+        EXPECT_TRUE(frame.adjusted(-12, -12, 12, 12).contains(parts[i].source)) << i;
+        EXPECT_TRUE(parts[i].source.contains(QRect(frame.topLeft() + QPoint(16, 20), QSize(120, 20)))) << i;
+    }
+
+    const QImage window = desktop.picture.copy(desktop.windows.front().frame.adjusted(-20, -20, 20, 20));
+    EXPECT_TRUE(RecognitionPicture(window).parts().isEmpty());
 }
 
 // Small screen text is enlarged for the engine, text of a good size and a
