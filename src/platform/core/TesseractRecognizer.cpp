@@ -1,5 +1,6 @@
 #include "platform/core/TesseractRecognizer.h"
 
+#include "platform/core/FreeCores.h"
 #include "platform/core/GreyPicture.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlainPicture.h"
@@ -11,6 +12,10 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <numeric>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -140,23 +145,96 @@ EngineReading readWords(const TesseractLibrary& tess, TessBaseAPI* api, const QI
     return EngineReading::Read;
 }
 
+// Whether the row between two boxes of the prepared picture crosses a
+// paper neither lies on.
+WordLines::Between otherPaperBetween(const RecognitionPicture& picture)
+{
+    return [&picture](const QRect& left, const QRect& right) { return picture.otherPaperBetween(left, right); };
 }
 
-struct TesseractRecognizer::Engine {
-    explicit Engine(const TesseractLibrary* library)
-        : tess(library)
-        , api(library->create())
-    {
-    }
-    ~Engine() { tess->destroy(api); }
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+// The engine's monitor of a reading, which asks between words whether the
+// request was given up.
+using Monitor = std::unique_ptr<ETEXT_DESC, decltype(TesseractLibrary::deleteMonitor)>;
 
-    QMutex mutex;
-    const TesseractLibrary* tess;
-    TessBaseAPI* api;
-    QString set;
+Monitor monitorFor(const TesseractLibrary& tess, RecognitionCancel* cancel)
+{
+    Monitor monitor(tess.createMonitor(), tess.deleteMonitor);
+    if (monitor && cancel) {
+        tess.setCancelData(monitor.get(), cancel);
+        tess.setCancelFunction(
+            monitor.get(), [](void* data, int) { return static_cast<const RecognitionCancel*>(data)->isCancelled(); });
+    }
+    return monitor;
+}
+
+// White paper around a part of the prepared picture read on its own.
+constexpr int kPartMargin = 16;
+
+// What the engine reads in one part of a selection: the prepared
+// reading's words, in the prepared picture's pixels, and the plain
+// reading's, in the plain picture's.
+struct PartReading {
+    std::vector<WordLines::Word> prepared;
+    std::vector<WordLines::Word> plain;
+    bool failed = false;
 };
+
+// Reads a part of the selection (`whole`: the whole of it) prepared, then
+// in the plain picture with the lines the prepared reading is sure of
+// covered.
+PartReading readPart(const TesseractLibrary& tess, TessBaseAPI* api, ETEXT_DESC* monitor,
+    const RecognitionPicture& picture, const QImage& plain, const RecognitionPicture::Part& part, bool whole,
+    int resolution)
+{
+    PartReading reading;
+    QImage prepared = picture.image();
+    QPoint offset;
+    if (!whole) {
+        prepared = QImage(part.image.size() + QSize(2 * kPartMargin, 2 * kPartMargin), QImage::Format_Grayscale8);
+        prepared.fill(255u);
+        for (int y = 0; y < part.image.height(); ++y)
+            std::memcpy(prepared.scanLine(y + kPartMargin) + kPartMargin,
+                picture.image().constScanLine(part.image.top() + y) + part.image.left(), size_t(part.image.width()));
+        offset = part.image.topLeft() - QPoint(kPartMargin, kPartMargin);
+    }
+    if (readWords(tess, api, prepared, qRound(resolution * picture.scale()), monitor, &reading.prepared)
+        == EngineReading::Failed) {
+        reading.failed = true;
+        return reading;
+    }
+    for (WordLines::Word& word : reading.prepared) {
+        word.box.translate(offset);
+        const RecognitionPicture::Paper paper = picture.paperOf(word.box);
+        word.paper = paper.index;
+        word.paperLevel = paper.level;
+    }
+    const QList<WordLines::Line> lines
+        = WordLines::of(reading.prepared, WordLines::NoText::Kept, otherPaperBetween(picture));
+    // The engine reads again, in the plain picture, what the prepared
+    // reading is not sure of: the lines it is sure of are covered there.
+    const QRect area = picture.area();
+    const double sx = double(area.width()) / plain.width();
+    const double sy = double(area.height()) / plain.height();
+    QList<QRect> sure;
+    for (const WordLines::Line& line : lines)
+        if (isSure(line, lines, picture))
+            sure << QRect(QPoint(int((line.box.left() - area.x()) / sx) - kCoverMargin,
+                              int((line.box.top() - area.y()) / sy) - kCoverMargin),
+                QPoint(int((line.box.right() + 1 - area.x()) / sx) + kCoverMargin,
+                    int((line.box.bottom() + 1 - area.y()) / sy) + kCoverMargin))
+                        .translated(-part.source.topLeft());
+    const QImage source = whole ? plain : plain.copy(part.source);
+    if (readWords(tess, api, PlainPicture::covered(source, sure), resolution, monitor, &reading.plain)
+        == EngineReading::Failed) {
+        reading.failed = true;
+        return reading;
+    }
+    for (WordLines::Word& word : reading.plain)
+        word.box.translate(part.source.topLeft());
+    return reading;
+}
+
+}
 
 TesseractRecognizer::TesseractRecognizer() = default;
 TesseractRecognizer::~TesseractRecognizer() = default;
@@ -215,23 +293,27 @@ QString TesseractRecognizer::joinCjk(const QString& line)
     return out;
 }
 
-std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::engineFor(const QString& set, QString* error)
-{
+struct TesseractRecognizer::Engine {
+    explicit Engine(const TesseractLibrary* library)
+        : tess(library)
+        , api(library->create())
     {
-        QMutexLocker lock(&m_mutex);
-        if (auto found = m_engines.value(set))
-            return found;
     }
-    if (!hasLanguageData(set)) {
-        *error = QStringLiteral("tesseract: no language data for '%1'").arg(set);
-        return nullptr;
-    }
+    ~Engine() { tess->destroy(api); }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    QMutex mutex;
+    const TesseractLibrary* tess;
+    TessBaseAPI* api;
+    QString set;
+};
+
+std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::loadEngine(const QString& set, QString* error)
+{
     const TesseractLibrary* library = TesseractLibrary::load(error);
     if (!library)
         return nullptr;
-    // Loaded unlocked: a run that finds no engine loads one itself rather
-    // than wait on a load that another thread (perhaps one at idle priority)
-    // has begun; the first engine stored is the one every run keeps.
     library->runOnCallingThread();
     auto engine = std::make_shared<Engine>(library);
     engine->set = set;
@@ -242,10 +324,54 @@ std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::engineFor(cons
     }
     library->setPageSegMode(engine->api, tesseract::PSM_AUTO);
     library->setVariable(engine->api, "debug_file", "/dev/null");
+    return engine;
+}
+
+std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::engineFor(const QString& set, QString* error)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto found = m_engines.constFind(set);
+        if (found != m_engines.constEnd() && !found->empty())
+            return found->front();
+    }
+    if (!hasLanguageData(set)) {
+        *error = QStringLiteral("tesseract: no language data for '%1'").arg(set);
+        return nullptr;
+    }
+    // Loaded unlocked: a run that finds no engine loads one itself rather
+    // than wait on a load that another thread (perhaps one at idle priority)
+    // has begun; the first engine stored is the one every run keeps.
+    std::shared_ptr<Engine> engine = loadEngine(set, error);
+    if (!engine)
+        return nullptr;
     QMutexLocker lock(&m_mutex);
-    if (auto found = m_engines.value(set))
-        return found;
-    m_engines.insert(set, engine);
+    std::vector<std::shared_ptr<Engine>>& engines = m_engines[set];
+    if (engines.empty())
+        engines.push_back(engine);
+    return engines.front();
+}
+
+std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::helperFor(const QString& set)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        std::vector<std::shared_ptr<Engine>>& engines = m_engines[set];
+        for (size_t i = 1; i < engines.size(); ++i)
+            if (engines[i]->mutex.tryLock())
+                return engines[i];
+        if (int(engines.size()) - 1 + m_loading.value(set) >= kMostHelpers)
+            return nullptr;
+        ++m_loading[set];
+    }
+    QString error;
+    std::shared_ptr<Engine> engine = loadEngine(set, &error);
+    if (engine)
+        engine->mutex.lock();
+    QMutexLocker lock(&m_mutex);
+    --m_loading[set];
+    if (engine)
+        m_engines[set].push_back(engine);
     return engine;
 }
 
@@ -315,49 +441,70 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     // Given up while another run had the engine.
     if (cancel && cancel->isCancelled())
         return cancelled();
-    // The engine asks its monitor between words whether to go on.
-    const std::unique_ptr<ETEXT_DESC, decltype(tess.deleteMonitor)> monitor(tess.createMonitor(), tess.deleteMonitor);
-    if (monitor && cancel) {
-        tess.setCancelData(monitor.get(), cancel);
-        tess.setCancelFunction(
-            monitor.get(), [](void* data, int) { return static_cast<const RecognitionCancel*>(data)->isCancelled(); });
-    }
+    const Monitor monitor = monitorFor(tess, cancel);
     const int resolution = qRound(96 * image.devicePixelRatio());
+    // Windows side by side are read one by one: the engine reads a window's
+    // lines as they are in it, not run on into the window beside it, and
+    // lays out a smaller picture in less time.
+    QList<RecognitionPicture::Part> parts = picture.parts();
+    const bool whole = parts.size() <= 1;
+    if (whole)
+        parts = { { picture.image().rect(), plain.rect() } };
+    std::vector<PartReading> readings(size_t(parts.size()));
+    // The largest parts first, so that no thread is left with a large one
+    // when the others are done.
+    std::vector<qsizetype> order(size_t(parts.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return qint64(parts[a].image.width()) * parts[a].image.height()
+            > qint64(parts[b].image.width()) * parts[b].image.height();
+    });
+    std::atomic<qsizetype> next { 0 };
+    const auto readParts = [&](const TesseractLibrary& library, TessBaseAPI* api, ETEXT_DESC* partMonitor) {
+        for (qsizetype n = next++; n < parts.size(); n = next++) {
+            const qsizetype i = order[size_t(n)];
+            readings[size_t(i)] = readPart(library, api, partMonitor, picture, plain, parts[i], whole, resolution);
+        }
+    };
+    // Helpers read parts too, each on an engine of its own, while the
+    // machine has cores that run nothing else.
+    int wanted = whole ? 0 : std::min({ int(parts.size()) - 1, FreeCores::now(), kMostHelpers });
+    std::vector<std::thread> helpers;
+    for (int h = 0; h < wanted; ++h)
+        helpers.emplace_back([&] {
+            if (next >= parts.size())
+                return;
+            const std::shared_ptr<Engine> helper = helperFor(set);
+            if (!helper)
+                return;
+            helper->tess->runOnCallingThread();
+            const Monitor helperMonitor = monitorFor(*helper->tess, cancel);
+            readParts(*helper->tess, helper->api, helperMonitor.get());
+            helper->mutex.unlock();
+        });
+    readParts(tess, engine->api, monitor.get());
+    for (std::thread& helper : helpers)
+        helper.join();
     std::vector<WordLines::Word> preparedWords;
     std::vector<WordLines::Word> plainWords;
-    const EngineReading first = readWords(
-        tess, engine->api, picture.image(), qRound(resolution * picture.scale()), monitor.get(), &preparedWords);
-    for (WordLines::Word& word : preparedWords) {
-        const RecognitionPicture::Paper paper = picture.paperOf(word.box);
-        word.paper = paper.index;
-        word.paperLevel = paper.level;
+    bool failed = false;
+    for (const PartReading& reading : readings) {
+        failed = failed || reading.failed;
+        preparedWords.insert(preparedWords.end(), reading.prepared.begin(), reading.prepared.end());
+        plainWords.insert(plainWords.end(), reading.plain.begin(), reading.plain.end());
     }
-    const auto otherPaperBetween
-        = [&picture](const QRect& left, const QRect& right) { return picture.otherPaperBetween(left, right); };
+    if (cancel && cancel->isCancelled())
+        return cancelled();
+    if (failed) {
+        result.failure = TextRecognitionResult::NoResults;
+        return result;
+    }
     const QList<WordLines::Line> preparedLines
-        = WordLines::of(preparedWords, WordLines::NoText::Kept, otherPaperBetween);
+        = WordLines::of(preparedWords, WordLines::NoText::Kept, otherPaperBetween(picture));
     // Boxes between the prepared picture's pixels and the plain one's.
     const QRect from = plain.rect();
     const double sx = double(area.width()) / from.width();
     const double sy = double(area.height()) / from.height();
-    // The engine reads again, in the plain picture, what the prepared
-    // reading is not sure of: the lines it is sure of are covered there.
-    QList<QRect> sure;
-    for (const WordLines::Line& line : preparedLines)
-        if (isSure(line, preparedLines, picture))
-            sure << QRect(QPoint(int((line.box.left() - area.x()) / sx) - kCoverMargin,
-                              int((line.box.top() - area.y()) / sy) - kCoverMargin),
-                QPoint(int((line.box.right() + 1 - area.x()) / sx) + kCoverMargin,
-                    int((line.box.bottom() + 1 - area.y()) / sy) + kCoverMargin));
-    const EngineReading second = first == EngineReading::Read
-        ? readWords(tess, engine->api, PlainPicture::covered(plain, sure), resolution, monitor.get(), &plainWords)
-        : first;
-    if (cancel && cancel->isCancelled())
-        return cancelled();
-    if (first == EngineReading::Failed || second == EngineReading::Failed) {
-        result.failure = TextRecognitionResult::NoResults;
-        return result;
-    }
     // The plain reading's boxes in the prepared picture's pixels.
     for (WordLines::Word& word : plainWords) {
         const QRect& b = word.box;

@@ -2,6 +2,7 @@
 // other, and no longer than its caller wants it.
 #include "platform/core/RecognitionCancel.h"
 #include "platform/core/TesseractRecognizer.h"
+#include "support/SideBySideDesktop.h"
 #include "support/TextPicture.h"
 
 #include <QDir>
@@ -63,6 +64,37 @@ TEST(TesseractRecognizerThreads, ARecognitionRunsOnItsCallingThreadAlone)
     EXPECT_GE(result.observations.size(), 5);
     ASSERT_EQ(before.size(), 1) << "the calling thread itself";
     EXPECT_EQ(after, before) << "threads started by the recognition: " << (after - before).size();
+}
+
+// A screen of windows side by side is read window by window, on helper
+// threads while cores are free: each window's lines come whole, none run
+// on into the window beside it, the list's rows stay one line each, and no
+// thread the recognition started runs on after it.
+TEST(TesseractRecognizerThreads, AScreenIsReadWindowByWindowAndLeavesNoThreadBehind)
+{
+    TesseractRecognizer recognizer;
+    const SideBySideDesktop desktop;
+    const QByteArray name = "px-screen";
+    QSet<QString> before;
+    QSet<QString> after;
+    QStringList read;
+    std::thread caller([&] {
+        pthread_setname_np(pthread_self(), name.constData());
+        before = threadsNamed(name);
+        for (int run = 0; run < 2; ++run) {
+            const TextRecognitionResult result = recognizer.recognize(desktop.picture, { "en-US" });
+            read.clear();
+            for (const TextObservation& observation : result.observations)
+                read << observation.text.value_or(QString());
+        }
+        after = threadsNamed(name);
+    });
+    caller.join();
+    for (const SideBySideDesktop::Window& window : desktop.windows)
+        for (const QString& line : window.lines)
+            EXPECT_TRUE(read.contains(line)) << line.toStdString() << "\nread: " << read.join(" | ").toStdString();
+    EXPECT_EQ(read.size(), 6) << read.join(" | ").toStdString();
+    EXPECT_EQ(after, before) << "threads left running: " << (after - before).size();
 }
 
 // A recognition given up before it starts, while it waits for the engine or
