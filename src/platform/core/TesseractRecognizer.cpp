@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QPainter>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -167,6 +168,18 @@ Monitor monitorFor(const TesseractLibrary& tess, RecognitionCancel* cancel)
     return monitor;
 }
 
+// A short line of blocks: enough for the engine to lay out a page and read
+// a line.
+QImage warmUpPage()
+{
+    QImage page(320, 48, QImage::Format_Grayscale8);
+    page.fill(255u);
+    QPainter painter(&page);
+    for (int i = 0; i < 14; ++i)
+        painter.fillRect(16 + 20 * i, 14, 4 + 6 * (i % 2), 20, Qt::black);
+    return page;
+}
+
 // White paper around a part of the prepared picture read on its own.
 constexpr int kPartMargin = 16;
 
@@ -237,7 +250,12 @@ PartReading readPart(const TesseractLibrary& tess, TessBaseAPI* api, ETEXT_DESC*
 }
 
 TesseractRecognizer::TesseractRecognizer() = default;
-TesseractRecognizer::~TesseractRecognizer() = default;
+
+TesseractRecognizer::~TesseractRecognizer()
+{
+    if (m_loader.joinable())
+        m_loader.join();
+}
 
 QString TesseractRecognizer::languageSet(const QString& code, bool automaticDetection)
 {
@@ -354,25 +372,44 @@ std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::engineFor(cons
 
 std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::helperFor(const QString& set)
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        std::vector<std::shared_ptr<Engine>>& engines = m_engines[set];
-        for (size_t i = 1; i < engines.size(); ++i)
-            if (engines[i]->mutex.tryLock())
-                return engines[i];
-        if (int(engines.size()) - 1 + m_loading.value(set) >= kMostHelpers)
-            return nullptr;
-        ++m_loading[set];
-    }
-    QString error;
-    std::shared_ptr<Engine> engine = loadEngine(set, &error);
-    if (engine)
-        engine->mutex.lock();
     QMutexLocker lock(&m_mutex);
-    --m_loading[set];
-    if (engine)
-        m_engines[set].push_back(engine);
-    return engine;
+    const auto found = m_engines.constFind(set);
+    if (found == m_engines.constEnd())
+        return nullptr;
+    for (size_t i = 1; i < found->size(); ++i)
+        if ((*found)[i]->mutex.tryLock())
+            return (*found)[i];
+    return nullptr;
+}
+
+void TesseractRecognizer::loadHelpers(const QString& set)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_loadingHelpers || int(m_engines.value(set).size()) - 1 >= kMostHelpers)
+        return;
+    if (m_loader.joinable())
+        m_loader.join();
+    m_loadingHelpers = true;
+    m_loader = std::thread([this, set] {
+        for (;;) {
+            {
+                QMutexLocker lock(&m_mutex);
+                if (int(m_engines.value(set).size()) - 1 >= kMostHelpers)
+                    break;
+            }
+            QString error;
+            const std::shared_ptr<Engine> engine = loadEngine(set, &error);
+            if (!engine)
+                break;
+            // An engine's first page costs several times the pages after it.
+            std::vector<WordLines::Word> words;
+            readWords(*engine->tess, engine->api, warmUpPage(), 96, nullptr, &words);
+            QMutexLocker lock(&m_mutex);
+            m_engines[set].push_back(engine);
+        }
+        QMutexLocker lock(&m_mutex);
+        m_loadingHelpers = false;
+    });
 }
 
 void TesseractRecognizer::limitThreadsForProcess()
@@ -469,6 +506,8 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     // Helpers read parts too, each on an engine of its own, while the
     // machine has cores that run nothing else.
     int wanted = whole ? 0 : std::min({ int(parts.size()) - 1, FreeCores::now(), kMostHelpers });
+    if (wanted > 0)
+        loadHelpers(set);
     std::vector<std::thread> helpers;
     for (int h = 0; h < wanted; ++h)
         helpers.emplace_back([&] {

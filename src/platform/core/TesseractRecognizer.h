@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QStringList>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // Text recognition with tesseract's LSTM models. One engine per language set
@@ -16,8 +17,8 @@
 // thread, each engine on one thread, and ends early when its request's
 // cancel is set; a selection the size of a screen that holds windows side by
 // side is read window by window, on up to kMostHelpers more threads (each
-// with an engine of its own, kept warm too) while the machine has cores
-// that run nothing else.
+// with an engine of its own, loaded in the background when first wanted
+// and kept warm too) while the machine has cores that run nothing else.
 //
 // The engine reads each selection twice. First a picture made ready for it
 // (see RecognitionPicture): every area of the picture read against its own
@@ -73,14 +74,17 @@ private:
     // none, and why, when it cannot be.
     static std::shared_ptr<Engine> loadEngine(const QString& set, QString* error);
     std::shared_ptr<Engine> engineFor(const QString& set, QString* error);
-    // An engine of the set besides the first, locked by the calling thread:
-    // one that is free, else one loaded now if the set has fewer than
-    // kMostHelpers; none when all are busy.
+    // A free engine of the set besides the first, locked by the calling
+    // thread; none when there is none.
     std::shared_ptr<Engine> helperFor(const QString& set);
+    // Loads the set's helpers that are missing, and reads a page with each,
+    // on a thread of its own: the run that wants them goes on without them.
+    void loadHelpers(const QString& set);
 
     QMutex m_mutex;
     // Per language set, the engine every run starts on, then its helpers.
     QHash<QString, std::vector<std::shared_ptr<Engine>>> m_engines;
-    // Per language set, the helpers being loaded.
-    QHash<QString, int> m_loading;
+    // Loads helpers; joined when the recogniser goes.
+    std::thread m_loader;
+    bool m_loadingHelpers = false;
 };

@@ -67,33 +67,42 @@ TEST(TesseractRecognizerThreads, ARecognitionRunsOnItsCallingThreadAlone)
 }
 
 // A screen of windows side by side is read window by window, on helper
-// threads while cores are free: each window's lines come whole, none run
-// on into the window beside it, the list's rows stay one line each, and no
-// thread the recognition started runs on after it.
+// threads while cores are free (their engines load in the background after
+// the first such screen): each window's lines come whole, none run on into
+// the window beside it, the list's rows stay one line each, every reading
+// reads the same whatever helps it, and no thread the recogniser started
+// runs on after it goes.
 TEST(TesseractRecognizerThreads, AScreenIsReadWindowByWindowAndLeavesNoThreadBehind)
 {
-    TesseractRecognizer recognizer;
     const SideBySideDesktop desktop;
     const QByteArray name = "px-screen";
     QSet<QString> before;
     QSet<QString> after;
-    QStringList read;
+    QList<QStringList> readings;
     std::thread caller([&] {
         pthread_setname_np(pthread_self(), name.constData());
         before = threadsNamed(name);
-        for (int run = 0; run < 2; ++run) {
-            const TextRecognitionResult result = recognizer.recognize(desktop.picture, { "en-US" });
-            read.clear();
-            for (const TextObservation& observation : result.observations)
-                read << observation.text.value_or(QString());
+        {
+            TesseractRecognizer recognizer;
+            for (int run = 0; run < 3; ++run) {
+                const TextRecognitionResult result = recognizer.recognize(desktop.picture, { "en-US" });
+                QStringList read;
+                for (const TextObservation& observation : result.observations)
+                    read << observation.text.value_or(QString());
+                readings << read;
+            }
         }
         after = threadsNamed(name);
     });
     caller.join();
+    ASSERT_EQ(readings.size(), 3);
+    const QStringList& read = readings.front();
     for (const SideBySideDesktop::Window& window : desktop.windows)
         for (const QString& line : window.lines)
             EXPECT_TRUE(read.contains(line)) << line.toStdString() << "\nread: " << read.join(" | ").toStdString();
     EXPECT_EQ(read.size(), 6) << read.join(" | ").toStdString();
+    EXPECT_EQ(readings[1], read);
+    EXPECT_EQ(readings[2], read);
     EXPECT_EQ(after, before) << "threads left running: " << (after - before).size();
 }
 
