@@ -13,7 +13,8 @@
 // few windows of the recognition table's crops and a window of Chinese
 // labels;
 // with --screens, the PNG files of the folder instead (screenshots of real
-// desktops), one benchmark each.
+// desktops), one benchmark each. One screen is read before the timed ones
+// (the first screen of a run loads the engines that help read the next).
 // BM_WindowAgainstCommandLine: windows of real programs' kind (the table's
 // crops of several papers, a terminal), the quiet overlay beside the
 // tesseract command line reading the same picture file (its whole run, the
@@ -160,6 +161,9 @@ BENCHMARK(BM_RecognizeAndOverlay)->Unit(benchmark::kMillisecond)->UseRealTime()-
 void wholeScreen(benchmark::State& state, const QImage& screen)
 {
     OverlayRun run(QStringLiteral("en-US"));
+    // A first screen before the timed ones: the engines that help read a
+    // screen load in the background after the first.
+    run.overlay(screen);
     int lines = 0;
     for (auto _ : state) {
         lines = run.overlay(screen);
