@@ -24,7 +24,6 @@
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
 #include "platform/core/Defaults.h"
-#include "platform/core/Queue.h"
 #include "platform/core/StoredFile.h"
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/ViewController.h"
@@ -170,16 +169,6 @@ void wire(Program& program)
     QObject::connect(&program.defaults(), &Defaults::writeFailed, windows,
         [notice](const QString& path, int error) { notice(settingsNotSavedNotice(path, error)); });
     QObject::connect(&program.screenTranslation(), &SnipSession::notice, windows, notice);
-    QObject::connect(&program.userSession(), &UserSession::signedOut, windows, [&program](SignOutReason reason) {
-        if (reason != SignOutReason::keyringUnanswered)
-            return;
-        // Over the sign-in screen, once it is shown.
-        QPointer<AppDelegate> alive(&program.appDelegate());
-        Queue::main([&program, alive] {
-            if (alive)
-                showNotice(program, keyringSignOutNotice());
-        });
-    });
     // What works in a Wayland session and what the user must do: a card
     // with one button, since it may name commands to bind.
     QObject::connect(windows, &AppDelegate::desktopSessionNotice, windows, [&program](const QString& text) {
@@ -229,11 +218,6 @@ void installShutdownHandling(Program& program, SingleInstance* instance)
     UnfinishedRecording::watch(program.liveSession(), program.defaults(), RecordingTool::documentsPath());
     program.shutdown().install(instance);
     program.appDelegate().setQuitHandler([&program] { program.shutdown().run(); });
-}
-
-QString keyringSignOutNotice()
-{
-    return QStringLiteral("系统钥匙环没有响应，无法读取保存的登录信息，请重新登录");
 }
 
 QString damagedSettingsNotice(const QString& path)

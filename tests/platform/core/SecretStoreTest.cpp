@@ -3,7 +3,6 @@
 #include "support/LateSecretBackend.h"
 #include "support/TestEnv.h"
 
-#include <QElapsedTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
@@ -114,6 +113,34 @@ TEST_F(SecretStoreLate, AFailedReadIsAskedAgainLater)
     store.load("k", nullptr, [&](std::optional<QString> v) { got = v; });
     LateSecretBackend::answerAll(&keyring);
     EXPECT_EQ(got, "v");
+}
+
+// A keyring that is slow is waited for: nothing concludes a call but its
+// answer, the calls after it wait in order, and the wait is announced once.
+TEST_F(SecretStoreLate, ACallWaitsForItsAnswerWithoutEnd)
+{
+    store.setSlowAfter(50);
+    int slow = 0;
+    QObject::connect(&store, &SecretStore::slow, &store, [&] { ++slow; });
+    keyring.values.insert("k", "v");
+    std::optional<std::optional<QString>> loaded;
+    store.load("k", nullptr, [&](std::optional<QString> v) { loaded = v; });
+    std::optional<bool> stored;
+    store.write("k2", "w", nullptr, [&](bool ok) { stored = ok; });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return slow > 0; }, 30000));
+    TestEnv::spin(100);
+    EXPECT_EQ(slow, 1);
+    EXPECT_FALSE(loaded.has_value());
+    EXPECT_FALSE(stored.has_value());
+    EXPECT_FALSE(store.isLoaded("k"));
+    EXPECT_EQ(keyring.calls, QStringList { "read:k" });
+
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_EQ(loaded, std::optional<QString>("v"));
+    EXPECT_EQ(stored, true);
+    EXPECT_EQ(keyring.values.value("k2"), "w");
+    EXPECT_FALSE(store.busy());
+    store.setSlowAfter(SecretStore::kDefaultSlowAfterMs);
 }
 
 TEST(SecretStore, ImmediateBackendsAnswerBeforeTheCallReturns)
