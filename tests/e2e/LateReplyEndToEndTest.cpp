@@ -43,8 +43,8 @@ TEST(LateReplyEndToEnd, AUserRecordAnsweredAfterASignOutWritesNothing)
         ASSERT_TRUE(setServerFault(server, "/api/Member/getuserinfo", QStringLiteral("delay-%1").arg(delay)));
         ASSERT_TRUE(setServerFault(server, "/api/SecretKey/GetToken", "401"));
         bool signedOut = false;
-        QObject::connect(&program.userSession(), &UserSession::signedOut, &program.network(),
-            [&signedOut] { signedOut = true; });
+        QObject::connect(
+            &program.userSession(), &UserSession::signedOut, &program.network(), [&signedOut] { signedOut = true; });
         // The record's owner (a home window) is still there when it comes.
         QObject owner;
         std::optional<bool> stored;
@@ -57,8 +57,8 @@ TEST(LateReplyEndToEnd, AUserRecordAnsweredAfterASignOutWritesNothing)
 
         ASSERT_TRUE(TestEnv::waitFor([&] { return signedOut && stored.has_value(); }, kWaitMs));
         // Every reply has been handled.
-        ASSERT_TRUE(TestEnv::waitFor(
-            [&] { return program.network().findChildren<QNetworkReply*>().isEmpty(); }, kWaitMs));
+        ASSERT_TRUE(
+            TestEnv::waitFor([&] { return program.network().findChildren<QNetworkReply*>().isEmpty(); }, kWaitMs));
         if (delay >= 300) {
             EXPECT_TRUE(signedOutBeforeTheRecord) << "the record came before the sign-out: nothing was tried";
         }

@@ -113,8 +113,8 @@ public:
     }
     bool waitFor(const QString& text, int from = 0)
     {
-        return TestEnv::waitFor([&] { return has(text, from) || m_process.state() == QProcess::NotRunning; },
-                   kWaitMs * 2)
+        return TestEnv::waitFor(
+                   [&] { return has(text, from) || m_process.state() == QProcess::NotRunning; }, kWaitMs * 2)
             && has(text, from);
     }
     int lineCount()
@@ -173,7 +173,8 @@ protected:
     // stopped keyring), keeps them stopped kStoppedMs longer with check
     // running all along (the children keep running meanwhile), then lets
     // them go on.
-    void stopTheKeyringsAround(const std::function<void()>& begin, const std::function<void()>& check = [] {})
+    void stopTheKeyringsAround(
+        const std::function<void()>& begin, const std::function<void()>& check = [] {})
     {
         ASSERT_TRUE(keyring.stop());
         ASSERT_TRUE(otherKeyring.stop());
@@ -349,14 +350,15 @@ TEST_F(SlowKeyring, AStartWhileTheKeyringIsStoppedKeepsTheUserSignedIn)
         EXPECT_TRUE(fromFile->has("SCREEN home")) << fromFile->output().toStdString();
     });
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_FALSE(fromKeyring->has("TOKEN KNOWN")) << "the keyring was not stopped: "
-                                                  << fromKeyring->output().toStdString();
+    EXPECT_FALSE(fromKeyring->has("TOKEN KNOWN"))
+        << "the keyring was not stopped: " << fromKeyring->output().toStdString();
     for (const QString& home : { inKeyring.path(), inFile.path() })
         EXPECT_TRUE(settingsIn(home).contains(PersistKeys::userInfo)) << home.toStdString();
     EXPECT_TRUE(settingsIn(inFile.path()).contains(PersistKeys::loginToken)) << "it left before the keyring had it";
 
     ASSERT_TRUE(fromKeyring->waitFor("TOKEN KNOWN")) << fromKeyring->output().toStdString();
-    EXPECT_TRUE(TestEnv::waitFor([&] { return !settingsIn(inFile.path()).contains(PersistKeys::loginToken); }, kWaitMs));
+    EXPECT_TRUE(
+        TestEnv::waitFor([&] { return !settingsIn(inFile.path()).contains(PersistKeys::loginToken); }, kWaitMs));
     ASSERT_TRUE(fromKeyring->waitFor("KEYRING QUIET")) << fromKeyring->output().toStdString();
     ASSERT_TRUE(fromFile->waitFor("KEYRING QUIET")) << fromFile->output().toStdString();
     for (Child* child : { fromKeyring.get(), fromFile.get() }) {

@@ -43,7 +43,8 @@ PrivateKeyring::PrivateKeyring()
     const QDir dir(m_dir.path());
     for (const char* sub : { "home", "data", "run" })
         dir.mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(dir.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        dir.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     // The bus prints its address once it listens.
     endWithParent(*m_bus);
