@@ -32,7 +32,7 @@ void end(QProcess* process)
 }
 }
 
-PrivateKeyring::PrivateKeyring()
+PrivateKeyring::PrivateKeyring(Daemon daemon)
     : m_bus(std::make_unique<QProcess>())
     , m_daemon(std::make_unique<QProcess>())
 {
@@ -46,10 +46,31 @@ PrivateKeyring::PrivateKeyring()
     QFile::setPermissions(
         dir.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    // The bus prints its address once it listens.
+    // The bus prints its address once it listens. What it starts on demand
+    // keeps its files here too.
+    QProcessEnvironment folders = QProcessEnvironment::systemEnvironment();
+    folders.insert(QStringLiteral("HOME"), dir.filePath("home"));
+    folders.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath("data"));
+    folders.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath("run"));
+    m_bus->setProcessEnvironment(folders);
     endWithParent(*m_bus);
-    m_bus->start(QStringLiteral("dbus-daemon"),
-        { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
+    QString config = QStringLiteral("--session");
+    if (daemon == Daemon::none) {
+        // A session bus that starts nothing on demand.
+        QFile file(dir.filePath("bus.conf"));
+        if (!file.open(QIODevice::WriteOnly)) {
+            m_error = QStringLiteral("cannot write the bus's configuration");
+            return;
+        }
+        file.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
+                                  "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
+                                  "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n")
+                       .arg(dir.filePath("run"))
+                       .toUtf8());
+        config = QStringLiteral("--config-file=") + file.fileName();
+    }
+    m_bus->start(
+        QStringLiteral("dbus-daemon"), { config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
     if (!m_bus->waitForStarted(kStartMs)) {
         m_error = QStringLiteral("dbus-daemon does not start: ") + m_bus->errorString();
         return;
@@ -67,13 +88,13 @@ PrivateKeyring::PrivateKeyring()
         m_error = QStringLiteral("dbus-daemon printed no address: ") + QString::fromUtf8(m_bus->readAllStandardError());
         return;
     }
+    if (daemon == Daemon::none) {
+        m_ready = true;
+        return;
+    }
 
     // The keyring's password only unlocks this throw-away keyring.
-    QProcessEnvironment env = environment(QProcessEnvironment::systemEnvironment());
-    env.insert(QStringLiteral("HOME"), dir.filePath("home"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath("data"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath("run"));
-    m_daemon->setProcessEnvironment(env);
+    m_daemon->setProcessEnvironment(environment(folders));
     endWithParent(*m_daemon);
     m_daemon->start(QStringLiteral("gnome-keyring-daemon"),
         { QStringLiteral("--unlock"), QStringLiteral("--components=secrets"), QStringLiteral("--foreground") });
@@ -105,6 +126,7 @@ PrivateKeyring::PrivateKeyring()
         return;
     }
     m_daemonPid = owner;
+    m_ready = true;
 }
 
 PrivateKeyring::~PrivateKeyring()
