@@ -212,10 +212,11 @@ bool UserSession::signOut(SignOutReason reason)
         if (deleted && remembersUser(*deleted))
             forgetRemembered();
     }
+    // From here on the leaving user's calls are answered too late, and those
+    // still waiting for the token end without being sent.
+    ++m_signOutCount;
     clearToken();
     UserBaseModel::store(m_defaults, std::nullopt);
-    // From here on the leaving user's calls are answered too late.
-    ++m_signOutCount;
     emit signedOut(reason);
     m_signingOut = false;
     return true;

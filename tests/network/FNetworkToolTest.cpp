@@ -395,6 +395,35 @@ TEST_F(FNetworkToolTest, TheAnswersToALeavingUsersCallsChangeNothing)
     EXPECT_EQ(users->user()->userId, "7");
 }
 
+// A call waiting for the token the keyring has not given yet, when the user
+// signs out meanwhile: it is never sent, and its completion hears that the
+// user left.
+TEST_F(FNetworkToolTest, ACallWaitingForTheTokenWhenTheUserSignsOutIsNeverSent)
+{
+    LateSecretBackend::State keyring;
+    keyring.values.insert("login_token", "tok-stored");
+    secrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
+    UserBaseModel user;
+    user.userId = "42";
+    users->setUser(user);
+    users->restore();
+    ASSERT_TRUE(users->tokenPending());
+    peer.script("/api/waiting", ScriptedReply::json(kOk));
+    CallResult r;
+    network->request("/api/waiting", "GET", {}, recorder(r));
+    TestEnv::spin(50);
+    EXPECT_EQ(r.calls, 0);
+    users->signOut(SignOutReason::userChoice);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return r.calls == 1; }, 30000));
+    EXPECT_EQ(r.status, FResponseStatus::failure);
+    EXPECT_EQ(r.message, FNetworkTool::userLeftMessage());
+    LateSecretBackend::answerAll(&keyring);
+    TestEnv::spin(50);
+    EXPECT_EQ(peer.count("/api/waiting"), 0);
+    EXPECT_TRUE(notices().isEmpty());
+    secrets.setBackend(SecretStore::makeMemoryBackend());
+}
+
 TEST_F(FNetworkToolTest, NoticeComesAQuarterSecondAfterTheCompletion)
 {
     peer.script("/api/m", ScriptedReply::json(envelope(false, "余额不足")));
