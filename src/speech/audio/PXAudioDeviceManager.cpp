@@ -283,12 +283,15 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture(
         Log::line(QStringLiteral("system sound: another running copy has the routing switched"));
         return RoutingResult::heldByAnotherCopy;
     }
-    if (!findLoopback()) {
+    // From a quit on, nothing new is made: the quit's restore removes what
+    // is there.
+    if (!findLoopback() && !m_quitting.load()) {
         Log::line(QStringLiteral("system sound: making the output device ") + kLoopbackName);
         if (m_backend->createLoopback(kLoopbackUid, kLoopbackName))
             settles([this] { return findLoopback().has_value(); });
     }
-    prepareAudioDevices();
+    if (!m_quitting.load())
+        prepareAudioDevices();
     if (m_cancel.load() || m_quitting.load()) {
         // The program quits: what the server did is not known. The quit's
         // restore undoes what there is, and the state file stays until the

@@ -119,6 +119,7 @@ bool PulseDeviceBackend::renew()
     if (!m_next) {
         m_next = std::make_unique<PulseConnection>();
         m_next->setCancel(&m_cancel);
+        m_next->setHurry(&m_quitting);
         if (!m_next->startConnecting()) {
             m_next.reset();
             return false;
