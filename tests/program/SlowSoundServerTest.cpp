@@ -35,6 +35,10 @@ constexpr int kHangGuardMs = 60000;
 // Turns of the window's thread (its 10 ms probe) that show it ran its
 // events meanwhile; a thread that waits on the server makes none.
 constexpr int kTurns = 3;
+// The longest the window's thread may sleep with its events overdue: a
+// lock held a moment by another thread, never a wait on the server (which
+// takes seconds while its session manager is stopped).
+constexpr int kLongestWaitMs = 250;
 
 // The routing state files in a state folder (XDG_STATE_HOME).
 QStringList stateFiles(const QString& stateHome)
@@ -121,8 +125,9 @@ protected:
 
 // With the session manager stopped, the switch, the capture's start and the
 // restore wait on the server off the window's thread: the window runs its
-// events through each of them. Once the session manager goes on, the
-// user's defaults are back.
+// events through each of them and never waits meanwhile, also when a stop
+// comes while the capture's start waits. Once the session manager goes on,
+// the user's defaults are back.
 TEST_F(Audio_SlowSoundServer, TheWindowsThreadTurnsWhileTheServerIsSlow)
 {
     stall.emplace(server);
@@ -146,6 +151,20 @@ TEST_F(Audio_SlowSoundServer, TheWindowsThreadTurnsWhileTheServerIsSlow)
     turns = probe.ticks();
     ASSERT_TRUE(TestEnv::waitFor([&] { return probe.ticks() - turns >= kTurns; }, kHangGuardMs));
     EXPECT_FALSE(stateFiles(stateHome()).isEmpty()) << "the restore waits on the server, off the window's thread";
+
+    // Again, stopped while the capture's start still waits on the server;
+    // then until the sound-server thread has nothing left but to look at
+    // the restore again now and then.
+    ASSERT_TRUE(session().start(ReadyEngineSession::systemSound(), &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session().state() == LiveSessionState::running; }, kHangGuardMs));
+    session().stop();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return program().soundServer().waitForJobs(0); }, kHangGuardMs));
+    // The thread waited on the server all along; the window's never did
+    // (its stalls on a machine whose cores are all busy are for want of a
+    // core, not waits).
+    RecordProperty("longest_wait_ms", int(probe.longestWaitMs()));
+    RecordProperty("longest_stall_ms", int(probe.longestMs()));
+    EXPECT_LT(probe.longestWaitMs(), kLongestWaitMs) << "longest stall " << probe.longestMs() << " ms";
 
     expectTheUsersRoutingBack();
 }
