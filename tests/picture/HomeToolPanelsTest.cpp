@@ -95,7 +95,8 @@ protected:
 // 图片翻译.
 TEST_F(X11Wm_HomeToolPanels, AToolClickedBesideAnOpenPanelOpensAtTheFirstClick)
 {
-    peer.script("/api/Translation/BaiduTanslation", ScriptedReply::json(goodReply(QImage(40, 30, QImage::Format_RGB32))));
+    peer.script(
+        "/api/Translation/BaiduTanslation", ScriptedReply::json(goodReply(QImage(40, 30, QImage::Format_RGB32))));
     ASSERT_TRUE(ScreenInput::clickOn(tool(HomeTool::picture)));
     auto* picture = qobject_cast<PictureTranslateView*>(home->pictureView());
     ASSERT_NE(picture, nullptr);

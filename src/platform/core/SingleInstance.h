@@ -31,7 +31,9 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     static inline const QString raiseMessage = QStringLiteral("raise");
-    // How long a start waits at most for a copy that said it is ending.
+    // How long a start waits for a copy that said it is ending, from its
+    // answer on (its orderly end and the process's end are bounded well
+    // below this).
     static constexpr int kEndingWaitMs = 60000;
 
     // What made a place unusable.
@@ -93,8 +95,8 @@ public:
     // Hands the message to the running copy; while that copy is still
     // starting it waits for its channel, and while it is ending (it says so,
     // or it holds the claim but no longer listens) it waits for it to end
-    // and claims. A copy that said it is ending is waited for at least
-    // kEndingWaitMs.
+    // and claims. A copy that said it is ending is waited for up to
+    // kEndingWaitMs from its answer, also when timeoutMs is shorter.
     Start handOverOrRun(const QString& message, int timeoutMs = 10000);
 
     // A second start: when another copy runs, it is asked to come forward
