@@ -210,16 +210,6 @@ void Fixture::TearDown()
     harness.reset();
 }
 
-void pointFoldersAt(const QString& home)
-{
-    const QDir dir(home);
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-    qputenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-    qputenv("XDG_STATE_HOME", dir.filePath("state").toUtf8());
-}
-
 void sayOnConsole(const QString& line)
 {
     std::printf("%s\n", qPrintable(line));

@@ -95,11 +95,6 @@ private:
     QString m_logName;
 };
 
-// The program's folders under `home` for this process (HOME and the XDG
-// folders), so that a child a test starts keeps what the program started
-// next in the same folders reads.
-void pointFoldersAt(const QString& home);
-
 // A line on this process's console, written out at once (a child a test
 // starts tells the test what it did).
 void sayOnConsole(const QString& line);

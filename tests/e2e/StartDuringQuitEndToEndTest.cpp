@@ -45,7 +45,7 @@ const char* const kHome = "PX_START_DURING_QUIT_HOME";
 TEST(DISABLED_StartDuringQuitChild, MicrophoneSession)
 {
     ASSERT_TRUE(qEnvironmentVariableIsSet(kPort));
-    pointFoldersAt(qEnvironmentVariable(kHome));
+    ProgramFolders::pointThisProcessAt(qEnvironmentVariable(kHome));
     QCoreApplication::setApplicationName(AppInfo::bundleName());
     SingleInstance instance(AppInfo::bundleName());
     instance.holdUntilExit();
