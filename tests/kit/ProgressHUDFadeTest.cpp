@@ -4,20 +4,16 @@
 // never waits meanwhile.
 
 #include "kit/ProgressHUD.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/WindowHost.h"
 #include "support/BusyLoops.h"
+#include "support/GlobalPoolHold.h"
 #include "support/GuiStallProbe.h"
 #include "support/TestEnv.h"
+#include "support/TextRowsWindow.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QLabel>
 #include <QPixmap>
 #include <QScreen>
-#include <QSemaphore>
-#include <QThreadPool>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,36 +24,6 @@ constexpr int kHangGuardMs = 30000;
 // held a moment by another thread, never a wait for the pool's jobs (which
 // hold their threads for seconds here).
 constexpr int kLongestWaitMs = 250;
-
-// Jobs that hold every thread of Qt's global pool until released, or for
-// kHoldMs at most.
-class GlobalPoolHold {
-public:
-    static constexpr int kHoldMs = 10000;
-
-    GlobalPoolHold()
-        : m_count(QThreadPool::globalInstance()->maxThreadCount())
-    {
-        for (int i = 0; i < m_count; ++i)
-            QThreadPool::globalInstance()->start([this] {
-                m_started.release();
-                m_release.tryAcquire(1, kHoldMs);
-            });
-        m_started.acquire(m_count);
-    }
-    ~GlobalPoolHold()
-    {
-        m_release.release(m_count);
-        QThreadPool::globalInstance()->waitForDone();
-    }
-    GlobalPoolHold(const GlobalPoolHold&) = delete;
-    GlobalPoolHold& operator=(const GlobalPoolHold&) = delete;
-
-private:
-    const int m_count;
-    QSemaphore m_started;
-    QSemaphore m_release;
-};
 
 // The grey level the X server shows at a point of a window.
 int greyAt(QWidget& window, QPoint at)
@@ -73,21 +39,14 @@ int greyAt(QWidget& window, QPoint at)
 TEST(X11_ProgressHUDFade, TheWindowsThreadNeverWaitsWhileTheHudFades)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    WindowHost window;
-    window.setBackgroundColor(Qt::white);
-    auto* screen = new ViewController();
-    screen->setPreferredContentSize(QSize(980, 600));
-    for (int i = 0; i < 10; ++i)
-        (new QLabel(QStringLiteral("第%1行：同声传译的一行文字 a line of the session").arg(i + 1), screen))
-            ->setGeometry(20, 20 + 50 * i, 940, 30);
-    window.setContentController(screen);
-    window.show();
-    ASSERT_TRUE(
-        TestEnv::waitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, kHangGuardMs));
+    TextRowsWindow window;
+    ASSERT_TRUE(window.showExposed(kHangGuardMs));
     ProgressHUD& hud = ProgressHUD::over(window);
 
     const BusyLoops busy;
-    const GlobalPoolHold hold;
+    // Held for longer than the fades take: a fade that waited for the
+    // pool would wait until then.
+    const GlobalPoolHold hold(10000);
     struct Case {
         const char* name;
         bool notice;
