@@ -24,6 +24,7 @@
 #include "picture/PictureTranslateFlow.h"
 #include "picture/PictureTranslateView.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/Queue.h"
 #include "platform/core/StoredFile.h"
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/ViewController.h"
@@ -51,7 +52,6 @@
 #include <QKeySequence>
 #include <QPointer>
 #include <QShortcut>
-#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 
@@ -239,8 +239,7 @@ QPointer<SettingsFileMove> startSettingsMove(Program& program)
     // saved-session page's first opening finds that done.
     Defaults& defaults = program.defaults();
     const QString sessions = PersistKeys::historyListKey(defaults).key;
-    QThreadPool::globalInstance()->start(
-        [&defaults, sessions] { SavedSessionStore(defaults, sessions).compareWithFolder(); });
+    Queue::global([&defaults, sessions] { SavedSessionStore(defaults, sessions).compareWithFolder(); });
     auto* move = new SettingsFileMove(defaults, qApp);
     // The move works behind the window, which stays usable: the saved-session
     // lists wait for it in place, and only a failure is told.
