@@ -16,6 +16,7 @@
 #include "picture/PictureHistoryView.h"
 #include "picture/PictureTanslateHistroyCell.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/Queue.h"
 #include "platform/ui/SystemDesktop.h"
 #include "records/PictureHistoryStore.h"
 #include "records/PictureImageCodec.h"
@@ -25,7 +26,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -100,7 +100,7 @@ double openOnce(QWidget& host, PictureHistoryView& list, qint64& thumbnailsMs)
             pending = pending || cell->thumbnailPending();
         if (!pending)
             break;
-        QThreadPool::globalInstance()->waitForDone(5);
+        Queue::waitForJobs(5);
     }
     thumbnailsMs += clock.elapsed();
     list.removeFromSuperview();

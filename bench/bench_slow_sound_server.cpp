@@ -7,10 +7,13 @@
 //  - BM_StartWhileStalled: the session started while the session manager
 //    is stopped. start_call_ms: how long the start call held the window's
 //    thread; start_stall_ms: the longest time the window's thread ran no
-//    event from the start until the capture's start was answered.
+//    event from the start until the capture's start was answered;
+//    start_wait_ms: the longest of those times it slept (waited) rather
+//    than waited for a core.
 //  - BM_StopWhileStalled: a session started (and routed) as usual, then
-//    the session manager stopped and the session stopped. stop_call_ms and
-//    stop_stall_ms: the same for the stop, over the 8 s after it.
+//    the session manager stopped and the session stopped. stop_call_ms,
+//    stop_stall_ms and stop_wait_ms: the same for the stop, over the 8 s
+//    after it.
 //  - BM_QuitWhileStalled: the program in a child process (this binary,
 //    --child) with such a session running, the session manager stopped,
 //    then SIGTERM; the time to the process's end.
@@ -113,7 +116,7 @@ void BM_StartWhileStalled(benchmark::State& state)
         state.SkipWithError("no PipeWire server with a session manager");
         return;
     }
-    double call = 0, stall = 0;
+    double call = 0, stall = 0, wait = 0;
     int rounds = 0;
     for (auto _ : state) {
         {
@@ -121,6 +124,7 @@ void BM_StartWhileStalled(benchmark::State& state)
             GuiStallProbe probe;
             call += program.startSession();
             stall += double(probe.longestMs());
+            wait += double(probe.longestWaitMs());
         }
         program.session().stop();
         program.awaitTheUsersDefaults();
@@ -128,6 +132,7 @@ void BM_StartWhileStalled(benchmark::State& state)
     }
     state.counters["start_call_ms"] = call / rounds;
     state.counters["start_stall_ms"] = stall / rounds;
+    state.counters["start_wait_ms"] = wait / rounds;
 }
 BENCHMARK(BM_StartWhileStalled)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -140,7 +145,7 @@ void BM_StopWhileStalled(benchmark::State& state)
         state.SkipWithError("no PipeWire server with a session manager");
         return;
     }
-    double call = 0, stall = 0;
+    double call = 0, stall = 0, wait = 0;
     int rounds = 0;
     for (auto _ : state) {
         program.startSession();
@@ -153,12 +158,14 @@ void BM_StopWhileStalled(benchmark::State& state)
             call += msSince(timer);
             runUntil([] { return false; }, kStopObservedMs);
             stall += double(probe.longestMs());
+            wait += double(probe.longestWaitMs());
         }
         program.awaitTheUsersDefaults();
         ++rounds;
     }
     state.counters["stop_call_ms"] = call / rounds;
     state.counters["stop_stall_ms"] = stall / rounds;
+    state.counters["stop_wait_ms"] = wait / rounds;
 }
 BENCHMARK(BM_StopWhileStalled)->Unit(benchmark::kMillisecond)->Iterations(3);
 

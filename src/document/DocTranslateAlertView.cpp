@@ -99,7 +99,7 @@ DocTranslateAlertView::DocTranslateAlertView(
     ClickRecognizer::attach(m_resView->reflshImg(), [this](ClickRecognizer&) { didTap2(); });
     ClickRecognizer::attach(m_resView->sureLab(), [this](ClickRecognizer&) { didTap3(); });
     ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
-    ClickRecognizer::attach(sharedView(), [this](ClickRecognizer&) { didTap1(); });
+    closeOnBackdropClickThrough([this] { didTap1(); });
 
     m_flow->languagesChanged = [this](int kind) { fill(kind); };
     m_flow->recordChanged = [this] { updateResult(); };

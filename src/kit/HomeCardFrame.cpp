@@ -1,12 +1,15 @@
 #include "kit/HomeCardFrame.h"
 
+#include "kit/ClickRecognizer.h"
 #include "kit/HomeLayerView.h"
 #include "kit/ImageView.h"
 #include "kit/Palette.h"
 #include "kit/Style.h"
 #include "platform/ui/Anchors.h"
 
+#include <QCursor>
 #include <QLabel>
+#include <QPointer>
 
 HomeCardFrame::HomeCardFrame(
     const QString& title, const QString& backgroundImage, QWidget* parent, const HomeCardLook& look)
@@ -30,4 +33,16 @@ HomeCardFrame::HomeCardFrame(
     Anchors::make(m_bgImg).centerX(m_bgView).top(m_bgView).size(look.pictureSize.width(), look.pictureSize.height());
     Anchors::make(m_closeImg).size(20, 20).right(m_bgView, -10).top(m_bgView, look.headerTop);
     Anchors::make(m_tip1Lab).left(m_bgView, 20).top(m_bgView, look.headerTop);
+}
+
+void HomeCardFrame::closeOnBackdropClickThrough(std::function<void()> close)
+{
+    ClickRecognizer::attach(m_sharedView, [this, close = std::move(close)](ClickRecognizer&) {
+        // Where the click was, in the window the card lay on.
+        const QPointer<QWidget> window = this->window();
+        const QPoint at = QCursor::pos();
+        close();
+        if (window && window != this)
+            clickControlAt(window, at);
+    });
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QSize>
+#include <functional>
 
 class HomeLayerView;
 class ImageView;
@@ -40,6 +41,12 @@ public:
 
 protected:
     HomeCardFrame(const QString& title, const QString& backgroundImage, QWidget* parent, const HomeCardLook& look = {});
+
+    // A click on the dimmed backdrop runs close, then goes on to the
+    // control of the window it landed on, as if the card had not been
+    // there (clickControlAt): a tool panel over the home page lets the user
+    // go straight to the tool clicked beside it.
+    void closeOnBackdropClickThrough(std::function<void()> close);
 
 private:
     HomeLayerView* m_sharedView;

@@ -1,8 +1,10 @@
 #include "kit/OverlayView.h"
 
+#include "kit/ClickRecognizer.h"
 #include "kit/OverlayEscape.h"
 #include "platform/core/Log.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QMouseEvent>
 
@@ -45,6 +47,28 @@ void OverlayView::removeFromSuperview()
         return;
     hide();
     setParent(nullptr);
+}
+
+bool OverlayView::clickControlAt(QWidget* window, QPoint globalPos)
+{
+    if (!window)
+        return false;
+    QWidget* at = window->childAt(window->mapFromGlobal(globalPos));
+    for (QWidget* w = at; w; w = w->parentWidget()) {
+        if (qobject_cast<OverlayView*>(w))
+            return false;
+    }
+    for (QWidget* w = at; w && w != window; w = w->parentWidget()) {
+        if (!w->isEnabled())
+            return false;
+        if (ClickRecognizer::countOn(w) > 0)
+            return ClickRecognizer::performClick(w);
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool OverlayView::eventFilter(QObject* watched, QEvent* event)

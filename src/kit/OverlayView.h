@@ -28,6 +28,12 @@ public:
     bool isAttached() const { return parentWidget() != nullptr; }
     QWidget* host() const { return parentWidget(); }
 
+    // Runs the click of the control of the window at the point (global
+    // coordinates), as a click there would once nothing lay over it: the
+    // nearest view with click recognisers or button at the point. A control
+    // on an overlay that is shown is left alone. False when nothing ran.
+    static bool clickControlAt(QWidget* window, QPoint globalPos);
+
     virtual EscapeRole escapeRole() const { return EscapeRole::closes; }
     // Closes the overlay for Esc; overlays whose close control does more
     // than take them off their host do that here too.

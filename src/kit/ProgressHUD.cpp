@@ -1,5 +1,6 @@
 #include "kit/ProgressHUD.h"
 
+#include "kit/BandedPainting.h"
 #include "kit/ProgressIndicatorLayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -44,6 +46,48 @@ QRectF fromYUp(qreal x, qreal y, qreal w, qreal h, qreal H)
 namespace {
 
 const char* const kKeeperName = "px_progress_hud";
+
+// The device rows drawn at a time (BandedPainting): of the panel and its
+// symbol, whose rows have a few dozen spans at most, and of a mask, one span
+// a row.
+constexpr int kShapeRows = 2;
+constexpr int kMaskRows = 64;
+
+// The status text with the HUD's alpha, as a plain text label lays it out.
+// It is drawn on a layer of its own, then the layer at that alpha: text
+// drawn at a painter's opacity goes through Qt's thread pool, and text on a
+// layer keeps the look it has on the HUD's panel.
+class HudStatusLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    qreal alpha = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (alpha <= 0 || text().isEmpty() || width() <= 0 || height() <= 0)
+            return;
+        const qreal ratio = devicePixelRatioF();
+        QImage layer(
+            QSize(std::lround(width() * ratio), std::lround(height() * ratio)), QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(ratio);
+        layer.fill(Qt::transparent);
+        int flags = int(alignment()) | (text().isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+        if (wordWrap())
+            flags |= Qt::TextWordWrap;
+        QPainter onLayer(&layer);
+        onLayer.setFont(font());
+        onLayer.setPen(palette().color(foregroundRole()));
+        onLayer.drawText(QRect(QPoint(), size()), flags, text());
+        onLayer.end();
+        QPainter painter(this);
+        painter.setOpacity(std::clamp<qreal>(alpha, 0, 1));
+        for (const QRect& part : event->region()) {
+            painter.setClipRect(part);
+            painter.drawImage(QPoint(), layer);
+        }
+    }
+};
 
 // Keeps a window's HUD, which lies on its container while it shows and is
 // taken off it once hidden; deleted with the window, it deletes the HUD.
@@ -91,16 +135,14 @@ ProgressHUD::ProgressHUD(QWidget* parent)
 {
     font = QWidget::font();
     font.setPixelSize(18);
-    m_statusLabel = new QLabel(this);
+    m_statusLabel = new HudStatusLabel(this);
     m_statusLabel->setAlignment(Qt::AlignCenter);
     m_statusLabel->setWordWrap(true);
     m_statusLabel->setTextInteractionFlags(Qt::NoTextInteraction);
     m_statusLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_statusLabel->setAttribute(Qt::WA_TranslucentBackground);
+    m_statusLabel->setTextFormat(Qt::PlainText);
     m_statusLabel->setFont(font);
-    m_effect = new QGraphicsOpacityEffect(this);
-    m_effect->setOpacity(0);
-    setGraphicsEffect(m_effect);
     QWidget::hide();
 }
 
@@ -221,6 +263,7 @@ void ProgressHUD::showIn(QWidget* c, const QString& status, ProgressHUDMode mode
         if (!m_progressIndicator || !isShowing()) {
             delete m_progressIndicator.data();
             m_progressIndicator = new ProgressIndicatorLayer(foregroundColor(), spinnerSize, this);
+            m_progressIndicator->layerOpacity = m_alpha;
             m_progressIndicator->hide();
         }
     } else {
@@ -240,6 +283,8 @@ void ProgressHUD::removeIndicator()
         m_progressIndicator->setParent(this);
     }
     if (m_indicator == customIndicator) {
+        if (m_customFade && m_indicator->graphicsEffect() == m_customFade)
+            m_indicator->setGraphicsEffect(nullptr); // deletes it
         m_indicator->hide();
         m_indicator->setParent(nullptr);
     } else {
@@ -259,6 +304,7 @@ void ProgressHUD::updateIndicator()
         host->resize(side, side);
         if (!m_progressIndicator)
             m_progressIndicator = new ProgressIndicatorLayer(foregroundColor(), spinnerSize, this);
+        m_progressIndicator->layerOpacity = m_alpha;
         m_progressIndicator->setParent(host);
         m_progressIndicator->setGeometry(0, 0, side, side);
         m_progressIndicator->start();
@@ -271,6 +317,12 @@ void ProgressHUD::updateIndicator()
         if (customIndicator) {
             m_indicator = customIndicator;
             customIndicator->setParent(this);
+            // An indicator that has an effect of its own shows as it is.
+            if (!customIndicator->graphicsEffect()) {
+                m_customFade = new QGraphicsOpacityEffect(customIndicator);
+                m_customFade->setOpacity(m_alpha);
+                customIndicator->setGraphicsEffect(m_customFade);
+            }
             customIndicator->show();
         }
         break;
@@ -419,7 +471,43 @@ void ProgressHUD::setProgress(double value)
 void ProgressHUD::setAlpha(qreal value)
 {
     m_alpha = value;
-    m_effect->setOpacity(value);
+    static_cast<HudStatusLabel*>(m_statusLabel)->alpha = value;
+    if (m_progressIndicator)
+        m_progressIndicator->layerOpacity = value;
+    if (m_customFade)
+        m_customFade->setOpacity(value);
+    // The views in the panel's area (the text, the spinner) are drawn again
+    // with it.
+    update(paintedArea());
+}
+
+QRect ProgressHUD::paintedArea() const
+{
+    if (maskColor().alpha() > 0)
+        return rect();
+    return shapesArea(m_panel, m_symbolCenter) & rect();
+}
+
+QRect ProgressHUD::shapesArea(const QRectF& panel, const QPointF& symbolCenter) const
+{
+    QRectF area = panel;
+    // A drawn symbol may be wider than a panel without text.
+    if (hasDrawnSymbol(m_mode))
+        area |= QRectF(symbolCenter - QPointF(spinnerSize / 2, spinnerSize / 2), QSizeF(spinnerSize, spinnerSize));
+    // The antialiased edges and the symbol's pen reach a few pixels beyond.
+    return area.toAlignedRect().adjusted(-3, -3, 3, 3);
+}
+
+QColor ProgressHUD::maskColor() const
+{
+    switch (maskType) {
+    case ProgressHUDMaskType::Black:
+        return QColor(0, 0, 0, 153);
+    case ProgressHUDMaskType::Custom:
+        return customMaskColor.isValid() ? customMaskColor : QColor(Qt::transparent);
+    default:
+        return QColor(Qt::transparent);
+    }
 }
 
 void ProgressHUD::fadeTo(qreal target, std::function<void()> done)
@@ -546,6 +634,8 @@ ProgressHUD::Layout ProgressHUD::layoutHUD()
         m_indicator->setGeometry(layout.indicator.toRect());
     m_statusLabel->setGeometry(layout.label.toRect());
     m_size = layout.size;
+    m_panel = layout.panel;
+    m_symbolCenter = layout.symbolCenter;
     return layout;
 }
 
@@ -574,23 +664,24 @@ bool ProgressHUD::eventFilter(QObject* watched, QEvent* event)
 void ProgressHUD::paintEvent(QPaintEvent* event)
 {
     const Layout layout = layoutHUD();
+    if (m_alpha <= 0)
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    switch (maskType) {
-    case ProgressHUDMaskType::Black:
-        painter.fillRect(event->rect(), QColor(0, 0, 0, 153));
-        break;
-    case ProgressHUDMaskType::Custom:
-        painter.fillRect(event->rect(), customMaskColor);
-        break;
-    default:
-        break;
-    }
+    painter.setOpacity(std::clamp<qreal>(m_alpha, 0, 1));
+    const QColor mask = maskColor();
     QPainterPath panel;
     panel.addRoundedRect(layout.panel, cornerRadius, cornerRadius);
-    painter.fillPath(panel, panelColor());
-    if (hasDrawnSymbol(m_mode))
-        drawSymbol(painter, layout);
+    const QRect shapesRect = shapesArea(layout.panel, layout.symbolCenter);
+    for (const QRect& part : event->region()) {
+        if (mask.alpha() > 0)
+            BandedPainting::inBands(painter, part, kMaskRows, [&] { painter.fillRect(part, mask); });
+        BandedPainting::inBands(painter, part & shapesRect, kShapeRows, [&] {
+            painter.fillPath(panel, panelColor());
+            if (hasDrawnSymbol(m_mode))
+                drawSymbol(painter, layout);
+        });
+    }
 }
 
 void ProgressHUD::drawSymbol(QPainter& painter, const Layout& layout)

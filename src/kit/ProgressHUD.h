@@ -29,6 +29,16 @@ enum class ProgressHUDStyle { Custom, Light, Dark };
 // clicks through. Each window has one, found from any view in it, made on
 // first use and destroyed with the window.
 //
+// It fades by drawing its panel, symbol, text and spinner with its alpha,
+// and only the panel's area is drawn again as it fades. It draws nothing
+// that Qt hands to its global thread pool and waits for: its shapes are
+// drawn a few rows at a time (BandedPainting) and its text on a layer that
+// is then drawn at that alpha (text drawn at a painter's opacity goes
+// through the pool too). So neither a busy machine
+// nor jobs that hold the pool's threads keep the window's thread waiting
+// while a notice shows. A custom indicator fades through an opacity effect
+// of its own size.
+//
 //   ProgressHUD::over(*this).show("登录中...");            // loading
 //   ProgressHUD::over(*this).hide();                       // when done
 //   ProgressHUD::over(*this).showNotice("网络连接失败");    // hides itself
@@ -165,13 +175,19 @@ private:
     void showIn(QWidget* container, const QString& status, ProgressHUDMode mode);
     QSizeF measureText(qreal width) const;
     void drawSymbol(QPainter& painter, const Layout& layout);
+    // The area the HUD draws on: the whole HUD with a mask, else the panel's.
+    QRect paintedArea() const;
+    // Where the panel and its drawn symbol lie.
+    QRect shapesArea(const QRectF& panel, const QPointF& symbolCenter) const;
+    QColor maskColor() const;
 
     ProgressHUDMode m_mode = ProgressHUDMode::Indeterminate;
     QLabel* m_statusLabel = nullptr;
     QPointer<QWidget> m_indicator;
     QPointer<ProgressIndicatorLayer> m_progressIndicator;
     QPointer<QWidget> m_watched;
-    QGraphicsOpacityEffect* m_effect = nullptr;
+    // The fade of a custom indicator while the HUD holds it.
+    QPointer<QGraphicsOpacityEffect> m_customFade;
     QPointer<QVariantAnimation> m_fade;
     QList<QPointer<QTimer>> m_delayed;
     double m_progress = 0;
@@ -180,4 +196,6 @@ private:
     bool m_fadingOut = false;
     bool m_passesInput = false;
     QSizeF m_size;
+    QRectF m_panel; // as last laid out
+    QPointF m_symbolCenter;
 };

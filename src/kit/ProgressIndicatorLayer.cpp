@@ -1,5 +1,8 @@
 #include "kit/ProgressIndicatorLayer.h"
 
+#include "kit/BandedPainting.h"
+
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -99,26 +102,31 @@ qreal ProgressIndicatorLayer::finOpacity(int fin) const
     return finOpacityAt(fin, m_clock.elapsed());
 }
 
-void ProgressIndicatorLayer::paintEvent(QPaintEvent*)
+void ProgressIndicatorLayer::paintEvent(QPaintEvent* event)
 {
-    if (width() <= 0 || height() <= 0)
+    if (width() <= 0 || height() <= 0 || layerOpacity <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const FinGeometry g = finGeometry(QSizeF(size()));
     const qint64 now = m_clock.elapsed();
     const QRectF fin(-g.finSize.width() / 2, -g.outerRadius, g.finSize.width(), g.finSize.height());
+    QPainterPath path;
+    path.addRoundedRect(fin, g.cornerRadius, g.cornerRadius);
+    // Drawn a few rows at a time, never waiting on other threads
+    // (BandedPainting): a row of a fin has a dozen spans at most.
+    constexpr int kFinRows = 6;
     for (int i = 0; i < numFins; ++i) {
-        const qreal opacity = finOpacityAt(i, now);
+        const qreal opacity = finOpacityAt(i, now) * std::min<qreal>(layerOpacity, 1);
         if (opacity <= 0)
             continue;
-        painter.save();
-        painter.translate(g.center);
-        painter.rotate(i * 360.0 / numFins); // clockwise on screen
+        // Clockwise on screen.
+        const QTransform turn = QTransform().translate(g.center.x(), g.center.y()).rotate(i * 360.0 / numFins);
+        const QRect bounds = turn.mapRect(fin).toAlignedRect().adjusted(-1, -1, 1, 1);
         painter.setOpacity(opacity);
-        QPainterPath path;
-        path.addRoundedRect(fin, g.cornerRadius, g.cornerRadius);
-        painter.fillPath(path, color);
-        painter.restore();
+        painter.setWorldTransform(turn);
+        for (const QRect& part : event->region())
+            BandedPainting::inBands(painter, part & bounds, kFinRows, [&] { painter.fillPath(path, color); });
+        painter.resetTransform();
     }
 }

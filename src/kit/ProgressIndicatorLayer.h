@@ -34,6 +34,8 @@ public:
     QColor color;
     int fposition = 0;
     qreal fadeDownOpacity = 0;
+    // The opacity of the whole spinner, times each fin's (a HUD's fade).
+    qreal layerOpacity = 1;
     int numFins = 12;
 
     // Start: running, position on the last fin, the step timer (re)started

@@ -22,6 +22,9 @@ RemoteImageLoader::RemoteImageLoader()
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
     OwnFolder::make(dir);
     disk->setCacheDirectory(dir);
+    // The cache makes its folders inside with the usual mode: they are the
+    // user's alone, as the folder that holds them.
+    OwnFolder::makeTreeOwnerOnly(dir);
     disk->setMaximumCacheSize(50 * 1024 * 1024);
     m_manager->setCache(disk);
 }

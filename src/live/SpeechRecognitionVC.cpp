@@ -54,16 +54,30 @@ void SpeechRecognitionVC::viewDidLoad()
     // Only the recognised text is shown; a translation that comes with it is not.
     connect(&session, &LiveSession::resultReceived, this,
         [this](const QString& text, const QString&, bool isFinal) { receiveText(text, isFinal); });
+    // The session ended: an interim text that never became a row is stale.
+    connect(&session, &LiveSession::ended, this, [this](quint64 id, bool) {
+        if (id && id == sessionId())
+            centerLab()->clear();
+    });
 }
 
 void SpeechRecognitionVC::receiveText(const QString& text, bool isFinal)
 {
     if (!sessionId() || m_services.session.sessionId() != sessionId())
         return;
-    if (!isFinal)
-        showInterim(text);
-    else if (!text.isEmpty())
+    // While the session runs, the red line keeps the last interim text
+    // until the next one. Once 结束识别 was pressed, the session only waits
+    // for its last sentence: that sentence's final text takes the line's
+    // place, and no interim text shows any more.
+    if (!isFinal) {
+        if (isPlaying)
+            showInterim(text);
+        return;
+    }
+    if (!text.isEmpty())
         appendFinalRow(text);
+    if (!isPlaying)
+        centerLab()->clear();
 }
 
 TranscriptCell* SpeechRecognitionVC::makeCell()

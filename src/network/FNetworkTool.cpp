@@ -21,6 +21,7 @@
 
 namespace {
 const QString kNetworkFailure = QStringLiteral("网络连接失败");
+const QString kSignInEnded = QStringLiteral("登录已失效，请重新登录");
 constexpr int kNoticeDelayMs = 250;
 // A reply larger than this is not read: the call fails with the network
 // notice instead of freezing the program on a huge body.
@@ -222,15 +223,14 @@ QNetworkReply* FNetworkTool::sendRepeatable(
 void FNetworkTool::request(
     const QString& path, const QString& method, const QJsonObject& parameters, FCompletion completion)
 {
-    runOnMain([this, call = Call { path, method, parameters, std::move(completion), 0 }, asker = currentAsker()] {
-        send(call, asker);
-    });
+    runOnMain([this, call = Call { path, method, parameters, std::move(completion), 0, m_users.signOutCount() },
+                  asker = currentAsker()] { send(call, asker); });
 }
 
 void FNetworkTool::requestRepeatable(
     const QString& path, const QString& method, const QJsonObject& parameters, FCompletion completion)
 {
-    runOnMain([this, call = Call { path, method, parameters, std::move(completion), kRepeats },
+    runOnMain([this, call = Call { path, method, parameters, std::move(completion), kRepeats, m_users.signOutCount() },
                   asker = currentAsker()] { send(call, asker); });
 }
 
@@ -243,6 +243,10 @@ void FNetworkTool::send(const Call& call, const Asker& asker)
     }
     const QString& method = call.method;
     QString url = FRequestEncoding::urlFor(call.path, m_endpoints.baseURL);
+    if (userLeft(call.signOuts)) {
+        endForLeftUser(url, call.completion);
+        return;
+    }
     FRequestEncoding::Headers headers = FRequestEncoding::requestHeaders(AppInfo::shortVersion(), storedToken());
     const bool get = method.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0;
     QByteArray body;
@@ -276,6 +280,10 @@ void FNetworkTool::send(const Call& call, const Asker& asker)
     capReply(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, call, asker] {
         reply->deleteLater();
+        if (userLeft(call.signOuts)) {
+            endForLeftUser(url, call.completion);
+            return;
+        }
         if (call.repeatsLeft > 0 && endedBeforeAnswer(reply)) {
             Log::line(QStringLiteral("url: %1 sent again: the connection ended before an answer (%2)")
                           .arg(url, reply->errorString()));
@@ -314,7 +322,7 @@ void FNetworkTool::act(const FReplyEnvelope& envelope, const FCompletion& comple
     if (envelope.completes && completion)
         completion(envelope.status, envelope.json, envelope.message);
     if (envelope.signOut)
-        forceSignOut(*envelope.signOut);
+        forceSignOut(*envelope.signOut, envelope.signOutText);
     if (!envelope.notice.isEmpty() && asker.networkNotice != NetworkNotice::everyByAsker)
         notifyLater(envelope.notice, asker);
     if (envelope.networkFailure)
@@ -324,7 +332,8 @@ void FNetworkTool::act(const FReplyEnvelope& envelope, const FCompletion& comple
 void FNetworkTool::uploadImage(
     const QString& path, const QImage& image, const QJsonObject& parameters, FCompletion completion, qint64 maxBytes)
 {
-    runOnMain([this, path, image, parameters, completion = std::move(completion), maxBytes, asker = currentAsker()] {
+    runOnMain([this, path, image, parameters, completion = std::move(completion), maxBytes, asker = currentAsker(),
+                  signOuts = m_users.signOutCount()] {
         const double factor = FImageEncoding::compressionFactor(FImageEncoding::tiffSize(image));
         const std::optional<QByteArray> jpeg = FImageEncoding::jpegData(image, factor, maxBytes);
         if (!jpeg) {
@@ -335,28 +344,33 @@ void FNetworkTool::uploadImage(
             return;
         }
         sendUpload(true, path, *jpeg, QStringLiteral("file.jpeg"), QStringLiteral("image/jpeg"), parameters, completion,
-            asker);
+            asker, signOuts);
     });
 }
 
 void FNetworkTool::uploadFile(const QString& path, const QByteArray& data, const QString& fileName,
     const QString& mimeType, const QJsonObject& parameters, FCompletion completion)
 {
-    runOnMain(
-        [this, path, data, fileName, mimeType, parameters, completion = std::move(completion), asker = currentAsker()] {
-            sendUpload(false, path, data, fileName, mimeType, parameters, completion, asker);
-        });
+    runOnMain([this, path, data, fileName, mimeType, parameters, completion = std::move(completion),
+                  asker = currentAsker(), signOuts = m_users.signOutCount()] {
+        sendUpload(false, path, data, fileName, mimeType, parameters, completion, asker, signOuts);
+    });
 }
 
 void FNetworkTool::sendUpload(bool image, const QString& path, const QByteArray& data, const QString& fileName,
-    const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion, const Asker& asker)
+    const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion, const Asker& asker,
+    quint64 signOuts)
 {
     if (m_users.tokenPending()) {
-        m_users.whenTokenKnown(
-            this, [=, this] { sendUpload(image, path, data, fileName, mimeType, parameters, completion, asker); });
+        m_users.whenTokenKnown(this,
+            [=, this] { sendUpload(image, path, data, fileName, mimeType, parameters, completion, asker, signOuts); });
         return;
     }
     const QString url = FRequestEncoding::urlFor(path, m_endpoints.baseURL);
+    if (userLeft(signOuts)) {
+        Log::line(QStringLiteral("url = %1 not sent: its user signed out").arg(path));
+        return;
+    }
     const FRequestEncoding::Headers headers = FRequestEncoding::uploadHeaders(storedToken());
     QNetworkRequest request { QUrl(url, QUrl::TolerantMode) };
     for (const auto& [name, value] : headers)
@@ -369,10 +383,15 @@ void FNetworkTool::sendUpload(bool image, const QString& path, const QByteArray&
     request.setRawHeader("MIME-Version", "1.0");
     QNetworkReply* reply = sendOnce(request, "POST", std::move(body));
     capReply(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, image, path, headers, parameters, completion, asker] {
-        reply->deleteLater();
-        handleUploadResponse(reply, image, path, headers, parameters, completion, asker);
-    });
+    connect(reply, &QNetworkReply::finished, this,
+        [this, reply, image, path, headers, parameters, completion, asker, signOuts] {
+            reply->deleteLater();
+            if (userLeft(signOuts)) {
+                Log::line(QStringLiteral("url = %1 answered after its user signed out: dropped").arg(path));
+                return;
+            }
+            handleUploadResponse(reply, image, path, headers, parameters, completion, asker);
+        });
 }
 
 void FNetworkTool::handleUploadResponse(QNetworkReply* reply, bool image, const QString& path,
@@ -419,10 +438,34 @@ void FNetworkTool::showNetworkFailure(QObject* asker)
     showMessage(kNetworkFailure, asker);
 }
 
-void FNetworkTool::forceSignOut(SignOutReason reason)
+void FNetworkTool::forceSignOut(SignOutReason reason, const QString& serverText)
 {
-    runOnMain([this, reason] {
+    runOnMain([this, reason, serverText] {
         Log::line(QStringLiteral("forced sign-out"));
-        m_users.signOut(reason);
+        // Over the sign-in screen the sign-out has just shown.
+        if (m_users.signOut(reason))
+            showMessage(serverText.isEmpty() ? kSignInEnded : serverText);
     });
+}
+
+QString FNetworkTool::signInEndedText()
+{
+    return kSignInEnded;
+}
+
+QString FNetworkTool::userLeftMessage()
+{
+    return QStringLiteral("The user signed out before the answer came");
+}
+
+bool FNetworkTool::userLeft(quint64 signOuts) const
+{
+    return m_users.signOutCount() != signOuts;
+}
+
+void FNetworkTool::endForLeftUser(const QString& url, const FCompletion& completion)
+{
+    Log::line(QStringLiteral("url: %1 ended: its user signed out").arg(url));
+    if (completion)
+        completion(FResponseStatus::failure, Json(), userLeftMessage());
 }

@@ -27,11 +27,17 @@ using FCompletion = std::function<void(FResponseStatus, const Json&, const QStri
 // The one client of the account server. Calls may start on any thread; the
 // completion, the notices and the forced sign-out always run on the GUI
 // thread, in that order.
+//
+// A call belongs to the user signed in when it was made: once that user has
+// signed out (UserSession::signOutCount), its answer changes nothing. A
+// request's completion then runs with a failure and no JSON (userLeftMessage()), an
+// upload's not at all, and the answer brings no notice and no sign-out of
+// whoever signed in next.
 class FNetworkTool : public QObject {
     Q_OBJECT
 public:
     // Calls carry the session's token and go to the endpoints' base URL; a
-    // rejected sign-in signs the session out.
+    // rejected sign-in signs the session out and tells the user why.
     FNetworkTool(UserSession& users, const Endpoints& endpoints);
 
     // One REST call. method is "GET" (parameters go into the query) or any
@@ -94,8 +100,14 @@ public:
     void showMessage(const QString& text, QObject* asker = nullptr);
     void showNetworkFailure(QObject* asker = nullptr);
 
-    // Ends the signed-in session (UserSession::signOut on the GUI thread).
-    void forceSignOut(SignOutReason reason = SignOutReason::rejected);
+    // Ends the signed-in session (UserSession::signOut on the GUI thread) and,
+    // when that signed someone out, tells the user why once: the server's
+    // words when it gave some, else signInEndedText().
+    void forceSignOut(SignOutReason reason = SignOutReason::rejected, const QString& serverText = QString());
+    static QString signInEndedText();
+    // The message a request's completion gets when its user signed out
+    // before the answer.
+    static QString userLeftMessage();
 
     // The address an upload reply carries in "result": its text when that is a
     // non-empty string, else empty (a success without an address is a failed
@@ -127,6 +139,7 @@ private:
         QJsonObject parameters;
         FCompletion completion;
         int repeatsLeft = 0;
+        quint64 signOuts = 0; // UserSession::signOutCount when it was made
     };
     // Who started a call, and whether it tells a failed call itself.
     struct Asker {
@@ -136,7 +149,12 @@ private:
     static Asker currentAsker();
     void send(const Call& call, const Asker& asker);
     void sendUpload(bool image, const QString& path, const QByteArray& data, const QString& fileName,
-        const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion, const Asker& asker);
+        const QString& mimeType, const QJsonObject& parameters, const FCompletion& completion, const Asker& asker,
+        quint64 signOuts);
+    // Whether the user of a call made under this sign-out count has left.
+    bool userLeft(quint64 signOuts) const;
+    // Ends a request whose user has left (see the class comment).
+    void endForLeftUser(const QString& url, const FCompletion& completion);
     void handleResponse(QNetworkReply* reply, const QString& url, const QString& method, const QJsonObject& parameters,
         const FCompletion& completion, const Asker& asker);
     void handleUploadResponse(QNetworkReply* reply, bool image, const QString& path,

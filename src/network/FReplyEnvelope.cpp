@@ -52,6 +52,7 @@ FReplyEnvelope FReplyEnvelope::read(Call call, const Received& received)
         out.message = messageOf(out.json);
         if (out.message.contains(kSignedInElsewhere)) {
             out.signOut = SignOutReason::signedInElsewhere;
+            out.signOutText = capped(out.message, maxNoticeChars);
             // An upload's caller hears nothing of a session that ended elsewhere.
             out.completes = call == Call::request;
         } else if (!out.message.isEmpty()) {

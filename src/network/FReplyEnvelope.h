@@ -31,6 +31,7 @@ struct FReplyEnvelope {
     QString message; // null on success; the server's "message" or the failure's description
     bool completes = true; // whether the caller's completion runs
     std::optional<SignOutReason> signOut; // a sign-out the reply forces, after the completion
+    QString signOutText; // why, in the server's words (capped); empty when it gave none
     QString notice; // a short notice to show (capped), empty for none
     bool networkFailure = false; // show the network notice
 

@@ -47,7 +47,7 @@ PictureTranslateView::PictureTranslateView(QWidget* parent)
 
     connect(m_topView->sourceBtn(), &QComboBox::activated, this, &PictureTranslateView::toSelct);
     connect(m_topView->targetBtn(), &QComboBox::activated, this, &PictureTranslateView::toSelct1);
-    ClickRecognizer::attach(sharedView(), [this](ClickRecognizer&) { didTap1(); });
+    closeOnBackdropClickThrough([this] { didTap1(); });
     ClickRecognizer::attach(closeImg(), [this](ClickRecognizer&) { didTap1(); });
 
     QTimer::singleShot(250, this, [this] { loadLanguages(); });

@@ -22,8 +22,12 @@ ProgramShutdown::ProgramShutdown(TerminationSignals& termination, LiveSession& s
 
 void ProgramShutdown::install(SingleInstance* instance)
 {
-    if (instance)
+    if (instance) {
         m_instance = instance;
+        // A start that comes once the end is asked for (a signal not read
+        // yet included) is not taken: it waits for this copy's end and runs.
+        instance->setEndingCheck([this] { return m_ran || TerminationSignals::anyReceived(); });
+    }
     if (m_installed)
         return;
     m_installed = true;

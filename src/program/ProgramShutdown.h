@@ -17,7 +17,9 @@ class TerminationSignals;
 // and the single-instance channel), and the event loop ends with status 0.
 // A request that comes while the steps run (a second SIGTERM, say) ends
 // their waits early, so that what came is saved at once; the steps
-// themselves all run.
+// themselves all run. From the request on, the single-instance channel
+// takes no start's message: a start then waits for this copy's end and
+// runs.
 class ProgramShutdown : public QObject {
     Q_OBJECT
 public:

@@ -52,7 +52,6 @@
 #include <QKeySequence>
 #include <QPointer>
 #include <QShortcut>
-#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 
@@ -170,16 +169,6 @@ void wire(Program& program)
     QObject::connect(&program.defaults(), &Defaults::writeFailed, windows,
         [notice](const QString& path, int error) { notice(settingsNotSavedNotice(path, error)); });
     QObject::connect(&program.screenTranslation(), &SnipSession::notice, windows, notice);
-    QObject::connect(&program.userSession(), &UserSession::signedOut, windows, [&program](SignOutReason reason) {
-        if (reason != SignOutReason::keyringUnanswered)
-            return;
-        // Over the sign-in screen, once it is shown.
-        QPointer<AppDelegate> alive(&program.appDelegate());
-        Queue::main([&program, alive] {
-            if (alive)
-                showNotice(program, keyringSignOutNotice());
-        });
-    });
     // What works in a Wayland session and what the user must do: a card
     // with one button, since it may name commands to bind.
     QObject::connect(windows, &AppDelegate::desktopSessionNotice, windows, [&program](const QString& text) {
@@ -231,11 +220,6 @@ void installShutdownHandling(Program& program, SingleInstance* instance)
     program.appDelegate().setQuitHandler([&program] { program.shutdown().run(); });
 }
 
-QString keyringSignOutNotice()
-{
-    return QStringLiteral("系统钥匙环没有响应，无法读取保存的登录信息，请重新登录");
-}
-
 QString damagedSettingsNotice(const QString& path)
 {
     return QStringLiteral("设置文件已损坏，无法读取。原文件已保留为“%1”，程序已使用默认设置启动。")
@@ -255,8 +239,7 @@ QPointer<SettingsFileMove> startSettingsMove(Program& program)
     // saved-session page's first opening finds that done.
     Defaults& defaults = program.defaults();
     const QString sessions = PersistKeys::historyListKey(defaults).key;
-    QThreadPool::globalInstance()->start(
-        [&defaults, sessions] { SavedSessionStore(defaults, sessions).compareWithFolder(); });
+    Queue::global([&defaults, sessions] { SavedSessionStore(defaults, sessions).compareWithFolder(); });
     auto* move = new SettingsFileMove(defaults, qApp);
     // The move works behind the window, which stays usable: the saved-session
     // lists wait for it in place, and only a failure is told.

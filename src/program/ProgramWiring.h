@@ -43,9 +43,6 @@ void prepareScreenTranslation(Program& program);
 void prepareSnip(Program& program);
 // The notice for a settings file kept aside at `path`.
 QString damagedSettingsNotice(const QString& path);
-// The notice for a user signed out at start because the keyring holding
-// the token did not answer.
-QString keyringSignOutNotice();
 // The notice for a settings file that could not be written (errno `error`).
 QString settingsNotSavedNotice(const QString& path, int error);
 // Starts the one-time move of saved sessions and pictures out of the

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ProcessEnd.h"
 #include "platform/core/ProcessMemory.h"
+#include "platform/core/Queue.h"
 #include "platform/core/ThreadPriority.h"
 #include "records/PictureHistoryStore.h"
 #include "records/SavedSessionStore.h"
@@ -228,7 +229,7 @@ void SettingsFileMove::apply()
     m_jobs.clear();
     // One write of the settings, without the lists moved.
     releaseSettings();
-    QThreadPool::globalInstance()->start([oldFiles = std::move(oldFiles)]() mutable {
+    Queue::global([oldFiles = std::move(oldFiles)]() mutable {
         oldFiles.clear();
         ProcessMemory::giveBackFreed();
     });

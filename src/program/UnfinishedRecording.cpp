@@ -421,10 +421,15 @@ Outcome keepUnreadJournal(SavedSessionStore& store, QJsonObject note, const QStr
     return Outcome::saved;
 }
 
-// A session saved before the journal of its rows read: the rows are added to
-// it once they read. A session the user deleted meanwhile stays deleted.
-Outcome addKeptRows(SavedSessionStore& store, const QString& fileName, const QString& notePath)
+// A session in its list whose note is still there: one saved before the
+// journal of its rows read (marked so), or one whose process, or the start
+// that saved it, ended before what was kept for it went. Rows it was saved
+// without are added once they read; until then the journal and the note
+// stay, the note marked, so that a session the user deletes meanwhile
+// stays deleted (its rows then go).
+Outcome addKeptRows(SavedSessionStore& store, QJsonObject note, const QString& notePath)
 {
+    const QString fileName = note.value(QStringLiteral("fileName")).toString();
     const QString rowsPath = UnfinishedRecording::sessionRowsPath(fileName);
     const std::optional<SavedSessionStore::Entry> entry = entryNaming(store, fileName);
     if (!entry) {
@@ -436,6 +441,11 @@ Outcome addKeptRows(SavedSessionStore& store, const QString& fileName, const QSt
     const LiveRowsJournal::Reading journal = LiveRowsJournal::read(rowsPath);
     if (journal.state == LiveRowsJournal::Reading::State::unreadable) {
         logUnreadJournal(rowsPath, journal);
+        if (!note.value(kRowsToAdd).toBool()) {
+            note.insert(kRowsToAdd, true);
+            if (!writeNote(notePath, note))
+                Log::line(QStringLiteral("the note of a saved session could not be marked for its rows: ") + fileName);
+        }
         return Outcome::kept;
     }
     Outcome outcome = Outcome::alreadySaved;
@@ -476,7 +486,7 @@ UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(Defaults& defaults
     }
     SavedSessionStore store(defaults, list);
     if (note.value(kRowsToAdd).toBool())
-        return addKeptRows(store, fileName, notePath);
+        return addKeptRows(store, note, notePath);
     const std::optional<PXHistoryListModel> beside = besideRecord(path, fileName);
     // The record kept in the note when it could not go beside the recording.
     std::optional<PXHistoryListModel> inNote;
@@ -491,7 +501,13 @@ UnfinishedRecording::Outcome UnfinishedRecording::recoverNote(Defaults& defaults
     LiveRowsJournal::Reading journal;
     Outcome outcome = Outcome::none;
     if (listNames(store, fileName)) {
-        outcome = Outcome::alreadySaved;
+        // Saved already: its process or a start ended before what was
+        // kept for it went (a start may have saved it without the rows of
+        // a journal that did not read).
+        outcome = addKeptRows(store, note, notePath);
+        if (beside && (outcome == Outcome::alreadySaved || outcome == Outcome::saved))
+            QFile::remove(besidePath(path, fileName));
+        return outcome;
     } else if (kept) {
         // The record a session could not save, with its lines.
         if (!store.append(kept->toJson())) {

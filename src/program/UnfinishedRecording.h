@@ -31,6 +31,12 @@ class LiveSession;
 // start, and said in the log: the session is saved with what reads (its
 // recording) and its note marked, and the start at which the journal reads
 // adds its rows to the saved session, unless the user deleted it meanwhile.
+// A start that ends in the middle of this (a kill after the session is
+// saved, before its note is marked) loses nothing: the next start finds the
+// session in its list with its note and journal still there, keeps them
+// (marking the note) while the journal does not read, and adds the rows
+// once it reads. So does a session whose own end was cut short after its
+// save.
 // Nothing at start waits on a file that is not a regular one. A journal read
 // only up to LiveRowsJournal::kMostBytes gives the rows before that point,
 // and is kept aside ("<journal>.damaged-<time>") rather than removed.

@@ -8,8 +8,7 @@ enum class SignOutReason {
     accountDeleted = 1, // the account was deleted from the home window
     rejected = 2, // the account server answered 401
     signedInElsewhere = 3, // the server said "其他设备登录"
-    noStoredToken = 4, // at start-up a user is stored but no token was found
-    keyringUnanswered = 5, // at start-up the keyring holding the token did not answer
+    noStoredToken = 4, // at start-up a user is stored but the keyring answered that it holds no token
 };
 
 inline QString signOutReasonName(SignOutReason reason)
@@ -25,8 +24,6 @@ inline QString signOutReasonName(SignOutReason reason)
         return QStringLiteral("signed in elsewhere");
     case SignOutReason::noStoredToken:
         return QStringLiteral("no stored token");
-    case SignOutReason::keyringUnanswered:
-        return QStringLiteral("keyring did not answer");
     }
     return QString();
 }

@@ -48,6 +48,7 @@ void UserSession::restore()
 {
     if (const std::optional<QString> fallback = m_defaults.string(PersistKeys::loginToken)) {
         setToken(fallback);
+        moveFileTokenToKeyring(*fallback);
         return;
     }
     if (!isSignedIn()) {
@@ -65,14 +66,25 @@ void UserSession::restore()
             setToken(stored);
             return;
         }
-        // Requests without a token would all be refused: the user signs in
-        // again instead of seeing home, told why when the keyring did not
-        // answer (its token may well be there).
+        // The keyring answered that it holds none (or that there is no
+        // keyring): requests without a token would all be refused, so the
+        // user signs in again instead of seeing home.
         Log::line(QStringLiteral("session: no stored token"));
         if (isSignedIn())
-            signOut(m_secrets.unresponsive() ? SignOutReason::keyringUnanswered : SignOutReason::noStoredToken);
+            signOut(SignOutReason::noStoredToken);
         else
             setToken(std::nullopt);
+    });
+}
+
+void UserSession::moveFileTokenToKeyring(const QString& token)
+{
+    m_secrets.write(PersistKeys::loginToken, token, this, [this, token](bool stored) {
+        // A sign-out or another sign-in meanwhile has dealt with the file.
+        if (!stored || m_defaults.string(PersistKeys::loginToken) != token)
+            return;
+        Log::line(QStringLiteral("session: the token moved from the settings file to the keyring"));
+        m_defaults.remove(PersistKeys::loginToken);
     });
 }
 
@@ -180,15 +192,15 @@ void UserSession::forgetRemembered()
     m_secrets.remove(PersistKeys::loginPwd);
 }
 
-void UserSession::signOut(SignOutReason reason)
+bool UserSession::signOut(SignOutReason reason)
 {
     if (m_signingOut) {
         Log::line(QStringLiteral("sign-out (%1) while one runs: ignored").arg(signOutReasonName(reason)));
-        return;
+        return false;
     }
     if (!m_token && !m_tokenPending && !isSignedIn()) {
         Log::line(QStringLiteral("sign-out (%1) with nobody signed in: ignored").arg(signOutReasonName(reason)));
-        return;
+        return false;
     }
     m_signingOut = true;
     Log::line(QStringLiteral("sign-out (%1)").arg(signOutReasonName(reason)));
@@ -200,8 +212,12 @@ void UserSession::signOut(SignOutReason reason)
         if (deleted && remembersUser(*deleted))
             forgetRemembered();
     }
+    // From here on the leaving user's calls are answered too late, and those
+    // still waiting for the token end without being sent.
+    ++m_signOutCount;
     clearToken();
     UserBaseModel::store(m_defaults, std::nullopt);
     emit signedOut(reason);
     m_signingOut = false;
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -14,9 +15,11 @@ class Defaults;
 class SecretStore;
 
 // The one owner of the signed-in state: the bearer token (in memory, at rest
-// in the keyring, or in the owner-only defaults file when no keyring takes
-// it) and the user record. Screens and the REST client go through it and
-// never name the stored keys. Nothing here waits for the keyring.
+// in the keyring, or in the owner-only defaults file when the desktop has no
+// keyring that keeps it) and the user record. Screens and the REST client go
+// through it and never name the stored keys. Nothing here waits for the
+// keyring, and a keyring that is slow never signs anybody out: the token in
+// memory is used meanwhile, and what is stored waits for its answer.
 //
 // Sign-out has one path, signOut(reason): aboutToSignOut runs while the user
 // is still stored (stop and save what belongs to that user), then the token
@@ -31,9 +34,13 @@ public:
     UserSession(Defaults& defaults, SecretStore& secrets);
 
     // Start-up: takes the stored token (the defaults file at once, the keyring
-    // asynchronously) when a user is stored. When the keyring holds none, or
-    // does not answer in time, the stored user is signed out
-    // (SignOutReason::noStoredToken), so that the sign-in screen shows.
+    // asynchronously) when a user is stored. The keyring is waited for as long
+    // as it takes, the user staying signed in (calls wait for the token).
+    // When it answers that it holds none (or that there is no keyring), the
+    // stored user is signed out (SignOutReason::noStoredToken), so that the
+    // sign-in screen shows. A token in the defaults file (kept there by an
+    // earlier version, or for want of a keyring) is written to the keyring and
+    // leaves the file once the keyring took it.
     void restore();
 
     // The token in memory; none while signed out or still loading.
@@ -48,8 +55,9 @@ public:
     bool isSignedIn() const { return user().has_value(); }
 
     // A sign-in the server accepted: the token is used at once and written
-    // to the keyring in the background; when the keyring refuses it or does
-    // not answer in time, it is kept in the owner-only defaults file.
+    // to the keyring in the background, however long that takes; only when
+    // the keyring answers that it did not keep it (there is none, or it
+    // refused) is it kept in the owner-only defaults file instead.
     void signIn(const QString& token);
     // The user record from the user-info reply.
     void setUser(const UserBaseModel& user);
@@ -68,8 +76,16 @@ public:
     // its mobile number, with or without spaces, dashes or a "+" code).
     bool remembersUser(const UserBaseModel& user) const;
 
-    void signOut(SignOutReason reason);
+    // False when it did nothing (one runs, or nobody is signed in).
+    bool signOut(SignOutReason reason);
     bool isSigningOut() const { return m_signingOut; }
+
+    // How many sign-outs have run in this process (read on any thread). A
+    // call made under one count and answered under another belongs to a user
+    // who has left, and must change nothing: a call made while aboutToSignOut
+    // runs still counts for the leaving user, one made from signedOut on
+    // (the sign-in screen's) for the next.
+    quint64 signOutCount() const { return m_signOutCount.load(); }
 
 signals:
     // A user record was stored where none was: a sign-in has completed.
@@ -80,6 +96,9 @@ signals:
 private:
     void setToken(std::optional<QString> token);
     void runWaiters();
+    // Writes a token found in the defaults file to the keyring, and takes it
+    // out of the file once the keyring kept it.
+    void moveFileTokenToKeyring(const QString& token);
     // Forgets the remembered account and its password (keyring included).
     void forgetRemembered();
 
@@ -97,5 +116,6 @@ private:
     // earlier session is ignored.
     quint64 m_tokenGeneration = 0;
     bool m_signingOut = false;
+    std::atomic<quint64> m_signOutCount { 0 };
     QList<Waiter> m_waiters;
 };

@@ -3,6 +3,7 @@
 #include "kit/SaveLocation.h"
 #include "kit/TipAlertView.h"
 #include "platform/core/Log.h"
+#include "platform/core/Queue.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowHost.h"
@@ -202,8 +203,8 @@ void SavedSessionActions::exportAudio(const PXHistoryListModel& record)
                 if (self)
                     self->finishExport(watcher->result(), path, audioExportMessage());
             });
-            watcher->setFuture(
-                QtConcurrent::run([recording, path] { return SessionExporter::writeWav(recording, path); }));
+            watcher->setFuture(QtConcurrent::run(
+                &Queue::pool(), [recording, path] { return SessionExporter::writeWav(recording, path); }));
         });
 }
 

@@ -130,13 +130,14 @@ TEST_F(StartUp, SignedInUserGetsHomeOnGreenWhite)
     EXPECT_EQ(app().window()->backgroundColor(), QColor(Qt::white));
 }
 
-// A stored user whose token is in neither the keyring nor the file (a
-// keyring that never answered) gets the sign-in screen, not home; a token
-// the file kept brings home back.
-TEST_F(StartUp, AStoredUserWithoutATokenGetsTheSignInScreen)
+// A stored user whose token the keyring says it does not have (or whose
+// desktop has no keyring) gets the sign-in screen, not home; a token the file
+// kept brings home back, and so does a keyring that has not answered yet,
+// whose token comes when it answers.
+TEST_F(StartUp, AStoredUserGetsHomeUnlessTheKeyringHasNoToken)
 {
     defaults().setString(PersistKeys::toDayTime, AppDelegate::todayText());
-    LateSecretBackend::State stalled; // nobody answers it
+    LateSecretBackend::State stalled; // answers only at the end
     struct Case {
         const char* name;
         std::function<std::unique_ptr<SecretBackend>()> keyring;
@@ -144,26 +145,33 @@ TEST_F(StartUp, AStoredUserWithoutATokenGetsTheSignInScreen)
         const char* shown;
     } cases[] = {
         { "empty keyring", [] { return SecretStore::makeMemoryBackend(); }, nullptr, "login" },
-        { "keyring fails", [] { return SecretStore::makeUnavailableBackend(); }, nullptr, "login" },
-        { "keyring never answers", [&] { return std::make_unique<LateSecretBackend>(&stalled); }, nullptr, "login" },
+        { "no keyring", [] { return SecretStore::makeUnavailableBackend(); }, nullptr, "login" },
         { "token kept in the file", [] { return SecretStore::makeUnavailableBackend(); }, "tok", "home" },
+        { "keyring not answering yet", [&] { return std::make_unique<LateSecretBackend>(&stalled); }, nullptr, "home" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        stalled = {};
+        stalled.values.insert(PersistKeys::loginToken, "tok-late");
         secrets().setBackend(c.keyring());
-        secrets().setAnswerTimeout(200);
         UserBaseModel::store(defaults(), sampleUser());
         if (c.fileToken)
             defaults().setString(PersistKeys::loginToken, c.fileToken);
         app().startApplication();
         EXPECT_TRUE(TestEnv::waitFor([&] { return contentName() == c.shown; }, 30000)) << contentName().toStdString();
-        TestEnv::spin(300);
+        // Settled: whatever the keyring answered has been acted on.
+        ASSERT_TRUE(TestEnv::waitFor([&] { return !secrets().busy() || !stalled.pending.isEmpty(); }, 30000));
         EXPECT_EQ(contentName(), c.shown);
         EXPECT_EQ(UserBaseModel::stored(defaults()).has_value(), QString(c.shown) == "home");
+        if (!stalled.pending.isEmpty()) {
+            EXPECT_TRUE(users().tokenPending());
+            LateSecretBackend::answerAll(&stalled);
+            EXPECT_EQ(users().token(), "tok-late");
+            EXPECT_EQ(contentName(), "home");
+        }
         EXPECT_EQ(users().token().has_value(), QString(c.shown) == "home");
         users().clearToken();
     }
-    secrets().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
     secrets().setBackend(SecretStore::makeMemoryBackend());
 }
 

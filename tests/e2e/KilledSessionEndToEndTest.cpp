@@ -43,18 +43,6 @@ namespace {
 const char* const kPort = "PX_KILLED_SERVER_PORT";
 const char* const kHome = "PX_KILLED_HOME";
 
-// The folders of the program under `home`, for the child and the program
-// started after it.
-void pointFoldersAt(const QString& home)
-{
-    const QDir dir(home);
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-    qputenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-    qputenv("XDG_STATE_HOME", dir.filePath("state").toUtf8());
-}
-
 // The built program in the folders under `home`, its console read as it
 // comes; it is asked to end (SIGTERM) once its start-up is done.
 class ProgramStart {
@@ -118,7 +106,7 @@ QJsonArray savedSessions(const QString& home)
 TEST(DISABLED_KilledSessionChild, MicrophoneSession)
 {
     ASSERT_TRUE(qEnvironmentVariableIsSet(kPort));
-    pointFoldersAt(qEnvironmentVariable(kHome));
+    ProgramFolders::pointThisProcessAt(qEnvironmentVariable(kHome));
     // The program's own name, so that its folders are the ones the program
     // started next reads.
     QCoreApplication::setApplicationName(AppInfo::bundleName());

@@ -28,6 +28,7 @@
 #include <QUrlQuery>
 #include <QtEndian>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace LiveE2e {
@@ -207,6 +208,54 @@ void Fixture::TearDown()
     harness->program().userSession().clearToken();
     TestEnv::spin(50);
     harness.reset();
+}
+
+void sayOnConsole(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+ConsoleProcess::~ConsoleProcess()
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+void ConsoleProcess::start(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+}
+
+bool ConsoleProcess::waitForText(const QString& text, int timeoutMs)
+{
+    TestEnv::waitFor(
+        [&] {
+            process.waitForReadyRead(10);
+            out += QString::fromUtf8(process.readAll());
+            return out.contains(text) || process.state() == QProcess::NotRunning;
+        },
+        timeoutMs);
+    out += QString::fromUtf8(process.readAll());
+    return out.contains(text);
+}
+
+bool ConsoleProcess::finish(int timeoutMs)
+{
+    // A guard against a hang only.
+    const bool ended = TestEnv::waitFor(
+        [&] {
+            process.waitForReadyRead(10);
+            out += QString::fromUtf8(process.readAll());
+            return process.state() == QProcess::NotRunning;
+        },
+        timeoutMs);
+    out += QString::fromUtf8(process.readAll());
+    return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 QStringList speak(const QString& folder, const QStringList& sentences)

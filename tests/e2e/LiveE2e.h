@@ -95,6 +95,31 @@ private:
     QString m_logName;
 };
 
+// A line on this process's console, written out at once (a child a test
+// starts tells the test what it did).
+void sayOnConsole(const QString& line);
+
+// A process a test starts, its console (standard output and error) read as
+// it comes. A process still running when this goes is killed.
+class ConsoleProcess {
+public:
+    ConsoleProcess() = default;
+    ~ConsoleProcess();
+    ConsoleProcess(const ConsoleProcess&) = delete;
+    ConsoleProcess& operator=(const ConsoleProcess&) = delete;
+
+    void start(const QString& program, const QStringList& args, const QProcessEnvironment& env);
+    // Waits until the console holds the text (false when the process ended
+    // first or the time bound passed).
+    bool waitForText(const QString& text, int timeoutMs = kWaitMs * 2);
+    // Waits for the end; true when it ended with 0.
+    bool finish(int timeoutMs = kWaitMs * 2);
+    qint64 pid() const { return process.processId(); }
+
+    QProcess process;
+    QString out;
+};
+
 // espeak-ng says each sentence (American English) into a WAV file in the
 // folder; the files in order, or an empty list when espeak-ng failed.
 QStringList speak(const QString& folder, const QStringList& sentences);

@@ -30,19 +30,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace LiveE2e;
 
 namespace {
 const char* const kPort = "PX_QUIT_SERVER_PORT";
-
-void say(const QString& line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
 }
 
 // The child: the demo user signed in, the quit handling of the program, and
@@ -57,12 +50,12 @@ TEST(DISABLED_QuitTwiceChild, SystemSoundSession)
     QString why;
     QPointer<WindowHost> window = startChildSession(program, quint16(qEnvironmentVariableIntValue(kPort)), false, &why);
     ASSERT_TRUE(window) << why.toStdString();
-    say(QStringLiteral("RUNNING"));
+    sayOnConsole(QStringLiteral("RUNNING"));
 
     const int status = QCoreApplication::exec();
     const QList<PXHistoryListModel> saved = PersistKeys::historyListKey(program.defaults()).read();
-    say(QStringLiteral("SAVED %1").arg(saved.size()));
-    say(QStringLiteral("ENDED %1").arg(status));
+    sayOnConsole(QStringLiteral("SAVED %1").arg(saved.size()));
+    sayOnConsole(QStringLiteral("ENDED %1").arg(status));
     for (const PXHistoryListModel& record : saved)
         QFile::remove(QDir(RecordingTool::documentsPath()).filePath(record.recordingFileName()));
     delete window;

@@ -102,6 +102,54 @@ TEST(Render, HudPanelsAreDrawnWhereTheLayoutPutsThem)
     hud.hide(false);
 }
 
+// Halfway through its fade the HUD's panel lies between the window and the
+// panel fully shown, and its text and its spinner's fins are drawn at the
+// same alpha over it: none of them shows at full strength meanwhile.
+TEST(Render, TheHudsPanelTextAndSpinnerFadeTogether)
+{
+    std::unique_ptr<QWidget> window(whiteWindow(700, 400));
+    ProgressHUD hud;
+    hud.containerView = window.get();
+    for (const bool loading : { false, true }) {
+        if (loading)
+            hud.show(QStringLiteral("登录中..."));
+        else
+            hud.showNotice(QStringLiteral("网络连接失败"));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return hud.alpha() == 1.0; }));
+        const ProgressHUD::Layout layout = hud.layoutHUD();
+        const QImage full = grabAndSave(window.get(), QStringLiteral("kit-hud-fade-full.png"));
+        hud.hide(true);
+        ASSERT_TRUE(TestEnv::waitFor([&] { return hud.alpha() > 0.3 && hud.alpha() < 0.7; }, 30000));
+        const qreal alpha = hud.alpha();
+        const QImage half = grabAndSave(window.get(), QStringLiteral("kit-hud-fade-half.png"));
+
+        // The panel, at a corner clear of its text and indicator: white
+        // darkened by alpha times the panel's own darkening.
+        const QPoint corner = layout.panel.toRect().topLeft() + QPoint(12, 6);
+        const int fullGrey = qGray(full.pixel(corner));
+        EXPECT_NEAR(qGray(half.pixel(corner)), 255 - alpha * (255 - fullGrey), 2) << loading;
+        // The brightest pixel of the text and of the spinner, over the panel
+        // darkened with the same alpha.
+        const auto brightest = [](const QImage& image, const QRect& area) {
+            int most = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    most = std::max(most, qGray(image.pixel(x, y)));
+            return most;
+        };
+        const int panelGrey = int(std::lround(255 - alpha * (255 - fullGrey)));
+        const QRect label = layout.label.toRect();
+        EXPECT_NEAR(brightest(half, label), panelGrey + alpha * (brightest(full, label) - panelGrey), 8) << loading;
+        if (loading) {
+            // The fins are lit by time, so only the brightest is compared.
+            const QRect fins = layout.indicator.toRect();
+            EXPECT_LE(brightest(half, fins), panelGrey + alpha * (242 - panelGrey) + 8);
+            EXPECT_GT(brightest(half, fins), panelGrey + 20) << "the spinner shows while it fades";
+        }
+        ASSERT_TRUE(TestEnv::waitFor([&] { return !hud.isShowing(); }));
+    }
+}
+
 TEST(Render, AlertCardBoxAndButton)
 {
     std::unique_ptr<QWidget> window(whiteWindow(900, 600));

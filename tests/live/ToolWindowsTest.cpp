@@ -214,6 +214,51 @@ TEST_F(ToolWindows, SpeechRecognitionTranscribesSharesAndSavesTheSession)
     press(vc);
 }
 
+// Once 结束识别 is pressed, the red line under the table holds nothing stale:
+// the last sentence's final text, coming after the press, takes its place
+// as a row, an interim text said meanwhile does not show, and an interim
+// text that never became final goes with the session's end.
+TEST_F(ToolWindows, SpeechRecognitionLeavesNoInterimLineAfterTheStop)
+{
+    const struct {
+        const char* name;
+        bool finalAfterStop; // the engine's last answer is a final text
+    } cases[] = {
+        { "the last sentence's final text comes after the press", true },
+        { "the last sentence never became final", false },
+    };
+    scriptLanguages(peer, sources(), targets());
+    auto* vc = openTool<SpeechRecognitionVC>(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine = nullptr;
+        press(vc);
+        ASSERT_TRUE(vc->isPlaying);
+        ASSERT_TRUE(TestEnv::waitFor([&] { return engine && engine->delegate; }));
+        engine->waitsAtFinish = true;
+        engine->delegate->engineText("第一句，时长2.0秒。", true);
+        engine->delegate->engineText("第二句，时长3.5", false);
+        ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->centerLab()->text() == "第二句，时长3.5"; }));
+
+        vc->didTap1();
+        ASSERT_FALSE(vc->isPlaying);
+        ASSERT_EQ(liveSession().state(), LiveSessionState::stopping);
+        engine->delegate->engineText("第二句，时长3.5秒", false);
+        TestEnv::spin(50);
+        EXPECT_EQ(vc->centerLab()->text(), "第二句，时长3.5") << "an interim text after the press does not show";
+        if (c.finalAfterStop)
+            engine->delegate->engineText("第二句，时长3.5秒。", true);
+        engine->delegate->engineStopped();
+        ASSERT_TRUE(TestEnv::waitFor([&] { return !liveSession().isActive(); }));
+        ASSERT_TRUE(TestEnv::waitFor([vc] { return !vc->isTransitioning(); }));
+        EXPECT_EQ(vc->centerLab()->text(), "");
+        EXPECT_EQ(vc->rows()->count(), c.finalAfterStop ? 2 : 1);
+        EXPECT_EQ(vc->rows()->rowAt(vc->rows()->count() - 1)->sourceText,
+            c.finalAfterStop ? "第二句，时长3.5秒。" : "第一句，时长2.0秒。");
+        EXPECT_EQ(storedHistory().last().models.size(), vc->rows()->count());
+    }
+}
+
 TEST_F(ToolWindows, SpeechRecognitionOfSystemSoundIsTitledSoAndAnEmptySessionLeavesNothing)
 {
     scriptLanguages(peer, sources(), targets());

@@ -215,7 +215,13 @@ TEST_F(FNetworkToolTest, FailuresWithoutJson)
         EXPECT_EQ(r.status, FResponseStatus::failure);
         EXPECT_FALSE(r.json.exists());
         EXPECT_FALSE(r.message.isEmpty());
-        EXPECT_EQ(notices(), c.networkNotice ? QStringList { "notice:网络连接失败" } : QStringList {});
+        // A sign-out says why; a failure without an answer says so.
+        QStringList told;
+        if (c.networkNotice)
+            told << "notice:网络连接失败";
+        if (c.signOut)
+            told << "notice:" + FNetworkTool::signInEndedText();
+        EXPECT_EQ(notices(), told);
         EXPECT_EQ(signedOut(), c.signOut);
         EXPECT_EQ(users->token().has_value(), !c.signOut);
         if (!events.isEmpty()) {
@@ -309,7 +315,10 @@ TEST_F(FNetworkToolTest, SignedInElsewhereSignsOutAfterTheCompletion)
     waitForAftermath(false, true);
 
     EXPECT_EQ(r.status, FResponseStatus::unusual);
-    EXPECT_EQ(events, (QStringList { "completion", "aboutToSignOut", "signedOut:signed in elsewhere" }));
+    // The user is told once, in the server's words.
+    EXPECT_EQ(events,
+        (QStringList { "completion", "aboutToSignOut", "signedOut:signed in elsewhere",
+            "notice:您的账号已在其他设备登录，请重新登录" }));
     EXPECT_FALSE(users->token());
     EXPECT_FALSE(UserBaseModel::stored(*defaults));
     EXPECT_EQ(defaults->string("login_user"), "alice");
@@ -332,8 +341,87 @@ TEST_F(FNetworkToolTest, AServerAnswering401ToEverythingSignsOutOnce)
         [&] { return std::all_of(results.begin(), results.end(), [](const CallResult& r) { return r.calls == 1; }); }));
     waitForAftermath(false, true);
     EXPECT_EQ(events.filter("signedOut:"), QStringList { "signedOut:rejected by the server" });
+    EXPECT_EQ(notices(), QStringList { "notice:" + FNetworkTool::signInEndedText() });
     EXPECT_FALSE(users->token());
     EXPECT_FALSE(UserBaseModel::stored(*defaults));
+}
+
+// Calls of a user who signed out, answered after the sign-out (a user record,
+// a 401) while the next user has signed in: their completions hear a failure
+// without the reply, nothing is stored, and the next user stays signed in.
+TEST_F(FNetworkToolTest, TheAnswersToALeavingUsersCallsChangeNothing)
+{
+    users->signIn("tok-alice");
+    UserBaseModel alice;
+    alice.userId = "42";
+    users->setUser(alice);
+    peer.script("/api/Member/getuserinfo", ScriptedReply::heldBack());
+    peer.script("/api/late-reject", ScriptedReply::heldBack());
+    peer.script("/api/reject", ScriptedReply::text("", 401));
+    CallResult record;
+    CallResult lateReject;
+    network->request("/api/Member/getuserinfo", "GET", {}, recorder(record));
+    network->request("/api/late-reject", "GET", {}, recorder(lateReject));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return peer.held().size() == 2; }, 30000));
+    ASSERT_EQ(call("/api/reject").calls, 1);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return signedOut(); }, 30000));
+    users->signIn("tok-bob");
+    UserBaseModel bob;
+    bob.userId = "7";
+    users->setUser(bob);
+
+    const auto answer = [this](const QString& path, const ScriptedReply& reply) {
+        const QList<RecordedRequest> held = peer.held();
+        for (int i = 0; i < held.size(); ++i) {
+            if (held[i].path == path)
+                return peer.answerHeld(i, reply);
+        }
+        return false;
+    };
+    ASSERT_TRUE(answer("/api/Member/getuserinfo",
+        ScriptedReply::json(QJsonObject { { "isSucceed", "true" }, { "result", QJsonObject { { "id", 42 } } } })));
+    ASSERT_TRUE(answer("/api/late-reject", ScriptedReply::text("", 401)));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return record.calls == 1 && lateReject.calls == 1; }, 30000));
+    waitForAftermath(true, true);
+    for (const CallResult* late : { &record, &lateReject }) {
+        EXPECT_EQ(late->status, FResponseStatus::failure);
+        EXPECT_FALSE(late->json.exists());
+        EXPECT_EQ(late->message, FNetworkTool::userLeftMessage());
+    }
+    EXPECT_EQ(events.filter("signedOut:"), QStringList { "signedOut:rejected by the server" });
+    EXPECT_EQ(notices(), QStringList { "notice:" + FNetworkTool::signInEndedText() });
+    EXPECT_EQ(users->token(), "tok-bob");
+    ASSERT_TRUE(users->user().has_value());
+    EXPECT_EQ(users->user()->userId, "7");
+}
+
+// A call waiting for the token the keyring has not given yet, when the user
+// signs out meanwhile: it is never sent, and its completion hears that the
+// user left.
+TEST_F(FNetworkToolTest, ACallWaitingForTheTokenWhenTheUserSignsOutIsNeverSent)
+{
+    LateSecretBackend::State keyring;
+    keyring.values.insert("login_token", "tok-stored");
+    secrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
+    UserBaseModel user;
+    user.userId = "42";
+    users->setUser(user);
+    users->restore();
+    ASSERT_TRUE(users->tokenPending());
+    peer.script("/api/waiting", ScriptedReply::json(kOk));
+    CallResult r;
+    network->request("/api/waiting", "GET", {}, recorder(r));
+    TestEnv::spin(50);
+    EXPECT_EQ(r.calls, 0);
+    users->signOut(SignOutReason::userChoice);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return r.calls == 1; }, 30000));
+    EXPECT_EQ(r.status, FResponseStatus::failure);
+    EXPECT_EQ(r.message, FNetworkTool::userLeftMessage());
+    LateSecretBackend::answerAll(&keyring);
+    TestEnv::spin(50);
+    EXPECT_EQ(peer.count("/api/waiting"), 0);
+    EXPECT_TRUE(notices().isEmpty());
+    secrets.setBackend(SecretStore::makeMemoryBackend());
 }
 
 TEST_F(FNetworkToolTest, NoticeComesAQuarterSecondAfterTheCompletion)

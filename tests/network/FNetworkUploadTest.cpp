@@ -237,14 +237,15 @@ TEST_F(FNetworkUploadTest, FailurePaths)
         const char* name;
         std::optional<ScriptedReply> reply; // none: nobody listens
         std::optional<FResponseStatus> status; // none: the completion must not run
-        QString notice; // for the file upload
+        QString notice; // for the file upload (a sign-out says why)
         QString imageNotice;
         bool signOut;
     };
+    const QString ended = FNetworkTool::signInEndedText();
     const Case cases[] = {
-        { "signed in elsewhere", ScriptedReply::json(envelope(false, "账号在其他设备登录")), std::nullopt, "", "",
-            true },
-        { "401 without JSON", ScriptedReply::text("denied", 401), std::nullopt, "", "", true },
+        { "signed in elsewhere", ScriptedReply::json(envelope(false, "账号在其他设备登录")), std::nullopt,
+            "账号在其他设备登录", "账号在其他设备登录", true },
+        { "401 without JSON", ScriptedReply::text("denied", 401), std::nullopt, ended, ended, true },
         { "other message", ScriptedReply::json(envelope(false, "文件过大")), FResponseStatus::unusual, "文件过大",
             "文件过大", false },
         { "empty message", ScriptedReply::json(envelope(false, "")), FResponseStatus::unusual, "", "", false },

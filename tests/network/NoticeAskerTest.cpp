@@ -139,7 +139,8 @@ TEST_F(NoticeAsker, AnAskerThatTellsAFailureItselfGetsNoNetworkNotice)
 // An asker that tells everything itself (the live session's translations,
 // told once over their window) gets no notice for its calls, neither a
 // server's message nor the network notice, while its completions still hear
-// the message; a call that signs the user out still does.
+// the message; a call that signs the user out still does, and the sign-out
+// is told (over no asker: the sign-in screen).
 TEST_F(NoticeAsker, AnAskerThatTellsEverythingItselfGetsNoNotice)
 {
     QObject live;
@@ -155,6 +156,12 @@ TEST_F(NoticeAsker, AnAskerThatTellsEverythingItselfGetsNoNotice)
         const FNetworkTool::AskedBy asking(&live, FNetworkTool::NetworkNotice::everyByAsker);
         network->request("/refused", "POST", {}, told);
         network->requestRepeatable("/gone", "POST", {}, told);
+    }
+    // The rejected call once the others have their answers (an answer that
+    // came after the sign-out would not be the user's any more).
+    ASSERT_TRUE(TestEnv::waitFor([&] { return heardByAsker.size() == 2; }, 30000));
+    {
+        const FNetworkTool::AskedBy asking(&live, FNetworkTool::NetworkNotice::everyByAsker);
         network->request("/rejected", "GET", {}, told);
     }
     ASSERT_TRUE(TestEnv::waitFor([&] { return heardByAsker.size() == 3; }, 30000));
@@ -168,7 +175,9 @@ TEST_F(NoticeAsker, AnAskerThatTellsEverythingItselfGetsNoNotice)
     ASSERT_TRUE(TestEnv::waitFor(
         [&] { return std::any_of(notices.begin(), notices.end(), [&](const auto& n) { return n.second == &last; }); },
         30000));
-    ASSERT_EQ(notices.size(), 1);
-    EXPECT_EQ(notices.first().first, "网络连接失败");
-    EXPECT_EQ(notices.first().second.data(), &last);
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_EQ(notices.first().first, FNetworkTool::signInEndedText());
+    EXPECT_EQ(notices.first().second.data(), nullptr);
+    EXPECT_EQ(notices.last().first, "网络连接失败");
+    EXPECT_EQ(notices.last().second.data(), &last);
 }

@@ -10,6 +10,7 @@
 #include "records/UserBaseModel.h"
 #include "records/UserKeys.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
@@ -39,17 +40,15 @@ TEST(OwnFolders, EveryFolderTheProgramMakesIsItsUsersAlone)
         ASSERT_TRUE(lock.tryLock());
         RemoteImageLoader images;
     }
-    // The pictures' disk cache makes its own folders inside its folder,
-    // which is the program's and lets nobody else in.
+    // The pictures' disk cache makes its own folders inside its folder:
+    // they are the user's alone too.
     const QString images = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/images";
     QStringList folders { root };
     QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString folder = it.next();
-        if (!folder.startsWith(images + "/"))
-            folders << folder;
-    }
+    while (it.hasNext())
+        folders << it.next();
     EXPECT_TRUE(folders.contains(images)) << folders.join(' ').toStdString();
+    EXPECT_FALSE(folders.filter(images + "/").isEmpty()) << "the cache made no folders of its own";
     EXPECT_GE(folders.size(), 9) << folders.join(' ').toStdString();
     for (const QString& folder : folders) {
         struct stat info { };
@@ -59,4 +58,35 @@ TEST(OwnFolders, EveryFolderTheProgramMakesIsItsUsersAlone)
     for (int i = 0; i < 4; ++i)
         qputenv(names[i], before[i]);
     SavedSessionStore::newRun();
+}
+
+// A picture cache an earlier version left, its folders open to others
+// (0755), is the user's alone from the next start on; a link in it is not
+// followed.
+TEST(OwnFolders, APictureCacheLeftOpenByAnEarlierVersionIsClosed)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QByteArray before = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
+    const QString images = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/images";
+    const QStringList open { images, images + "/data8", images + "/data8/a", images + "/prepared" };
+    for (const QString& folder : open) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755), 0);
+    ASSERT_TRUE(QFile::link(elsewhere.path(), images + "/data8/link"));
+    {
+        RemoteImageLoader loader;
+    }
+    for (const QString& folder : open) {
+        struct stat info { };
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << folder.toStdString();
+    }
+    struct stat info { };
+    ASSERT_EQ(::stat(QFile::encodeName(elsewhere.path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u) << "a folder a link leads to is not the cache's";
+    qputenv("XDG_CACHE_HOME", before);
 }

@@ -40,6 +40,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -330,22 +331,67 @@ TEST_F(ProgramSignOut, AForcedSignOutTakesTheToolWindowsAwayAndAStartWithoutASig
     EXPECT_EQ(vc->timeLab()->text(), "0s");
 }
 
-// A keyring that never answers at start-up: the stored user goes to the
-// sign-in screen and is told why, rather than being signed out silently.
-TEST_F(ProgramSignOut, AKeyringThatNeverAnswersAtStartSaysWhyTheUserMustSignInAgain)
+// A keyring that has not answered at start-up keeps the stored user on
+// home: nothing is signed out, the home window's calls wait for the token and
+// go with it once the keyring answers.
+TEST_F(ProgramSignOut, AKeyringThatHasNotAnsweredAtStartKeepsTheUserOnHome)
 {
-    program().secretStore().setAnswerTimeout(200);
+    keyring.values.insert("login_token", "tok-kept");
     UserBaseModel user;
     user.userId = "42";
     user.account = "alice";
     UserBaseModel::store(harness->program().defaults(), user);
-    window->show();
+    peer.script("/api/probe", ScriptedReply::json(envelope(true)));
     program().userSession().restore();
-    ASSERT_TRUE(TestEnv::waitFor([this] { return login() != nullptr; }, 30000));
-    EXPECT_TRUE(events.contains("signedOut:keyring did not answer")) << events.join(", ").toStdString();
-    ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::showing(); }));
-    EXPECT_EQ(ShownHud::text(), ProgramWiring::keyringSignOutNotice());
-    EXPECT_FALSE(UserBaseModel::stored(harness->program().defaults()).has_value());
-    program().secretStore().setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
-    ShownHud::hideAll();
+    program().network().request("/api/probe", "GET", {}, {});
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !keyring.pending.isEmpty(); }, 30000));
+    TestEnv::spin(100);
+    EXPECT_EQ(peer.count("/api/probe"), 0) << "a call went without the token";
+    EXPECT_TRUE(program().userSession().isSignedIn());
+    EXPECT_TRUE(events.isEmpty()) << events.join(", ").toStdString();
+
+    LateSecretBackend::answerAll(&keyring);
+    ASSERT_TRUE(peer.waitForRequests(1));
+    EXPECT_EQ(peer.requests().last().header("Authorization"), "Bearer tok-kept");
+    EXPECT_TRUE(program().userSession().isSignedIn());
+    EXPECT_TRUE(events.isEmpty()) << events.join(", ").toStdString();
+}
+
+// A sign-in the server ended tells the user why, once, over the sign-in
+// screen: in the server's own words when it gave some, else that the sign-in
+// has ended; a second call rejected with the first adds nothing.
+TEST_F(ProgramSignOut, ASignInTheServerEndedIsToldOnceOnTheSignInScreen)
+{
+    const QString elsewhere = QStringLiteral("您的账号已在其他设备登录，请重新登录");
+    struct Case {
+        const char* name;
+        ScriptedReply reply;
+        QString told;
+    } cases[] = {
+        { "401", ScriptedReply::text("Unauthorized", 401), FNetworkTool::signInEndedText() },
+        { "signed in elsewhere", ScriptedReply::json(envelope(false, QJsonValue(), elsewhere)), elsewhere },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        signInAndShowHome();
+        ShownHud::hideAll();
+        QStringList told;
+        QObject::connect(&program().network(), &FNetworkTool::notice, listener.get(),
+            [&told](const QString& text) { told << text; });
+        peer.script("/api/probe", c.reply);
+        const int before = peer.count("/api/probe");
+        program().network().request("/api/probe", "GET", {}, {});
+        program().network().request("/api/probe", "GET", {}, {});
+        ASSERT_TRUE(TestEnv::waitFor([&] { return login() != nullptr; }));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return ShownHud::showing(); }));
+        EXPECT_EQ(ShownHud::text(), c.told);
+        ASSERT_TRUE(TestEnv::waitFor([&] { return peer.count("/api/probe") == before + 2; }));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return program().network().findChildren<QNetworkReply*>().isEmpty(); }));
+        TestEnv::spin(400);
+        EXPECT_EQ(told, QStringList { c.told });
+        EXPECT_EQ(events.filter("signedOut:").size(), 1);
+        events.clear();
+        QObject::disconnect(&program().network(), &FNetworkTool::notice, listener.get(), nullptr);
+        ShownHud::hideAll();
+    }
 }

@@ -35,6 +35,10 @@ constexpr int kHangGuardMs = 60000;
 // Turns of the window's thread (its 10 ms probe) that show it ran its
 // events meanwhile; a thread that waits on the server makes none.
 constexpr int kTurns = 3;
+// The longest the window's thread may sleep with its events overdue: a
+// lock held a moment by another thread, never a wait on the server (which
+// takes seconds while its session manager is stopped).
+constexpr int kLongestWaitMs = 250;
 
 // The routing state files in a state folder (XDG_STATE_HOME).
 QStringList stateFiles(const QString& stateHome)
@@ -89,6 +93,27 @@ protected:
         EXPECT_EQ(routingModules(server), QStringList());
     }
 
+    // Once the session manager goes on: the defaults in use, configured and
+    // stored name devices of the user's, and the program's are gone.
+    void expectNoDefaultOnTheProgramsDevices()
+    {
+        stall.reset();
+        ASSERT_TRUE(program().soundServer().waitForJobs(kHangGuardMs));
+        EXPECT_TRUE(TestEnv::waitFor([&] { return stateFiles(stateHome()).isEmpty(); }, kHangGuardMs))
+            << stateFiles(stateHome()).join(' ').toStdString();
+        const std::optional<SecondSoundServer::Defaults> now = server.settledDefaults();
+        ASSERT_TRUE(now);
+        const auto programs = [](const QString& name) {
+            return name.isEmpty() || name.startsWith(QLatin1String("CorvelOutput"))
+                || name.startsWith(QLatin1String("PX-Multi-Output_UID"));
+        };
+        for (const QString& name : { now->sink, now->source, now->configured.sink, now->configured.source })
+            EXPECT_FALSE(programs(name)) << *now;
+        EXPECT_TRUE(TestEnv::waitFor([&] { return server.storedDefaults() == now->configured; }, kHangGuardMs))
+            << server.storedDefaults().sink.toStdString() << " / " << server.storedDefaults().source.toStdString();
+        EXPECT_EQ(routingModules(server), QStringList());
+    }
+
     SecondSoundServer server;
     SecondSoundServer::Defaults before;
     std::optional<SecondSoundServer::Use> use;
@@ -100,8 +125,9 @@ protected:
 
 // With the session manager stopped, the switch, the capture's start and the
 // restore wait on the server off the window's thread: the window runs its
-// events through each of them. Once the session manager goes on, the
-// user's defaults are back.
+// events through each of them and never waits meanwhile, also when a stop
+// comes while the capture's start waits. Once the session manager goes on,
+// the user's defaults are back.
 TEST_F(Audio_SlowSoundServer, TheWindowsThreadTurnsWhileTheServerIsSlow)
 {
     stall.emplace(server);
@@ -126,6 +152,20 @@ TEST_F(Audio_SlowSoundServer, TheWindowsThreadTurnsWhileTheServerIsSlow)
     ASSERT_TRUE(TestEnv::waitFor([&] { return probe.ticks() - turns >= kTurns; }, kHangGuardMs));
     EXPECT_FALSE(stateFiles(stateHome()).isEmpty()) << "the restore waits on the server, off the window's thread";
 
+    // Again, stopped while the capture's start still waits on the server;
+    // then until the sound-server thread has nothing left but to look at
+    // the restore again now and then.
+    ASSERT_TRUE(session().start(ReadyEngineSession::systemSound(), &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session().state() == LiveSessionState::running; }, kHangGuardMs));
+    session().stop();
+    ASSERT_TRUE(TestEnv::waitFor([&] { return program().soundServer().waitForJobs(0); }, kHangGuardMs));
+    // The thread waited on the server all along; the window's never did
+    // (its stalls on a machine whose cores are all busy are for want of a
+    // core, not waits).
+    RecordProperty("longest_wait_ms", int(probe.longestWaitMs()));
+    RecordProperty("longest_stall_ms", int(probe.longestMs()));
+    EXPECT_LT(probe.longestWaitMs(), kLongestWaitMs) << "longest stall " << probe.longestMs() << " ms";
+
     expectTheUsersRoutingBack();
 }
 
@@ -142,6 +182,60 @@ TEST_F(Audio_SlowSoundServer, AStopDuringTheSwitchEndsTheSessionCleanly)
     expectTheUsersRoutingBack();
     EXPECT_EQ(session().state(), LiveSessionState::idle);
     EXPECT_FALSE(log.calls.join(' ').contains(QStringLiteral("engine.start")));
+}
+
+// The user's defaults are a headset (an output and a microphone) that is
+// unplugged during a session; the session ends while the session manager
+// is stopped. Once it goes on, neither default, in use or as the session
+// manager keeps and stores it, is left on a device the program made: the
+// next session and the next login start on a device of the user's.
+TEST_F(Audio_SlowSoundServer, AnUnpluggedHeadsetLeavesNoDefaultOnTheProgramsDevices)
+{
+    for (const auto& [name, description] :
+        { std::pair { "UsbOut", "Headset" }, std::pair { "UsbMic", "Microphone" } }) {
+        bool made = false;
+        QStringList args { QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+            QStringLiteral("sink_name=") + QLatin1String(name),
+            QStringLiteral("sink_properties=device.description=") + QLatin1String(description) };
+        // The microphone: a source of its own, as a headset's is.
+        if (QLatin1String(name) == QLatin1String("UsbMic"))
+            args << QStringLiteral("media.class=Audio/Source/Virtual");
+        server.pactl(args, &made);
+        ASSERT_TRUE(made) << name;
+    }
+    server.pactl({ QStringLiteral("set-default-sink"), QStringLiteral("UsbOut") });
+    server.pactl({ QStringLiteral("set-default-source"), QStringLiteral("UsbMic") });
+    ASSERT_TRUE(TestEnv::waitFor(
+        [&] {
+            const std::optional<SecondSoundServer::Defaults> now = server.settledDefaults();
+            return now && now->sink == QLatin1String("UsbOut") && now->source == QLatin1String("UsbMic");
+        },
+        kHangGuardMs))
+        << *server.settledDefaults();
+    // The program's view of the user's defaults, as at its start.
+    ASSERT_TRUE(session().start(ReadyEngineSession::systemSound(), &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session().state() == LiveSessionState::running; }, kHangGuardMs));
+    ASSERT_TRUE(program().soundServer().waitForJobs(kHangGuardMs));
+    // Unplugged.
+    const auto headsetModules = [&] {
+        QStringList found;
+        for (const QString& line :
+            server.pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules") })
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString arguments = line.section(QLatin1Char('\t'), 2);
+            if (arguments.contains(QStringLiteral("sink_name=UsbOut"))
+                || arguments.contains(QStringLiteral("sink_name=UsbMic")))
+                found << line.section(QLatin1Char('\t'), 0, 0);
+        }
+        return found;
+    };
+    for (const QString& index : headsetModules())
+        server.pactl({ QStringLiteral("unload-module"), index });
+    ASSERT_EQ(headsetModules(), QStringList());
+
+    stall.emplace(server);
+    session().stop();
+    expectNoDefaultOnTheProgramsDevices();
 }
 
 // This test binary again, as a child process on the test's server.
@@ -196,17 +290,23 @@ void say(const char* line)
 }
 
 // The program quits (SIGTERM) during a session on the computer's own sound
-// while the session manager is stopped: the quit ends, the state file stays
-// for the next start, and the user's defaults come back once the session
-// manager goes on; the next start puts back whatever was left.
-TEST_F(Audio_SlowSoundServer, AQuitEndsAndTheNextStartPutsTheRoutingBack)
+// while the session manager is stopped: the quit ends, unloads the devices
+// the program made (which needs no session manager) and names in its log
+// the defaults it could not see; the state file stays for the next start,
+// and the user's defaults come back once the session manager goes on. The
+// next start then removes the file, and keeps an output the user chose
+// meanwhile.
+TEST_F(Audio_SlowSoundServer, AQuitRemovesTheProgramsDevicesAndTheNextStartKeepsTheUsersChoice)
 {
     struct Case {
         const char* name;
         // The user made the loopback output "CorvelOutput 2ch" themselves.
         bool usersOwnLoopback;
+        // The user picks another output before the next start.
+        bool choosesAnotherOutput;
     };
-    for (const Case& c : { Case { "the program's loopback", false }, Case { "the user's loopback", true } }) {
+    for (const Case& c : { Case { "the program's loopback", false, false }, Case { "the user's loopback", true, false },
+             Case { "another output chosen before the next start", false, true } }) {
         SCOPED_TRACE(c.name);
         if (c.usersOwnLoopback) {
             bool made = false;
@@ -222,22 +322,44 @@ TEST_F(Audio_SlowSoundServer, AQuitEndsAndTheNextStartPutsTheRoutingBack)
         Child running;
         running.start("Session", env);
         ASSERT_TRUE(running.waitForLine("READY")) << running.out.toStdString();
-        stall.emplace(server);
+        // A session routed as usual, then the session manager stops.
         running.process.write("go\n");
-        ASSERT_TRUE(running.waitForLine("STARTED")) << running.out.toStdString();
+        ASSERT_TRUE(running.waitForLine("RUNNING")) << running.out.toStdString();
+        ASSERT_FALSE(routingModules(server).isEmpty());
+        stall.emplace(server);
         ::kill(pid_t(running.process.processId()), SIGTERM);
         EXPECT_TRUE(running.endedWell()) << running.out.toStdString();
         EXPECT_FALSE(stateFiles(childState.path()).isEmpty())
             << "the quit could not see the restore: " << running.out.toStdString();
+        EXPECT_TRUE(running.out.contains("has not shown the defaults speakers, speakers.monitor yet"))
+            << running.out.toStdString();
 
         stall.reset();
+        // Nothing but the quit removed them: the server is as the quit left it.
+        EXPECT_EQ(routingModules(server), QStringList());
         EXPECT_EQ(server.settledDefaults(), before);
+        SecondSoundServer::Defaults expected = before;
+        if (c.choosesAnotherOutput) {
+            bool made = false;
+            server.pactl(
+                { QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                    QStringLiteral("sink_name=micfeed"), QStringLiteral("sink_properties=device.description=Feed") },
+                &made);
+            ASSERT_TRUE(made);
+            server.pactl({ QStringLiteral("set-default-sink"), QStringLiteral("micfeed") });
+            expected.sink = expected.configured.sink = QStringLiteral("micfeed");
+            ASSERT_TRUE(TestEnv::waitFor([&] { return server.settledDefaults() == expected; }, kHangGuardMs));
+        }
         Child next;
         next.start("Start", env);
         EXPECT_TRUE(next.endedWell()) << next.out.toStdString();
         EXPECT_EQ(stateFiles(childState.path()), QStringList());
-        EXPECT_EQ(server.settledDefaults(), before);
+        EXPECT_EQ(server.settledDefaults(), expected);
         EXPECT_EQ(routingModules(server), QStringList());
+        if (c.choosesAnotherOutput) {
+            server.pactl({ QStringLiteral("set-default-sink"), QStringLiteral("speakers") });
+            ASSERT_TRUE(TestEnv::waitFor([&] { return server.settledDefaults() == before; }, kHangGuardMs));
+        }
     }
 }
 
@@ -257,6 +379,10 @@ TEST(DISABLED_SlowSoundServerChild, Session)
     say("READY");
     SubtitleRows rows;
     QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&harness.program().liveSession(), &LiveSession::stateChanged, [](LiveSessionState state) {
+        if (state == LiveSessionState::running)
+            say("RUNNING");
+    });
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         input.setEnabled(false);
         ASSERT_TRUE(harness.program().liveSession().start(ReadyEngineSession::systemSound(), &rows));

@@ -51,7 +51,7 @@ protected:
         parts.route = std::make_shared<LiveFakes::Route>(&log);
         parts.frames = std::make_shared<LiveFakes::Frames>(&log);
         parts.recorder = recorder;
-        parts.translator = std::make_shared<LiveFakes::Translator>();
+        parts.translator = translator;
         session = std::make_unique<LiveSession>(defaults);
         session->setParts(parts);
         UnfinishedRecording::watch(*session, defaults, dir.path());
@@ -94,15 +94,17 @@ protected:
     }
 
     // What a process killed in the middle of a session leaves: its
-    // recording, its note and the journal of its rows.
-    void leaveKilledSession(const QString& name, const QByteArray& recording, const QByteArray& journal)
+    // recording, its note (with what a start added to it) and the journal of
+    // its rows.
+    void leaveKilledSession(
+        const QString& name, const QByteArray& recording, const QByteArray& journal, const QJsonObject& added = {})
     {
         TestEnv::writeFile(recorder->path(name), recording);
-        TestEnv::writeFile(UnfinishedRecording::sessionNotePath(name),
-            QJsonDocument(
-                QJsonObject { { "fileName", name }, { "path", recorder->path(name) },
-                    { "list", PersistKeys::historyListKey(defaults).key }, { "type", 2 }, { "title", "耳机翻译" } })
-                .toJson());
+        QJsonObject note { { "fileName", name }, { "path", recorder->path(name) },
+            { "list", PersistKeys::historyListKey(defaults).key }, { "type", 2 }, { "title", "耳机翻译" } };
+        for (auto it = added.begin(); it != added.end(); ++it)
+            note.insert(it.key(), it.value());
+        TestEnv::writeFile(UnfinishedRecording::sessionNotePath(name), QJsonDocument(note).toJson());
         TestEnv::writeFile(UnfinishedRecording::sessionRowsPath(name), journal);
     }
 
@@ -126,6 +128,7 @@ protected:
     QByteArray savedState;
     LiveFakes::Log log;
     std::shared_ptr<LiveFakes::Recorder> recorder;
+    std::shared_ptr<LiveFakes::Translator> translator = std::make_shared<LiveFakes::Translator>();
     LiveFakes::Engine* engine = nullptr;
     std::unique_ptr<LiveSession> session;
     SubtitleRows rows;
@@ -418,6 +421,124 @@ TEST_F(UnsavedSession, AJournalThatDoesNotReadWaitsWithItsNoteAndItsRowsJoinTheS
         EXPECT_EQ(savedAs(name).has_value(), !c.deletedMeanwhile);
     }
     Log::setCapture({});
+}
+
+// A start whose recovery of a journal that does not read is cut short by a
+// kill, at any of its steps, loses no row: the next start finds the files
+// as the kill left them, keeps the journal and its note while the journal
+// does not read, saves the session once, and adds the rows once they read.
+TEST_F(UnsavedSession, AStartKilledWhileSavingASessionWithoutItsRowsLosesNoRow)
+{
+    using Outcome = UnfinishedRecording::Outcome;
+    const PXTranslationHistoryDetailsModel first = SubtitleRows::makeRow("Hello there.", "你好。");
+    const PXTranslationHistoryDetailsModel second = SubtitleRows::makeRow("Next one.", "下一个。");
+    const QList<PXTranslationHistoryDetailsModel> rows { first, second };
+    const QByteArray journal = LiveRowsJournal::line(0, first) + LiveRowsJournal::line(1, second);
+    const QJsonObject marked { { "rowsToAdd", true } };
+    const struct {
+        const char* name;
+        bool saved; // the session is in its list
+        QList<PXTranslationHistoryDetailsModel> savedRows; // with these rows
+        QJsonObject note; // what the note says beyond the session
+        bool journalReads; // as the kill left it
+    } cases[] = {
+        { "killed before the session was saved", false, {}, {}, false },
+        { "killed after the session was saved without its rows, before its note said rows are to come", true, {}, {},
+            false },
+        { "killed after the note was marked", true, {}, marked, false },
+        { "killed after the rows were added, before the journal and its note went", true, rows, marked, true },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::number(1700000200 + ++n);
+        const QString rowsPath = UnfinishedRecording::sessionRowsPath(name);
+        const QString note = UnfinishedRecording::sessionNotePath(name);
+        leaveKilledSession(name, CafBytes::unfinished(1600), journal, c.note);
+        if (c.saved) {
+            PXHistoryListModel session = PXHistoryListModel::makeNow(QStringLiteral("耳机翻译"), name, 2, c.savedRows);
+            ASSERT_TRUE(PersistKeys::historyListKey(defaults).append(session));
+        }
+        if (!c.journalReads) {
+            ASSERT_TRUE(UserFileAccess::makeForeign(rowsPath));
+            UserFileAccess asUser;
+            ASSERT_TRUE(asUser.active());
+            // Two starts while it does not read: both keep it.
+            for (int start = 0; start < 2; ++start) {
+                const Outcome outcome = UnfinishedRecording::recover(defaults);
+                EXPECT_TRUE(outcome == Outcome::saved || outcome == Outcome::kept) << int(outcome);
+                EXPECT_TRUE(QFile::exists(rowsPath)) << start;
+                EXPECT_TRUE(QFile::exists(note)) << start;
+                const std::optional<PXHistoryListModel> saved = savedAs(name);
+                ASSERT_TRUE(saved.has_value()) << start;
+                EXPECT_TRUE(saved->models.isEmpty());
+            }
+            ASSERT_TRUE(UserFileAccess::makeOwn(rowsPath));
+        }
+        const Outcome outcome = UnfinishedRecording::recover(defaults);
+        EXPECT_TRUE(outcome == Outcome::saved || outcome == Outcome::alreadySaved) << int(outcome);
+        int named = 0;
+        for (const PXHistoryListModel& session : stored())
+            named += session.fileName == name;
+        EXPECT_EQ(named, 1) << "saved once";
+        const std::optional<PXHistoryListModel> saved = savedAs(name);
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->models, rows);
+        EXPECT_FALSE(QFile::exists(rowsPath));
+        EXPECT_FALSE(QFile::exists(note));
+        EXPECT_EQ(UnfinishedRecording::recover(defaults), Outcome::none);
+        EXPECT_EQ(savedAs(name)->models, rows);
+    }
+}
+
+// A final text whose translation is still on its way is kept in the journal
+// marked untranslated (the window shows it waiting): a process killed then
+// leaves it so, and the next start saves it marked. The translation, when
+// it comes, is kept in its place.
+TEST_F(UnsavedSession, ARowWhoseTranslationWasOnItsWayAtAKillComesBackMarked)
+{
+    LiveSessionConfig config;
+    config.engine = LiveEngineKind::operatorRecognizer;
+    config.historyTitle = QStringLiteral("同声传译(麦克风)(高精)");
+    ASSERT_TRUE(session->start(config, &rows));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return session->state() == LiveSessionState::running; }));
+    const QString name = session->fileName();
+    const QString rowsPath = UnfinishedRecording::sessionRowsPath(name);
+    engine->delegate->engineText("First one.", true);
+    engine->delegate->engineText("Second one.", true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return translator->requests.size() == 2; }));
+    translator->requests[0].reply(Json(QJsonObject { { "text", "First one." }, { "translated_text", "第一个。" } }));
+    ASSERT_TRUE(TestEnv::waitFor([&] {
+        const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(rowsPath).rows;
+        return kept.size() == 2 && kept[0].resultText == "第一个。";
+    }));
+    const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(rowsPath).rows;
+    EXPECT_FALSE(kept[0].untranslated());
+    EXPECT_EQ(kept[1].sourceText, "Second one.");
+    EXPECT_EQ(kept[1].resultText, "");
+    EXPECT_TRUE(kept[1].untranslated());
+    EXPECT_FALSE(rows.rows()[1].untranslated()) << "the window shows the sentence waiting, not failed";
+
+    // What a kill leaves now (under a name of its own: this process still
+    // runs the session).
+    QFile journal(rowsPath);
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QString killed = QString::number(name.toLongLong() - 1000);
+    leaveKilledSession(killed, CafBytes::unfinished(1600), journal.readAll());
+    UnfinishedRecording::recover(defaults);
+    const std::optional<PXHistoryListModel> saved = savedAs(killed);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->models.size(), 2);
+    EXPECT_EQ(saved->models[0].resultText, "第一个。");
+    EXPECT_FALSE(saved->models[0].untranslated());
+    EXPECT_EQ(saved->models[1].sourceText, "Second one.");
+    EXPECT_TRUE(saved->models[1].untranslated());
+
+    translator->requests[1].reply(Json(QJsonObject { { "text", "Second one." }, { "translated_text", "第二个。" } }));
+    ASSERT_TRUE(TestEnv::waitFor([&] {
+        const QList<PXTranslationHistoryDetailsModel> now = LiveRowsJournal::read(rowsPath).rows;
+        return now.size() == 2 && now[1].resultText == "第二个。" && !now[1].untranslated();
+    }));
 }
 
 // A journal is read up to its limit: four good rows before 300 MB of damage

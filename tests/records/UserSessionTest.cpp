@@ -6,7 +6,6 @@
 #include "support/LateSecretBackend.h"
 #include "support/TestEnv.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
@@ -100,64 +99,109 @@ TEST_F(UserSessionTest, ARefusedKeyringKeepsTheTokenInTheFileAndDropsTheEarlierO
     EXPECT_FALSE(session().tokenPending());
 }
 
-// A keyring whose write never answers (a password prompt nobody types): once
-// the answer time passed, the token is kept in the file, later keyring
-// calls no longer wait, and the next start finds the token.
-TEST_F(UserSessionTest, AKeyringWriteThatNeverAnswersFallsBackToTheFile)
+// A keyring that answers late (a busy machine, a stopped daemon, a password
+// prompt nobody has typed yet) is waited for, however long: the token is used
+// from memory meanwhile and never goes to the file; the late answer keeps it.
+TEST_F(UserSessionTest, ASlowKeyringAtSignInNeverPutsTheTokenInTheFile)
 {
-    secrets.setAnswerTimeout(150);
+    secrets.setSlowAfter(50);
+    bool slow = false;
+    QObject::connect(&secrets, &SecretStore::slow, listener.get(), [&] { slow = true; });
     storeUser();
-    QElapsedTimer clock;
-    clock.start();
-    session().signIn("tok-stalled");
-    EXPECT_EQ(session().token(), "tok-stalled");
-    EXPECT_FALSE(fileText().contains("tok-stalled"));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return fileText().contains("tok-stalled"); }, 30000));
-    EXPECT_GE(clock.elapsed(), 140);
-    EXPECT_TRUE(secrets.unresponsive());
-    EXPECT_EQ(keyring.calls, QStringList { "write:login_token" });
-    EXPECT_TRUE(TestEnv::waitFor([this] { return !secrets.busy(); }, 30000));
+    session().signIn("tok-slow");
+    EXPECT_EQ(session().token(), "tok-slow");
+    ASSERT_TRUE(TestEnv::waitFor([&] { return slow; }, 30000));
+    EXPECT_EQ(session().token(), "tok-slow");
+    EXPECT_FALSE(fileText().contains("tok-slow"));
+    EXPECT_TRUE(secrets.busy());
 
-    // A late answer changes nothing.
     LateSecretBackend::answerAll(&keyring);
-    EXPECT_TRUE(fileText().contains("tok-stalled"));
-
-    // The next start: the token comes from the file, with the user still
-    // stored and nothing waiting on the keyring.
-    secrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
-    secrets.setAnswerTimeout(150);
-    session().restore();
-    EXPECT_EQ(session().token(), "tok-stalled");
-    EXPECT_FALSE(session().tokenPending());
+    EXPECT_EQ(keyring.values.value("login_token"), "tok-slow");
+    EXPECT_FALSE(fileText().contains("tok-slow"));
     EXPECT_TRUE(events.isEmpty());
-    secrets.setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
+    secrets.setSlowAfter(SecretStore::kDefaultSlowAfterMs);
 }
 
-// A stored user whose token the keyring does not have, or does not give in
-// time, is signed out once, so that nothing goes out without the token; a
-// keyring that did not answer is the reason given for the second.
+// At start a keyring that has not answered yet keeps the stored user signed
+// in, however long it takes: nothing is signed out or removed, calls wait,
+// and the late answer brings the token.
+TEST_F(UserSessionTest, ASlowKeyringAtStartKeepsTheUserSignedIn)
+{
+    keyring.values.insert("login_token", "tok-stored");
+    storeUser();
+    defaults->setString(PersistKeys::loginUser, "alice");
+    secrets.setSlowAfter(50);
+    bool slow = false;
+    QObject::connect(&secrets, &SecretStore::slow, listener.get(), [&] { slow = true; });
+    session().restore();
+    bool ran = false;
+    session().whenTokenKnown(nullptr, [&] { ran = true; });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return slow; }, 30000));
+    TestEnv::spin(100);
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(session().tokenPending());
+    EXPECT_TRUE(session().isSignedIn());
+    EXPECT_EQ(session().rememberedAccount(), "alice");
+    EXPECT_TRUE(events.isEmpty());
+
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(session().token(), "tok-stored");
+    EXPECT_TRUE(session().isSignedIn());
+    EXPECT_TRUE(events.isEmpty());
+    secrets.setSlowAfter(SecretStore::kDefaultSlowAfterMs);
+}
+
+// A stored user whose token the keyring answers it does not have, or whose
+// desktop has no keyring (it fails at once), is signed out once, so that
+// nothing goes out without the token.
 TEST_F(UserSessionTest, RestoreWithoutAStoredTokenSignsTheUserOut)
 {
-    secrets.setAnswerTimeout(150);
-    for (const bool answers : { true, false }) {
-        SCOPED_TRACE(answers ? "no token in the keyring" : "keyring never answers");
+    for (const bool missing : { false, true }) {
+        SCOPED_TRACE(missing ? "no keyring" : "no token in the keyring");
         events.clear();
         storeUser();
-        secrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
-        secrets.setAnswerTimeout(150);
         keyring = {};
+        if (missing)
+            secrets.setBackend(SecretStore::makeUnavailableBackend());
+        else
+            secrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
         session().restore();
         bool ran = false;
         session().whenTokenKnown(nullptr, [&] { ran = true; });
-        if (answers)
-            LateSecretBackend::answerAll(&keyring);
-        ASSERT_TRUE(TestEnv::waitFor([&] { return ran; }, 30000));
+        LateSecretBackend::answerAll(&keyring);
+        ASSERT_TRUE(ran);
         EXPECT_FALSE(session().isSignedIn());
         EXPECT_FALSE(session().token().has_value());
-        const QString reason = answers ? "4" : "5";
-        EXPECT_EQ(events, QStringList({ "about:" + reason + ":user", "out:" + reason + ":nouser" }));
+        EXPECT_EQ(events, QStringList({ "about:4:user", "out:4:nouser" }));
     }
-    secrets.setAnswerTimeout(SecretStore::kDefaultAnswerTimeoutMs);
+}
+
+// A token an earlier version kept in the settings file (for a keyring it took
+// for missing) is used at once and moves into the keyring once that answers;
+// where there is no keyring it stays in the file.
+TEST_F(UserSessionTest, ATokenLeftInTheFileMovesIntoTheKeyringOnceItAnswers)
+{
+    for (const bool missing : { false, true }) {
+        SCOPED_TRACE(missing ? "no keyring" : "a slow keyring");
+        resetAll();
+        keyring = {};
+        if (missing)
+            secrets.setBackend(SecretStore::makeUnavailableBackend());
+        else
+            secrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
+        storeUser();
+        defaults->setString(PersistKeys::loginToken, "tok-in-file");
+        session().restore();
+        EXPECT_EQ(session().token(), "tok-in-file");
+        EXPECT_FALSE(session().tokenPending());
+        EXPECT_TRUE(fileText().contains("tok-in-file")) << "the file keeps it until the keyring has it";
+        LateSecretBackend::answerAll(&keyring);
+        EXPECT_EQ(fileText().contains("tok-in-file"), missing);
+        EXPECT_EQ(keyring.values.value("login_token"), missing ? QString() : QStringLiteral("tok-in-file"));
+        EXPECT_EQ(session().token(), "tok-in-file");
+        EXPECT_TRUE(session().isSignedIn());
+    }
 }
 
 TEST_F(UserSessionTest, TheSignInScreenAsksTheKeyringOnlyWhenSomethingCanBeThere)
@@ -255,6 +299,26 @@ TEST_F(UserSessionTest, SignOutRunsBothSignalsOnceAroundClearingTokenAndUser)
         LateSecretBackend::answerAll(&keyring);
         EXPECT_FALSE(keyring.values.contains("login_token"));
     }
+}
+
+// The count the REST client tells a leaving user's calls by: a call made
+// while aboutToSignOut runs still belongs to the leaving user, one made from
+// signedOut on (the sign-in screen's) to the next.
+TEST_F(UserSessionTest, TheSignOutCountChangesAfterTheUserIsClearedAndBeforeSignedOut)
+{
+    session().signIn("tok");
+    storeUser();
+    const quint64 before = session().signOutCount();
+    std::optional<quint64> during;
+    std::optional<quint64> after;
+    QObject::connect(
+        &session(), &UserSession::aboutToSignOut, listener.get(), [&] { during = session().signOutCount(); });
+    QObject::connect(&session(), &UserSession::signedOut, listener.get(), [&] { after = session().signOutCount(); });
+    EXPECT_TRUE(session().signOut(SignOutReason::rejected));
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(after, before + 1);
+    EXPECT_FALSE(session().signOut(SignOutReason::rejected)) << "nobody is signed in";
+    EXPECT_EQ(session().signOutCount(), before + 1);
 }
 
 TEST_F(UserSessionTest, ASignOutDuringASignOutOrWithNobodySignedInDoesNothing)

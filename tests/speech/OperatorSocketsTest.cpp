@@ -286,7 +286,11 @@ TEST_F(OperatorSocketsTest, TranslationPostsTheCleanedTextAndHandsBackTheReply)
     EXPECT_FALSE(OperatorTranslation::isUsableReply(Json()));
     EXPECT_FALSE(OperatorTranslation::isUsableReply(Json(QJsonObject { { "error", "busy" } })));
     EXPECT_FALSE(OperatorTranslation::isUsableReply(Json(QJsonObject { { "text", 3 } })));
-    EXPECT_TRUE(OperatorTranslation::isUsableReply(Json(QJsonObject { { "translated_text", "" } })));
+    // A text sent is never empty: an empty translation is a failed one.
+    EXPECT_FALSE(OperatorTranslation::isUsableReply(Json(QJsonObject { { "text", "Hi" }, { "translated_text", "" } })));
+    EXPECT_FALSE(OperatorTranslation::isUsableReply(Json(QJsonObject { { "translated_text", "  " } })));
+    EXPECT_FALSE(OperatorTranslation::isUsableReply(Json(QJsonObject { { "text", "Hi" } })));
+    EXPECT_TRUE(OperatorTranslation::isUsableReply(Json(QJsonObject { { "translated_text", "嗨" } })));
 
     // No reply at all: the receiver gets an undefined JSON.
     peer.script("/translation_en_fr", ScriptedReply::dropped());

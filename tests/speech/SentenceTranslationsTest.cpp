@@ -161,6 +161,10 @@ TEST_F(SentenceTranslationsTest, AFinalWhoseTranslationFailsIsMarkedAndTold)
         { "a refusal with a message", Json(QJsonObject { { "isSucceed", "false" }, { "message", "余额不足" } }),
             QStringLiteral("余额不足") },
         { "a text that is not one", Json(QJsonObject { { "text", 5 } }), QString() },
+        { "an empty translation", Json(QJsonObject { { "text", "Hello." }, { "translated_text", "" } }), QString() },
+        { "a translation of white space", Json(QJsonObject { { "text", "Hello." }, { "translated_text", " \n" } }),
+            QString() },
+        { "the text without a translation", Json(QJsonObject { { "text", "Hello." } }), QString() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,6 +219,70 @@ TEST_F(SentenceTranslationsTest, TheEndFinishesEverySentenceAsItStands)
     ASSERT_EQ(otherRows.count(), 1);
     EXPECT_EQ(otherRows.rows()[0].resultText, "译last words");
     EXPECT_FALSE(otherRows.rows()[0].untranslated());
+}
+
+// The share hears what the translations bring: each interim translation
+// that lands, with the text it translates, and each sentence's final text
+// once, with its own translation, as a sentence; never a recognised text
+// alone, nor a final text with an interim's translation. A sentence is
+// heard once every sentence before it is finished.
+TEST_F(SentenceTranslationsTest, TheShareHearsEachTranslationThatLandsAndEachSentenceOnce)
+{
+    // Requests: 0 "a1", 1 "A.", 2 "b1", 3 "B." (each said before any answer
+    // unless answered at once).
+    const Json empty(QJsonObject { { "text", "b1" }, { "translated_text", "" } });
+    const struct {
+        const char* name;
+        bool answerAtOnce; // each text is answered before the next is said
+        QList<int> order; // else: the answers, in this order, once all are said
+        std::optional<Json> secondFinal; // B.'s answer, when not its translation
+        QStringList heard;
+    } cases[] = {
+        { "a service that keeps up", true, {}, {}, { "a1|译a1|-", "A.|译A.|S", "b1|译b1|-", "B.|译B.|S" } },
+        { "finals answered before their interims", false, { 3, 1, 2, 0 }, {}, { "A.|译A.|S", "B.|译B.|S" } },
+        { "the second sentence's interim lands while the first waits", false, { 2, 1, 0, 3 }, {},
+            { "A.|译A.|S", "b1|译b1|-", "B.|译B.|S" } },
+        { "an interim translation that lands after its sentence's final is not heard", false, { 1, 0, 3, 2 }, {},
+            { "A.|译A.|S", "B.|译B.|S" } },
+        { "a final whose translation fails is heard once without one", false, { 0, 1, 2, 3 }, Json(),
+            { "a1|译a1|-", "A.|译A.|S", "b1|译b1|-", "B.||S" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        translator->requests.clear();
+        rows.clear();
+        SentenceTranslations session(translator, &rows, LanguageListModel(), LanguageListModel());
+        SignalLog shared(&rows, &SubtitleRows::rowChanged);
+        auto reply = [&](int i) {
+            if (i == 3 && c.secondFinal)
+                translator->requests[i].reply(*c.secondFinal);
+            else
+                translator->requests[i].reply(translated(translator->requests[i].text));
+        };
+        for (const Said& said : QList<Said> { { "a1", false }, { "A.", true }, { "b1", false }, { "B.", true } }) {
+            session.add(said.text, said.isFinal);
+            if (c.answerAtOnce)
+                reply(int(translator->requests.size()) - 1);
+        }
+        ASSERT_EQ(translator->requests.size(), 4);
+        for (int i : c.order)
+            reply(i);
+        QStringList heard;
+        for (int i = 0; i < shared.count(); ++i)
+            heard << shared[i][0].toString() + QLatin1Char('|') + shared[i][1].toString() + QLatin1Char('|')
+                    + (shared[i][2].toBool() ? "S" : "-");
+        EXPECT_EQ(heard, c.heard);
+    }
+
+    // An interim answer without a translation is not heard either.
+    translator->requests.clear();
+    rows.clear();
+    SentenceTranslations session(translator, &rows, LanguageListModel(), LanguageListModel());
+    SignalLog shared(&rows, &SubtitleRows::rowChanged);
+    session.add("b1", false);
+    translator->requests[0].reply(empty);
+    EXPECT_EQ(shared.count(), 0);
+    EXPECT_EQ(rows.rows()[0].resultText, "");
 }
 
 // The live share hears the sentences in spoken order, each finished once,

@@ -31,6 +31,16 @@ QProcessEnvironment environment(const QString& home, const QString& user)
     return env;
 }
 
+void pointThisProcessAt(const QString& home)
+{
+    const QDir dir(home);
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_STATE_HOME", dir.filePath(QStringLiteral("state")).toUtf8());
+}
+
 QJsonArray storedSessions(const QString& folder)
 {
     QFile index(folder + QStringLiteral("/index.txt"));

@@ -11,8 +11,8 @@ namespace XWindowInfo {
 // The window's map state: "IsViewable", "IsUnMapped", ...; empty when
 // xwininfo gives no answer.
 QString mapState(const QWidget& window);
-// The area on screen of the window titled `title`, once it is mapped (asked
-// through xdotool, which waits for it); empty when it is not there within
-// `timeoutMs`.
+// The area on screen of the window titled `title`, once it is viewable and
+// larger than a pixel (asked through xdotool); empty when it is not there
+// within `timeoutMs`.
 QRect areaOf(const QString& title, int timeoutMs = 120000);
 }

@@ -1,11 +1,13 @@
 #include "platform/core/OwnFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace OwnFolder {
 
@@ -33,6 +35,23 @@ bool makeOwnerOnly(const QString& path)
     if (!make(path))
         return false;
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return true;
+}
+
+bool makeTreeOwnerOnly(const QString& path)
+{
+    if (!makeOwnerOnly(path))
+        return false;
+    QDirIterator it(
+        path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QByteArray folder = QFile::encodeName(it.next());
+        struct stat info = {};
+        if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
+            || (info.st_mode & 07777) == 0700)
+            continue;
+        ::chmod(folder.constData(), 0700);
+    }
     return true;
 }
 }

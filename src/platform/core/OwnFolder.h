@@ -13,4 +13,8 @@ bool make(const QString& path);
 // The same, and the folder itself is made owner-only also when it was there
 // (a folder that holds the program's files and nothing else).
 bool makeOwnerOnly(const QString& path);
+// makeOwnerOnly, and every folder of this user under it made owner-only as
+// well (folders a library made there with the usual mode); links are not
+// followed. True when the path is a folder now.
+bool makeTreeOwnerOnly(const QString& path);
 }

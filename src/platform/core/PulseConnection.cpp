@@ -31,6 +31,8 @@ bool PulseConnection::iterateUntil(const std::function<bool()>& done, int timeou
     while (!done()) {
         if (timer.elapsed() >= timeoutMs || (m_cancel && m_cancel->load()))
             return false;
+        if (m_hurry && m_hurry->load() && timer.elapsed() >= kHurryMs)
+            return false;
         // Never block inside the loop: poll and sleep a little instead, so
         // the deadline holds even when the server does not answer.
         if (m_pa->mainloopIterate(m_loop, 0, nullptr) < 0)

@@ -34,6 +34,10 @@ public:
     Progress finishConnecting(int timeoutMs);
     // While the flag is set (by any thread), every wait gives up at once.
     void setCancel(const std::atomic<bool>* cancel) { m_cancel = cancel; }
+    // While this flag is set, a wait lasts at most kHurryMs (a request is
+    // still sent, its answer not waited for past that).
+    void setHurry(const std::atomic<bool>* hurry) { m_hurry = hurry; }
+    static constexpr int kHurryMs = 100;
 
     struct ServerInfo {
         QString defaultSink;
@@ -60,4 +64,5 @@ private:
     bool m_connected = false;
     bool m_connecting = false;
     const std::atomic<bool>* m_cancel = nullptr;
+    const std::atomic<bool>* m_hurry = nullptr;
 };

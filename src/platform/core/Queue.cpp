@@ -5,6 +5,17 @@
 #include <QThreadPool>
 #include <QTimer>
 
+namespace {
+
+// The jobs still running when the application ends are waited for while it
+// still exists.
+void waitAtTheEnd()
+{
+    Queue::pool().waitForDone();
+}
+
+}
+
 namespace Queue {
 
 void main(std::function<void()> fn, QObject* context)
@@ -31,7 +42,23 @@ void after(int ms, QObject* context, std::function<void()> fn)
 
 void global(std::function<void()> fn)
 {
-    QThreadPool::globalInstance()->start(std::move(fn));
+    pool().start(std::move(fn));
+}
+
+QThreadPool& pool()
+{
+    static QThreadPool jobs;
+    static const bool waited = [] {
+        qAddPostRoutine(waitAtTheEnd);
+        return true;
+    }();
+    Q_UNUSED(waited);
+    return jobs;
+}
+
+bool waitForJobs(int ms)
+{
+    return pool().waitForDone(ms);
 }
 
 bool isMainThread()

@@ -4,7 +4,10 @@
 #include <QPointer>
 #include <functional>
 
-// Main-queue and global-queue helpers over the Qt event loop and thread pool.
+class QThreadPool;
+
+// Main-queue and global-queue helpers over the Qt event loop and a thread
+// pool of the program's own.
 namespace Queue {
 // Runs fn on the GUI thread, after the current event; with a context it is
 // dropped when the context is gone first.
@@ -25,7 +28,16 @@ template <typename T> std::function<void(T)> completion(QObject* context, std::f
 }
 // Runs fn on the GUI thread after ms milliseconds, unless the context is gone.
 void after(int ms, QObject* context, std::function<void()> fn);
-// Runs fn on a pool thread.
+// Runs fn on a thread of the program's own pool, never on Qt's global pool:
+// Qt splits some of the window's painting (large fills, image conversions
+// and scaling) over its global pool and the window's thread waits for those
+// threads, so a job that waits on a server or a disk must not hold one.
 void global(std::function<void()> fn);
+// The pool global() runs its jobs on (for QtConcurrent::run and the like).
+// The application's end waits for its jobs, as it does for Qt's own pool.
+QThreadPool& pool();
+// Waits until the pool's jobs have run, at most ms (-1: however long they
+// take); true when none is left.
+bool waitForJobs(int ms = -1);
 bool isMainThread();
 }

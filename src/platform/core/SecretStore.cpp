@@ -2,16 +2,19 @@
 
 #include "platform/core/Log.h"
 
-#include <QTimer>
 #include <qt6keychain/keychain.h>
 
 namespace {
 
 const QString kService = QStringLiteral("corvel");
 
-// The desktop keyring (Secret Service) through QtKeychain. Jobs delete
-// themselves once they finished; their answers are dropped when the backend
-// is gone by then.
+// The desktop keyring (Secret Service) through QtKeychain and libsecret,
+// whose D-Bus calls have no time limit and are waited for on the library's
+// own thread; the answer comes through the GUI thread's event loop. Without
+// a Secret Service on the session bus, or without a collection to keep the
+// secret in, a call answers with an error at once. Jobs delete themselves
+// once they finished; their answers are dropped when the backend is gone by
+// then.
 class KeychainBackend final : public SecretBackend {
 public:
     void read(const QString& key, ReadDone done) override
@@ -91,6 +94,16 @@ public:
 
 }
 
+SecretStore::SecretStore()
+{
+    m_slowTimer.setSingleShot(true);
+    connect(&m_slowTimer, &QTimer::timeout, this, [this] {
+        m_reportedSlow = true;
+        Log::line(QStringLiteral("keyring has not answered for %1 ms; still waiting").arg(m_callClock.elapsed()));
+        emit slow();
+    });
+}
+
 void SecretStore::setBackend(std::unique_ptr<SecretBackend> backend)
 {
     ++m_epoch;
@@ -100,19 +113,8 @@ void SecretStore::setBackend(std::unique_ptr<SecretBackend> backend)
     m_queue.clear();
     m_running = false;
     m_reportedFailure = false;
-    m_unresponsive = false;
-}
-
-void SecretStore::armTimeout(const std::shared_ptr<bool>& answered, std::function<void()> onTimeout)
-{
-    QTimer::singleShot(m_answerTimeoutMs, this, [this, answered, epoch = m_epoch, onTimeout = std::move(onTimeout)] {
-        if (*answered || epoch != m_epoch)
-            return;
-        if (!m_unresponsive)
-            Log::line(QStringLiteral("keyring did not answer within %1 ms; not asked again").arg(m_answerTimeoutMs));
-        m_unresponsive = true;
-        onTimeout();
-    });
+    m_slowTimer.stop();
+    m_reportedSlow = false;
 }
 
 SecretBackend* SecretStore::backend()
@@ -157,16 +159,28 @@ void SecretStore::runNext()
         auto operation = std::move(m_queue.front());
         m_queue.pop_front();
         m_running = true;
+        m_callClock.start();
+        m_reportedSlow = false;
+        m_slowTimer.start(m_slowAfterMs);
         auto returned = std::make_shared<bool>(false);
         operation([this, epoch = m_epoch, returned, alive = QPointer<SecretStore>(this)] {
             if (!alive || epoch != m_epoch)
                 return;
-            m_running = false;
+            callEnded();
             if (*returned)
                 runNext();
         });
         *returned = true;
     }
+}
+
+void SecretStore::callEnded()
+{
+    m_running = false;
+    m_slowTimer.stop();
+    if (m_reportedSlow)
+        Log::line(QStringLiteral("keyring answered after %1 ms").arg(m_callClock.elapsed()));
+    m_reportedSlow = false;
 }
 
 void SecretStore::load(const QString& key, QObject* context, std::function<void(std::optional<QString>)> done)
@@ -196,7 +210,8 @@ void SecretStore::load(const QString& key, QObject* context, std::function<void(
                     m_cache.insert(key, std::nullopt);
                 } else if (!m_reportedFailure) {
                     m_reportedFailure = true;
-                    Log::line(QStringLiteral("keyring did not answer; secrets are kept for this session only"));
+                    Log::line(
+                        QStringLiteral("keyring refused a read or is missing; secrets are kept for this session only"));
                 }
             }
             const std::optional<QString> known = m_cache.value(key);
@@ -204,11 +219,6 @@ void SecretStore::load(const QString& key, QObject* context, std::function<void(
             if (done && (!hasContext || guard))
                 done(known);
         };
-        if (m_unresponsive) {
-            conclude(SecretBackend::ReadResult::failed, QString());
-            return;
-        }
-        armTimeout(answered, [conclude] { conclude(SecretBackend::ReadResult::failed, QString()); });
         backend()->read(key, conclude);
     });
 }
@@ -229,17 +239,12 @@ void SecretStore::write(const QString& key, const QString& value, QObject* conte
             *answered = true;
             if (!stored && !m_reportedFailure) {
                 m_reportedFailure = true;
-                Log::line(QStringLiteral("keyring did not take a secret; it is kept for this session only"));
+                Log::line(QStringLiteral("keyring refused a secret or is missing; it is kept for this session only"));
             }
             finished();
             if (done && (!hasContext || guard))
                 done(stored);
         };
-        if (m_unresponsive) {
-            conclude(false);
-            return;
-        }
-        armTimeout(answered, [conclude] { conclude(false); });
         backend()->write(key, value, conclude);
     });
 }
@@ -257,11 +262,6 @@ void SecretStore::remove(const QString& key)
             *answered = true;
             finished();
         };
-        if (m_unresponsive) {
-            conclude();
-            return;
-        }
-        armTimeout(answered, conclude);
         backend()->remove(key, conclude);
     });
 }

@@ -2,10 +2,12 @@
 
 #include "platform/core/SecretBackend.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -17,15 +19,18 @@
 // memory is loaded asynchronously. Keyring calls run one at a time in the
 // order they were made, so a removal never overtakes the write before it.
 //
-// A keyring call that gets no answer within the answer time (a keyring that
-// asks for a password nobody types) counts as failed: a read finds nothing, a
-// write is not taken, and the keyring is not asked again until the backend is
-// replaced (every later call fails at once), so that the caller can fall back
-// without waiting again. A late answer of such a call is dropped.
+// A keyring that is slow is not a keyring that is missing: a call waits for
+// its answer without end (the backend waits off the GUI thread), however long
+// the keyring takes (a busy machine, a daemon stopped for a while, a password
+// prompt not answered yet); later calls wait behind it. Only an answer says
+// that a secret was not kept: a keyring that is missing (no Secret Service on
+// the session bus, no collection to keep secrets in) or that refuses answers
+// with a failure at once, and only then may the caller fall back. A call
+// still unanswered after the slow time is logged and announced (slow()).
 class SecretStore : public QObject {
     Q_OBJECT
 public:
-    SecretStore() = default;
+    SecretStore();
 
     // Replaces the backend (tests use an in-memory one, an unavailable one or
     // one that answers late). Values in memory and queued calls are dropped;
@@ -52,23 +57,24 @@ public:
     void clearCache();
     // True while a keyring call is queued or in flight.
     bool busy() const;
-    // How long a keyring call may take (tests shorten it).
-    void setAnswerTimeout(int ms) { m_answerTimeoutMs = ms; }
-    // True once a call went unanswered.
-    bool unresponsive() const { return m_unresponsive; }
-    static constexpr int kDefaultAnswerTimeoutMs = 10000;
+    // After how long an unanswered call is called slow (tests shorten it).
+    void setSlowAfter(int ms) { m_slowAfterMs = ms; }
+    static constexpr int kDefaultSlowAfterMs = 10000;
 
     static std::unique_ptr<SecretBackend> makeKeychainBackend();
     static std::unique_ptr<SecretBackend> makeMemoryBackend();
     static std::unique_ptr<SecretBackend> makeUnavailableBackend();
 
+signals:
+    // A keyring call has waited the slow time for its answer and still waits.
+    void slow();
+
 private:
     SecretBackend* backend();
     void enqueue(std::function<void(std::function<void()> finished)> operation);
     void runNext();
-    // Runs onTimeout once the answer time passed unless *answered was set by
-    // then (the keyring is then marked unresponsive).
-    void armTimeout(const std::shared_ptr<bool>& answered, std::function<void()> onTimeout);
+    // The call that runs was answered: the next may start.
+    void callEnded();
 
     std::unique_ptr<SecretBackend> m_backend;
     // Values in memory; a key with none is known to hold nothing.
@@ -80,6 +86,9 @@ private:
     bool m_running = false;
     quint64 m_epoch = 0;
     bool m_reportedFailure = false;
-    bool m_unresponsive = false;
-    int m_answerTimeoutMs = kDefaultAnswerTimeoutMs;
+    // Times the call that runs, to tell when it is slow.
+    QTimer m_slowTimer;
+    QElapsedTimer m_callClock;
+    bool m_reportedSlow = false;
+    int m_slowAfterMs = kDefaultSlowAfterMs;
 };

@@ -23,6 +23,8 @@ namespace {
 // Far more than any request; a longer line is not ours.
 constexpr qint64 kMaxLine = 4096;
 const QByteArray kTaken = QByteArrayLiteral("ok\n");
+// The answer of a copy that is ending: it takes no message.
+const QByteArray kEnding = QByteArrayLiteral("ending\n");
 
 // Why the path is not a real folder (not a link) of this user that no one
 // else may enter; empty when it is one.
@@ -211,25 +213,27 @@ void SingleInstance::holdUntilExit()
         m_lock->keepUntilExit();
 }
 
-bool SingleInstance::sendOnce(const QString& message, int timeoutMs)
+SingleInstance::Answer SingleInstance::sendOnce(const QString& message, int timeoutMs)
 {
     if (!ownSocket(m_path))
-        return false;
+        return Answer::none;
     QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(m_path);
     if (!socket.waitForConnected(qMax<qint64>(1, deadline.remainingTime())))
-        return false;
+        return Answer::none;
     if (!peerIsThisUser(socket.socketDescriptor())) {
         Log::line(QStringLiteral("single instance: the socket's process is not this user's"));
-        return false;
+        return Answer::none;
     }
     socket.write(message.toUtf8() + '\n');
     while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState
         && socket.waitForReadyRead(qMax<qint64>(1, deadline.remainingTime()))) { }
-    const bool taken = socket.readLine(kMaxLine) == kTaken;
+    const QByteArray line = socket.readLine(kMaxLine);
     socket.disconnectFromServer();
-    return taken;
+    if (line == kTaken)
+        return Answer::taken;
+    return line == kEnding ? Answer::ending : Answer::none;
 }
 
 bool SingleInstance::sendToRunning(const QString& message, int timeoutMs)
@@ -239,7 +243,7 @@ bool SingleInstance::sendToRunning(const QString& message, int timeoutMs)
     // The running copy may still be opening its channel.
     QDeadlineTimer deadline(timeoutMs);
     while (true) {
-        if (sendOnce(message, int(qMax<qint64>(1, deadline.remainingTime()))))
+        if (sendOnce(message, int(qMax<qint64>(1, deadline.remainingTime()))) == Answer::taken)
             return true;
         if (deadline.hasExpired()) {
             Log::line(QStringLiteral("single instance: the running copy did not answer"));
@@ -255,6 +259,9 @@ SingleInstance::Start SingleInstance::handOverOrRun(const QString& message, int 
         return Start::noAnswer;
     QDeadlineTimer deadline(timeoutMs);
     bool waited = false;
+    // The running copy said it is ending: it takes no message, and this
+    // start waits for its end.
+    bool ending = false;
     while (true) {
         // The copy that held the claim has ended (or ended its start).
         if (claim()) {
@@ -262,8 +269,18 @@ SingleInstance::Start SingleInstance::handOverOrRun(const QString& message, int 
                 Log::line(QStringLiteral("single instance: the copy that ran has ended; this one runs"));
             return Start::run;
         }
-        if (sendOnce(message, int(qMax<qint64>(1, deadline.remainingTime()))))
-            return Start::handedOver;
+        if (!ending) {
+            const Answer answer = sendOnce(message, int(qMax<qint64>(1, deadline.remainingTime())));
+            if (answer == Answer::taken)
+                return Start::handedOver;
+            if (answer == Answer::ending) {
+                ending = true;
+                Log::line(QStringLiteral("single instance: the running copy is ending; this start waits for its end"));
+                // Its end is bounded (its orderly end, then the process's).
+                if (deadline.remainingTime() >= 0 && deadline.remainingTime() < kEndingWaitMs)
+                    deadline.setRemainingTime(kEndingWaitMs);
+            }
+        }
         if (deadline.hasExpired()) {
             Log::line(QStringLiteral("single instance: the running copy neither answered nor ended"));
             return Start::noAnswer;
@@ -314,6 +331,14 @@ void SingleInstance::serve(QLocalSocket* socket)
     auto readLines = [this, socket] {
         while (socket->canReadLine()) {
             const QString message = QString::fromUtf8(socket->readLine(kMaxLine)).trimmed();
+            // A copy that is ending takes nothing: the start waits for its
+            // end and runs.
+            if (m_ending && m_ending()) {
+                Log::line(QStringLiteral("single instance: a start came while this copy is ending; it waits"));
+                socket->write(kEnding);
+                socket->flush();
+                continue;
+            }
             socket->write(kTaken);
             socket->flush();
             // Handled once the socket's own work is done: a handler may end

@@ -13,7 +13,9 @@ class StateFileLock;
 // One running copy per user session. The copy that holds the lock of the
 // channel runs; a later start sends it a message (one line of text; "raise"
 // brings its window forward) and ends, and the running copy hands each line
-// it receives to its handler, so that new requests are new words.
+// it receives to its handler, so that new requests are new words. A copy
+// that is ending answers that it is (it takes no message), and the start
+// waits for its end and runs.
 //
 // The channel is a local socket "<name>.instance" with its lock file
 // "<name>.instance.lock" in the first of these owner-only folders of this
@@ -29,6 +31,10 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     static inline const QString raiseMessage = QStringLiteral("raise");
+    // How long a start waits for a copy that said it is ending, from its
+    // answer on (its orderly end and the process's end are bounded well
+    // below this).
+    static constexpr int kEndingWaitMs = 60000;
 
     // What made a place unusable.
     struct Obstacle {
@@ -87,8 +93,10 @@ public:
         noAnswer,
     };
     // Hands the message to the running copy; while that copy is still
-    // starting it waits for its channel, and while it is ending (it holds
-    // the claim but no longer listens) it waits for it to end and claims.
+    // starting it waits for its channel, and while it is ending (it says so,
+    // or it holds the claim but no longer listens) it waits for it to end
+    // and claims. A copy that said it is ending is waited for up to
+    // kEndingWaitMs from its answer, also when timeoutMs is shorter.
     Start handOverOrRun(const QString& message, int timeoutMs = 10000);
 
     // A second start: when another copy runs, it is asked to come forward
@@ -98,6 +106,9 @@ public:
     // False when the channel could not be opened (the program then runs
     // without it).
     bool listen(std::function<void(const QString& message)> onMessage);
+    // Asked as each message comes in: while it says this copy is ending,
+    // the message is not taken and its start is told so.
+    void setEndingCheck(std::function<bool()> isEnding) { m_ending = std::move(isEnding); }
     // Stops listening and removes the socket (the program is ending). The
     // claim stays until the destructor, or the process's end after
     // holdUntilExit(): a later start meanwhile waits for the end.
@@ -105,12 +116,19 @@ public:
 
 private:
     void serve(QLocalSocket* socket);
-    // One try: true when the running copy took the message.
-    bool sendOnce(const QString& message, int timeoutMs);
+    // What the copy at the socket answered a message.
+    enum class Answer {
+        taken,
+        ending, // it is ending and takes nothing
+        none, // no copy answered
+    };
+    // One try.
+    Answer sendOnce(const QString& message, int timeoutMs);
 
     QString m_path;
     std::unique_ptr<StateFileLock> m_lock;
     QList<Obstacle> m_obstacles;
     QLocalServer* m_server = nullptr;
     std::function<void(const QString&)> m_onMessage;
+    std::function<bool()> m_ending;
 };

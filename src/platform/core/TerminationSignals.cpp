@@ -11,15 +11,23 @@
 
 namespace {
 int g_pipe[2] = { -1, -1 };
+// Set by the handler; never cleared (every handled signal ends the program).
+volatile std::sig_atomic_t g_received = 0;
 
 extern "C" void onTerminationSignal(int signal)
 {
+    g_received = 1;
     const int saved = errno;
     const char number = char(signal);
     // Nothing else is safe here; a full pipe drops the byte (one is enough).
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &number, 1);
     errno = saved;
 }
+}
+
+bool TerminationSignals::anyReceived()
+{
+    return g_received != 0;
 }
 
 QList<int> TerminationSignals::handledSignals()

@@ -23,6 +23,9 @@ public:
     bool install();
     // The signals it handles.
     static QList<int> handledSignals();
+    // Whether one of them has come since the handlers were installed, also
+    // one the event loop has not read yet (the program is ending).
+    static bool anyReceived();
 
 signals:
     void received(int signal);

@@ -26,6 +26,11 @@ public:
     // From now on every call gives up at once, for a program that quits;
     // any thread may call it.
     virtual void cancelWaits() = 0;
+    // From now on a new connection is waited for in short slices only (the
+    // program quits, and its caller bounds the whole wait), and the answer
+    // to a request briefly (a request under way too): requests still go
+    // out. Any thread may call it.
+    virtual void beginQuit() = 0;
     // Tells this server apart from the other servers the user may run (one
     // per desktop session) and stays the same when it is restarted in the
     // same place; empty when no server answers or it cannot be told.

@@ -18,6 +18,8 @@ AudioRoutingService::AudioRoutingService(
         held->manager->setRestoresOnQuit(false);
         held->published = held->manager.get();
         if (held->quitting.load())
+            held->manager->beginQuit();
+        if (held->givenUp.load())
             held->manager->cancelWaits();
         watchPendingRestore(*held->manager);
     });
@@ -86,22 +88,30 @@ void AudioRoutingService::restoreAudioDevices(QObject* context, std::function<vo
 
 void AudioRoutingService::restoreForQuit(int timeoutMs)
 {
-    withManager([](PXAudioDeviceManager& manager) {
-        if (manager.isSwitched())
-            manager.restoreAudioDevices();
-    });
+    // A wait of a job under way (a switch or a restore waiting to see the
+    // defaults) ends now; the quit's restore runs after it.
+    beginQuit(*m_held);
+    withManager([](PXAudioDeviceManager& manager) { manager.restoreForQuit(); });
     if (m_thread.waitForJobs(timeoutMs))
         return;
     // The server does not answer in time: every wait on it is given up, so
     // the program ends now; the state file keeps the user's defaults for
     // the next start.
-    Log::line(QStringLiteral("quit: the sound server is slow; the audio routing is put back at the next start"));
+    Log::line(
+        QStringLiteral("quit: the sound server does not answer; the audio routing is put back at the next start"));
     giveUp(*m_held);
+}
+
+void AudioRoutingService::beginQuit(Held& held)
+{
+    held.quitting = true;
+    if (PXAudioDeviceManager* made = held.published.load())
+        made->beginQuit();
 }
 
 void AudioRoutingService::giveUp(Held& held)
 {
-    held.quitting = true;
+    held.givenUp = true;
     if (PXAudioDeviceManager* made = held.published.load())
         made->cancelWaits();
 }

@@ -17,9 +17,10 @@ class SoundServerThread;
 // restores there, in the order asked; the results come back on the GUI
 // thread, so the window never waits on the sound server. A restore whose
 // defaults the server has not shown yet is looked at again while the
-// thread has nothing else to do. At the program's quit a switched routing
-// gets a short while to be put back; what is not done by then the state
-// file keeps for the next start.
+// thread has nothing else to do. At the program's quit nothing waits for
+// the session manager any more: a switched routing is asked back and the
+// program's devices removed at once, and what the server has not shown by
+// then the state file keeps for the next start.
 class AudioRoutingService {
 public:
     using Result = PXAudioDeviceManager::RoutingResult;
@@ -36,11 +37,13 @@ public:
     void switchToSystemCapture(QObject* context, std::function<void(Result)> done);
     void restoreAudioDevices(QObject* context, std::function<void()> done);
 
-    // The quit's step: the routing put back when it is switched, waiting at
-    // most timeoutMs (running the GUI's events); past that every wait on the
-    // server is given up. Runs once, from the program's shutdown.
+    // The quit's step: the routing put back when it is switched, without
+    // waiting for the session manager; the step waits at most timeoutMs
+    // (running the GUI's events) for the sound server's answers, and past
+    // that every wait on the server is given up. Runs once, from the
+    // program's shutdown.
     void restoreForQuit(int timeoutMs = kQuitWaitMs);
-    static constexpr int kQuitWaitMs = 1500;
+    static constexpr int kQuitWaitMs = 1000;
     // How often a restore the server has not shown yet is looked at again.
     static constexpr int kConfirmIntervalMs = 1000;
 
@@ -55,9 +58,14 @@ private:
         std::unique_ptr<PXAudioDeviceManager> manager;
         // The same, for the quit to give up its waits from the GUI thread.
         std::atomic<PXAudioDeviceManager*> published { nullptr };
+        // The program quits: no wait for the session manager.
         std::atomic<bool> quitting { false };
+        // Every wait on the server given up.
+        std::atomic<bool> givenUp { false };
     };
 
+    // From now on the manager waits for no session manager; any thread.
+    static void beginQuit(Held& held);
     // Every wait of the manager on the server given up; any thread.
     static void giveUp(Held& held);
 

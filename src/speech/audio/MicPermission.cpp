@@ -1,6 +1,6 @@
 #include "speech/audio/MicPermission.h"
 
-#include <QThreadPool>
+#include "platform/core/Queue.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ public:
         if (m_requests)
             ++*m_requests;
         const bool granted = m_granted;
-        QThreadPool::globalInstance()->start([completion = std::move(completion), granted] {
+        Queue::global([completion = std::move(completion), granted] {
             if (completion)
                 completion(granted);
         });

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <chrono>
 
 namespace {
 constexpr int kPollMs = 10;
@@ -15,16 +16,25 @@ QString uidOf(const std::optional<AudioDevice>& device)
 {
     return device ? device->uid : QString();
 }
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 }
 
 bool PXAudioDeviceManager::settles(const std::function<bool()>& there) const
 {
     // A sound server (or its session manager, which may apply a new default
     // a moment later) gets this long to report what was asked of it.
+    // From a quit on, every wait ends by the quit's one deadline.
     QElapsedTimer timer;
     timer.start();
     while (!there()) {
         if (timer.elapsed() >= m_settleMs || m_cancel.load())
+            return false;
+        if (m_quitting.load() && m_quitStarted.load() + kQuitSettleMs <= nowMs())
             return false;
         QThread::msleep(kPollMs);
     }
@@ -35,6 +45,14 @@ void PXAudioDeviceManager::cancelWaits()
 {
     m_cancel = true;
     m_backend->cancelWaits();
+}
+
+void PXAudioDeviceManager::beginQuit()
+{
+    if (m_quitting.exchange(true))
+        return;
+    m_quitStarted = nowMs();
+    m_backend->beginQuit();
 }
 
 PXAudioDeviceManager::PXAudioDeviceManager(std::unique_ptr<AudioDeviceBackend> backend, const QString& stateFile)
@@ -172,23 +190,55 @@ void PXAudioDeviceManager::recoverLeftovers()
         recoverInterruptedRouting(m_shared);
 }
 
+std::optional<AudioDevice> PXAudioDeviceManager::usersDevice(AudioDevice::Kind kind, const QString& uid) const
+{
+    if (uid.isEmpty())
+        return std::nullopt;
+    for (const AudioDevice& device : m_backend->allDevices()) {
+        if (device.kind == kind && device.uid == uid && !isOurRouting(device))
+            return device;
+    }
+    return std::nullopt;
+}
+
 void PXAudioDeviceManager::recoverInterruptedRouting(RoutingStateFile& file)
 {
-    Log::line(QStringLiteral("audio routing of an earlier run was not restored; restoring it"));
-    if (const std::optional<RoutingStateFile::Saved> saved = file.load()) {
-        for (const AudioDevice& device : m_backend->allDevices()) {
-            if (isOurRouting(device))
-                continue;
-            if (device.kind == AudioDevice::Kind::output && device.uid == saved->output)
-                m_currentOutputdevice = device;
-            if (device.kind == AudioDevice::Kind::input && device.uid == saved->input)
-                m_currentInputdevice = device;
-        }
+    const std::optional<RoutingStateFile::Saved> saved = file.load();
+    const std::optional<AudioDevice> savedOutput
+        = saved ? usersDevice(AudioDevice::Kind::output, saved->output) : std::nullopt;
+    const std::optional<AudioDevice> savedInput
+        = saved ? usersDevice(AudioDevice::Kind::input, saved->input) : std::nullopt;
+    if (savedOutput)
+        m_currentOutputdevice = savedOutput;
+    if (savedInput)
+        m_currentInputdevice = savedInput;
+    // Only a default that is still the routing (or none) gets the saved
+    // device back. One of the user's devices stays: the saved one is back
+    // already, or the user chose another since. Where the saved device is
+    // gone, the one in use is asked for all the same: the server may still
+    // keep the program's device as its configured default, with this one
+    // only standing in.
+    struct Choice {
+        std::optional<AudioDevice> ask;
+        bool routed = false;
+    };
+    const auto choose = [this](const std::optional<AudioDevice>& now, const std::optional<AudioDevice>& savedOne) {
+        if (!now || isOurRouting(now))
+            return Choice { savedOne, true };
+        if (savedOne)
+            return Choice {};
+        return Choice { now, false };
+    };
+    const Choice output = choose(m_backend->defaultOutput(), savedOutput);
+    const Choice input = choose(m_backend->defaultInput(), savedInput);
+    if (!output.routed && !input.routed && !output.ask && !input.ask && !carriesOurRouting()) {
+        Log::line(
+            QStringLiteral("audio routing of an earlier run: the user's defaults are in use; nothing to restore"));
+        file.remove();
+        return;
     }
-    std::optional<AudioDevice> input = m_currentInputdevice;
-    if (!input && isOurRouting(m_backend->defaultInput()))
-        input = someInput();
-    finishRestore(file, undoRouting(m_currentOutputdevice, input, Ask::always));
+    Log::line(QStringLiteral("audio routing of an earlier run was not restored; restoring it"));
+    finishRestore(file, undoRouting(output.ask, input.ask, Ask::always, false));
 }
 
 void PXAudioDeviceManager::prepareAudioDevices()
@@ -233,16 +283,21 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture(
         Log::line(QStringLiteral("system sound: another running copy has the routing switched"));
         return RoutingResult::heldByAnotherCopy;
     }
-    if (!findLoopback()) {
+    // From a quit on, nothing new is made: the quit's restore removes what
+    // is there.
+    if (!findLoopback() && !m_quitting.load()) {
         Log::line(QStringLiteral("system sound: making the output device ") + kLoopbackName);
         if (m_backend->createLoopback(kLoopbackUid, kLoopbackName))
             settles([this] { return findLoopback().has_value(); });
     }
-    prepareAudioDevices();
-    if (m_cancel.load()) {
-        // The program quits: what the server did is not known, and the
-        // state file stays for the next start to put the defaults back.
+    if (!m_quitting.load())
+        prepareAudioDevices();
+    if (m_cancel.load() || m_quitting.load()) {
+        // The program quits: what the server did is not known. The quit's
+        // restore undoes what there is, and the state file stays until the
+        // defaults are seen.
         Log::line(QStringLiteral("system sound: given up for the quit"));
+        m_switched = true;
         return RoutingResult::noSoundServer;
     }
     if (!m_blackHole) {
@@ -304,7 +359,7 @@ void PXAudioDeviceManager::assertDefaults(
 }
 
 PXAudioDeviceManager::Asked PXAudioDeviceManager::undoRouting(
-    const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input, Ask ask)
+    const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input, Ask ask, bool routed)
 {
     // Removing an output that is still the default or still carries streams
     // can take the sound server down, and a session manager that sees the
@@ -313,11 +368,17 @@ PXAudioDeviceManager::Asked PXAudioDeviceManager::undoRouting(
     std::optional<AudioDevice> target = current(output);
     if (target && isOurRouting(target))
         target.reset();
-    // Nothing of the user's remembered while the routing is the default:
-    // another real output takes over.
-    if (!target && isOurRouting(m_backend->defaultOutput()))
+    // Nothing of the user's to give back while the routing is (or was asked
+    // to be) the default: another real output takes over.
+    if (!target && (routed || isOurRouting(m_backend->defaultOutput())))
         target = someOutput();
-    assertDefaults(target, input, ask);
+    std::optional<AudioDevice> in = current(input);
+    if (in && isOurRouting(in))
+        in.reset();
+    // The input has no stand-in to ask for before the loopback goes: the
+    // server's own choice once it went is asked for below.
+    const bool adoptInput = !in && (routed || isOurRouting(m_backend->defaultInput()));
+    assertDefaults(target, in, ask);
     std::optional<AudioDevice> destination = target;
     if (!destination && !isOurRouting(m_backend->defaultOutput()))
         destination = m_backend->defaultOutput();
@@ -335,8 +396,33 @@ PXAudioDeviceManager::Asked PXAudioDeviceManager::undoRouting(
     // The server (or its session manager) may have chosen other defaults as
     // the devices went; asked for after everything else, they are the last
     // word whenever a session manager gets to them.
-    assertDefaults(target, input, ask);
-    return { current(target), current(input) };
+    assertDefaults(target, in, ask);
+    Asked asked { target, in, false };
+    if (adoptInput) {
+        asked.input = adoptServersInput();
+        asked.adoptInput = !asked.input;
+    }
+    return asked;
+}
+
+std::optional<AudioDevice> PXAudioDeviceManager::adoptServersInput()
+{
+    // The server (its session manager) falls back to an input of the
+    // user's, the last one before the routing where it keeps them; but it
+    // still holds the routing's as the one configured. Asked for, the
+    // fallback becomes the configured one.
+    std::optional<AudioDevice> choice;
+    settles([&] {
+        choice = m_backend->defaultInput();
+        return choice && !isOurRouting(choice);
+    });
+    if (!choice || isOurRouting(choice)) {
+        // Still the routing (a loopback of the user's stays): a real input.
+        choice = someInput();
+    }
+    if (choice)
+        m_backend->setDefaultInput(*choice);
+    return choice;
 }
 
 void PXAudioDeviceManager::restoreAudioDevices()
@@ -361,14 +447,15 @@ void PXAudioDeviceManager::restoreAudioDevices()
     // After a switch (or while an earlier restore is not yet seen) the
     // user's defaults are asked for whatever the server reports: what it
     // reports may be old, its session manager still to apply the switch.
-    const Ask ask = wasSwitched || m_pending ? Ask::always : Ask::whereDifferent;
-    Asked asked = undoRouting(m_currentOutputdevice, input, ask);
+    const bool routed = wasSwitched || m_pending;
+    const Ask ask = routed ? Ask::always : Ask::whereDifferent;
+    Asked asked = undoRouting(m_currentOutputdevice, input, ask, routed);
     if (const std::optional<AudioDevice> choice = avoidMonitorInput())
         asked.input = choice;
     finishRestore(m_pendingFile ? *m_pendingFile : file, asked);
 }
 
-bool PXAudioDeviceManager::confirm(const Asked& asked)
+bool PXAudioDeviceManager::confirm(Asked& asked)
 {
     const auto shown = [&] {
         return (!asked.output || uidOf(m_backend->defaultOutput()) == asked.output->uid)
@@ -380,13 +467,19 @@ bool PXAudioDeviceManager::confirm(const Asked& asked)
         // one (its session manager is stalled): not seen yet.
         if (!settles([this] { return m_backend->renew(); }))
             return false;
+        if (asked.adoptInput) {
+            if (std::optional<AudioDevice> choice = adoptServersInput()) {
+                asked.input = choice;
+                asked.adoptInput = false;
+            }
+        }
         if (settles(shown))
             return true;
         // The server settled on other defaults. The routing again is a
         // change of the switch applied late: the user's are asked for
         // again. Another device is the user's choice (or the server's, for
         // one that went) and stays.
-        if (!isOurRouting(m_backend->defaultOutput()) && !isOurRouting(m_backend->defaultInput()))
+        if (!asked.adoptInput && !isOurRouting(m_backend->defaultOutput()) && !isOurRouting(m_backend->defaultInput()))
             return true;
         Log::line(QStringLiteral("audio routing: the routing came back after the restore; asking again"));
         assertDefaults(asked.output, asked.input, Ask::always);
@@ -394,8 +487,18 @@ bool PXAudioDeviceManager::confirm(const Asked& asked)
     return false;
 }
 
-void PXAudioDeviceManager::finishRestore(RoutingStateFile& file, const Asked& asked)
+QString PXAudioDeviceManager::namesOf(const Asked& asked)
 {
+    const QString output = asked.output ? asked.output->uid : QStringLiteral("(none)");
+    const QString input = asked.input ? asked.input->uid
+        : asked.adoptInput            ? QStringLiteral("(the server's choice)")
+                                      : QStringLiteral("(none)");
+    return output + QStringLiteral(", ") + input;
+}
+
+void PXAudioDeviceManager::finishRestore(RoutingStateFile& file, const Asked& given)
+{
+    Asked asked = given;
     if (confirm(asked)) {
         m_pending.reset();
         m_pendingFile = nullptr;
@@ -406,9 +509,10 @@ void PXAudioDeviceManager::finishRestore(RoutingStateFile& file, const Asked& as
     // start after this run ends puts them back.
     m_pending = asked;
     m_pendingFile = &file;
-    Log::line(
-        QStringLiteral("audio routing: the sound server has not shown the defaults %1, %2 yet; checked again later")
-            .arg(uidOf(asked.output), uidOf(asked.input)));
+    Log::line(QStringLiteral("audio routing: the sound server has not shown the defaults %1 yet; %2")
+                  .arg(namesOf(asked),
+                      m_quitting.load() ? QStringLiteral("the next start puts them back")
+                                        : QStringLiteral("checked again later")));
 }
 
 bool PXAudioDeviceManager::confirmRestore()
@@ -477,7 +581,15 @@ void PXAudioDeviceManager::restoreOnQuit()
     m_quitGuard = true;
     std::weak_ptr<int> alive = m_alive;
     QuitGuard::add([this, alive] {
-        if (!alive.expired() && m_switched)
-            restoreAudioDevices();
+        if (alive.expired())
+            return;
+        beginQuit();
+        restoreForQuit();
     });
+}
+
+void PXAudioDeviceManager::restoreForQuit()
+{
+    if (m_switched)
+        restoreAudioDevices();
 }

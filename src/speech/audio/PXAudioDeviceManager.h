@@ -29,9 +29,22 @@
 // (an older one may no longer hear of default changes) once the server has
 // settled, and asks again where the switch's routing came back; until it has
 // seen them, the state file stays, so that a later start still puts them
-// back. Every call is bounded in time when no sound server answers; the
-// program makes them on its sound-server thread (AudioRoutingService),
-// never on the window's.
+// back. A default the switch took whose device of the user's is gone (a
+// headset unplugged meanwhile) is not left naming the program's device
+// either: another real output is asked for before the aggregate goes, and
+// the input the server settles on once the loopback went is asked for, so
+// that the server keeps it as the configured one.
+//
+// A start that finds a file an earlier run left puts back only what still
+// points at the program's routing (or at nothing): a default that is one of
+// the user's devices is their choice and stays.
+//
+// Every call is bounded in time when no sound server answers; the program
+// makes them on its sound-server thread (AudioRoutingService), never on the
+// window's. From a quit on (beginQuit) nothing waits for the session
+// manager: the defaults are asked for and the program's devices removed
+// (which needs no session manager), and what cannot be seen at once is left
+// to the next start.
 class PXAudioDeviceManager {
 public:
     enum class RoutingResult { switched = 0, noSoundServer = 1, noLoopback = 2, heldByAnotherCopy = 3 };
@@ -84,6 +97,15 @@ public:
 
     // Restores the routing in the program's shutdown while it is switched.
     void restoreOnQuit();
+    // From now on the waits for the session manager end by one short
+    // deadline (kQuitSettleMs from here): a restore asks for the defaults
+    // and removes the program's devices whether it has seen them or not,
+    // and a wait under way ends by then; requests still go to the server
+    // (each bounded as usual). Any thread may call it.
+    void beginQuit();
+    // The quit's restore (after beginQuit): the routing undone when it is
+    // switched, or when a switch was given up half way for the quit.
+    void restoreForQuit();
     // Whether the manager itself restores the routing in the program's
     // shutdown (QuitGuard); an owner that does it in its own way turns it off.
     void setRestoresOnQuit(bool restores) { m_restoresOnQuit = restores; }
@@ -104,6 +126,8 @@ public:
     // How long the server gets to report defaults asked for (tests shorten it).
     void setSettleTime(int ms) { m_settleMs = ms; }
     static constexpr int kSettleMs = 3000;
+    // How long a quit waits to see defaults, all waits together.
+    static constexpr int kQuitSettleMs = 400;
 
 private:
     // Whether a default is asked for where the server reports it already.
@@ -112,6 +136,9 @@ private:
     struct Asked {
         std::optional<AudioDevice> output;
         std::optional<AudioDevice> input;
+        // The user's input is gone: the one the server settles on, once the
+        // routing went, is still to be asked for.
+        bool adoptInput = false;
     };
     // Polls until there is true, the settling time is over (false) or the
     // waits are cancelled (false).
@@ -132,20 +159,30 @@ private:
     bool carriesOurRouting() const;
     void recoverLeftovers();
     void recoverInterruptedRouting(RoutingStateFile& file);
+    // The user's device of this kind and uid on the server (not the routing).
+    std::optional<AudioDevice> usersDevice(AudioDevice::Kind kind, const QString& uid) const;
     // Makes output and input the defaults (where they are not, or always),
     // and waits until the server reports them.
     void assertDefaults(const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input, Ask ask);
     // Defaults first, then the aggregate and this program's loopback go;
-    // what it asked for.
-    Asked undoRouting(const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input, Ask ask);
+    // what it asked for. Where output or input is none and the default is
+    // the routing (or routed says the routing was asked for, whatever the
+    // server still reports), a real device replaces it: another output, and
+    // the input the server settles on.
+    Asked undoRouting(
+        const std::optional<AudioDevice>& output, const std::optional<AudioDevice>& input, Ask ask, bool routed);
+    // The input the server reports once it is no longer the routing, asked
+    // for so that the server keeps it; none while it reports none.
+    std::optional<AudioDevice> adoptServersInput();
     // The real input chosen where the input is still the routing's monitor.
     std::optional<AudioDevice> avoidMonitorInput();
     // Whether a new connection shows the defaults asked for, asking again
     // where the routing came back; false while that cannot be seen.
-    bool confirm(const Asked& asked);
+    bool confirm(Asked& asked);
     // The end of a restore: the file goes once the defaults are confirmed,
     // else they stay pending with it.
     void finishRestore(RoutingStateFile& file, const Asked& asked);
+    static QString namesOf(const Asked& asked);
 
     std::unique_ptr<AudioDeviceBackend> m_backend;
     QString m_statePath;
@@ -161,6 +198,8 @@ private:
     std::optional<Asked> m_pending;
     RoutingStateFile* m_pendingFile = nullptr;
     std::atomic<bool> m_cancel { false };
+    std::atomic<bool> m_quitting { false };
+    std::atomic<qint64> m_quitStarted { 0 };
     int m_settleMs = kSettleMs;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -10,6 +10,7 @@
 
 namespace {
 constexpr int kConnectMs = 500;
+constexpr int kQuitConnectMs = 20;
 constexpr int kCallMs = 1000;
 const QString kCombineModule = QStringLiteral("module-combine-sink");
 const QString kNullSinkModule = QStringLiteral("module-null-sink");
@@ -118,12 +119,14 @@ bool PulseDeviceBackend::renew()
     if (!m_next) {
         m_next = std::make_unique<PulseConnection>();
         m_next->setCancel(&m_cancel);
+        m_next->setHurry(&m_quitting);
         if (!m_next->startConnecting()) {
             m_next.reset();
             return false;
         }
     }
-    switch (m_next->finishConnecting(kConnectMs)) {
+    // A quit waits in short slices (its caller bounds the whole wait).
+    switch (m_next->finishConnecting(m_quitting.load() ? kQuitConnectMs : kConnectMs)) {
     case PulseConnection::Progress::ready:
         m_pulse = std::move(m_next);
         m_identity.clear();
@@ -143,6 +146,11 @@ bool PulseDeviceBackend::renew()
 void PulseDeviceBackend::cancelWaits()
 {
     m_cancel = true;
+}
+
+void PulseDeviceBackend::beginQuit()
+{
+    m_quitting = true;
 }
 
 bool PulseDeviceBackend::available()

@@ -20,6 +20,7 @@ public:
     bool available() override;
     bool renew() override;
     void cancelWaits() override;
+    void beginQuit() override;
     // "<host the server names>|<where it listens>", the socket path made
     // canonical: two desktop sessions have servers on sockets of their own,
     // and a home shared between machines is told apart by the host. Neither
@@ -70,6 +71,7 @@ private:
     // A connection asked for and not yet answered.
     std::unique_ptr<PulseConnection> m_next;
     std::atomic<bool> m_cancel { false };
+    std::atomic<bool> m_quitting { false };
     // Of the current connection; read once per connection.
     QString m_identity;
 };

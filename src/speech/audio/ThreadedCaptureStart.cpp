@@ -21,22 +21,27 @@ AudioCaptureFactory ThreadedCaptureStart::factory(AudioCaptureFactory inner, Sou
 bool ThreadedCaptureStart::start(const PcmFormat& format, uint32_t fragmentBytes, ChunkHandler onChunk, Failure&)
 {
     stop();
-    AudioCaptureBackend* inner = m_inner.get();
-    m_start.begin(m_thread,
-        [inner, format, fragmentBytes, onChunk = std::move(onChunk)](const std::atomic<bool>* cancel) mutable {
-            inner->setStartCancel(cancel);
-            Failure failure;
-            const bool opened = inner->start(format, fragmentBytes, std::move(onChunk), failure);
-            inner->setStartCancel(nullptr);
-            if (!opened && !cancel->load())
-                Log::line(QStringLiteral("a capture could not start: ") + failure.detail);
-            return opened;
-        });
+    auto chunks = std::make_shared<Chunks>(std::move(onChunk));
+    m_chunks = chunks;
+    std::shared_ptr<AudioCaptureBackend> inner = m_inner;
+    m_start.begin(m_thread, [inner, format, fragmentBytes, chunks](const std::atomic<bool>* cancel) {
+        inner->setStartCancel(cancel);
+        Failure failure;
+        const bool opened = inner->start(
+            format, fragmentBytes, [chunks](const uint8_t* data, size_t size) { chunks->call(data, size); }, failure);
+        inner->setStartCancel(nullptr);
+        if (!opened && !cancel->load())
+            Log::line(QStringLiteral("a capture could not start: ") + failure.detail);
+        return opened;
+    });
     return true;
 }
 
 void ThreadedCaptureStart::stop()
 {
-    if (m_start.end())
-        m_inner->stop();
+    if (m_chunks)
+        m_chunks->close();
+    m_chunks.reset();
+    std::shared_ptr<AudioCaptureBackend> inner = m_inner;
+    m_start.end([inner] { inner->stop(); });
 }

@@ -7,12 +7,14 @@
 
 class SoundServerThread;
 
-// A capture whose start runs on the sound-server thread: a server may take
-// seconds to open a stream, and whoever starts the capture (the session
-// recording, on the window's thread) does not wait for it. start() returns
-// at once; chunks flow once the stream is open. A stop gives up a start
-// under way (or not yet begun) at once. A start that fails on that thread
-// is logged; the capture then delivers nothing, as one of a silent input.
+// A capture whose start and stop run on the sound-server thread: a server
+// may take seconds to open a stream, and closing one joins its event thread;
+// whoever starts the capture (the session recording, on the window's
+// thread) waits for neither. start() returns at once; chunks flow once the
+// stream is open. A stop returns at once too: it gives up a start under way
+// (or not yet begun), no chunk reaches the handler after it, and the stream
+// closes on the thread. A start that fails on that thread is logged; the
+// capture then delivers nothing, as one of a silent input.
 class ThreadedCaptureStart : public AudioCaptureBackend {
 public:
     ThreadedCaptureStart(std::unique_ptr<AudioCaptureBackend> inner, SoundServerThread& thread);
@@ -25,7 +27,10 @@ public:
     static AudioCaptureFactory factory(AudioCaptureFactory inner, SoundServerThread& thread);
 
 private:
+    using Chunks = ThreadedStart::Gate<ChunkHandler>;
     SoundServerThread& m_thread;
-    std::unique_ptr<AudioCaptureBackend> m_inner;
+    // Shared with the start and the stop on the thread.
+    std::shared_ptr<AudioCaptureBackend> m_inner;
+    std::shared_ptr<Chunks> m_chunks;
     ThreadedStart m_start;
 };

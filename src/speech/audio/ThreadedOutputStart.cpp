@@ -21,27 +21,36 @@ AudioOutputFactory ThreadedOutputStart::factory(AudioOutputFactory inner, SoundS
 bool ThreadedOutputStart::start(int sampleRate, int channels, Pull pull, std::function<void()> onFinished)
 {
     stop();
-    AudioOutputBackend* inner = m_inner.get();
+    auto callbacks = std::make_shared<Callbacks>(std::move(pull), std::move(onFinished));
+    m_callbacks = callbacks;
+    std::shared_ptr<AudioOutputBackend> inner = m_inner;
     m_start.begin(
         m_thread,
-        [inner, sampleRate, channels, pull = std::move(pull), onFinished](const std::atomic<bool>* cancel) mutable {
+        [inner, sampleRate, channels, callbacks](const std::atomic<bool>* cancel) {
             inner->setStartCancel(cancel);
-            const bool opened = inner->start(sampleRate, channels, std::move(pull), onFinished);
+            const bool opened = inner->start(
+                sampleRate, channels,
+                [callbacks](float* out, size_t frames) { return callbacks->pull.callOr(size_t(0), out, frames); },
+                [callbacks] { callbacks->finished.call(); });
             inner->setStartCancel(nullptr);
             return opened;
         },
-        [onFinished] {
+        [callbacks] {
             Log::line(QStringLiteral("a playback could not start"));
-            if (onFinished)
-                onFinished();
+            callbacks->finished.call();
         });
     return true;
 }
 
 void ThreadedOutputStart::stop()
 {
-    if (m_start.end())
-        m_inner->stop();
+    if (m_callbacks) {
+        m_callbacks->pull.close();
+        m_callbacks->finished.close();
+    }
+    m_callbacks.reset();
+    std::shared_ptr<AudioOutputBackend> inner = m_inner;
+    m_start.end([inner] { inner->stop(); });
 }
 
 uint64_t ThreadedOutputStart::playedFrames()

@@ -74,5 +74,6 @@ void OperatorTranslation::translateSentence(
 
 bool OperatorTranslation::isUsableReply(const Json& reply)
 {
-    return reply.isObject() && (reply["text"].isString() || reply["translated_text"].isString());
+    const Json translation = reply["translated_text"];
+    return reply.isObject() && translation.isString() && !translation.string().trimmed().isEmpty();
 }

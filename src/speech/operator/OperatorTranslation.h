@@ -40,8 +40,9 @@ public:
     void translateSentence(const QString& text, const QString& sourceCode, const QString& targetCode, bool isFinal,
         Receiver receive) const;
 
-    // Whether a reply may change a row: a JSON object with "text" or
-    // "translated_text" as a string.
+    // Whether a reply may change a row: a JSON object whose
+    // "translated_text" is a string with more than white space in it (a
+    // text sent is never empty, so an empty translation is a failed one).
     static bool isUsableReply(const Json& reply);
 
 private:

@@ -245,8 +245,17 @@ void LiveSession::onRowFinished(int index)
 {
     if (m_state != LiveSessionState::running && m_state != LiveSessionState::stopping)
         return;
-    if (const PXTranslationHistoryDetailsModel* row = m_rows ? m_rows->rowAt(index) : nullptr)
-        emit rowFinished(index, *row);
+    const PXTranslationHistoryDetailsModel* shown = m_rows ? m_rows->rowAt(index) : nullptr;
+    if (!shown)
+        return;
+    PXTranslationHistoryDetailsModel row = *shown;
+    // A final text whose translation is still on its way is kept as it
+    // would be saved if the translation never came (the process ended
+    // meanwhile): marked untranslated. The translation, when it comes,
+    // finishes the row again.
+    if (m_translations && m_translations->awaitsTranslation(row.index))
+        row.isUntranslated = true;
+    emit rowFinished(index, row);
 }
 
 void LiveSession::tickElapsedTime()

@@ -179,9 +179,11 @@ signals:
     // answer, the record or the recording could not be written.
     void warning(quint64 sessionId, const QString& message);
     // A row of the session's rows now holds a sentence's final text (its
-    // position in the rows and the row as it would be saved); from the
-    // engine's ready until the session is saved, whatever window rules
-    // the rows. Interim texts do not come here.
+    // position in the rows and the row as it would be saved, were the
+    // session to end now: a final text whose translation is still on its
+    // way is marked untranslated); from the engine's ready until the
+    // session is saved, whatever window rules the rows. Interim texts do
+    // not come here.
     void rowFinished(int position, const PXTranslationHistoryDetailsModel& row);
     // The record of a session that could not be saved at its end (the
     // recording's name) is in the saved-session list now.

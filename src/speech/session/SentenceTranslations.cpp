@@ -14,6 +14,11 @@ struct SentenceTranslations::Sentence {
     QString source; // the row's recognised text
     QString translation; // the row's translation
     int shown = -1; // the text whose translation the row shows
+    // The newest interim translation that landed and the text it
+    // translates, while the share has not heard it.
+    QString heardText;
+    QString heardTranslation;
+    bool heardWaiting = false;
     int sent = -1; // the newest text sent
     bool interimOnItsWay = false;
     bool finished = false;
@@ -57,6 +62,15 @@ void SentenceTranslations::add(const QString& text, bool isFinal)
         sendInterim();
 }
 
+bool SentenceTranslations::awaitsTranslation(qint64 sentenceIndex) const
+{
+    for (const SentenceRef& sentence : m_unshared) {
+        if (sentence->index == sentenceIndex)
+            return sentence->final && !sentence->finished;
+    }
+    return false;
+}
+
 void SentenceTranslations::send(const SentenceRef& sentence)
 {
     const int text = sentence->texts - 1;
@@ -69,12 +83,12 @@ void SentenceTranslations::send(const SentenceRef& sentence)
     QPointer<SentenceTranslations> self = this;
     // A text is answered once, whatever the translator does.
     auto answered = std::make_shared<bool>(false);
-    m_translator->translate(
-        sentence->text, isFinal, m_source, m_target, [self, sentence, text, isFinal, answered](const Json& reply) {
+    m_translator->translate(sentence->text, isFinal, m_source, m_target,
+        [self, sentence, text, sentText = sentence->text, isFinal, answered](const Json& reply) {
             if (*answered || !self)
                 return;
             *answered = true;
-            self->answer(sentence, text, isFinal, reply);
+            self->answer(sentence, text, sentText, isFinal, reply);
         });
 }
 
@@ -87,7 +101,8 @@ void SentenceTranslations::sendInterim()
     send(sentence);
 }
 
-void SentenceTranslations::answer(const SentenceRef& sentence, int text, bool isFinal, const Json& reply)
+void SentenceTranslations::answer(
+    const SentenceRef& sentence, int text, const QString& sentText, bool isFinal, const Json& reply)
 {
     --m_onItsWay;
     if (!isFinal)
@@ -96,17 +111,26 @@ void SentenceTranslations::answer(const SentenceRef& sentence, int text, bool is
         sendInterim();
         return;
     }
-    // An answer that holds a text or a translation.
+    // An answer that holds a translation; one without (an empty one
+    // included) failed.
     const bool ok = OperatorTranslation::isUsableReply(reply);
     // An interim answer older than the translation shown changes nothing.
     const bool applies = ok && (isFinal || text > sentence->shown);
+    // The service's copy of the text it answers, else the text sent.
+    const QString answered
+        = reply["text"].isString() && !reply["text"].string().isEmpty() ? reply["text"].string() : sentText;
     if (applies) {
         sentence->shown = text;
-        sentence->translation = reply["translated_text"].isString() ? reply["translated_text"].string() : QString();
-        // The service's copy of the text stands for the text it answers,
-        // never for a newer one.
-        if (text == sentence->texts - 1 && reply["text"].isString() && !reply["text"].string().isEmpty())
-            sentence->source = reply["text"].string();
+        sentence->translation = reply["translated_text"].string();
+        // The service's copy stands for the text it answers, never for a
+        // newer one.
+        if (text == sentence->texts - 1)
+            sentence->source = answered;
+        if (!isFinal) {
+            sentence->heardText = answered;
+            sentence->heardTranslation = sentence->translation;
+            sentence->heardWaiting = true;
+        }
     }
     if (isFinal) {
         if (!ok) {
@@ -117,6 +141,7 @@ void SentenceTranslations::answer(const SentenceRef& sentence, int text, bool is
         finish(*sentence);
     } else if (applies) {
         show(*sentence);
+        share();
     }
     if (isFinal && !ok) {
         const Json message = reply["message"];
@@ -135,6 +160,7 @@ void SentenceTranslations::finish(Sentence& sentence)
     if (sentence.final)
         --m_finalsWaiting;
     show(sentence);
+    share();
 }
 
 void SentenceTranslations::finishAll()
@@ -170,23 +196,20 @@ void SentenceTranslations::show(const Sentence& sentence)
         row.isUntranslated = true;
     // A row holds its sentence's final text once that is recognised.
     m_rows->upsertRow(row, sentence.final || sentence.finished);
-    share(sentence);
 }
 
-void SentenceTranslations::share(const Sentence& sentence)
+void SentenceTranslations::share()
 {
-    // Only the first sentence the share has not finished yet is heard; the
-    // later ones follow once it is finished.
-    if (m_unshared.isEmpty() || m_unshared.first().get() != &sentence)
-        return;
-    if (!sentence.finished) {
-        m_rows->announceChange(sentence.source, sentence.translation, false);
-        return;
-    }
-    while (!m_unshared.isEmpty()) {
+    // The share hears the sentences in spoken order: the finished ones at
+    // the front, each once with its final text; then the newest
+    // translation that landed for the first unfinished one.
+    while (m_rows && !m_unshared.isEmpty()) {
         const SentenceRef next = m_unshared.first();
         if (!next->finished) {
-            m_rows->announceChange(next->source, next->translation, false);
+            if (next->heardWaiting) {
+                next->heardWaiting = false;
+                m_rows->announceChange(next->heardText, next->heardTranslation, false);
+            }
             return;
         }
         m_unshared.removeFirst();

@@ -27,11 +27,17 @@ class SubtitleRows;
 //   texts of the session are (so interims never hold a final up in the
 //   transport's queue); an interim text that a newer one replaced before
 //   it could go is not sent;
-// - a final text whose translation fails (no answer, or an answer with
-//   neither a text nor a translation) leaves the row with its recognised
-//   text and no translation, marked untranslated, and failed() says so.
-// The live share hears the rows in spoken order: a sentence's changes once
-// every earlier sentence is finished, then its finished row.
+// - a final text whose translation fails (no answer, or an answer without
+//   a translation: none, an empty one) leaves the row with its recognised
+//   text and no translation, marked untranslated, and failed() says so;
+//   an interim answer without a translation changes nothing.
+// The live share hears what the translations bring, in spoken order: each
+// interim translation that lands on its sentence's row (the text it
+// translates with that translation) once every earlier sentence is
+// finished, and each finished sentence once, its final text with its
+// translation (none when that failed), as a sentence. A recognised text
+// alone is not shared; of the interim translations that land while an
+// earlier sentence is unfinished, the newest is heard.
 //
 // GUI thread only. An answer that comes after finishAll(), or after this
 // object is gone, changes nothing.
@@ -48,6 +54,9 @@ public:
     void add(const QString& text, bool isFinal);
     // Whether a final text still waits for its translation.
     bool waiting() const { return m_finalsWaiting > 0; }
+    // Whether the sentence of the row with this index holds its final text
+    // and that text's translation is still on its way.
+    bool awaitsTranslation(qint64 sentenceIndex) const;
     // The session ends: every sentence is finished as it stands. One whose
     // newest text has no translation yet (a final still on its way, an
     // interim text the engine never finished) is marked untranslated; no
@@ -70,11 +79,12 @@ private:
 
     void send(const SentenceRef& sentence);
     void sendInterim();
-    void answer(const SentenceRef& sentence, int text, bool isFinal, const Json& reply);
+    void answer(const SentenceRef& sentence, int text, const QString& sentText, bool isFinal, const Json& reply);
     void finish(Sentence& sentence);
-    // Puts the sentence's row into the rows and tells the share.
+    // Puts the sentence's row into the rows.
     void show(const Sentence& sentence);
-    void share(const Sentence& sentence);
+    // Tells the share what it has not heard yet, in spoken order.
+    void share();
 
     std::shared_ptr<LiveTextTranslator> m_translator;
     QPointer<SubtitleRows> m_rows;
@@ -83,7 +93,7 @@ private:
     // The sentence still being spoken (its final text has not come).
     SentenceRef m_open;
     // The sentences whose finished row the share has not heard yet, in
-    // spoken order.
+    // spoken order (the open one among them).
     QList<SentenceRef> m_unshared;
     int m_onItsWay = 0;
     int m_finalsWaiting = 0;

@@ -1,10 +1,10 @@
 #include "platform/core/AESCode.h"
 
 #include "platform/core/Endpoints.h"
+#include "platform/core/Queue.h"
 
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <future>
 #include <gtest/gtest.h>
 #include <vector>
@@ -62,7 +62,7 @@ TEST(AESCode, DecryptsRightWhileTheCipherIsPreparedOnAPoolThread)
     EXPECT_EQ(AESCode::aes256CbcDecrypt(kNistCipher, kNistKey, kNistIv, false), kNistPlain);
     for (auto& other : others)
         EXPECT_EQ(other.get(), kNistPlain);
-    QThreadPool::globalInstance()->waitForDone();
+    Queue::waitForJobs();
 }
 
 TEST(AESCode, NistVectorThroughTheRawCipher)

@@ -3,7 +3,10 @@
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -55,4 +58,29 @@ TEST(Queue, EmptyCompletionDoesNothing)
     const auto done = Queue::completion<int>(nullptr, nullptr);
     done(1);
     TestEnv::spin(10);
+}
+
+// Jobs that wait (on a server, a disk) hold threads of the program's own
+// pool only: with more of them waiting than Qt's global pool has threads,
+// work given to Qt's pool (as Qt's painting gives it) still runs at once;
+// waitForJobs tells when they have run.
+TEST(Queue, JobsThatWaitLeaveQtsGlobalPoolFree)
+{
+    const int waiting = QThreadPool::globalInstance()->maxThreadCount() + 1;
+    Queue::pool().setMaxThreadCount(waiting);
+    QSemaphore started;
+    QSemaphore release;
+    for (int i = 0; i < waiting; ++i)
+        Queue::global([&] {
+            started.release();
+            release.tryAcquire(1, 30000);
+        });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return started.available() == waiting; }));
+    std::atomic<bool> ran { false };
+    QThreadPool::globalInstance()->start([&] { ran = true; });
+    EXPECT_TRUE(TestEnv::waitFor([&] { return ran.load(); })) << "Qt's pool waited for the jobs";
+    EXPECT_FALSE(Queue::waitForJobs(0));
+    release.release(waiting);
+    EXPECT_TRUE(Queue::waitForJobs());
+    Queue::pool().setMaxThreadCount(QThread::idealThreadCount());
 }

@@ -1,10 +1,14 @@
 #include "platform/core/SecretStore.h"
 
 #include "support/LateSecretBackend.h"
+#include "support/PrivateKeyring.h"
 #include "support/TestEnv.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QUuid>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -35,6 +39,63 @@ TEST(SecretStore, KeyringRoundTrip)
     ASSERT_TRUE(TestEnv::waitFor([&] { return loaded.has_value(); }, 30000));
     EXPECT_FALSE(loaded->has_value());
     store.setBackend(SecretStore::makeMemoryBackend());
+}
+
+namespace {
+const char* const kMissingChild = "PX_SECRET_STORE_CHILD";
+}
+
+// The child: one write and one read through the desktop keyring, with
+// whatever session bus it was given.
+TEST(DISABLED_SecretStoreChild, WriteAndRead)
+{
+    ASSERT_TRUE(qEnvironmentVariableIsSet(kMissingChild));
+    SecretStore store;
+    store.setBackend(SecretStore::makeKeychainBackend());
+    std::optional<bool> stored;
+    store.write("probe", "v", nullptr, [&](bool ok) { stored = ok; });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return stored.has_value(); }, 30000));
+    store.clearCache();
+    std::optional<std::optional<QString>> loaded;
+    store.load("probe", nullptr, [&](std::optional<QString> v) { loaded = v; });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return loaded.has_value(); }, 30000));
+    std::printf("STORED %s LOADED %s\n", *stored ? "yes" : "no", loaded->has_value() ? "yes" : "no");
+}
+
+// A desktop without a keyring is told apart from a slow keyring by its
+// answer: with no session bus, or a bus where nothing serves the Secret
+// Service nor can be started for it, the keyring answers at once that it
+// kept nothing, so that the caller may fall back. (A keyring the bus starts
+// on demand that first asks for a password is waited for instead.)
+TEST(SecretStore, AMissingKeyringAnswersThatItKeptNothing)
+{
+    PrivateKeyring noKeyring(PrivateKeyring::Daemon::none);
+    ASSERT_TRUE(noKeyring.isRunning()) << noKeyring.error().toStdString();
+    QTemporaryDir missing;
+    struct Case {
+        const char* name;
+        QString bus;
+    } cases[] = {
+        { "no session bus", QStringLiteral("unix:path=") + missing.filePath("no-bus") },
+        { "no Secret Service on the bus", noKeyring.busAddress() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", c.bus);
+        env.insert(kMissingChild, "1");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+            { "--gtest_also_run_disabled_tests", "--gtest_filter=DISABLED_SecretStoreChild.WriteAndRead" });
+        // A guard against a hang only.
+        const bool ended = child.waitForFinished(90000);
+        const QString out = QString::fromUtf8(child.readAll());
+        ASSERT_TRUE(ended) << out.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains("STORED no LOADED no")) << out.toStdString();
+    }
 }
 
 class SecretStoreLate : public ::testing::Test {
@@ -114,6 +175,34 @@ TEST_F(SecretStoreLate, AFailedReadIsAskedAgainLater)
     store.load("k", nullptr, [&](std::optional<QString> v) { got = v; });
     LateSecretBackend::answerAll(&keyring);
     EXPECT_EQ(got, "v");
+}
+
+// A keyring that is slow is waited for: nothing concludes a call but its
+// answer, the calls after it wait in order, and the wait is announced once.
+TEST_F(SecretStoreLate, ACallWaitsForItsAnswerWithoutEnd)
+{
+    store.setSlowAfter(50);
+    int slow = 0;
+    QObject::connect(&store, &SecretStore::slow, &store, [&] { ++slow; });
+    keyring.values.insert("k", "v");
+    std::optional<std::optional<QString>> loaded;
+    store.load("k", nullptr, [&](std::optional<QString> v) { loaded = v; });
+    std::optional<bool> stored;
+    store.write("k2", "w", nullptr, [&](bool ok) { stored = ok; });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return slow > 0; }, 30000));
+    TestEnv::spin(100);
+    EXPECT_EQ(slow, 1);
+    EXPECT_FALSE(loaded.has_value());
+    EXPECT_FALSE(stored.has_value());
+    EXPECT_FALSE(store.isLoaded("k"));
+    EXPECT_EQ(keyring.calls, QStringList { "read:k" });
+
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_EQ(loaded, std::optional<QString>("v"));
+    EXPECT_EQ(stored, true);
+    EXPECT_EQ(keyring.values.value("k2"), "w");
+    EXPECT_FALSE(store.busy());
+    store.setSlowAfter(SecretStore::kDefaultSlowAfterMs);
 }
 
 TEST(SecretStore, ImmediateBackendsAnswerBeforeTheCallReturns)

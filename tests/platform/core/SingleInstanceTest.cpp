@@ -1,5 +1,6 @@
 #include "platform/core/SingleInstance.h"
 
+#include "platform/core/Log.h"
 #include "support/PrivateMount.h"
 #include "support/TestEnv.h"
 
@@ -9,6 +10,7 @@
 #include <QLocalServer>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
 #include <future>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -234,6 +236,59 @@ TEST(SingleInstance, ACopyThatIsEndingKeepsTheClaimUntilItHasEnded)
     }
     SingleInstance next(kName);
     EXPECT_FALSE(next.claim());
+}
+
+// A copy that is ending (its end was asked for, while it still listens)
+// takes no start's message: the start is told so and waits for the end,
+// also past its own time limit, and then runs.
+TEST(SingleInstance, ACopyThatIsEndingTakesNoMessageAndTheStartRunsAfterItsEnd)
+{
+    Folders folders;
+    auto running = std::make_unique<SingleInstance>(kName);
+    ASSERT_TRUE(running->claim());
+    QStringList received;
+    ASSERT_TRUE(running->listen([&](const QString& message) { received << message; }));
+    bool ending = false;
+    running->setEndingCheck([&ending] { return ending; });
+    {
+        // Before its end is asked for, it takes a start's message.
+        auto start = std::async(std::launch::async, [] {
+            SingleInstance later(kName);
+            return later.claim() ? SingleInstance::Start::run : later.handOverOrRun("raise", 20000);
+        });
+        ASSERT_TRUE(TestEnv::waitFor(
+            [&] { return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000));
+        EXPECT_EQ(start.get(), SingleInstance::Start::handedOver);
+        EXPECT_TRUE(TestEnv::waitFor([&] { return received == QStringList { "raise" }; }));
+    }
+
+    ending = true;
+    std::atomic<bool> toldEnding { false };
+    Log::setCapture([&toldEnding](const QString& line) {
+        if (line.contains("the running copy is ending"))
+            toldEnding = true;
+    });
+    auto start = std::async(std::launch::async, [] {
+        SingleInstance later(kName);
+        // Far shorter than the end takes: a copy that says it is ending is
+        // waited for all the same.
+        return later.claim() ? SingleInstance::Start::run : later.handOverOrRun("raise", 200);
+    });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return toldEnding.load(); }));
+    Log::setCapture({});
+    // Past the start's own limit, it still waits.
+    TestEnv::spin(400);
+    EXPECT_EQ(start.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+        << "the start did not wait for the end";
+    EXPECT_EQ(received, QStringList { "raise" }) << "the copy that is ending took the message";
+    // Its steps close the channel; then the process ends.
+    running->close();
+    TestEnv::spin(100);
+    running.reset();
+    ASSERT_TRUE(
+        TestEnv::waitFor([&] { return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000));
+    EXPECT_EQ(start.get(), SingleInstance::Start::run);
+    EXPECT_EQ(received, QStringList { "raise" });
 }
 
 // A start that finds a copy running hands its message over, also while that

@@ -299,6 +299,126 @@ TEST_F(Recovery, TheNextStartPutsTheDefaultsBackAndRemovesWhatTheProgramMade)
     EXPECT_EQ(m->currentInputdevice()->uid, QStringLiteral("usb-mic"));
 }
 
+// A run whose restore was never seen left its file; what happened since
+// decides what the next start does. A default that is one of the user's
+// devices stays, whether the saved one came back or the user chose another;
+// only the program's devices go. Where the saved device is gone, the one in
+// use is asked for, so that the server no longer keeps the program's device
+// as the configured default.
+TEST_F(Recovery, ALaterStartKeepsTheUsersDevicesAndTakesOutOnlyTheRouting)
+{
+    struct Case {
+        const char* name;
+        // What the server holds when the next start comes.
+        bool routingLeft;
+        QString output;
+        QString input;
+        // The saved devices were unplugged meanwhile.
+        bool savedGone;
+        // Asked of the server, and the defaults in use and configured after.
+        QStringList asks;
+        QString endOutput;
+        QString endInput;
+    };
+    const QString speakers = QStringLiteral("speakers");
+    const QString headset = QStringLiteral("headset");
+    const QString mic = QStringLiteral("mic");
+    const QString usbMic = QStringLiteral("usb-mic");
+    for (const Case& c : {
+             Case { "the defaults came back, the routing stayed", true, headset, usbMic, false, {}, headset, usbMic },
+             Case { "the defaults came back, the routing went", false, headset, usbMic, false, {}, headset, usbMic },
+             Case { "the user chose another output since", true, speakers, usbMic, false, {}, speakers, usbMic },
+             Case { "the user chose other devices, the routing went", false, speakers, mic, false, {}, speakers, mic },
+             Case { "the saved devices went, the server's stand-ins in use", false, speakers,
+                 QStringLiteral("speakers.monitor"), true,
+                 { "setDefaultOutput:speakers", "setDefaultInput:speakers.monitor" }, speakers,
+                 QStringLiteral("speakers.monitor") },
+         }) {
+        SCOPED_TRACE(c.name);
+        devices = FakeAudioDevices::create();
+        devices->serverIdentity = QStringLiteral("host|/run/user/1000/pulse/native");
+        devices->addOutput(speakers, QStringLiteral("Speakers"));
+        devices->addOutput(headset, QStringLiteral("Headset"));
+        devices->addInput(mic, QStringLiteral("Microphone"));
+        devices->addInput(usbMic, QStringLiteral("USB microphone"));
+        devices->setDefaultOutputUid(headset);
+        devices->setDefaultInputUid(usbMic);
+        killedWhileSwitched();
+        if (!c.routingLeft) {
+            // Removed without the defaults being asked back (the session
+            // manager still keeps the routing as configured).
+            devices->removeDevice(QStringLiteral("PX-Multi-Output_UID"));
+            devices->removeDevice(QStringLiteral("CorvelOutput"));
+        }
+        if (c.savedGone) {
+            devices->removeDevice(headset);
+            devices->removeDevice(usbMic);
+        }
+        if (!c.savedGone) {
+            devices->setDefaultOutputUid(c.output);
+            devices->setDefaultInputUid(c.input);
+        }
+        ASSERT_EQ(devices->defaultOutputUid(), c.output);
+        ASSERT_EQ(devices->defaultInputUid(), c.input);
+        devices->calls.clear();
+        auto m = start();
+        QStringList asks = devices->calls.filter(QStringLiteral("setDefault"));
+        asks.removeDuplicates();
+        EXPECT_EQ(asks, c.asks);
+        EXPECT_TRUE(defaultsAre(c.endOutput, c.endInput));
+        EXPECT_EQ(devices->configuredOutputUid(), c.endOutput);
+        EXPECT_EQ(devices->configuredInputUid(), c.endInput);
+        EXPECT_FALSE(outputs().contains(QStringLiteral("PX-Multi-Output_UID")));
+        EXPECT_FALSE(outputs().contains(QStringLiteral("CorvelOutput")));
+        EXPECT_FALSE(devices->removedABusyOutput);
+        EXPECT_FALSE(QFile::exists(ownPath()));
+        EXPECT_FALSE(m->restorePending());
+    }
+}
+
+// Headset and headset microphone are the user's defaults and are unplugged
+// during a session: the restore cannot give them back, and leaves neither
+// default, in use or configured, on a device the program made. The output
+// goes to another of the user's, the input to the one the server falls
+// back to once the loopback went; with the session manager stalled across
+// the restore, the same once it goes on.
+TEST_F(Recovery, WhenTheUsersDevicesWentNoDefaultIsLeftOnTheProgramsDevices)
+{
+    for (const bool stalled : { false, true }) {
+        SCOPED_TRACE(stalled ? "session manager stalled" : "session manager running");
+        devices = FakeAudioDevices::create();
+        devices->serverIdentity = QStringLiteral("host|/run/user/1000/pulse/native");
+        devices->addOutput(QStringLiteral("speakers"), QStringLiteral("Speakers"));
+        devices->addInput(QStringLiteral("mic"), QStringLiteral("Microphone"));
+        devices->addOutput(QStringLiteral("UsbOut"), QStringLiteral("USB headset"));
+        devices->addInput(QStringLiteral("UsbMic"), QStringLiteral("USB headset microphone"));
+        devices->setDefaultOutputUid(QStringLiteral("UsbOut"));
+        devices->setDefaultInputUid(QStringLiteral("UsbMic"));
+        auto m = start();
+        m->setSettleTime(50);
+        ASSERT_EQ(m->switchToSystemCapture(), PXAudioDeviceManager::RoutingResult::switched);
+        devices->removeDevice(QStringLiteral("UsbOut"));
+        devices->removeDevice(QStringLiteral("UsbMic"));
+        if (stalled)
+            devices->stallSessionManager();
+        m->restoreAudioDevices();
+        if (stalled) {
+            EXPECT_TRUE(m->restorePending());
+            devices->continueSessionManager();
+            EXPECT_TRUE(m->confirmRestore());
+        }
+        for (const QString& uid : { devices->defaultOutputUid(), devices->configuredOutputUid(),
+                 devices->defaultInputUid(), devices->configuredInputUid() }) {
+            EXPECT_FALSE(uid.isEmpty());
+            EXPECT_FALSE(uid.startsWith(QStringLiteral("PX-Multi-Output_UID")) || uid.startsWith("CorvelOutput"))
+                << uid.toStdString();
+        }
+        EXPECT_EQ(devices->configuredOutputUid(), devices->defaultOutputUid());
+        EXPECT_EQ(devices->configuredInputUid(), devices->defaultInputUid());
+        EXPECT_FALSE(QFile::exists(ownPath()));
+    }
+}
+
 // Without the file (removed, or never written by an older build) the start
 // still never takes the leftover routing for the user's choice.
 TEST_F(Recovery, TheProgramsOwnRoutingIsNeverRememberedAsTheUsers)

@@ -103,6 +103,31 @@ TEST_F(RestoreConfirmation, TheRoutingThatComesBackIsAskedAwayAndTheUsersChoiceS
     }
 }
 
+// A quit waits for no session manager: with it stalled, the quit's restore
+// asks for the user's defaults and removes the program's devices at once,
+// and names in the log the defaults it leaves for the next start.
+TEST_F(RestoreConfirmation, AQuitRemovesTheRoutingAndNamesWhatItLeavesForTheNextStart)
+{
+    auto m = manager();
+    devices->stallSessionManager();
+    ASSERT_EQ(m->switchToSystemCapture(), PXAudioDeviceManager::RoutingResult::switched);
+    m->beginQuit();
+    m->restoreForQuit();
+    EXPECT_TRUE(devices->aggregateUids().isEmpty());
+    EXPECT_TRUE(devices->calls.contains(QStringLiteral("destroyLoopback:CorvelOutput")));
+    EXPECT_TRUE(m->restorePending());
+    EXPECT_TRUE(stateSaved());
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "audio routing: the sound server has not shown the defaults speakers, mic yet; the next start puts them back")))
+        << log.lines().join('\n').toStdString();
+
+    devices->continueSessionManager();
+    EXPECT_EQ(devices->defaultOutputUid(), QStringLiteral("speakers"));
+    EXPECT_EQ(devices->defaultInputUid(), QStringLiteral("mic"));
+    EXPECT_EQ(devices->configuredOutputUid(), QStringLiteral("speakers"));
+    EXPECT_EQ(devices->configuredInputUid(), QStringLiteral("mic"));
+}
+
 // The program quit before the server showed the restore: the state file
 // stayed, and the next start puts the user's defaults back from it, whether
 // the restore's requests got through late or not at all.

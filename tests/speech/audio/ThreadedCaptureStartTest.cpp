@@ -47,8 +47,39 @@ TEST_F(ThreadedCaptureStartTest, TheStartWaitsOnTheThreadAndChunksFlowOnceTheSer
     EXPECT_TRUE(input->feed(QByteArray(640, 1)));
     EXPECT_EQ(bytes.load(), 640);
     ASSERT_TRUE(stopReturns());
-    EXPECT_FALSE(input->feed(QByteArray(640, 1)));
+    // Nothing reaches the handler after the stop; the stream closes on the
+    // thread.
+    input->feed(QByteArray(640, 1));
     EXPECT_EQ(bytes.load(), 640);
+    ASSERT_TRUE(thread.waitForJobs(kHangGuardMs));
+    EXPECT_FALSE(input->isOpen());
+    EXPECT_FALSE(input->feed(QByteArray(640, 1)));
+}
+
+// Closing a stream may wait on the server (and joins the stream's event
+// thread): the stop returns while the close still waits, on the thread, and
+// no chunk reaches the handler meanwhile. A new start comes after the close.
+TEST_F(ThreadedCaptureStartTest, AStopDoesNotWaitForTheStreamsClose)
+{
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(thread.waitForJobs(kHangGuardMs));
+    ASSERT_TRUE(input->isOpen());
+    input->holdStops();
+    ASSERT_TRUE(stopReturns());
+    ASSERT_TRUE(TestEnv::waitFor([&] { return input->stopsWaiting() == 1; }, kHangGuardMs));
+    EXPECT_TRUE(input->isOpen());
+    input->feed(QByteArray(640, 1));
+    EXPECT_EQ(bytes.load(), 0);
+    ASSERT_TRUE(start());
+    input->answerStops();
+    ASSERT_TRUE(thread.waitForJobs(kHangGuardMs));
+    EXPECT_EQ(input->stops(), 1);
+    EXPECT_EQ(input->starts(), 2);
+    EXPECT_TRUE(input->feed(QByteArray(640, 1)));
+    EXPECT_EQ(bytes.load(), 640);
+    ASSERT_TRUE(stopReturns());
+    ASSERT_TRUE(thread.waitForJobs(kHangGuardMs));
+    EXPECT_FALSE(input->isOpen());
 }
 
 // A stop gives up a start under way on a server that does not answer, or

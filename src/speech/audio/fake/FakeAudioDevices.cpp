@@ -18,6 +18,7 @@ public:
         return true;
     }
     void cancelWaits() override { }
+    void beginQuit() override { }
     QString serverIdentity() override { return m->serverAnswers ? m->serverIdentity : QString(); }
 
     QList<AudioDevice> allDevices() override
@@ -63,7 +64,7 @@ public:
         if (m->m_stalled)
             m->m_late.append({ true, device.uid });
         else
-            m->m_defaultOutput = device.uid;
+            m->m_defaultOutput = m->m_configuredOutput = device.uid;
         return true;
     }
 
@@ -76,7 +77,7 @@ public:
         if (m->m_stalled)
             m->m_late.append({ false, uid });
         else
-            m->m_defaultInput = uid;
+            m->m_defaultInput = m->m_configuredInput = uid;
         return true;
     }
 
@@ -195,6 +196,9 @@ AudioDevice FakeAudioDevices::addOutput(const QString& uid, const QString& name)
     m_devices.append({ monitor, false, {} });
     if (m_defaultOutput.isEmpty())
         m_defaultOutput = uid;
+    // The configured device coming (back) is the default again.
+    if (m_configuredOutput == uid)
+        m_defaultOutput = uid;
     return output;
 }
 
@@ -204,6 +208,8 @@ AudioDevice FakeAudioDevices::addInput(const QString& uid, const QString& name, 
     input.formFactor = formFactor;
     m_devices.append({ input, false, {} });
     if (m_defaultInput.isEmpty())
+        m_defaultInput = uid;
+    if (m_configuredInput == uid)
         m_defaultInput = uid;
     return input;
 }
@@ -225,7 +231,7 @@ void FakeAudioDevices::removeDevice(const QString& uid)
     const QString monitor = uid + QStringLiteral(".monitor");
     m_devices.removeIf([&](const Entry& entry) { return entry.device.uid == uid || entry.device.uid == monitor; });
     // Like the sound server: a default that went away falls back to another
-    // device of its kind.
+    // device of its kind; the configured one stays as it was.
     auto fallback = [this](QString& current, AudioDevice::Kind kind) {
         if (find(current))
             return;
@@ -249,6 +255,8 @@ void FakeAudioDevices::continueSessionManager()
 {
     m_stalled = false;
     for (const auto& [output, uid] : std::exchange(m_late, {})) {
+        // Kept as configured even where the device went meanwhile.
+        (output ? m_configuredOutput : m_configuredInput) = uid;
         if (find(uid))
             (output ? m_defaultOutput : m_defaultInput) = uid;
     }
@@ -256,12 +264,12 @@ void FakeAudioDevices::continueSessionManager()
 
 void FakeAudioDevices::setDefaultOutputUid(const QString& uid)
 {
-    m_defaultOutput = uid;
+    m_defaultOutput = m_configuredOutput = uid;
 }
 
 void FakeAudioDevices::setDefaultInputUid(const QString& uid)
 {
-    m_defaultInput = uid;
+    m_defaultInput = m_configuredInput = uid;
 }
 
 QStringList FakeAudioDevices::aggregateUids() const

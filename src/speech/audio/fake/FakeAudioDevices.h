@@ -20,10 +20,16 @@ public:
     AudioDevice addInput(const QString& uid, const QString& name, const QString& formFactor = {});
     void removeDevice(const QString& uid);
 
+    // The user's choice: the default in use and the configured one.
     void setDefaultOutputUid(const QString& uid);
     void setDefaultInputUid(const QString& uid);
     QString defaultOutputUid() const { return m_defaultOutput; }
     QString defaultInputUid() const { return m_defaultInput; }
+    // The defaults the server keeps as chosen (a session manager's
+    // configured ones): what was last asked for, kept when that device goes
+    // and another one stands in as the default in use.
+    QString configuredOutputUid() const { return m_configuredOutput; }
+    QString configuredInputUid() const { return m_configuredInput; }
 
     // A playing stream (another program's sound) on an output; it moves with
     // moveStreams and falls back like a default when its output goes away.
@@ -32,8 +38,8 @@ public:
 
     // Like a PipeWire server whose session manager is stalled: default
     // changes are taken but reported only once it goes on, in the order they
-    // were asked for (a default whose device went meanwhile is skipped), and
-    // no new connection is made meanwhile.
+    // were asked for (a default whose device went meanwhile is kept as the
+    // configured one only), and no new connection is made meanwhile.
     void stallSessionManager() { m_stalled = true; }
     void continueSessionManager();
     // Connections made anew (renew()).
@@ -74,6 +80,8 @@ private:
     QList<Entry> m_devices;
     QString m_defaultOutput;
     QString m_defaultInput;
+    QString m_configuredOutput;
+    QString m_configuredInput;
     QStringList m_streams;
     bool m_stalled = false;
     // Default changes taken while stalled: (output?, uid).

@@ -24,6 +24,7 @@ public:
         if (!m_open)
             return;
         m_open = false;
+        m_input->waitForStop();
         m_input->close();
     }
 
@@ -72,6 +73,16 @@ bool FakeAudioInput::waitForAnswer(const std::atomic<bool>* cancel)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m_waiting.fetch_sub(1);
     return !m_held.load();
+}
+
+void FakeAudioInput::waitForStop()
+{
+    if (!m_stopsHeld.load())
+        return;
+    m_stopsWaiting.fetch_add(1);
+    while (m_stopsHeld.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_stopsWaiting.fetch_sub(1);
 }
 
 void FakeAudioInput::failNextStart(AudioCaptureBackend::Step step, int code)

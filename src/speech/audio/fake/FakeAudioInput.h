@@ -31,6 +31,12 @@ public:
     void holdStarts();
     void answerStarts();
     int startsWaiting() const { return m_waiting.load(); }
+    // Like a server (or a stream's event thread) slow to let a stream go:
+    // from now on a stop waits until answerStops(); stopsWaiting() counts
+    // the stops waiting now.
+    void holdStops() { m_stopsHeld = true; }
+    void answerStops() { m_stopsHeld = false; }
+    int stopsWaiting() const { return m_stopsWaiting.load(); }
     // Delivers one chunk; false when no stream is open.
     bool feed(const QByteArray& chunk);
     bool feed(const uint8_t* data, size_t size);
@@ -55,6 +61,8 @@ private:
     FakeAudioInput() = default;
     // A held start's wait: true once answered, false when given up.
     bool waitForAnswer(const std::atomic<bool>* cancel);
+    // A stop's wait while stops are held.
+    void waitForStop();
     bool open(const PcmFormat& format, uint32_t fragmentBytes, AudioCaptureBackend::ChunkHandler onChunk,
         AudioCaptureBackend::Failure& failure);
     void close();
@@ -69,6 +77,8 @@ private:
     std::atomic<int> m_stops { 0 };
     std::atomic<int> m_waiting { 0 };
     std::atomic<bool> m_held { false };
+    std::atomic<bool> m_stopsHeld { false };
+    std::atomic<int> m_stopsWaiting { 0 };
 
     QByteArray m_chunkOnOpen;
     Generator m_generator;
