@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The tesseract command line, one thread (OMP_THREAD_LIMIT=1), reading the
 // English text of a picture file; its time in ms. The figure the program's
-// own recognition is held against.
-double tesseractCommandLineMs(const QString& file);
+// own recognition is held against. With `lines`, the lines it read that
+// hold a letter or digit.
+double tesseractCommandLineMs(const QString& file, QStringList* lines = nullptr);

@@ -7,7 +7,6 @@
 
 #include "DevServerProcess.h"
 #include "LiveE2e.h"
-#include "WaylandOutput.h"
 #include "app/AppDelegate.h"
 #include "kit/ImageView.h"
 #include "platform/core/AppInfo.h"
@@ -34,6 +33,7 @@
 #include "support/Input.h"
 #include "support/NativeWaylandWindow.h"
 #include "support/TestEnv.h"
+#include "support/WaylandOutput.h"
 #include "support/program/ProgramHarness.h"
 
 #include <QApplication>

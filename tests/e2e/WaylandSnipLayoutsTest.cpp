@@ -6,7 +6,6 @@
 // reaches the translation peer as a line of its own with its first letter,
 // and nothing else does.
 
-#include "WaylandOutput.h"
 #include "platform/core/DesktopSession.h"
 #include "screen/ScreenTool.h"
 #include "screen/SnipManager.h"
@@ -17,6 +16,7 @@
 #include "support/Input.h"
 #include "support/NativeWaylandWindow.h"
 #include "support/TestEnv.h"
+#include "support/WaylandOutput.h"
 #include "support/program/SnipFixture.h"
 
 #include <QColor>

@@ -4,12 +4,12 @@
 // line of a native window's text, for a narrow drag and for the whole screen
 // that a click picks there.
 
-#include "WaylandOutput.h"
 #include "platform/core/DesktopSession.h"
 #include "screen/SnipView.h"
 #include "screen/ToolContainer.h"
 #include "support/Input.h"
 #include "support/NativeWaylandWindow.h"
+#include "support/WaylandOutput.h"
 #include "support/program/SnipStatusFixture.h"
 
 #include <QPointer>

@@ -7,7 +7,6 @@
 
 #include "DevServerProcess.h"
 #include "LiveE2e.h"
-#include "WaylandOutput.h"
 #include "account/LoginVC.h"
 #include "app/AppDelegate.h"
 #include "app/GuideVC.h"
@@ -27,6 +26,7 @@
 #include "support/PictureMatch.h"
 #include "support/ScreenInput.h"
 #include "support/TestEnv.h"
+#include "support/WaylandOutput.h"
 #include "support/program/ProgramHarness.h"
 
 #include <QCoreApplication>

@@ -140,11 +140,48 @@ ReadingScore ReadingScore::of(const QStringList& expected, const QStringList& re
     }
     for (bool reading : taken)
         score.strayLines += reading ? 0 : 1;
+    const QList<int> distances = lineDistances(expected, read);
+    for (qsizetype l = 0; l < expected.size(); ++l) {
+        const QString& line = expected[l];
+        if (distances[l] <= line.size() / 2)
+            continue;
+        // Not read on its own: read inside a line that holds another drawn
+        // line too, and holds more of this one than that line alone does (a
+        // short line such as "OK" is within an edit of the start of many a
+        // line read whole).
+        const bool merged = std::any_of(read.begin(), read.end(), [&](const QString& r) {
+            if (distanceWithin(line, r) > line.size() / 2)
+                return false;
+            for (qsizetype o = 0; o < expected.size(); ++o) {
+                const QString& other = expected[o];
+                if (o == l || distanceWithin(other, r) > other.size() / 2)
+                    continue;
+                const int joined = std::min(
+                    editDistance(QString(line + ' ' + other), r), editDistance(QString(other + ' ' + line), r));
+                if (joined < editDistance(other, r))
+                    return true;
+            }
+            return false;
+        });
+        score.linesMerged += merged ? 1 : 0;
+    }
     int insertions = 0;
     const int distance = editDistance(wordsOf(expected), wordsOf(read), &insertions);
     score.wordsWrong = distance - insertions;
     score.strayMarks = insertions;
     return score;
+}
+
+QList<int> ReadingScore::lineDistances(const QStringList& expected, const QStringList& read)
+{
+    QList<int> distances;
+    for (const QString& line : expected) {
+        int best = int(line.size());
+        for (const QString& r : read)
+            best = std::min(best, editDistance(line, r));
+        distances << best;
+    }
+    return distances;
 }
 
 ReadingScore& ReadingScore::operator+=(const ReadingScore& other)
@@ -156,5 +193,6 @@ ReadingScore& ReadingScore::operator+=(const ReadingScore& other)
     strayMarks += other.strayMarks;
     punctuation += other.punctuation;
     strayLines += other.strayLines;
+    linesMerged += other.linesMerged;
     return *this;
 }

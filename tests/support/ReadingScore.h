@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 // How a reading of some lines of text compares with the lines themselves:
@@ -8,9 +9,10 @@
 // read otherwise than drawn (dropped, read as another character, or read
 // where none was drawn), and the lines read that are no drawn line's
 // reading (stray lines); beside them, the drawn lines read exactly as drawn
-// (whole) and those the reading leaves out entirely (lost: not even half of
+// (whole), those the reading leaves out entirely (lost: not even half of
 // the line is found anywhere in the text read, in one line or across the
-// end of one and the start of the next).
+// end of one and the start of the next), and those read only as part of one
+// line with another drawn line (merged with a neighbour).
 struct ReadingScore {
     int linesWhole = 0;
     int linesLost = 0;
@@ -19,10 +21,14 @@ struct ReadingScore {
     int strayMarks = 0;
     int punctuation = 0;
     int strayLines = 0;
+    int linesMerged = 0;
 
     // Errors of any kind, the figure two readings of one picture compare by.
     int errors() const { return lettersLost + wordsWrong + strayMarks + punctuation + strayLines; }
 
     static ReadingScore of(const QStringList& expected, const QStringList& read);
+    // Per drawn line, the fewest edits of its characters that give one of
+    // the read lines (the nearest): 0 when it is read whole.
+    static QList<int> lineDistances(const QStringList& expected, const QStringList& read);
     ReadingScore& operator+=(const ReadingScore& other);
 };

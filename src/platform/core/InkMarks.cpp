@@ -41,27 +41,40 @@ std::vector<quint16> runLengths(const QImage& ink, bool across)
     const int w = ink.width();
     const int h = ink.height();
     std::vector<quint16> runs(size_t(w) * size_t(h), 0);
-    const int lines = across ? h : w;
-    const int length = across ? w : h;
-    const auto at = [&](int line, int i) {
-        return across ? size_t(line) * size_t(w) + size_t(i) : size_t(i) * size_t(w) + size_t(line);
-    };
-    const auto level
-        = [&](int line, int i) { return across ? ink.constScanLine(line)[i] : ink.constScanLine(i)[line]; };
-    for (int line = 0; line < lines; ++line) {
-        int i = 0;
-        while (i < length) {
-            if (!isInk(level(line, i))) {
-                ++i;
-                continue;
+    if (across) {
+        for (int y = 0; y < h; ++y) {
+            const uchar* row = ink.constScanLine(y);
+            quint16* out = runs.data() + size_t(y) * size_t(w);
+            int x = 0;
+            while (x < w) {
+                if (!isInk(row[x])) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < w && isInk(row[end]))
+                    ++end;
+                std::fill(out + x, out + end, quint16(std::min(end - x, 65535)));
+                x = end;
             }
-            int end = i;
-            while (end < length && isInk(level(line, end)))
-                ++end;
-            for (int k = i; k < end; ++k)
-                runs[at(line, k)] = quint16(std::min(end - i, 65535));
-            i = end;
         }
+        return runs;
+    }
+    // Down the columns, row by row: each pixel's place in its run from the
+    // top, then each run's length carried up from its last pixel.
+    for (int y = 0; y < h; ++y) {
+        const uchar* row = ink.constScanLine(y);
+        quint16* out = runs.data() + size_t(y) * size_t(w);
+        const quint16* above = y > 0 ? out - w : nullptr;
+        for (int x = 0; x < w; ++x)
+            out[x] = isInk(row[x]) ? quint16(std::min(65535, (above ? above[x] : 0) + 1)) : 0;
+    }
+    for (int y = h - 2; y >= 0; --y) {
+        quint16* out = runs.data() + size_t(y) * size_t(w);
+        const quint16* below = out + w;
+        for (int x = 0; x < w; ++x)
+            if (out[x] && below[x])
+                out[x] = below[x];
     }
     return runs;
 }
@@ -163,27 +176,24 @@ void InkMarks::clearLines(QImage& ink) const
     for (int horizontal = 1; horizontal >= 0; --horizontal) {
         const std::vector<quint16>& along = horizontal ? across : down;
         const std::vector<quint16>& thickness = horizontal ? down : across;
-        const int lines = horizontal ? h : w;
-        const int length = horizontal ? w : h;
-        for (int l = 0; l < lines; ++l) {
-            int i = 0;
-            while (i < length) {
-                const size_t at = horizontal ? size_t(l) * size_t(w) + size_t(i) : size_t(i) * size_t(w) + size_t(l);
-                const int run = along[at];
-                if (run < shortest) {
-                    i += std::max(1, run);
-                    continue;
-                }
-                int thin = 0;
-                for (int k = i; k < i + run; ++k) {
-                    const size_t p = horizontal ? size_t(l) * size_t(w) + size_t(k) : size_t(k) * size_t(w) + size_t(l);
-                    thin += thickness[p] <= kThickestLine ? 1 : 0;
-                }
-                if (thin >= kThinShare * run)
-                    for (int k = i; k < i + run; ++k)
-                        line[horizontal ? size_t(l) * size_t(w) + size_t(k) : size_t(k) * size_t(w) + size_t(l)] = 1;
-                i += run;
-            }
+        // Row by row, each run from its first pixel on.
+        for (size_t at = 0; at < along.size(); ++at) {
+            const int run = along[at];
+            if (run < shortest)
+                continue;
+            const int x = int(at % size_t(w));
+            const int y = int(at / size_t(w));
+            const bool first = horizontal ? x == 0 || along[at - 1] == 0 : y == 0 || along[at - size_t(w)] == 0;
+            if (!first)
+                continue;
+            // Each pixel of the run, one step along it apart.
+            const size_t step = horizontal ? 1 : size_t(w);
+            int thin = 0;
+            for (int k = 0; k < run; ++k)
+                thin += thickness[at + size_t(k) * step] <= kThickestLine ? 1 : 0;
+            if (thin >= kThinShare * run)
+                for (int k = 0; k < run; ++k)
+                    line[at + size_t(k) * step] = 1;
         }
     }
     // The line's pixels and the lighter ones beside them (its smoothed

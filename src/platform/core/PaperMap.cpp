@@ -25,48 +25,60 @@ int clampTo(int value, int last)
 }
 
 // Per pixel, whether its neighbourhood of kReach on every side (the
-// picture's edge pixels repeated beyond it) is all one level.
+// picture's edge pixels repeated beyond it) is all one level. Rows first,
+// then columns; each pass reads whole rows.
 std::vector<uchar> flatPixels(const QImage& grey)
 {
     const int w = grey.width();
     const int h = grey.height();
     std::vector<uchar> low(size_t(w) * size_t(h));
     std::vector<uchar> high(low.size());
+    std::vector<uchar> padded(size_t(w) + 2 * kReach);
     for (int y = 0; y < h; ++y) {
         const uchar* row = grey.constScanLine(y);
+        std::copy_n(row, w, padded.begin() + kReach);
+        std::fill_n(padded.begin(), kReach, row[0]);
+        std::fill_n(padded.begin() + kReach + w, kReach, row[w - 1]);
+        uchar* lo = low.data() + size_t(y) * size_t(w);
+        uchar* hi = high.data() + size_t(y) * size_t(w);
+        const uchar* p = padded.data();
         for (int x = 0; x < w; ++x) {
-            uchar lo = 255;
-            uchar hi = 0;
-            for (int dx = -kReach; dx <= kReach; ++dx) {
-                const uchar v = row[clampTo(x + dx, w - 1)];
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
+            uchar l = p[x];
+            uchar u = p[x];
+            for (int d = 1; d <= 2 * kReach; ++d) {
+                l = std::min(l, p[x + d]);
+                u = std::max(u, p[x + d]);
             }
-            low[size_t(y) * size_t(w) + size_t(x)] = lo;
-            high[size_t(y) * size_t(w) + size_t(x)] = hi;
+            lo[x] = l;
+            hi[x] = u;
         }
     }
     std::vector<uchar> flat(low.size());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int lo = 255;
-            int hi = 0;
-            for (int dy = -kReach; dy <= kReach; ++dy) {
-                const size_t i = size_t(clampTo(y + dy, h - 1)) * size_t(w) + size_t(x);
-                lo = std::min(lo, int(low[i]));
-                hi = std::max(hi, int(high[i]));
+    std::vector<uchar> lo(static_cast<size_t>(w));
+    std::vector<uchar> hi(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        std::fill(lo.begin(), lo.end(), uchar(255));
+        std::fill(hi.begin(), hi.end(), uchar(0));
+        for (int dy = -kReach; dy <= kReach; ++dy) {
+            const size_t row = size_t(clampTo(y + dy, h - 1)) * size_t(w);
+            const uchar* l = low.data() + row;
+            const uchar* u = high.data() + row;
+            for (int x = 0; x < w; ++x) {
+                lo[size_t(x)] = std::min(lo[size_t(x)], l[x]);
+                hi[size_t(x)] = std::max(hi[size_t(x)], u[x]);
             }
-            flat[size_t(y) * size_t(w) + size_t(x)] = hi - lo <= PaperMap::kSameLevel ? 1 : 0;
         }
+        uchar* out = flat.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x)
+            out[x] = hi[size_t(x)] - lo[size_t(x)] <= PaperMap::kSameLevel ? 1 : 0;
+    }
     return flat;
 }
 
-// Calls f with the index of each pixel beside pixel i (left, right, above,
-// below) inside a picture w pixels wide and h high.
-template <typename F> void forEachSide(size_t i, int w, int h, F f)
+// Calls f with the index of each pixel beside pixel i, at x and y (left,
+// right, above, below), inside a picture w pixels wide and h high.
+template <typename F> void forEachSide(size_t i, int x, int y, int w, int h, F f)
 {
-    const int x = int(i % size_t(w));
-    const int y = int(i / size_t(w));
     if (x > 0)
         f(i - 1);
     if (x + 1 < w)
@@ -77,23 +89,45 @@ template <typename F> void forEachSide(size_t i, int w, int h, F f)
         f(i + size_t(w));
 }
 
+template <typename F> void forEachSide(size_t i, int w, int h, F f)
+{
+    forEachSide(i, int(i % size_t(w)), int(i / size_t(w)), w, h, f);
+}
+
+// A row's run of flat pixels, [left, end).
+struct Run {
+    int y;
+    int left;
+    int end;
+};
+
 // Per pixel, whether every pixel within kDepth of it along its row (or
 // column), inside the picture, is set.
 std::vector<uchar> allWithinDepth(const std::vector<uchar>& set, int w, int h, bool alongRows)
 {
     std::vector<uchar> all(set.size(), 0);
-    const int length = alongRows ? w : h;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int at = alongRows ? x : y;
-            uchar every = 1;
-            for (int d = -kDepth; d <= kDepth && every; ++d) {
-                const int n = at + d;
-                if (n >= 0 && n < length)
-                    every = alongRows ? set[size_t(y) * size_t(w) + size_t(n)] : set[size_t(n) * size_t(w) + size_t(x)];
+    if (alongRows) {
+        for (int y = 0; y < h; ++y) {
+            const uchar* row = set.data() + size_t(y) * size_t(w);
+            uchar* out = all.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x) {
+                uchar every = 1;
+                for (int n = std::max(0, x - kDepth); n <= std::min(w - 1, x + kDepth); ++n)
+                    every &= row[n];
+                out[x] = every;
             }
-            all[size_t(y) * size_t(w) + size_t(x)] = every;
         }
+        return all;
+    }
+    for (int y = 0; y < h; ++y) {
+        uchar* out = all.data() + size_t(y) * size_t(w);
+        std::fill_n(out, w, uchar(1));
+        for (int n = std::max(0, y - kDepth); n <= std::min(h - 1, y + kDepth); ++n) {
+            const uchar* row = set.data() + size_t(n) * size_t(w);
+            for (int x = 0; x < w; ++x)
+                out[x] &= row[x];
+        }
+    }
     return all;
 }
 
@@ -128,32 +162,76 @@ PaperMap::PaperMap(const QImage& grey)
     std::vector<int> area(count, -1);
     std::vector<Index> stack;
     stack.reserve(std::min(count, size_t(1) << 20));
-    std::vector<int> paperOfArea;
-    for (size_t start = 0; start < count; ++start) {
-        if (!flat[start] || area[start] >= 0)
-            continue;
-        const int number = int(paperOfArea.size());
-        stack.assign(1, Index(start));
-        area[start] = number;
-        bool deep = false;
-        qint64 sum = 0;
-        qint64 pixels = 0;
-        while (!stack.empty()) {
-            const size_t i = stack.back();
-            stack.pop_back();
-            deep = deep || deepFlat[i];
-            sum += level(i);
-            ++pixels;
-            forEachSide(i, w, h, [&](size_t n) {
-                if (flat[n] && area[n] < 0) {
-                    area[n] = number;
-                    stack.push_back(Index(n));
-                }
-            });
+    // Runs of flat pixels row by row, joined where they touch the run
+    // above; each area numbered in the order its first pixel comes.
+    std::vector<Run> runs;
+    std::vector<size_t> rowStart(size_t(h) + 1);
+    for (int y = 0; y < h; ++y) {
+        rowStart[size_t(y)] = runs.size();
+        const uchar* row = flat.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int left = x;
+            while (x < w && row[x])
+                ++x;
+            runs.push_back({ y, left, x });
         }
-        paperOfArea.push_back(deep ? int(m_papers.size()) : -2);
-        if (deep)
-            m_papers.push_back({ int((sum + pixels / 2) / pixels) });
+    }
+    rowStart[size_t(h)] = runs.size();
+    std::vector<size_t> parent(runs.size());
+    for (size_t r = 0; r < runs.size(); ++r)
+        parent[r] = r;
+    const auto root = [&](size_t r) {
+        while (parent[r] != r)
+            r = parent[r] = parent[parent[r]];
+        return r;
+    };
+    for (int y = 1; y < h; ++y) {
+        size_t a = rowStart[size_t(y - 1)];
+        size_t b = rowStart[size_t(y)];
+        while (a < rowStart[size_t(y)] && b < rowStart[size_t(y) + 1]) {
+            if (runs[a].left < runs[b].end && runs[b].left < runs[a].end) {
+                const size_t ra = root(a);
+                const size_t rb = root(b);
+                parent[std::max(ra, rb)] = std::min(ra, rb);
+            }
+            if (runs[a].end < runs[b].end)
+                ++a;
+            else
+                ++b;
+        }
+    }
+    std::vector<int> numberOf(runs.size(), -1);
+    std::vector<uchar> deepArea;
+    std::vector<qint64> levelSum;
+    std::vector<qint64> areaPixels;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const size_t first = root(r);
+        if (numberOf[first] < 0) {
+            numberOf[first] = int(deepArea.size());
+            deepArea.push_back(0);
+            levelSum.push_back(0);
+            areaPixels.push_back(0);
+        }
+        const int number = numberOf[first];
+        const Run& run = runs[r];
+        const size_t rowAt = size_t(run.y) * size_t(w);
+        for (int x = run.left; x < run.end; ++x) {
+            area[rowAt + size_t(x)] = number;
+            deepArea[size_t(number)] |= deepFlat[rowAt + size_t(x)];
+            levelSum[size_t(number)] += levels[rowAt + size_t(x)];
+        }
+        areaPixels[size_t(number)] += run.end - run.left;
+    }
+    std::vector<int> paperOfArea(deepArea.size(), -2);
+    for (size_t number = 0; number < deepArea.size(); ++number) {
+        if (!deepArea[number])
+            continue;
+        paperOfArea[number] = int(m_papers.size());
+        m_papers.push_back({ int((levelSum[number] + areaPixels[number] / 2) / areaPixels[number]) });
     }
     for (int& a : area)
         if (a >= 0)
@@ -226,7 +304,7 @@ PaperMap::PaperMap(const QImage& grey)
             right = std::max(right, x);
             top = std::min(top, y);
             bottom = std::max(bottom, y);
-            forEachSide(i, w, h, [&](size_t n) {
+            forEachSide(i, x, y, w, h, [&](size_t n) {
                 if (m_isPaper[n]) {
                     Touch& touch = group.touching[m_paperOf[n]];
                     ++touch.pixels;

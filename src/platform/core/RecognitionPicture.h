@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <memory>
 
@@ -40,12 +41,43 @@ public:
     // lies on; -1 when the box holds no ink. Text on papers of different
     // levels (a sidebar's item and the content beside it) is not one line.
     int paperLevelOf(const QRect& box) const;
+    // The paper that most of the ink inside a box of image() lies on, an
+    // index of the picture's papers (areas of one level: a window's body, a
+    // button, a band of desktop), and its level; -1 for both when the box
+    // holds no ink.
+    struct Paper {
+        int index = -1;
+        int level = -1;
+    };
+    Paper paperOf(const QRect& box) const;
+    // The parts of a selection that holds windows side by side: the selection
+    // cut again and again along bands that cross no ink and no paper that
+    // holds ink, but for the paper around the rest (the desktop between
+    // windows) away from its own ink, each part the box of what a cut may not
+    // cross in one cell of those cuts. `image` is the part in image()'s
+    // pixels; `source` the cell around it in the source's, up to a few pixels
+    // beyond it; row after row, each from left to right. A selection of one
+    // window has one part; one smaller than a screen has none: it is read
+    // whole.
+    struct Part {
+        QRect image;
+        QRect source;
+    };
+    QList<Part> parts() const;
+    // Whether the row between two boxes of image() on one line, the first
+    // left of the second, crosses the flat area of a paper neither box lies
+    // on (a band of desktop between windows side by side).
+    bool otherPaperBetween(const QRect& left, const QRect& right) const;
 
 private:
+    // A box of image() in the source's pixels, within the source.
+    QRect inSource(const QRect& box) const;
+
     QImage m_image;
     // The source's ink, and its papers.
     QImage m_ink;
     std::unique_ptr<PaperMap> m_papers;
     QRect m_area;
     double m_scale = 1;
+    int m_letterHeight = 0;
 };

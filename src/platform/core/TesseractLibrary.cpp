@@ -20,6 +20,7 @@ std::vector<SharedLibraryTable::Entry> TesseractLibrary::entries(TesseractLibrar
         { "TessResultIteratorGetPageIterator", &table.pageIterator },
         { "TessResultIteratorGetUTF8Text", &table.text },
         { "TessResultIteratorConfidence", &table.confidence },
+        { "TessBaseAPIIsValidWord", &table.isValidWord },
         { "TessResultIteratorNext", &table.next },
         { "TessPageIteratorBoundingBox", &table.boundingBox },
         { "TessPageIteratorIsAtBeginningOf", &table.isAtBeginningOf },

@@ -24,6 +24,7 @@ struct TesseractLibrary {
     decltype(&TessResultIteratorGetPageIterator) pageIterator = nullptr;
     decltype(&TessResultIteratorGetUTF8Text) text = nullptr;
     decltype(&TessResultIteratorConfidence) confidence = nullptr;
+    decltype(&TessBaseAPIIsValidWord) isValidWord = nullptr;
     decltype(&TessResultIteratorNext) next = nullptr;
     decltype(&TessPageIteratorBoundingBox) boundingBox = nullptr;
     decltype(&TessPageIteratorIsAtBeginningOf) isAtBeginningOf = nullptr;

@@ -1,13 +1,22 @@
 #include "platform/core/TesseractRecognizer.h"
 
+#include "platform/core/FreeCores.h"
+#include "platform/core/GreyPicture.h"
 #include "platform/core/Log.h"
+#include "platform/core/PlainPicture.h"
+#include "platform/core/ReadingChoice.h"
 #include "platform/core/RecognitionPicture.h"
 #include "platform/core/TesseractLibrary.h"
 #include "platform/core/WordLines.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QPainter>
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <numeric>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -37,26 +46,216 @@ QRectF boxWithin(int left, int top, int right, int bottom, const QRect& area)
     return QRectF(l / w, 1.0 - b / h, (r - l) / w, (b - t) / h);
 }
 
+// Whether the engine's dictionary holds a word of three letters or more
+// (shorter ones it holds almost all), without the marks around it.
+bool isKnown(const TesseractLibrary& tess, TessBaseAPI* api, const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && !text.at(first).isLetter())
+        ++first;
+    while (end > first && !text.at(end - 1).isLetter())
+        --end;
+    const QString word = text.mid(first, end - first);
+    if (word.size() < 3 || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
+        return false;
+    return tess.isValidWord(api, word.toUtf8().constData()) != 0;
 }
 
-struct TesseractRecognizer::Engine {
-    explicit Engine(const TesseractLibrary* library)
-        : tess(library)
-        , api(library->create())
-    {
-    }
-    ~Engine() { tess->destroy(api); }
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+// A line whose every word the engine is this sure of in the prepared
+// picture is not read again in the plain one.
+constexpr double kSureLine = 0.8;
+// Pixels around a line's box that are covered with it.
+constexpr int kCoverMargin = 2;
 
-    QMutex mutex;
-    const TesseractLibrary* tess;
-    TessBaseAPI* api;
-    QString set;
+bool hasLetterOrDigit(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// Whether the prepared reading of a line needs no second look: the engine
+// is sure of every word, each holds a letter or digit (a mark beside words
+// may be a frame's edge), no ink lies just beside it and no other line
+// stands beside it (the engine may leave part of a line out, or part one
+// line at a wide gap).
+bool isSure(const WordLines::Line& line, const QList<WordLines::Line>& lines, const RecognitionPicture& picture)
+{
+    const bool wordsSure = std::all_of(line.words.begin(), line.words.end(),
+        [](const WordLines::Word& w) { return w.confidence >= kSureLine && hasLetterOrDigit(w.text); });
+    if (!wordsSure)
+        return false;
+    // Ink just beside the line that it does not take in: the engine left
+    // part of the line out.
+    const int reach = 3 * line.box.height();
+    const QRect before(line.box.left() - reach, line.box.top(), reach - 1, line.box.height());
+    const QRect after(line.box.right() + 2, line.box.top(), reach - 1, line.box.height());
+    if (picture.paperLevelOf(before) >= 0 || picture.paperLevelOf(after) >= 0)
+        return false;
+    return std::none_of(lines.begin(), lines.end(), [&](const WordLines::Line& other) {
+        const int shared = std::min(line.box.bottom(), other.box.bottom()) - std::max(line.box.top(), other.box.top());
+        const int gap = std::max(other.box.left() - line.box.right(), line.box.left() - other.box.right());
+        return &other != &line && 2 * shared >= std::min(line.box.height(), other.box.height())
+            && gap <= WordLines::kWindowsApart * line.box.height();
+    });
+}
+
+// How a reading by the engine went.
+enum class EngineReading { Read, Failed };
+
+// The words the engine reads in a grey picture, with their boxes in its
+// pixels; none, with Failed, when it could not read it or was given up.
+EngineReading readWords(const TesseractLibrary& tess, TessBaseAPI* api, const QImage& grey, int resolution,
+    ETEXT_DESC* monitor, std::vector<WordLines::Word>* words)
+{
+    tess.setImage(api, grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+    tess.setSourceResolution(api, resolution);
+    const int status = tess.recognize(api, monitor);
+    if (status < 0) {
+        tess.clear(api);
+        return EngineReading::Failed;
+    }
+    std::unique_ptr<TessResultIterator, decltype(tess.deleteIterator)> it(tess.iterator(api), tess.deleteIterator);
+    if (!it) {
+        tess.clear(api);
+        return EngineReading::Read; // an empty page: no words
+    }
+    const tesseract::PageIteratorLevel wordLevel = tesseract::RIL_WORD;
+    // A line whose first element has no text starts at its next word.
+    bool startsLine = true;
+    do {
+        const TessPageIterator* page = tess.pageIterator(it.get());
+        startsLine = startsLine || tess.isAtBeginningOf(page, tesseract::RIL_TEXTLINE);
+        // An empty element has no text.
+        const std::unique_ptr<char, decltype(tess.deleteText)> raw(tess.text(it.get(), wordLevel), tess.deleteText);
+        int l = 0, t = 0, r = 0, b = 0;
+        if (!raw || !tess.boundingBox(page, wordLevel, &l, &t, &r, &b))
+            continue;
+        WordLines::Word word;
+        word.text = QString::fromUtf8(raw.get()).trimmed();
+        if (word.text.isEmpty())
+            continue;
+        word.box = QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+        word.confidence = tess.confidence(it.get(), wordLevel) / 100.0;
+        word.known = isKnown(tess, api, word.text);
+        word.startsLine = startsLine;
+        startsLine = false;
+        words->push_back(word);
+    } while (tess.next(it.get(), wordLevel));
+    it.reset();
+    tess.clear(api);
+    return EngineReading::Read;
+}
+
+// Whether the row between two boxes of the prepared picture crosses a
+// paper neither lies on.
+WordLines::Between otherPaperBetween(const RecognitionPicture& picture)
+{
+    return [&picture](const QRect& left, const QRect& right) { return picture.otherPaperBetween(left, right); };
+}
+
+// The engine's monitor of a reading, which asks between words whether the
+// request was given up.
+using Monitor = std::unique_ptr<ETEXT_DESC, decltype(TesseractLibrary::deleteMonitor)>;
+
+Monitor monitorFor(const TesseractLibrary& tess, RecognitionCancel* cancel)
+{
+    Monitor monitor(tess.createMonitor(), tess.deleteMonitor);
+    if (monitor && cancel) {
+        tess.setCancelData(monitor.get(), cancel);
+        tess.setCancelFunction(
+            monitor.get(), [](void* data, int) { return static_cast<const RecognitionCancel*>(data)->isCancelled(); });
+    }
+    return monitor;
+}
+
+// A short line of blocks: enough for the engine to lay out a page and read
+// a line.
+QImage warmUpPage()
+{
+    QImage page(320, 48, QImage::Format_Grayscale8);
+    page.fill(255u);
+    QPainter painter(&page);
+    for (int i = 0; i < 14; ++i)
+        painter.fillRect(16 + 20 * i, 14, 4 + 6 * (i % 2), 20, Qt::black);
+    return page;
+}
+
+// White paper around a part of the prepared picture read on its own.
+constexpr int kPartMargin = 16;
+
+// What the engine reads in one part of a selection: the prepared
+// reading's words, in the prepared picture's pixels, and the plain
+// reading's, in the plain picture's.
+struct PartReading {
+    std::vector<WordLines::Word> prepared;
+    std::vector<WordLines::Word> plain;
+    bool failed = false;
 };
 
+// Reads a part of the selection (`whole`: the whole of it) prepared, then
+// in the plain picture with the lines the prepared reading is sure of
+// covered.
+PartReading readPart(const TesseractLibrary& tess, TessBaseAPI* api, ETEXT_DESC* monitor,
+    const RecognitionPicture& picture, const QImage& plain, const RecognitionPicture::Part& part, bool whole,
+    int resolution)
+{
+    PartReading reading;
+    QImage prepared = picture.image();
+    QPoint offset;
+    if (!whole) {
+        prepared = QImage(part.image.size() + QSize(2 * kPartMargin, 2 * kPartMargin), QImage::Format_Grayscale8);
+        prepared.fill(255u);
+        for (int y = 0; y < part.image.height(); ++y)
+            std::memcpy(prepared.scanLine(y + kPartMargin) + kPartMargin,
+                picture.image().constScanLine(part.image.top() + y) + part.image.left(), size_t(part.image.width()));
+        offset = part.image.topLeft() - QPoint(kPartMargin, kPartMargin);
+    }
+    if (readWords(tess, api, prepared, qRound(resolution * picture.scale()), monitor, &reading.prepared)
+        == EngineReading::Failed) {
+        reading.failed = true;
+        return reading;
+    }
+    for (WordLines::Word& word : reading.prepared) {
+        word.box.translate(offset);
+        const RecognitionPicture::Paper paper = picture.paperOf(word.box);
+        word.paper = paper.index;
+        word.paperLevel = paper.level;
+    }
+    const QList<WordLines::Line> lines
+        = WordLines::of(reading.prepared, WordLines::NoText::Kept, otherPaperBetween(picture));
+    // The engine reads again, in the plain picture, what the prepared
+    // reading is not sure of: the lines it is sure of are covered there.
+    const QRect area = picture.area();
+    const double sx = double(area.width()) / plain.width();
+    const double sy = double(area.height()) / plain.height();
+    QList<QRect> sure;
+    for (const WordLines::Line& line : lines)
+        if (isSure(line, lines, picture))
+            sure << QRect(QPoint(int((line.box.left() - area.x()) / sx) - kCoverMargin,
+                              int((line.box.top() - area.y()) / sy) - kCoverMargin),
+                QPoint(int((line.box.right() + 1 - area.x()) / sx) + kCoverMargin,
+                    int((line.box.bottom() + 1 - area.y()) / sy) + kCoverMargin))
+                        .translated(-part.source.topLeft());
+    const QImage source = whole ? plain : plain.copy(part.source);
+    if (readWords(tess, api, PlainPicture::covered(source, sure), resolution, monitor, &reading.plain)
+        == EngineReading::Failed) {
+        reading.failed = true;
+        return reading;
+    }
+    for (WordLines::Word& word : reading.plain)
+        word.box.translate(part.source.topLeft());
+    return reading;
+}
+
+}
+
 TesseractRecognizer::TesseractRecognizer() = default;
-TesseractRecognizer::~TesseractRecognizer() = default;
+
+TesseractRecognizer::~TesseractRecognizer()
+{
+    if (m_loader.joinable())
+        m_loader.join();
+}
 
 QString TesseractRecognizer::languageSet(const QString& code, bool automaticDetection)
 {
@@ -112,23 +311,27 @@ QString TesseractRecognizer::joinCjk(const QString& line)
     return out;
 }
 
-std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::engineFor(const QString& set, QString* error)
-{
+struct TesseractRecognizer::Engine {
+    explicit Engine(const TesseractLibrary* library)
+        : tess(library)
+        , api(library->create())
     {
-        QMutexLocker lock(&m_mutex);
-        if (auto found = m_engines.value(set))
-            return found;
     }
-    if (!hasLanguageData(set)) {
-        *error = QStringLiteral("tesseract: no language data for '%1'").arg(set);
-        return nullptr;
-    }
+    ~Engine() { tess->destroy(api); }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    QMutex mutex;
+    const TesseractLibrary* tess;
+    TessBaseAPI* api;
+    QString set;
+};
+
+std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::loadEngine(const QString& set, QString* error)
+{
     const TesseractLibrary* library = TesseractLibrary::load(error);
     if (!library)
         return nullptr;
-    // Loaded unlocked: a run that finds no engine loads one itself rather
-    // than wait on a load that another thread (perhaps one at idle priority)
-    // has begun; the first engine stored is the one every run keeps.
     library->runOnCallingThread();
     auto engine = std::make_shared<Engine>(library);
     engine->set = set;
@@ -139,11 +342,74 @@ std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::engineFor(cons
     }
     library->setPageSegMode(engine->api, tesseract::PSM_AUTO);
     library->setVariable(engine->api, "debug_file", "/dev/null");
-    QMutexLocker lock(&m_mutex);
-    if (auto found = m_engines.value(set))
-        return found;
-    m_engines.insert(set, engine);
     return engine;
+}
+
+std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::engineFor(const QString& set, QString* error)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto found = m_engines.constFind(set);
+        if (found != m_engines.constEnd() && !found->empty())
+            return found->front();
+    }
+    if (!hasLanguageData(set)) {
+        *error = QStringLiteral("tesseract: no language data for '%1'").arg(set);
+        return nullptr;
+    }
+    // Loaded unlocked: a run that finds no engine loads one itself rather
+    // than wait on a load that another thread (perhaps one at idle priority)
+    // has begun; the first engine stored is the one every run keeps.
+    std::shared_ptr<Engine> engine = loadEngine(set, error);
+    if (!engine)
+        return nullptr;
+    QMutexLocker lock(&m_mutex);
+    std::vector<std::shared_ptr<Engine>>& engines = m_engines[set];
+    if (engines.empty())
+        engines.push_back(engine);
+    return engines.front();
+}
+
+std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::helperFor(const QString& set)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_engines.constFind(set);
+    if (found == m_engines.constEnd())
+        return nullptr;
+    for (size_t i = 1; i < found->size(); ++i)
+        if ((*found)[i]->mutex.tryLock())
+            return (*found)[i];
+    return nullptr;
+}
+
+void TesseractRecognizer::loadHelpers(const QString& set)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_loadingHelpers || int(m_engines.value(set).size()) - 1 >= kMostHelpers)
+        return;
+    if (m_loader.joinable())
+        m_loader.join();
+    m_loadingHelpers = true;
+    m_loader = std::thread([this, set] {
+        for (;;) {
+            {
+                QMutexLocker lock(&m_mutex);
+                if (int(m_engines.value(set).size()) - 1 >= kMostHelpers)
+                    break;
+            }
+            QString error;
+            const std::shared_ptr<Engine> engine = loadEngine(set, &error);
+            if (!engine)
+                break;
+            // An engine's first page costs several times the pages after it.
+            std::vector<WordLines::Word> words;
+            readWords(*engine->tess, engine->api, warmUpPage(), 96, nullptr, &words);
+            QMutexLocker lock(&m_mutex);
+            m_engines[set].push_back(engine);
+        }
+        QMutexLocker lock(&m_mutex);
+        m_loadingHelpers = false;
+    });
 }
 
 void TesseractRecognizer::limitThreadsForProcess()
@@ -185,12 +451,15 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
         return result;
     }
 
-    const RecognitionPicture picture(image);
-    if (picture.isNull()) {
+    const QImage grey = GreyPicture::onWhite(image);
+    const RecognitionPicture picture(grey);
+    // What the engine reads of a picture as it is: an opaque one in the
+    // toolkit's grey.
+    const QImage plain = image.hasAlphaChannel() ? grey : image.convertToFormat(QImage::Format_Grayscale8);
+    if (picture.isNull() || plain.isNull()) {
         result.failure = TextRecognitionResult::NoBitmap;
         return result;
     }
-    const QImage& grey = picture.image();
     const QRect area = picture.area();
     const bool cjk = set.contains(QLatin1String("chi_")) || set.contains(QLatin1String("jpn"));
 
@@ -209,56 +478,92 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     // Given up while another run had the engine.
     if (cancel && cancel->isCancelled())
         return cancelled();
-    TessBaseAPI* api = engine->api;
-    tess.setImage(api, grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
-    tess.setSourceResolution(api, qRound(96 * picture.scale() * image.devicePixelRatio()));
-    // The engine asks its monitor between words whether to go on.
-    const std::unique_ptr<ETEXT_DESC, decltype(tess.deleteMonitor)> monitor(tess.createMonitor(), tess.deleteMonitor);
-    if (monitor && cancel) {
-        tess.setCancelData(monitor.get(), cancel);
-        tess.setCancelFunction(
-            monitor.get(), [](void* data, int) { return static_cast<const RecognitionCancel*>(data)->isCancelled(); });
+    const Monitor monitor = monitorFor(tess, cancel);
+    const int resolution = qRound(96 * image.devicePixelRatio());
+    // Windows side by side are read one by one: the engine reads a window's
+    // lines as they are in it, not run on into the window beside it, and
+    // lays out a smaller picture in less time.
+    QList<RecognitionPicture::Part> parts = picture.parts();
+    const bool whole = parts.size() <= 1;
+    if (whole)
+        parts = { { picture.image().rect(), plain.rect() } };
+    std::vector<PartReading> readings(size_t(parts.size()));
+    // The largest parts first, so that no thread is left with a large one
+    // when the others are done.
+    std::vector<qsizetype> order(size_t(parts.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return qint64(parts[a].image.width()) * parts[a].image.height()
+            > qint64(parts[b].image.width()) * parts[b].image.height();
+    });
+    std::atomic<qsizetype> next { 0 };
+    const auto readParts = [&](const TesseractLibrary& library, TessBaseAPI* api, ETEXT_DESC* partMonitor) {
+        for (qsizetype n = next++; n < parts.size(); n = next++) {
+            const qsizetype i = order[size_t(n)];
+            readings[size_t(i)] = readPart(library, api, partMonitor, picture, plain, parts[i], whole, resolution);
+        }
+    };
+    // Helpers read parts too, each on an engine of its own, while the
+    // machine has cores that run nothing else.
+    int wanted = whole ? 0 : std::min({ int(parts.size()) - 1, FreeCores::now(), kMostHelpers });
+    if (wanted > 0)
+        loadHelpers(set);
+    std::vector<std::thread> helpers;
+    for (int h = 0; h < wanted; ++h)
+        helpers.emplace_back([&] {
+            if (next >= parts.size())
+                return;
+            const std::shared_ptr<Engine> helper = helperFor(set);
+            if (!helper)
+                return;
+            helper->tess->runOnCallingThread();
+            const Monitor helperMonitor = monitorFor(*helper->tess, cancel);
+            readParts(*helper->tess, helper->api, helperMonitor.get());
+            helper->mutex.unlock();
+        });
+    readParts(tess, engine->api, monitor.get());
+    for (std::thread& helper : helpers)
+        helper.join();
+    std::vector<WordLines::Word> preparedWords;
+    std::vector<WordLines::Word> plainWords;
+    bool failed = false;
+    for (const PartReading& reading : readings) {
+        failed = failed || reading.failed;
+        preparedWords.insert(preparedWords.end(), reading.prepared.begin(), reading.prepared.end());
+        plainWords.insert(plainWords.end(), reading.plain.begin(), reading.plain.end());
     }
-    const int status = tess.recognize(api, monitor.get());
-    if (cancel && cancel->isCancelled()) {
-        tess.clear(api);
+    if (cancel && cancel->isCancelled())
         return cancelled();
-    }
-    if (status < 0) {
-        tess.clear(api);
+    if (failed) {
         result.failure = TextRecognitionResult::NoResults;
         return result;
     }
-    std::unique_ptr<TessResultIterator, decltype(tess.deleteIterator)> it(tess.iterator(api), tess.deleteIterator);
-    if (!it) {
-        tess.clear(api);
-        return result; // an empty page: no observations
+    const QList<WordLines::Line> preparedLines
+        = WordLines::of(preparedWords, WordLines::NoText::Kept, otherPaperBetween(picture));
+    // Boxes between the prepared picture's pixels and the plain one's.
+    const QRect from = plain.rect();
+    const double sx = double(area.width()) / from.width();
+    const double sy = double(area.height()) / from.height();
+    // The plain reading's boxes in the prepared picture's pixels.
+    for (WordLines::Word& word : plainWords) {
+        const QRect& b = word.box;
+        word.box
+            = QRect(QPoint(area.x() + qRound((b.left() - from.x()) * sx), area.y() + qRound((b.top() - from.y()) * sy)),
+                QPoint(area.x() + qRound((b.right() + 1 - from.x()) * sx) - 1,
+                    area.y() + qRound((b.bottom() + 1 - from.y()) * sy) - 1));
     }
-    // The words as the engine reads them, with the papers they lie on.
-    std::vector<WordLines::Word> words;
-    const tesseract::PageIteratorLevel wordLevel = tesseract::RIL_WORD;
-    // A line whose first element has no text starts at its next word.
-    bool startsLine = true;
-    do {
-        const TessPageIterator* page = tess.pageIterator(it.get());
-        startsLine = startsLine || tess.isAtBeginningOf(page, tesseract::RIL_TEXTLINE);
-        // An empty element has no text.
-        const std::unique_ptr<char, decltype(tess.deleteText)> raw(tess.text(it.get(), wordLevel), tess.deleteText);
-        int l = 0, t = 0, r = 0, b = 0;
-        if (!raw || !tess.boundingBox(page, wordLevel, &l, &t, &r, &b))
-            continue;
-        WordLines::Word word;
-        word.text = QString::fromUtf8(raw.get()).trimmed();
-        if (word.text.isEmpty())
-            continue;
-        word.box = QRect(QPoint(l, t), QPoint(r - 1, b - 1));
-        word.confidence = tess.confidence(it.get(), wordLevel) / 100.0;
-        word.paperLevel = picture.paperLevelOf(word.box);
-        word.startsLine = startsLine;
-        startsLine = false;
-        words.push_back(word);
-    } while (tess.next(it.get(), wordLevel));
-    for (const WordLines::Line& line : WordLines::of(words)) {
+    // The plain reading's lines are not parted by paper (its words pair
+    // with the prepared reading's, which are); its words tell whether the
+    // prepared picture shows ink under them.
+    QList<WordLines::Line> plainLines = WordLines::of(plainWords, WordLines::NoText::Kept);
+    for (WordLines::Line& line : plainLines)
+        for (WordLines::Word& word : line.words) {
+            const RecognitionPicture::Paper paper = picture.paperOf(word.box);
+            word.paper = paper.index;
+            word.paperLevel = paper.level;
+        }
+    const QList<WordLines::Line> lines = ReadingChoice::of(preparedLines, plainLines);
+    for (const WordLines::Line& line : lines) {
         TextObservation observation;
         observation.text = cjk ? joinCjk(line.text) : line.text;
         observation.confidence = line.confidence;
@@ -266,7 +571,5 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
             = boxWithin(line.box.left(), line.box.top(), line.box.right() + 1, line.box.bottom() + 1, area);
         result.observations.append(observation);
     }
-    it.reset();
-    tess.clear(api);
     return result;
 }

@@ -6,23 +6,37 @@
 #include <QMutex>
 #include <QStringList>
 #include <memory>
+#include <thread>
+#include <vector>
 
 // Text recognition with tesseract's LSTM models. One engine per language set
 // is kept warm after its first use; runs on the same language set take turns
 // on it, runs on different sets go in parallel. An engine loads without
 // holding the others up: a run never waits for a load on another thread (a
 // warm-up, say) but loads its own. Each recognition runs on its calling
-// thread alone and ends early when its request's cancel is set.
+// thread, each engine on one thread, and ends early when its request's
+// cancel is set; a selection the size of a screen that holds windows side by
+// side is read window by window, on up to kMostHelpers more threads (each
+// with an engine of its own, loaded in the background when first wanted
+// and kept warm too) while the machine has cores that run nothing else.
 //
-// Before the engine (see RecognitionPicture): every area of the picture is
-// read against its own paper (a header, a sidebar, a status bar, the body
-// of a window, a band of desktop), its text made dark on white and its flat
-// paper white; lines, cursors and specks that are no text are cleared,
-// small screen text is scaled up and a margin of white is added. A line
-// the engine reads across papers of different levels (a sidebar's item
-// beside the content) is one line per paper, and a line of marks alone is
-// no line. The boxes the engine finds are mapped back to the whole picture
-// the caller gave.
+// The engine reads each selection twice. First a picture made ready for it
+// (see RecognitionPicture): every area of the picture read against its own
+// paper (a header, a sidebar, a status bar, the body of a window, a band of
+// desktop), its text made dark on white and its flat paper white; lines,
+// cursors and specks that are no text cleared, small screen text scaled up
+// and a margin of white added. A line the engine reads across papers of
+// widely different levels (a sidebar's item beside the content) is one line
+// per paper, so are lines across windows side by side, and a line of marks
+// alone is no line. Then the selection as it is, grey, at its own size, as
+// the engine reads any picture, where the lines the first reading is sure of
+// are covered (see PlainPicture). The lines sent keep, place by place, the
+// better-founded of the two readings (see ReadingChoice), so the preparation
+// finds what the plain picture hides without reading worse what the engine
+// reads there alone. A selection the size of a screen that holds windows
+// side by side is read so part by part (see RecognitionPicture::parts), its
+// parts shared among the threads. The boxes are mapped back to the whole
+// picture the caller gave.
 class TesseractRecognizer : public TextRecognizer {
 public:
     TesseractRecognizer();
@@ -50,10 +64,27 @@ public:
     // Drops single blanks tesseract puts between two CJK characters.
     static QString joinCjk(const QString& line);
 
+    // Engines of a language set besides its first that help read the parts
+    // of one selection side by side.
+    static constexpr int kMostHelpers = 2;
+
 private:
     struct Engine;
+    // An engine of a language set, loaded and set up to read a selection;
+    // none, and why, when it cannot be.
+    static std::shared_ptr<Engine> loadEngine(const QString& set, QString* error);
     std::shared_ptr<Engine> engineFor(const QString& set, QString* error);
+    // A free engine of the set besides the first, locked by the calling
+    // thread; none when there is none.
+    std::shared_ptr<Engine> helperFor(const QString& set);
+    // Loads the set's helpers that are missing, and reads a page with each,
+    // on a thread of its own: the run that wants them goes on without them.
+    void loadHelpers(const QString& set);
 
     QMutex m_mutex;
-    QHash<QString, std::shared_ptr<Engine>> m_engines;
+    // Per language set, the engine every run starts on, then its helpers.
+    QHash<QString, std::vector<std::shared_ptr<Engine>>> m_engines;
+    // Loads helpers; joined when the recogniser goes.
+    std::thread m_loader;
+    bool m_loadingHelpers = false;
 };

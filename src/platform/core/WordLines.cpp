@@ -10,19 +10,32 @@ namespace {
 
 using Word = WordLines::Word;
 
-// The words of one of the engine's lines in runs on papers of one level.
-std::vector<std::vector<Word>> partsOnOnePaper(const std::vector<Word>& words)
+// The words of one of the engine's lines in runs on papers of one level,
+// and on one paper where words stand as far apart as windows side by side.
+std::vector<std::vector<Word>> partsOnOnePaper(const std::vector<Word>& words, const WordLines::Between& between)
 {
     std::vector<std::vector<Word>> parts;
-    int level = -1;
+    // The last word on a known paper (an icon between two words may lie on
+    // none).
+    const Word* before = nullptr;
     for (const Word& word : words) {
-        const bool otherPaper
-            = level >= 0 && word.paperLevel >= 0 && std::abs(word.paperLevel - level) > PaperMap::kSameLevel;
-        if (parts.empty() || otherPaper)
+        bool otherPart = false;
+        if (before && word.paperLevel >= 0) {
+            const int gap = word.box.left() - before->box.right();
+            const int height = std::max(word.box.height(), before->box.height());
+            // Papers side by side stand apart: their words are further apart
+            // than twice the line's height.
+            const bool otherLevel
+                = gap > 2 * height && std::abs(word.paperLevel - before->paperLevel) > WordLines::kOtherColumn;
+            const bool otherWindow = gap > WordLines::kWindowsApart * height && word.paper >= 0 && before->paper >= 0
+                && word.paper != before->paper && between && between(before->box, word.box);
+            otherPart = otherLevel || otherWindow;
+        }
+        if (parts.empty() || otherPart)
             parts.emplace_back();
         parts.back().push_back(word);
         if (word.paperLevel >= 0)
-            level = word.paperLevel;
+            before = &word;
     }
     return parts;
 }
@@ -36,7 +49,13 @@ std::vector<Word> withoutMarksApart(std::vector<Word> part)
     int height = 0;
     for (const Word& word : part)
         height = std::max(height, word.box.height());
+    // A longer word the engine is unsure of is a word read badly, not an
+    // icon.
     const auto noText = [](const Word& word) {
+        const auto letters
+            = std::count_if(word.text.begin(), word.text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (letters > 3)
+            return WordLines::isNoText(word.text, 1.0);
         return word.confidence < WordLines::kGuess || WordLines::isNoText(word.text, word.confidence);
     };
     size_t first = 0;
@@ -85,9 +104,13 @@ WordLines::Line lineOf(const std::vector<Word>& part)
         const Word& word = part[i];
         const bool betweenWords = i > 0 && i + 1 < part.size();
         const bool standsOnTheLine = baseline >= 0 && word.box.bottom() <= baseline + word.box.height() / 10;
-        texts << (word.text == QLatin1String("|") && betweenWords && standsOnTheLine ? QStringLiteral("I") : word.text);
+        Word read = word;
+        if (word.text == QLatin1String("|") && betweenWords && standsOnTheLine)
+            read.text = QStringLiteral("I");
+        texts << read.text;
         line.confidence += word.confidence;
         line.box |= word.box;
+        line.words.push_back(read);
     }
     line.text = texts.join(QLatin1Char(' '));
     line.confidence /= double(part.size());
@@ -96,7 +119,7 @@ WordLines::Line lineOf(const std::vector<Word>& part)
 
 }
 
-QList<WordLines::Line> WordLines::of(const std::vector<Word>& words)
+QList<WordLines::Line> WordLines::of(const std::vector<Word>& words, NoText noText, const Between& between)
 {
     // The engine's lines, each in parts on one paper level.
     std::vector<std::vector<Word>> parts;
@@ -106,7 +129,7 @@ QList<WordLines::Line> WordLines::of(const std::vector<Word>& words)
         while (end < words.size() && !words[end].startsLine)
             ++end;
         const std::vector<std::vector<Word>> lineParts = partsOnOnePaper(
-            std::vector<Word>(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(end)));
+            std::vector<Word>(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(end)), between);
         split = split || lineParts.size() > 1;
         for (const std::vector<Word>& part : lineParts)
             parts.push_back(withoutMarksApart(part));
@@ -140,7 +163,7 @@ QList<WordLines::Line> WordLines::of(const std::vector<Word>& words)
     QList<Line> lines;
     for (const std::vector<Word>& part : parts) {
         const Line line = lineOf(part);
-        if (!isNoText(line.text, line.confidence))
+        if (noText == NoText::Kept || !isNoText(line.text, line.confidence))
             lines.append(line);
     }
     return lines;

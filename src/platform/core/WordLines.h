@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <vector>
 
 // The lines a user reads, made of the words a text engine read.
@@ -25,6 +26,12 @@ public:
         int paperLevel = -1;
         // Whether the engine starts a line with this word.
         bool startsLine = false;
+        // Whether the engine found the word in its dictionary.
+        bool known = false;
+        // The paper the word lies on (an area of one level: a window's body,
+        // a sidebar, a button), an index of the picture's papers; -1 when
+        // not known.
+        int paper = -1;
     };
     struct Line {
         // The words, one blank between two.
@@ -32,10 +39,18 @@ public:
         QRect box;
         // The words' mean confidence.
         double confidence = 0;
+        // The words, left to right.
+        std::vector<Word> words;
     };
 
-    // The lines of the words, in the order the engine read them.
-    static QList<Line> of(const std::vector<Word>& words);
+    // The lines of the words, in the order the engine read them; those
+    // that are no text (see isNoText) left out unless asked for.
+    // `between` tells whether the row between two words' boxes crosses a
+    // paper neither lies on (a band of desktop between windows side by
+    // side); without it, no line is parted there.
+    enum class NoText { LeftOut, Kept };
+    using Between = std::function<bool(const QRect& left, const QRect& right)>;
+    static QList<Line> of(const std::vector<Word>& words, NoText noText = NoText::LeftOut, const Between& between = {});
 
     // Whether a line read is no text to translate: no two letters or
     // digits in a row and fewer of them than marks ("|", "[o}[x]"; "OK",
@@ -48,4 +63,12 @@ public:
     // of its line at one of its ends is.
     static constexpr double kUnsure = 0.5;
     static constexpr double kGuess = 0.25;
+    // Words on papers side by side whose levels differ this much are in
+    // columns of their own (a sidebar beside content; a toolbar's buttons,
+    // a list's selected row, are shades of one paper).
+    static constexpr int kOtherColumn = 48;
+    // Words on one row on different papers, another between them, further
+    // apart than this many times their height are in windows side by side;
+    // closer, they may be a list's columns or a row of buttons.
+    static constexpr int kWindowsApart = 6;
 };

@@ -3,6 +3,7 @@
 #include "platform/core/TesseractRecognizer.h"
 #include "support/RecognitionCaseWindow.h"
 #include "support/RecognitionLayout.h"
+#include "support/SideBySideDesktop.h"
 #include "support/TextPicture.h"
 
 #include <QPainter>
@@ -115,6 +116,62 @@ TEST(RecognitionPicture, EveryAreasTextComesOutDarkOnWhite)
             }
         }
     }
+}
+
+// Between two windows side by side lies the desktop, a paper neither
+// window's text is on; between two words of one window, or of two header
+// cells of a list that touch, lies none.
+TEST(RecognitionPicture, TheDesktopLiesBetweenWindowsSideBySide)
+{
+    QImage screen(900, 120, QImage::Format_RGB32);
+    screen.fill(QColor(40, 44, 52));
+    QPainter painter(&screen);
+    painter.fillRect(20, 20, 380, 80, Qt::white);
+    painter.fillRect(500, 20, 180, 80, Qt::white);
+    painter.fillRect(680, 20, 2, 80, QColor(150, 150, 150));
+    painter.fillRect(682, 20, 200, 80, QColor(220, 226, 236));
+    QFont font;
+    font.setPixelSize(16);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRect track(40, 50, 60, 20);
+    const QRect online(300, 50, 60, 20);
+    const QRect name(520, 50, 60, 20);
+    const QRect size(700, 50, 60, 20);
+    for (const auto& [box, text] : { std::pair { track, "Track" }, std::pair { online, "online" },
+             std::pair { name, "Name" }, std::pair { size, "Size" } })
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(text));
+    painter.end();
+    const RecognitionPicture prepared(screen);
+    ASSERT_FALSE(prepared.isNull());
+    const auto between = [&](const QRect& left, const QRect& right) {
+        return prepared.otherPaperBetween(inPrepared(prepared, screen, left), inPrepared(prepared, screen, right));
+    };
+    EXPECT_TRUE(between(online, name)) << "windows side by side";
+    EXPECT_FALSE(between(track, online)) << "one window";
+    EXPECT_FALSE(between(name, size)) << "header cells that touch";
+}
+
+// A screen of windows side by side on a desktop is read window by window:
+// one part per window, a list's far columns in one; a selection of one
+// window, smaller than a screen, is read whole.
+TEST(RecognitionPicture, AScreenOfWindowsSideBySideIsReadWindowByWindow)
+{
+    const SideBySideDesktop desktop;
+    const RecognitionPicture screen(desktop.picture);
+    ASSERT_FALSE(screen.isNull());
+    const QList<RecognitionPicture::Part> parts = screen.parts();
+    ASSERT_EQ(parts.size(), desktop.windows.size());
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QRect frame = desktop.windows[i].frame;
+        const QRect window = inPrepared(screen, desktop.picture, frame.adjusted(-2, -2, 2, 2));
+        EXPECT_TRUE(window.contains(parts[i].image)) << i;
+        EXPECT_TRUE(frame.adjusted(-12, -12, 12, 12).contains(parts[i].source)) << i;
+        EXPECT_TRUE(parts[i].source.contains(QRect(frame.topLeft() + QPoint(16, 20), QSize(120, 20)))) << i;
+    }
+
+    const QImage window = desktop.picture.copy(desktop.windows.front().frame.adjusted(-20, -20, 20, 20));
+    EXPECT_TRUE(RecognitionPicture(window).parts().isEmpty());
 }
 
 // Small screen text is enlarged for the engine, text of a good size and a

@@ -2,6 +2,7 @@
 // other, and no longer than its caller wants it.
 #include "platform/core/RecognitionCancel.h"
 #include "platform/core/TesseractRecognizer.h"
+#include "support/SideBySideDesktop.h"
 #include "support/TextPicture.h"
 
 #include <QDir>
@@ -63,6 +64,46 @@ TEST(TesseractRecognizerThreads, ARecognitionRunsOnItsCallingThreadAlone)
     EXPECT_GE(result.observations.size(), 5);
     ASSERT_EQ(before.size(), 1) << "the calling thread itself";
     EXPECT_EQ(after, before) << "threads started by the recognition: " << (after - before).size();
+}
+
+// A screen of windows side by side is read window by window, on helper
+// threads while cores are free (their engines load in the background after
+// the first such screen): each window's lines come whole, none run on into
+// the window beside it, the list's rows stay one line each, every reading
+// reads the same whatever helps it, and no thread the recogniser started
+// runs on after it goes.
+TEST(TesseractRecognizerThreads, AScreenIsReadWindowByWindowAndLeavesNoThreadBehind)
+{
+    const SideBySideDesktop desktop;
+    const QByteArray name = "px-screen";
+    QSet<QString> before;
+    QSet<QString> after;
+    QList<QStringList> readings;
+    std::thread caller([&] {
+        pthread_setname_np(pthread_self(), name.constData());
+        before = threadsNamed(name);
+        {
+            TesseractRecognizer recognizer;
+            for (int run = 0; run < 3; ++run) {
+                const TextRecognitionResult result = recognizer.recognize(desktop.picture, { "en-US" });
+                QStringList read;
+                for (const TextObservation& observation : result.observations)
+                    read << observation.text.value_or(QString());
+                readings << read;
+            }
+        }
+        after = threadsNamed(name);
+    });
+    caller.join();
+    ASSERT_EQ(readings.size(), 3);
+    const QStringList& read = readings.front();
+    for (const SideBySideDesktop::Window& window : desktop.windows)
+        for (const QString& line : window.lines)
+            EXPECT_TRUE(read.contains(line)) << line.toStdString() << "\nread: " << read.join(" | ").toStdString();
+    EXPECT_EQ(read.size(), 6) << read.join(" | ").toStdString();
+    EXPECT_EQ(readings[1], read);
+    EXPECT_EQ(readings[2], read);
+    EXPECT_EQ(after, before) << "threads left running: " << (after - before).size();
 }
 
 // A recognition given up before it starts, while it waits for the engine or

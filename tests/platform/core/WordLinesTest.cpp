@@ -73,6 +73,40 @@ TEST(WordLines, ALineAcrossPapersIsOneLinePerPaperReadByColumn)
     EXPECT_EQ(textsOf(WordLines::of(onePaper)), QStringList { "Sales rose again" });
 }
 
+// Words far apart on one row with another paper between them (a band of
+// desktop) lie in windows side by side and are lines of their own, even
+// with an icon on no known paper between them; on one paper (a list's
+// columns), with no other paper between them (a list's header cells) or
+// close (a row of buttons), they stay one line.
+TEST(WordLines, WordsOfWindowsSideBySideAreLinesOfTheirOwn)
+{
+    const auto on = [](const char* text, int x, int width, int paper, bool startsLine = false) {
+        WordLines::Word w { text, QRect(x, 0, width, 20), 0.95, 255, startsLine };
+        w.paper = paper;
+        return w;
+    };
+    const auto desktopBetween = [](const QRect&, const QRect&) { return true; };
+    const auto noPaperBetween = [](const QRect&, const QRect&) { return false; };
+    const auto read = [](const std::vector<WordLines::Word>& words, const WordLines::Between& between) {
+        return textsOf(WordLines::of(words, WordLines::NoText::LeftOut, between)).join(" | ").toStdString();
+    };
+    const std::vector<WordLines::Word> windows
+        = { on("Hello", 0, 60, 1, true), on("world", 70, 60, 1), on("is", 600, 20, 2), on("waiting", 630, 80, 2) };
+    EXPECT_EQ(read(windows, desktopBetween), "Hello world | is waiting");
+    EXPECT_EQ(read(windows, noPaperBetween), "Hello world is waiting");
+    EXPECT_EQ(read(windows, {}), "Hello world is waiting");
+
+    WordLines::Word icon { "x", QRect(400, -30, 30, 80), 0.49, -1, false };
+    const std::vector<WordLines::Word> withIcon
+        = { on("Hello", 0, 60, 1, true), on("world", 70, 60, 1), icon, on("is", 600, 20, 2) };
+    EXPECT_EQ(read(withIcon, desktopBetween), "Hello world x | is");
+
+    const std::vector<WordLines::Word> columns = { on("report.pdf", 0, 100, 3, true), on("Today", 400, 60, 3) };
+    EXPECT_EQ(read(columns, desktopBetween), "report.pdf Today");
+    const std::vector<WordLines::Word> buttons = { on("Cancel", 0, 70, 4, true), on("Open", 150, 50, 5) };
+    EXPECT_EQ(read(buttons, desktopBetween), "Cancel Open");
+}
+
 // A bar standing on a line of words is the letter I; one reaching below
 // the line is a bar.
 TEST(WordLines, ABarStandingOnALineIsTheLetterI)

@@ -1,4 +1,4 @@
-#include "WaylandOutput.h"
+#include "support/WaylandOutput.h"
 
 #include "support/TestEnv.h"
 

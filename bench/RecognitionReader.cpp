@@ -1,0 +1,48 @@
+// The program's text recogniser reading picture files, one after the other
+// on one thread, as the screen tool asks it (English): per file, one line
+// of JSON with the file, the lines read and the milliseconds the reading
+// took ({"file": ..., "ms": ..., "lines": [...]}); the engine is loaded
+// before the first file and not timed. It uses only the recogniser's
+// public interface, so the same source builds against the recogniser of an
+// older commit (bench/build-recognition-readers) and the benches compare
+// versions on the same crops.
+#include "platform/core/TesseractRecognizer.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    TesseractRecognizer::limitThreadsForProcess();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    TesseractRecognizer recognizer;
+    if (!recognizer.warmUp(QStringLiteral("eng"))) {
+        std::fprintf(stderr, "the engine for English could not be loaded\n");
+        return 1;
+    }
+    for (int i = 1; i < argc; ++i) {
+        const QString file = QString::fromLocal8Bit(argv[i]);
+        const QImage picture(file);
+        QElapsedTimer clock;
+        clock.start();
+        TextRecognitionRequest request;
+        request.language = QStringLiteral("en-US");
+        const TextRecognitionResult result = recognizer.recognize(picture, request);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        QJsonArray lines;
+        for (const TextObservation& o : result.observations)
+            lines.append(o.text.value_or(QString()));
+        const QJsonObject answer { { "file", file }, { "ms", ms }, { "lines", lines },
+            { "failure", int(result.failure) } };
+        std::fputs(QJsonDocument(answer).toJson(QJsonDocument::Compact).constData(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,38 @@
+#include "support/ReadingFloor.h"
+
+#include "support/ReadingScore.h"
+
+namespace {
+
+// The read line nearest a drawn line, or "" when nothing was read.
+QString nearest(const QString& line, const QStringList& read, int distance)
+{
+    for (const QString& r : read)
+        if (ReadingScore::lineDistances({ line }, { r }).value(0) == distance)
+            return r;
+    return QString();
+}
+
+}
+
+namespace ReadingFloor {
+
+QStringList linesReadWorse(const QStringList& expected, const QStringList& program, const QStringList& plain)
+{
+    const QList<int> ours = ReadingScore::lineDistances(expected, program);
+    const QList<int> floor = ReadingScore::lineDistances(expected, plain);
+    QStringList worse;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        // The plain reading does not find the line either: no floor.
+        if (floor[i] > expected[i].size() / 2 || ours[i] <= floor[i])
+            continue;
+        worse << QStringLiteral("\"%1\": program \"%2\" (%3 edits), plain reading \"%4\" (%5)")
+                     .arg(expected[i], nearest(expected[i], program, ours[i]))
+                     .arg(ours[i])
+                     .arg(nearest(expected[i], plain, floor[i]))
+                     .arg(floor[i]);
+    }
+    return worse;
+}
+
+}

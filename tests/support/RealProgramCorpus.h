@@ -1,0 +1,49 @@
+#pragma once
+
+#include "support/RecognitionCase.h"
+
+#include <QImage>
+#include <QList>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Selections of windows that everyday programs installed from Debian draw
+// at test time, each with the lines it shows: the text is chosen here, so
+// every line is known. On an X server with a window manager (openbox, the
+// frames): a light browser showing pages of everyday layouts, text editors,
+// GTK dialogs and a list, terminals with their own fonts and themes, a PDF
+// viewer, title bars, and a whole-screen pick of several windows (one of
+// Chinese labels among them); on sway
+// (scripts/wayland-env): the foot terminal. The programs run with folders
+// of their own (home, configuration) and never blink their cursors, so a
+// window's picture holds still once it is painted.
+class RealProgramCorpus {
+public:
+    RealProgramCorpus();
+
+    // Starts each program once, picks its selections and ends it.
+    void captureOnX11();
+    void captureOnSway();
+
+    const QList<RecognitionCase>& crops() const { return m_crops; }
+    // What kept a program's selections out (a program missing, a window
+    // never shown).
+    const QStringList& problems() const { return m_problems; }
+
+    // For the programs' parts of the corpus: a file in the corpus's own
+    // folder, the programs' environment, and the crops and problems.
+    QString file(const QString& name) const { return m_folder.filePath(name); }
+    const QProcessEnvironment& environment() const { return m_environment; }
+    // A selection of the screen (screen pixels) and its lines.
+    void add(const QString& name, const QRect& selection, const QStringList& lines);
+    void add(const QString& name, const QImage& picture, const QStringList& lines);
+    void fail(const QString& why) { m_problems << why; }
+
+private:
+    QTemporaryDir m_folder;
+    QProcessEnvironment m_environment;
+    QList<RecognitionCase> m_crops;
+    QStringList m_problems;
+};
