@@ -2,9 +2,10 @@
 
 class RealProgramCorpus;
 
-// GTK dialogs (yad): a question and a notice with their icons beside the
-// text, and a list with columns and buttons; each whole with its frame,
-// without it, its title bar, and its text beside its icon.
+// GTK dialogs (yad) and Qt ones (kdialog): a question and a notice with
+// their icons beside the text, and a list over its buttons; each whole with
+// its frame, without it, its title bar, its text beside its icon (or its
+// list) and its buttons.
 namespace CorpusDialogs {
 void capture(RealProgramCorpus& corpus);
 }

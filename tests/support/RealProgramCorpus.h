@@ -13,7 +13,7 @@
 // at test time, each with the lines it shows: the text is chosen here, so
 // every line is known. On an X server with a window manager (openbox, the
 // frames): a light browser showing pages of everyday layouts, text editors,
-// GTK dialogs and a list, terminals with their own fonts and themes, a PDF
+// GTK and Qt dialogs and lists, terminals with their own fonts and themes, a PDF
 // viewer, title bars, and a whole-screen pick of several windows (one of
 // Chinese labels among them); on sway
 // (scripts/wayland-env): the foot terminal. The programs run with folders

@@ -101,13 +101,13 @@ QString textOf(const std::vector<const Word*>& words)
     return texts.join(QLatin1Char(' '));
 }
 
-// The middle height of a line's words that hold a letter or digit; 0 when
-// none does.
-int letterHeightOf(const Line& line)
+// The middle height of a line's words that hold a letter or digit (and
+// that the engine is as sure of as asked); 0 when none does.
+int letterHeightOf(const Line& line, double confidence = 0)
 {
     std::vector<int> heights;
     for (const Word& word : line.words)
-        if (hasLetterOrDigit(word.text))
+        if (hasLetterOrDigit(word.text) && word.confidence >= confidence)
             heights.push_back(word.box.height());
     if (heights.empty())
         return 0;
@@ -120,6 +120,15 @@ int letterHeightOf(const Line& line)
 bool standsTall(const Word& word, int letterHeight)
 {
     return letterHeight > 0 && word.box.height() > 2 * letterHeight;
+}
+
+// A word on a paper that none of its line's words of the letters' height
+// lies on: an icon drawn on its own paper beside a message.
+bool onPaperOfItsOwn(const Word& word, const Line& line, int letterHeight)
+{
+    return word.paper >= 0 && std::none_of(line.words.begin(), line.words.end(), [&](const Word& other) {
+        return other.paper == word.paper && hasLetterOrDigit(other.text) && !standsTall(other, letterHeight);
+    });
 }
 
 // The paper level of a line: that of its first word on a known paper.
@@ -198,10 +207,15 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
     for (size_t k = 0; k < n + m; ++k)
         paired[k] = hasPrepared[lineGroups.root(k)] && hasPlain[lineGroups.root(k)];
 
-    // The height of each line's letters.
+    // The height of each line's letters, and of its letters the engine is
+    // fairly sure of.
     std::vector<int> heightOf(n + m);
-    for (size_t k = 0; k < n + m; ++k)
-        heightOf[k] = letterHeightOf(k < n ? prepared[qsizetype(k)] : plain[qsizetype(k - n)]);
+    std::vector<int> sureHeightOf(n + m);
+    for (size_t k = 0; k < n + m; ++k) {
+        const Line& line = k < n ? prepared[qsizetype(k)] : plain[qsizetype(k - n)];
+        heightOf[k] = letterHeightOf(line);
+        sureHeightOf[k] = letterHeightOf(line, ReadingChoice::kFairlySure);
+    }
 
     // The words of both readings, and the places they read: words of lines
     // paired with each other that lie on one another.
@@ -282,10 +296,26 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
                 return w->confidence < ReadingChoice::kNoIdea
                     || (w->confidence < few && lettersOf(w->text) <= kFewLetters && !inLine(w));
             });
-            const bool icon = paired[preparedLine]
-                && std::all_of(fromPrepared.begin(), fromPrepared.end(),
-                    [&](const Word* w) { return standsTall(*w, heightOf[preparedLine]); });
-            if (guessed || icon || (marksAlone && paired[preparedLine]))
+            // Twice as tall as the line's letters: an icon, on a line the
+            // plain reading finds too, or on a paper of its own that none of
+            // the line's words of letters' height lies on (a dialog's icon
+            // beside a message the plain reading was not asked to read).
+            const bool icon = std::all_of(fromPrepared.begin(), fromPrepared.end(), [&](const Word* w) {
+                return standsTall(*w, heightOf[preparedLine])
+                    && (paired[preparedLine] || onPaperOfItsOwn(*w, own, heightOf[preparedLine]));
+            });
+            // Marks the engine is unsure of, further from the line's words
+            // than a blank: a window's buttons ("(=) [|"), a button's frame.
+            const bool marksApart = marksAlone && confidenceOf(fromPrepared) < ReadingChoice::kFairlySure
+                && std::all_of(fromPrepared.begin(), fromPrepared.end(), [&](const Word* w) {
+                       return std::none_of(own.words.begin(), own.words.end(), [&](const Word& other) {
+                           const int gap
+                               = std::max(other.box.left() - w->box.right(), w->box.left() - other.box.right());
+                           return lettersOf(other.text) >= 2 && onOneLine(other.box, w->box)
+                               && 2 * gap <= 3 * heightOf[preparedLine];
+                       });
+                   });
+            if (guessed || icon || marksApart || (marksAlone && paired[preparedLine]))
                 continue;
             for (size_t e : members)
                 keptOf[entries[e].line].push_back(*entries[e].word);
@@ -345,8 +375,23 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
         }();
         const bool otherLetters = apart && confidenceOf(fromPrepared) < ReadingChoice::kSure
             && textOf(fromPrepared).toLower() != textOf(fromPlain).toLower();
-        if (fewUnsure(fromPrepared) && fewUnsure(fromPlain) && confidenceOf(fromPlain) < ReadingChoice::kSure
-            && (tall || otherLetters))
+        // ... on a paper of its own, however sure the plain reading is of
+        // what it reads there ("<9)" for a circled i).
+        const bool ownPaper
+            = tall && preparedLine < n && std::all_of(fromPrepared.begin(), fromPrepared.end(), [&](const Word* w) {
+                  return onPaperOfItsOwn(*w, prepared[qsizetype(preparedLine)], heightOf[preparedLine]);
+              });
+        if (fewUnsure(fromPrepared) && fewUnsure(fromPlain)
+            && ((confidenceOf(fromPlain) < ReadingChoice::kSure && (tall || otherLetters)) || ownPaper))
+            continue;
+        // Marks alone where the plain reading has no idea what it sees: an
+        // icon's outline ("( )" around a circled i).
+        const bool marksAlone = !fromPrepared.empty()
+            && std::none_of(
+                fromPrepared.begin(), fromPrepared.end(), [](const Word* w) { return hasLetterOrDigit(w->text); });
+        if (marksAlone && std::all_of(fromPlain.begin(), fromPlain.end(), [](const Word* w) {
+                return w->confidence < ReadingChoice::kNoIdea;
+            }))
             continue;
         if (!plainBetter) {
             // Marks the engine is unsure of, or that stand taller than the
@@ -370,12 +415,17 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
             // A word that takes another's place goes into that one's line;
             // one in a place of its own, into the prepared line beside it on
             // its paper, else it stays in its own line.
-            size_t line = preparedLine;
+            // A prepared line whose letters the engine is sure of stand half
+            // as tall again as the plain line's is two rows read as one (a
+            // list's picked row run into the next): no row of the word's.
+            const auto rowsAsOne = [&](size_t i) { return 2 * sureHeightOf[i] > 3 * heightOf[entries[e].line]; };
+            size_t line = preparedLine < n && rowsAsOne(preparedLine) ? n : preparedLine;
             if (line == n) {
                 int most = 0;
                 for (size_t i = 0; i < n; ++i) {
                     const Line& candidate = prepared[qsizetype(i)];
-                    if (lineGroups.root(i) != lineGroups.root(entries[e].line) || !onOneLine(candidate.box, word.box))
+                    if (lineGroups.root(i) != lineGroups.root(entries[e].line) || !onOneLine(candidate.box, word.box)
+                        || rowsAsOne(i))
                         continue;
                     // Beside its words, or on its paper.
                     const int gap

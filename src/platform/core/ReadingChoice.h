@@ -20,13 +20,18 @@
 // sign's bar, read as an s; a monospace l read as two letters the engine is
 // no surer of). Marks beside words that the plain reading reads alone, icons
 // (words twice as tall as the line's letters, a few letters both readings
-// are unsure of, or read as other letters by each apart from the line's
-// words: a window's buttons) and a few letters only the prepared reading
-// finds and is unsure of are left out, unless they stand a blank from a word
-// of the line the engine is fairly sure of, no taller than its letters (an
-// option after a command). A word only the plain reading finds is kept when
-// the engine is sure of it (the surer where the preparation cleared its ink
-// as no text), in the line beside it. Prepared lines of one paper that the
+// are unsure of or that lie on a paper of their own, or read as other
+// letters by each apart from the line's words: a window's buttons), marks
+// where the plain reading has no idea what it sees, unsure marks further
+// from the line's words than a blank, and a few letters only the prepared
+// reading finds and is unsure of are left out, unless they stand a blank
+// from a word of the line the engine is fairly sure of, no taller than its
+// letters (an option after a command). A word only the plain reading finds
+// is kept when the engine is sure of it (the surer where the preparation
+// cleared its ink as no text), in the line beside it, unless that line's
+// sure letters stand half as tall again as the word's line: two rows the
+// preparation read as one (a list's picked row), and the word stays a line
+// of its own. Prepared lines of one paper that the
 // plain reading reads as one line are one. A line only one reading finds is
 // kept unless it is no text: marks alone, no two letters or digits in a row,
 // a few unsure letters beside a title on its row (a window's buttons); short

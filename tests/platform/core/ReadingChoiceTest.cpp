@@ -19,6 +19,20 @@ Word word(const char* text, int x, int width, double confidence, int y = 0, int 
     return w;
 }
 
+// The same word on the picture's paper number `paper`.
+Word onPaper(Word w, int paper)
+{
+    w.paper = paper;
+    return w;
+}
+
+// The same word, one the engine's dictionary holds.
+Word known(Word w)
+{
+    w.known = true;
+    return w;
+}
+
 Line line(std::vector<Word> words)
 {
     Line l;
@@ -94,6 +108,29 @@ TEST(ReadingChoice, EachPlaceKeepsItsBetterFoundedReading)
             { line({ word("open_file(file_name):", 60, 200, 0.91) }) },
             { line({ word("def", 0, 40, 0.76), word("open_file(file_name):", 60, 200, 0.84) }) },
             "def open_file(file_name):" },
+        { "a dialog's icon on a paper of its own, on a line the plain reading was not given",
+            { line({ onPaper(word("D", 16, 72, 0.87, 23, 255, 65), 2), onPaper(word("Your", 129, 63, 0.97, 41), 0),
+                onPaper(word("file", 200, 44, 0.97, 38), 0) }) },
+            {}, "Your file" },
+        { "an icon on a paper of its own that the plain reading reads as letters it is half sure of",
+            { line({ onPaper(word("DY", 16, 72, 0.28, 24, 255, 64), 2), onPaper(word("Your", 129, 62, 0.97, 41), 0),
+                onPaper(word("file", 200, 43, 0.97, 38, 255, 23), 0) }) },
+            { line({ onPaper(word("<9)", 14, 76, 0.50, 16, 255, 77), 2), onPaper(word("Your", 129, 58, 0.96, 41), 0),
+                onPaper(word("file", 194, 47, 0.96, 38, 255, 23), 0) }) },
+            "Your file" },
+        { "an icon's outline read as marks where the plain reading has no idea",
+            { line({ word("(", 41, 4, 0.88, 100, 255, 23), word(")", 99, 13, 0.92, 93, 255, 45),
+                word("Your", 153, 63, 0.97, 108), word("file", 225, 43, 0.97, 105) }) },
+            { line({ word("D", 41, 72, 0.0, 84, 255, 71), word("Your", 145, 56, 0.96, 106),
+                word("file", 219, 47, 0.96, 106) }) },
+            "Your file" },
+        { "a title bar's buttons apart from its title, the plain reading finding nothing",
+            { line({ word("Printer", 191, 129, 0.56, 24, 161, 21), word("KDialog", 331, 108, 0.56, 24, 161, 26),
+                word("(=)", 484, 52, 0.62, 10, 161, 51), word("[|", 578, 37, 0.50, 10, 161, 51) }) },
+            {}, "Printer KDialog" },
+        { "a list's picked row the preparation ran into the row below it",
+            { line({ known(word("report.", 52, 94, 0.97, 161, 255, 55)), word("af", 151, 46, 0.38, 152, 255, 60) }) },
+            { line({ word("budget.ods", 52, 158, 0.92, 144, 255, 30) }) }, "report. | budget.ods" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(textsOf(ReadingChoice::of(c.prepared, c.plain)).toStdString(), c.read) << c.what;

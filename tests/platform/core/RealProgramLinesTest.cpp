@@ -1,8 +1,9 @@
 // The windows of everyday programs (RealProgramCorpus) where the
 // preparation of the picture once read lines worse than the engine alone,
 // each read as the screen tool reads it: bold headings over smaller text
-// keep their i's, an icon is neither glued to the text beside it nor sent
-// as a line of its own, a title bar's buttons are no line, a list's
+// keep their i's, an icon (GTK's or Qt's) is neither glued to the text
+// beside it nor sent as a line of its own, a list's picked row is a line
+// of its own, a title bar's buttons are no line, a list's
 // columns are not joined with marks, code keeps its underscores, a
 // terminal keeps its prompt and its "ls -l" and a foot terminal on sway
 // keeps the first letter beside its cursor in the first column. Each line
@@ -64,6 +65,13 @@ TEST(X11Wm_RealProgramLines, WhatThePreparationReadWorseIsReadWhole)
             { "yad, Files: the title bar", { "Files" } },
             { "mousepad: the title bar", { "notes.txt - Mousepad" } },
             { "dillo, Night mode: a dark page's list", { "Read the latest news", "Sign out of all devices" } },
+            // Qt's dialogs: a warning's and a notice's icons beside their
+            // text, a list's picked row (light on the selection's colour) a
+            // line of its own, not run into the next row.
+            { "kdialog, Delete: the whole window with its frame", { "Do you want to delete this photo?" } },
+            { "kdialog, Printer: the text beside its icon", { "Your file is waiting in the tray." } },
+            { "kdialog, Printer: the window", { "Your file is waiting in the tray." } },
+            { "kdialog, Files: the whole window with its frame", { "Pick a file to open", "budget.ods" } },
             // A list's columns.
             { "yad, Files: the list's columns",
                 { "budget.ods 18KB Last week", "report.pdf 230KB Today", "notes_2024.txt 2KB Yesterday" } },

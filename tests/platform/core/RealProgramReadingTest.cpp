@@ -1,5 +1,5 @@
 // The recogniser over the windows of everyday programs (RealProgramCorpus:
-// a browser's pages, an editor, GTK dialogs and a list, terminals of
+// a browser's pages, an editor, GTK and Qt dialogs and lists, terminals of
 // several kinds, a PDF viewer, title bars under openbox; foot on sway), each
 // selection read as the screen tool reads it and held against the text
 // engine's plain reading of the same picture (PlainEngineReading): no line
