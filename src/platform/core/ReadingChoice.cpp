@@ -1,7 +1,5 @@
 #include "platform/core/ReadingChoice.h"
 
-#include "platform/core/PaperMap.h"
-
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
@@ -34,21 +32,10 @@ private:
     std::vector<size_t> m_parent;
 };
 
-int overlap(int aFirst, int aLast, int bFirst, int bLast)
-{
-    return std::min(aLast, bLast) - std::max(aFirst, bFirst) + 1;
-}
-
-// Two boxes lie on one line: they share half the lower one's height.
-bool onOneLine(const QRect& a, const QRect& b)
-{
-    return 2 * overlap(a.top(), a.bottom(), b.top(), b.bottom()) >= std::min(a.height(), b.height());
-}
-
 // Two lines lie on one another: on one line, sharing some of their width.
 bool linesMeet(const QRect& a, const QRect& b)
 {
-    return onOneLine(a, b) && overlap(a.left(), a.right(), b.left(), b.right()) > 0;
+    return WordLines::onOneLine(a, b) && WordLines::overlap(a.left(), a.right(), b.left(), b.right()) > 0;
 }
 
 // Two words are readings of one place: on one line, sharing a fifth of
@@ -56,24 +43,14 @@ bool linesMeet(const QRect& a, const QRect& b)
 // a few pixels apart; neighbouring words share none or one or two).
 bool wordsMeet(const QRect& a, const QRect& b)
 {
-    const int shared = overlap(a.left(), a.right(), b.left(), b.right());
-    return onOneLine(a, b) && shared > 0 && 5 * shared >= std::min(a.width(), b.width());
+    const int shared = WordLines::overlap(a.left(), a.right(), b.left(), b.right());
+    return WordLines::onOneLine(a, b) && shared > 0 && 5 * shared >= std::min(a.width(), b.width());
 }
 
 // Up to this many letters or digits are few; a short word has no more
 // than the second.
 constexpr qsizetype kFewLetters = 3;
 constexpr qsizetype kShortWord = 4;
-
-qsizetype lettersOf(const QString& text)
-{
-    return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
-}
-
-bool hasLetterOrDigit(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
-}
 
 // Whether two readings differ only where one reads a dollar sign and the
 // other an s: scaling and smoothing blur the sign's thin bar through its s
@@ -107,7 +84,7 @@ int letterHeightOf(const Line& line, double confidence = 0)
 {
     std::vector<int> heights;
     for (const Word& word : line.words)
-        if (hasLetterOrDigit(word.text) && word.confidence >= confidence)
+        if (WordLines::hasLetterOrDigit(word.text) && word.confidence >= confidence)
             heights.push_back(word.box.height());
     if (heights.empty())
         return 0;
@@ -127,7 +104,7 @@ bool standsTall(const Word& word, int letterHeight)
 bool onPaperOfItsOwn(const Word& word, const Line& line, int letterHeight)
 {
     return word.paper >= 0 && std::none_of(line.words.begin(), line.words.end(), [&](const Word& other) {
-        return other.paper == word.paper && hasLetterOrDigit(other.text) && !standsTall(other, letterHeight);
+        return other.paper == word.paper && WordLines::hasLetterOrDigit(other.text) && !standsTall(other, letterHeight);
     });
 }
 
@@ -161,7 +138,7 @@ double foundationOf(const std::vector<const Word*>& words)
 // picture shows no ink (a band of desktop, a cursor, cleared there).
 bool plainWordHolds(const Word& word)
 {
-    if (!hasLetterOrDigit(word.text))
+    if (!WordLines::hasLetterOrDigit(word.text))
         return false;
     return word.confidence >= (word.paperLevel < 0 ? ReadingChoice::kSureWithoutInk : ReadingChoice::kSure);
 }
@@ -186,7 +163,7 @@ Line lineOf(std::vector<Word> words)
 
 double ReadingChoice::foundation(const Word& word)
 {
-    return double(lettersOf(word.text)) * (word.confidence + (word.known ? kKnownBonus : 0.0));
+    return double(WordLines::lettersOf(word.text)) * (word.confidence + (word.known ? kKnownBonus : 0.0));
 }
 
 QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const QList<Line>& plain)
@@ -273,8 +250,8 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
             // is unsure of (an icon, a window's buttons read as "Be &") are
             // no text, and on a line the plain reading finds too, neither
             // are marks alone (an icon's edge, a button's frame).
-            const bool marksAlone = std::none_of(
-                fromPrepared.begin(), fromPrepared.end(), [](const Word* w) { return hasLetterOrDigit(w->text); });
+            const bool marksAlone = std::none_of(fromPrepared.begin(), fromPrepared.end(),
+                [](const Word* w) { return WordLines::hasLetterOrDigit(w->text); });
             // Beside words the plain reading finds, few letters need the
             // engine surer of them (an icon read as "g" beside a message).
             const double few = paired[preparedLine] ? ReadingChoice::kSureWithoutInk : ReadingChoice::kSure;
@@ -284,17 +261,18 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
             const Line& own = prepared[qsizetype(preparedLine)];
             const auto inLine = [&](const Word* w) {
                 const int height = heightOf[preparedLine];
-                if (!hasLetterOrDigit(w->text) || 4 * w->box.height() > 5 * height)
+                if (!WordLines::hasLetterOrDigit(w->text) || 4 * w->box.height() > 5 * height)
                     return false;
                 return std::any_of(own.words.begin(), own.words.end(), [&](const Word& other) {
                     const int gap = std::max(other.box.left() - w->box.right(), w->box.left() - other.box.right());
-                    return &other != w && lettersOf(other.text) >= 2 && other.confidence >= ReadingChoice::kFairlySure
-                        && onOneLine(other.box, w->box) && 2 * gap <= 3 * height;
+                    return &other != w && WordLines::lettersOf(other.text) >= 2
+                        && other.confidence >= ReadingChoice::kFairlySure && WordLines::onOneLine(other.box, w->box)
+                        && 2 * gap <= 3 * height;
                 });
             };
             const bool guessed = std::all_of(fromPrepared.begin(), fromPrepared.end(), [&](const Word* w) {
                 return w->confidence < ReadingChoice::kNoIdea
-                    || (w->confidence < few && lettersOf(w->text) <= kFewLetters && !inLine(w));
+                    || (w->confidence < few && WordLines::lettersOf(w->text) <= kFewLetters && !inLine(w));
             });
             // Twice as tall as the line's letters: an icon, on a line the
             // plain reading finds too, or on a paper of its own that none of
@@ -311,7 +289,7 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
                        return std::none_of(own.words.begin(), own.words.end(), [&](const Word& other) {
                            const int gap
                                = std::max(other.box.left() - w->box.right(), w->box.left() - other.box.right());
-                           return lettersOf(other.text) >= 2 && onOneLine(other.box, w->box)
+                           return WordLines::lettersOf(other.text) >= 2 && WordLines::onOneLine(other.box, w->box)
                                && 2 * gap <= 3 * heightOf[preparedLine];
                        });
                    });
@@ -342,8 +320,9 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
                 box |= word->box;
             return box.width();
         };
-        const bool split = !fromPrepared.empty() && lettersOf(textOf(fromPrepared)) > lettersOf(textOf(fromPlain))
-            && hasLetterOrDigit(textOf(fromPlain))
+        const bool split = !fromPrepared.empty()
+            && WordLines::lettersOf(textOf(fromPrepared)) > WordLines::lettersOf(textOf(fromPlain))
+            && WordLines::hasLetterOrDigit(textOf(fromPlain))
             && 10 * std::abs(widthOf(fromPrepared) - widthOf(fromPlain))
                 <= std::max(widthOf(fromPrepared), widthOf(fromPlain))
             && confidenceOf(fromPlain) >= confidenceOf(fromPrepared) && !knownOnlyPrepared;
@@ -354,7 +333,7 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
         // taller than the plain line's letters: an icon.
         const auto fewUnsure = [](const std::vector<const Word*>& words) {
             return std::all_of(words.begin(), words.end(), [](const Word* w) {
-                return w->confidence < ReadingChoice::kSureWithoutInk && lettersOf(w->text) <= kFewLetters;
+                return w->confidence < ReadingChoice::kSureWithoutInk && WordLines::lettersOf(w->text) <= kFewLetters;
             });
         };
         const size_t plainLine = entries[members.back()].line;
@@ -387,8 +366,8 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
         // Marks alone where the plain reading has no idea what it sees: an
         // icon's outline ("( )" around a circled i).
         const bool marksAlone = !fromPrepared.empty()
-            && std::none_of(
-                fromPrepared.begin(), fromPrepared.end(), [](const Word* w) { return hasLetterOrDigit(w->text); });
+            && std::none_of(fromPrepared.begin(), fromPrepared.end(),
+                [](const Word* w) { return WordLines::hasLetterOrDigit(w->text); });
         if (marksAlone && std::all_of(fromPlain.begin(), fromPlain.end(), [](const Word* w) {
                 return w->confidence < ReadingChoice::kNoIdea;
             }))
@@ -399,7 +378,7 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
             // an icon, a button's edge.
             for (size_t e : members) {
                 const Word& word = *entries[e].word;
-                const bool mark = !hasLetterOrDigit(word.text)
+                const bool mark = !WordLines::hasLetterOrDigit(word.text)
                     && (word.confidence < ReadingChoice::kSure || standsTall(word, heightOf[entries[e].line]));
                 if (entries[e].line < n && !mark)
                     keptOf[entries[e].line].push_back(word);
@@ -424,8 +403,8 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
                 int most = 0;
                 for (size_t i = 0; i < n; ++i) {
                     const Line& candidate = prepared[qsizetype(i)];
-                    if (lineGroups.root(i) != lineGroups.root(entries[e].line) || !onOneLine(candidate.box, word.box)
-                        || rowsAsOne(i))
+                    if (lineGroups.root(i) != lineGroups.root(entries[e].line)
+                        || !WordLines::onOneLine(candidate.box, word.box) || rowsAsOne(i))
                         continue;
                     // Beside its words, or on its paper.
                     const int gap
@@ -434,8 +413,8 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
                     if (gap > 2 * std::max(heightOf[i], word.box.height()) && level >= 0 && word.paperLevel >= 0
                         && std::abs(level - word.paperLevel) > WordLines::kOtherColumn)
                         continue;
-                    const int shared
-                        = overlap(candidate.box.top(), candidate.box.bottom(), word.box.top(), word.box.bottom());
+                    const int shared = WordLines::overlap(
+                        candidate.box.top(), candidate.box.bottom(), word.box.top(), word.box.bottom());
                     if (shared > most) {
                         most = shared;
                         line = i;
@@ -454,14 +433,15 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
         std::vector<size_t> across;
         for (size_t i = 0; i < n; ++i)
             if (lineGroups.root(i) == lineGroups.root(n + j)
-                && onOneLine(prepared[qsizetype(i)].box, plain[qsizetype(j)].box))
+                && WordLines::onOneLine(prepared[qsizetype(i)].box, plain[qsizetype(j)].box))
                 across.push_back(i);
         // Side by side: on one line with the first, none over another.
         std::erase_if(across, [&](size_t i) {
             const QRect& first = prepared[qsizetype(across.front())].box;
             const QRect& box = prepared[qsizetype(i)].box;
             return i != across.front()
-                && !(onOneLine(first, box) && overlap(first.left(), first.right(), box.left(), box.right()) <= 0);
+                && !(WordLines::onOneLine(first, box)
+                    && WordLines::overlap(first.left(), first.right(), box.left(), box.right()) <= 0);
         });
         if (across.size() < 2)
             continue;
@@ -496,13 +476,14 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
         const Line line = lineOf(keptOf[k]);
         // A line only one reading finds holds a word of two letters or
         // digits (one is a cursor cut by the selection's edge, an icon).
-        const bool alone = !paired[k]
-            && std::none_of(line.words.begin(), line.words.end(), [](const Word& w) { return lettersOf(w.text) >= 2; });
+        const bool alone = !paired[k] && std::none_of(line.words.begin(), line.words.end(), [](const Word& w) {
+            return WordLines::lettersOf(w.text) >= 2;
+        });
         // Both readings find only short words, none the engine is fairly
         // sure of: glyphs of a script the engine does not read (a window's
         // Chinese labels read as English), a row of icons.
         const bool unread = paired[k] && std::all_of(line.words.begin(), line.words.end(), [](const Word& w) {
-            return w.confidence < ReadingChoice::kFairlySure && lettersOf(w.text) <= kShortWord;
+            return w.confidence < ReadingChoice::kFairlySure && WordLines::lettersOf(w.text) <= kShortWord;
         });
         if (!line.words.empty() && !alone && !unread && !WordLines::isNoText(line.text, line.confidence))
             lines.append(line);
@@ -518,10 +499,11 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
     // words: a window's buttons beside its title ("ooo").
     QList<Line> text;
     for (const Line& line : lines) {
-        const auto letters = lettersOf(line.text);
+        const auto letters = WordLines::lettersOf(line.text);
         const bool buttons = letters <= kFewLetters && line.confidence < ReadingChoice::kSureWithoutInk
             && std::any_of(lines.begin(), lines.end(), [&](const Line& other) {
-                   return &other != &line && lettersOf(other.text) > kFewLetters && onOneLine(other.box, line.box);
+                   return &other != &line && WordLines::lettersOf(other.text) > kFewLetters
+                       && WordLines::onOneLine(other.box, line.box);
                });
         if (!buttons)
             text.append(line);

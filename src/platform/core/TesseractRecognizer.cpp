@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -68,11 +69,6 @@ constexpr double kSureLine = 0.8;
 // Pixels around a line's box that are covered with it.
 constexpr int kCoverMargin = 2;
 
-bool hasLetterOrDigit(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
-}
-
 // Whether the prepared reading of a line needs no second look: the engine
 // is sure of every word, each holds a letter or digit (a mark beside words
 // may be a frame's edge), no ink lies just beside it and no other line
@@ -81,7 +77,7 @@ bool hasLetterOrDigit(const QString& text)
 bool isSure(const WordLines::Line& line, const QList<WordLines::Line>& lines, const RecognitionPicture& picture)
 {
     const bool wordsSure = std::all_of(line.words.begin(), line.words.end(),
-        [](const WordLines::Word& w) { return w.confidence >= kSureLine && hasLetterOrDigit(w.text); });
+        [](const WordLines::Word& w) { return w.confidence >= kSureLine && WordLines::hasLetterOrDigit(w.text); });
     if (!wordsSure)
         return false;
     // Ink just beside the line that it does not take in: the engine left
@@ -92,9 +88,8 @@ bool isSure(const WordLines::Line& line, const QList<WordLines::Line>& lines, co
     if (picture.paperLevelOf(before) >= 0 || picture.paperLevelOf(after) >= 0)
         return false;
     return std::none_of(lines.begin(), lines.end(), [&](const WordLines::Line& other) {
-        const int shared = std::min(line.box.bottom(), other.box.bottom()) - std::max(line.box.top(), other.box.top());
         const int gap = std::max(other.box.left() - line.box.right(), line.box.left() - other.box.right());
-        return &other != &line && 2 * shared >= std::min(line.box.height(), other.box.height())
+        return &other != &line && WordLines::onOneLine(line.box, other.box)
             && gap <= WordLines::kWindowsApart * line.box.height();
     });
 }
@@ -253,6 +248,11 @@ TesseractRecognizer::TesseractRecognizer() = default;
 
 TesseractRecognizer::~TesseractRecognizer()
 {
+    // The loader ends after the engine it is loading, if any.
+    {
+        QMutexLocker lock(&m_mutex);
+        m_ending = true;
+    }
     if (m_loader.joinable())
         m_loader.join();
 }
@@ -394,7 +394,7 @@ void TesseractRecognizer::loadHelpers(const QString& set)
         for (;;) {
             {
                 QMutexLocker lock(&m_mutex);
-                if (int(m_engines.value(set).size()) - 1 >= kMostHelpers)
+                if (m_ending || int(m_engines.value(set).size()) - 1 >= kMostHelpers)
                     break;
             }
             QString error;
@@ -498,7 +498,7 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     });
     std::atomic<qsizetype> next { 0 };
     const auto readParts = [&](const TesseractLibrary& library, TessBaseAPI* api, ETEXT_DESC* partMonitor) {
-        for (qsizetype n = next++; n < parts.size(); n = next++) {
+        for (qsizetype n = next++; n < parts.size() && !(cancel && cancel->isCancelled()); n = next++) {
             const qsizetype i = order[size_t(n)];
             readings[size_t(i)] = readPart(library, api, partMonitor, picture, plain, parts[i], whole, resolution);
         }
@@ -508,22 +508,25 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     int wanted = whole ? 0 : std::min({ int(parts.size()) - 1, FreeCores::now(), kMostHelpers });
     if (wanted > 0)
         loadHelpers(set);
-    std::vector<std::thread> helpers;
-    for (int h = 0; h < wanted; ++h)
-        helpers.emplace_back([&] {
-            if (next >= parts.size())
-                return;
-            const std::shared_ptr<Engine> helper = helperFor(set);
-            if (!helper)
-                return;
-            helper->tess->runOnCallingThread();
-            const Monitor helperMonitor = monitorFor(*helper->tess, cancel);
-            readParts(*helper->tess, helper->api, helperMonitor.get());
-            helper->mutex.unlock();
-        });
-    readParts(tess, engine->api, monitor.get());
-    for (std::thread& helper : helpers)
-        helper.join();
+    {
+        // Joined when the block ends, however it ends.
+        std::vector<std::jthread> helpers;
+        for (int h = 0; h < wanted; ++h)
+            helpers.emplace_back([&] {
+                if (next >= parts.size())
+                    return;
+                const std::shared_ptr<Engine> helper = helperFor(set);
+                if (!helper)
+                    return;
+                // helperFor() handed the engine over locked: unlocked
+                // when this ends, however it ends.
+                const std::unique_lock<QMutex> own(helper->mutex, std::adopt_lock);
+                helper->tess->runOnCallingThread();
+                const Monitor helperMonitor = monitorFor(*helper->tess, cancel);
+                readParts(*helper->tess, helper->api, helperMonitor.get());
+            });
+        readParts(tess, engine->api, monitor.get());
+    }
     std::vector<WordLines::Word> preparedWords;
     std::vector<WordLines::Word> plainWords;
     bool failed = false;

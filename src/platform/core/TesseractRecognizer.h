@@ -87,4 +87,6 @@ private:
     // Loads helpers; joined when the recogniser goes.
     std::thread m_loader;
     bool m_loadingHelpers = false;
+    // Set at the recogniser's end: the loader loads no further engine.
+    bool m_ending = false;
 };

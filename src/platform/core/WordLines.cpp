@@ -52,9 +52,7 @@ std::vector<Word> withoutMarksApart(std::vector<Word> part)
     // A longer word the engine is unsure of is a word read badly, not an
     // icon.
     const auto noText = [](const Word& word) {
-        const auto letters
-            = std::count_if(word.text.begin(), word.text.end(), [](QChar c) { return c.isLetterOrNumber(); });
-        if (letters > 3)
+        if (WordLines::lettersOf(word.text) > 3)
             return WordLines::isNoText(word.text, 1.0);
         return word.confidence < WordLines::kGuess || WordLines::isNoText(word.text, word.confidence);
     };
@@ -167,6 +165,26 @@ QList<WordLines::Line> WordLines::of(const std::vector<Word>& words, NoText noTe
             lines.append(line);
     }
     return lines;
+}
+
+int WordLines::overlap(int aFirst, int aLast, int bFirst, int bLast)
+{
+    return std::min(aLast, bLast) - std::max(aFirst, bFirst) + 1;
+}
+
+bool WordLines::onOneLine(const QRect& a, const QRect& b)
+{
+    return 2 * overlap(a.top(), a.bottom(), b.top(), b.bottom()) >= std::min(a.height(), b.height());
+}
+
+qsizetype WordLines::lettersOf(const QString& text)
+{
+    return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+bool WordLines::hasLetterOrDigit(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
 bool WordLines::isNoText(const QString& line, double confidence)

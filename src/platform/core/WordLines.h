@@ -57,6 +57,13 @@ public:
     // "5", "I." and "a b" are text), or a line the engine is unsure of with
     // one mark or more to every two letters ("-O~xXx").
     static bool isNoText(const QString& line, double confidence);
+    // How many pixels two spans share (negative: the gap between them).
+    static int overlap(int aFirst, int aLast, int bFirst, int bLast);
+    // Two boxes lie on one line: they share half the lower one's height.
+    static bool onOneLine(const QRect& a, const QRect& b);
+    // The letters and digits of a text; whether it holds one.
+    static qsizetype lettersOf(const QString& text);
+    static bool hasLetterOrDigit(const QString& text);
 
     // Below this confidence, a line that is a third marks is a reading of
     // something that is no text; below kGuess, a word apart from the rest
