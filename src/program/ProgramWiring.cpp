@@ -25,6 +25,7 @@
 #include "picture/PictureTranslateView.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Queue.h"
+#include "platform/core/SecretStore.h"
 #include "platform/core/StoredFile.h"
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/ViewController.h"
@@ -169,6 +170,7 @@ void wire(Program& program)
     QObject::connect(&program.defaults(), &Defaults::writeFailed, windows,
         [notice](const QString& path, int error) { notice(settingsNotSavedNotice(path, error)); });
     QObject::connect(&program.screenTranslation(), &SnipSession::notice, windows, notice);
+    QObject::connect(&program.secretStore(), &SecretStore::slow, windows, [notice] { notice(keyringSlowNotice()); });
     // What works in a Wayland session and what the user must do: a card
     // with one button, since it may name commands to bind.
     QObject::connect(windows, &AppDelegate::desktopSessionNotice, windows, [&program](const QString& text) {
@@ -218,6 +220,11 @@ void installShutdownHandling(Program& program, SingleInstance* instance)
     UnfinishedRecording::watch(program.liveSession(), program.defaults(), RecordingTool::documentsPath());
     program.shutdown().install(instance);
     program.appDelegate().setQuitHandler([&program] { program.shutdown().run(); });
+}
+
+QString keyringSlowNotice()
+{
+    return QStringLiteral("系统钥匙环尚未响应，正在等待…");
 }
 
 QString damagedSettingsNotice(const QString& path)

@@ -41,6 +41,9 @@ void showStartNotices(Program& program);
 void prepareScreenTranslation(Program& program);
 // Both at once, for a user signed in now.
 void prepareSnip(Program& program);
+// Told when the desktop's keyring has not answered a call for a while (a
+// busy machine, a keyring waiting to be unlocked): the program waits on.
+QString keyringSlowNotice();
 // The notice for a settings file kept aside at `path`.
 QString damagedSettingsNotice(const QString& path);
 // The notice for a settings file that could not be written (errno `error`).

@@ -332,8 +332,9 @@ TEST_F(ProgramSignOut, AForcedSignOutTakesTheToolWindowsAwayAndAStartWithoutASig
 }
 
 // A keyring that has not answered at start-up keeps the stored user on
-// home: nothing is signed out, the home window's calls wait for the token and
-// go with it once the keyring answers.
+// home: nothing is signed out, the user is told that the keyring is being
+// waited for, the home window's calls wait for the token and go with it once
+// the keyring answers.
 TEST_F(ProgramSignOut, AKeyringThatHasNotAnsweredAtStartKeepsTheUserOnHome)
 {
     keyring.values.insert("login_token", "tok-kept");
@@ -342,10 +343,13 @@ TEST_F(ProgramSignOut, AKeyringThatHasNotAnsweredAtStartKeepsTheUserOnHome)
     user.account = "alice";
     UserBaseModel::store(harness->program().defaults(), user);
     peer.script("/api/probe", ScriptedReply::json(envelope(true)));
+    ShownHud::hideAll();
+    program().secretStore().setSlowAfter(50);
     program().userSession().restore();
     program().network().request("/api/probe", "GET", {}, {});
     ASSERT_TRUE(TestEnv::waitFor([this] { return !keyring.pending.isEmpty(); }, 30000));
-    TestEnv::spin(100);
+    ASSERT_TRUE(TestEnv::waitFor([] { return ShownHud::showing(); }));
+    EXPECT_EQ(ShownHud::text(), ProgramWiring::keyringSlowNotice());
     EXPECT_EQ(peer.count("/api/probe"), 0) << "a call went without the token";
     EXPECT_TRUE(program().userSession().isSignedIn());
     EXPECT_TRUE(events.isEmpty()) << events.join(", ").toStdString();

@@ -98,7 +98,6 @@ SecretStore::SecretStore()
 {
     m_slowTimer.setSingleShot(true);
     connect(&m_slowTimer, &QTimer::timeout, this, [this] {
-        m_reportedSlow = true;
         Log::line(QStringLiteral("keyring has not answered for %1 ms; still waiting").arg(m_callClock.elapsed()));
         emit slow();
     });
@@ -114,7 +113,6 @@ void SecretStore::setBackend(std::unique_ptr<SecretBackend> backend)
     m_running = false;
     m_reportedFailure = false;
     m_slowTimer.stop();
-    m_reportedSlow = false;
 }
 
 SecretBackend* SecretStore::backend()
@@ -160,7 +158,6 @@ void SecretStore::runNext()
         m_queue.pop_front();
         m_running = true;
         m_callClock.start();
-        m_reportedSlow = false;
         m_slowTimer.start(m_slowAfterMs);
         auto returned = std::make_shared<bool>(false);
         operation([this, epoch = m_epoch, returned, alive = QPointer<SecretStore>(this)] {
@@ -177,10 +174,11 @@ void SecretStore::runNext()
 void SecretStore::callEnded()
 {
     m_running = false;
+    // The slow timer has fired when it no longer runs.
+    const bool wasSlow = !m_slowTimer.isActive();
     m_slowTimer.stop();
-    if (m_reportedSlow)
+    if (wasSlow)
         Log::line(QStringLiteral("keyring answered after %1 ms").arg(m_callClock.elapsed()));
-    m_reportedSlow = false;
 }
 
 void SecretStore::load(const QString& key, QObject* context, std::function<void(std::optional<QString>)> done)

@@ -89,6 +89,5 @@ private:
     // Times the call that runs, to tell when it is slow.
     QTimer m_slowTimer;
     QElapsedTimer m_callClock;
-    bool m_reportedSlow = false;
     int m_slowAfterMs = kDefaultSlowAfterMs;
 };
