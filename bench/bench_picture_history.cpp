@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -100,7 +101,7 @@ double openOnce(QWidget& host, PictureHistoryView& list, qint64& thumbnailsMs)
             pending = pending || cell->thumbnailPending();
         if (!pending)
             break;
-        Queue::waitForJobs(5);
+        Queue::pool().waitForDone(5);
     }
     thumbnailsMs += clock.elapsed();
     list.removeFromSuperview();

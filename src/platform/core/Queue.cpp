@@ -56,11 +56,6 @@ QThreadPool& pool()
     return jobs;
 }
 
-bool waitForJobs(int ms)
-{
-    return pool().waitForDone(ms);
-}
-
 bool isMainThread()
 {
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();

@@ -36,8 +36,5 @@ void global(std::function<void()> fn);
 // The pool global() runs its jobs on (for QtConcurrent::run and the like).
 // The application's end waits for its jobs, as it does for Qt's own pool.
 QThreadPool& pool();
-// Waits until the pool's jobs have run, at most ms (-1: however long they
-// take); true when none is left.
-bool waitForJobs(int ms = -1);
 bool isMainThread();
 }

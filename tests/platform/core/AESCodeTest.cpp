@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <future>
 #include <gtest/gtest.h>
 #include <vector>
@@ -62,7 +63,7 @@ TEST(AESCode, DecryptsRightWhileTheCipherIsPreparedOnAPoolThread)
     EXPECT_EQ(AESCode::aes256CbcDecrypt(kNistCipher, kNistKey, kNistIv, false), kNistPlain);
     for (auto& other : others)
         EXPECT_EQ(other.get(), kNistPlain);
-    Queue::waitForJobs();
+    Queue::pool().waitForDone();
 }
 
 TEST(AESCode, NistVectorThroughTheRawCipher)

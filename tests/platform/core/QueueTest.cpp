@@ -63,7 +63,7 @@ TEST(Queue, EmptyCompletionDoesNothing)
 // Jobs that wait (on a server, a disk) hold threads of the program's own
 // pool only: with more of them waiting than Qt's global pool has threads,
 // work given to Qt's pool (as Qt's painting gives it) still runs at once;
-// waitForJobs tells when they have run.
+// the pool tells when they have run.
 TEST(Queue, JobsThatWaitLeaveQtsGlobalPoolFree)
 {
     const int waiting = QThreadPool::globalInstance()->maxThreadCount() + 1;
@@ -79,8 +79,8 @@ TEST(Queue, JobsThatWaitLeaveQtsGlobalPoolFree)
     std::atomic<bool> ran { false };
     QThreadPool::globalInstance()->start([&] { ran = true; });
     EXPECT_TRUE(TestEnv::waitFor([&] { return ran.load(); })) << "Qt's pool waited for the jobs";
-    EXPECT_FALSE(Queue::waitForJobs(0));
+    EXPECT_FALSE(Queue::pool().waitForDone(0));
     release.release(waiting);
-    EXPECT_TRUE(Queue::waitForJobs());
+    EXPECT_TRUE(Queue::pool().waitForDone());
     Queue::pool().setMaxThreadCount(QThread::idealThreadCount());
 }
