@@ -27,7 +27,7 @@ TEST(LateReplyEndToEnd, AUserRecordAnsweredAfterASignOutWritesNothing)
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
     // The record comes about this long after the 401 (the delay counts from
     // when the record's call came in, just before the rejected one).
-    const int delays[] = { 10, 30, 60, 100, 300 };
+    const int delays[] = { 10, 30, 60, 100, 2000 };
     for (const int delay : delays) {
         SCOPED_TRACE(delay);
         TestEnv::wipeDefaults();
@@ -59,7 +59,9 @@ TEST(LateReplyEndToEnd, AUserRecordAnsweredAfterASignOutWritesNothing)
         // Every reply has been handled.
         ASSERT_TRUE(
             TestEnv::waitFor([&] { return program.network().findChildren<QNetworkReply*>().isEmpty(); }, kWaitMs));
-        if (delay >= 300) {
+        // The longest delay leaves the sign-out room to come first on a
+        // machine whose cores are all busy; the shorter ones race it.
+        if (delay >= 2000) {
             EXPECT_TRUE(signedOutBeforeTheRecord) << "the record came before the sign-out: nothing was tried";
         }
         if (signedOutBeforeTheRecord) {

@@ -81,10 +81,13 @@ private:
     void watch()
     {
         // The time the thread slept in the stall under way: the gap since
-        // the previous sample counts when it sleeps now (a loop that polls
-        // a server with short sleeps waits as much as one long wait).
+        // the previous sample counts when that sample and this one both
+        // find it asleep (a loop that polls a server with short sleeps
+        // waits as much as one long wait; a gap in which this watcher
+        // itself waited for a core says nothing of the thread).
         qint64 stallTick = -1;
         qint64 slept = 0;
+        bool sleptAtSample = false;
         qint64 sampled = nowMs();
         while (m_watching.load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kSampleMs));
@@ -93,11 +96,14 @@ private:
             if (tick != stallTick) {
                 stallTick = tick;
                 slept = 0;
+                sleptAtSample = false;
             }
-            if (now - tick > kIntervalMs + kOverdueMs && guiThreadSleeps()) {
+            const bool sleeps = now - tick > kIntervalMs + kOverdueMs && guiThreadSleeps();
+            if (sleeps && sleptAtSample) {
                 slept += now - std::max(sampled, tick + kIntervalMs);
                 m_longestWait = std::max(m_longestWait.load(), slept);
             }
+            sleptAtSample = sleeps;
             sampled = now;
         }
     }
