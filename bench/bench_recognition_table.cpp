@@ -24,6 +24,7 @@
 #include "support/CorpusFolder.h"
 #include "support/ReadingScore.h"
 #include "support/RecognitionCase.h"
+#include "support/RecognizedLines.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -92,8 +93,7 @@ QList<Reading> readInProcess(const QList<Crop>& crops)
         const TextRecognitionResult result = recognizer.recognize(crop.c.picture, { "en-US" });
         Reading reading;
         reading.ms = double(clock.nsecsElapsed()) / 1e6;
-        for (const TextObservation& o : result.observations)
-            reading.lines << o.text.value_or(QString());
+        reading.lines = RecognizedLines::of(result);
         readings << reading;
     }
     return readings;

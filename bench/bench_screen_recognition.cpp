@@ -144,33 +144,32 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void BM_RecognizeAndOverlay(benchmark::State& state)
+// Each iteration one overlay of the picture; `first` reads it once before
+// the timed ones (a screen: the engines that help read a screen load in
+// the background after the first).
+void timeOverlays(benchmark::State& state, const QString& language, const QImage& picture, bool first)
 {
-    OverlayRun run(QStringLiteral("zh-Hans"));
-    const QImage image = region();
+    OverlayRun run(language);
+    if (first)
+        run.overlay(picture);
     int lines = 0;
     for (auto _ : state) {
-        lines = run.overlay(image);
+        lines = run.overlay(picture);
         if (lines < 0)
             state.SkipWithError("no overlay delivered");
     }
     state.counters["lines"] = lines;
 }
+
+void BM_RecognizeAndOverlay(benchmark::State& state)
+{
+    timeOverlays(state, QStringLiteral("zh-Hans"), region(), false);
+}
 BENCHMARK(BM_RecognizeAndOverlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 void wholeScreen(benchmark::State& state, const QImage& screen)
 {
-    OverlayRun run(QStringLiteral("en-US"));
-    // A first screen before the timed ones: the engines that help read a
-    // screen load in the background after the first.
-    run.overlay(screen);
-    int lines = 0;
-    for (auto _ : state) {
-        lines = run.overlay(screen);
-        if (lines < 0)
-            state.SkipWithError("no overlay delivered");
-    }
-    state.counters["lines"] = lines;
+    timeOverlays(state, QStringLiteral("en-US"), screen, true);
 }
 
 void BM_WholeScreenToOverlay(benchmark::State& state)

@@ -44,6 +44,11 @@ QList<Page> pages()
     const QString heading = QStringLiteral("<div style=\"margin:0 16px\"><h%1 style=\"font-size:%2px;font-weight:bold;"
                                            "margin:0 0 10px 0\">%3</h%1>%4</div>");
     const QString paragraph = QStringLiteral("<p style=\"margin:0\">%1</p>");
+    // The same heading over a paragraph on the light page and on the dark one.
+    const Part notice { {},
+        heading.arg(2).arg(24).arg("Night mode is now available",
+            paragraph.arg("Open the menu and pick a theme.<br>Your eyes will thank you at night.")),
+        { "Night mode is now available", "Open the menu and pick a theme.", "Your eyes will thank you at night." } };
     Page shop { "shop.html", "Spring price list", qRgb(255, 255, 255), qRgb(34, 34, 34), {} };
     shop.parts = {
         { "navigation bar",
@@ -58,11 +63,7 @@ QList<Page> pages()
                               "first frost.")),
             { "How to Plant Spring Bulbs", "Set each bulb twice as deep as it is tall.",
                 "Water them once a week until the first frost." } },
-        { "a 24 px heading over a paragraph",
-            heading.arg(2).arg(24).arg("Night mode is now available",
-                paragraph.arg("Open the menu and pick a theme.<br>Your eyes will thank you at night.")),
-            { "Night mode is now available", "Open the menu and pick a theme.",
-                "Your eyes will thank you at night." } },
+        { "a 24 px heading over a paragraph", notice.html, notice.lines },
         { "a table with a tinted header",
             "<div style=\"padding:0 16px\"><table style=\"border-collapse:collapse\" cellpadding=\"6\">"
             "<tr style=\"background:#e4e4e4\"><th align=\"left\">Item</th><th align=\"left\">Price</th>"
@@ -79,11 +80,7 @@ QList<Page> pages()
     };
     Page night { "night.html", "Night mode", qRgb(30, 30, 30), qRgb(221, 221, 221), {} };
     night.parts = {
-        { "a dark page's 24 px heading over a paragraph",
-            heading.arg(2).arg(24).arg("Night mode is now available",
-                paragraph.arg("Open the menu and pick a theme.<br>Your eyes will thank you at night.")),
-            { "Night mode is now available", "Open the menu and pick a theme.",
-                "Your eyes will thank you at night." } },
+        { "a dark page's 24 px heading over a paragraph", notice.html, notice.lines },
         { "a dark page's list",
             "<ul style=\"margin:0 0 0 16px\"><li>Read the latest news</li><li>Check your order_status</li>"
             "<li>Sign out of all devices</li></ul>",

@@ -10,6 +10,7 @@
 // named is read whole, as a line of its own.
 #include "platform/core/TesseractRecognizer.h"
 #include "support/RealProgramCorpus.h"
+#include "support/RecognizedLines.h"
 #include "support/WindowManager.h"
 
 #include <algorithm>
@@ -33,9 +34,7 @@ void expectLinesReadWhole(const RealProgramCorpus& corpus, const QList<Expected>
         ASSERT_NE(crop, corpus.crops().end()) << "no such selection in the corpus";
         const TextRecognitionResult result = recognizer.recognize(crop->picture, { "en-US" });
         ASSERT_EQ(result.failure, TextRecognitionResult::None) << result.description.toStdString();
-        QStringList read;
-        for (const TextObservation& o : result.observations)
-            read << o.text.value_or(QString());
+        const QStringList read = RecognizedLines::of(result);
         for (const QString& line : e.lines)
             EXPECT_TRUE(read.contains(line))
                 << "\"" << line.toStdString() << "\" not read whole; read: " << read.join(" | ").toStdString();

@@ -11,6 +11,7 @@
 #include "support/ReadingFloor.h"
 #include "support/ReadingScore.h"
 #include "support/RealProgramCorpus.h"
+#include "support/RecognizedLines.h"
 #include "support/TestEnv.h"
 #include "support/WindowManager.h"
 
@@ -48,9 +49,7 @@ void expectNoCropReadWorseThanThePlainReading(const RealProgramCorpus& corpus, c
         SCOPED_TRACE(c.name.toStdString());
         const TextRecognitionResult result = recognizer.recognize(c.picture, { "en-US" });
         ASSERT_EQ(result.failure, TextRecognitionResult::None) << result.description.toStdString();
-        QStringList read;
-        for (const TextObservation& o : result.observations)
-            read << o.text.value_or(QString());
+        const QStringList read = RecognizedLines::of(result);
         const QStringList floor = PlainEngineReading::of(c.picture);
         const ReadingScore mine = ReadingScore::of(c.lines, read);
         const ReadingScore theirs = ReadingScore::of(c.lines, floor);

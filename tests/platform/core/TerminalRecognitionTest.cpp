@@ -7,6 +7,7 @@
 #include "platform/core/TesseractRecognizer.h"
 #include "support/CommandLineReading.h"
 #include "support/ReadingScore.h"
+#include "support/RecognizedLines.h"
 #include "support/TestEnv.h"
 #include "support/XWindowInfo.h"
 
@@ -162,9 +163,7 @@ TEST(X11_TerminalRecognition, ABorderlessTerminalAtTheScreensEdgeKeepsEveryFirst
         SCOPED_TRACE(names[i].toStdString());
         const TextRecognitionResult result = recognizer.recognize(picks[i], { "en-US" });
         ASSERT_EQ(result.failure, TextRecognitionResult::None) << result.description.toStdString();
-        QStringList read;
-        for (const TextObservation& o : result.observations)
-            read << o.text.value_or(QString());
+        const QStringList read = RecognizedLines::of(result);
         const ReadingScore ours = ReadingScore::of(kLines, read);
         const ReadingScore theirs = ReadingScore::of(kLines, commandLine[i]);
         EXPECT_EQ(ours.lettersLost, 0) << "read: " << read.join(" | ").toStdString();

@@ -9,6 +9,7 @@
 #include "support/CommandLineReading.h"
 #include "support/ReadingScore.h"
 #include "support/RecognitionCase.h"
+#include "support/RecognizedLines.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,7 @@ TEST(TesseractRecognizerTable, NoLineIsLostEveryFirstLetterIsKeptAndNoCropReadsW
         SCOPED_TRACE(c.name.toStdString());
         const TextRecognitionResult result = recognizer.recognize(c.picture, { "en-US" });
         ASSERT_EQ(result.failure, TextRecognitionResult::None) << result.description.toStdString();
-        QStringList read;
-        for (const TextObservation& o : result.observations)
-            read << o.text.value_or(QString());
+        const QStringList read = RecognizedLines::of(result);
         const ReadingScore ours = ReadingScore::of(c.lines, read);
         const ReadingScore theirs = ReadingScore::of(c.lines, commandLine[i]);
         EXPECT_EQ(ours.linesLost, 0) << "read: " << read.join(" | ").toStdString();
