@@ -27,8 +27,8 @@ bool save(const QList<RecognitionCase>& crops, const QString& folder, QString* w
             *why = QStringLiteral("cannot write %1").arg(dir.filePath(file));
             return false;
         }
-        index.append(QJsonObject {
-            { "name", crops[i].name }, { "picture", file }, { "lines", QJsonArray::fromStringList(crops[i].lines) } });
+        index.append(QJsonObject { { "name", crops[i].name }, { "picture", file },
+            { "lines", QJsonArray::fromStringList(crops[i].lines) }, { "language", crops[i].language } });
     }
     QFile out(dir.filePath(kIndex));
     if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(index).toJson()) < 0 || !out.flush()) {
@@ -54,6 +54,8 @@ QList<RecognitionCase> load(const QString& folder, QString* why)
         RecognitionCase c { crop.value("name").toString(), {}, QImage(dir.filePath(file)) };
         for (const QJsonValue& line : crop.value("lines").toArray())
             c.lines << line.toString();
+        // A corpus written before crops named their language is English.
+        c.language = crop.value("language").toString(QStringLiteral("en-US"));
         if (c.picture.isNull()) {
             *why = QStringLiteral("cannot read the picture %1").arg(dir.filePath(file));
             return {};

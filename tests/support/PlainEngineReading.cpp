@@ -1,7 +1,9 @@
 #include "support/PlainEngineReading.h"
 
 #include "platform/core/TesseractLibrary.h"
+#include "platform/core/TesseractRecognizer.h"
 
+#include <QHash>
 #include <algorithm>
 #include <memory>
 
@@ -11,7 +13,7 @@ struct Engine {
     const TesseractLibrary* tess = nullptr;
     TessBaseAPI* api = nullptr;
 
-    Engine()
+    explicit Engine(const QString& set)
     {
         QString error;
         tess = TesseractLibrary::load(&error);
@@ -19,7 +21,10 @@ struct Engine {
             return;
         tess->runOnCallingThread();
         api = tess->create();
-        if (api && tess->init(api, "/usr/share/tesseract-ocr/5/tessdata", "eng", tesseract::OEM_LSTM_ONLY) != 0) {
+        if (api
+            && tess->init(
+                   api, "/usr/share/tesseract-ocr/5/tessdata", set.toLatin1().constData(), tesseract::OEM_LSTM_ONLY)
+                != 0) {
             tess->destroy(api);
             api = nullptr;
         }
@@ -48,9 +53,14 @@ bool hasLetterOrDigit(const QString& text)
 
 namespace PlainEngineReading {
 
-QStringList of(const QImage& picture, int scale)
+QStringList of(const QImage& picture, int scale, const QString& language)
 {
-    static Engine engine;
+    static QHash<QString, std::shared_ptr<Engine>> engines;
+    const QString set = TesseractRecognizer::languageSet(language, true);
+    std::shared_ptr<Engine>& loaded = engines[set];
+    if (!loaded)
+        loaded = std::make_shared<Engine>(set);
+    const Engine& engine = *loaded;
     if (!engine.api || picture.isNull())
         return {};
     const TesseractLibrary& tess = *engine.tess;
@@ -70,7 +80,7 @@ QStringList of(const QImage& picture, int scale)
     if (it) {
         QStringList words;
         const auto endLine = [&] {
-            const QString line = words.join(QLatin1Char(' ')).simplified();
+            const QString line = TesseractRecognizer::joinCjk(words.join(QLatin1Char(' ')).simplified());
             if (hasLetterOrDigit(line))
                 lines << line;
             words.clear();

@@ -28,6 +28,9 @@ struct RecognitionCase {
     QString name;
     QStringList lines;
     QImage picture;
+    // The recognition language the crop is read in (a code the screen tool
+    // sends, such as "en-US" or "zh-Hans").
+    QString language = QStringLiteral("en-US");
 
     static QList<RecognitionCase> table();
 };

@@ -47,10 +47,10 @@ void expectNoCropReadWorseThanThePlainReading(const RealProgramCorpus& corpus, c
     ReadingScore plain;
     for (const RecognitionCase& c : corpus.crops()) {
         SCOPED_TRACE(c.name.toStdString());
-        const TextRecognitionResult result = recognizer.recognize(c.picture, { "en-US" });
+        const TextRecognitionResult result = recognizer.recognize(c.picture, { c.language });
         ASSERT_EQ(result.failure, TextRecognitionResult::None) << result.description.toStdString();
         const QStringList read = RecognizedLines::of(result);
-        const QStringList floor = PlainEngineReading::of(c.picture);
+        const QStringList floor = PlainEngineReading::of(c.picture, 1, c.language);
         const ReadingScore mine = ReadingScore::of(c.lines, read);
         const ReadingScore theirs = ReadingScore::of(c.lines, floor);
         ours += mine;
