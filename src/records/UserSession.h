@@ -17,10 +17,10 @@ class SecretStore;
 // The one owner of the signed-in state: the bearer token (in memory, at rest
 // in the keyring; in the owner-only defaults file until the keyring has taken
 // it, or for good when the desktop has no keyring that keeps it) and the user
-// record. Screens and the REST client go
-// through it and never name the stored keys. Nothing here waits for the
-// keyring, and a keyring that is slow never signs anybody out: the token in
-// memory is used meanwhile, and what is stored waits for its answer.
+// record. Screens and the REST client go through it and never name the
+// stored keys. Nothing here waits for the keyring, and a keyring that is slow
+// never signs anybody out: the token in memory is used meanwhile, and what is
+// stored waits for its answer.
 //
 // Sign-out has one path, signOut(reason): aboutToSignOut runs while the user
 // is still stored (stop and save what belongs to that user), then the token
@@ -76,8 +76,8 @@ public:
     void loadRememberedPassword(QObject* context, std::function<void(std::optional<QString>)> done);
     // Remembers the account and the password (the password only in the
     // keyring, never in a file: when the keyring refuses it, no earlier
-    // password stays, and a quit before the keyring took it keeps the
-    // account alone).
+    // password stays, and a quit before the keyring took it remembers the
+    // account but not this password).
     void remember(const QString& account, const QString& password);
     // Whether the remembered account names this user (its account name or
     // its mobile number, with or without spaces, dashes or a "+" code).

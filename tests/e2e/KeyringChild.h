@@ -59,6 +59,9 @@ public:
     // The longest time the window's thread waited, once it ended; -1 when it
     // did not say.
     int windowThreadWaitedMs();
+    // The longest it may wait: a wait on the keyring lasts the bus's 25 s or
+    // the daemon's stop; this leaves room for a disk write on a busy machine.
+    static constexpr int kLongestWindowWaitMs = 2000;
     // Kills it (SIGKILL); true once it is gone.
     bool kill();
 

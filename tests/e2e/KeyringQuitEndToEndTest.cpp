@@ -38,10 +38,6 @@ using namespace LiveE2e;
 namespace {
 // The development server's port the program's build aims at.
 const QString kProgramPort = QStringLiteral("8765");
-// The longest the window's thread may wait: a wait on the keyring lasts the
-// bus's 25 s or the daemon's stop; this leaves room for a disk write on a
-// busy machine.
-constexpr int kLongestWindowWaitMs = 2000;
 
 QJsonObject settingsIn(const QString& home)
 {
@@ -200,7 +196,7 @@ TEST_F(KeyringQuit, AQuitBeforeTheKeyringTookTheSignInLosesNothing)
             EXPECT_TRUE(child.end()) << "the quit waited on the stopped keyring: " << child.output().toStdString();
             const int waited = child.windowThreadWaitedMs();
             EXPECT_GE(waited, 0) << child.output().toStdString();
-            EXPECT_LT(waited, kLongestWindowWaitMs) << "the window's thread waited";
+            EXPECT_LT(waited, KeyringChild::kLongestWindowWaitMs) << "the window's thread waited";
         } else {
             ASSERT_TRUE(child.kill());
         }

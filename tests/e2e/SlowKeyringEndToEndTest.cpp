@@ -183,6 +183,11 @@ TEST_F(SlowKeyring, AStartWhileTheKeyringIsStoppedKeepsTheUserSignedIn)
         EXPECT_TRUE(settingsIn(home).contains(PersistKeys::userInfo)) << home.toStdString();
     EXPECT_TRUE(fromKeyring->end()) << fromKeyring->output().toStdString();
     EXPECT_TRUE(fromFile->end()) << fromFile->output().toStdString();
+    for (Child* child : { fromKeyring.get(), fromFile.get() }) {
+        const int waited = child->windowThreadWaitedMs();
+        EXPECT_GE(waited, 0) << child->output().toStdString();
+        EXPECT_LT(waited, KeyringChild::kLongestWindowWaitMs) << "the window's thread waited";
+    }
     keepLog(*fromKeyring, "start, token in the keyring");
     keepLog(*fromFile, "start, token in the file");
 
