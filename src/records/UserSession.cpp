@@ -80,22 +80,33 @@ void UserSession::restore()
 void UserSession::moveFileTokenToKeyring(const QString& token)
 {
     m_secrets.write(PersistKeys::loginToken, token, this, [this, token](bool stored) {
-        // A sign-out or another sign-in meanwhile has dealt with the file.
         if (!stored || m_defaults.string(PersistKeys::loginToken) != token)
             return;
         Log::line(QStringLiteral("session: the token moved from the settings file to the keyring"));
-        m_defaults.remove(PersistKeys::loginToken);
+        dropFileToken(token);
     });
+}
+
+void UserSession::dropFileToken(const QString& token)
+{
+    // A sign-out or another sign-in meanwhile has dealt with the file.
+    if (m_defaults.string(PersistKeys::loginToken) == token)
+        m_defaults.remove(PersistKeys::loginToken);
 }
 
 void UserSession::signIn(const QString& token)
 {
     setToken(token);
+    // Until the keyring has taken the token, the owner-only settings file
+    // keeps it: a quit or a kill before then, however long the keyring
+    // takes, loses no sign-in, and the next start uses this token rather
+    // than an earlier one the keyring may still hold.
+    m_defaults.setString(PersistKeys::loginToken, token);
     m_secrets.write(PersistKeys::loginToken, token, this, [this, token](bool stored) {
         if (m_token != token)
             return; // signed out or signed in again meanwhile
         if (stored) {
-            m_defaults.remove(PersistKeys::loginToken);
+            dropFileToken(token);
             return;
         }
         // The keyring did not take the token: drop the one it held, so that

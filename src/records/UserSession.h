@@ -15,11 +15,12 @@ class Defaults;
 class SecretStore;
 
 // The one owner of the signed-in state: the bearer token (in memory, at rest
-// in the keyring, or in the owner-only defaults file when the desktop has no
-// keyring that keeps it) and the user record. Screens and the REST client go
-// through it and never name the stored keys. Nothing here waits for the
-// keyring, and a keyring that is slow never signs anybody out: the token in
-// memory is used meanwhile, and what is stored waits for its answer.
+// in the keyring; in the owner-only defaults file until the keyring has taken
+// it, or for good when the desktop has no keyring that keeps it) and the user
+// record. Screens and the REST client go through it and never name the
+// stored keys. Nothing here waits for the keyring, and a keyring that is slow
+// never signs anybody out: the token in memory is used meanwhile, and what is
+// stored waits for its answer.
 //
 // Sign-out has one path, signOut(reason): aboutToSignOut runs while the user
 // is still stored (stop and save what belongs to that user), then the token
@@ -38,9 +39,11 @@ public:
     // as it takes, the user staying signed in (calls wait for the token).
     // When it answers that it holds none (or that there is no keyring), the
     // stored user is signed out (SignOutReason::noStoredToken), so that the
-    // sign-in screen shows. A token in the defaults file (kept there by an
-    // earlier version, or for want of a keyring) is written to the keyring and
-    // leaves the file once the keyring took it.
+    // sign-in screen shows. A token in the defaults file (a sign-in the
+    // keyring had not taken when the program ended, a token kept there by an
+    // earlier version or for want of a keyring) is the newest: it is used at
+    // once, without asking the keyring, is written to the keyring and leaves
+    // the file once the keyring took it.
     void restore();
 
     // The token in memory; none while signed out or still loading.
@@ -55,13 +58,15 @@ public:
     bool isSignedIn() const { return user().has_value(); }
 
     // A sign-in the server accepted: the token is used at once and written
-    // to the keyring in the background, however long that takes; only when
-    // the keyring answers that it did not keep it (there is none, or it
-    // refused) is it kept in the owner-only defaults file instead.
+    // to the keyring in the background, however long that takes. The
+    // owner-only defaults file keeps it until the keyring has taken it (so
+    // that a quit meanwhile loses no sign-in), and for good when the keyring
+    // answers that it did not keep it (there is none, or it refused).
     void signIn(const QString& token);
     // The user record from the user-info reply.
     void setUser(const UserBaseModel& user);
-    // Forgets the token without a sign-out (the sign-in screens start clean).
+    // Forgets the token without a sign-out (the sign-in screens start clean):
+    // in memory, in the keyring and in the defaults file.
     void clearToken();
 
     // What the sign-in form fills in: the last account and, when the keyring
@@ -70,7 +75,9 @@ public:
     std::optional<QString> rememberedAccount() const;
     void loadRememberedPassword(QObject* context, std::function<void(std::optional<QString>)> done);
     // Remembers the account and the password (the password only in the
-    // keyring; when the keyring refuses it, no earlier password stays).
+    // keyring, never in a file: when the keyring refuses it, no earlier
+    // password stays, and a quit before the keyring took it remembers the
+    // account but not this password).
     void remember(const QString& account, const QString& password);
     // Whether the remembered account names this user (its account name or
     // its mobile number, with or without spaces, dashes or a "+" code).
@@ -99,6 +106,8 @@ private:
     // Writes a token found in the defaults file to the keyring, and takes it
     // out of the file once the keyring kept it.
     void moveFileTokenToKeyring(const QString& token);
+    // Takes the token out of the defaults file, when the file still holds it.
+    void dropFileToken(const QString& token);
     // Forgets the remembered account and its password (keyring included).
     void forgetRemembered();
 

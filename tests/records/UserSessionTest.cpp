@@ -101,8 +101,9 @@ TEST_F(UserSessionTest, ARefusedKeyringKeepsTheTokenInTheFileAndDropsTheEarlierO
 
 // A keyring that answers late (a busy machine, a stopped daemon, a password
 // prompt nobody has typed yet) is waited for, however long: the token is used
-// from memory meanwhile and never goes to the file; the late answer keeps it.
-TEST_F(UserSessionTest, ASlowKeyringAtSignInNeverPutsTheTokenInTheFile)
+// from memory meanwhile, and the owner-only settings file keeps it only until
+// the keyring has it.
+TEST_F(UserSessionTest, ASlowKeyringAtSignInKeepsTheTokenInTheFileOnlyUntilItHasIt)
 {
     secrets.setSlowAfter(50);
     bool slow = false;
@@ -110,9 +111,9 @@ TEST_F(UserSessionTest, ASlowKeyringAtSignInNeverPutsTheTokenInTheFile)
     storeUser();
     session().signIn("tok-slow");
     EXPECT_EQ(session().token(), "tok-slow");
+    EXPECT_TRUE(fileText().contains("tok-slow")) << "a quit now would lose the sign-in";
     ASSERT_TRUE(TestEnv::waitFor([&] { return slow; }, 30000));
     EXPECT_EQ(session().token(), "tok-slow");
-    EXPECT_FALSE(fileText().contains("tok-slow"));
     EXPECT_TRUE(secrets.busy());
 
     LateSecretBackend::answerAll(&keyring);
@@ -120,6 +121,99 @@ TEST_F(UserSessionTest, ASlowKeyringAtSignInNeverPutsTheTokenInTheFile)
     EXPECT_FALSE(fileText().contains("tok-slow"));
     EXPECT_TRUE(events.isEmpty());
     secrets.setSlowAfter(SecretStore::kDefaultSlowAfterMs);
+}
+
+// The program ends (a quit, a kill) after a sign-in the keyring has not
+// taken yet, its keyring holding an earlier sign-in's token that a removal
+// never reached: the next start uses the new token from the file at once,
+// without asking the keyring, and moves it there. The password, remembered
+// in the keyring alone, never reaches the file.
+TEST_F(UserSessionTest, TheNextStartUsesASignInTheKeyringHadNotTakenOverAnOlderToken)
+{
+    keyring.values.insert("login_token", "tok-earlier");
+    session().signIn("tok-new");
+    storeUser();
+    session().remember("alice", "alice-pass");
+    EXPECT_EQ(keyring.calls, QStringList { "write:login_token" });
+    // The process ends here: what the keyring was not given is lost.
+    keyring.pending.clear();
+    keyring.calls.clear();
+
+    Defaults nextDefaults;
+    SecretStore nextSecrets;
+    nextSecrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
+    UserSession next(nextDefaults, nextSecrets);
+    next.restore();
+    EXPECT_EQ(next.token(), "tok-new");
+    EXPECT_FALSE(next.tokenPending());
+    EXPECT_TRUE(next.isSignedIn());
+    EXPECT_EQ(next.rememberedAccount(), "alice");
+    EXPECT_EQ(keyring.calls, QStringList { "write:login_token" }) << "nothing read the earlier token";
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_EQ(keyring.values.value("login_token"), "tok-new");
+    EXPECT_FALSE(fileText().contains("tok-new"));
+    EXPECT_FALSE(fileText().contains("alice-pass"));
+    EXPECT_EQ(next.token(), "tok-new");
+}
+
+// A sign-out, or a new sign-in, leaves no copy of a token the keyring had
+// not taken in the file, whatever the keyring answers later and in whatever
+// order: the next start finds the token of the last sign-in or none.
+TEST_F(UserSessionTest, ASignOutOrANewSignInLeavesNoEarlierTokenInTheFile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(UserSession&)> after; // what follows signIn("tok-a")
+        int answered; // keyring calls answered before the process ends
+        std::optional<QString> nextToken;
+    };
+    const QList<Case> cases {
+        { "signed out, nothing answered", [](UserSession& s) { s.signOut(SignOutReason::userChoice); }, 0,
+            std::nullopt },
+        { "signed out, all answered", [](UserSession& s) { s.signOut(SignOutReason::userChoice); }, -1, std::nullopt },
+        { "signed in again, nothing answered",
+            [](UserSession& s) {
+                s.clearToken();
+                s.signIn("tok-b");
+            },
+            0, QStringLiteral("tok-b") },
+        { "signed in again, the first write answered",
+            [](UserSession& s) {
+                s.clearToken();
+                s.signIn("tok-b");
+            },
+            1, QStringLiteral("tok-b") },
+        { "signed in again, all answered",
+            [](UserSession& s) {
+                s.clearToken();
+                s.signIn("tok-b");
+            },
+            -1, QStringLiteral("tok-b") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetAll();
+        keyring = {};
+        secrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
+        session().signIn("tok-a");
+        storeUser();
+        c.after(session());
+        if (c.answered < 0)
+            LateSecretBackend::answerAll(&keyring);
+        for (int i = 0; i < c.answered; ++i)
+            LateSecretBackend::answerNext(&keyring);
+        EXPECT_FALSE(fileText().contains("tok-a"));
+        keyring.pending.clear();
+
+        Defaults nextDefaults;
+        SecretStore nextSecrets;
+        nextSecrets.setBackend(std::make_unique<LateSecretBackend>(&keyring));
+        UserSession next(nextDefaults, nextSecrets);
+        next.restore();
+        LateSecretBackend::answerAll(&keyring);
+        EXPECT_EQ(next.token(), c.nextToken);
+        EXPECT_FALSE(fileText().contains("tok-a"));
+    }
 }
 
 // At start a keyring that has not answered yet keeps the stored user signed

@@ -55,7 +55,7 @@ PrivateKeyring::PrivateKeyring(Daemon daemon)
     m_bus->setProcessEnvironment(folders);
     endWithParent(*m_bus);
     QString config = QStringLiteral("--session");
-    if (daemon == Daemon::none) {
+    if (daemon != Daemon::running) {
         // A session bus that starts nothing on demand.
         QFile file(dir.filePath("bus.conf"));
         if (!file.open(QIODevice::WriteOnly)) {
@@ -93,16 +93,20 @@ PrivateKeyring::PrivateKeyring(Daemon daemon)
         return;
     }
 
-    // The keyring's password only unlocks this throw-away keyring.
+    // The keyring's password only unlocks this throw-away keyring; without
+    // it the daemon makes no keyring.
     m_daemon->setProcessEnvironment(environment(folders));
     endWithParent(*m_daemon);
-    m_daemon->start(QStringLiteral("gnome-keyring-daemon"),
-        { QStringLiteral("--unlock"), QStringLiteral("--components=secrets"), QStringLiteral("--foreground") });
+    QStringList arguments { QStringLiteral("--components=secrets"), QStringLiteral("--foreground") };
+    if (daemon == Daemon::running)
+        arguments.prepend(QStringLiteral("--unlock"));
+    m_daemon->start(QStringLiteral("gnome-keyring-daemon"), arguments);
     if (!m_daemon->waitForStarted(kStartMs)) {
         m_error = QStringLiteral("gnome-keyring-daemon does not start: ") + m_daemon->errorString();
         return;
     }
-    m_daemon->write("corvel-test");
+    if (daemon == Daemon::running)
+        m_daemon->write("corvel-test");
     m_daemon->closeWriteChannel();
 
     const QString name = QStringLiteral("private-keyring-%1").arg(quintptr(this));

@@ -13,11 +13,14 @@ class QProcess;
 // let it go on, as a machine whose cores are all busy does to a daemon,
 // without touching the keyring the other tests share. Without the daemon it
 // is a desktop with no keyring: nothing serves the Secret Service on the bus,
-// and the bus starts none on demand. The bus and the daemon end with this
-// object, or with the test process if it dies first.
+// and the bus starts none on demand. A daemon without a collection serves
+// the Secret Service but has no keyring to keep secrets in, and cannot ask
+// the user to make one (the bus starts no prompt): it refuses a secret at
+// once. The bus and the daemon end with this object, or with the test
+// process if it dies first.
 class PrivateKeyring {
 public:
-    enum class Daemon { running, none };
+    enum class Daemon { running, none, withoutCollection };
     explicit PrivateKeyring(Daemon daemon = Daemon::running);
     ~PrivateKeyring();
     PrivateKeyring(const PrivateKeyring&) = delete;

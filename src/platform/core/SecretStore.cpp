@@ -1,64 +1,9 @@
 #include "platform/core/SecretStore.h"
 
+#include "platform/core/KeychainBackend.h"
 #include "platform/core/Log.h"
 
-#include <qt6keychain/keychain.h>
-
 namespace {
-
-const QString kService = QStringLiteral("corvel");
-
-// The desktop keyring (Secret Service) through QtKeychain and libsecret,
-// whose D-Bus calls have no time limit and are waited for on the library's
-// own thread; the answer comes through the GUI thread's event loop. Without
-// a Secret Service on the session bus, or without a collection to keep the
-// secret in, a call answers with an error at once. Jobs delete themselves
-// once they finished; their answers are dropped when the backend is gone by
-// then.
-class KeychainBackend final : public SecretBackend {
-public:
-    void read(const QString& key, ReadDone done) override
-    {
-        auto* job = new QKeychain::ReadPasswordJob(kService);
-        prepare(job, key);
-        QObject::connect(job, &QKeychain::Job::finished, &m_guard, [done = std::move(done)](QKeychain::Job* finished) {
-            const auto* read = static_cast<QKeychain::ReadPasswordJob*>(finished);
-            if (read->error() == QKeychain::NoError)
-                done(ReadResult::found, read->textData());
-            else if (read->error() == QKeychain::EntryNotFound)
-                done(ReadResult::notFound, QString());
-            else
-                done(ReadResult::failed, QString());
-        });
-        job->start();
-    }
-    void write(const QString& key, const QString& value, WriteDone done) override
-    {
-        auto* job = new QKeychain::WritePasswordJob(kService);
-        prepare(job, key);
-        job->setTextData(value);
-        QObject::connect(job, &QKeychain::Job::finished, &m_guard,
-            [done = std::move(done)](QKeychain::Job* finished) { done(finished->error() == QKeychain::NoError); });
-        job->start();
-    }
-    void remove(const QString& key, RemoveDone done) override
-    {
-        auto* job = new QKeychain::DeletePasswordJob(kService);
-        prepare(job, key);
-        QObject::connect(
-            job, &QKeychain::Job::finished, &m_guard, [done = std::move(done)](QKeychain::Job*) { done(); });
-        job->start();
-    }
-
-private:
-    static void prepare(QKeychain::Job* job, const QString& key)
-    {
-        job->setAutoDelete(true);
-        job->setInsecureFallback(false);
-        job->setKey(key);
-    }
-    QObject m_guard;
-};
 
 class MemoryBackend final : public SecretBackend {
 public:

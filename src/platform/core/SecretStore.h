@@ -20,11 +20,12 @@
 // order they were made, so a removal never overtakes the write before it.
 //
 // A keyring that is slow is not a keyring that is missing: a call waits for
-// its answer without end (the backend waits off the GUI thread), however long
-// the keyring takes (a busy machine, a daemon stopped for a while, a password
-// prompt not answered yet); later calls wait behind it. Only an answer says
-// that a secret was not kept: a keyring that is missing (no Secret Service on
-// the session bus, no collection to keep secrets in) or that refuses answers
+// its answer without end (the backend waits off the GUI thread, and asks
+// again a call the bus gave up waiting for), however long the keyring takes
+// (a busy machine, a daemon stopped for minutes, a password prompt not
+// answered yet); later calls wait behind it. Only an answer says that a
+// secret was not kept: a keyring that is missing (no Secret Service on the
+// session bus, no collection to keep secrets in) or that refuses answers
 // with a failure at once, and only then may the caller fall back. A call
 // still unanswered after the slow time is logged and announced (slow()).
 class SecretStore : public QObject {

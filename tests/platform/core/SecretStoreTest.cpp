@@ -5,7 +5,9 @@
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <cstdio>
@@ -63,14 +65,18 @@ TEST(DISABLED_SecretStoreChild, WriteAndRead)
 }
 
 // A desktop without a keyring is told apart from a slow keyring by its
-// answer: with no session bus, or a bus where nothing serves the Secret
-// Service nor can be started for it, the keyring answers at once that it
-// kept nothing, so that the caller may fall back. (A keyring the bus starts
-// on demand that first asks for a password is waited for instead.)
+// answer: with no session bus, a bus where nothing serves the Secret Service
+// nor can be started for it, or a keyring daemon on the bus that has no
+// collection to keep the secret in (and refuses it at once, although it holds
+// its name on the bus), the keyring answers at once that it kept nothing, so
+// that the caller may fall back. (A keyring the bus starts on demand that
+// first asks for a password is waited for instead.)
 TEST(SecretStore, AMissingKeyringAnswersThatItKeptNothing)
 {
     PrivateKeyring noKeyring(PrivateKeyring::Daemon::none);
     ASSERT_TRUE(noKeyring.isRunning()) << noKeyring.error().toStdString();
+    PrivateKeyring noCollection(PrivateKeyring::Daemon::withoutCollection);
+    ASSERT_TRUE(noCollection.isRunning()) << noCollection.error().toStdString();
     QTemporaryDir missing;
     struct Case {
         const char* name;
@@ -78,6 +84,7 @@ TEST(SecretStore, AMissingKeyringAnswersThatItKeptNothing)
     } cases[] = {
         { "no session bus", QStringLiteral("unix:path=") + missing.filePath("no-bus") },
         { "no Secret Service on the bus", noKeyring.busAddress() },
+        { "a keyring daemon without a collection", noCollection.busAddress() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +103,103 @@ TEST(SecretStore, AMissingKeyringAnswersThatItKeptNothing)
         EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
         EXPECT_TRUE(out.contains("STORED no LOADED no")) << out.toStdString();
     }
+}
+
+namespace {
+const char* const kStoppedChild = "PX_SECRET_STORE_STOPPED_CHILD";
+
+std::optional<QString> loadNow(SecretStore& store, const QString& key)
+{
+    std::optional<std::optional<QString>> loaded;
+    store.load(key, nullptr, [&](std::optional<QString> v) { loaded = v; });
+    // A guard against a hang only: the parent continues the keyring.
+    EXPECT_TRUE(TestEnv::waitFor([&] { return loaded.has_value(); }, 240000));
+    return loaded.value_or(std::nullopt);
+}
+
+void say(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+}
+
+// The child: a value kept in the desktop keyring, then, once the parent has
+// stopped the keyring daemon (it makes the file the variable names), the
+// value read back and a second one written; what came is said once both
+// calls are answered.
+TEST(DISABLED_SecretStoreChild, AcrossAStoppedKeyring)
+{
+    ASSERT_TRUE(qEnvironmentVariableIsSet(kStoppedChild));
+    SecretStore store;
+    store.setBackend(SecretStore::makeKeychainBackend());
+    std::optional<bool> stored;
+    store.write("k", "kept before the stop", nullptr, [&](bool ok) { stored = ok; });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return stored.has_value(); }, 30000));
+    ASSERT_TRUE(*stored);
+    say("READY");
+    ASSERT_TRUE(TestEnv::waitFor([] { return QFile::exists(qEnvironmentVariable(kStoppedChild)); }, 60000));
+
+    store.clearCache();
+    std::optional<std::optional<QString>> loaded;
+    store.load("k", nullptr, [&](std::optional<QString> v) { loaded = v; });
+    stored.reset();
+    store.write("k2", "written while stopped", nullptr, [&](bool ok) { stored = ok; });
+    ASSERT_TRUE(TestEnv::waitFor([&] { return loaded.has_value() && stored.has_value(); }, 240000));
+    say(QStringLiteral("LOADED %1 STORED %2").arg(loaded->value_or("none"), *stored ? "yes" : "no"));
+    store.clearCache();
+    say(QStringLiteral("READ AGAIN %1").arg(loadNow(store, "k2").value_or("none")));
+}
+
+// A keyring daemon stopped (SIGSTOP) longer than the bus waits for an answer
+// (libsecret's D-Bus calls give up after 25 s and report "Timeout was
+// reached", as a missing keyring reports its failure): the read is asked
+// again, and neither it nor the write behind it answers as failed; once the
+// daemon goes on, both are answered as a running keyring answers them.
+TEST(SecretStore, AKeyringStoppedPastTheBusTimeIsAskedAgainUntilItAnswers)
+{
+    PrivateKeyring keyring;
+    ASSERT_TRUE(keyring.isRunning()) << keyring.error().toStdString();
+    QTemporaryDir dir;
+    const QString go = dir.filePath("stopped");
+    QProcess child;
+    QProcessEnvironment env = keyring.environment(QProcessEnvironment::systemEnvironment());
+    env.insert(kStoppedChild, go);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+        { "--gtest_also_run_disabled_tests", "--gtest_filter=DISABLED_SecretStoreChild.AcrossAStoppedKeyring" });
+    QString out;
+    const auto waitForText = [&](const QString& text, int ms) {
+        return TestEnv::waitFor(
+                   [&] {
+                       child.waitForReadyRead(10);
+                       out += QString::fromUtf8(child.readAll());
+                       return out.contains(text) || child.state() == QProcess::NotRunning;
+                   },
+                   ms)
+            && out.contains(text);
+    };
+    ASSERT_TRUE(waitForText("READY", 60000)) << out.toStdString();
+    ASSERT_TRUE(keyring.stop());
+    QFile(go).open(QIODevice::WriteOnly);
+    // The bus gives up on the read after 25 s; a guard against a hang only.
+    const bool askedAgain = waitForText("keyring did not answer a read", 180000);
+    const bool answeredWhileStopped = out.contains("LOADED");
+    ASSERT_TRUE(keyring.resume());
+    ASSERT_TRUE(askedAgain) << out.toStdString();
+    EXPECT_FALSE(answeredWhileStopped) << out.toStdString();
+    EXPECT_TRUE(waitForText("READ AGAIN", 120000)) << out.toStdString();
+    EXPECT_TRUE(child.waitForFinished(30000));
+    out += QString::fromUtf8(child.readAll());
+    EXPECT_TRUE(out.contains("LOADED kept before the stop STORED yes")) << out.toStdString();
+    EXPECT_TRUE(out.contains("READ AGAIN written while stopped")) << out.toStdString();
+    EXPECT_FALSE(out.contains("refused")) << out.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    const QRegularExpressionMatch waited
+        = QRegularExpression(QStringLiteral("did not answer a read within (\\d+) ms")).match(out);
+    if (waited.hasMatch())
+        std::printf("the bus gave up on the read after %s ms\n", qPrintable(waited.captured(1)));
 }
 
 class SecretStoreLate : public ::testing::Test {
