@@ -251,10 +251,11 @@ void LiveSession::onRowFinished(int index)
     PXTranslationHistoryDetailsModel row = *shown;
     // A final text whose translation is still on its way is kept as it
     // would be saved if the translation never came (the process ended
-    // meanwhile): marked untranslated. The translation, when it comes,
-    // finishes the row again.
+    // meanwhile): marked untranslated, without the translation of an
+    // interim text the row may show meanwhile. The translation, when it
+    // comes, finishes the row again.
     if (m_translations && m_translations->awaitsTranslation(row.index))
-        row.isUntranslated = true;
+        row.markUntranslated();
     emit rowFinished(index, row);
 }
 
