@@ -60,12 +60,15 @@ bool SpeechFaults::arm(const QString& spec, QString* error)
     } else if (name == QLatin1String("accept-close")) {
         fault.kind = Kind::AcceptClose;
         fault.connections = at.isEmpty() ? -1 : count;
+    } else if (name == QLatin1String("empty-translation")) {
+        fault.kind = Kind::EmptyTranslation;
+        fault.everyUtterance = at.isEmpty();
     } else if (statuses.contains(name)) {
         fault.kind = Kind::PhraseStatus;
         fault.status = name;
     } else {
         return fail(QStringLiteral("unknown speech fault %1 (drop-1006, drop-1011, turn-end, stall, late-final, "
-                                   "accept-close, %2, none)")
+                                   "accept-close, empty-translation, %2, none)")
                         .arg(name, statuses.join(QStringLiteral(", "))));
     }
     if (ms >= 0) {
@@ -86,11 +89,15 @@ SpeechFaults::Fault SpeechFaults::armed()
 SpeechFaults::Fault SpeechFaults::take(int utterance, bool final, int lengthMs)
 {
     const Fault fault = current();
+    // Armed for every utterance: it stays until disarmed.
+    if (fault.kind == Kind::EmptyTranslation && fault.everyUtterance)
+        return final ? fault : Fault();
     if (fault.kind == Kind::None || fault.kind == Kind::AcceptClose || fault.utterance != utterance)
         return Fault();
-    // Error statuses and held answers play on the final phrase, the others
-    // while the utterance lasts.
-    const bool onFinal = fault.kind == Kind::PhraseStatus || fault.kind == Kind::LateFinal;
+    // Error statuses, held answers and empty translations play on the final
+    // phrase, the others while the utterance lasts.
+    const bool onFinal
+        = fault.kind == Kind::PhraseStatus || fault.kind == Kind::LateFinal || fault.kind == Kind::EmptyTranslation;
     if (onFinal != final)
         return Fault();
     if (!final && lengthMs < fault.atMs)

@@ -14,16 +14,31 @@
 //  - stop answering anything, pings included, in the middle of an utterance
 //    (a dead route: no close, no reset);
 //  - hold every answer from an utterance's final phrase on for some seconds;
-//  - accept connections and close each at once.
+//  - accept connections and close each at once;
+//  - answer an utterance's final translation phrase with every translation's
+//    text empty (its interim phrases keep theirs), as the service does when
+//    it recognised a sentence and could not translate it.
 // A fault is armed for the Nth utterance a connection hears ("@N", default
 // the first); the drops, the turn end and the stall play once the utterance
 // has lasted "+S" seconds (default at its first progress); the held answers
 // wait "+S" seconds (default 8). accept-close closes the next N connections at their first samples (after turn.start)
-// ("@N", default all until disarmed). Every other fault plays once. The
-// command line (--speech-fault) or the call POST /dev/speech/fault arms it.
+// ("@N", default all until disarmed); empty-translation without "@N" empties
+// every final phrase of every connection until disarmed. Every other fault
+// plays once. The command line (--speech-fault) or the call
+// POST /dev/speech/fault arms it.
 class SpeechFaults {
 public:
-    enum class Kind { None, Drop1006, Drop1011, PhraseStatus, TurnEnd, Stall, LateFinal, AcceptClose };
+    enum class Kind {
+        None,
+        Drop1006,
+        Drop1011,
+        PhraseStatus,
+        TurnEnd,
+        Stall,
+        LateFinal,
+        AcceptClose,
+        EmptyTranslation
+    };
     struct Fault {
         Kind kind = Kind::None;
         QString status; // PhraseStatus: the RecognitionStatus to answer
@@ -31,11 +46,12 @@ public:
         int atMs = 0; // drops, turn end, stall: how long the utterance has lasted
         int delayMs = 8000; // LateFinal: how long the answers are held
         int connections = -1; // AcceptClose: how many more (-1: all)
+        bool everyUtterance = false; // EmptyTranslation: every final, until disarmed
     };
 
     // NAME[@N][+S] with NAME one of drop-1006, drop-1011, turn-end, stall,
-    // late-final, accept-close or a status. Empty or "none" disarms. False
-    // with *error for anything else.
+    // late-final, accept-close, empty-translation or a status. Empty or
+    // "none" disarms. False with *error for anything else.
     static bool arm(const QString& spec, QString* error = nullptr);
     static Fault armed();
     // The fault armed for this moment of an utterance of a connection

@@ -303,6 +303,7 @@ void SpeechPeerSession::handle(const QList<UtteranceCutter::Event>& events)
             = final ? DevSpeechText::final(e.utterance, e.lengthMs) : DevSpeechText::interim(e.utterance, e.lengthMs);
         QJsonObject body { { "Offset", double(e.startMs) * kTicksPerMs },
             { "Duration", double(e.lengthMs) * kTicksPerMs } };
+        bool untranslated = false;
         if (final) {
             send(QStringLiteral("speech.endDetected"),
                 QJsonObject { { "Offset", double(e.startMs + e.lengthMs) * kTicksPerMs } });
@@ -325,6 +326,12 @@ void SpeechPeerSession::handle(const QList<UtteranceCutter::Event>& events)
                 m_holding = true;
                 QTimer::singleShot(fault.delayMs, this, &SpeechPeerSession::release);
             }
+            if (fault.kind == SpeechFaults::Kind::EmptyTranslation && m_translation) {
+                Console::line(
+                    QStringLiteral("[speech] fault: answering utterance %1 with empty translations").arg(e.utterance));
+                SpeechMessageLog::write(QJsonObject { { "session", m_session }, { "fault", "empty-translation" } });
+                untranslated = true;
+            }
             body.insert("RecognitionStatus", "Success");
         }
         if (!m_translation) {
@@ -334,8 +341,8 @@ void SpeechPeerSession::handle(const QList<UtteranceCutter::Event>& events)
             body.insert("Text", text);
             QJsonArray translations;
             for (const QString& target : m_targets)
-                translations.append(
-                    QJsonObject { { "Language", target }, { "Text", DevSpeechText::translated(target, text) } });
+                translations.append(QJsonObject { { "Language", target },
+                    { "Text", untranslated ? QString() : DevSpeechText::translated(target, text) } });
             QJsonObject translation { { "Translations", translations } };
             if (final)
                 translation.insert("TranslationStatus", "Success");

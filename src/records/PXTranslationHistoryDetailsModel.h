@@ -70,6 +70,13 @@ struct PXTranslationHistoryDetailsModel {
     QJsonValue toJson() const;
 
     bool untranslated() const { return isUntranslated.value_or(false); }
+    // Marks the line as one whose translation failed: it carries no
+    // translation at all, not even one of a part of its sentence.
+    void markUntranslated()
+    {
+        isUntranslated = true;
+        resultText.clear();
+    }
 
     bool operator==(const PXTranslationHistoryDetailsModel&) const = default;
 };

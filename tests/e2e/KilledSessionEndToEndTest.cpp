@@ -2,10 +2,11 @@
 // program, wired as at its start against the development server and the
 // test sound server, runs the interpreting window in a child process (this
 // binary started again on a disabled test) with a null sink's monitor as its
-// microphone. Once the two final rows are on disk the child is killed; the
-// built program, started next in the same folders, saves the session once,
-// with both rows and its recording, and a start after that saves nothing
-// more.
+// microphone. The service leaves the second sentence untranslated (its final
+// phrase carries empty translations). Once the two final rows are on disk
+// the child is killed; the built program, started next in the same folders,
+// saves the session once, with both rows (the second marked untranslated)
+// and its recording, and a start after that saves nothing more.
 
 #include "DevServerProcess.h"
 #include "LiveE2e.h"
@@ -129,7 +130,7 @@ TEST(Audio_KilledSession, TheNextStartSavesTheSessionOnceWithItsRowsAndRecording
     ASSERT_EQ(sentences.size(), 2) << "espeak-ng missing?";
     NullSink microphone(QStringLiteral("px_e2e_killed_microphone"), true);
     ASSERT_TRUE(microphone.ok());
-    DevServerProcess server({ "--fixed-code", "2468" });
+    DevServerProcess server({ "--fixed-code", "2468", "--speech-fault", "empty-translation@2" });
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
     QTemporaryDir home;
 
@@ -170,6 +171,10 @@ TEST(Audio_KilledSession, TheNextStartSavesTheSessionOnceWithItsRowsAndRecording
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(kept[i].sourceText.startsWith(QStringLiteral("[开发服务器] 第%1句").arg(i + 1)))
             << kept[i].sourceText.toStdString();
+    EXPECT_EQ(kept[0].resultText, QStringLiteral("[zh-Hans] ") + kept[0].sourceText);
+    EXPECT_FALSE(kept[0].untranslated());
+    EXPECT_EQ(kept[1].resultText, "");
+    EXPECT_TRUE(kept[1].untranslated());
     EXPECT_TRUE(savedSessions(home.path()).isEmpty());
     EXPECT_TRUE(QFile::exists(state + "recording-" + fileName + ".json"));
 
@@ -186,6 +191,8 @@ TEST(Audio_KilledSession, TheNextStartSavesTheSessionOnceWithItsRowsAndRecording
     EXPECT_EQ(saved->fileName, fileName);
     EXPECT_EQ(saved->title, "同声传译(麦克风)(超精)");
     EXPECT_EQ(saved->models, kept);
+    ASSERT_EQ(saved->models.size(), 2);
+    EXPECT_TRUE(saved->models[1].untranslated());
     const QString recording = QDir(home.path()).filePath("Documents/" + saved->recordingFileName());
     EXPECT_GT(UnfinishedRecording::mendCaf(recording), 0) << "the recording holds the spoken sound";
     EXPECT_TRUE(QDir(state).entryList({ "recording-*" }, QDir::Files).isEmpty())

@@ -10,6 +10,8 @@
 #include "kit/ProgressHUD.h"
 #include "live/PXTranslatePagerVC.h"
 #include "live/TranslateOptionView.h"
+#include "live/rows/SubtitleTableView.h"
+#include "live/rows/TranslateCell.h"
 #include "platform/core/Defaults.h"
 #include "platform/ui/WindowHost.h"
 #include "records/PXHistoryListModel.h"
@@ -239,4 +241,69 @@ TEST_F(Audio_SpeechFaultsEndToEnd, AnswerThatComesAfterTheStopIsSaved)
     QFile::remove(QDir(RecordingTool::documentsPath()).filePath(records.last().recordingFileName()));
     window->close();
     delete window;
+}
+
+// The service recognises the second sentence and leaves it untranslated (its
+// final phrase carries empty translations; its interim phrases were
+// translated): the window shows "（未翻译）" under it, not the translation of
+// an interim text, and tells the user once over the window; the sentences
+// around it keep their translations, and the saved session marks the
+// second only.
+TEST_F(Audio_SpeechFaultsEndToEnd, ASentenceTheServiceLeavesUntranslatedIsMarkedToldAndSavedSo)
+{
+    const QStringList files = sentences();
+    ASSERT_EQ(files.size(), 3);
+    ASSERT_TRUE(arm(QStringLiteral("empty-translation@2")));
+    QStringList told;
+    QObject::connect(&harness->program().liveSession(), &LiveSession::warning, &harness->program().liveSession(),
+        [&](quint64, const QString& text) { told << text; });
+    startInterpreting();
+    ASSERT_EQ(harness->program().liveSession().config().engine, LiveEngineKind::cloudTranslation);
+    ShownHud::hideAll();
+
+    // The notice shows for a few seconds from the second sentence on: it is
+    // read while it shows.
+    QString shown;
+    QWidget* shownOver = nullptr;
+    for (int k = 1; k <= 3; ++k) {
+        ASSERT_TRUE(play(files[k - 1], kLoopbackSink)) << k;
+        ASSERT_TRUE(TestEnv::waitFor(
+            [&] {
+                if (shown.isEmpty() && ShownHud::text().contains(QStringLiteral("未翻译"))) {
+                    shown = ShownHud::text();
+                    shownOver = ShownHud::over();
+                }
+                return finalRows() == k && (k < 2 || !shown.isEmpty());
+            },
+            kWaitMs))
+            << k << "\n"
+            << shownRows().toStdString();
+        if (k == 2) {
+            // The sentence's row on screen says it has no translation.
+            vc->mTableView()->scrollToEnd();
+            auto* cell = qobject_cast<TranslateCell*>(vc->mTableView()->viewAtRow(1));
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->targetLab()->text(), TranscriptCell::untranslatedMark());
+        }
+    }
+    SCOPED_TRACE(shownRows().toStdString());
+    EXPECT_EQ(shownOver, window.data());
+    const QList<PXTranslationHistoryDetailsModel> rows = vc->dataArr();
+    ASSERT_EQ(rows.size(), 3);
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const PXTranslationHistoryDetailsModel& row = rows[k - 1];
+        EXPECT_TRUE(row.sourceText.contains(QStringLiteral("第%1句").arg(k)));
+        EXPECT_EQ(row.untranslated(), k == 2);
+        EXPECT_EQ(row.resultText, k == 2 ? QString() : QStringLiteral("[zh-Hans] ") + row.sourceText);
+    }
+
+    const int before = int(PersistKeys::historyListKey(harness->program().defaults()).read().size());
+    vc->handleOptionMenu(TranslateOptionView::Code::start);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, kWaitMs));
+    EXPECT_EQ(told.filter(QStringLiteral("未翻译")).size(), 1) << told.join('\n').toStdString();
+    const QList<PXHistoryListModel> records = PersistKeys::historyListKey(harness->program().defaults()).read();
+    ASSERT_EQ(records.size(), before + 1);
+    recording = QDir(RecordingTool::documentsPath()).filePath(records.last().recordingFileName());
+    EXPECT_EQ(records.last().models, rows);
 }

@@ -15,6 +15,8 @@
 #include "live/OptionPopUpButton.h"
 #include "live/SpeechRecognitionVC.h"
 #include "live/UnsavedSessionCard.h"
+#include "live/rows/SubtitleTableView.h"
+#include "live/rows/TranscriptCell.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Endpoints.h"
 #include "platform/ui/WindowHost.h"
@@ -31,6 +33,7 @@
 #include "speech/audio/RecordingTool.h"
 #include "speech/session/LiveAudioRoute.h"
 #include "speech/session/LiveSession.h"
+#include "support/ShownHud.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -357,6 +360,89 @@ TEST_F(Audio_ToolWindowsEndToEnd, HeadphonesSaveTheLastSentenceThatIsAnsweredAft
     EXPECT_TRUE(row.sourceText.startsWith(QStringLiteral("[开发服务器] 第1句，时长"))) << row.sourceText.toStdString();
     EXPECT_EQ(row.resultText, QStringLiteral("[zh-Hans] ") + row.sourceText);
     EXPECT_TRUE(TestEnv::waitFor([vc] { return !vc->isTransitioning(); }, kWaitMs));
+}
+
+// The service recognises every sentence and leaves it untranslated (each
+// final phrase carries empty translations, the interim phrases are
+// translated), as in a run between the program and the server whose
+// translations were blanked: the headphones window shows each sentence with
+// "（未翻译）" under it, not the translation of an interim text, the user is
+// told once over the window, nothing is spoken, and the stop saves the
+// sentences marked untranslated.
+TEST_F(Audio_ToolWindowsEndToEnd, HeadphonesMarkSentencesTheServiceLeftUntranslatedAndSpeakNothing)
+{
+    const QStringList files = speak(dir.path(),
+        { QStringLiteral("Good morning everybody, this is the first sentence."),
+            QStringLiteral("And here comes the second sentence, a little later.") });
+    ASSERT_EQ(files.size(), 2) << "espeak-ng missing?";
+    auto* vc = open<HeadphonesTranslateVC>();
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return !vc->rightLanguages.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(armSpeechFault(server, QStringLiteral("empty-translation")));
+    QStringList told;
+    QObject::connect(&harness->program().liveSession(), &LiveSession::warning, vc,
+        [&](quint64, const QString& text) { told << text; });
+    int interimTranslations = 0;
+    QObject::connect(&harness->program().liveSession(), &LiveSession::resultReceived, vc,
+        [&](const QString&, const QString& translation, bool isFinal) {
+            interimTranslations += !isFinal && !translation.isEmpty();
+        });
+    ShownHud::hideAll();
+    press(vc);
+    ASSERT_TRUE(vc->isPlaying);
+    ASSERT_TRUE(TestEnv::waitFor(
+        [this] { return harness->program().liveSession().state() == LiveSessionState::running; }, kWaitMs));
+
+    // The notice shows for a few seconds from the first sentence on: it is
+    // read while it shows.
+    QString shown;
+    QWidget* shownOver = nullptr;
+    const auto final = [vc](int k) {
+        return vc->rows()->count() >= k && vc->rows()->rowAt(k - 1)->sourceText.contains(QStringLiteral("时长"));
+    };
+    for (int k = 1; k <= 2; ++k) {
+        ASSERT_TRUE(play(files[k - 1], kMicrophone)) << k;
+        ASSERT_TRUE(TestEnv::waitFor(
+            [&] {
+                if (shown.isEmpty() && ShownHud::text().contains(QStringLiteral("未翻译"))) {
+                    shown = ShownHud::text();
+                    shownOver = ShownHud::over();
+                }
+                return final(k) && !shown.isEmpty();
+            },
+            kWaitMs))
+            << k << " " << dump(vc->rows()).toStdString();
+    }
+    SCOPED_TRACE(dump(vc->rows()).toStdString());
+    EXPECT_TRUE(shownOver == window.data() || (shownOver && window->isAncestorOf(shownOver)));
+    ASSERT_EQ(vc->rows()->count(), 2);
+    vc->mTableView()->scrollToEnd();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const PXTranslationHistoryDetailsModel* row = vc->rows()->rowAt(i);
+        EXPECT_TRUE(row->sourceText.startsWith(QStringLiteral("[开发服务器] 第%1句，时长").arg(i + 1)));
+        EXPECT_TRUE(row->untranslated());
+        EXPECT_EQ(row->resultText, "");
+    }
+    auto* last = qobject_cast<TranscriptCell*>(vc->mTableView()->viewAtRow(1));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->targetLab()->text(), TranscriptCell::untranslatedMark());
+    // The interim texts came with their translation.
+    EXPECT_GT(interimTranslations, 0);
+    // What would have been spoken has been by now: nothing was.
+    vc->waitForSpeech();
+    EXPECT_TRUE(server.lines().filter(QRegularExpression(R"(^\[synthesis\] )")).isEmpty())
+        << server.lines().join(u'\n').toStdString();
+
+    press(vc);
+    ASSERT_TRUE(TestEnv::waitFor([this] { return !harness->program().liveSession().isActive(); }, kWaitMs));
+    EXPECT_EQ(told.filter(QStringLiteral("未翻译")).size(), 1) << told.join('\n').toStdString();
+    const PXHistoryListModel record = savedRecord();
+    EXPECT_EQ(record.title, "耳机翻译");
+    ASSERT_EQ(record.models.size(), 2);
+    for (const PXTranslationHistoryDetailsModel& row : record.models) {
+        EXPECT_TRUE(row.untranslated()) << row.sourceText.toStdString();
+        EXPECT_EQ(row.resultText, "");
+    }
 }
 
 // The disk fills up in the middle of a speech-recognition session: the

@@ -88,22 +88,28 @@ TEST_F(RowViews, TranslateCellReadsTheOptionsWhenALineIsAssigned)
 }
 
 // A sentence whose translation failed says so on its translation line, in a
-// fainter colour, in the interpreting window and in the record detail; a
-// row reused for a translated line is drawn as usual again.
+// fainter colour, in the interpreting window and in the record detail, and
+// shows no translation even where a record (one an earlier version saved)
+// still holds that of a part of the sentence; a row reused for a
+// translated line is drawn as usual again.
 TEST_F(RowViews, AFailedTranslationIsMarkedOnItsRow)
 {
     globalOptions().setTranslationTextColor("#6CBAF6");
     PXTranslationHistoryDetailsModel failed = line("Hello there.", "");
     failed.isUntranslated = true;
+    PXTranslationHistoryDetailsModel failedWithAPart = line("Hello there.", "你好");
+    failedWithAPart.isUntranslated = true;
     TranslateCell translate(globalOptions());
     HistoryTranslateCell history;
     const struct {
         TranscriptCell* cell;
         QColor usual;
-    } cells[] = { { &translate, QColor("#6CBAF6") }, { &history, color333333() } };
+        PXTranslationHistoryDetailsModel failed;
+    } cells[] = { { &translate, QColor("#6CBAF6"), failed }, { &history, color333333(), failed },
+        { &translate, QColor("#6CBAF6"), failedWithAPart }, { &history, color333333(), failedWithAPart } };
     for (const auto& c : cells) {
-        SCOPED_TRACE(c.cell->identifier().toStdString());
-        c.cell->setModel(failed);
+        SCOPED_TRACE(c.cell->identifier().toStdString() + " " + c.failed.resultText.toStdString());
+        c.cell->setModel(c.failed);
         EXPECT_EQ(c.cell->sourceLab()->text(), "Hello there.");
         EXPECT_EQ(c.cell->targetLab()->text(), TranscriptCell::untranslatedMark());
         const QColor marked = TranscriptCell::textColor(c.cell->targetLab());

@@ -3,6 +3,7 @@
 #include "live/HeadphonesTranslateVC.h"
 #include "live/SpeechRecognitionVC.h"
 #include "live/UnsavedSessionCard.h"
+#include "live/rows/SubtitleTableView.h"
 #include "live/rows/TranslateEjCell.h"
 #include "live/rows/TranslateSbCell.h"
 #include "platform/core/Defaults.h"
@@ -446,13 +447,25 @@ TEST_F(ToolWindows, HeadphonesShowShareAndSpeakEachSentenceThenSave)
     d->engineResult("Next", "下一个", false);
     d->engineResult("Next one.", "下一个。", true);
     d->engineResult("Alone.", "单独。", true);
-    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rows()->count() == 3; }));
+    // A sentence the service left untranslated (a blank translation).
+    d->engineResult("Unt", "未", false);
+    d->engineResult("Untranslated.", " ", true);
+    ASSERT_TRUE(TestEnv::waitFor([vc] { return vc->rows()->count() == 4; }));
     vc->waitForSpeech();
     EXPECT_EQ(vc->rows()->rowAt(0)->sourceText, "Hello there.");
     EXPECT_EQ(vc->rows()->rowAt(0)->resultText, "你好。");
     EXPECT_EQ(vc->rows()->rowAt(1)->sourceText, "Next one.");
     // A final with no interim before it gets a row of its own.
     EXPECT_EQ(vc->rows()->rowAt(2)->sourceText, "Alone.");
+    // It is marked, without the translation of its interim text, and
+    // nothing of it is spoken.
+    EXPECT_EQ(vc->rows()->rowAt(3)->sourceText, "Untranslated.");
+    EXPECT_EQ(vc->rows()->rowAt(3)->resultText, "");
+    EXPECT_TRUE(vc->rows()->rowAt(3)->untranslated());
+    vc->mTableView()->scrollToEnd();
+    auto* cell = qobject_cast<TranscriptCell*>(vc->mTableView()->viewAtRow(3));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->targetLab()->text(), TranscriptCell::untranslatedMark());
     {
         QMutexLocker locker(&spokenLock);
         EXPECT_EQ(spoken, (QStringList { "你好。", "下一个。", "单独。" }));
@@ -460,14 +473,16 @@ TEST_F(ToolWindows, HeadphonesShowShareAndSpeakEachSentenceThenSave)
     QList<bool> sentences;
     for (const QString& m : shared)
         sentences << message(m)["isSentence"].toBool();
-    EXPECT_EQ(sentences, (QList<bool> { false, false, true, false, true, true }));
+    EXPECT_EQ(sentences, (QList<bool> { false, false, true, false, true, true, false, true }));
 
     press(vc);
     const QList<PXHistoryListModel> history = storedHistory();
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history[0].title, "耳机翻译");
     EXPECT_EQ(history[0].type, 2);
-    EXPECT_EQ(history[0].models.size(), 3);
+    ASSERT_EQ(history[0].models.size(), 4);
+    EXPECT_TRUE(history[0].models[3].untranslated());
+    EXPECT_FALSE(history[0].models[2].untranslated());
 }
 
 // Closing the headphones window keeps its session running (it still listens

@@ -27,6 +27,7 @@
 #include "speech/session/LiveRecorder.h"
 #include "speech/session/LiveRowsJournal.h"
 #include "speech/session/LiveSession.h"
+#include "speech/session/LiveTextTranslator.h"
 #include "speech/session/SubtitleRows.h"
 #include "support/CafBytes.h"
 #include "support/NamedPipe.h"
@@ -99,6 +100,54 @@ private:
     std::shared_ptr<LiveEngineDelegate> m_delegate;
     QTimer m_timer;
     int m_count = 0;
+};
+
+// An engine of recognised texts (as the operator's recogniser gives them)
+// that says two sentences, each an interim text and then its final text, 50
+// ms apart.
+class SayingEngine : public LiveEngine {
+public:
+    LiveEngineKind kind() const override { return LiveEngineKind::operatorRecognizer; }
+    void start(
+        const LanguageListModel&, const LanguageListModel&, std::shared_ptr<LiveEngineDelegate> delegate) override
+    {
+        m_delegate = delegate;
+        delegate->engineReady();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            static const QList<QPair<QString, bool>> said { { "第1句……", false }, { "第1句。", true },
+                { "第2句……", false }, { "第2句。", true } };
+            if (m_said < said.size()) {
+                m_delegate->engineText(said[m_said].first, said[m_said].second);
+                ++m_said;
+            }
+        });
+        m_timer.start(50);
+    }
+    void write(const QByteArray&) override { }
+    void end() override { m_timer.stop(); }
+
+private:
+    std::shared_ptr<LiveEngineDelegate> m_delegate;
+    QTimer m_timer;
+    int m_said = 0;
+};
+
+// A text translation that answers each interim text at once and the first
+// final text; the finals after it stay on their way.
+class FirstFinalTranslator : public LiveTextTranslator {
+public:
+    void translate(
+        const QString& text, bool isFinal, const LanguageListModel&, const LanguageListModel&, Reply reply) override
+    {
+        if (isFinal && m_finals++ > 0)
+            return;
+        QTimer::singleShot(0, [text, reply] {
+            reply(Json(QJsonObject { { "text", text }, { "translated_text", QStringLiteral("译：") + text } }));
+        });
+    }
+
+private:
+    int m_finals = 0;
 };
 
 // The recorder of the program (CAF through the sound-file library) in the
@@ -234,6 +283,33 @@ TEST(DISABLED_LiveSessionChild, Record)
     SubtitleRows rows;
     LiveSessionConfig config;
     config.historyTitle = "同声传译";
+    ASSERT_TRUE(harness.program().liveSession().start(config, &rows));
+    QTimer::singleShot(600, [&] {
+        std::printf("RUNNING %s %d\n", qPrintable(harness.program().liveSession().fileName()), rows.count());
+        std::fflush(stdout);
+    });
+    QCoreApplication::exec();
+    std::printf("ENDED\n");
+}
+
+// The child: a running session of recognised texts whose second final
+// text's translation is still on its way (the translation of its interim
+// text came), until it is killed.
+TEST(DISABLED_LiveSessionChild, Waiting)
+{
+    useChildHome();
+    signInChildUser();
+    ProgramHarness harness;
+    ProgramWiring::installShutdownHandling(harness.program());
+    LiveSession::Parts parts;
+    parts.engines = [](LiveEngineKind) { return std::make_unique<SayingEngine>(); };
+    parts.recorder = std::make_shared<ToneRecording>();
+    parts.translator = std::make_shared<FirstFinalTranslator>();
+    harness.program().liveSession().setParts(parts);
+    SubtitleRows rows;
+    LiveSessionConfig config;
+    config.engine = LiveEngineKind::operatorRecognizer;
+    config.historyTitle = "同声传译(麦克风)(高精)";
     ASSERT_TRUE(harness.program().liveSession().start(config, &rows));
     QTimer::singleShot(600, [&] {
         std::printf("RUNNING %s %d\n", qPrintable(harness.program().liveSession().fileName()), rows.count());
@@ -706,50 +782,87 @@ TEST(Shutdown, AQuitWaitsForTheLastAnswerAndSavesIt)
 // A kill in the middle of a session: its finished rows were kept as they
 // came, so the next start saves the session with them and its recording,
 // titled as its window titled it and at its start time; a start after that
-// saves nothing more.
+// saves nothing more. A sentence whose translation was on its way at the
+// kill (the translation of its interim text had come) comes back marked
+// untranslated, with no translation of a part of it.
 TEST(Shutdown, AfterAKillTheNextStartSavesTheSessionWithItsRowsAndRecording)
 {
-    Child child;
-    child.start("Record");
-    ASSERT_TRUE(child.waitForLine("RUNNING ")) << child.out.toStdString();
-    const QString fileName = child.out.section("RUNNING ", 1).section(' ', 0, 0);
-    const QString journal
-        = child.home.filePath("state/" + QCoreApplication::applicationName() + "/recording-" + fileName + ".rows");
-    // Killed once two rows are on disk.
-    ASSERT_TRUE(TestEnv::waitFor([&] { return LiveRowsJournal::read(journal).rows.size() >= 2; }));
-    child.process.kill();
-    ASSERT_TRUE(child.finished(10000));
-    EXPECT_TRUE(child.sessions().isEmpty());
-    EXPECT_EQ(child.recordingFrames(), 0); // the header still says no sound
-    const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(journal).rows;
+    struct Row {
+        QString source;
+        QString translation;
+        bool marked = false;
+        bool operator==(const Row&) const = default;
+    };
+    const struct {
+        const char* child;
+        const char* title;
+        // Killed once the journal holds this text at the second place.
+        QString second;
+        // The row at a place, as saved.
+        std::function<Row(int)> row;
+    } cases[] = {
+        { "Record", "同声传译", "第2句",
+            [](int i) {
+                return Row { QString("第%1句").arg(i + 1), QString("sentence %1").arg(i + 1) };
+            } },
+        { "Waiting", "同声传译(麦克风)(高精)", "第2句。",
+            [](int i) {
+                return i == 0 ? Row { "第1句。", "译：第1句。" } : Row { "第2句。", "", true };
+            } },
+    };
+    const auto rowOf = [](const QJsonObject& row) {
+        return Row { row.value("sourceText").toString(), row.value("resultText").toString(),
+            row.value("isUntranslated").toBool() };
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.child);
+        Child child;
+        child.start(c.child);
+        ASSERT_TRUE(child.waitForLine("RUNNING ")) << child.out.toStdString();
+        const QString fileName = child.out.section("RUNNING ", 1).section(' ', 0, 0);
+        const QString journal
+            = child.home.filePath("state/" + QCoreApplication::applicationName() + "/recording-" + fileName + ".rows");
+        // Killed once two rows are on disk.
+        ASSERT_TRUE(TestEnv::waitFor([&] {
+            const QList<PXTranslationHistoryDetailsModel> rows = LiveRowsJournal::read(journal).rows;
+            return rows.size() >= 2 && rows[1].sourceText == c.second;
+        }));
+        child.process.kill();
+        ASSERT_TRUE(child.finished(10000));
+        EXPECT_TRUE(child.sessions().isEmpty());
+        EXPECT_EQ(child.recordingFrames(), 0); // the header still says no sound
+        const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(journal).rows;
 
-    // The next start, in the same folders.
-    child.out.clear();
-    child.start("Start");
-    ASSERT_TRUE(child.finished(20000));
-    EXPECT_TRUE(QString::fromUtf8(child.process.readAll()).contains("STARTED"));
+        // The next start, in the same folders.
+        child.out.clear();
+        child.start("Start");
+        ASSERT_TRUE(child.finished(20000));
+        EXPECT_TRUE(QString::fromUtf8(child.process.readAll()).contains("STARTED"));
 
-    const QJsonArray sessions = child.sessions();
-    ASSERT_EQ(sessions.size(), 1);
-    const QJsonObject saved = sessions.at(0).toObject();
-    EXPECT_EQ(saved.value("fileName").toString(), fileName);
-    const QString started = QDateTime::fromSecsSinceEpoch(fileName.toLongLong()).toString("yyyy-MM-dd HH:mm:ss");
-    EXPECT_EQ(saved.value("title").toString(), "同声传译");
-    EXPECT_EQ(saved.value("time").toString(), started);
-    const QJsonArray models = saved.value("models").toArray();
-    ASSERT_EQ(models.size(), kept.size());
-    for (int i = 0; i < models.size(); ++i) {
-        EXPECT_EQ(models.at(i).toObject().value("sourceText").toString(), QString("第%1句").arg(i + 1));
-        EXPECT_EQ(models.at(i).toObject().value("resultText").toString(), QString("sentence %1").arg(i + 1));
+        const QJsonArray sessions = child.sessions();
+        ASSERT_EQ(sessions.size(), 1);
+        const QJsonObject saved = sessions.at(0).toObject();
+        EXPECT_EQ(saved.value("fileName").toString(), fileName);
+        const QString started = QDateTime::fromSecsSinceEpoch(fileName.toLongLong()).toString("yyyy-MM-dd HH:mm:ss");
+        EXPECT_EQ(saved.value("title").toString(), c.title);
+        EXPECT_EQ(saved.value("time").toString(), started);
+        const QJsonArray models = saved.value("models").toArray();
+        ASSERT_EQ(models.size(), kept.size());
+        for (int i = 0; i < models.size(); ++i) {
+            const Row row = rowOf(models.at(i).toObject());
+            const Row expected = c.row(i);
+            EXPECT_TRUE(row == expected) << i << ": " << row.source.toStdString() << " | "
+                                         << row.translation.toStdString() << " | " << row.marked;
+        }
+        EXPECT_GE(child.recordingFrames(), 1600);
+        EXPECT_TRUE(child.notes().isEmpty()) << child.notes().join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(journal));
+
+        child.out.clear();
+        child.start("Start");
+        ASSERT_TRUE(child.finished(20000));
+        EXPECT_EQ(child.sessions().size(), 1);
     }
-    EXPECT_GE(child.recordingFrames(), 1600);
-    EXPECT_TRUE(child.notes().isEmpty()) << child.notes().join(' ').toStdString();
-    EXPECT_FALSE(QFile::exists(journal));
-
-    child.out.clear();
-    child.start("Start");
-    ASSERT_TRUE(child.finished(20000));
-    EXPECT_EQ(child.sessions().size(), 1);
 }
 
 // The mending of a CAF file a recorder never closed, and the removal of one

@@ -492,9 +492,10 @@ TEST_F(UnsavedSession, AStartKilledWhileSavingASessionWithoutItsRowsLosesNoRow)
 }
 
 // A final text whose translation is still on its way is kept in the journal
-// marked untranslated (the window shows it waiting): a process killed then
-// leaves it so, and the next start saves it marked. The translation, when
-// it comes, is kept in its place.
+// marked untranslated (the window shows it waiting), without the
+// translation of its interim text that came before it: a process killed
+// then leaves it so, and the next start saves it marked. The translation,
+// when it comes, is kept in its place.
 TEST_F(UnsavedSession, ARowWhoseTranslationWasOnItsWayAtAKillComesBackMarked)
 {
     LiveSessionConfig config;
@@ -505,8 +506,11 @@ TEST_F(UnsavedSession, ARowWhoseTranslationWasOnItsWayAtAKillComesBackMarked)
     const QString name = session->fileName();
     const QString rowsPath = UnfinishedRecording::sessionRowsPath(name);
     engine->delegate->engineText("First one.", true);
-    engine->delegate->engineText("Second one.", true);
+    engine->delegate->engineText("Second", false);
     ASSERT_TRUE(TestEnv::waitFor([&] { return translator->requests.size() == 2; }));
+    translator->requests[1].reply(Json(QJsonObject { { "text", "Second" }, { "translated_text", "第二" } }));
+    engine->delegate->engineText("Second one.", true);
+    ASSERT_TRUE(TestEnv::waitFor([&] { return translator->requests.size() == 3; }));
     translator->requests[0].reply(Json(QJsonObject { { "text", "First one." }, { "translated_text", "第一个。" } }));
     ASSERT_TRUE(TestEnv::waitFor([&] {
         const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(rowsPath).rows;
@@ -518,6 +522,7 @@ TEST_F(UnsavedSession, ARowWhoseTranslationWasOnItsWayAtAKillComesBackMarked)
     EXPECT_EQ(kept[1].resultText, "");
     EXPECT_TRUE(kept[1].untranslated());
     EXPECT_FALSE(rows.rows()[1].untranslated()) << "the window shows the sentence waiting, not failed";
+    EXPECT_EQ(rows.rows()[1].resultText, "第二");
 
     // What a kill leaves now (under a name of its own: this process still
     // runs the session).
@@ -533,8 +538,9 @@ TEST_F(UnsavedSession, ARowWhoseTranslationWasOnItsWayAtAKillComesBackMarked)
     EXPECT_FALSE(saved->models[0].untranslated());
     EXPECT_EQ(saved->models[1].sourceText, "Second one.");
     EXPECT_TRUE(saved->models[1].untranslated());
+    EXPECT_EQ(saved->models[1].resultText, "");
 
-    translator->requests[1].reply(Json(QJsonObject { { "text", "Second one." }, { "translated_text", "第二个。" } }));
+    translator->requests[2].reply(Json(QJsonObject { { "text", "Second one." }, { "translated_text", "第二个。" } }));
     ASSERT_TRUE(TestEnv::waitFor([&] {
         const QList<PXTranslationHistoryDetailsModel> now = LiveRowsJournal::read(rowsPath).rows;
         return now.size() == 2 && now[1].resultText == "第二个。" && !now[1].untranslated();

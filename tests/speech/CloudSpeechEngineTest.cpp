@@ -1,6 +1,7 @@
 #include "speech/cloud/CloudSpeechEngine.h"
 
 #include "LiveFakes.h"
+#include "SignalLog.h"
 #include "platform/core/Defaults.h"
 #include "records/PXHistoryListModel.h"
 #include "records/UserBaseModel.h"
@@ -14,6 +15,7 @@
 #include "speech/session/SubtitleRows.h"
 
 #include <QJsonArray>
+#include <QMap>
 #include <QTemporaryDir>
 
 using namespace LiveFakes;
@@ -86,6 +88,23 @@ protected:
             PeerFrame::message("translation.phrase", id,
                 QJsonObject { { "RecognitionStatus", "Success" }, { "Text", text },
                     { "Translation", QJsonObject { { "TranslationStatus", "Success" }, { "Translations", list } } } }));
+    }
+
+    // A translation message of the service (hypothesis or phrase) with the
+    // translation block given.
+    void say(const char* path, const QString& text, const QJsonObject& translation)
+    {
+        QJsonObject body { { "Text", text }, { "Translation", translation } };
+        if (QLatin1String(path) == QLatin1String("translation.phrase"))
+            body.insert("RecognitionStatus", "Success");
+        speech.sendText(conn, PeerFrame::message(path, id, body));
+    }
+
+    // The translation block of a text translated into the session's target.
+    static QJsonObject translated(const QString& translation)
+    {
+        return QJsonObject { { "TranslationStatus", "Success" },
+            { "Translations", QJsonArray { QJsonObject { { "Language", "zh-Hans" }, { "Text", translation } } } } };
     }
 
     // The engines' services, built on the fixture's endpoints.
@@ -255,5 +274,97 @@ TEST_F(CloudSpeechEngineTest, AnswerAfterTheStopIsSavedWhenTheTurnEnds)
         ASSERT_EQ(records.size(), before + 1);
         ASSERT_EQ(records.last().models.size(), 2);
         EXPECT_EQ(records.last().models[1].resultText, QStringLiteral("译Said just before the stop."));
+    }
+}
+
+// A sentence the service recognised and did not translate (its final phrase
+// carries an empty or a blank translation, one into another language only,
+// or none at all, its translation having failed) is marked as a sentence
+// whose text translation failed is: its row says so and carries no
+// translation (not that of an interim text before it), the user is told
+// once, and the row as it is kept while the session runs and the saved
+// record are marked; the final result has no translation to be spoken. An
+// interim phrase without a translation marks nothing and tells nothing; the
+// sentences around it are translated as usual. The same for the
+// interpreting window's engine and the headphones' engine.
+TEST_F(CloudSpeechEngineTest, ASentenceTheServiceLeftUntranslatedIsMarkedAndToldOnce)
+{
+    headphonesSpeechManager.sub = QStringLiteral("headphones-key");
+    const struct {
+        const char* name;
+        QJsonObject translation;
+    } cases[] = {
+        { "an empty translation", translated(QString()) },
+        { "a blank translation", translated(QStringLiteral(" \n")) },
+        { "a translation into another language only",
+            QJsonObject { { "TranslationStatus", "Success" },
+                { "Translations", QJsonArray { QJsonObject { { "Language", "en" }, { "Text", "Hello." } } } } } },
+        { "none, the translation failed",
+            QJsonObject { { "TranslationStatus", "Error" }, { "FailureReason", "no translator" },
+                { "Translations", QJsonArray() } } },
+    };
+    for (const LiveEngineKind kind : { LiveEngineKind::cloudTranslation, LiveEngineKind::headphones }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(int(kind)) + " " + c.name);
+            config.engine = kind;
+            const qsizetype before = PersistKeys::historyListKey(defaults).read().size();
+            startRunning();
+            SessionSignals seen(session);
+            SignalLog warnings(&session, &LiveSession::warning);
+            SignalLog results(&session, &LiveSession::resultReceived);
+            QMap<int, PXTranslationHistoryDetailsModel> kept;
+            QObject context;
+            QObject::connect(&session, &LiveSession::rowFinished, &context,
+                [&](int position, const PXTranslationHistoryDetailsModel& row) { kept[position] = row; });
+
+            // The first sentence: an interim without a translation, a
+            // translated final.
+            say("translation.hypothesis", "Goo", c.translation);
+            say("translation.phrase", "Good.", translated("好。"));
+            ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 1 && rows.rows()[0].sourceText == "Good."; }));
+            EXPECT_EQ(rows.rows()[0].resultText, "好。");
+            EXPECT_FALSE(rows.rows()[0].untranslated());
+            EXPECT_EQ(warnings.count(), 0) << "an interim without a translation tells nothing";
+
+            // The second: a translated interim, then the final without a
+            // translation.
+            say("translation.hypothesis", "Hel", translated("译Hel"));
+            ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 2 && rows.rows()[1].resultText == "译Hel"; }));
+            say("translation.phrase", "Hello.", c.translation);
+            ASSERT_TRUE(TestEnv::waitFor([&] { return rows.rows()[1].sourceText == "Hello."; }));
+            EXPECT_TRUE(rows.rows()[1].untranslated());
+            EXPECT_EQ(rows.rows()[1].resultText, "");
+            ASSERT_EQ(warnings.count(), 1);
+            EXPECT_TRUE(warnings[0][1].toString().contains(QStringLiteral("未翻译")));
+            ASSERT_TRUE(kept.contains(1));
+            EXPECT_TRUE(kept[1].untranslated());
+            EXPECT_EQ(kept[1].resultText, "");
+            ASSERT_GE(results.count(), 1);
+            const QVariantList last = results[results.count() - 1];
+            EXPECT_EQ(last[0].toString(), "Hello.");
+            EXPECT_EQ(last[1].toString(), "") << "nothing of it to speak";
+            EXPECT_TRUE(last[2].toBool());
+
+            // The third is translated as usual; nobody is told again.
+            sayPhrase(QStringLiteral("Next."));
+            ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == 3; }));
+            EXPECT_EQ(rows.rows()[2].resultText, "译Next.");
+            EXPECT_FALSE(rows.rows()[2].untranslated());
+
+            session.stop();
+            speech.sendText(conn, PeerFrame::message("turn.end", id, QJsonObject {}));
+            ASSERT_TRUE(TestEnv::waitFor([&] { return seen.ended == 1; }));
+            EXPECT_EQ(warnings.count(), 1) << "told once a session";
+            const QList<PXHistoryListModel> records = PersistKeys::historyListKey(defaults).read();
+            ASSERT_EQ(records.size(), before + 1);
+            const QList<PXTranslationHistoryDetailsModel> models = records.last().models;
+            ASSERT_EQ(models.size(), 3);
+            EXPECT_EQ(models, rows.rows());
+            EXPECT_EQ(QList<bool>({ models[0].untranslated(), models[1].untranslated(), models[2].untranslated() }),
+                QList<bool>({ false, true, false }));
+            EXPECT_EQ(models[1].sourceText, "Hello.");
+            EXPECT_EQ(models[1].resultText, "");
+            EXPECT_EQ(kept.values(), models);
+        }
     }
 }

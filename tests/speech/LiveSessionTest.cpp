@@ -468,11 +468,14 @@ TEST_F(LiveSessionTest, ASignOutSavesAtOnceForTheUserWhoLeaves)
     EXPECT_TRUE(saved()[0].models[0].untranslated());
 }
 
-// Whatever rules the rows follow (results with their translation, as the
-// interpreting and headphone windows get them; the operator's texts and
-// their translation replies, one of them still unanswered at the stop; a
+// Whatever rules the rows follow (results with their translation, one
+// final without, as the interpreting and headphone windows get them; the
+// operator's texts and their translation replies, the last final still
+// unanswered at the stop, its interim text answered before it; a
 // transcription window that puts in rows of its own), the finished rows the
-// session reports, kept as they come, are the rows it saves at its end.
+// session reports, kept as they come, are the rows it saves at its end: a
+// sentence without its translation is marked in both and carries no
+// translation, not even that of its interim text.
 TEST_F(LiveSessionTest, TheFinishedRowsItReportsAreTheRowsItSaves)
 {
     using Feed = std::function<void(LiveEngineDelegate&, Translator&)>;
@@ -482,15 +485,20 @@ TEST_F(LiveSessionTest, TheFinishedRowsItReportsAreTheRowsItSaves)
         d.engineResult("Next", "下", false);
         d.engineResult("Next one.", "下一个。", true);
         d.engineResult("Alone.", "单独。", true);
+        d.engineResult("Unt", "未", false);
+        d.engineResult("Untranslated.", " ", true);
     };
     const Feed texts = [](LiveEngineDelegate& d, Translator& t) {
         d.engineText("fir", false);
         d.engineText("first sentence", true);
-        d.engineText("second sentence", true);
+        d.engineText("sec", false);
         ASSERT_TRUE(TestEnv::waitFor([&] { return t.requests.size() == 3; }));
         t.requests[0].reply(Json(QJsonObject { { "text", "fir" }, { "translated_text", "第" } }));
         t.requests[1].reply(Json(QJsonObject { { "text", "first sentence" }, { "translated_text", "第一句" } }));
-        // The second is never answered: it is saved untranslated.
+        t.requests[2].reply(Json(QJsonObject { { "text", "sec" }, { "translated_text", "第二" } }));
+        d.engineText("second sentence", true);
+        ASSERT_TRUE(TestEnv::waitFor([&] { return t.requests.size() == 4; }));
+        // The second's final is never answered: it is saved untranslated.
     };
     const Feed ownRows = [](LiveEngineDelegate& d, Translator&) {
         d.engineText("hello", false);
@@ -502,12 +510,13 @@ TEST_F(LiveSessionTest, TheFinishedRowsItReportsAreTheRowsItSaves)
         LiveEngineKind kind;
         bool rowRules;
         Feed feed;
-        int rows;
+        QList<bool> marked; // each row's
     } cases[] = {
-        { "interpreting", LiveEngineKind::cloudTranslation, true, results, 3 },
-        { "headphones", LiveEngineKind::headphones, true, results, 3 },
-        { "interpreting on the operator's recogniser", LiveEngineKind::operatorRecognizer, true, texts, 2 },
-        { "transcription", LiveEngineKind::cloudRecognition, false, ownRows, 2 },
+        { "interpreting", LiveEngineKind::cloudTranslation, true, results, { false, false, false, true } },
+        { "headphones", LiveEngineKind::headphones, true, results, { false, false, false, true } },
+        { "interpreting on the operator's recogniser", LiveEngineKind::operatorRecognizer, true, texts,
+            { false, true } },
+        { "transcription", LiveEngineKind::cloudRecognition, false, ownRows, { false, false } },
     };
     qsizetype sessions = 0;
     for (const auto& c : cases) {
@@ -516,8 +525,16 @@ TEST_F(LiveSessionTest, TheFinishedRowsItReportsAreTheRowsItSaves)
         const QString path = dir.filePath(QStringLiteral("%1.rows").arg(int(c.kind)));
         LiveRowsJournal journal(path);
         QObject context;
+        // Every row reported, and every row the window is given to show.
+        QList<PXTranslationHistoryDetailsModel> reported;
         QObject::connect(&session, &LiveSession::rowFinished, &context,
-            [&](int position, const PXTranslationHistoryDetailsModel& row) { journal.append(position, row); });
+            [&](int position, const PXTranslationHistoryDetailsModel& row) {
+                journal.append(position, row);
+                reported << row;
+            });
+        const auto shown = [&](int index) { reported << rows.rows()[index]; };
+        QObject::connect(&rows, &SubtitleRows::rowAppended, &context, shown);
+        QObject::connect(&rows, &SubtitleRows::rowReplaced, &context, shown);
         // The transcription window's own rule: a final text is a row.
         QObject::connect(&session, &LiveSession::textReceived, &context, [&](const QString& text, bool isFinal) {
             if (!c.rowRules && isFinal && !text.isEmpty())
@@ -528,7 +545,7 @@ TEST_F(LiveSessionTest, TheFinishedRowsItReportsAreTheRowsItSaves)
         ASSERT_TRUE(session.start(settings, &rows));
         ASSERT_TRUE(TestEnv::waitFor([&] { return session.state() == LiveSessionState::running; }));
         c.feed(*engine->delegate, *translator);
-        ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == c.rows; }));
+        ASSERT_TRUE(TestEnv::waitFor([&] { return rows.count() == c.marked.size(); }));
         session.stop();
         // What a stop still waits for (a translation) does not come.
         session.saveWaitingStop();
@@ -538,6 +555,19 @@ TEST_F(LiveSessionTest, TheFinishedRowsItReportsAreTheRowsItSaves)
         const QList<PXTranslationHistoryDetailsModel> kept = LiveRowsJournal::read(path).rows;
         EXPECT_FALSE(kept.isEmpty());
         EXPECT_EQ(kept, saved().last().models);
+        const QList<PXTranslationHistoryDetailsModel> models = saved().last().models;
+        ASSERT_EQ(models.size(), c.marked.size());
+        for (int i = 0; i < models.size(); ++i) {
+            EXPECT_EQ(models[i].untranslated(), c.marked[i]) << i;
+            if (c.marked[i]) {
+                EXPECT_EQ(models[i].resultText, "") << i;
+            }
+        }
+        for (const PXTranslationHistoryDetailsModel& row : reported) {
+            if (row.untranslated()) {
+                EXPECT_EQ(row.resultText, "") << row.sourceText.toStdString();
+            }
+        }
     }
 }
 

@@ -132,6 +132,9 @@ TEST_F(WRSDKEJManagerTest, NoKeyAnywhereReportsTheFailureAndBuildsNothing)
     EXPECT_EQ(speech.handshakes(), 0);
 }
 
+// Interim results are reported when they carry a translation; every final
+// result that holds a sentence is, with its translation or, when the
+// service gave none, with none (a phrase without anything heard is not).
 TEST_F(WRSDKEJManagerTest, ResultsAreReportedAndLogged)
 {
     start();
@@ -150,11 +153,15 @@ TEST_F(WRSDKEJManagerTest, ResultsAreReportedAndLogged)
     speech.sendText(0,
         PeerFrame::message(
             "translation.phrase", id, QJsonObject { { "RecognitionStatus", "Success" }, { "Text", "Untranslated." } }));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return logs.count("微软识别原文结果: Untranslated.") == 1; }));
-    EXPECT_EQ(calls.list(), (QStringList { "tran:thanks=谢谢", "tranResult:Thanks.=谢谢" }));
+    speech.sendText(
+        0, PeerFrame::message("translation.phrase", id, QJsonObject { { "RecognitionStatus", "NoMatch" } }));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return logs.count("微软识别原文结果: (no result)") == 1; }));
+    EXPECT_EQ(
+        calls.list(), (QStringList { "tran:thanks=谢谢", "tranResult:Thanks.=谢谢", "tranResult:Untranslated.=" }));
     EXPECT_EQ(logs.count("微软识别原文中间结果: than"), 2);
     EXPECT_EQ(logs.count("微软识别原文结果: Thanks."), 1);
     EXPECT_EQ(logs.count("微软识别译文结果: 谢谢"), 1);
+    EXPECT_EQ(logs.count("微软识别无译文: "), 1);
 }
 
 TEST_F(WRSDKEJManagerTest, SpeakSendsTheTargetLanguageAndPlaysTheAudio)

@@ -86,9 +86,15 @@ TEST_F(WRSDKManagerTest, TranslationSessionIsBuiltFromTheTokenAndReportsResults)
                 { "Translation", translationOf("你好。") } }));
     speech.sendText(
         0, PeerFrame::message("translation.phrase", id, QJsonObject { { "RecognitionStatus", "NoMatch" } }));
-    ASSERT_TRUE(TestEnv::waitFor([&] { return calls.list().size() >= 2; }));
-    TestEnv::spin(100);
-    EXPECT_EQ(calls.list(), (QStringList { "tran:hello=你好", "tranResult:Hello.=你好。" }));
+    // A sentence the service did not translate comes without a translation.
+    speech.sendText(0,
+        PeerFrame::message("translation.phrase", id,
+            QJsonObject { { "RecognitionStatus", "Success" }, { "Text", "Bye." },
+                { "Translation",
+                    QJsonObject { { "TranslationStatus", "Error" }, { "FailureReason", "no translator" } } } }));
+    ASSERT_TRUE(TestEnv::waitFor([&] { return calls.list().size() >= 3; }));
+    EXPECT_EQ(calls.list(), (QStringList { "tran:hello=你好", "tranResult:Hello.=你好。", "tranResult:Bye.=" }));
+    EXPECT_EQ(logs.count("微软翻译无译文: no translator"), 1);
     const QStringList lines = logs.list();
     EXPECT_TRUE(lines.contains("微软翻译"));
     EXPECT_TRUE(lines.contains("开始识别"));

@@ -50,8 +50,7 @@ void TranscriptCell::setModel(const PXTranslationHistoryDetailsModel& model)
     m_model = model;
     m_sourceLab->setText(model.sourceText);
     if (m_targetLab)
-        m_targetLab->setText(
-            model.untranslated() && model.resultText.isEmpty() ? untranslatedMark() : model.resultText);
+        m_targetLab->setText(model.untranslated() ? untranslatedMark() : model.resultText);
     modelDidChange();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Queue.h"
 #include "records/SecretNodeList.h"
+#include "speech/cloud/ResultTranslation.h"
 
 #include <QMutexLocker>
 
@@ -131,18 +132,18 @@ void WRSDKEJManager::start(const std::optional<LanguageListModel>& source,
     }
     if (!recognizer)
         return;
-    attachHandlers(*recognizer);
+    attachHandlers(*recognizer, target->translationKey);
     if (!recognizer->startContinuousRecognition(&error))
         Log::line(QStringLiteral("error ") + error.message + QStringLiteral(" happened"));
 }
 
-void WRSDKEJManager::attachHandlers(spx::TranslationRecognizer& recognizer)
+void WRSDKEJManager::attachHandlers(spx::TranslationRecognizer& recognizer, const QString& target)
 {
-    recognizer.addRecognizingHandler([this](spx::Recognizer&, const spx::RecognitionEventArgs& event) {
+    recognizer.addRecognizingHandler([this, target](spx::Recognizer&, const spx::RecognitionEventArgs& event) {
         Log::line(QStringLiteral("微软识别原文中间结果: ") + orNoResult(event.result.text));
         if (event.result.translations.isEmpty())
             return;
-        didSelectItemTran(event.result.text, event.result.translations.first().second);
+        didSelectItemTran(event.result.text, ResultTranslation::into(event.result, target));
     });
     recognizer.addCanceledHandler([this](spx::Recognizer& source, const spx::CanceledEventArgs& event) {
         didSelectError(QString(QLatin1String("")));
@@ -151,13 +152,17 @@ void WRSDKEJManager::attachHandlers(spx::TranslationRecognizer& recognizer)
         if (event.reason == spx::CancellationReason::Error)
             didCancel(event.errorCode, event.errorDetails);
     });
-    recognizer.addRecognizedHandler([this](spx::Recognizer&, const spx::RecognitionEventArgs& event) {
-        const bool translated = !event.result.translations.isEmpty();
-        if (translated)
-            didSelectItemTranReslut(event.result.text, event.result.translations.first().second);
+    // A sentence comes with its translation, or without one when the
+    // service gave none (the session marks it and speaks nothing of it).
+    recognizer.addRecognizedHandler([this, target](spx::Recognizer&, const spx::RecognitionEventArgs& event) {
+        const QString translated = ResultTranslation::into(event.result, target);
+        if (ResultTranslation::isSentence(event.result, translated))
+            didSelectItemTranReslut(event.result.text, translated);
         Log::line(QStringLiteral("微软识别原文结果: ") + orNoResult(event.result.text));
-        if (translated)
-            Log::line(QStringLiteral("微软识别译文结果: ") + event.result.translations.first().second);
+        if (!translated.isEmpty())
+            Log::line(QStringLiteral("微软识别译文结果: ") + translated);
+        else if (!event.result.text.isEmpty())
+            Log::line(QStringLiteral("微软识别无译文: ") + orNoResult(event.result.translationFailure));
     });
     recognizer.addSessionStoppedHandler([this](spx::Recognizer&, const spx::SessionEventArgs&) { didStop(); });
 }

@@ -70,7 +70,8 @@ public:
 
 private:
     void chooseKeyAndRegion();
-    void attachHandlers(spx::TranslationRecognizer& recognizer);
+    // target: the language whose translation the results carry.
+    void attachHandlers(spx::TranslationRecognizer& recognizer, const QString& target);
     void fail(const QString& why);
 
     const Endpoints& m_endpoints;

@@ -3,15 +3,11 @@
 #include "network/FNetworkTool.h"
 #include "platform/core/Endpoints.h"
 #include "platform/core/Log.h"
+#include "speech/cloud/ResultTranslation.h"
 
 #include <QMutexLocker>
 
 namespace {
-QString firstTranslation(const spx::RecognitionResult& result)
-{
-    return result.translations.isEmpty() ? QString() : result.translations.first().second;
-}
-
 QString detailsOrNoResult(const QString& details)
 {
     return details.isEmpty() ? QStringLiteral("(no result)") : details;
@@ -137,7 +133,7 @@ void WRSDKManager::buildTranslation(const AzTokenModel& model)
         didSelectError(QStringLiteral("初始化失败"));
         return;
     }
-    attachTranslationHandlers(*translation);
+    attachTranslationHandlers(*translation, targetLanguage->translationKey);
     if (!translation->startContinuousRecognition(&error))
         Log::line(QStringLiteral("error ") + error.message + QStringLiteral(" happened"));
 }
@@ -161,12 +157,12 @@ void WRSDKManager::attachRecognitionHandlers(spx::SpeechRecognizer& recognizer)
     recognizer.addSessionStoppedHandler([this](spx::Recognizer&, const spx::SessionEventArgs&) { didStop(); });
 }
 
-void WRSDKManager::attachTranslationHandlers(spx::TranslationRecognizer& recognizer)
+void WRSDKManager::attachTranslationHandlers(spx::TranslationRecognizer& recognizer, const QString& target)
 {
-    recognizer.addRecognizingHandler([this](spx::Recognizer&, const spx::RecognitionEventArgs& event) {
+    recognizer.addRecognizingHandler([this, target](spx::Recognizer&, const spx::RecognitionEventArgs& event) {
         if (event.result.translations.isEmpty())
             return;
-        didSelectItemTran(event.result.text, firstTranslation(event.result));
+        didSelectItemTran(event.result.text, ResultTranslation::into(event.result, target));
     });
     recognizer.addCanceledHandler([this](spx::Recognizer& source, const spx::CanceledEventArgs& event) {
         didSelectError(QString(QLatin1String("")));
@@ -175,10 +171,15 @@ void WRSDKManager::attachTranslationHandlers(spx::TranslationRecognizer& recogni
         if (event.reason == spx::CancellationReason::Error)
             didCancel(event.errorCode, event.errorDetails);
     });
-    recognizer.addRecognizedHandler([this](spx::Recognizer&, const spx::RecognitionEventArgs& event) {
-        if (event.result.translations.isEmpty())
+    // A sentence comes with its translation, or without one when the
+    // service gave none (the session marks it): it is never dropped.
+    recognizer.addRecognizedHandler([this, target](spx::Recognizer&, const spx::RecognitionEventArgs& event) {
+        const QString translated = ResultTranslation::into(event.result, target);
+        if (!ResultTranslation::isSentence(event.result, translated))
             return;
-        didSelectItemTranReslut(event.result.text, firstTranslation(event.result));
+        if (translated.isEmpty())
+            Log::line(QStringLiteral("微软翻译无译文: ") + detailsOrNoResult(event.result.translationFailure));
+        didSelectItemTranReslut(event.result.text, translated);
     });
     recognizer.addSessionStoppedHandler([this](spx::Recognizer&, const spx::SessionEventArgs&) { didStop(); });
 }

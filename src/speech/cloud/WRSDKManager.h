@@ -98,7 +98,8 @@ private:
     void buildTranslation(const AzTokenModel& model);
     void setInputStream(std::shared_ptr<spx::PushAudioInputStream> stream);
     void attachRecognitionHandlers(spx::SpeechRecognizer& recognizer);
-    void attachTranslationHandlers(spx::TranslationRecognizer& recognizer);
+    // target: the language whose translation the results carry.
+    void attachTranslationHandlers(spx::TranslationRecognizer& recognizer, const QString& target);
 
     const Endpoints& m_endpoints;
     mutable QMutex m_streamMutex;

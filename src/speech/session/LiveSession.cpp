@@ -251,10 +251,11 @@ void LiveSession::onRowFinished(int index)
     PXTranslationHistoryDetailsModel row = *shown;
     // A final text whose translation is still on its way is kept as it
     // would be saved if the translation never came (the process ended
-    // meanwhile): marked untranslated. The translation, when it comes,
-    // finishes the row again.
+    // meanwhile): marked untranslated, without the translation of an
+    // interim text the row may show meanwhile. The translation, when it
+    // comes, finishes the row again.
     if (m_translations && m_translations->awaitsTranslation(row.index))
-        row.isUntranslated = true;
+        row.markUntranslated();
     emit rowFinished(index, row);
 }
 
@@ -269,13 +270,23 @@ void LiveSession::onResult(quint64 id, const QString& text, const QString& trans
     if (id != m_sessionId || !takesResults())
         return;
     noteAnswer();
-    if (m_config.applyRowRules && m_rows) {
+    // A translation of white space is none; a final text that came without
+    // one (none, an empty or a blank one) failed to be translated: its row
+    // is marked, the user told, and nothing of it is spoken.
+    const QString translated = translation.trimmed().isEmpty() ? QString() : translation;
+    const bool untranslated = isFinal && translated.isEmpty() && !text.trimmed().isEmpty();
+    const bool rules = m_config.applyRowRules && m_rows;
+    if (rules) {
         if (isFinal)
-            m_rows->handleTranslationFinal(text, translation);
+            m_rows->handleTranslationFinal(text, translated, untranslated);
         else
-            m_rows->handleTranslationPartial(text, translation);
+            m_rows->handleTranslationPartial(text, translated);
     }
-    emit resultReceived(text, translation, isFinal);
+    emit resultReceived(text, translated, isFinal);
+    if (rules && untranslated) {
+        Log::line(QStringLiteral("a sentence came without its translation, it keeps its recognised text"));
+        tellUntranslated(QString());
+    }
 }
 
 void LiveSession::onText(quint64 id, const QString& text, bool isFinal)

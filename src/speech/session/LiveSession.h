@@ -181,9 +181,9 @@ signals:
     // A row of the session's rows now holds a sentence's final text (its
     // position in the rows and the row as it would be saved, were the
     // session to end now: a final text whose translation is still on its
-    // way is marked untranslated); from the engine's ready until the
-    // session is saved, whatever window rules the rows. Interim texts do
-    // not come here.
+    // way is marked untranslated and carries no translation); from the
+    // engine's ready until the session is saved, whatever window rules the
+    // rows. Interim texts do not come here.
     void rowFinished(int position, const PXTranslationHistoryDetailsModel& row);
     // The record of a session that could not be saved at its end (the
     // recording's name) is in the saved-session list now.

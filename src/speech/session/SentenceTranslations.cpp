@@ -193,7 +193,7 @@ void SentenceTranslations::show(const Sentence& sentence)
     PXTranslationHistoryDetailsModel row = SubtitleRows::makeRow(sentence.source, sentence.translation);
     row.index = sentence.index;
     if (sentence.untranslated)
-        row.isUntranslated = true;
+        row.markUntranslated();
     // A row holds its sentence's final text once that is recognised.
     m_rows->upsertRow(row, sentence.final || sentence.finished);
 }

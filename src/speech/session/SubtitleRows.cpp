@@ -73,14 +73,16 @@ void SubtitleRows::handleTranslationPartial(const QString& text, const QString& 
     emit rowChanged(text, translation, false);
 }
 
-void SubtitleRows::handleTranslationFinal(const QString& text, const QString& translation)
+void SubtitleRows::handleTranslationFinal(const QString& text, const QString& translation, bool untranslated)
 {
-    const PXTranslationHistoryDetailsModel row = makeRow(text, translation);
+    PXTranslationHistoryDetailsModel row = makeRow(text, translation);
+    if (untranslated)
+        row.markUntranslated();
     const bool opened = !isFirstData;
     isFirstData = true;
     const int at = putRow(opened && !m_rows.isEmpty() ? int(m_rows.size()) - 1 : -1, row);
     emit rowFinished(at);
-    emit rowChanged(text, translation, true);
+    emit rowChanged(text, row.resultText, true);
 }
 
 void SubtitleRows::upsertRow(const PXTranslationHistoryDetailsModel& row, bool finished)

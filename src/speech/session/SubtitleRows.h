@@ -41,8 +41,10 @@ public:
     void handleTranslationPartial(const QString& text, const QString& translation);
     // Final result: overwrites the row of the sentence the interim results
     // opened; a final result with no interim before it (isFirstData set)
-    // appends, so the previous sentence is never lost. Sets isFirstData.
-    void handleTranslationFinal(const QString& text, const QString& translation);
+    // appends, so the previous sentence is never lost. Sets isFirstData. A
+    // final whose translation failed is marked untranslated (and carries
+    // none).
+    void handleTranslationFinal(const QString& text, const QString& translation, bool untranslated = false);
 
     // Replaces the last row with the row's sentence index, or appends it;
     // reported as finished when it holds the sentence's final text.
