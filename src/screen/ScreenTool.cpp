@@ -11,6 +11,7 @@
 #include "platform/core/TesseractRecognizer.h"
 #include "platform/core/TextRecognizer.h"
 #include "records/SecretNodeList.h"
+#include "screen/LabelText.h"
 
 #include <QDeadlineTimer>
 #include <QFont>
@@ -19,7 +20,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QRegularExpression>
-#include <QTextOption>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -36,7 +36,7 @@ struct ScreenTool::Run {
     QImage image;
     ImageBlock onImage;
     MessageBlock onMessage;
-    LinesBlock onLines;
+    LabelsBlock onLabels;
     LanguageListModel left;
     LanguageListModel right;
     std::shared_ptr<TextRecognizer> recognizer;
@@ -235,29 +235,41 @@ QRectF ScreenTool::labelRect(const QRectF& box, const QSizeF& size)
         box.height() * size.height());
 }
 
-QImage ScreenTool::renderViewImage(const QImage& image, const QList<Label>& labels)
+QList<LabelLayout::Placed> ScreenTool::placeLabels(const QSizeF& size, const QList<Label>& labels)
 {
-    if (image.isNull())
-        return QImage();
-    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    out.setDevicePixelRatio(image.devicePixelRatio());
-    const QSizeF size = image.deviceIndependentSize();
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    QFont font = painter.font();
-    font.setPixelSize(9);
-    painter.setFont(font);
-    QTextOption option(Qt::AlignHCenter | Qt::AlignTop);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     const QRectF whole(QPointF(0, 0), size);
+    QList<LabelLayout::Line> lines;
     for (const Label& label : labels) {
         // The recognised box hugs the glyphs: a little more above and below
         // (whole pixels), so no edge of the source text shows around the white.
         const QRectF padded = labelRect(label.box, size).adjusted(0, -kCoverMargin, 0, kCoverMargin).intersected(whole);
         // Out to whole pixels, not counting the last bits of a rounding error.
         constexpr qreal fuzz = 1e-6;
-        const QRectF rect(QPointF(std::floor(padded.left() + fuzz), std::floor(padded.top() + fuzz)),
-            QPointF(std::ceil(padded.right() - fuzz), std::ceil(padded.bottom() - fuzz)));
+        const int left = int(std::floor(padded.left() + fuzz));
+        const int top = int(std::floor(padded.top() + fuzz));
+        const QRect rect(
+            left, top, int(std::ceil(padded.right() - fuzz)) - left, int(std::ceil(padded.bottom() - fuzz)) - top);
+        lines.append(LabelLayout::Line { rect, label.text, label.untranslated });
+    }
+    // The picture's whole points: a label never reaches past its last one.
+    const QSize room(int(std::floor(size.width() + 1e-6)), int(std::floor(size.height() + 1e-6)));
+    return LabelLayout(room, QFont()).place(lines);
+}
+
+QImage ScreenTool::renderViewImage(const QImage& image, const QList<Label>& labels)
+{
+    return drawLabels(image, placeLabels(image.deviceIndependentSize(), labels));
+}
+
+QImage ScreenTool::drawLabels(const QImage& image, const QList<LabelLayout::Placed>& labels)
+{
+    if (image.isNull())
+        return QImage();
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(image.devicePixelRatio());
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const LabelLayout::Placed& label : labels) {
         if (label.untranslated) {
             // Around the line, on the margin kept clear of its glyphs.
             painter.save();
@@ -265,15 +277,16 @@ QImage ScreenTool::renderViewImage(const QImage& image, const QList<Label>& labe
             pen.setCosmetic(true);
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+            painter.drawRect(QRectF(label.rect).adjusted(0.5, 0.5, -0.5, -0.5));
             painter.restore();
             continue;
         }
         painter.save();
-        painter.setClipRect(rect);
-        painter.fillRect(rect, Qt::white);
+        painter.setClipRect(label.rect);
+        painter.fillRect(label.rect, Qt::white);
         painter.setPen(QColor(255, 0, 0));
-        painter.drawText(rect.adjusted(2, 0, -2, 0), label.text, option);
+        LabelText(label.text, label.font)
+            .draw(painter, label.rect.adjusted(LabelLayout::kPadding, 0, -LabelLayout::kPadding, 0));
         painter.restore();
     }
     painter.end();
@@ -300,14 +313,14 @@ std::shared_ptr<ScreenTool::Run> ScreenTool::makeRun(const QImage& image, ImageB
 }
 
 void ScreenTool::recognizeTextInBackground(
-    const QImage& image, ImageBlock onImage, MessageBlock onMessage, LinesBlock onLines)
+    const QImage& image, ImageBlock onImage, MessageBlock onMessage, LabelsBlock onLabels)
 {
     // The user now waits for this run: nothing earlier holds the engine.
     cancelRuns();
     if (m_warmUpCancel)
         m_warmUpCancel->cancel();
     const std::shared_ptr<Run> run = makeRun(image, std::move(onImage), std::move(onMessage));
-    run->onLines = std::move(onLines);
+    run->onLabels = std::move(onLabels);
     int timeoutMs = 0;
     {
         QMutexLocker lock(&m_mutex);
@@ -554,14 +567,11 @@ void ScreenTool::deliver(const std::shared_ptr<Run>& run)
             run->onMessage(why);
         return;
     }
-    if (run->onLines) {
-        QList<QRectF> lines;
-        for (const Label& label : std::as_const(run->labels))
-            lines.append(labelRect(label.box, run->image.deviceIndependentSize()));
-        run->onLines(lines);
-    }
+    const QList<LabelLayout::Placed> placed = placeLabels(run->image.deviceIndependentSize(), run->labels);
+    if (run->onLabels)
+        run->onLabels(placed);
     if (run->onImage) {
-        const QImage result = renderViewImage(run->image, run->labels);
+        const QImage result = drawLabels(run->image, placed);
         if (!result.isNull())
             run->onImage(result);
     }

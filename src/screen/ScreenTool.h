@@ -2,6 +2,7 @@
 
 #include "records/LanguageListModel.h"
 #include "records/SecretListModel.h"
+#include "screen/LabelLayout.h"
 
 #include <QImage>
 #include <QList>
@@ -65,9 +66,9 @@ public:
     ~ScreenTool() override;
     using ImageBlock = std::function<void(const QImage&)>;
     using MessageBlock = std::function<void(const QString&)>;
-    // The lines of a run's picture, each as its label's rectangle in the
-    // picture (points, origin top-left), in line order.
-    using LinesBlock = std::function<void(const QList<QRectF>&)>;
+    // The labels laid over a run's picture (points, origin top-left), one
+    // per line, in line order.
+    using LabelsBlock = std::function<void(const QList<LabelLayout::Placed>&)>;
 
     // The language pair (source: recognition and URL source code; target:
     // URL target code). Read at the start of each run.
@@ -90,10 +91,10 @@ public:
     // The same run, started on the tool's own recognition thread (the
     // message callback then runs there). The user waits for this run alone:
     // earlier background runs still recognising are given up, and so is the
-    // warm-up's reading. `onLines`, when given, gets the picture's lines on
-    // the GUI thread just before the finished image.
+    // warm-up's reading. `onLabels`, when given, gets the picture's labels
+    // on the GUI thread just before the finished image.
     void recognizeTextInBackground(
-        const QImage& image, ImageBlock onImage, MessageBlock onMessage, LinesBlock onLines = {});
+        const QImage& image, ImageBlock onImage, MessageBlock onMessage, LabelsBlock onLabels = {});
     // Gives up every background run still recognising (the snip closed):
     // it ends without a message and its recognition stops within a word.
     void cancelRuns();
@@ -151,12 +152,17 @@ public:
     // pattern that does not compile gives "" (and a console line).
     static QString removePunctuationSpaces(const QString& pattern, const QString& text);
     static QString linePattern() { return QStringLiteral("[\\p{P}] +"); }
-    // A label's rectangle in the image (top-left origin, points).
+    // A line's rectangle in the image (top-left origin, points).
     static QRectF labelRect(const QRectF& box, const QSizeF& imageSize);
-    // The image with the labels drawn over it, in order: each a white box
-    // over its line, kCoverMargin points taller above and below, with the
-    // translation in red; an untranslated line gets a red dashed outline
-    // around that box instead, its text left as it is.
+    // Where the labels lie over an image of that size (see LabelLayout):
+    // each covers its line, kCoverMargin points taller above and below and
+    // out to whole points, and grows past it as far as its whole
+    // translation needs; an untranslated line keeps that rectangle.
+    static QList<LabelLayout::Placed> placeLabels(const QSizeF& imageSize, const QList<Label>& labels);
+    // The image with the labels drawn over it where placeLabels has them, in
+    // order: each a white box with the translation in red; an untranslated
+    // line gets a red dashed outline around its rectangle instead, its text
+    // left as it is.
     static QImage renderViewImage(const QImage& image, const QList<Label>& labels);
     static constexpr qreal kCoverMargin = 2;
 
@@ -173,6 +179,8 @@ private:
     void sendLines(const std::shared_ptr<Run>& run, const QList<std::pair<QString, QRectF>>& lines);
     void translateLine(const std::shared_ptr<Run>& run, const QString& text, qsizetype line);
     static void handleTranslationReply(const std::shared_ptr<Run>& run, const Json& reply, qsizetype line);
+    // The image with the placed labels drawn over it (see renderViewImage).
+    static QImage drawLabels(const QImage& image, const QList<LabelLayout::Placed>& labels);
     // Ends a run once its replies are in or their time is up: the picture
     // when a line was translated, else why not.
     static void deliver(const std::shared_ptr<Run>& run);

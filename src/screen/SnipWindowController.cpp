@@ -503,8 +503,8 @@ void SnipWindowController::placeTip()
     else if (m_toolbarPlaced && snipView && snipView->toolContainer)
         bar = snipView->toolContainer->geometry();
     QList<QRect> lines;
-    for (const QRectF& line : std::as_const(m_pictureLines))
-        lines.append(line.translated(snipDrawView->pos()).toAlignedRect());
+    for (const LabelLayout::Placed& label : std::as_const(m_pictureLabels))
+        lines.append(label.rect.translated(snipDrawView->pos()));
     const SnipTipPlacement placement(m_tipLab->text(), m_tipLab->font());
     m_tipLab->setGeometry(placement.frame(m_window->rect(), snipDrawView->geometry(), bar, lines));
 }
@@ -545,7 +545,7 @@ void SnipWindowController::startTranslation(bool endOnMessage)
                       .arg(crop.height())
                       .arg(image.sizeInBytes()));
     translatImgV->hide();
-    m_pictureLines.clear();
+    m_pictureLabels.clear();
     showTip(QStringLiteral("翻译中。。。"));
     const int token = ++m_runToken;
     const int generation = m_session->generation();
@@ -560,14 +560,14 @@ void SnipWindowController::startTranslation(bool endOnMessage)
         if (self->tipLab())
             self->tipLab()->hide();
     };
-    // Where the picture's lines are (in the selection view, as the picture
+    // Where the picture's labels are (in the selection view, as the picture
     // lies there), so that a status said over the picture covers none.
-    auto onLines = [self, token, crop](const QList<QRectF>& lines) {
+    auto onLabels = [self, token, crop](const QList<LabelLayout::Placed>& labels) {
         if (!self || token != self->m_runToken)
             return;
-        self->m_pictureLines.clear();
-        for (const QRectF& line : lines)
-            self->m_pictureLines.append(line.translated(crop.topLeft()));
+        self->m_pictureLabels = labels;
+        for (LabelLayout::Placed& label : self->m_pictureLabels)
+            label.rect.translate(crop.topLeft());
     };
     auto onMessage = [self, token, endOnMessage, session, generation](const QString& message) {
         Queue::main([self, token, endOnMessage, session, generation, message] {
@@ -588,7 +588,7 @@ void SnipWindowController::startTranslation(bool endOnMessage)
             });
         });
     };
-    m_services.screenTool.recognizeTextInBackground(image, onImage, onMessage, onLines);
+    m_services.screenTool.recognizeTextInBackground(image, onImage, onMessage, onLabels);
 }
 
 void SnipWindowController::takeKeyboard(int attempts)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screen/LabelLayout.h"
 #include "screen/MouseEventProtocol.h"
 #include "screen/SnipGeometry.h"
 #include "screen/SnipServices.h"
@@ -92,6 +93,10 @@ public:
     // The selection in window coordinates (y up) and its widget rectangle.
     QRectF selectionInWindow() const;
 
+    // The labels the last translation laid over its picture, one per line,
+    // in the selection view's coordinates (none before its picture shows).
+    const QList<LabelLayout::Placed>& pictureLabels() const { return m_pictureLabels; }
+
 private:
     bool remembered() const;
     // No press or drag yet in this snip.
@@ -122,9 +127,7 @@ private:
     QList<QPointer<QWidget>> m_ownViews;
     SnipGeometry m_geometry;
     QPointer<QLabel> m_tipLab;
-    // The lines of the picture the last translation laid its labels over,
-    // in the selection view's coordinates.
-    QList<QRectF> m_pictureLines;
+    QList<LabelLayout::Placed> m_pictureLabels;
     QPointer<QLabel> m_hintLab;
     bool m_toolbarPlaced = false;
     int m_runToken = 0;
