@@ -1,0 +1,47 @@
+#include "LabelFit.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+::testing::AssertionResult LabelFit::showsWholeText(const LabelLayout::Placed& label)
+{
+    const QFontMetrics metrics(label.font);
+    const QRect needed = metrics.boundingRect(
+        QRect(0, 0, label.rect.width(), 100000), Qt::AlignHCenter | Qt::TextWordWrap, label.text);
+    if (needed.width() <= label.rect.width() && needed.height() <= label.rect.height())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << label.text.toStdString() << " at " << label.font.pixelSize() << " px needs "
+                                         << needed.width() << "x" << needed.height() << ", has "
+                                         << describe(label.rect).toStdString();
+}
+
+int LabelFit::redInk(const QImage& image, const QRect& area)
+{
+    int ink = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            ink += c.red() > 180 && c.red() - c.green() > 60 && c.red() - c.blue() > 60;
+        }
+    return ink;
+}
+
+int LabelFit::wholeTextInk(const QString& text, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 20, metrics.height() + 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(QColor(255, 0, 0));
+    painter.drawText(QPoint(10, 10 + metrics.ascent()), text);
+    painter.end();
+    return redInk(image, image.rect());
+}
+
+QString LabelFit::describe(const QRect& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
