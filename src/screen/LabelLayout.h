@@ -16,11 +16,14 @@
 // kMostLines), then the same at smaller sizes down to kSmallestPixelSize.
 // Each form is placed as near the line's middle as it can lie without
 // covering more of another line or of a label placed before it than its own
-// line already does; the first form that finds such a place is taken. Where none does, the form
-// and place that cover the least of the others are. A text that takes more
-// than the picture's width in every form is wrapped across that width at
-// the smallest size, and cut at the picture's bottom only where the picture
-// cannot hold it.
+// line already does, and with its text clear of what the picture's owner
+// draws over it (a frame along its edges, say): the text then moves off the
+// line's middle, and the label still covers the line. The first form that
+// finds such a place is taken. Where none does, the form and place that
+// cover the least of the others and hide the least of the text are. A text
+// that takes more than the picture's width in every form is wrapped across
+// that width at the smallest size, and cut at the picture's bottom only
+// where the picture cannot hold it.
 //
 // Points, origin at the picture's top-left corner.
 class LabelLayout {
@@ -33,17 +36,20 @@ public:
         QString text;
         bool untranslated = false;
     };
-    // Where a line's label lies and the font of its text; an untranslated
-    // line keeps its own rectangle and has no text.
+    // Where a line's label lies, where its text is drawn inside it (centred
+    // in that box, from its top, kPadding in from its sides) and in what
+    // font; an untranslated line keeps its own rectangle and has no text.
     struct Placed {
         QRect rect;
+        QRect textRect;
         QFont font;
         QString text;
         bool untranslated = false;
     };
 
-    // `font` gives the family and style of the labels' text.
-    LabelLayout(const QSize& picture, const QFont& font);
+    // `font` gives the family and style of the labels' text; `hidden` are
+    // the parts of the picture drawn over when it is shown.
+    LabelLayout(const QSize& picture, const QFont& font, const QList<QRect>& hidden = {});
 
     // One entry per line, in the lines' order, each placed after those
     // before it.
@@ -60,13 +66,15 @@ public:
 private:
     struct Choice;
     Placed placeOne(const Line& line, const QList<QRect>& others) const;
-    // The best place of a label of `size` around `own`, if it fits in the
-    // picture, compared with `best` by how much of `others` it covers and
-    // how far it lies from the line's middle.
+    // The best place of a text box of `size` for the line `own`, if it fits
+    // in the picture, compared with `best` by how much of `others` its
+    // label covers, how much of the box is hidden and how far it lies from
+    // the line's middle.
     void tryPlaces(const QRect& own, const QSize& size, const QList<QRect>& others, int rank, const QFont& font,
         Choice& best) const;
     QFont fontOf(int pixelSize) const;
 
     QSize m_picture;
     QFont m_font;
+    QList<QRect> m_hidden;
 };

@@ -37,6 +37,8 @@ struct ScreenTool::Run {
     ImageBlock onImage;
     MessageBlock onMessage;
     LabelsBlock onLabels;
+    // The parts of the picture the caller shows something over.
+    QList<QRect> hidden;
     LanguageListModel left;
     LanguageListModel right;
     std::shared_ptr<TextRecognizer> recognizer;
@@ -235,7 +237,8 @@ QRectF ScreenTool::labelRect(const QRectF& box, const QSizeF& size)
         box.height() * size.height());
 }
 
-QList<LabelLayout::Placed> ScreenTool::placeLabels(const QSizeF& size, const QList<Label>& labels)
+QList<LabelLayout::Placed> ScreenTool::placeLabels(
+    const QSizeF& size, const QList<Label>& labels, const QList<QRect>& hidden)
 {
     const QRectF whole(QPointF(0, 0), size);
     QList<LabelLayout::Line> lines;
@@ -253,7 +256,7 @@ QList<LabelLayout::Placed> ScreenTool::placeLabels(const QSizeF& size, const QLi
     }
     // The picture's whole points: a label never reaches past its last one.
     const QSize room(int(std::floor(size.width() + 1e-6)), int(std::floor(size.height() + 1e-6)));
-    return LabelLayout(room, QFont()).place(lines);
+    return LabelLayout(room, QFont(), hidden).place(lines);
 }
 
 QImage ScreenTool::renderViewImage(const QImage& image, const QList<Label>& labels)
@@ -286,7 +289,7 @@ QImage ScreenTool::drawLabels(const QImage& image, const QList<LabelLayout::Plac
         painter.fillRect(label.rect, Qt::white);
         painter.setPen(QColor(255, 0, 0));
         LabelText(label.text, label.font)
-            .draw(painter, label.rect.adjusted(LabelLayout::kPadding, 0, -LabelLayout::kPadding, 0));
+            .draw(painter, label.textRect.adjusted(LabelLayout::kPadding, 0, -LabelLayout::kPadding, 0));
         painter.restore();
     }
     painter.end();
@@ -313,7 +316,7 @@ std::shared_ptr<ScreenTool::Run> ScreenTool::makeRun(const QImage& image, ImageB
 }
 
 void ScreenTool::recognizeTextInBackground(
-    const QImage& image, ImageBlock onImage, MessageBlock onMessage, LabelsBlock onLabels)
+    const QImage& image, ImageBlock onImage, MessageBlock onMessage, LabelsBlock onLabels, const QList<QRect>& hidden)
 {
     // The user now waits for this run: nothing earlier holds the engine.
     cancelRuns();
@@ -321,6 +324,7 @@ void ScreenTool::recognizeTextInBackground(
         m_warmUpCancel->cancel();
     const std::shared_ptr<Run> run = makeRun(image, std::move(onImage), std::move(onMessage));
     run->onLabels = std::move(onLabels);
+    run->hidden = hidden;
     int timeoutMs = 0;
     {
         QMutexLocker lock(&m_mutex);
@@ -567,7 +571,7 @@ void ScreenTool::deliver(const std::shared_ptr<Run>& run)
             run->onMessage(why);
         return;
     }
-    const QList<LabelLayout::Placed> placed = placeLabels(run->image.deviceIndependentSize(), run->labels);
+    const QList<LabelLayout::Placed> placed = placeLabels(run->image.deviceIndependentSize(), run->labels, run->hidden);
     if (run->onLabels)
         run->onLabels(placed);
     if (run->onImage) {

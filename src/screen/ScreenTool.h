@@ -92,9 +92,11 @@ public:
     // message callback then runs there). The user waits for this run alone:
     // earlier background runs still recognising are given up, and so is the
     // warm-up's reading. `onLabels`, when given, gets the picture's labels
-    // on the GUI thread just before the finished image.
-    void recognizeTextInBackground(
-        const QImage& image, ImageBlock onImage, MessageBlock onMessage, LabelsBlock onLabels = {});
+    // on the GUI thread just before the finished image. `hidden` are the
+    // parts of the picture (points, origin top-left) that the caller shows
+    // something over: the labels' text keeps clear of them where it can.
+    void recognizeTextInBackground(const QImage& image, ImageBlock onImage, MessageBlock onMessage,
+        LabelsBlock onLabels = {}, const QList<QRect>& hidden = {});
     // Gives up every background run still recognising (the snip closed):
     // it ends without a message and its recognition stops within a word.
     void cancelRuns();
@@ -157,8 +159,10 @@ public:
     // Where the labels lie over an image of that size (see LabelLayout):
     // each covers its line, kCoverMargin points taller above and below and
     // out to whole points, and grows past it as far as its whole
-    // translation needs; an untranslated line keeps that rectangle.
-    static QList<LabelLayout::Placed> placeLabels(const QSizeF& imageSize, const QList<Label>& labels);
+    // translation needs, its text clear of `hidden` where it can be; an
+    // untranslated line keeps that rectangle.
+    static QList<LabelLayout::Placed> placeLabels(
+        const QSizeF& imageSize, const QList<Label>& labels, const QList<QRect>& hidden = {});
     // The image with the labels drawn over it where placeLabels has them, in
     // order: each a white box with the translation in red; an untranslated
     // line gets a red dashed outline around its rectangle instead, its text

@@ -5,6 +5,7 @@
 #include "screen/SnipView.h"
 
 #include <QPainter>
+#include <QRect>
 
 SnipDrawView::SnipDrawView(QWidget* parent)
     : QWidget(parent)
@@ -19,7 +20,7 @@ void SnipDrawView::buildFrame()
     m_bgView = new QWidget(this);
     ViewExt::setLayerBackgroundColor(m_bgView, Qt::transparent);
     ViewExt::setBorderColor(m_bgView, QColor(0, 0, 0, 102));
-    ViewExt::setBorderWidth(m_bgView, 4);
+    ViewExt::setBorderWidth(m_bgView, kFrameWidth);
     m_lineView = new QWidget(this);
     ViewExt::setLayerBackgroundColor(m_lineView, Qt::transparent);
     ViewExt::setBorderColor(m_lineView, QColor(Qt::black));
@@ -77,6 +78,20 @@ void SnipDrawView::layoutFrame()
     const QList<QRectF> frames = SnipGeometry::handleFrames(size());
     for (int i = 0; i < m_quans.size(); ++i)
         m_quans[i]->setGeometry(frames[i].toRect());
+}
+
+QList<QRect> SnipDrawView::frameAreas() const
+{
+    const QRect all = rect();
+    const int band = qMax(kFrameWidth, m_lineInset + 1);
+    QList<QRect> areas { QRect(all.left(), all.top(), all.width(), band),
+        QRect(all.left(), all.bottom() + 1 - band, all.width(), band), QRect(all.left(), all.top(), band, all.height()),
+        QRect(all.right() + 1 - band, all.top(), band, all.height()) };
+    if (SnipGeometry::showsHandles(size())) {
+        for (const QRectF& handle : SnipGeometry::handleFrames(size()))
+            areas.append(handle.toAlignedRect());
+    }
+    return areas;
 }
 
 void SnipDrawView::resizeEvent(QResizeEvent*)

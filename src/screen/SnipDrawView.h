@@ -32,6 +32,13 @@ public:
     // Builds the frame views on top of the views added so far (done once).
     void buildFrame();
 
+    // What the frame draws over the picture beneath it, in the view's
+    // coordinates: the band along its edges that the translucent frame and
+    // the line cover, and the eight handles, whether they show now or will
+    // once the selection is made.
+    QList<QRect> frameAreas() const;
+    static constexpr int kFrameWidth = 4;
+
     QWidget* bgView() const { return m_bgView; }
     QWidget* lineView() const { return m_lineView; }
     const QList<QWidget*>& quans() const { return m_quans; }

@@ -588,7 +588,11 @@ void SnipWindowController::startTranslation(bool endOnMessage)
             });
         });
     };
-    m_services.screenTool.recognizeTextInBackground(image, onImage, onMessage, onLabels);
+    // The selection's frame and handles lie over the picture's edges.
+    QList<QRect> framed = snipDrawView->frameAreas();
+    for (QRect& area : framed)
+        area.translate(-crop.topLeft());
+    m_services.screenTool.recognizeTextInBackground(image, onImage, onMessage, onLabels, framed);
 }
 
 void SnipWindowController::takeKeyboard(int attempts)

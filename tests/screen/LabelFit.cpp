@@ -5,14 +5,19 @@
 
 ::testing::AssertionResult LabelFit::showsWholeText(const LabelLayout::Placed& label)
 {
+    if (!label.rect.contains(label.textRect))
+        return ::testing::AssertionFailure()
+            << label.text.toStdString() << ": its text's box " << describe(label.textRect).toStdString()
+            << " leaves the label " << describe(label.rect).toStdString();
     const QFontMetrics metrics(label.font);
-    const QRect needed = metrics.boundingRect(
-        QRect(0, 0, label.rect.width(), 100000), Qt::AlignHCenter | Qt::TextWordWrap, label.text);
-    if (needed.width() <= label.rect.width() && needed.height() <= label.rect.height())
+    const QRect box = label.textRect;
+    const QRect needed
+        = metrics.boundingRect(QRect(0, 0, box.width(), 100000), Qt::AlignHCenter | Qt::TextWordWrap, label.text);
+    if (needed.width() <= box.width() && needed.height() <= box.height())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << label.text.toStdString() << " at " << label.font.pixelSize() << " px needs "
                                          << needed.width() << "x" << needed.height() << ", has "
-                                         << describe(label.rect).toStdString();
+                                         << describe(box).toStdString();
 }
 
 int LabelFit::redInk(const QImage& image, const QRect& area)

@@ -3,10 +3,12 @@
 #include "LabelFit.h"
 #include "screen/LabelText.h"
 #include "screen/ScreenTool.h"
+#include "screen/SnipDrawView.h"
 
 #include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -64,6 +66,15 @@ QList<PictureCase> pictureCases()
     };
 }
 
+// Every case bare and under a frame.
+QList<std::pair<PictureCase, bool>> cases()
+{
+    QList<std::pair<PictureCase, bool>> all;
+    for (const PictureCase& c : pictureCases())
+        all << std::pair { c, false } << std::pair { c, true };
+    return all;
+}
+
 // The case's lines as the tool's labels: boxes normalised, origin at the
 // picture's bottom-left corner.
 QList<ScreenTool::Label> labelsOf(const PictureCase& c)
@@ -91,13 +102,25 @@ qint64 area(const QRect& r)
     return r.isEmpty() ? 0 : qint64(r.width()) * r.height();
 }
 
+// What a snip's selection of the picture's size draws over it.
+QList<QRect> frameOver(const QSize& picture)
+{
+    SnipDrawView selection;
+    selection.resize(picture);
+    return selection.frameAreas();
 }
 
+}
+
+// Each picture on its own and under a selection's frame, whose text the
+// labels keep clear of.
 TEST(LabelLayoutTable, EveryLabelShowsItsWholeTranslationInsideThePicture)
 {
-    for (const PictureCase& c : pictureCases()) {
+    for (const auto& [c, framed] : cases()) {
         SCOPED_TRACE(c.name);
-        const QList<LabelLayout::Placed> placed = ScreenTool::placeLabels(QSizeF(c.picture), labelsOf(c));
+        SCOPED_TRACE(framed ? "under a frame" : "bare");
+        const QList<QRect> hidden = framed ? frameOver(c.picture) : QList<QRect>();
+        const QList<LabelLayout::Placed> placed = ScreenTool::placeLabels(QSizeF(c.picture), labelsOf(c), hidden);
         ASSERT_EQ(placed.size(), c.lines.size());
         const QRect picture(QPoint(0, 0), c.picture);
         for (qsizetype i = 0; i < placed.size(); ++i) {
@@ -116,6 +139,9 @@ TEST(LabelLayoutTable, EveryLabelShowsItsWholeTranslationInsideThePicture)
             if (!c.roomy)
                 continue;
             EXPECT_EQ(label.font.pixelSize(), LabelLayout::kPixelSize);
+            for (const QRect& over : hidden)
+                EXPECT_FALSE(label.textRect.intersects(over))
+                    << describe(label.textRect).toStdString() << " under " << describe(over).toStdString();
             // Clear of the other lines and of their labels.
             for (qsizetype j = 0; j < placed.size(); ++j) {
                 if (j == i)

@@ -139,21 +139,22 @@ protected:
     }
 
     // Every label of the capture's picture, as the panel shows it: its
-    // whole text inside it, on the picture and on the screen, clear of the
-    // other labels, with all its text's ink; a picture of the selection on
-    // the panel goes to the test output as `picture`.
+    // whole text inside it, its text clear of the selection's frame and
+    // handles, on the picture and on the screen, clear of the other labels,
+    // with all its text's ink where the panel shows it; a picture of the
+    // selection on the panel goes to the test output as `picture`.
     void expectEveryLabelWhole(SnipWindowController* controller, qsizetype lines, const QString& picture)
     {
         const QList<LabelLayout::Placed> labels = controller->pictureLabels();
         ASSERT_EQ(labels.size(), lines);
-        const QImage overlay = controller->translatImgV->grab().toImage();
+        const QImage panel = controller->window()->grab().toImage();
+        const QRect selection = controller->snipDrawView->geometry();
         const QRect shown = controller->translatImgV->geometry();
         const QRect screen = controller->window()->screen()->geometry();
         const QPoint toGlobal = controller->snipDrawView->mapToGlobal(QPoint(0, 0));
         // The selection with what lies around it: its frame and its toolbar.
-        const QRect around
-            = controller->snipDrawView->geometry().adjusted(-24, -24, 24, 72) & controller->window()->rect();
-        controller->window()->grab(around).toImage().save(QDir(TestEnv::outputDir()).filePath(picture));
+        panel.copy(selection.adjusted(-24, -24, 24, 72) & panel.rect())
+            .save(QDir(TestEnv::outputDir()).filePath(picture));
         for (const LabelLayout::Placed& label : labels) {
             SCOPED_TRACE(label.text.toStdString());
             EXPECT_FALSE(label.untranslated);
@@ -162,11 +163,13 @@ protected:
             EXPECT_TRUE(controller->snipDrawView->rect().contains(label.rect));
             EXPECT_TRUE(screen.contains(label.rect.translated(toGlobal)));
             EXPECT_TRUE(LabelFit::showsWholeText(label));
+            for (const QRect& frame : controller->snipDrawView->frameAreas())
+                EXPECT_FALSE(label.textRect.intersects(frame)) << describe(frame).toStdString();
             EXPECT_GE(label.font.pixelSize(), LabelLayout::kSmallestPixelSize);
             for (const LabelLayout::Placed& other : labels)
                 EXPECT_TRUE(&other == &label || !label.rect.intersects(other.rect)) << other.text.toStdString();
             const int whole = LabelFit::wholeTextInk(label.text, label.font);
-            EXPECT_GE(LabelFit::redInk(overlay, label.rect.translated(-shown.topLeft())), whole * 85 / 100);
+            EXPECT_GE(LabelFit::redInk(panel, label.rect.translated(selection.topLeft())), whole * 85 / 100);
         }
     }
 };
