@@ -161,20 +161,36 @@ QString marksAt(const QString& text, bool start)
     return start ? text.left(n) : text.right(n);
 }
 
-// Whether the chosen words lost marks at one end of a plain word (a
-// sentence's full stop, an option's dash) or read them as other marks,
-// where the plain reading is as sure of the word and, if the chosen words
-// have no mark there, its box reaches past theirs.
-bool marksLost(const Word& plain, const std::vector<const Word*>& chosen, bool start)
+// Whether the chosen words read the marks at one end of a plain word
+// worse: they lost marks the plain reading reads there (a sentence's full
+// stop, an option's dash) or read them as other marks, where the plain
+// reading is as sure of the word and, if the chosen words have no mark
+// there, its box reaches past theirs; or they read a mark more where
+// their box reaches no further than the plain one, past no ink (a title's
+// word read with a comma).
+bool marksWorse(
+    const Word& plain, const std::vector<const Word*>& chosen, bool start, const std::vector<Word>& plainWords)
 {
     if (!WordLines::hasLetterOrDigit(plain.text))
         return false; // a mark alone is kept or lost as a word
     const Word& end = start ? *chosen.front() : *chosen.back();
     const QString plainMarks = marksAt(plain.text, start);
     const QString chosenMarks = marksAt(end.text, start);
-    if (plainMarks.isEmpty() || plainMarks == chosenMarks || plain.confidence < end.confidence)
+    if (plainMarks == chosenMarks)
         return false;
+    // How far the plain box reaches past the chosen one at that end.
     const int reach = start ? end.box.left() - plain.box.left() : plain.box.right() - end.box.right();
+    const bool holdsThePlainMarks = start ? chosenMarks.endsWith(plainMarks) : chosenMarks.startsWith(plainMarks);
+    if (holdsThePlainMarks) {
+        // The plain reading may read the mark as a word of its own.
+        const bool markBeside = std::any_of(plainWords.begin(), plainWords.end(), [&](const Word& other) {
+            return other.box != plain.box && other.box.intersects(end.box)
+                && (start ? other.box.left() < plain.box.left() : other.box.right() > plain.box.right());
+        });
+        return !markBeside && reach > -2;
+    }
+    if (plain.confidence < end.confidence)
+        return false;
     return !chosenMarks.isEmpty() || reach > 1;
 }
 
@@ -206,7 +222,7 @@ bool readsWorse(const std::vector<Word>& chosen, int letterHeight, const std::ve
         }
         plainPlace.push_back(&p);
         std::sort(on.begin(), on.end(), [](const Word* a, const Word* b) { return a->box.left() < b->box.left(); });
-        if (marksLost(p, on, true) || marksLost(p, on, false))
+        if (marksWorse(p, on, true, plainWords) || marksWorse(p, on, false, plainWords))
             return true;
     }
     std::vector<const Word*> chosenPlace;
