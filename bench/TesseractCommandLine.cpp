@@ -5,7 +5,7 @@
 #include <QProcessEnvironment>
 #include <algorithm>
 
-double tesseractCommandLineMs(const QString& file, QStringList* lines)
+double tesseractCommandLineMs(const QString& file, QStringList* lines, const QString& languages)
 {
     QProcess tesseract;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -16,7 +16,7 @@ double tesseractCommandLineMs(const QString& file, QStringList* lines)
     tesseract.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    tesseract.start(QStringLiteral("tesseract"), { file, "-", "-l", "eng" });
+    tesseract.start(QStringLiteral("tesseract"), { file, "-", "-l", languages });
     tesseract.waitForFinished(120000);
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     if (lines)

@@ -1,11 +1,14 @@
 // Text recognition over the table of screen crops the recogniser is judged
-// by (tests/support/RecognitionCase) and over a corpus of real programs'
+// by (tests/support/RecognitionCase), over a corpus of real programs'
 // windows saved to a folder (tests/support/RealProgramCorpus, written by
-// save_real_program_corpus), crop by crop in one run, for several versions
-// of the recogniser beside the tesseract command line reading the same
-// crop as it is:
+// save_real_program_corpus) and over windows drawn at random saved to a
+// folder (tests/support/RandomWindows, saved by the test
+// X11Apart_RandomWindowReading with PX_RANDOM_WINDOW_SAVE=FOLDER), crop by
+// crop in one run, each crop in its own language, for several versions of
+// the recogniser beside the tesseract command line and the engine's plain
+// reading (tests/support/PlainEngineReading) reading the same crop as it is:
 //
-//   bench_recognition_table --corpus FOLDER --readers NAME=PATH,NAME=PATH
+//   bench_recognition_table --corpus FOLDER --random FOLDER --readers NAME=PATH,NAME=PATH
 //
 // This build's recogniser reads in the bench's process; each --readers
 // entry is a reader built from another commit (bench/RecognitionReader.cpp,
@@ -15,13 +18,19 @@
 // read wrong, the stray marks (words where none were drawn), the
 // punctuation read otherwise than drawn, the stray lines, and the time of
 // the reading (the engine warm; the command line's time is its whole run,
-// the model's load included). This build's reading is marked where it
-// reads a crop worse than the command line or an earlier version. Totals
-// per set of crops follow, with this build's totals as counters.
+// the model's load included), and the lines read worse than the plain
+// reading: L+W, L the lines the plain reading reads on their own that the
+// reading loses or merges with a neighbour (ReadingFloor::linesLostOrMerged),
+// W the other lines it reads with more edits (ReadingFloor::linesReadWorse).
+// This build's reading is marked where it reads a crop worse than the
+// command line or an earlier version. Totals per set of crops follow, with
+// this build's totals as counters.
 #include "BenchMain.h"
 #include "TesseractCommandLine.h"
 #include "platform/core/TesseractRecognizer.h"
 #include "support/CorpusFolder.h"
+#include "support/PlainEngineReading.h"
+#include "support/ReadingFloor.h"
 #include "support/ReadingScore.h"
 #include "support/RecognitionCase.h"
 #include "support/RecognizedLines.h"
@@ -41,6 +50,8 @@ namespace {
 
 const QString kThisBuild = QStringLiteral("this build");
 const QString kCommandLine = QStringLiteral("command line");
+const QString kPlain = QStringLiteral("plain reading");
+const QStringList kSets = { QStringLiteral("table"), QStringLiteral("corpus"), QStringLiteral("random") };
 
 struct Crop {
     QString set;
@@ -73,7 +84,29 @@ QString cells(const ReadingScore& score)
         .arg(score.strayLines, 5);
 }
 
-const QString kHeader = QStringLiteral("whole lost merg lett wrong marks punct lines");
+const QString kHeader = QStringLiteral("whole lost merg lett wrong marks punct lines  plain");
+
+// The lines a reading reads worse than the plain reading: those lost or
+// merged that the plain reading reads on their own, and the others read
+// with more edits.
+struct WorseThanPlain {
+    int lostOrMerged = 0;
+    int moreEdits = 0;
+
+    static WorseThanPlain of(const QStringList& expected, const QStringList& read, const QStringList& plain)
+    {
+        const int lost = int(ReadingFloor::linesLostOrMerged(expected, read, plain).size());
+        // A line lost or merged is read with more edits too.
+        return { lost, int(ReadingFloor::linesReadWorse(expected, read, plain).size()) - lost };
+    }
+    QString cell() const { return QStringLiteral("%1+%2").arg(lostOrMerged).arg(moreEdits); }
+    WorseThanPlain& operator+=(const WorseThanPlain& other)
+    {
+        lostOrMerged += other.lostOrMerged;
+        moreEdits += other.moreEdits;
+        return *this;
+    }
+};
 
 // Whether one reading of a crop is worse than another on any count: more
 // lines lost or merged, or more errors.
@@ -85,12 +118,13 @@ bool worse(const ReadingScore& a, const ReadingScore& b)
 QList<Reading> readInProcess(const QList<Crop>& crops)
 {
     TesseractRecognizer recognizer;
-    recognizer.warmUp(QStringLiteral("eng"));
+    for (const Crop& crop : crops)
+        recognizer.warmUp(TesseractRecognizer::languageSet(crop.c.language, true));
     QList<Reading> readings;
     for (const Crop& crop : crops) {
         QElapsedTimer clock;
         clock.start();
-        const TextRecognitionResult result = recognizer.recognize(crop.c.picture, { "en-US" });
+        const TextRecognitionResult result = recognizer.recognize(crop.c.picture, { crop.c.language });
         Reading reading;
         reading.ms = double(clock.nsecsElapsed()) / 1e6;
         reading.lines = RecognizedLines::of(result);
@@ -104,11 +138,19 @@ QList<Reading> readInProcess(const QList<Crop>& crops)
 QList<Reading> readWithReader(const QString& program, const QList<Crop>& crops, QString* why)
 {
     QStringList files;
-    for (const Crop& crop : crops)
+    QStringList arguments;
+    QString language = QStringLiteral("en-US");
+    for (const Crop& crop : crops) {
+        if (crop.c.language != language) {
+            language = crop.c.language;
+            arguments << QStringLiteral("--language") << language;
+        }
         files << crop.file;
+        arguments << crop.file;
+    }
     QProcess reader;
     reader.setStandardErrorFile(QProcess::nullDevice());
-    reader.start(program, files);
+    reader.start(program, arguments);
     // Only a guard against a reader that hangs.
     if (!reader.waitForFinished(60 * 60 * 1000) || reader.exitCode() != 0) {
         reader.kill();
@@ -143,14 +185,39 @@ QList<Reading> readWithCommandLine(const QList<Crop>& crops)
     QList<Reading> readings;
     for (const Crop& crop : crops) {
         Reading reading;
-        reading.ms = tesseractCommandLineMs(crop.file, &reading.lines);
+        reading.ms = tesseractCommandLineMs(
+            crop.file, &reading.lines, TesseractRecognizer::languageSet(crop.c.language, true));
+        // Without the blanks it puts between two Chinese or Japanese
+        // characters, as the other readings.
+        for (QString& line : reading.lines)
+            line = TesseractRecognizer::joinCjk(line);
+        readings << reading;
+    }
+    return readings;
+}
+
+// The engine's plain reading, in the bench's process; each language's
+// engine loaded before the first reading.
+QList<Reading> readPlainly(const QList<Crop>& crops)
+{
+    QImage blank(64, 32, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    for (const Crop& crop : crops)
+        PlainEngineReading::of(blank, 1, crop.c.language);
+    QList<Reading> readings;
+    for (const Crop& crop : crops) {
+        QElapsedTimer clock;
+        clock.start();
+        Reading reading;
+        reading.lines = PlainEngineReading::of(crop.c.picture, 1, crop.c.language);
+        reading.ms = double(clock.nsecsElapsed()) / 1e6;
         readings << reading;
     }
     return readings;
 }
 
 // The readers named by --readers NAME=PATH,...; this build; the command
-// line.
+// line; the plain reading.
 QList<Reader> readers()
 {
     QList<Reader> all;
@@ -159,7 +226,7 @@ QList<Reader> readers()
         if (equals > 0)
             all << Reader { entry.left(equals), entry.mid(equals + 1), {} };
     }
-    all << Reader { kThisBuild, {}, {} } << Reader { kCommandLine, {}, {} };
+    all << Reader { kThisBuild, {}, {} } << Reader { kCommandLine, {}, {} } << Reader { kPlain, {}, {} };
     return all;
 }
 
@@ -176,16 +243,18 @@ void BM_ReadTheTable(benchmark::State& state)
     QList<Crop> crops;
     for (const RecognitionCase& c : RecognitionCase::table())
         crops << Crop { QStringLiteral("table"), c, {} };
-    const QString corpusFolder = Bench::option(QStringLiteral("--corpus"));
-    if (!corpusFolder.isEmpty()) {
+    for (const QString& set : { QStringLiteral("corpus"), QStringLiteral("random") }) {
+        const QString folder = Bench::option("--" + set);
+        if (folder.isEmpty())
+            continue;
         QString why;
-        const QList<RecognitionCase> corpus = CorpusFolder::load(corpusFolder, &why);
-        if (corpus.isEmpty()) {
+        const QList<RecognitionCase> saved = CorpusFolder::load(folder, &why);
+        if (saved.isEmpty()) {
             state.SkipWithError(why.toUtf8().constData());
             return;
         }
-        for (const RecognitionCase& c : corpus)
-            crops << Crop { QStringLiteral("corpus"), c, {} };
+        for (const RecognitionCase& c : saved)
+            crops << Crop { set, c, {} };
     }
     // Every crop as a PNG file, for the readers of other builds and the
     // command line.
@@ -205,6 +274,8 @@ void BM_ReadTheTable(benchmark::State& state)
                 reader.readings = readInProcess(crops);
             else if (reader.name == kCommandLine)
                 reader.readings = readWithCommandLine(crops);
+            else if (reader.name == kPlain)
+                reader.readings = readPlainly(crops);
             else
                 reader.readings = readWithReader(reader.program, crops, &why);
             if (reader.readings.size() != crops.size()) {
@@ -213,15 +284,17 @@ void BM_ReadTheTable(benchmark::State& state)
             }
         }
     }
-    const qsizetype self = all.size() - 2;
+    const qsizetype self = all.size() - 3;
+    const qsizetype plain = all.size() - 1;
     QTextStream out(stdout);
     out << QStringLiteral("%1 %2 %3  read\n")
-               .arg(QStringLiteral("crop / reader"), -14)
+               .arg(QStringLiteral("crop / reader"), -15)
                .arg(kHeader)
                .arg(QStringLiteral("ms"), 8);
     // Per set and reader: the scores, the times, the crops this build reads
     // worse than that reader.
     QHash<QString, ReadingScore> totals;
+    QHash<QString, WorseThanPlain> belowPlain;
     QHash<QString, QList<double>> times;
     QHash<QString, QStringList> worseThan;
     QHash<QString, int> lines;
@@ -242,15 +315,20 @@ void BM_ReadTheTable(benchmark::State& state)
             const QString key = crop.set + all[r].name;
             totals[key] += scores[r];
             times[key] << all[r].readings[i].ms;
-            out << QStringLiteral("  %1 %2 %3  %4%5\n")
-                       .arg(all[r].name, -12)
+            const WorseThanPlain below
+                = WorseThanPlain::of(crop.c.lines, all[r].readings[i].lines, all[plain].readings[i].lines);
+            belowPlain[key] += below;
+            out << QStringLiteral("  %1 %2 %3 %4  %5%6\n")
+                       .arg(all[r].name, -13)
                        .arg(cells(scores[r]))
+                       .arg(below.cell(), 6)
                        .arg(all[r].readings[i].ms, 8, 'f', 1)
                        .arg(all[r].readings[i].lines.join(QStringLiteral(" | ")))
                        .arg(r == self && !worseNow.isEmpty() ? "   <- worse than " + worseNow.join(", ") : QString());
         }
     }
-    out << "\ntotals: lines present = drawn lines not lost; ms per crop: median and sum\n";
+    out << "\ntotals: lines present = drawn lines not lost; plain = lines read worse than the plain reading (lost or "
+           "merged + more edits); ms per crop: median and sum\n";
     out << QStringLiteral("%1 %2 %3 %4 %5 %6  this build reads worse\n")
                .arg(QStringLiteral("set / reader"), -20)
                .arg(QStringLiteral("crops"), 5)
@@ -258,7 +336,7 @@ void BM_ReadTheTable(benchmark::State& state)
                .arg(kHeader)
                .arg(QStringLiteral("median"), 7)
                .arg(QStringLiteral("sum"), 9);
-    for (const QString& set : { QStringLiteral("table"), QStringLiteral("corpus") }) {
+    for (const QString& set : kSets) {
         const qsizetype count = std::count_if(crops.begin(), crops.end(), [&](const Crop& c) { return c.set == set; });
         if (count == 0)
             continue;
@@ -268,18 +346,19 @@ void BM_ReadTheTable(benchmark::State& state)
             double sum = 0;
             for (double ms : times[key])
                 sum += ms;
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6  %7\n")
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7  %8\n")
                        .arg(set + " " + reader.name, -20)
                        .arg(count, 5)
                        .arg(QStringLiteral("%1/%2").arg(lines[set] - t.linesLost).arg(lines[set]), 7)
                        .arg(cells(t))
+                       .arg(belowPlain[key].cell(), 6)
                        .arg(median(times[key]), 7, 'f', 1)
                        .arg(sum, 9, 'f', 0)
                        .arg(reader.name == kThisBuild ? QString()
                                                       : QStringLiteral("%1 crops").arg(worseThan[key].size()));
         }
     }
-    for (const QString& set : { QStringLiteral("table"), QStringLiteral("corpus") })
+    for (const QString& set : kSets)
         for (const Reader& reader : all)
             if (!worseThan[set + reader.name].isEmpty())
                 out << "\n"
@@ -287,7 +366,9 @@ void BM_ReadTheTable(benchmark::State& state)
                     << worseThan[set + reader.name].join(QStringLiteral("\n  ")) << '\n';
     out.flush();
 
-    for (const QString& set : { QStringLiteral("table"), QStringLiteral("corpus") }) {
+    for (const QString& set : kSets) {
+        if (lines[set] == 0)
+            continue;
         const ReadingScore& ours = totals[set + kThisBuild];
         const ReadingScore& theirs = totals[set + kCommandLine];
         const std::string p = set.toStdString() + "_";
@@ -303,6 +384,8 @@ void BM_ReadTheTable(benchmark::State& state)
         state.counters[p + "cli_lines_lost"] = theirs.linesLost;
         state.counters[p + "cli_stray_lines"] = theirs.strayLines;
         state.counters[p + "crops_read_worse_than_cli"] = double(worseThan[set + kCommandLine].size());
+        state.counters[p + "lines_lost_or_merged_below_plain"] = belowPlain[set + kThisBuild].lostOrMerged;
+        state.counters[p + "lines_more_edits_than_plain"] = belowPlain[set + kThisBuild].moreEdits;
         state.counters[p + "median_ms"] = median(times[set + kThisBuild]);
         state.counters[p + "cli_median_ms"] = median(times[set + kCommandLine]);
     }
@@ -323,6 +406,6 @@ BenchSetup benchSetup()
     setup.widgets = true;
     setup.platform = "offscreen";
     setup.forcePlatform = true;
-    setup.options = { QStringLiteral("--corpus"), QStringLiteral("--readers") };
+    setup.options = { QStringLiteral("--corpus"), QStringLiteral("--random"), QStringLiteral("--readers") };
     return setup;
 }

@@ -35,4 +35,25 @@ QStringList linesReadWorse(const QStringList& expected, const QStringList& progr
     return worse;
 }
 
+QStringList linesLostOrMerged(const QStringList& expected, const QStringList& program, const QStringList& plain)
+{
+    const QStringList missing = ReadingScore::linesLostOrMerged(expected, program);
+    const QList<int> ours = ReadingScore::lineDistances(expected, program);
+    const QList<int> floor = ReadingScore::lineDistances(expected, plain);
+    QStringList described;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (floor[i] > expected[i].size() / 2 || !missing.contains(expected[i]))
+            continue;
+        const QString merged = ReadingScore::mergedInto(expected, i, program);
+        const QString how = merged.isEmpty() ? QStringLiteral("lost by the program (its nearest line \"%1\", %2 edits)")
+                                                   .arg(nearest(expected[i], program, ours[i]))
+                                                   .arg(ours[i])
+                                             : QStringLiteral("merged by the program into \"%1\"").arg(merged);
+        described << QStringLiteral("\"%1\": %2, plain reading \"%3\" (%4)")
+                         .arg(expected[i], how, nearest(expected[i], plain, floor[i]))
+                         .arg(floor[i]);
+    }
+    return described;
+}
+
 }

@@ -110,6 +110,34 @@ QString fromFirstLetter(const QString& line)
     return line.mid(i);
 }
 
+// The read line that holds drawn line `l` merged with another drawn line,
+// or -1: the line is not read on its own (its nearest read line is
+// farther than half its length: `distance`) but inside a read line that
+// holds another drawn line too, and holds more of this one than that line
+// alone does (a short line such as "OK" is within an edit of the start of
+// many a line read whole).
+qsizetype mergedLineOf(const QStringList& expected, qsizetype l, int distance, const QStringList& read)
+{
+    const QString& line = expected[l];
+    if (distance <= line.size() / 2)
+        return -1;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const QString& r = read[i];
+        if (distanceWithin(line, r) > line.size() / 2)
+            continue;
+        for (qsizetype o = 0; o < expected.size(); ++o) {
+            const QString& other = expected[o];
+            if (o == l || distanceWithin(other, r) > other.size() / 2)
+                continue;
+            const int joined
+                = std::min(editDistance(QString(line + ' ' + other), r), editDistance(QString(other + ' ' + line), r));
+            if (joined < editDistance(other, r))
+                return i;
+        }
+    }
+    return -1;
+}
+
 }
 
 ReadingScore ReadingScore::of(const QStringList& expected, const QStringList& read)
@@ -141,35 +169,29 @@ ReadingScore ReadingScore::of(const QStringList& expected, const QStringList& re
     for (bool reading : taken)
         score.strayLines += reading ? 0 : 1;
     const QList<int> distances = lineDistances(expected, read);
-    for (qsizetype l = 0; l < expected.size(); ++l) {
-        const QString& line = expected[l];
-        if (distances[l] <= line.size() / 2)
-            continue;
-        // Not read on its own: read inside a line that holds another drawn
-        // line too, and holds more of this one than that line alone does (a
-        // short line such as "OK" is within an edit of the start of many a
-        // line read whole).
-        const bool merged = std::any_of(read.begin(), read.end(), [&](const QString& r) {
-            if (distanceWithin(line, r) > line.size() / 2)
-                return false;
-            for (qsizetype o = 0; o < expected.size(); ++o) {
-                const QString& other = expected[o];
-                if (o == l || distanceWithin(other, r) > other.size() / 2)
-                    continue;
-                const int joined = std::min(
-                    editDistance(QString(line + ' ' + other), r), editDistance(QString(other + ' ' + line), r));
-                if (joined < editDistance(other, r))
-                    return true;
-            }
-            return false;
-        });
-        score.linesMerged += merged ? 1 : 0;
-    }
+    for (qsizetype l = 0; l < expected.size(); ++l)
+        score.linesMerged += mergedLineOf(expected, l, distances[l], read) >= 0 ? 1 : 0;
     int insertions = 0;
     const int distance = editDistance(wordsOf(expected), wordsOf(read), &insertions);
     score.wordsWrong = distance - insertions;
     score.strayMarks = insertions;
     return score;
+}
+
+QStringList ReadingScore::linesLostOrMerged(const QStringList& expected, const QStringList& read)
+{
+    const QList<int> distances = lineDistances(expected, read);
+    QStringList missing;
+    for (qsizetype l = 0; l < expected.size(); ++l)
+        if (distances[l] > expected[l].size() / 2)
+            missing << expected[l];
+    return missing;
+}
+
+QString ReadingScore::mergedInto(const QStringList& expected, qsizetype line, const QStringList& read)
+{
+    const qsizetype i = mergedLineOf(expected, line, lineDistances({ expected[line] }, read).value(0), read);
+    return i >= 0 ? read[i] : QString();
 }
 
 QList<int> ReadingScore::lineDistances(const QStringList& expected, const QStringList& read)

@@ -30,5 +30,14 @@ struct ReadingScore {
     // Per drawn line, the fewest edits of its characters that give one of
     // the read lines (the nearest): 0 when it is read whole.
     static QList<int> lineDistances(const QStringList& expected, const QStringList& read);
+    // The drawn lines the reading does not read on its own (no read line is
+    // within half the line's length in edits), in their order: lines merged
+    // with a neighbour, and lines lost, a stricter count than linesLost's
+    // (which finds a line in pieces of the whole text read): left out, split
+    // in two, or read with more than half of it wrong.
+    static QStringList linesLostOrMerged(const QStringList& expected, const QStringList& read);
+    // The read line that holds drawn line `line` merged with a neighbour (as
+    // linesMerged counts it); empty when it does not.
+    static QString mergedInto(const QStringList& expected, qsizetype line, const QStringList& read);
     ReadingScore& operator+=(const ReadingScore& other);
 };

@@ -1,5 +1,7 @@
 #include "platform/core/ReadingChoice.h"
 
+#include "platform/core/IndexGroups.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
@@ -12,39 +14,10 @@ namespace {
 using Line = ReadingChoice::Line;
 using Word = ReadingChoice::Word;
 
-// Groups of indices that pairs join.
-class Groups {
-public:
-    explicit Groups(size_t size)
-        : m_parent(size)
-    {
-        std::iota(m_parent.begin(), m_parent.end(), size_t(0));
-    }
-    size_t root(size_t i)
-    {
-        while (m_parent[i] != i)
-            i = m_parent[i] = m_parent[m_parent[i]];
-        return i;
-    }
-    void join(size_t a, size_t b) { m_parent[root(b)] = root(a); }
-
-private:
-    std::vector<size_t> m_parent;
-};
-
 // Two lines lie on one another: on one line, sharing some of their width.
 bool linesMeet(const QRect& a, const QRect& b)
 {
     return WordLines::onOneLine(a, b) && WordLines::overlap(a.left(), a.right(), b.left(), b.right()) > 0;
-}
-
-// Two words are readings of one place: on one line, sharing a fifth of
-// the narrower one's width (two readings' boxes of a short word may stand
-// a few pixels apart; neighbouring words share none or one or two).
-bool wordsMeet(const QRect& a, const QRect& b)
-{
-    const int shared = WordLines::overlap(a.left(), a.right(), b.left(), b.right());
-    return WordLines::onOneLine(a, b) && shared > 0 && 5 * shared >= std::min(a.width(), b.width());
 }
 
 // Up to this many letters or digits are few; a short word has no more
@@ -143,22 +116,6 @@ bool plainWordHolds(const Word& word)
     return word.confidence >= (word.paperLevel < 0 ? ReadingChoice::kSureWithoutInk : ReadingChoice::kSure);
 }
 
-Line lineOf(std::vector<Word> words)
-{
-    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.box.x() < b.box.x(); });
-    Line line;
-    QStringList texts;
-    for (const Word& word : words) {
-        texts << word.text;
-        line.confidence += word.confidence;
-        line.box |= word.box;
-    }
-    line.text = texts.join(QLatin1Char(' '));
-    line.confidence = words.empty() ? 0 : line.confidence / double(words.size());
-    line.words = std::move(words);
-    return line;
-}
-
 }
 
 double ReadingChoice::foundation(const Word& word)
@@ -170,7 +127,7 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
 {
     const size_t n = size_t(prepared.size());
     const size_t m = size_t(plain.size());
-    Groups lineGroups(n + m);
+    IndexGroups lineGroups(n + m);
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < m; ++j)
             if (linesMeet(prepared[qsizetype(i)].box, plain[qsizetype(j)].box))
@@ -211,7 +168,7 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
     for (size_t a = 0; a < entries.size(); ++a)
         for (size_t b = a + 1; b < entries.size(); ++b)
             if ((entries[a].line < n) == (entries[b].line < n) && entries[a].line != entries[b].line
-                && wordsMeet(entries[a].word->box, entries[b].word->box))
+                && WordLines::samePlace(entries[a].word->box, entries[b].word->box))
                 twice[ReadingChoice::foundation(*entries[a].word) < ReadingChoice::foundation(*entries[b].word) ? a : b]
                     = true;
     std::vector<Entry> once;
@@ -219,12 +176,12 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
         if (!twice[e])
             once.push_back(entries[e]);
     entries.swap(once);
-    Groups places(entries.size());
+    IndexGroups places(entries.size());
     for (size_t a = 0; a < entries.size(); ++a)
         for (size_t b = a + 1; b < entries.size(); ++b)
             if ((entries[a].line < n) != (entries[b].line < n)
                 && lineGroups.root(entries[a].line) == lineGroups.root(entries[b].line)
-                && wordsMeet(entries[a].word->box, entries[b].word->box))
+                && WordLines::samePlace(entries[a].word->box, entries[b].word->box))
                 places.join(a, b);
     std::map<size_t, std::vector<size_t>> entriesOfPlace;
     for (size_t e = 0; e < entries.size(); ++e)
@@ -473,7 +430,7 @@ QList<ReadingChoice::Line> ReadingChoice::of(const QList<Line>& prepared, const 
     const auto say = [&](size_t k) {
         if (keptOf[k].empty())
             return;
-        const Line line = lineOf(keptOf[k]);
+        const Line line = WordLines::lineOf(keptOf[k]);
         // A line only one reading finds holds a word of two letters or
         // digits (one is a cursor cut by the selection's edge, an icon).
         const bool alone = !paired[k] && std::none_of(line.words.begin(), line.words.end(), [](const Word& w) {

@@ -6,7 +6,7 @@
 
 // The lines of a selection from two readings of it by the engine: of the
 // picture made ready for it (see RecognitionPicture) and of the selection
-// as it is (see PlainPicture), their boxes in one space. The preparation
+// as it is (the plain reading), their boxes in one space. The preparation
 // finds lines the plain picture hides (light text on a dark sidebar, a
 // letter beside a cursor) and can read a line worse (a bold heading, an
 // icon beside a word), so neither reading is kept whole: per place, the

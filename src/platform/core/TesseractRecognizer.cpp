@@ -3,7 +3,7 @@
 #include "platform/core/FreeCores.h"
 #include "platform/core/GreyPicture.h"
 #include "platform/core/Log.h"
-#include "platform/core/PlainPicture.h"
+#include "platform/core/PlainReadingFloor.h"
 #include "platform/core/ReadingChoice.h"
 #include "platform/core/RecognitionPicture.h"
 #include "platform/core/TesseractLibrary.h"
@@ -61,37 +61,6 @@ bool isKnown(const TesseractLibrary& tess, TessBaseAPI* api, const QString& text
     if (word.size() < 3 || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
         return false;
     return tess.isValidWord(api, word.toUtf8().constData()) != 0;
-}
-
-// A line whose every word the engine is this sure of in the prepared
-// picture is not read again in the plain one.
-constexpr double kSureLine = 0.8;
-// Pixels around a line's box that are covered with it.
-constexpr int kCoverMargin = 2;
-
-// Whether the prepared reading of a line needs no second look: the engine
-// is sure of every word, each holds a letter or digit (a mark beside words
-// may be a frame's edge), no ink lies just beside it and no other line
-// stands beside it (the engine may leave part of a line out, or part one
-// line at a wide gap).
-bool isSure(const WordLines::Line& line, const QList<WordLines::Line>& lines, const RecognitionPicture& picture)
-{
-    const bool wordsSure = std::all_of(line.words.begin(), line.words.end(),
-        [](const WordLines::Word& w) { return w.confidence >= kSureLine && WordLines::hasLetterOrDigit(w.text); });
-    if (!wordsSure)
-        return false;
-    // Ink just beside the line that it does not take in: the engine left
-    // part of the line out.
-    const int reach = 3 * line.box.height();
-    const QRect before(line.box.left() - reach, line.box.top(), reach - 1, line.box.height());
-    const QRect after(line.box.right() + 2, line.box.top(), reach - 1, line.box.height());
-    if (picture.paperLevelOf(before) >= 0 || picture.paperLevelOf(after) >= 0)
-        return false;
-    return std::none_of(lines.begin(), lines.end(), [&](const WordLines::Line& other) {
-        const int gap = std::max(other.box.left() - line.box.right(), line.box.left() - other.box.right());
-        return &other != &line && WordLines::onOneLine(line.box, other.box)
-            && gap <= WordLines::kWindowsApart * line.box.height();
-    });
 }
 
 // How a reading by the engine went.
@@ -178,23 +147,19 @@ QImage warmUpPage()
 // White paper around a part of the prepared picture read on its own.
 constexpr int kPartMargin = 16;
 
-// What the engine reads in one part of a selection: the prepared
-// reading's words, in the prepared picture's pixels, and the plain
-// reading's, in the plain picture's.
+// What the engine reads in one part of a selection, prepared (the words'
+// boxes in the prepared picture's pixels) or as it is (in the plain
+// picture's).
 struct PartReading {
-    std::vector<WordLines::Word> prepared;
-    std::vector<WordLines::Word> plain;
+    std::vector<WordLines::Word> words;
     bool failed = false;
 };
 
-// Reads a part of the selection (`whole`: the whole of it) prepared, then
-// in the plain picture with the lines the prepared reading is sure of
-// covered.
-PartReading readPart(const TesseractLibrary& tess, TessBaseAPI* api, ETEXT_DESC* monitor,
-    const RecognitionPicture& picture, const QImage& plain, const RecognitionPicture::Part& part, bool whole,
-    int resolution)
+// Reads a part of the selection (`whole`: the whole of it) prepared.
+void readPrepared(const TesseractLibrary& tess, TessBaseAPI* api, ETEXT_DESC* monitor,
+    const RecognitionPicture& picture, const RecognitionPicture::Part& part, bool whole, int resolution,
+    PartReading* reading)
 {
-    PartReading reading;
     QImage prepared = picture.image();
     QPoint offset;
     if (!whole) {
@@ -205,41 +170,31 @@ PartReading readPart(const TesseractLibrary& tess, TessBaseAPI* api, ETEXT_DESC*
                 picture.image().constScanLine(part.image.top() + y) + part.image.left(), size_t(part.image.width()));
         offset = part.image.topLeft() - QPoint(kPartMargin, kPartMargin);
     }
-    if (readWords(tess, api, prepared, qRound(resolution * picture.scale()), monitor, &reading.prepared)
+    if (readWords(tess, api, prepared, qRound(resolution * picture.scale()), monitor, &reading->words)
         == EngineReading::Failed) {
-        reading.failed = true;
-        return reading;
+        reading->failed = true;
+        return;
     }
-    for (WordLines::Word& word : reading.prepared) {
+    for (WordLines::Word& word : reading->words) {
         word.box.translate(offset);
         const RecognitionPicture::Paper paper = picture.paperOf(word.box);
         word.paper = paper.index;
         word.paperLevel = paper.level;
     }
-    const QList<WordLines::Line> lines
-        = WordLines::of(reading.prepared, WordLines::NoText::Kept, otherPaperBetween(picture));
-    // The engine reads again, in the plain picture, what the prepared
-    // reading is not sure of: the lines it is sure of are covered there.
-    const QRect area = picture.area();
-    const double sx = double(area.width()) / plain.width();
-    const double sy = double(area.height()) / plain.height();
-    QList<QRect> sure;
-    for (const WordLines::Line& line : lines)
-        if (isSure(line, lines, picture))
-            sure << QRect(QPoint(int((line.box.left() - area.x()) / sx) - kCoverMargin,
-                              int((line.box.top() - area.y()) / sy) - kCoverMargin),
-                QPoint(int((line.box.right() + 1 - area.x()) / sx) + kCoverMargin,
-                    int((line.box.bottom() + 1 - area.y()) / sy) + kCoverMargin))
-                        .translated(-part.source.topLeft());
+}
+
+// Reads a part of the selection as it is: the engine's plain reading,
+// which the lines sent are held to.
+void readPlain(const TesseractLibrary& tess, TessBaseAPI* api, ETEXT_DESC* monitor, const QImage& plain,
+    const RecognitionPicture::Part& part, bool whole, int resolution, PartReading* reading)
+{
     const QImage source = whole ? plain : plain.copy(part.source);
-    if (readWords(tess, api, PlainPicture::covered(source, sure), resolution, monitor, &reading.plain)
-        == EngineReading::Failed) {
-        reading.failed = true;
-        return reading;
+    if (readWords(tess, api, source, resolution, monitor, &reading->words) == EngineReading::Failed) {
+        reading->failed = true;
+        return;
     }
-    for (WordLines::Word& word : reading.plain)
+    for (WordLines::Word& word : reading->words)
         word.box.translate(part.source.topLeft());
-    return reading;
 }
 
 }
@@ -487,7 +442,6 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     const bool whole = parts.size() <= 1;
     if (whole)
         parts = { { picture.image().rect(), plain.rect() } };
-    std::vector<PartReading> readings(size_t(parts.size()));
     // The largest parts first, so that no thread is left with a large one
     // when the others are done.
     std::vector<qsizetype> order(size_t(parts.size()));
@@ -497,15 +451,23 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
             > qint64(parts[b].image.width()) * parts[b].image.height();
     });
     std::atomic<qsizetype> next { 0 };
+    // Each part is read twice, prepared and as it is, by two tasks.
+    std::vector<PartReading> preparedReadings(size_t(parts.size()));
+    std::vector<PartReading> plainReadings(size_t(parts.size()));
+    const qsizetype tasks = 2 * parts.size();
     const auto readParts = [&](const TesseractLibrary& library, TessBaseAPI* api, ETEXT_DESC* partMonitor) {
-        for (qsizetype n = next++; n < parts.size() && !(cancel && cancel->isCancelled()); n = next++) {
-            const qsizetype i = order[size_t(n)];
-            readings[size_t(i)] = readPart(library, api, partMonitor, picture, plain, parts[i], whole, resolution);
+        for (qsizetype n = next++; n < tasks && !(cancel && cancel->isCancelled()); n = next++) {
+            const size_t i = size_t(order[size_t(n / 2)]);
+            if (n % 2 == 0)
+                readPrepared(
+                    library, api, partMonitor, picture, parts[qsizetype(i)], whole, resolution, &preparedReadings[i]);
+            else
+                readPlain(library, api, partMonitor, plain, parts[qsizetype(i)], whole, resolution, &plainReadings[i]);
         }
     };
     // Helpers read parts too, each on an engine of its own, while the
     // machine has cores that run nothing else.
-    int wanted = whole ? 0 : std::min({ int(parts.size()) - 1, FreeCores::now(), kMostHelpers });
+    int wanted = std::min({ int(tasks) - 1, FreeCores::now(), kMostHelpers });
     if (wanted > 0)
         loadHelpers(set);
     {
@@ -513,7 +475,7 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
         std::vector<std::jthread> helpers;
         for (int h = 0; h < wanted; ++h)
             helpers.emplace_back([&] {
-                if (next >= parts.size())
+                if (next >= tasks)
                     return;
                 const std::shared_ptr<Engine> helper = helperFor(set);
                 if (!helper)
@@ -530,10 +492,12 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     std::vector<WordLines::Word> preparedWords;
     std::vector<WordLines::Word> plainWords;
     bool failed = false;
-    for (const PartReading& reading : readings) {
-        failed = failed || reading.failed;
-        preparedWords.insert(preparedWords.end(), reading.prepared.begin(), reading.prepared.end());
-        plainWords.insert(plainWords.end(), reading.plain.begin(), reading.plain.end());
+    for (size_t i = 0; i < preparedReadings.size(); ++i) {
+        const PartReading& prepared = preparedReadings[i];
+        const PartReading& asItIs = plainReadings[i];
+        failed = failed || prepared.failed || asItIs.failed;
+        preparedWords.insert(preparedWords.end(), prepared.words.begin(), prepared.words.end());
+        plainWords.insert(plainWords.end(), asItIs.words.begin(), asItIs.words.end());
     }
     if (cancel && cancel->isCancelled())
         return cancelled();
@@ -565,7 +529,10 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
             word.paper = paper.index;
             word.paperLevel = paper.level;
         }
-    const QList<WordLines::Line> lines = ReadingChoice::of(preparedLines, plainLines);
+    // The choice between the two readings, then the floor: no line the
+    // plain reading finds goes out worse than it reads it.
+    const QList<WordLines::Line> lines
+        = PlainReadingFloor::of(ReadingChoice::of(preparedLines, plainLines), WordLines::asRead(plainWords));
     for (const WordLines::Line& line : lines) {
         TextObservation observation;
         observation.text = cjk ? joinCjk(line.text) : line.text;

@@ -15,10 +15,11 @@
 // holding the others up: a run never waits for a load on another thread (a
 // warm-up, say) but loads its own. Each recognition runs on its calling
 // thread, each engine on one thread, and ends early when its request's
-// cancel is set; a selection the size of a screen that holds windows side by
-// side is read window by window, on up to kMostHelpers more threads (each
-// with an engine of its own, loaded in the background when first wanted
-// and kept warm too) while the machine has cores that run nothing else.
+// cancel is set; its readings (two of each window of a selection the size
+// of a screen that holds windows side by side) are shared with up to
+// kMostHelpers more threads (each with an engine of its own, loaded in the
+// background when first wanted and kept warm too) while the machine has
+// cores that run nothing else.
 //
 // The engine reads each selection twice. First a picture made ready for it
 // (see RecognitionPicture): every area of the picture read against its own
@@ -29,13 +30,13 @@
 // widely different levels (a sidebar's item beside the content) is one line
 // per paper, so are lines across windows side by side, and a line of marks
 // alone is no line. Then the selection as it is, grey, at its own size, as
-// the engine reads any picture, where the lines the first reading is sure of
-// are covered (see PlainPicture). The lines sent keep, place by place, the
-// better-founded of the two readings (see ReadingChoice), so the preparation
-// finds what the plain picture hides without reading worse what the engine
-// reads there alone. A selection the size of a screen that holds windows
-// side by side is read so part by part (see RecognitionPicture::parts), its
-// parts shared among the threads. The boxes are mapped back to the whole
+// the engine reads any picture: the plain reading. The lines sent keep,
+// place by place, the better-founded of the two readings (see
+// ReadingChoice), so the preparation finds what the plain picture hides;
+// last, no line the plain reading finds goes out worse than it reads it
+// (see PlainReadingFloor). A selection the size of a screen that holds
+// windows side by side is read so part by part (see
+// RecognitionPicture::parts). The boxes are mapped back to the whole
 // picture the caller gave.
 class TesseractRecognizer : public TextRecognizer {
 public:

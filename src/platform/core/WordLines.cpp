@@ -91,7 +91,7 @@ int baselineOf(const std::vector<Word>& part)
     return bottoms[bottoms.size() / 2];
 }
 
-WordLines::Line lineOf(const std::vector<Word>& part)
+WordLines::Line readLine(const std::vector<Word>& part)
 {
     WordLines::Line line;
     QStringList texts;
@@ -141,7 +141,7 @@ QList<WordLines::Line> WordLines::of(const std::vector<Word>& words, NoText noTe
         std::vector<std::pair<int, int>> columns; // level, left
         for (const std::vector<Word>& part : parts) {
             const int level = levelOf(part);
-            const int left = lineOf(part).box.left();
+            const int left = readLine(part).box.left();
             auto it = std::find_if(columns.begin(), columns.end(),
                 [&](const auto& c) { return std::abs(c.first - level) <= PaperMap::kSameLevel; });
             if (it == columns.end())
@@ -160,11 +160,47 @@ QList<WordLines::Line> WordLines::of(const std::vector<Word>& words, NoText noTe
     }
     QList<Line> lines;
     for (const std::vector<Word>& part : parts) {
-        const Line line = lineOf(part);
+        const Line line = readLine(part);
         if (noText == NoText::Kept || !isNoText(line.text, line.confidence))
             lines.append(line);
     }
     return lines;
+}
+
+QList<WordLines::Line> WordLines::asRead(const std::vector<Word>& words)
+{
+    QList<Line> lines;
+    for (size_t first = 0; first < words.size();) {
+        size_t end = first + 1;
+        while (end < words.size() && !words[end].startsLine)
+            ++end;
+        lines.append(
+            lineOf(std::vector<Word>(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(end))));
+        first = end;
+    }
+    return lines;
+}
+
+WordLines::Line WordLines::lineOf(std::vector<Word> words)
+{
+    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.box.x() < b.box.x(); });
+    Line line;
+    QStringList texts;
+    for (const Word& word : words) {
+        texts << word.text;
+        line.confidence += word.confidence;
+        line.box |= word.box;
+    }
+    line.text = texts.join(QLatin1Char(' '));
+    line.confidence = words.empty() ? 0 : line.confidence / double(words.size());
+    line.words = std::move(words);
+    return line;
+}
+
+bool WordLines::samePlace(const QRect& a, const QRect& b)
+{
+    const int shared = overlap(a.left(), a.right(), b.left(), b.right());
+    return onOneLine(a, b) && shared > 0 && 5 * shared >= std::min(a.width(), b.width());
 }
 
 int WordLines::overlap(int aFirst, int aLast, int bFirst, int bLast)

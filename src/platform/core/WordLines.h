@@ -51,6 +51,11 @@ public:
     enum class NoText { LeftOut, Kept };
     using Between = std::function<bool(const QRect& left, const QRect& right)>;
     static QList<Line> of(const std::vector<Word>& words, NoText noText = NoText::LeftOut, const Between& between = {});
+    // The engine's own lines of the words, as it read them, none parted or
+    // left out.
+    static QList<Line> asRead(const std::vector<Word>& words);
+    // A line of the words, left to right, its confidence their mean.
+    static Line lineOf(std::vector<Word> words);
 
     // Whether a line read is no text to translate: no two letters or
     // digits in a row and fewer of them than marks ("|", "[o}[x]"; "OK",
@@ -61,6 +66,11 @@ public:
     static int overlap(int aFirst, int aLast, int bFirst, int bLast);
     // Two boxes lie on one line: they share half the lower one's height.
     static bool onOneLine(const QRect& a, const QRect& b);
+    // Two words' boxes are readings of one place: on one line, sharing a
+    // fifth of the narrower one's width (two readings' boxes of a short
+    // word may stand a few pixels apart; neighbouring words share none or
+    // one or two pixels).
+    static bool samePlace(const QRect& a, const QRect& b);
     // The letters and digits of a text; whether it holds one.
     static qsizetype lettersOf(const QString& text);
     static bool hasLetterOrDigit(const QString& text);

@@ -1,61 +1,11 @@
 #include "platform/core/ReadingChoice.h"
 
+#include "support/ReadingWords.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 
-namespace {
-
-using Word = ReadingChoice::Word;
-using Line = ReadingChoice::Line;
-
-// A word 20 pixels high at x on the row at y, on a paper of `level`.
-Word word(const char* text, int x, int width, double confidence, int y = 0, int level = 255, int height = 20)
-{
-    Word w;
-    w.text = QString::fromUtf8(text);
-    w.box = QRect(x, y, width, height);
-    w.confidence = confidence;
-    w.paperLevel = level;
-    return w;
-}
-
-// The same word on the picture's paper number `paper`.
-Word onPaper(Word w, int paper)
-{
-    w.paper = paper;
-    return w;
-}
-
-// The same word, one the engine's dictionary holds.
-Word known(Word w)
-{
-    w.known = true;
-    return w;
-}
-
-Line line(std::vector<Word> words)
-{
-    Line l;
-    QStringList texts;
-    for (const Word& w : words) {
-        texts << w.text;
-        l.box |= w.box;
-        l.confidence += w.confidence / double(words.size());
-    }
-    l.text = texts.join(QLatin1Char(' '));
-    l.words = std::move(words);
-    return l;
-}
-
-QString textsOf(const QList<Line>& lines)
-{
-    QStringList texts;
-    for (const Line& l : lines)
-        texts << l.text;
-    return texts.join(QStringLiteral(" | "));
-}
-
-}
+using namespace ReadingWords;
 
 // Per place, the better-founded of the two readings: the plain reading
 // where the preparation read a heading's letters badly or took an
