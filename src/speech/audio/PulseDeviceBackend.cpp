@@ -294,15 +294,18 @@ template <typename Keep> std::optional<QList<AudioDevice>> PulseDeviceBackend::d
     const std::optional<QList<Module>> loaded = moduleList();
     if (!loaded)
         return std::nullopt;
-    QList<AudioDevice> list;
-    if (loaded->isEmpty())
-        return list;
-    const QList<AudioDevice> outputs = sinks();
+    QList<std::pair<Module, QString>> kept;
     for (const Module& module : *loaded) {
         QString unnamed;
-        if (!keep(module, unnamed))
-            continue;
-        const QString sinkName = sinkNameOf(module.argument, unnamed);
+        if (keep(module, unnamed))
+            kept.append({ module, sinkNameOf(module.argument, unnamed) });
+    }
+    QList<AudioDevice> list;
+    // The sinks are asked for only where there is a module to look up.
+    if (kept.isEmpty())
+        return list;
+    const QList<AudioDevice> outputs = sinks();
+    for (const auto& [module, sinkName] : kept) {
         // A module still loading (a PipeWire server links a combine sink's
         // sub-devices first) has no listed sink yet; it is there all the same.
         AudioDevice device;
