@@ -20,9 +20,9 @@ class SoundServerThread;
 // session's stop) overtakes every switch asked for before it: one still
 // waiting for its turn changes nothing, one under way asks nothing more of
 // the server, and a restore with a later one waiting leaves the work to
-// that one. A restore whose
-// defaults the server has not shown yet is looked at again while the
-// thread has nothing else to do. At the program's quit nothing waits for
+// that one. A restore whose defaults the server has not shown yet (or
+// whose devices are not all gone) is looked at again while the thread has
+// nothing else to do. At the program's quit nothing waits for
 // the session manager any more: a switched routing is asked back and the
 // program's devices removed at once, and what the server has not shown by
 // then the state file keeps for the next start.

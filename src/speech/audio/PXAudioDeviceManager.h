@@ -29,7 +29,10 @@
 // (an older one may no longer hear of default changes) once the server has
 // settled, and asks again where the switch's routing came back; until it has
 // seen them, the state file stays, so that a later start still puts them
-// back. A default the switch took whose device of the user's is gone (a
+// back. The devices go by the server's modules, every one of the program's,
+// also one whose device the server does not list yet (a request it answered
+// late); each is entered in the state file before it is asked for, and the
+// file goes only once the server lists none of them. A default the switch took whose device of the user's is gone (a
 // headset unplugged meanwhile) is not left naming the program's device
 // either: another real output is asked for before the aggregate goes, and
 // the input the server settles on once the loopback went is asked for, so

@@ -11,7 +11,8 @@
 // changes them, and the devices the routing asked the server to make, so
 // that a start after the program was killed mid-session can put the
 // defaults back and remove the devices. The file goes only once the
-// defaults are seen again and none of the devices is left. A small JSON file, owner-only; an empty path turns it off.
+// defaults are seen again and none of the devices is left. A small JSON
+// file, owner-only; an empty path turns it off.
 // The process that saves it holds its lock until it removes it: a file whose
 // owner still runs (another copy of the program) is not claimed.
 //
