@@ -12,6 +12,7 @@
 #include "speech/session/LiveSession.h"
 #include "speech/session/SubtitleRows.h"
 #include "support/GuiStallProbe.h"
+#include "support/PulseEvents.h"
 #include "support/SecondSoundServer.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
@@ -236,6 +237,58 @@ TEST_F(Audio_SlowSoundServer, AnUnpluggedHeadsetLeavesNoDefaultOnTheProgramsDevi
     stall.emplace(server);
     session().stop();
     expectNoDefaultOnTheProgramsDevices();
+}
+
+// The user presses 开始 and 结束 ten times, 3 s and 2 s apart, on the
+// computer's own sound, while the session manager stalls on and off (1 s
+// stopped, 1 s going on). A stop gives up the switches still waiting on
+// the sound-server thread: after the last one no switch runs, and the
+// devices made after it are at most those the switch under way at that
+// moment had asked for. Once the thread has done what the stops left to it
+// and the session manager goes on, nothing of the program's is loaded, the
+// user's defaults are in use and kept, no state file is left, and the next
+// start of the program finds nothing to put back.
+TEST_F(Audio_SlowSoundServer, NoRoutingAfterTheLastStop)
+{
+    constexpr int kRounds = 10;
+    // The user's pace, not a wait for the program: the session stops at
+    // once, the routing goes on on its thread.
+    constexpr int kRunningMs = 3000;
+    constexpr int kIdleMs = 2000;
+    PulseEvents events;
+    ASSERT_TRUE(events.start(server.environment()));
+    int sinksBeforeTheLastStop = 0;
+    {
+        SecondSoundServer::Flapping flapping(server, 1000);
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(session().start(ReadyEngineSession::systemSound(), &rows));
+            TestEnv::spin(kRunningMs);
+            if (round == kRounds - 1)
+                sinksBeforeTheLastStop = events.count(QStringLiteral("new sink"));
+            session().stop();
+            ASSERT_EQ(session().state(), LiveSessionState::idle);
+            if (round < kRounds - 1)
+                TestEnv::spin(kIdleMs);
+        }
+        // The restores wait on the server through the stalls; the session
+        // manager goes on stalling until they are done.
+        EXPECT_TRUE(TestEnv::waitFor([&] { return program().soundServer().waitForJobs(0); }, kHangGuardMs))
+            << "the sound-server thread still works on what the stops left";
+        EXPECT_GE(flapping.continued(), kRounds) << "the session manager did not stall on and off";
+    }
+    expectTheUsersRoutingBack();
+    const int sinksMadeAfter = events.count(QStringLiteral("new sink")) - sinksBeforeTheLastStop;
+    EXPECT_LE(sinksMadeAfter, 2) << "a switch queued before the last stop made the program's devices again";
+
+    // The program's next start: nothing to put back, nothing changed.
+    const QStringList modulesBefore = server.modules();
+    harness.reset();
+    harness.emplace();
+    ASSERT_TRUE(program().soundServer().waitForJobs(kHangGuardMs));
+    EXPECT_EQ(stateFiles(stateHome()), QStringList());
+    EXPECT_EQ(server.modules(), modulesBefore);
+    EXPECT_EQ(server.settledDefaults(), before);
 }
 
 // This test binary again, as a child process on the test's server.

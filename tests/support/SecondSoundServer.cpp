@@ -157,6 +157,40 @@ void SecondSoundServer::continueSessionManager()
     signalSessionManager(SIGCONT);
 }
 
+SecondSoundServer::Flapping::Flapping(SecondSoundServer& server, int periodMs)
+{
+    // The process id is read here, on the test's thread, where its QProcess lives.
+    const pid_t pid = server.m_sessionManager && server.m_sessionManager->state() == QProcess::Running
+        ? pid_t(server.m_sessionManager->processId())
+        : 0;
+    m_thread = std::thread([this, pid, periodMs] { run(pid, periodMs); });
+}
+
+SecondSoundServer::Flapping::~Flapping()
+{
+    {
+        std::lock_guard guard(m_lock);
+        m_ending = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void SecondSoundServer::Flapping::run(pid_t pid, int periodMs)
+{
+    if (pid <= 0)
+        return;
+    std::unique_lock lock(m_lock);
+    const auto ending = [this] { return m_ending; };
+    while (!m_ending) {
+        ::kill(pid, SIGSTOP);
+        m_wake.wait_for(lock, std::chrono::milliseconds(periodMs), ending);
+        ::kill(pid, SIGCONT);
+        ++m_continued;
+        m_wake.wait_for(lock, std::chrono::milliseconds(periodMs), ending);
+    }
+}
+
 void SecondSoundServer::startForStalls(Defaults& settled)
 {
     ASSERT_TRUE(start()) << failure().toStdString();

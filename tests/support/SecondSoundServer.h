@@ -6,9 +6,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
+#include <sys/types.h>
+#include <thread>
 #include <vector>
 
 // A sound server of its own beside the one scripts/test-env started, the
@@ -95,6 +100,27 @@ public:
 
     private:
         SecondSoundServer& m_server;
+    };
+
+    // The session manager stopped and continued in turn, each for periodMs,
+    // while it lives (a session manager stalling on and off on a busy
+    // machine); it ends with the session manager continued.
+    class Flapping {
+    public:
+        Flapping(SecondSoundServer& server, int periodMs);
+        ~Flapping();
+        Flapping(const Flapping&) = delete;
+        Flapping& operator=(const Flapping&) = delete;
+        // How often it was continued so far.
+        int continued() const { return m_continued.load(); }
+
+    private:
+        void run(pid_t pid, int periodMs);
+        std::mutex m_lock;
+        std::condition_variable m_wake;
+        bool m_ending = false;
+        std::atomic<int> m_continued { 0 };
+        std::thread m_thread;
     };
 
 private:

@@ -82,12 +82,12 @@ PulseConnection::Progress PulseConnection::finishConnecting(int timeoutMs)
     return m_connected ? Progress::ready : Progress::failed;
 }
 
-bool PulseConnection::wait(pa_operation* op, int timeoutMs)
+bool PulseConnection::wait(pa_operation* op, int timeoutMs, const std::function<bool()>& giveUp)
 {
     if (!op)
         return false;
-    const bool done
-        = iterateUntil([this, op] { return m_pa->operationGetState(op) != PA_OPERATION_RUNNING; }, timeoutMs);
+    const auto finished = [this, op] { return m_pa->operationGetState(op) != PA_OPERATION_RUNNING; };
+    const bool done = iterateUntil([&] { return finished() || (giveUp && giveUp()); }, timeoutMs) && finished();
     if (!done)
         m_pa->operationCancel(op);
     m_pa->operationUnref(op);

@@ -50,8 +50,9 @@ public:
     // "tcp:host:4713", a bare socket path); empty while not connected.
     QString serverAddress() const;
 
-    // Runs the main loop until the operation is done or the deadline passes.
-    bool wait(pa_operation* op, int timeoutMs);
+    // Runs the main loop until the operation is done or the deadline passes
+    // (or giveUp, when given, says so); true when it is done.
+    bool wait(pa_operation* op, int timeoutMs, const std::function<bool()>& giveUp = {});
     pa_context* context() const { return m_context; }
     // The client library's entry points; only while connected.
     const PulseLibrary& library() const { return *m_pa; }

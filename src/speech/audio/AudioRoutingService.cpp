@@ -65,9 +65,12 @@ void AudioRoutingService::watchPendingRestore(PXAudioDeviceManager& manager)
 void AudioRoutingService::switchToSystemCapture(QObject* context, std::function<void(Result)> done)
 {
     const std::function<void(Result)> report = Queue::completion<Result>(context, std::move(done));
+    std::shared_ptr<Held> held = m_held;
+    const quint64 restoresBefore = held->restoresAsked.load();
     // The thread's idle work dies with it; the service outlives the thread.
-    withManager([this, report](PXAudioDeviceManager& manager) {
-        const Result result = manager.switchToSystemCapture();
+    withManager([this, report, held, restoresBefore](PXAudioDeviceManager& manager) {
+        const Result result = manager.switchToSystemCapture(
+            [held, restoresBefore] { return held->restoresAsked.load() != restoresBefore; });
         watchPendingRestore(manager);
         report(result);
     });
@@ -79,9 +82,15 @@ void AudioRoutingService::restoreAudioDevices(QObject* context, std::function<vo
         if (done)
             done();
     });
-    withManager([this, report](PXAudioDeviceManager& manager) {
-        manager.restoreAudioDevices();
-        watchPendingRestore(manager);
+    // Asked for from now on: the switches asked for before it give up.
+    std::shared_ptr<Held> held = m_held;
+    const quint64 asked = ++held->restoresAsked;
+    withManager([this, report, held, asked](PXAudioDeviceManager& manager) {
+        // A later restore waits behind this one and does the same.
+        if (held->restoresAsked.load() == asked) {
+            manager.restoreAudioDevices();
+            watchPendingRestore(manager);
+        }
         report(true);
     });
 }
@@ -91,6 +100,8 @@ void AudioRoutingService::restoreForQuit(int timeoutMs)
     // A wait of a job under way (a switch or a restore waiting to see the
     // defaults) ends now; the quit's restore runs after it.
     beginQuit(*m_held);
+    // The switches still asked for give up too.
+    ++m_held->restoresAsked;
     withManager([](PXAudioDeviceManager& manager) { manager.restoreForQuit(); });
     if (m_thread.waitForJobs(timeoutMs))
         return;

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtGlobal>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -15,9 +16,13 @@ class SoundServerThread;
 // PXAudioDeviceManager lives on the sound-server thread, is made there
 // (putting back what a run that was killed left behind) and switches and
 // restores there, in the order asked; the results come back on the GUI
-// thread, so the window never waits on the sound server. A restore whose
-// defaults the server has not shown yet is looked at again while the
-// thread has nothing else to do. At the program's quit nothing waits for
+// thread, so the window never waits on the sound server. A restore (the
+// session's stop) overtakes every switch asked for before it: one still
+// waiting for its turn changes nothing, one under way asks nothing more of
+// the server, and a restore with a later one waiting leaves the work to
+// that one. A restore whose defaults the server has not shown yet (or
+// whose devices are not all gone) is looked at again while the thread has
+// nothing else to do. At the program's quit nothing waits for
 // the session manager any more: a switched routing is asked back and the
 // program's devices removed at once, and what the server has not shown by
 // then the state file keeps for the next start.
@@ -33,7 +38,7 @@ public:
     AudioRoutingService& operator=(const AudioRoutingService&) = delete;
 
     // done gets the result on the GUI thread, while context lives (always
-    // without one).
+    // without one); a switch that a restore overtook reports cancelled.
     void switchToSystemCapture(QObject* context, std::function<void(Result)> done);
     void restoreAudioDevices(QObject* context, std::function<void()> done);
 
@@ -62,6 +67,9 @@ private:
         std::atomic<bool> quitting { false };
         // Every wait on the server given up.
         std::atomic<bool> givenUp { false };
+        // How many restores were asked for: a switch asked for before the
+        // last of them is overtaken.
+        std::atomic<quint64> restoresAsked { 0 };
     };
 
     // From now on the manager waits for no session manager; any thread.

@@ -4,6 +4,7 @@
 #include "speech/audio/QuitGuard.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 #include <chrono>
 
@@ -32,7 +33,7 @@ bool PXAudioDeviceManager::settles(const std::function<bool()>& there) const
     QElapsedTimer timer;
     timer.start();
     while (!there()) {
-        if (timer.elapsed() >= m_settleMs || m_cancel.load())
+        if (timer.elapsed() >= m_settleMs || m_cancel.load() || switchStopped())
             return false;
         if (m_quitting.load() && m_quitStarted.load() + kQuitSettleMs <= nowMs())
             return false;
@@ -172,10 +173,58 @@ RoutingStateFile& PXAudioDeviceManager::state()
 
 bool PXAudioDeviceManager::carriesOurRouting() const
 {
+    if (const std::optional<QList<AudioDevice>> devices = programDevices())
+        return !devices->isEmpty();
     if (findAggregate(m_backend->aggregateDevices()))
         return true;
     const std::optional<AudioDevice> loopback = findLoopback();
     return loopback && loopback->madeByProgram;
+}
+
+std::optional<QList<AudioDevice>> PXAudioDeviceManager::programDevices() const
+{
+    std::optional<QList<AudioDevice>> devices = m_backend->moduleDevices();
+    if (devices)
+        devices->removeIf(
+            [](const AudioDevice& device) { return device.uid != kAggregateUid && !device.madeByProgram; });
+    return devices;
+}
+
+std::optional<bool> PXAudioDeviceManager::removeProgramDevices(const std::optional<AudioDevice>& destination)
+{
+    const std::optional<QList<AudioDevice>> devices = programDevices();
+    if (!devices)
+        return std::nullopt;
+    // The aggregates first: they play into the loopback. A device whose
+    // module is still loading carries no streams yet.
+    for (const bool aggregates : { true, false }) {
+        for (const AudioDevice& device : *devices) {
+            if ((device.uid == kAggregateUid) != aggregates)
+                continue;
+            if (destination && device.objectId != AudioDevice::kNone)
+                m_backend->moveStreams(device, *destination);
+            if (aggregates)
+                m_backend->destroyAggregate(device);
+            else
+                m_backend->destroyLoopback(device);
+        }
+    }
+    return devices->isEmpty();
+}
+
+void PXAudioDeviceManager::noteMaking(const QString& uid)
+{
+    RoutingStateFile& file = state();
+    if (!file.isHeld() || m_saved.made.contains(uid))
+        return;
+    m_saved.made.append(uid);
+    file.save(m_saved);
+}
+
+void PXAudioDeviceManager::dropState(RoutingStateFile& file)
+{
+    file.remove();
+    m_saved = {};
 }
 
 void PXAudioDeviceManager::recoverLeftovers()
@@ -212,6 +261,8 @@ void PXAudioDeviceManager::recoverInterruptedRouting(RoutingStateFile& file)
         m_currentOutputdevice = savedOutput;
     if (savedInput)
         m_currentInputdevice = savedInput;
+    if (saved)
+        m_saved = *saved;
     // Only a default that is still the routing (or none) gets the saved
     // device back. One of the user's devices stays: the saved one is back
     // already, or the user chose another since. Where the saved device is
@@ -231,13 +282,16 @@ void PXAudioDeviceManager::recoverInterruptedRouting(RoutingStateFile& file)
     };
     const Choice output = choose(m_backend->defaultOutput(), savedOutput);
     const Choice input = choose(m_backend->defaultInput(), savedInput);
-    if (!output.routed && !input.routed && !output.ask && !input.ask && !carriesOurRouting()) {
+    const std::optional<QList<AudioDevice>> left = programDevices();
+    if (!output.routed && !input.routed && !output.ask && !input.ask && left && left->isEmpty()) {
         Log::line(
             QStringLiteral("audio routing of an earlier run: the user's defaults are in use; nothing to restore"));
-        file.remove();
+        dropState(file);
         return;
     }
-    Log::line(QStringLiteral("audio routing of an earlier run was not restored; restoring it"));
+    Log::line(QStringLiteral("audio routing of an earlier run was not restored; restoring it")
+        + (saved && !saved->made.isEmpty() ? QStringLiteral(" (it made %1)").arg(saved->made.join(QStringLiteral(", ")))
+                                           : QString()));
     finishRestore(file, undoRouting(output.ask, input.ask, Ask::always, false));
 }
 
@@ -260,13 +314,25 @@ void PXAudioDeviceManager::createMultiOutputDevice(
     description.subdeviceUids = { loopbackUid, outputUid };
     description.masterUid = loopbackUid;
     description.stacked = true;
+    noteMaking(uid);
     // A server may list a new device a moment after it loaded its module.
     if (m_backend->createAggregate(description))
         settles([this] { return findAggregate(m_backend->aggregateDevices()).has_value(); });
 }
 
-PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture()
+PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture(const std::function<bool()>& stopped)
 {
+    // A stop that came before the switch began: the server is left alone.
+    if (stopped && stopped()) {
+        Log::line(QStringLiteral("system sound: a stop came first; nothing switched"));
+        return RoutingResult::cancelled;
+    }
+    m_switchStopped = stopped;
+    m_backend->setStopCheck(stopped);
+    const auto switchEnds = qScopeGuard([this] {
+        m_switchStopped = nullptr;
+        m_backend->setStopCheck({});
+    });
     // What follows reads the server's view of now.
     m_backend->renew();
     if (!m_backend->available()) {
@@ -279,18 +345,22 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture(
     rememberDefaults();
     m_pending.reset();
     RoutingStateFile& file = state();
-    if (!file.save({ uidOf(m_currentOutputdevice), uidOf(m_currentInputdevice) }) && file.ownedElsewhere()) {
+    // The devices an earlier switch asked for stay entered while the file is held.
+    m_saved
+        = { uidOf(m_currentOutputdevice), uidOf(m_currentInputdevice), file.isHeld() ? m_saved.made : QStringList() };
+    if (!file.save(m_saved) && file.ownedElsewhere()) {
         Log::line(QStringLiteral("system sound: another running copy has the routing switched"));
         return RoutingResult::heldByAnotherCopy;
     }
     // From a quit on, nothing new is made: the quit's restore removes what
     // is there.
-    if (!findLoopback() && !m_quitting.load()) {
+    if (!findLoopback() && !m_quitting.load() && !switchStopped()) {
         Log::line(QStringLiteral("system sound: making the output device ") + kLoopbackName);
+        noteMaking(kLoopbackUid);
         if (m_backend->createLoopback(kLoopbackUid, kLoopbackName))
             settles([this] { return findLoopback().has_value(); });
     }
-    if (!m_quitting.load())
+    if (!m_quitting.load() && !switchStopped())
         prepareAudioDevices();
     if (m_cancel.load() || m_quitting.load()) {
         // The program quits: what the server did is not known. The quit's
@@ -300,10 +370,23 @@ PXAudioDeviceManager::RoutingResult PXAudioDeviceManager::switchToSystemCapture(
         m_switched = true;
         return RoutingResult::noSoundServer;
     }
+    if (switchStopped()) {
+        // A stop came while the switch waited on the server: the restore
+        // that follows undoes what there is, and the state file stays until
+        // it is gone.
+        Log::line(QStringLiteral("system sound: given up for a stop"));
+        m_switched = true;
+        return RoutingResult::cancelled;
+    }
     if (!m_blackHole) {
         Log::line(QStringLiteral("system sound: no output device named ") + kLoopbackName);
-        if (!m_switched)
-            file.remove();
+        // A loopback asked for and not answered may still be loaded: then
+        // the restore removes it, and the file keeps it meanwhile.
+        const std::optional<QList<AudioDevice>> left = programDevices();
+        if (m_switched || !left || !left->isEmpty())
+            m_switched = true;
+        else
+            dropState(file);
         return RoutingResult::noLoopback;
     }
     const QList<AudioDevice> aggregates = m_backend->aggregateDevices();
@@ -382,16 +465,21 @@ PXAudioDeviceManager::Asked PXAudioDeviceManager::undoRouting(
     std::optional<AudioDevice> destination = target;
     if (!destination && !isOurRouting(m_backend->defaultOutput()))
         destination = m_backend->defaultOutput();
-    if (const std::optional<AudioDevice> aggregate = findAggregate(m_backend->aggregateDevices())) {
-        if (destination)
-            m_backend->moveStreams(*aggregate, *destination);
-        m_backend->destroyAggregate(*aggregate);
-    }
-    const std::optional<AudioDevice> loopback = findLoopback();
-    if (loopback && loopback->madeByProgram) {
-        if (destination)
-            m_backend->moveStreams(*loopback, *destination);
-        m_backend->destroyLoopback(*loopback);
+    // Every device of the program's goes: also a second aggregate (a load
+    // answered late beside one made again) and one whose module still loads.
+    if (!removeProgramDevices(destination)) {
+        // The modules cannot be listed: what the device lists show.
+        if (const std::optional<AudioDevice> aggregate = findAggregate(m_backend->aggregateDevices())) {
+            if (destination && aggregate->objectId != AudioDevice::kNone)
+                m_backend->moveStreams(*aggregate, *destination);
+            m_backend->destroyAggregate(*aggregate);
+        }
+        const std::optional<AudioDevice> loopback = findLoopback();
+        if (loopback && loopback->madeByProgram) {
+            if (destination)
+                m_backend->moveStreams(*loopback, *destination);
+            m_backend->destroyLoopback(*loopback);
+        }
     }
     // The server (or its session manager) may have chosen other defaults as
     // the devices went; asked for after everything else, they are the last
@@ -431,8 +519,11 @@ void PXAudioDeviceManager::restoreAudioDevices()
     m_switched = false;
     // What follows reads the server's view of now.
     m_backend->renew();
-    if (!m_backend->available())
+    if (!m_backend->available()) {
+        // Still to be undone, by a later restore or the quit's.
+        m_switched = wasSwitched;
         return;
+    }
     RoutingStateFile& file = state();
     if (!wasSwitched && !m_pending && file.ownedElsewhere()) {
         Log::line(QStringLiteral("audio routing: another running copy has it switched; left alone"));
@@ -473,16 +564,26 @@ bool PXAudioDeviceManager::confirm(Asked& asked)
                 asked.adoptInput = false;
             }
         }
-        if (settles(shown))
-            return true;
         // The server settled on other defaults. The routing again is a
         // change of the switch applied late: the user's are asked for
         // again. Another device is the user's choice (or the server's, for
         // one that went) and stays.
-        if (!asked.adoptInput && !isOurRouting(m_backend->defaultOutput()) && !isOurRouting(m_backend->defaultInput()))
+        if (!settles(shown)
+            && (asked.adoptInput || isOurRouting(m_backend->defaultOutput())
+                || isOurRouting(m_backend->defaultInput()))) {
+            Log::line(QStringLiteral("audio routing: the routing came back after the restore; asking again"));
+            assertDefaults(asked.output, asked.input, Ask::always);
+            continue;
+        }
+        // A device of the program's that is there again (a request of a
+        // switch the server answered only after the restore) goes too; the
+        // state file stays until none is left.
+        const std::optional<bool> gone = removeProgramDevices(asked.output);
+        if (!gone)
+            return false;
+        if (*gone)
             return true;
-        Log::line(QStringLiteral("audio routing: the routing came back after the restore; asking again"));
-        assertDefaults(asked.output, asked.input, Ask::always);
+        Log::line(QStringLiteral("audio routing: a device of the program's was left after the restore; removed"));
     }
     return false;
 }
@@ -502,7 +603,7 @@ void PXAudioDeviceManager::finishRestore(RoutingStateFile& file, const Asked& gi
     if (confirm(asked)) {
         m_pending.reset();
         m_pendingFile = nullptr;
-        file.remove();
+        dropState(file);
         return;
     }
     // Kept with the file: looked at again later (confirmRestore), and a
@@ -523,7 +624,7 @@ bool PXAudioDeviceManager::confirmRestore()
         return false;
     m_pending.reset();
     if (m_pendingFile)
-        m_pendingFile->remove();
+        dropState(*m_pendingFile);
     m_pendingFile = nullptr;
     Log::line(QStringLiteral("audio routing: the sound server shows the user's defaults again"));
     return true;
@@ -570,6 +671,8 @@ QString PXAudioDeviceManager::messageFor(RoutingResult result)
         return QStringLiteral("无法创建系统声音设备“CorvelOutput 2ch”，请检查声音服务后重试");
     case RoutingResult::heldByAnotherCopy:
         return QStringLiteral("系统声音正被本程序的另一个运行副本使用，请先在那里结束翻译");
+    case RoutingResult::cancelled:
+        return QStringLiteral("系统声音的切换已因结束而取消");
     }
     return {};
 }
@@ -590,6 +693,6 @@ void PXAudioDeviceManager::restoreOnQuit()
 
 void PXAudioDeviceManager::restoreForQuit()
 {
-    if (m_switched)
+    if (m_switched || m_pending)
         restoreAudioDevices();
 }

@@ -29,7 +29,10 @@
 // (an older one may no longer hear of default changes) once the server has
 // settled, and asks again where the switch's routing came back; until it has
 // seen them, the state file stays, so that a later start still puts them
-// back. A default the switch took whose device of the user's is gone (a
+// back. The devices go by the server's modules, every one of the program's,
+// also one whose device the server does not list yet (a request it answered
+// late); each is entered in the state file before it is asked for, and the
+// file goes only once the server lists none of them. A default the switch took whose device of the user's is gone (a
 // headset unplugged meanwhile) is not left naming the program's device
 // either: another real output is asked for before the aggregate goes, and
 // the input the server settles on once the loopback went is asked for, so
@@ -47,7 +50,8 @@
 // to the next start.
 class PXAudioDeviceManager {
 public:
-    enum class RoutingResult { switched = 0, noSoundServer = 1, noLoopback = 2, heldByAnotherCopy = 3 };
+    // cancelled: a stop overtook the switch.
+    enum class RoutingResult { switched = 0, noSoundServer = 1, noLoopback = 2, heldByAnotherCopy = 3, cancelled = 4 };
 
     static inline const QString kLoopbackName = QStringLiteral("CorvelOutput 2ch");
     // The server's name for a loopback this program makes.
@@ -73,8 +77,12 @@ public:
     // output, making the loopback first when there is none. Without a sound
     // server, when no loopback can be made, or while another running copy of
     // the program has the routing switched, nothing changes, and the result
-    // says why (messageFor gives the text for the user).
-    RoutingResult switchToSystemCapture();
+    // says why (messageFor gives the text for the user). Once stopped says
+    // so (a stop came after the switch was asked for), the switch asks
+    // nothing more of the server and gives up its waits (cancelled): not
+    // begun, it changes nothing; under way, it leaves what it made to the
+    // restore that follows, in the state file meanwhile.
+    RoutingResult switchToSystemCapture(const std::function<bool()>& stopped = {});
     // Whether a switch could be made now (a sound server answers; the
     // loopback is there or is made by the switch), changing nothing.
     RoutingResult systemCaptureAvailability();
@@ -104,7 +112,8 @@ public:
     // (each bounded as usual). Any thread may call it.
     void beginQuit();
     // The quit's restore (after beginQuit): the routing undone when it is
-    // switched, or when a switch was given up half way for the quit.
+    // switched, when a switch was given up half way, or while a restore is
+    // not yet seen.
     void restoreForQuit();
     // Whether the manager itself restores the routing in the program's
     // shutdown (QuitGuard); an owner that does it in its own way turns it off.
@@ -116,9 +125,11 @@ public:
     // file stays meanwhile.
     bool restorePending() const { return m_pending.has_value(); }
     // Looks again at a pending restore: once a new connection reports the
-    // user's defaults the state file goes; where it reports the routing again
-    // (a default of the switch applied late) they are asked for again. True
-    // when nothing is pending any more.
+    // user's defaults and none of the program's devices is left the state
+    // file goes; where it reports the routing again (a default of the switch
+    // applied late) they are asked for again, and a device of the program's
+    // that is there again (a request of a switch the server answered late)
+    // is removed. True when nothing is pending any more.
     bool confirmRestore();
     // From now on every wait gives up at once (the program quits); any
     // thread may call it.
@@ -141,8 +152,21 @@ private:
         bool adoptInput = false;
     };
     // Polls until there is true, the settling time is over (false) or the
-    // waits are cancelled (false).
+    // waits are cancelled or the switch under way stopped (false).
     bool settles(const std::function<bool()>& there) const;
+    // A stop overtook the switch under way.
+    bool switchStopped() const { return m_switchStopped && m_switchStopped(); }
+    // Enters a device the switch asks the server to make in the state file,
+    // before the request goes.
+    void noteMaking(const QString& uid);
+    // The program's devices on the server by its modules: its aggregates and
+    // the loopbacks it made, listed or still loading; nothing when the
+    // server's modules cannot be seen.
+    std::optional<QList<AudioDevice>> programDevices() const;
+    // Moves the streams off the program's devices (to destination, where
+    // there is one) and removes them; nothing when the server's modules
+    // cannot be seen, else whether there were none.
+    std::optional<bool> removeProgramDevices(const std::optional<AudioDevice>& destination);
     bool isOurRouting(const std::optional<AudioDevice>& device) const;
     std::optional<AudioDevice> findAggregate(const QList<AudioDevice>& aggregates) const;
     std::optional<AudioDevice> findLoopback() const;
@@ -157,6 +181,8 @@ private:
     RoutingStateFile& state();
     // Whether the program's aggregate or its own loopback is on the server.
     bool carriesOurRouting() const;
+    // Removes the state file once its routing is gone.
+    void dropState(RoutingStateFile& file);
     void recoverLeftovers();
     void recoverInterruptedRouting(RoutingStateFile& file);
     // The user's device of this kind and uid on the server (not the routing).
@@ -196,6 +222,10 @@ private:
     bool m_quitGuard = false;
     bool m_restoresOnQuit = true;
     std::optional<Asked> m_pending;
+    // What the state file holds while this object holds it.
+    RoutingStateFile::Saved m_saved;
+    // Of the switch under way.
+    std::function<bool()> m_switchStopped;
     RoutingStateFile* m_pendingFile = nullptr;
     std::atomic<bool> m_cancel { false };
     std::atomic<bool> m_quitting { false };

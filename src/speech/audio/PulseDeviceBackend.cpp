@@ -46,8 +46,8 @@ auto gather(PulseConnection* pulse,
         },
         &gathered);
     if (!pulse->wait(op, kCallMs))
-        return QList<Item>();
-    return gathered.list;
+        return std::optional<QList<Item>>();
+    return std::optional<QList<Item>>(gathered.list);
 }
 
 // Runs a call that reports success or failure (start receives the callback
@@ -196,7 +196,9 @@ QList<AudioDevice> PulseDeviceBackend::sinks()
     if (!pulse)
         return {};
     const PulseLibrary& pa = pulse->library();
-    return gather(pulse, pa.contextGetSinkInfoList, [&pa](const pa_sink_info& info) { return sinkDevice(pa, info); });
+    return gather(pulse, pa.contextGetSinkInfoList, [&pa](const pa_sink_info& info) {
+        return sinkDevice(pa, info);
+    }).value_or(QList<AudioDevice>());
 }
 
 QList<AudioDevice> PulseDeviceBackend::sources()
@@ -205,18 +207,24 @@ QList<AudioDevice> PulseDeviceBackend::sources()
     if (!pulse)
         return {};
     const PulseLibrary& pa = pulse->library();
-    return gather(
-        pulse, pa.contextGetSourceInfoList, [&pa](const pa_source_info& info) { return sourceDevice(pa, info); });
+    return gather(pulse, pa.contextGetSourceInfoList, [&pa](const pa_source_info& info) {
+        return sourceDevice(pa, info);
+    }).value_or(QList<AudioDevice>());
+}
+
+std::optional<QList<PulseDeviceBackend::Module>> PulseDeviceBackend::moduleList()
+{
+    PulseConnection* pulse = connection();
+    if (!pulse)
+        return std::nullopt;
+    return gather(pulse, pulse->library().contextGetModuleInfoList, [](const pa_module_info& info) {
+        return Module { info.index, text(info.name), text(info.argument) };
+    });
 }
 
 QList<PulseDeviceBackend::Module> PulseDeviceBackend::modules()
 {
-    PulseConnection* pulse = connection();
-    if (!pulse)
-        return {};
-    return gather(pulse, pulse->library().contextGetModuleInfoList, [](const pa_module_info& info) {
-        return Module { info.index, text(info.name), text(info.argument) };
-    });
+    return moduleList().value_or(QList<Module>());
 }
 
 bool PulseDeviceBackend::defaults(QString& sink, QString& source)
@@ -264,25 +272,73 @@ bool PulseDeviceBackend::isPlainName(const QString& name)
     return plain.match(name).hasMatch();
 }
 
-QList<AudioDevice> PulseDeviceBackend::aggregateDevices()
+namespace {
+// Whether a null-sink module's arguments carry the mark of this program's loopback.
+bool carriesMark(const QString& arguments)
 {
-    const QList<Module> loaded = modules();
-    if (loaded.isEmpty())
-        return {};
-    const QList<AudioDevice> outputs = sinks();
+    const QString mark = QLatin1String(PulseDeviceBackend::kMadeByProperty) + QLatin1Char('=')
+        + QLatin1String(PulseDeviceBackend::kMadeByValue);
+    return PulseDeviceBackend::moduleArgument(arguments, QStringLiteral("sink_properties")).contains(mark);
+}
+
+// The sink a module makes, by the name its arguments give it.
+QString sinkNameOf(const QString& arguments, const QString& unnamed)
+{
+    const QString name = PulseDeviceBackend::moduleArgument(arguments, QStringLiteral("sink_name"));
+    return name.isEmpty() ? unnamed : name;
+}
+}
+
+template <typename Keep> std::optional<QList<AudioDevice>> PulseDeviceBackend::devicesOfModules(Keep keep)
+{
+    const std::optional<QList<Module>> loaded = moduleList();
+    if (!loaded)
+        return std::nullopt;
+    QList<std::pair<Module, QString>> kept;
+    for (const Module& module : *loaded) {
+        QString unnamed;
+        if (keep(module, unnamed))
+            kept.append({ module, sinkNameOf(module.argument, unnamed) });
+    }
     QList<AudioDevice> list;
-    for (const Module& module : loaded) {
-        if (module.name != kCombineModule)
-            continue;
-        QString sinkName = moduleArgument(module.argument, QStringLiteral("sink_name"));
-        if (sinkName.isEmpty())
-            sinkName = QStringLiteral("combined");
-        if (std::optional<AudioDevice> sink = findByUid(outputs, sinkName)) {
-            sink->moduleIndex = module.index;
-            list.append(*sink);
-        }
+    // The sinks are asked for only where there is a module to look up.
+    if (kept.isEmpty())
+        return list;
+    const QList<AudioDevice> outputs = sinks();
+    for (const auto& [module, sinkName] : kept) {
+        // A module still loading (a PipeWire server links a combine sink's
+        // sub-devices first) has no listed sink yet; it is there all the same.
+        AudioDevice device;
+        device.kind = AudioDevice::Kind::output;
+        device.uid = sinkName;
+        if (const std::optional<AudioDevice> sink = findByUid(outputs, sinkName))
+            device = *sink;
+        device.moduleIndex = module.index;
+        if (module.name == kNullSinkModule)
+            device.madeByProgram = true;
+        list.append(device);
     }
     return list;
+}
+
+QList<AudioDevice> PulseDeviceBackend::aggregateDevices()
+{
+    return devicesOfModules([](const Module& module, QString& unnamed) {
+        unnamed = QStringLiteral("combined");
+        return module.name == kCombineModule;
+    }).value_or(QList<AudioDevice>());
+}
+
+std::optional<QList<AudioDevice>> PulseDeviceBackend::moduleDevices()
+{
+    return devicesOfModules([](const Module& module, QString& unnamed) {
+        if (module.name == kCombineModule) {
+            unnamed = QStringLiteral("combined");
+            return true;
+        }
+        unnamed = QStringLiteral("null");
+        return module.name == kNullSinkModule && carriesMark(module.argument);
+    });
 }
 
 std::optional<AudioDevice> PulseDeviceBackend::defaultOutput()
@@ -324,18 +380,25 @@ bool PulseDeviceBackend::setDefaultInput(const AudioDevice& device)
     });
 }
 
-bool PulseDeviceBackend::loadModule(const QString& name, const QString& arguments)
+PulseDeviceBackend::Load PulseDeviceBackend::loadModule(const QString& name, const QString& arguments)
 {
     PulseConnection* pulse = connection();
     if (!pulse)
-        return false;
+        return Load::refused;
+    // The connection may have taken a while: a stop may have come meanwhile.
+    if (stopped())
+        return Load::refused;
     struct Result {
         uint32_t index = PA_INVALID_INDEX;
     } result;
     pa_operation* op = pulse->library().contextLoadModule(
         pulse->context(), name.toUtf8().constData(), arguments.toUtf8().constData(),
         [](pa_context*, uint32_t index, void* userdata) { static_cast<Result*>(userdata)->index = index; }, &result);
-    return pulse->wait(op, kCallMs) && result.index != PA_INVALID_INDEX;
+    if (!op)
+        return Load::refused;
+    if (!pulse->wait(op, kLoadMs, [this] { return stopped(); }))
+        return Load::unanswered;
+    return result.index != PA_INVALID_INDEX ? Load::loaded : Load::refused;
 }
 
 bool PulseDeviceBackend::unloadModule(uint32_t index)
@@ -366,9 +429,18 @@ bool PulseDeviceBackend::createAggregate(const AggregateDescription& description
     const QString common
         = QStringLiteral("sink_name=%1 sink_properties='device.description=\"%2\"'").arg(description.uid, label);
     const QString list = description.subdeviceUids.join(QLatin1Char(','));
-    // Older servers name the sub-devices "slaves", newer ones "sinks".
-    return loadModule(kCombineModule, common + QStringLiteral(" slaves=") + list)
-        || loadModule(kCombineModule, common + QStringLiteral(" sinks=") + list);
+    // Older servers name the sub-devices "slaves", newer ones "sinks". Only
+    // a form the server refused is followed by the other: one it did not
+    // answer in time may still load, and two would make two aggregates.
+    switch (loadModule(kCombineModule, common + QStringLiteral(" slaves=") + list)) {
+    case Load::loaded:
+        return true;
+    case Load::unanswered:
+        return false;
+    case Load::refused:
+        break;
+    }
+    return loadModule(kCombineModule, common + QStringLiteral(" sinks=") + list) == Load::loaded;
 }
 
 bool PulseDeviceBackend::destroyAggregate(const AudioDevice& aggregate)
@@ -383,20 +455,22 @@ bool PulseDeviceBackend::createLoopback(const QString& uid, const QString& name)
     QString label = name;
     label.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char('\\'));
     return loadModule(kNullSinkModule,
-        QStringLiteral("sink_name=%1 sink_properties='device.description=\"%2\" %3=%4'")
-            .arg(uid, label, QLatin1String(kMadeByProperty), QLatin1String(kMadeByValue)));
+               QStringLiteral("sink_name=%1 sink_properties='device.description=\"%2\" %3=%4'")
+                   .arg(uid, label, QLatin1String(kMadeByProperty), QLatin1String(kMadeByValue)))
+        == Load::loaded;
 }
 
 bool PulseDeviceBackend::destroyLoopback(const AudioDevice& loopback)
 {
     if (!loopback.madeByProgram || loopback.uid.isEmpty())
         return false;
-    // The null-sink module that made this sink, and that carries the mark.
-    const QString mark = QLatin1String(kMadeByProperty) + QLatin1Char('=') + QLatin1String(kMadeByValue);
+    // The null-sink module that made this sink (the one of its index, where
+    // it is known), and that carries the mark.
     for (const Module& module : modules()) {
-        if (module.name == kNullSinkModule
-            && moduleArgument(module.argument, QStringLiteral("sink_name")) == loopback.uid
-            && moduleArgument(module.argument, QStringLiteral("sink_properties")).contains(mark))
+        if (loopback.moduleIndex != AudioDevice::kNone && module.index != loopback.moduleIndex)
+            continue;
+        if (module.name == kNullSinkModule && sinkNameOf(module.argument, {}) == loopback.uid
+            && carriesMark(module.argument))
             return unloadModule(module.index);
     }
     return false;
@@ -415,7 +489,7 @@ bool PulseDeviceBackend::moveStreams(const AudioDevice& from, const AudioDevice&
     };
     const QList<Stream> streams = gather(pulse, pa.contextGetSinkInputInfoList, [](const pa_sink_input_info& info) {
         return Stream { info.index, info.sink };
-    });
+    }).value_or(QList<Stream>());
     bool all = true;
     for (const Stream& stream : streams) {
         if (stream.sink != from.objectId)

@@ -3,6 +3,7 @@
 #include "speech/audio/AudioDeviceBackend.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class PulseConnection;
@@ -29,10 +30,12 @@ public:
     QList<AudioDevice> allDevices() override;
     QList<AudioDevice> outputDevices() override;
     QList<AudioDevice> aggregateDevices() override;
+    std::optional<QList<AudioDevice>> moduleDevices() override;
     std::optional<AudioDevice> defaultOutput() override;
     std::optional<AudioDevice> defaultInput() override;
     bool setDefaultOutput(const AudioDevice& device) override;
     bool setDefaultInput(const AudioDevice& device) override;
+    void setStopCheck(std::function<bool()> stopped) override { m_stopped = std::move(stopped); }
     bool createAggregate(const AggregateDescription& description) override;
     bool destroyAggregate(const AudioDevice& aggregate) override;
     bool createLoopback(const QString& uid, const QString& name) override;
@@ -44,6 +47,11 @@ public:
     static constexpr const char* kMadeByValue = "loopback";
 
     static AudioDeviceBackendFactory factory();
+
+    // How long the answer to a module's load is waited for: a PipeWire
+    // server answers a combine sink's only once its sub-devices are linked,
+    // or refuses it after two seconds.
+    static constexpr int kLoadMs = 4000;
 
     // The value of key=value in a module's argument text (quotes removed).
     static QString moduleArgument(const QString& arguments, const QString& key);
@@ -59,12 +67,23 @@ private:
         QString name;
         QString argument;
     };
+    // What became of a request to load a module.
+    enum class Load { loaded, refused, unanswered };
+
     PulseConnection* connection();
     QList<AudioDevice> sinks();
     QList<AudioDevice> sources();
+    // Nothing when the server did not answer.
+    std::optional<QList<Module>> moduleList();
     QList<Module> modules();
+    // Each module's device (by its sink_name, listed or not) for those
+    // keep takes.
+    template <typename Keep> std::optional<QList<AudioDevice>> devicesOfModules(Keep keep);
     bool defaults(QString& sink, QString& source);
-    bool loadModule(const QString& name, const QString& arguments);
+    // Nothing is sent once a stop overtook the switch; its answer is given
+    // up then too.
+    Load loadModule(const QString& name, const QString& arguments);
+    bool stopped() const { return m_stopped && m_stopped(); }
     bool unloadModule(uint32_t index);
 
     std::unique_ptr<PulseConnection> m_pulse;
@@ -72,6 +91,7 @@ private:
     std::unique_ptr<PulseConnection> m_next;
     std::atomic<bool> m_cancel { false };
     std::atomic<bool> m_quitting { false };
+    std::function<bool()> m_stopped;
     // Of the current connection; read once per connection.
     QString m_identity;
 };

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -68,6 +69,8 @@ bool RoutingStateFile::save(const Saved& saved) const
         return false;
     }
     QJsonObject object { { QStringLiteral("output"), saved.output }, { QStringLiteral("input"), saved.input } };
+    if (!saved.made.isEmpty())
+        object.insert(QStringLiteral("made"), QJsonArray::fromStringList(saved.made));
     if (!m_server.isEmpty())
         object.insert(QStringLiteral("server"), m_server);
     return StoredFile::write(
@@ -118,7 +121,13 @@ std::optional<RoutingStateFile::Saved> RoutingStateFile::load() const
     const QJsonValue server = object.value(QStringLiteral("server"));
     if (m_server.isEmpty() ? !server.isUndefined() : server.toString() != m_server)
         return std::nullopt;
-    return Saved { output.toString(), input.toString() };
+    // An older run's file names no devices made.
+    QStringList made;
+    for (const QJsonValue& uid : object.value(QStringLiteral("made")).toArray()) {
+        if (uid.isString())
+            made.append(uid.toString());
+    }
+    return Saved { output.toString(), input.toString(), made };
 }
 
 void RoutingStateFile::remove() const

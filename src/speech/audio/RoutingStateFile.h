@@ -3,12 +3,16 @@
 #include "platform/core/StateFileLock.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
 // The user's default output and input, saved before the system-sound routing
-// changes them, so that a start after the program was killed mid-session can
-// put them back. A small JSON file, owner-only; an empty path turns it off.
+// changes them, and the devices the routing asked the server to make, so
+// that a start after the program was killed mid-session can put the
+// defaults back and remove the devices. The file goes only once the
+// defaults are seen again and none of the devices is left. A small JSON
+// file, owner-only; an empty path turns it off.
 // The process that saves it holds its lock until it removes it: a file whose
 // owner still runs (another copy of the program) is not claimed.
 //
@@ -22,6 +26,10 @@ public:
     struct Saved {
         QString output;
         QString input;
+        // The devices (by uid) the program asked the server to make since:
+        // written before each request, so that nothing of the program's is
+        // loaded without its entry here.
+        QStringList made = {};
     };
 
     // sharedPath: the default path (or a test's); server: the identity of

@@ -159,4 +159,64 @@ TEST_F(RestoreConfirmation, AStartAfterAnUnseenRestorePutsTheDefaultsBack)
     }
 }
 
+// What the server loaded for a switch and answered too late (its device not
+// listed yet) is the program's all the same: the restore removes it, and
+// the state file, which entered it before it was asked for, goes only once
+// it is gone.
+TEST_F(RestoreConfirmation, ADeviceTheServerLoadedLateGoesBeforeTheStateFile)
+{
+    struct Case {
+        const char* name;
+        // With a loopback of the user's the switch asks for the aggregate
+        // only; without one, for the loopback first.
+        bool usersOwnLoopback;
+        QString late;
+    };
+    for (const Case& c : { Case { "the loopback", false, QStringLiteral("CorvelOutput") },
+             Case { "the aggregate", true, QStringLiteral("PX-Multi-Output_UID") } }) {
+        SCOPED_TRACE(c.name);
+        if (c.usersOwnLoopback)
+            devices->addOutput(QStringLiteral("users-loopback"), QStringLiteral("CorvelOutput 2ch"));
+        devices->loadsAnswerLate = true;
+        auto m = manager();
+        m->switchToSystemCapture();
+        ASSERT_EQ(devices->unlistedUids(), QStringList { c.late });
+        EXPECT_TRUE(stateSaved());
+        const std::optional<RoutingStateFile::Saved> saved = RoutingStateFile(path, devices->serverIdentity).load();
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(saved->made.contains(c.late)) << saved->made.join(' ').toStdString();
+
+        m->restoreAudioDevices();
+        EXPECT_EQ(devices->unlistedUids(), QStringList());
+        EXPECT_EQ(devices->aggregateUids(), QStringList());
+        EXPECT_FALSE(m->restorePending());
+        EXPECT_FALSE(stateSaved());
+        EXPECT_EQ(devices->defaultOutputUid(), QStringLiteral("speakers"));
+        EXPECT_EQ(devices->defaultInputUid(), QStringLiteral("mic"));
+        devices->loadsAnswerLate = false;
+        devices->removeDevice(QStringLiteral("users-loopback"));
+    }
+}
+
+// A device of a switch that the server makes only after the restore
+// removed the routing (a request it answered late) keeps the state file
+// until the next look at the restore removes it.
+TEST_F(RestoreConfirmation, ADeviceThatComesAfterTheRestoreIsRemovedToo)
+{
+    auto m = manager();
+    sessionWhileStalled(*m);
+    ASSERT_TRUE(m->restorePending());
+    AggregateDescription late;
+    late.name = PXAudioDeviceManager::kAggregateName;
+    late.uid = PXAudioDeviceManager::kAggregateUid;
+    late.subdeviceUids = { QStringLiteral("speakers") };
+    ASSERT_TRUE(devices->backend()->createAggregate(late));
+    devices->continueSessionManager();
+    EXPECT_TRUE(m->confirmRestore());
+    EXPECT_EQ(devices->aggregateUids(), QStringList());
+    EXPECT_FALSE(stateSaved());
+    EXPECT_EQ(devices->defaultOutputUid(), QStringLiteral("speakers"));
+    EXPECT_EQ(devices->defaultInputUid(), QStringLiteral("mic"));
+}
+
 }

@@ -34,3 +34,23 @@ TEST(RoutingStateFile, WhatIsNotAFileOfItsOwnReadsAsNothingAndIsNeverWaitedOn)
         EXPECT_FALSE(loaded.has_value());
     }
 }
+
+// The devices the routing asked the server to make come back with the
+// defaults; a file an older run wrote names none.
+TEST(RoutingStateFile, TheDevicesMadeAreKeptWithTheDefaults)
+{
+    QTemporaryDir dir;
+    const RoutingStateFile state(dir.filePath("state.json"), "server-a");
+    ASSERT_TRUE(state.save({ "speakers", "microphone", { "CorvelOutput", "PX-Multi-Output_UID" } }));
+    std::optional<RoutingStateFile::Saved> loaded = state.load();
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->output, "speakers");
+    EXPECT_EQ(loaded->input, "microphone");
+    EXPECT_EQ(loaded->made, QStringList({ "CorvelOutput", "PX-Multi-Output_UID" }));
+
+    TestEnv::writeFile(state.path(), R"({"output":"speakers","input":"microphone","server":"server-a"})");
+    loaded = state.load();
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->output, "speakers");
+    EXPECT_EQ(loaded->made, QStringList());
+}

@@ -46,19 +46,33 @@ public:
         QList<AudioDevice> list;
         if (!m->serverAnswers)
             return list;
-        for (const auto& entry : m->m_devices) {
+        for (const auto& entry : m->m_devices + m->m_unlisted) {
             if (entry.aggregate)
                 list.append(entry.device);
         }
         return list;
     }
 
+    std::optional<QList<AudioDevice>> moduleDevices() override
+    {
+        if (!m->serverAnswers)
+            return std::nullopt;
+        QList<AudioDevice> list;
+        for (const auto& entry : m->m_devices + m->m_unlisted) {
+            if (entry.aggregate || entry.device.madeByProgram)
+                list.append(entry.device);
+        }
+        return list;
+    }
+
+    void setStopCheck(std::function<bool()> stopped) override { m_stopped = std::move(stopped); }
+
     std::optional<AudioDevice> defaultOutput() override { return lookup(m->m_defaultOutput); }
     std::optional<AudioDevice> defaultInput() override { return lookup(m->m_defaultInput); }
 
     bool setDefaultOutput(const AudioDevice& device) override
     {
-        m->calls.append(QStringLiteral("setDefaultOutput:") + device.uid);
+        m->note(QStringLiteral("setDefaultOutput:") + device.uid);
         if (!m->serverAnswers || m->defaultChangesFail || !m->find(device.uid))
             return false;
         if (m->m_stalled)
@@ -71,7 +85,7 @@ public:
     bool setDefaultInput(const AudioDevice& device) override
     {
         const QString uid = device.kind == AudioDevice::Kind::output ? device.monitorUid : device.uid;
-        m->calls.append(QStringLiteral("setDefaultInput:") + uid);
+        m->note(QStringLiteral("setDefaultInput:") + uid);
         if (!m->serverAnswers || m->defaultChangesFail || !m->find(uid))
             return false;
         if (m->m_stalled)
@@ -83,9 +97,19 @@ public:
 
     bool createAggregate(const AggregateDescription& description) override
     {
-        m->calls.append(QStringLiteral("create:") + description.uid);
+        if (m_stopped && m_stopped())
+            return false;
+        m->note(QStringLiteral("create:") + description.uid);
         if (!m->serverAnswers || m->aggregateCreationFails)
             return false;
+        if (m->loadsAnswerLate) {
+            FakeAudioDevices::Entry entry { m->make(AudioDevice::Kind::output, description.uid, description.name), true,
+                description.subdeviceUids };
+            entry.device.objectId = AudioDevice::kNone;
+            entry.device.moduleIndex = m->m_nextModule++;
+            m->m_unlisted.append(entry);
+            return false;
+        }
         AudioDevice device = m->addOutput(description.uid, description.name);
         device.moduleIndex = m->m_nextModule++;
         for (auto& entry : m->m_devices) {
@@ -101,9 +125,13 @@ public:
 
     bool destroyAggregate(const AudioDevice& aggregate) override
     {
-        m->calls.append(QStringLiteral("destroy:") + aggregate.uid);
+        m->note(QStringLiteral("destroy:") + aggregate.uid);
         if (!m->serverAnswers)
             return false;
+        if (m->m_unlisted.removeIf([&](const FakeAudioDevices::Entry& entry) {
+                return entry.aggregate && entry.device.moduleIndex == aggregate.moduleIndex;
+            }))
+            return true;
         for (const auto& entry : m->m_devices) {
             if (entry.aggregate && entry.device == aggregate) {
                 m->removeOutput(entry.device.uid);
@@ -116,9 +144,20 @@ public:
 
     bool createLoopback(const QString& uid, const QString& name) override
     {
-        m->calls.append(QStringLiteral("createLoopback:") + uid);
+        if (m_stopped && m_stopped())
+            return false;
+        m->note(QStringLiteral("createLoopback:") + uid);
         if (!m->serverAnswers || m->loopbackCreationFails || m->find(uid))
             return false;
+        if (m->loadsAnswerLate) {
+            FakeAudioDevices::Entry entry { m->make(AudioDevice::Kind::output, uid, name), false, {} };
+            entry.device.objectId = AudioDevice::kNone;
+            entry.device.monitorUid = uid + QStringLiteral(".monitor");
+            entry.device.madeByProgram = true;
+            entry.device.moduleIndex = m->m_nextModule++;
+            m->m_unlisted.append(entry);
+            return false;
+        }
         m->addOutput(uid, name);
         for (auto& entry : m->m_devices) {
             if (entry.device.uid == uid)
@@ -129,7 +168,12 @@ public:
 
     bool destroyLoopback(const AudioDevice& loopback) override
     {
-        m->calls.append(QStringLiteral("destroyLoopback:") + loopback.uid);
+        m->note(QStringLiteral("destroyLoopback:") + loopback.uid);
+        if (loopback.madeByProgram && m->serverAnswers
+            && m->m_unlisted.removeIf([&](const FakeAudioDevices::Entry& entry) {
+                   return !entry.aggregate && entry.device.uid == loopback.uid;
+               }))
+            return true;
         const auto* entry = m->serverAnswers ? m->find(loopback.uid) : nullptr;
         if (!entry || !entry->device.madeByProgram || entry->aggregate)
             return false;
@@ -139,7 +183,7 @@ public:
 
     bool moveStreams(const AudioDevice& from, const AudioDevice& to) override
     {
-        m->calls.append(QStringLiteral("move:") + from.uid + QLatin1Char('>') + to.uid);
+        m->note(QStringLiteral("move:") + from.uid + QLatin1Char('>') + to.uid);
         if (!m->serverAnswers || !m->find(from.uid) || !m->find(to.uid))
             return false;
         for (QString& stream : m->m_streams) {
@@ -158,6 +202,7 @@ private:
         return entry->device;
     }
     std::shared_ptr<FakeAudioDevices> m;
+    std::function<bool()> m_stopped;
 };
 
 std::shared_ptr<FakeAudioDevices> FakeAudioDevices::create()
@@ -289,6 +334,36 @@ QStringList FakeAudioDevices::subdevicesOf(const QString& aggregateUid) const
             return entry.subdevices;
     }
     return {};
+}
+
+void FakeAudioDevices::note(const QString& call)
+{
+    if (onCall)
+        onCall(call);
+    calls.append(call);
+}
+
+void FakeAudioDevices::listLateLoads()
+{
+    for (Entry entry : std::exchange(m_unlisted, {})) {
+        addOutput(entry.device.uid, entry.device.name);
+        for (auto& device : m_devices) {
+            if (device.device.uid == entry.device.uid && device.device.kind == AudioDevice::Kind::output) {
+                device.device.moduleIndex = entry.device.moduleIndex;
+                device.device.madeByProgram = entry.device.madeByProgram;
+                device.aggregate = entry.aggregate;
+                device.subdevices = entry.subdevices;
+            }
+        }
+    }
+}
+
+QStringList FakeAudioDevices::unlistedUids() const
+{
+    QStringList list;
+    for (const auto& entry : m_unlisted)
+        list.append(entry.device.uid);
+    return list;
 }
 
 const FakeAudioDevices::Entry* FakeAudioDevices::find(const QString& uid) const

@@ -3,6 +3,7 @@
 #include "speech/audio/AudioDeviceBackend.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // An in-memory sound server for tests: outputs (each with its monitor
@@ -53,6 +54,16 @@ public:
     // Who the server says it is; empty like a server that does not tell.
     QString serverIdentity;
     bool aggregateCreationFails = false;
+    // Like a server that takes a request to load a module and answers it
+    // too late: the aggregate or loopback asked for is loaded, its device
+    // not listed yet (listLateLoads() lists them), and the call says false.
+    bool loadsAnswerLate = false;
+    void listLateLoads();
+    // The modules loaded whose device is not listed yet.
+    QStringList unlistedUids() const;
+    // Called with each call (as noted in calls) before it does anything, on
+    // the caller's thread: a test can hold a call there.
+    std::function<void(const QString& call)> onCall;
     bool defaultChangesFail = false;
     bool loopbackCreationFails = false;
     // Like a server that aborts when an output is removed while it is the
@@ -73,11 +84,14 @@ private:
         QStringList subdevices;
     };
     const Entry* find(const QString& uid) const;
+    void note(const QString& call);
     // Removes an output the way the backend does, noting a busy removal.
     void removeOutput(const QString& uid);
     AudioDevice make(AudioDevice::Kind kind, const QString& uid, const QString& name);
 
     QList<Entry> m_devices;
+    // Modules loaded whose device is not listed yet.
+    QList<Entry> m_unlisted;
     QString m_defaultOutput;
     QString m_defaultInput;
     QString m_configuredOutput;
