@@ -25,6 +25,7 @@
 #include "support/Input.h"
 #include "support/PrivateKeyring.h"
 #include "support/ProgramFolders.h"
+#include "support/SignalProcess.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
 
@@ -226,7 +227,7 @@ QString KeyringChild::output()
 
 bool KeyringChild::end()
 {
-    ::kill(pid_t(m_process.processId()), SIGTERM);
+    signalProcess(m_process, SIGTERM);
     // A guard against a hang only.
     const bool ended = m_process.waitForFinished(kWaitMs * 2);
     read();

@@ -23,6 +23,7 @@
 #include "speech/session/LiveRowsJournal.h"
 #include "speech/session/LiveSession.h"
 #include "support/ProgramFolders.h"
+#include "support/SignalProcess.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
 
@@ -81,7 +82,7 @@ public:
             kWaitMs * 2);
         if (!started || m_process.state() == QProcess::NotRunning)
             return false;
-        ::kill(pid_t(m_process.processId()), SIGTERM);
+        signalProcess(m_process, SIGTERM);
         // A guard against a hang only.
         const bool ended = m_process.waitForFinished(kWaitMs * 2);
         out += QString::fromUtf8(m_process.readAll());

@@ -2,6 +2,7 @@
 // brings the first forward and ends; a socket someone else made under the
 // name earlier copies used does not stop the program; and a termination
 // signal ends it with status 0.
+#include "support/SignalProcess.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -87,7 +88,7 @@ TEST(OneCopy, ASecondStartBringsTheFirstForwardAndASignalEndsItWithStatusZero)
         EXPECT_EQ(second.process.exitCode(), 0) << second.out.toStdString();
         EXPECT_EQ(first.process.state(), QProcess::Running);
 
-        ::kill(pid_t(first.process.processId()), signal);
+        signalProcess(first.process, signal);
         ASSERT_TRUE(first.finish());
         EXPECT_EQ(first.process.exitStatus(), QProcess::NormalExit) << first.out.toStdString();
         EXPECT_EQ(first.process.exitCode(), 0) << first.out.toStdString();
@@ -116,7 +117,7 @@ TEST(OneCopy, ASocketSquattingTheOldNameDoesNotStopTheProgram)
     TestEnv::spin(300);
     EXPECT_EQ(program.process.state(), QProcess::Running) << QString::fromUtf8(program.process.readAll()).toStdString();
     EXPECT_EQ(asked, 0);
-    ::kill(pid_t(program.process.processId()), SIGTERM);
+    signalProcess(program.process, SIGTERM);
     ASSERT_TRUE(program.finish());
     EXPECT_EQ(program.process.exitCode(), 0);
     program.stop();
@@ -157,7 +158,7 @@ TEST(OneCopy, SomethingInTheWayOfTheChannelNeitherStopsTheProgramNorHidesItFromA
         ASSERT_TRUE(second.finish());
         EXPECT_EQ(second.process.exitCode(), 0) << second.out.toStdString();
         EXPECT_EQ(first.process.state(), QProcess::Running);
-        ::kill(pid_t(first.process.processId()), SIGTERM);
+        signalProcess(first.process, SIGTERM);
         ASSERT_TRUE(first.finish());
         EXPECT_EQ(first.process.exitCode(), 0) << first.out.toStdString();
         EXPECT_TRUE(QFile::exists(squatted));

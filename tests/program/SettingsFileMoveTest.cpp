@@ -9,6 +9,7 @@
 #include "records/SavedSessionStore.h"
 #include "support/ManySessions.h"
 #include "support/ProgramFolders.h"
+#include "support/SignalProcess.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -124,7 +125,7 @@ TEST(SettingsFileMove, AMoveKilledHalfwayLosesNothingAndTheNextStartFinishesIt)
             // Kill it once some files are written and before it finished.
             const qsizetype at = out.lastIndexOf("progress ");
             if (!out.contains("finished") && at >= 0 && out.mid(at + 9).split(' ').value(0).toInt() > 0) {
-                ::kill(pid_t(child.processId()), SIGKILL);
+                signalProcess(child, SIGKILL);
                 killed = true;
             }
             return killed || out.contains("finished") || child.state() == QProcess::NotRunning;
@@ -256,7 +257,7 @@ TEST(X11_SettingsFileMoveQuit, ASigtermAtTheStartLeavesTheMoveAndTheNextStartFin
             ASSERT_EQ(run.process.state(), QProcess::Running) << run.out.right(3000).toStdString();
             QElapsedTimer clock;
             clock.start();
-            ::kill(pid_t(run.process.processId()), SIGTERM);
+            signalProcess(run.process, SIGTERM);
             // A guard against a hang only.
             ASSERT_TRUE(run.ended(60000)) << run.out.right(3000).toStdString();
             std::printf("%s: ended %lld ms after the SIGTERM\n", c.when, static_cast<long long>(clock.elapsed()));

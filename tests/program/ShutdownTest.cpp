@@ -32,6 +32,7 @@
 #include "support/CafBytes.h"
 #include "support/NamedPipe.h"
 #include "support/ProgramFolders.h"
+#include "support/SignalProcess.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
 
@@ -517,7 +518,7 @@ TEST(Shutdown, EveryWayToQuitStopsASystemSoundSessionInOneOrder)
         child.start("SystemSound", way.path);
         ASSERT_TRUE(child.waitForLine("RUNNING ")) << child.out.toStdString();
         if (way.signal)
-            ::kill(pid_t(child.process.processId()), way.signal);
+            signalProcess(child.process, way.signal);
         ASSERT_TRUE(child.waitForLine("ENDED ")) << child.out.toStdString();
         ASSERT_TRUE(child.finished(10000));
         child.out += QString::fromUtf8(child.process.readAll());
@@ -572,7 +573,7 @@ TEST(Shutdown, ASecondProcessLeavesTheRunningSessionsRoutingAndRecordingAlone)
     EXPECT_EQ(first.notes(), QStringList { "recording-" + name + ".json" });
     EXPECT_TRUE(first.sessions().isEmpty());
 
-    ::kill(pid_t(first.process.processId()), SIGTERM);
+    signalProcess(first.process, SIGTERM);
     ASSERT_TRUE(first.waitForLine("ENDED ")) << first.out.toStdString();
     EXPECT_TRUE(first.out.contains("ENDED 0")) << first.out.toStdString();
     ASSERT_TRUE(first.finished(10000));
@@ -634,7 +635,7 @@ TEST(Shutdown, AKilledSecondCopysRecordingIsSavedAtTheNextStart)
     EXPECT_EQ(first.notes(), QStringList { "recording-" + firstName + ".json" });
     EXPECT_EQ(first.process.state(), QProcess::Running);
 
-    ::kill(pid_t(first.process.processId()), SIGTERM);
+    signalProcess(first.process, SIGTERM);
     ASSERT_TRUE(first.finished(30000));
     first.out += QString::fromUtf8(first.process.readAll());
     EXPECT_TRUE(first.out.contains("ENDED")) << first.out.toStdString();
@@ -713,7 +714,7 @@ TEST(Shutdown, AQuitWhileAnUnsavedSessionsCardIsUpKeepsItsRowsForTheNextStart)
     const QString name = card.section(' ', 0, 0);
     const int rows = card.section(' ', 1, 1).toInt();
     ASSERT_GE(rows, 4) << card.toStdString();
-    ::kill(pid_t(child.process.processId()), SIGTERM);
+    signalProcess(child.process, SIGTERM);
     ASSERT_TRUE(child.finished(30000));
     child.out += QString::fromUtf8(child.process.readAll());
     EXPECT_TRUE(child.out.contains("ENDED 0")) << child.out.toStdString();
@@ -742,7 +743,7 @@ TEST(Shutdown, TerminationSignalsSaveTheRowsAndFinishTheRecording)
         Child child;
         child.start("Record");
         ASSERT_TRUE(child.waitForLine("RUNNING ")) << child.out.toStdString();
-        ::kill(pid_t(child.process.processId()), signal);
+        signalProcess(child.process, signal);
         ASSERT_TRUE(child.finished(10000));
         child.out += QString::fromUtf8(child.process.readAll());
         EXPECT_TRUE(child.out.contains("ENDED")) << child.out.toStdString();
@@ -768,7 +769,7 @@ TEST(Shutdown, AQuitWaitsForTheLastAnswerAndSavesIt)
     Child child;
     child.start("Record", {}, true);
     ASSERT_TRUE(child.waitForLine("RUNNING ")) << child.out.toStdString();
-    ::kill(pid_t(child.process.processId()), SIGTERM);
+    signalProcess(child.process, SIGTERM);
     ASSERT_TRUE(child.finished(20000));
     child.out += QString::fromUtf8(child.process.readAll());
     EXPECT_TRUE(child.out.contains("ENDED")) << child.out.toStdString();

@@ -14,6 +14,7 @@
 #include "support/GuiStallProbe.h"
 #include "support/PulseEvents.h"
 #include "support/SecondSoundServer.h"
+#include "support/SignalProcess.h"
 #include "support/TestEnv.h"
 #include "support/program/ProgramHarness.h"
 #include "support/program/ReadyEngineSession.h"
@@ -380,7 +381,7 @@ TEST_F(Audio_SlowSoundServer, AQuitRemovesTheProgramsDevicesAndTheNextStartKeeps
         ASSERT_TRUE(running.waitForLine("RUNNING")) << running.out.toStdString();
         ASSERT_FALSE(routingModules(server).isEmpty());
         stall.emplace(server);
-        ::kill(pid_t(running.process.processId()), SIGTERM);
+        signalProcess(running.process, SIGTERM);
         EXPECT_TRUE(running.endedWell()) << running.out.toStdString();
         EXPECT_FALSE(stateFiles(childState.path()).isEmpty())
             << "the quit could not see the restore: " << running.out.toStdString();

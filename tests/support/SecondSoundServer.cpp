@@ -1,6 +1,7 @@
 #include "support/SecondSoundServer.h"
 
 #include "support/PulseTestTools.h"
+#include "support/SignalProcess.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -144,7 +145,7 @@ bool SecondSoundServer::start()
 void SecondSoundServer::signalSessionManager(int signo)
 {
     if (m_sessionManager && m_sessionManager->state() == QProcess::Running)
-        ::kill(pid_t(m_sessionManager->processId()), signo);
+        signalProcess(*m_sessionManager, signo);
 }
 
 void SecondSoundServer::stopSessionManager()

@@ -5,6 +5,7 @@
 #include "speech/audio/RoutingStateFile.h"
 #include "support/PulseTestTools.h"
 #include "support/SecondSoundServer.h"
+#include "support/SignalProcess.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -328,7 +329,7 @@ public:
     // it ended well.
     bool terminate()
     {
-        ::kill(pid_t(process.processId()), SIGTERM);
+        signalProcess(process, SIGTERM);
         return finishedWell();
     }
     // Waits until the child printed its mark (or ended); the log has the word "switched" too.
@@ -365,7 +366,7 @@ TEST_P(Audio_RoutingSignal, SignalRestoresTheRouting)
     Child child(QStringLiteral("Audio_RoutingChild.SwitchAndWait"));
     ASSERT_TRUE(child.switched()) << child.out.toStdString();
     EXPECT_EQ(defaultSink(), QStringLiteral("PX-Multi-Output_UID"));
-    ::kill(pid_t(child.process.processId()), GetParam().signo);
+    signalProcess(child.process, GetParam().signo);
     ASSERT_TRUE(child.process.waitForFinished(kDeadlineMs));
     EXPECT_EQ(child.process.exitStatus(), QProcess::NormalExit) << "the signal killed the child before it restored";
     TestEnv::waitFor([&] { return ServerState::read() == before; }, kDeadlineMs);
@@ -394,7 +395,7 @@ TEST_F(Audio_Routing, AStartAfterAKillRestoresTheDefaults)
     {
         Child child(QStringLiteral("Audio_RoutingChild.SwitchAndWait"), stateHome.path());
         ASSERT_TRUE(child.switched()) << child.out.toStdString();
-        ::kill(pid_t(child.process.processId()), SIGKILL);
+        signalProcess(child.process, SIGKILL);
         ASSERT_TRUE(child.process.waitForFinished(kDeadlineMs));
     }
     EXPECT_EQ(stateFiles(stateHome.path()).size(), 1);
@@ -424,7 +425,7 @@ TEST_F(Audio_Routing, AStartOnAnotherSoundServerLeavesAKilledRunsRoutingAlone)
     {
         Child child(QStringLiteral("Audio_RoutingChild.SwitchAndWait"), stateHome.path());
         ASSERT_TRUE(child.switched()) << child.out.toStdString();
-        ::kill(pid_t(child.process.processId()), SIGKILL);
+        signalProcess(child.process, SIGKILL);
         ASSERT_TRUE(child.process.waitForFinished(kDeadlineMs));
     }
     const ServerState routed = ServerState::read();
