@@ -11,6 +11,7 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <memory>
 
 RealProgramCorpus::RealProgramCorpus()
     : m_environment(QProcessEnvironment::systemEnvironment())
@@ -47,16 +48,38 @@ void RealProgramCorpus::captureOnSway()
     CorpusSway::capture(*this);
 }
 
-void RealProgramCorpus::add(const QString& name, const QRect& selection, const QStringList& lines)
+const RealProgramCorpus& RealProgramCorpus::onX11()
 {
-    add(name, ProgramWindow::picture(selection), lines);
+    static const std::unique_ptr<RealProgramCorpus> corpus = [] {
+        auto captured = std::make_unique<RealProgramCorpus>();
+        captured->captureOnX11();
+        return captured;
+    }();
+    return *corpus;
 }
 
-void RealProgramCorpus::add(const QString& name, const QImage& picture, const QStringList& lines)
+const RealProgramCorpus& RealProgramCorpus::onSway()
+{
+    static const std::unique_ptr<RealProgramCorpus> corpus = [] {
+        auto captured = std::make_unique<RealProgramCorpus>();
+        captured->captureOnSway();
+        return captured;
+    }();
+    return *corpus;
+}
+
+void RealProgramCorpus::add(
+    const QString& name, const QRect& selection, const QStringList& lines, const QString& language)
+{
+    add(name, ProgramWindow::picture(selection), lines, language);
+}
+
+void RealProgramCorpus::add(
+    const QString& name, const QImage& picture, const QStringList& lines, const QString& language)
 {
     if (picture.isNull()) {
         fail(QStringLiteral("%1: no picture of the selection").arg(name));
         return;
     }
-    m_crops << RecognitionCase { name, lines, picture };
+    m_crops << RecognitionCase { name, lines, picture, language };
 }

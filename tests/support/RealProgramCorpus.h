@@ -26,6 +26,10 @@ public:
     // Starts each program once, picks its selections and ends it.
     void captureOnX11();
     void captureOnSway();
+    // The corpus of the X server's programs (of sway's), captured at the
+    // first call and kept for the process's later tests.
+    static const RealProgramCorpus& onX11();
+    static const RealProgramCorpus& onSway();
 
     const QList<RecognitionCase>& crops() const { return m_crops; }
     // What kept a program's selections out (a program missing, a window
@@ -36,9 +40,12 @@ public:
     // folder, the programs' environment, and the crops and problems.
     QString file(const QString& name) const { return m_folder.filePath(name); }
     const QProcessEnvironment& environment() const { return m_environment; }
-    // A selection of the screen (screen pixels) and its lines.
-    void add(const QString& name, const QRect& selection, const QStringList& lines);
-    void add(const QString& name, const QImage& picture, const QStringList& lines);
+    // A selection of the screen (screen pixels) and its lines, read in the
+    // recognition language given (a code the screen tool sends).
+    void add(const QString& name, const QRect& selection, const QStringList& lines,
+        const QString& language = QStringLiteral("en-US"));
+    void add(const QString& name, const QImage& picture, const QStringList& lines,
+        const QString& language = QStringLiteral("en-US"));
     void fail(const QString& why) { m_problems << why; }
 
 private:

@@ -32,7 +32,7 @@ void expectLinesReadWhole(const RealProgramCorpus& corpus, const QList<Expected>
         const auto crop = std::find_if(corpus.crops().begin(), corpus.crops().end(),
             [&](const RecognitionCase& c) { return c.name == QString::fromUtf8(e.crop); });
         ASSERT_NE(crop, corpus.crops().end()) << "no such selection in the corpus";
-        const TextRecognitionResult result = recognizer.recognize(crop->picture, { "en-US" });
+        const TextRecognitionResult result = recognizer.recognize(crop->picture, { crop->language });
         ASSERT_EQ(result.failure, TextRecognitionResult::None) << result.description.toStdString();
         const QStringList read = RecognizedLines::of(result);
         for (const QString& line : e.lines)
@@ -46,8 +46,7 @@ void expectLinesReadWhole(const RealProgramCorpus& corpus, const QList<Expected>
 TEST(X11Wm_RealProgramLines, WhatThePreparationReadWorseIsReadWhole)
 {
     ASSERT_TRUE(WindowManager::waitUntilRunning()) << WindowManager::missingReason().toStdString();
-    RealProgramCorpus corpus;
-    corpus.captureOnX11();
+    const RealProgramCorpus& corpus = RealProgramCorpus::onX11();
     expectLinesReadWhole(corpus,
         {
             // Bold headings over a paragraph.
@@ -86,8 +85,7 @@ TEST(X11Wm_RealProgramLines, WhatThePreparationReadWorseIsReadWhole)
 
 TEST(Wayland_RealProgramLines, TheFirstLetterBesideFootsCursorInTheFirstColumnIsKept)
 {
-    RealProgramCorpus corpus;
-    corpus.captureOnSway();
+    const RealProgramCorpus& corpus = RealProgramCorpus::onSway();
     expectLinesReadWhole(corpus,
         {
             { "foot on sway: a drag whose lower edge crosses the cursor in the first column",

@@ -74,15 +74,13 @@ void expectNoCropReadWorseThanThePlainReading(const RealProgramCorpus& corpus, c
 TEST(X11Wm_RealProgramReading, NoLineThePlainReadingFindsIsLostOrReadWorse)
 {
     ASSERT_TRUE(WindowManager::waitUntilRunning()) << WindowManager::missingReason().toStdString();
-    RealProgramCorpus corpus;
-    corpus.captureOnX11();
+    const RealProgramCorpus& corpus = RealProgramCorpus::onX11();
     expectNoCropReadWorseThanThePlainReading(corpus, QStringLiteral("real-program-corpus-x11"));
 }
 
 // On sway (scripts/wayland-env), the foot terminal as a user starts it.
 TEST(Wayland_RealProgramReading, NoLineThePlainReadingFindsIsLostOrReadWorse)
 {
-    RealProgramCorpus corpus;
-    corpus.captureOnSway();
+    const RealProgramCorpus& corpus = RealProgramCorpus::onSway();
     expectNoCropReadWorseThanThePlainReading(corpus, QStringLiteral("real-program-corpus-sway"));
 }
