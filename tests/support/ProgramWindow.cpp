@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QRegularExpression>
 #include <QScreen>
 
 namespace {
@@ -94,6 +95,17 @@ bool ProgramWindow::waitUntilPainted(const QString& title, QString* why, bool by
     if (!m_process.waitForStarted(10000)) {
         *why = QStringLiteral("%1 did not start: %2").arg(m_process.program(), m_process.errorString());
         return false;
+    }
+    // A window found before shows another page: its title says when.
+    if (!m_id.isEmpty() && !byClass) {
+        const QRegularExpression pattern(title);
+        const bool retitled = TestEnv::waitFor([&] {
+            return pattern.match(QString::fromUtf8(ask("xdotool", { "getwindowname", m_id }).trimmed())).hasMatch();
+        });
+        if (!retitled) {
+            *why = QStringLiteral("the window of %1 was never titled \"%2\"").arg(m_process.program(), title);
+            return false;
+        }
     }
     // The program's window, once it is mapped: xdotool waits for it, the
     // loop for the window manager's frame.

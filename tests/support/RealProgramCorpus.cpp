@@ -7,6 +7,7 @@
 #include "support/CorpusPdf.h"
 #include "support/CorpusSway.h"
 #include "support/CorpusTerminals.h"
+#include "support/CorpusWebKit.h"
 #include "support/ProgramWindow.h"
 #include "support/TestEnv.h"
 
@@ -36,6 +37,7 @@ RealProgramCorpus::RealProgramCorpus()
 void RealProgramCorpus::captureOnX11()
 {
     CorpusBrowser::capture(*this);
+    CorpusWebKit::capture(*this);
     CorpusEditors::capture(*this);
     CorpusDialogs::capture(*this);
     CorpusTerminals::capture(*this);

@@ -12,10 +12,11 @@
 // Selections of windows that everyday programs installed from Debian draw
 // at test time, each with the lines it shows: the text is chosen here, so
 // every line is known. On an X server with a window manager (openbox, the
-// frames): a light browser showing pages of everyday layouts, text editors,
-// GTK and Qt dialogs and lists, terminals with their own fonts and themes, a PDF
-// viewer, title bars, and a whole-screen pick of several windows (one of
-// Chinese labels among them); on sway
+// frames): a light browser and one on a full web engine showing pages of
+// everyday layouts (Chinese and Japanese pages among them, read in those
+// languages), text editors, GTK and Qt dialogs and lists, terminals with
+// their own fonts and themes, a PDF viewer, title bars, and a whole-screen
+// pick of several windows (one of Chinese labels among them); on sway
 // (scripts/wayland-env): the foot terminal. The programs run with folders
 // of their own (home, configuration) and never blink their cursors, so a
 // window's picture holds still once it is painted.
