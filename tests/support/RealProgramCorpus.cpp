@@ -6,6 +6,7 @@
 #include "support/CorpusEditors.h"
 #include "support/CorpusPdf.h"
 #include "support/CorpusSway.h"
+#include "support/CorpusTerminalPrograms.h"
 #include "support/CorpusTerminals.h"
 #include "support/CorpusWebKit.h"
 #include "support/ProgramWindow.h"
@@ -41,6 +42,7 @@ void RealProgramCorpus::captureOnX11()
     CorpusEditors::capture(*this);
     CorpusDialogs::capture(*this);
     CorpusTerminals::capture(*this);
+    CorpusTerminalPrograms::capture(*this);
     CorpusPdf::capture(*this);
     CorpusDesktop::capture(*this);
 }
