@@ -5,6 +5,7 @@
 #include "support/CorpusDialogs.h"
 #include "support/CorpusEditors.h"
 #include "support/CorpusPdf.h"
+#include "support/CorpusSpreadsheet.h"
 #include "support/CorpusSway.h"
 #include "support/CorpusTerminalPrograms.h"
 #include "support/CorpusTerminals.h"
@@ -44,6 +45,7 @@ void RealProgramCorpus::captureOnX11()
     CorpusTerminals::capture(*this);
     CorpusTerminalPrograms::capture(*this);
     CorpusPdf::capture(*this);
+    CorpusSpreadsheet::capture(*this);
     CorpusDesktop::capture(*this);
 }
 

@@ -16,7 +16,7 @@
 // everyday layouts (Chinese and Japanese pages among them, read in those
 // languages), text editors, GTK and Qt dialogs and lists, terminals with
 // their own fonts and themes, vim, less and man in a terminal, a PDF
-// viewer, title bars, and a whole-screen pick of several windows (one of
+// viewer, a spreadsheet, title bars, and a whole-screen pick of several windows (one of
 // Chinese labels among them); on sway (scripts/wayland-env): the foot
 // terminal. The programs run with folders of their own (home,
 // configuration) and never blink their cursors, so a window's picture
