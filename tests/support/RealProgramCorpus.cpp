@@ -4,6 +4,7 @@
 #include "support/CorpusDesktop.h"
 #include "support/CorpusDialogs.h"
 #include "support/CorpusEditors.h"
+#include "support/CorpusFileChooser.h"
 #include "support/CorpusPdf.h"
 #include "support/CorpusSpreadsheet.h"
 #include "support/CorpusSway.h"
@@ -42,6 +43,7 @@ void RealProgramCorpus::captureOnX11()
     CorpusWebKit::capture(*this);
     CorpusEditors::capture(*this);
     CorpusDialogs::capture(*this);
+    CorpusFileChooser::capture(*this);
     CorpusTerminals::capture(*this);
     CorpusTerminalPrograms::capture(*this);
     CorpusPdf::capture(*this);
