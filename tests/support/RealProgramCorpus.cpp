@@ -1,6 +1,7 @@
 #include "support/RealProgramCorpus.h"
 
 #include "support/CorpusBrowser.h"
+#include "support/CorpusChat.h"
 #include "support/CorpusDesktop.h"
 #include "support/CorpusDialogs.h"
 #include "support/CorpusEditors.h"
@@ -48,6 +49,7 @@ void RealProgramCorpus::captureOnX11()
     CorpusTerminalPrograms::capture(*this);
     CorpusPdf::capture(*this);
     CorpusSpreadsheet::capture(*this);
+    CorpusChat::capture(*this);
     CorpusDesktop::capture(*this);
 }
 

@@ -9,17 +9,17 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// Selections of windows that everyday programs installed from Debian draw
-// at test time, each with the lines it shows: the text is chosen here, so
-// every line is known. On an X server with a window manager (openbox, the
-// frames): a light browser and one on a full web engine showing pages of
-// everyday layouts (Chinese and Japanese pages among them, read in those
-// languages), text editors, GTK and Qt dialogs and lists, GTK's file
-// chooser, terminals with their own fonts and themes, vim, less and man in
-// a terminal, a PDF viewer, a spreadsheet, title bars, and a whole-screen
-// pick of several windows (one of Chinese labels among them); on sway
-// (scripts/wayland-env): the foot terminal. The programs run with folders
-// of their own (home, configuration) and never blink their cursors, so a
+// Selections of windows that everyday programs installed from Debian draw at
+// test time, each with the lines it shows: the text is chosen here, so every
+// line is known. On an X server with a window manager (openbox, the frames):
+// a light browser and one on a full web engine showing pages of everyday
+// layouts (Chinese and Japanese pages among them, read in those languages),
+// text editors, GTK and Qt dialogs and lists, GTK's file chooser, terminals
+// with their own fonts and themes, vim, less and man in a terminal, a PDF
+// viewer, a spreadsheet, a chat client, title bars, and a whole-screen pick
+// of several windows (one of Chinese labels among them); on sway
+// (scripts/wayland-env): the foot terminal. The programs run with folders of
+// their own (home, configuration) and never blink their cursors, so a
 // window's picture holds still once it is painted.
 class RealProgramCorpus {
 public:
