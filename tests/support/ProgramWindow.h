@@ -27,6 +27,8 @@ public:
     bool waitUntilPainted(const QString& title, QString* why, bool byClass = false);
     // The window's id on the server, once found (for xdotool or xprop).
     QString id() const { return m_id; }
+    // The window's title as the server has it now.
+    QString title() const;
     // The window's own area on the screen, and with the frame the window
     // manager drew around it (the same when there is none).
     QRect area() const { return m_area; }

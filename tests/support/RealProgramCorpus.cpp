@@ -6,6 +6,7 @@
 #include "support/CorpusDialogs.h"
 #include "support/CorpusEditors.h"
 #include "support/CorpusFileChooser.h"
+#include "support/CorpusMail.h"
 #include "support/CorpusPdf.h"
 #include "support/CorpusSpreadsheet.h"
 #include "support/CorpusSway.h"
@@ -50,6 +51,7 @@ void RealProgramCorpus::captureOnX11()
     CorpusPdf::capture(*this);
     CorpusSpreadsheet::capture(*this);
     CorpusChat::capture(*this);
+    CorpusMail::capture(*this);
     CorpusDesktop::capture(*this);
 }
 

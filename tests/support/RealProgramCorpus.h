@@ -16,11 +16,11 @@
 // layouts (Chinese and Japanese pages among them, read in those languages),
 // text editors, GTK and Qt dialogs and lists, GTK's file chooser, terminals
 // with their own fonts and themes, vim, less and man in a terminal, a PDF
-// viewer, a spreadsheet, a chat client, title bars, and a whole-screen pick
-// of several windows (one of Chinese labels among them); on sway
-// (scripts/wayland-env): the foot terminal. The programs run with folders of
-// their own (home, configuration) and never blink their cursors, so a
-// window's picture holds still once it is painted.
+// viewer, a spreadsheet, a chat client, a mail client, title bars, and a
+// whole-screen pick of several windows (one of Chinese labels among them);
+// on sway (scripts/wayland-env): the foot terminal. The programs run with
+// folders of their own (home, configuration) and never blink their cursors,
+// so a window's picture holds still once it is painted.
 class RealProgramCorpus {
 public:
     RealProgramCorpus();
