@@ -1,10 +1,13 @@
-// The recogniser over the windows of everyday programs (RealProgramCorpus:
-// a browser's pages, an editor, GTK and Qt dialogs and lists, terminals of
-// several kinds, a PDF viewer, title bars under openbox; foot on sway), each
-// selection read as the screen tool reads it and held against the text
-// engine's plain reading of the same picture (PlainEngineReading): no line
-// the plain reading finds is lost, merged with a neighbour or read with
-// more errors (ReadingFloor), and no selection reads worse as a whole.
+// The recogniser over the windows of everyday programs (RealProgramCorpus: a
+// light browser's pages and a full web engine's, Chinese and Japanese ones
+// among them, an editor, GTK and Qt dialogs and lists, GTK's file chooser,
+// terminals of several kinds, vim, less and man, a PDF viewer, a
+// spreadsheet, a chat and a mail client, title bars under openbox; foot on
+// sway), each selection read in its language as the screen tool reads it and
+// held against the text engine's plain reading of the same picture
+// (PlainEngineReading): no line the plain reading finds is lost, merged with
+// a neighbour or read with more errors (ReadingFloor), and no selection
+// reads worse as a whole.
 #include "platform/core/TesseractRecognizer.h"
 #include "support/CorpusFolder.h"
 #include "support/PlainEngineReading.h"
