@@ -124,7 +124,6 @@ void capture(RealProgramCorpus& corpus)
         }
     }
     QString why;
-    const QString title = QStringLiteral("anna @ irc.local / %1 - HexChat").arg(channel);
     if (!hexchat.waitUntilPainted(QStringLiteral("%1 - HexChat$").arg(channel), &why)) {
         corpus.fail(QStringLiteral("hexchat: ") + why);
         return;
@@ -171,7 +170,8 @@ void capture(RealProgramCorpus& corpus)
     const QStringList all = QStringList { menu } + servers + QStringList { topic, "0 ops, 4 total" } + text + names
         + QStringList { "anna" };
     corpus.add("hexchat: the window", area, all);
-    corpus.add("hexchat: the whole window with its frame", hexchat.frame(), QStringList { title } + all);
+    // Its title bar names the nick, the server and the channel.
+    corpus.add("hexchat: the whole window with its frame", hexchat.frame(), QStringList { hexchat.title() } + all);
 }
 
 }
