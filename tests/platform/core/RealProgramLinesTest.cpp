@@ -12,6 +12,7 @@
 // client), each line the engine's plain reading of the selection reads
 // whole. Each line named is read whole, as a line of its own.
 #include "platform/core/TesseractRecognizer.h"
+#include "support/CorpusRecognition.h"
 #include "support/RealProgramCorpus.h"
 #include "support/RecognizedLines.h"
 #include "support/WindowManager.h"
@@ -35,7 +36,7 @@ void expectLinesReadWhole(const RealProgramCorpus& corpus, const QList<Expected>
         const auto crop = std::find_if(corpus.crops().begin(), corpus.crops().end(),
             [&](const RecognitionCase& c) { return c.name == QString::fromUtf8(e.crop); });
         ASSERT_NE(crop, corpus.crops().end()) << "no such selection in the corpus";
-        const TextRecognitionResult result = recognizer.recognize(crop->picture, { crop->language });
+        const TextRecognitionResult& result = CorpusRecognition::of(recognizer, *crop);
         ASSERT_EQ(result.failure, TextRecognitionResult::None) << result.description.toStdString();
         const QStringList read = RecognizedLines::of(result);
         for (const QString& line : e.lines)

@@ -10,6 +10,7 @@
 // reads worse as a whole.
 #include "platform/core/TesseractRecognizer.h"
 #include "support/CorpusFolder.h"
+#include "support/CorpusRecognition.h"
 #include "support/PlainEngineReading.h"
 #include "support/ReadingFloor.h"
 #include "support/ReadingScore.h"
@@ -50,7 +51,7 @@ void expectNoCropReadWorseThanThePlainReading(const RealProgramCorpus& corpus, c
     ReadingScore plain;
     for (const RecognitionCase& c : corpus.crops()) {
         SCOPED_TRACE(c.name.toStdString());
-        const TextRecognitionResult result = recognizer.recognize(c.picture, { c.language });
+        const TextRecognitionResult& result = CorpusRecognition::of(recognizer, c);
         ASSERT_EQ(result.failure, TextRecognitionResult::None) << result.description.toStdString();
         const QStringList read = RecognizedLines::of(result);
         const QStringList floor = PlainEngineReading::of(c.picture, 1, c.language);
