@@ -5,7 +5,9 @@
 // sign-ins are made by the program's wiring in a child process
 // (KeyringChild), in the folders the built program, started next in the
 // same home, reads; what the program does is read from its console, the
-// server's request lines, its settings file and the keyring itself.
+// server's request lines, its settings file and the keyring itself. Any
+// other copy of the built program talks to that port as well, so these
+// tests run alone (BuildAddress_).
 //
 // A keyring that has not answered is a slow keyring, not a missing one: a
 // start while the daemon is stopped longer than the bus waits for an answer
@@ -60,7 +62,7 @@ QString keyringToken(const PrivateKeyring& keyring)
     return QString::fromUtf8(lookup.readAllStandardOutput()).trimmed();
 }
 
-class KeyringQuit : public ::testing::Test {
+class BuildAddress_KeyringQuit : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -110,7 +112,7 @@ protected:
 // and the program has asked again. Meanwhile home shows, nobody is signed
 // out and the calls that need the token wait; once the daemon goes on, the
 // token comes and the calls go out with it.
-TEST_F(KeyringQuit, AStartWhileTheKeyringDoesNotAnswerPastTheBusTimeKeepsTheUserSignedIn)
+TEST_F(BuildAddress_KeyringQuit, AStartWhileTheKeyringDoesNotAnswerPastTheBusTimeKeepsTheUserSignedIn)
 {
     QTemporaryDir home { TestEnv::socketFolderTemplate(QStringLiteral("keyring-start")) };
     {
@@ -172,7 +174,7 @@ TEST_F(KeyringQuit, AStartWhileTheKeyringDoesNotAnswerPastTheBusTimeKeepsTheUser
 // second sign-in's token, kept in the settings file: it signs in without the
 // sign-in screen, nobody is signed out, and the token moves into the keyring
 // and leaves the file.
-TEST_F(KeyringQuit, AQuitBeforeTheKeyringTookTheSignInLosesNothing)
+TEST_F(BuildAddress_KeyringQuit, AQuitBeforeTheKeyringTookTheSignInLosesNothing)
 {
     for (const int quit : { SIGTERM, SIGKILL }) {
         const QString name = quit == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGKILL");
