@@ -373,6 +373,10 @@ void ProgressHUD::hide(bool animated)
     cancelDelayedHides();
     if (animated) {
         m_fadingOut = true;
+        // What it covered has ended: while it fades, clicks reach the views
+        // beneath it (the next screen too, which comes in beneath it). A
+        // show during the fade takes them again.
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
         fadeTo(0, [this] {
             m_fadingOut = false;
             finishHiding();

@@ -12,6 +12,7 @@
 #include "home/HomeVC.h"
 #include "kit/CustomButton.h"
 #include "kit/HomeLeftCustomView.h"
+#include "kit/ImageView.h"
 #include "kit/LoginTextFieldView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Defaults.h"
@@ -54,8 +55,27 @@ void say(const QString& line)
     std::fflush(stdout);
 }
 
+// The widgets a click in the middle of the view reaches, deepest first.
+QString reachedBy(QWidget* view)
+{
+    QWidget* top = view->window();
+    const QPoint at = view->mapTo(top, view->rect().center());
+    QStringList chain;
+    for (QWidget* w = top->childAt(at); w; w = w->parentWidget())
+        chain << QString::fromLatin1(w->metaObject()->className());
+    return QStringLiteral("%1 at %2,%3 of a %4x%5 window%6")
+        .arg(chain.join(QStringLiteral(" in ")))
+        .arg(at.x())
+        .arg(at.y())
+        .arg(top->width())
+        .arg(top->height())
+        .arg(top->isVisible() ? QString() : QStringLiteral(" (hidden)"));
+}
+
 // Fills the sign-in form with the account ("name password") and the
-// development server's fixed picture code, and signs in.
+// development server's fixed picture code, and signs in. With autoSignIn
+// the user ticks 自动登录 first; the box starts unticked, as on every sign-in
+// screen (a sign-out included), and shows what it holds.
 void signInOnTheForm(LoginVC* login, const QString& account, bool autoSignIn)
 {
     LoginPwdView* form = login->mianView()->pwdView();
@@ -65,8 +85,13 @@ void signInOnTheForm(LoginVC* login, const QString& account, bool autoSignIn)
     form->pwdText()->setText(parts[1]);
     form->codeText()->setText(QStringLiteral("2468"));
     if (autoSignIn) {
+        ImageView* box = form->autoButton()->logoImg();
+        ASSERT_FALSE(login->mianView()->isAutoLogin());
+        ASSERT_EQ(box->imageName(), QStringLiteral("login_nomel"));
+        const QString reached = reachedBy(form->autoButton());
         TestInput::click(form->autoButton());
-        ASSERT_TRUE(login->mianView()->isAutoLogin());
+        ASSERT_TRUE(login->mianView()->isAutoLogin()) << "the click reached " << reached.toStdString();
+        ASSERT_EQ(box->imageName(), QStringLiteral("login_select"));
     }
     TestInput::click(form->loginBtn());
 }
@@ -128,7 +153,7 @@ TEST(DISABLED_SlowKeyringChild, Program)
     program.appDelegate().startApplication();
     if (step.startsWith(QStringLiteral("sign-in"))) {
         ASSERT_TRUE(TestEnv::waitFor([&] { return login() != nullptr; }, kWaitMs));
-        signInOnTheForm(login(), account, false);
+        ASSERT_NO_FATAL_FAILURE(signInOnTheForm(login(), account, false));
         ASSERT_TRUE(TestEnv::waitFor([&] { return users.isSignedIn(); }, kWaitMs));
         say(QStringLiteral("SIGNED IN"));
     }
@@ -147,7 +172,7 @@ TEST(DISABLED_SlowKeyringChild, Program)
         TestInput::click(home()->leftView()->loingouBtn());
         TestInput::click(home()->tip1View()->sureBtn());
         ASSERT_TRUE(TestEnv::waitFor([&] { return login() != nullptr && !users.isSignedIn(); }, kWaitMs));
-        signInOnTheForm(login(), account, true);
+        ASSERT_NO_FATAL_FAILURE(signInOnTheForm(login(), account, true));
         ASSERT_TRUE(TestEnv::waitFor([&] { return users.isSignedIn(); }, kWaitMs));
         say(QStringLiteral("SIGNED IN AGAIN"));
     }

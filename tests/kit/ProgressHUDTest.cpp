@@ -219,6 +219,35 @@ TEST_F(ProgressHUDTest, StaysAboveViewsAddedToItsContainerWhileShown)
     EXPECT_EQ(below->presses, 0);
 }
 
+// Hidden, a loading panel no longer holds the window: while it fades out,
+// clicks reach the views beneath it, the next screen too (added to the
+// window meanwhile, beneath the fading panel), however long the fade takes;
+// a show during the fade takes them again.
+TEST_F(ProgressHUDTest, AFadingOutHudLetsClicksReachTheNextScreen)
+{
+    hud->show(QStringLiteral("登录中..."));
+    ASSERT_TRUE(waitShown());
+    hud->hide(true);
+    ASSERT_TRUE(hud->isFadingOut());
+    KitTest::click(window, QPoint(10, 10));
+    EXPECT_EQ(below->presses, 1);
+
+    auto* next = new KitTest::PressCounter(window);
+    next->setGeometry(window->rect());
+    next->show();
+    ASSERT_TRUE(hud->isFadingOut());
+    EXPECT_EQ(window->children().last(), hud.data()) << "it fades over the next screen";
+    KitTest::click(window, QPoint(500, 250));
+    EXPECT_EQ(next->presses, 1);
+    EXPECT_EQ(posted.count(QStringLiteral("ProgressHUD.didReceiveMouseDownEvent")), 0);
+
+    hud->show(QStringLiteral("登录中..."));
+    KitTest::click(window, QPoint(500, 250));
+    EXPECT_EQ(next->presses, 1);
+    EXPECT_EQ(posted.count(QStringLiteral("ProgressHUD.didReceiveMouseDownEvent")), 1);
+    hud->hide(false);
+}
+
 // A notice tells and takes nothing: clicks and typing made while it shows
 // reach the window, in every mode a notice is shown in; the loading panel
 // shown after it takes the clicks again. Input goes in through the window,

@@ -75,6 +75,36 @@ TEST_F(UserSessionTest, SignInUsesTheTokenAtOnceWhileTheKeyringHasNotAnswered)
     EXPECT_FALSE(fileText().contains("tok-1"));
 }
 
+// A sign-out whose removal the keyring has not answered (a stopped daemon
+// holds it for as long as it is stopped) holds up no sign-in after it: the
+// new token is used at once and kept in the settings file, and the keyring,
+// once it answers, takes the calls in their order and ends up with the new
+// token, which then leaves the file.
+TEST_F(UserSessionTest, ASignInAfterASignOutTheKeyringHasNotTakenDoesNotWaitForIt)
+{
+    session().signIn("tok-first");
+    storeUser();
+    LateSecretBackend::answerAll(&keyring);
+    ASSERT_EQ(keyring.values.value("login_token"), "tok-first");
+
+    ASSERT_TRUE(session().signOut(SignOutReason::userChoice));
+    ASSERT_EQ(keyring.pending.size(), 1) << keyring.calls.join(' ').toStdString();
+    session().clearToken();
+    session().signIn("tok-second");
+    storeUser();
+    EXPECT_EQ(session().token(), "tok-second");
+    EXPECT_FALSE(session().tokenPending());
+    EXPECT_TRUE(session().isSignedIn());
+    EXPECT_TRUE(fileText().contains("tok-second")) << "a quit now would lose the sign-in";
+    EXPECT_EQ(keyring.values.value("login_token"), "tok-first") << "nothing reached the keyring yet";
+
+    LateSecretBackend::answerAll(&keyring);
+    EXPECT_EQ(keyring.calls.mid(keyring.calls.size() - 2), (QStringList { "remove:login_token", "write:login_token" }));
+    EXPECT_EQ(keyring.values.value("login_token"), "tok-second");
+    EXPECT_FALSE(fileText().contains("tok-second"));
+    EXPECT_EQ(session().token(), "tok-second");
+}
+
 TEST_F(UserSessionTest, ARefusedKeyringKeepsTheTokenInTheFileAndDropsTheEarlierOne)
 {
     keyring.values.insert("login_token", "tok-of-alice");
