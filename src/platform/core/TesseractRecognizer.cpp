@@ -4,6 +4,7 @@
 #include "platform/core/GreyPicture.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlainReadingFloor.h"
+#include "platform/core/ReadingOrder.h"
 #include "platform/core/ReadingChoice.h"
 #include "platform/core/RecognitionPicture.h"
 #include "platform/core/TesseractLibrary.h"
@@ -530,9 +531,10 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
             word.paperLevel = paper.level;
         }
     // The choice between the two readings, then the floor: no line the
-    // plain reading finds goes out worse than it reads it.
-    const QList<WordLines::Line> lines
-        = PlainReadingFloor::of(ReadingChoice::of(preparedLines, plainLines), WordLines::asRead(plainWords));
+    // plain reading finds goes out worse than it reads it; then the lines
+    // in reading order, numbers joined to the lines they number.
+    const QList<WordLines::Line> lines = ReadingOrder::of(
+        PlainReadingFloor::of(ReadingChoice::of(preparedLines, plainLines), WordLines::asRead(plainWords)));
     for (const WordLines::Line& line : lines) {
         TextObservation observation;
         observation.text = cjk ? joinCjk(line.text) : line.text;
