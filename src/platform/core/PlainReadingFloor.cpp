@@ -221,6 +221,20 @@ bool readsWorse(const std::vector<Word>& chosen, int letterHeight, const std::ve
             return true;
         }
         plainPlace.push_back(&p);
+        // A mark the plain reading reads as a word of its own, fairly
+        // sure, between words of its that the chosen reading reads as one
+        // word without the mark (a full stop between two sentences read
+        // over; a mark read as a letter of its own is no loss).
+        const auto holdsTheMark = [&](const Word* q) {
+            return std::any_of(p.text.begin(), p.text.end(), [&](QChar c) { return q->text.contains(c); });
+        };
+        const auto readOver = [&](const Word* q) {
+            return std::any_of(floor.begin(), floor.end(),
+                [&](const Word& other) { return other.box != p.box && liesOn(other.box, q->box); });
+        };
+        if (!WordLines::hasLetterOrDigit(p.text) && p.confidence >= PlainReadingFloor::kFair
+            && std::none_of(on.begin(), on.end(), holdsTheMark) && std::any_of(on.begin(), on.end(), readOver))
+            return true;
         std::sort(on.begin(), on.end(), [](const Word* a, const Word* b) { return a->box.left() < b->box.left(); });
         if (marksWorse(p, on, true, plainWords) || marksWorse(p, on, false, plainWords))
             return true;

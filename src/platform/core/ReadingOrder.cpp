@@ -70,13 +70,35 @@ bool before(const Line& a, const Line& b)
         && WordLines::overlap(a.box.left(), a.box.right(), b.box.left(), b.box.right()) > 0;
 }
 
+// Where each line stands in the plain reading's order: the first plain
+// line with a word on it; a line with none, just after the line before it.
+std::vector<double> plainOrderOf(const QList<Line>& lines, const QList<Line>& plain)
+{
+    std::vector<double> order;
+    double last = -1.0;
+    for (const Line& line : lines) {
+        qsizetype first = -1;
+        for (qsizetype j = 0; j < plain.size() && first < 0; ++j)
+            for (const WordLines::Word& p : plain[j].words)
+                if (std::any_of(line.words.begin(), line.words.end(),
+                        [&](const WordLines::Word& q) { return q.box.contains(p.box.center()); })) {
+                    first = j;
+                    break;
+                }
+        last = first >= 0 ? double(first) : last + 1e-4;
+        order.push_back(last);
+    }
+    return order;
 }
 
-QList<ReadingOrder::Line> ReadingOrder::of(const QList<Line>& lines)
+}
+
+QList<ReadingOrder::Line> ReadingOrder::of(const QList<Line>& lines, const QList<Line>& plain)
 {
     const QList<Line> joined = numbersJoined(lines);
+    const std::vector<double> plainOrder = plainOrderOf(joined, plain);
     // Lines above others of their column first; among those free to go,
-    // the one the engine read first.
+    // the one the plain reading reads first.
     const size_t n = size_t(joined.size());
     std::vector<int> above(n, 0);
     std::vector<std::vector<size_t>> below(n);
@@ -91,9 +113,10 @@ QList<ReadingOrder::Line> ReadingOrder::of(const QList<Line>& lines)
     for (size_t k = 0; k < n; ++k) {
         // A line goes before another only with its middle above the
         // other's: one of those left is always free to go.
-        size_t next = 0;
-        while (sent[next] || above[next] > 0)
-            ++next;
+        size_t next = n;
+        for (size_t i = 0; i < n; ++i)
+            if (!sent[i] && above[i] == 0 && (next == n || plainOrder[i] < plainOrder[next]))
+                next = i;
         sent[next] = true;
         for (size_t b : below[next])
             --above[b];

@@ -12,13 +12,18 @@
 //   on that row within a few letters' height, is that line's number (a
 //   gutter of line numbers, a numbered list): the two go out as one line.
 // - Lines one above the other that share some of their width (lines of
-//   one column) go out top to bottom; lines of other columns keep the
-//   order the engine read them in.
+//   one column) go out top to bottom; otherwise lines go in the order of
+//   the engine's plain reading of the selection (its columns one after
+//   another, as the engine parts them), a line it does not read just
+//   after the line before it.
 class ReadingOrder {
 public:
     using Line = WordLines::Line;
 
-    static QList<Line> of(const QList<Line>& lines);
+    // `lines`: the lines to send, in the order the choice sends them;
+    // `plain`: the plain reading's lines as the engine read them
+    // (WordLines::asRead), boxes in one space.
+    static QList<Line> of(const QList<Line>& lines, const QList<Line>& plain);
 
     // A number stands at most this many times its height from the line it
     // numbers.

@@ -532,9 +532,11 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
         }
     // The choice between the two readings, then the floor: no line the
     // plain reading finds goes out worse than it reads it; then the lines
-    // in reading order, numbers joined to the lines they number.
-    const QList<WordLines::Line> lines = ReadingOrder::of(
-        PlainReadingFloor::of(ReadingChoice::of(preparedLines, plainLines), WordLines::asRead(plainWords)));
+    // in the plain reading's order, numbers joined to the lines they
+    // number.
+    const QList<WordLines::Line> asRead = WordLines::asRead(plainWords);
+    const QList<WordLines::Line> lines
+        = ReadingOrder::of(PlainReadingFloor::of(ReadingChoice::of(preparedLines, plainLines), asRead), asRead);
     for (const WordLines::Line& line : lines) {
         TextObservation observation;
         observation.text = cjk ? joinCjk(line.text) : line.text;

@@ -7,14 +7,15 @@
 using namespace ReadingWords;
 
 // Lines go out top to bottom within a column, columns in the order the
-// engine read them, and a number alone on a row goes out with the line of
-// text it numbers; no word is lost or read otherwise.
+// plain reading reads them, and a number alone on a row goes out with the
+// line of text it numbers; no word is lost or read otherwise.
 TEST(ReadingOrder, LinesGoOutInReadingOrderWithTheirNumbers)
 {
     const struct {
         const char* what;
         QList<Line> lines;
         const char* sent;
+        QList<Line> plain = {};
     } cases[] = {
         { "a gutter's numbers read as a column before the code",
             { line({ word("92", 0, 20, 0.9, 0) }), line({ word("93", 0, 20, 0.9, 30) }),
@@ -40,7 +41,21 @@ TEST(ReadingOrder, LinesGoOutInReadingOrderWithTheirNumbers)
             { line({ known(word("Home", 0, 50, 0.9, 40)) }), line({ known(word("Welcome", 200, 80, 0.9, 40)) }),
                 line({ known(word("Books", 0, 300, 0.9, 0)) }) },
             "Books | Home | Welcome" },
+        { "two columns read row by row, the plain reading reads column by column",
+            { line({ known(word("That", 0, 50, 0.9, 0)) }), line({ known(word("In", 300, 20, 0.9, 0)) }),
+                line({ known(word("Anna", 0, 50, 0.9, 30)) }), line({ known(word("The", 300, 30, 0.9, 30)) }),
+                line({ known(word("Laura", 300, 50, 0.9, 60)) }) },
+            "That | Anna | In | The | Laura",
+            { line({ known(word("That", 0, 50, 0.9, 0)) }), line({ known(word("Anna", 0, 50, 0.9, 30)) }),
+                line({ known(word("In", 300, 20, 0.9, 0)) }), line({ known(word("The", 300, 30, 0.9, 30)) }),
+                line({ known(word("Laura", 300, 50, 0.9, 60)) }) } },
+        { "a line the plain reading does not read goes after the line before it",
+            { line({ known(word("Home", 0, 50, 0.9, 0)) }), line({ known(word("Welcome", 300, 80, 0.9, 0)) }),
+                line({ word("Tl", 300, 30, 0.9, 30) }), line({ known(word("Shop", 0, 50, 0.9, 30)) }) },
+            "Home | Shop | Welcome | Tl",
+            { line({ known(word("Home", 0, 50, 0.9, 0)) }), line({ known(word("Shop", 0, 50, 0.9, 30)) }),
+                line({ known(word("Welcome", 300, 80, 0.9, 0)) }) } },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(textsOf(ReadingOrder::of(c.lines)).toStdString(), c.sent) << c.what;
+        EXPECT_EQ(textsOf(ReadingOrder::of(c.lines, c.plain)).toStdString(), c.sent) << c.what;
 }
