@@ -25,35 +25,62 @@ bool holdsLetter(const Line& line)
 }
 
 // Numbers joined to the lines they number; each joined line stands where
-// the earlier of the two stood.
+// the earlier of the two stood. A number's reach is measured to the left
+// of the least indented line its column of numbers numbers (a gutter
+// beside indented code).
 QList<Line> numbersJoined(const QList<Line>& lines)
 {
-    std::vector<bool> gone(size_t(lines.size()), false);
-    std::vector<Line> out(lines.begin(), lines.end());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line& number = lines[i];
-        if (!isNumber(number))
+    const qsizetype n = lines.size();
+    // The nearest line of text to each number's right on its row.
+    std::vector<qsizetype> nearest(size_t(n), -1);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!isNumber(lines[i]))
             continue;
-        const int reach = ReadingOrder::kNumberGap * std::max(number.box.height(), 1);
-        // The nearest line to the number's right on its row.
-        qsizetype nearest = -1;
-        for (qsizetype j = 0; j < lines.size(); ++j) {
+        const QRect& number = lines[i].box;
+        for (qsizetype j = 0; j < n; ++j) {
             const Line& other = lines[j];
-            if (j == i || gone[size_t(j)] || other.box.left() <= number.box.right()
-                || !WordLines::onOneLine(number.box, other.box))
+            if (j == i || other.box.left() <= number.right() || !WordLines::onOneLine(number, other.box))
                 continue;
-            if (nearest < 0 || other.box.left() < lines[nearest].box.left())
-                nearest = j;
+            if (nearest[size_t(i)] < 0 || other.box.left() < lines[nearest[size_t(i)]].box.left())
+                nearest[size_t(i)] = j;
         }
-        if (nearest < 0 || gone[size_t(i)] || !holdsLetter(lines[nearest]) || isNumber(lines[nearest])
-            || lines[nearest].box.left() - number.box.right() > reach)
+        const qsizetype j = nearest[size_t(i)];
+        if (j >= 0 && (!holdsLetter(lines[j]) || isNumber(lines[j])))
+            nearest[size_t(i)] = -1;
+    }
+    std::vector<bool> gone(size_t(n), false);
+    std::vector<Line> out(lines.begin(), lines.end());
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype text = nearest[size_t(i)];
+        if (text < 0 || gone[size_t(i)] || gone[size_t(text)])
             continue;
-        std::vector<WordLines::Word> words = number.words;
-        words.insert(words.end(), out[size_t(nearest)].words.begin(), out[size_t(nearest)].words.end());
-        const qsizetype at = std::min(i, nearest);
-        const qsizetype other = std::max(i, nearest);
-        out[size_t(at)] = WordLines::lineOf(words);
-        gone[size_t(other)] = true;
+        const QRect& number = lines[i].box;
+        int columnLeft = lines[text].box.left();
+        bool columnOfNumbers = false;
+        // The column's other numbers: lines of their own, or the first
+        // words of lines the engine read with their numbers.
+        for (qsizetype k = 0; k < n; ++k) {
+            const std::vector<WordLines::Word>& words = lines[k].words;
+            const QRect first = words.empty() ? QRect() : words.front().box;
+            if (WordLines::overlap(number.left(), number.right(), first.left(), first.right()) <= 0)
+                continue;
+            if (nearest[size_t(k)] >= 0)
+                columnLeft = std::min(columnLeft, lines[nearest[size_t(k)]].box.left());
+            else if (words.size() > 1 && isNumber(WordLines::lineOf({ words.front() })))
+                columnLeft = std::min(columnLeft, words[1].box.left());
+            else
+                continue;
+            columnOfNumbers = columnOfNumbers || k != i;
+        }
+        // A column of numbers reaches as far as lines of one window stand
+        // apart; a number alone, a few letters' height.
+        const int reach = columnOfNumbers ? WordLines::kWindowsApart : ReadingOrder::kNumberGap;
+        if (columnLeft - number.right() > reach * std::max(number.height(), 1))
+            continue;
+        std::vector<WordLines::Word> words = lines[i].words;
+        words.insert(words.end(), out[size_t(text)].words.begin(), out[size_t(text)].words.end());
+        out[size_t(std::min(i, text))] = WordLines::lineOf(words);
+        gone[size_t(std::max(i, text))] = true;
     }
     QList<Line> joined;
     for (size_t k = 0; k < out.size(); ++k)
