@@ -213,10 +213,12 @@ bool readsWorse(const std::vector<Word>& chosen, int letterHeight, const std::ve
             if (liesOn(p.box, q.box))
                 on.push_back(&q);
         // A word or mark of the plain line the engine is fairly sure of
-        // that the chosen words lost (one it is unsure of, a band of
-        // desktop read as a letter, is no loss).
+        // that the chosen words lost, or a word of two letters or digits
+        // or more it has some idea of (a grid's cell, a word run into a
+        // gutter's number); a letter or mark it is unsure of, a band of
+        // desktop read as a letter, is no loss.
         if (on.empty()) {
-            if (p.confidence < PlainReadingFloor::kFair)
+            if (p.confidence < PlainReadingFloor::kFair && WordLines::lettersOf(p.text) < 2)
                 continue;
             return true;
         }
@@ -360,6 +362,32 @@ bool isFair(const Line& line)
     });
 }
 
+// Words in their order, parted where a gap wider than kPapersApart
+// letters' height stands between words on papers of other levels (a
+// side menu's item and the heading beside it); `whole` when nothing is
+// parted and it holds the same words.
+std::vector<Line> partedAtPapers(const std::vector<Word>& words, const Line& whole, int letterHeight)
+{
+    std::vector<Line> lines;
+    std::vector<Word> run;
+    const int wide = PlainReadingFloor::kPapersApart * std::max(letterHeight, 1);
+    for (const Word& word : words) {
+        if (!run.empty()) {
+            const Word& before = run.back();
+            if (word.box.left() - before.box.right() > wide && before.paperLevel >= 0 && word.paperLevel >= 0
+                && before.paperLevel != word.paperLevel) {
+                lines.push_back(WordLines::lineOf(run));
+                run.clear();
+            }
+        }
+        run.push_back(word);
+    }
+    if (lines.empty() && words.size() == whole.words.size())
+        return { whole };
+    lines.push_back(WordLines::lineOf(run));
+    return lines;
+}
+
 // A chosen line that stands on a floor line, less its icons where the
 // plain reading reads nothing, and less the words at its ends where the
 // plain reading reads nothing that stand further than a blank and a half
@@ -392,12 +420,14 @@ std::vector<Line> apartFromThePlainReading(const Weighed& chosen, const std::vec
     while (last + 1 < words.size() && words[last + 1].box.left() - words[last].box.right() <= far)
         ++last;
     if (first == 0 && last + 1 == words.size())
-        return { words.size() == chosen.line.words.size() ? chosen.line : WordLines::lineOf(words) };
+        return partedAtPapers(words, chosen.line, chosen.letterHeight);
     std::vector<Line> lines;
     for (const Line& line : runsOf(std::vector<Word>(words.begin(), words.begin() + std::ptrdiff_t(first)), far))
         lines.push_back(line);
-    lines.push_back(WordLines::lineOf(
-        std::vector<Word>(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(last + 1))));
+    for (const Line& line : partedAtPapers(
+             std::vector<Word>(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(last + 1)), {},
+             chosen.letterHeight))
+        lines.push_back(line);
     for (const Line& line : runsOf(std::vector<Word>(words.begin() + std::ptrdiff_t(last + 1), words.end()), far))
         lines.push_back(line);
     return lines;

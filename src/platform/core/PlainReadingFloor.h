@@ -23,7 +23,9 @@
 // with the words only the chosen lines found beside them as lines of
 // their own. Chosen lines where the plain reading finds no line stand as
 // they are; icons and words far from the rest where the plain reading
-// reads nothing are no part of a line that stands on a floor line.
+// reads nothing are no part of a line that stands on a floor line, and
+// such a line is parted where its words stand far apart on papers of
+// other levels.
 class PlainReadingFloor {
 public:
     using Line = WordLines::Line;
@@ -43,4 +45,7 @@ public:
     // icons (or boxes the engine drew across rows): they are neither
     // weighed nor do they tie lines together.
     static constexpr double kIcon = 2.0;
+    // Words on papers of other levels further apart than this many times
+    // their line's letters' height are lines of their own.
+    static constexpr int kPapersApart = 6;
 };
