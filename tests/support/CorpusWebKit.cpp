@@ -159,7 +159,7 @@ Page settings()
             "<button style=\"font-size:15px;padding:8px 18px;background:#3d6df2;color:#ffffff;border:0;"
             "border-radius:4px;margin:0 12px 0 0\">Save changes</button><button style=\"font-size:15px;"
             "padding:8px 18px\">Cancel</button>",
-            { "Save changes Cancel" } },
+            { "Save changes", "Cancel" } },
     };
     page.picks = { { "the side menu beside the check boxes", { 0, 1, 2 } } };
     return page;

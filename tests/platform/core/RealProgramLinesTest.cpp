@@ -139,7 +139,7 @@ TEST(X11Wm_RealProgramLines, WhatThePlainReadingReadsWholeInMoreProgramsIsReadWh
                 { "Settings", "Account", "Privacy", "Appearance", "About" } },
             { "surf, Settings: the heading", { "Notifications", "Choose how we tell you about new messages." } },
             { "surf, Settings: the check boxes and a list box", { "Play a sound" } },
-            { "surf, Settings: the buttons", { "Save changes Cancel" } },
+            { "surf, Settings: the buttons", { "Save changes", "Cancel" } },
             { "surf, Settings: the side menu beside the check boxes",
                 { "Settings", "Account", "Privacy", "Notifications", "Appearance", "About", "Notifications",
                     "Play a sound" } },
