@@ -34,6 +34,10 @@ int letterHeightOf(const std::vector<Word>& words)
     return middleOf(heights);
 }
 
+// A tall word of this many letters or more in a plain line is a word
+// (one under a block cursor), not an icon.
+constexpr qsizetype kWordOfText = 4;
+
 bool isIcon(const Word& word, int letterHeight)
 {
     return letterHeight > 0 && word.box.height() > PlainReadingFloor::kIcon * letterHeight;
@@ -64,13 +68,14 @@ struct Weighed {
     int right = -1;
 };
 
-Weighed weighedOf(const Line& line, const std::function<bool(const Word&)>& leftOut = {})
+Weighed weighedOf(const Line& line, const std::function<bool(const Word&)>& leftOut = {}, bool tallWordsOfText = false)
 {
     Weighed weighed;
     weighed.line = line;
     weighed.letterHeight = letterHeightOf(line.words);
     for (const Word& word : line.words) {
-        if (isIcon(word, weighed.letterHeight) || (leftOut && leftOut(word)))
+        const bool text = tallWordsOfText && WordLines::lettersOf(word.text) >= kWordOfText;
+        if ((isIcon(word, weighed.letterHeight) && !text) || (leftOut && leftOut(word)))
             continue;
         weighed.left = weighed.words.empty() ? word.box.left() : std::min(weighed.left, word.box.left());
         weighed.right = weighed.words.empty() ? word.box.right() : std::max(weighed.right, word.box.right());
@@ -475,10 +480,27 @@ QList<PlainReadingFloor::Line> PlainReadingFloor::of(const QList<Line>& chosenLi
         const Line kept = withoutGuesses(line);
         plainWords.insert(plainWords.end(), kept.words.begin(), kept.words.end());
     }
-    // A plain word far taller than the letters of a chosen line it meets
-    // (an icon, or a box the engine drew across rows) tells nothing of
-    // the place.
+    // A plain word of a few letters far taller than the letters of a
+    // chosen line it meets (an icon, or a box the engine drew across rows)
+    // tells nothing of the place; a longer one does where it covers chosen
+    // words on two rows, and is a word elsewhere (one under a block
+    // cursor).
     const auto outOfScale = [&](const Word& p) {
+        if (WordLines::lettersOf(p.text) >= kWordOfText) {
+            // A longer word is out of scale where it covers chosen words on
+            // two rows.
+            std::vector<QRect> covered;
+            for (const Weighed& c : chosen)
+                for (const Word& q : c.words)
+                    if (p.box.intersects(q.box)
+                        && 2 * WordLines::overlap(p.box.top(), p.box.bottom(), q.box.top(), q.box.bottom())
+                            >= q.box.height())
+                        covered.push_back(q.box);
+            return std::any_of(covered.begin(), covered.end(), [&](const QRect& a) {
+                return std::any_of(
+                    covered.begin(), covered.end(), [&](const QRect& b) { return !WordLines::onOneLine(a, b); });
+            });
+        }
         return std::any_of(chosen.begin(), chosen.end(), [&](const Weighed& c) {
             return p.box.height() > kIcon * std::max(c.letterHeight, 1)
                 && std::any_of(c.words.begin(), c.words.end(), [&](const Word& q) { return p.box.intersects(q.box); });
@@ -489,7 +511,7 @@ QList<PlainReadingFloor::Line> PlainReadingFloor::of(const QList<Line>& chosenLi
         const Line kept = withoutGuesses(line);
         if (!isFair(line) || !holdsText(kept))
             continue;
-        Weighed weighed = weighedOf(kept, outOfScale);
+        Weighed weighed = weighedOf(kept, outOfScale, true);
         if (!weighed.words.empty())
             floor.push_back(std::move(weighed));
     }
