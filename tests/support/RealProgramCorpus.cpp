@@ -1,23 +1,16 @@
 #include "support/RealProgramCorpus.h"
 
 #include "support/CorpusBrowser.h"
-#include "support/CorpusChat.h"
 #include "support/CorpusDesktop.h"
 #include "support/CorpusDialogs.h"
 #include "support/CorpusEditors.h"
-#include "support/CorpusFileChooser.h"
-#include "support/CorpusMail.h"
 #include "support/CorpusPdf.h"
-#include "support/CorpusSpreadsheet.h"
 #include "support/CorpusSway.h"
-#include "support/CorpusTerminalPrograms.h"
 #include "support/CorpusTerminals.h"
-#include "support/CorpusWebKit.h"
 #include "support/ProgramWindow.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
-#include <memory>
 
 RealProgramCorpus::RealProgramCorpus()
     : m_environment(QProcessEnvironment::systemEnvironment())
@@ -42,16 +35,10 @@ RealProgramCorpus::RealProgramCorpus()
 void RealProgramCorpus::captureOnX11()
 {
     CorpusBrowser::capture(*this);
-    CorpusWebKit::capture(*this);
     CorpusEditors::capture(*this);
     CorpusDialogs::capture(*this);
-    CorpusFileChooser::capture(*this);
     CorpusTerminals::capture(*this);
-    CorpusTerminalPrograms::capture(*this);
     CorpusPdf::capture(*this);
-    CorpusSpreadsheet::capture(*this);
-    CorpusChat::capture(*this);
-    CorpusMail::capture(*this);
     CorpusDesktop::capture(*this);
 }
 
@@ -60,38 +47,16 @@ void RealProgramCorpus::captureOnSway()
     CorpusSway::capture(*this);
 }
 
-const RealProgramCorpus& RealProgramCorpus::onX11()
+void RealProgramCorpus::add(const QString& name, const QRect& selection, const QStringList& lines)
 {
-    static const std::unique_ptr<RealProgramCorpus> corpus = [] {
-        auto captured = std::make_unique<RealProgramCorpus>();
-        captured->captureOnX11();
-        return captured;
-    }();
-    return *corpus;
+    add(name, ProgramWindow::picture(selection), lines);
 }
 
-const RealProgramCorpus& RealProgramCorpus::onSway()
-{
-    static const std::unique_ptr<RealProgramCorpus> corpus = [] {
-        auto captured = std::make_unique<RealProgramCorpus>();
-        captured->captureOnSway();
-        return captured;
-    }();
-    return *corpus;
-}
-
-void RealProgramCorpus::add(
-    const QString& name, const QRect& selection, const QStringList& lines, const QString& language)
-{
-    add(name, ProgramWindow::picture(selection), lines, language);
-}
-
-void RealProgramCorpus::add(
-    const QString& name, const QImage& picture, const QStringList& lines, const QString& language)
+void RealProgramCorpus::add(const QString& name, const QImage& picture, const QStringList& lines)
 {
     if (picture.isNull()) {
         fail(QStringLiteral("%1: no picture of the selection").arg(name));
         return;
     }
-    m_crops << RecognitionCase { name, lines, picture, language };
+    m_crops << RecognitionCase { name, lines, picture };
 }
