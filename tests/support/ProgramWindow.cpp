@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QRegularExpression>
 #include <QScreen>
 
 namespace {
@@ -95,6 +96,15 @@ bool ProgramWindow::waitUntilPainted(const QString& title, QString* why, bool by
         *why = QStringLiteral("%1 did not start: %2").arg(m_process.program(), m_process.errorString());
         return false;
     }
+    // A window found before shows another page: its title says when.
+    if (!m_id.isEmpty() && !byClass) {
+        const QRegularExpression pattern(title);
+        const bool retitled = TestEnv::waitFor([&] { return pattern.match(this->title()).hasMatch(); });
+        if (!retitled) {
+            *why = QStringLiteral("the window of %1 was never titled \"%2\"").arg(m_process.program(), title);
+            return false;
+        }
+    }
     // The program's window, once it is mapped: xdotool waits for it, the
     // loop for the window manager's frame.
     const bool found = TestEnv::waitFor([&] {
@@ -131,6 +141,11 @@ bool ProgramWindow::waitUntilPainted(const QString& title, QString* why, bool by
     if (!painted)
         *why = QStringLiteral("the window \"%1\" of %2 never held still").arg(title, m_process.program());
     return painted;
+}
+
+QString ProgramWindow::title() const
+{
+    return m_id.isEmpty() ? QString() : QString::fromUtf8(ask("xdotool", { "getwindowname", m_id }).trimmed());
 }
 
 QImage ProgramWindow::picture(const QRect& area)

@@ -22,7 +22,13 @@ public:
     // Waits until a window whose title matches `title` (xdotool's search,
     // or its class with `byClass`) is shown and painted; false, and why,
     // when it is not within the time bound that guards against a hang.
+    // Once the window is found, a later call waits until its title matches
+    // `title` (the program shows another page in it), then until painted.
     bool waitUntilPainted(const QString& title, QString* why, bool byClass = false);
+    // The window's id on the server, once found (for xdotool or xprop).
+    QString id() const { return m_id; }
+    // The window's title as the server has it now.
+    QString title() const;
     // The window's own area on the screen, and with the frame the window
     // manager drew around it (the same when there is none).
     QRect area() const { return m_area; }

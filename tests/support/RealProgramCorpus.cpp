@@ -1,16 +1,23 @@
 #include "support/RealProgramCorpus.h"
 
 #include "support/CorpusBrowser.h"
+#include "support/CorpusChat.h"
 #include "support/CorpusDesktop.h"
 #include "support/CorpusDialogs.h"
 #include "support/CorpusEditors.h"
+#include "support/CorpusFileChooser.h"
+#include "support/CorpusMail.h"
 #include "support/CorpusPdf.h"
+#include "support/CorpusSpreadsheet.h"
 #include "support/CorpusSway.h"
+#include "support/CorpusTerminalPrograms.h"
 #include "support/CorpusTerminals.h"
+#include "support/CorpusWebKit.h"
 #include "support/ProgramWindow.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <memory>
 
 RealProgramCorpus::RealProgramCorpus()
     : m_environment(QProcessEnvironment::systemEnvironment())
@@ -35,10 +42,16 @@ RealProgramCorpus::RealProgramCorpus()
 void RealProgramCorpus::captureOnX11()
 {
     CorpusBrowser::capture(*this);
+    CorpusWebKit::capture(*this);
     CorpusEditors::capture(*this);
     CorpusDialogs::capture(*this);
+    CorpusFileChooser::capture(*this);
     CorpusTerminals::capture(*this);
+    CorpusTerminalPrograms::capture(*this);
     CorpusPdf::capture(*this);
+    CorpusSpreadsheet::capture(*this);
+    CorpusChat::capture(*this);
+    CorpusMail::capture(*this);
     CorpusDesktop::capture(*this);
 }
 
@@ -47,16 +60,38 @@ void RealProgramCorpus::captureOnSway()
     CorpusSway::capture(*this);
 }
 
-void RealProgramCorpus::add(const QString& name, const QRect& selection, const QStringList& lines)
+const RealProgramCorpus& RealProgramCorpus::onX11()
 {
-    add(name, ProgramWindow::picture(selection), lines);
+    static const std::unique_ptr<RealProgramCorpus> corpus = [] {
+        auto captured = std::make_unique<RealProgramCorpus>();
+        captured->captureOnX11();
+        return captured;
+    }();
+    return *corpus;
 }
 
-void RealProgramCorpus::add(const QString& name, const QImage& picture, const QStringList& lines)
+const RealProgramCorpus& RealProgramCorpus::onSway()
+{
+    static const std::unique_ptr<RealProgramCorpus> corpus = [] {
+        auto captured = std::make_unique<RealProgramCorpus>();
+        captured->captureOnSway();
+        return captured;
+    }();
+    return *corpus;
+}
+
+void RealProgramCorpus::add(
+    const QString& name, const QRect& selection, const QStringList& lines, const QString& language)
+{
+    add(name, ProgramWindow::picture(selection), lines, language);
+}
+
+void RealProgramCorpus::add(
+    const QString& name, const QImage& picture, const QStringList& lines, const QString& language)
 {
     if (picture.isNull()) {
         fail(QStringLiteral("%1: no picture of the selection").arg(name));
         return;
     }
-    m_crops << RecognitionCase { name, lines, picture };
+    m_crops << RecognitionCase { name, lines, picture, language };
 }

@@ -9,16 +9,18 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// Selections of windows that everyday programs installed from Debian draw
-// at test time, each with the lines it shows: the text is chosen here, so
-// every line is known. On an X server with a window manager (openbox, the
-// frames): a light browser showing pages of everyday layouts, text editors,
-// GTK and Qt dialogs and lists, terminals with their own fonts and themes, a PDF
-// viewer, title bars, and a whole-screen pick of several windows (one of
-// Chinese labels among them); on sway
-// (scripts/wayland-env): the foot terminal. The programs run with folders
-// of their own (home, configuration) and never blink their cursors, so a
-// window's picture holds still once it is painted.
+// Selections of windows that everyday programs installed from Debian draw at
+// test time, each with the lines it shows: the text is chosen here, so every
+// line is known. On an X server with a window manager (openbox, the frames):
+// a light browser and one on a full web engine showing pages of everyday
+// layouts (Chinese and Japanese pages among them, read in those languages),
+// text editors, GTK and Qt dialogs and lists, GTK's file chooser, terminals
+// with their own fonts and themes, vim, less and man in a terminal, a PDF
+// viewer, a spreadsheet, a chat client, a mail client, title bars, and a
+// whole-screen pick of several windows (one of Chinese labels among them);
+// on sway (scripts/wayland-env): the foot terminal. The programs run with
+// folders of their own (home, configuration) and never blink their cursors,
+// so a window's picture holds still once it is painted.
 class RealProgramCorpus {
 public:
     RealProgramCorpus();
@@ -26,6 +28,10 @@ public:
     // Starts each program once, picks its selections and ends it.
     void captureOnX11();
     void captureOnSway();
+    // The corpus of the X server's programs (of sway's), captured at the
+    // first call and kept for the process's later tests.
+    static const RealProgramCorpus& onX11();
+    static const RealProgramCorpus& onSway();
 
     const QList<RecognitionCase>& crops() const { return m_crops; }
     // What kept a program's selections out (a program missing, a window
@@ -36,9 +42,12 @@ public:
     // folder, the programs' environment, and the crops and problems.
     QString file(const QString& name) const { return m_folder.filePath(name); }
     const QProcessEnvironment& environment() const { return m_environment; }
-    // A selection of the screen (screen pixels) and its lines.
-    void add(const QString& name, const QRect& selection, const QStringList& lines);
-    void add(const QString& name, const QImage& picture, const QStringList& lines);
+    // A selection of the screen (screen pixels) and its lines, read in the
+    // recognition language given (a code the screen tool sends).
+    void add(const QString& name, const QRect& selection, const QStringList& lines,
+        const QString& language = QStringLiteral("en-US"));
+    void add(const QString& name, const QImage& picture, const QStringList& lines,
+        const QString& language = QStringLiteral("en-US"));
     void fail(const QString& why) { m_problems << why; }
 
 private:

@@ -1,7 +1,9 @@
-// The recogniser over the windows of everyday programs (RealProgramCorpus:
-// a browser's pages, an editor, GTK and Qt dialogs and lists, terminals of
-// several kinds, a PDF viewer, title bars under openbox; foot on sway), each
-// selection read as the screen tool reads it and held against the text
+// The recogniser over the windows of everyday programs (RealProgramCorpus: a
+// light browser's pages and a full web engine's, Chinese and Japanese ones
+// among them, an editor, GTK and Qt dialogs and lists, GTK's file chooser,
+// terminals of several kinds, vim, less and man, a PDF viewer, a
+// spreadsheet, a chat and a mail client, title bars under openbox; foot on
+// sway), each selection read in its language as the screen tool reads it and held against the text
 // engine's plain reading of the same picture (ReadingFloorTally): no line
 // the plain reading reads on its own is lost or merged with a neighbour,
 // and the selections read with no more errors than the plain reading
