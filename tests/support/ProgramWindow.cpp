@@ -3,6 +3,9 @@
 #include "platform/core/ScreenPicture.h"
 #include "support/TestEnv.h"
 
+#include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QRegularExpression>
@@ -74,20 +77,19 @@ ProgramWindow::ProgramWindow(
 {
     m_process.setProcessEnvironment(environment);
     m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.setStandardErrorFile(QProcess::nullDevice());
+    // What the program says goes to a file of the test's own, for the why of
+    // a window that never shows.
+    m_errors.setFileTemplate(QDir::temp().filePath(QStringLiteral("program-XXXXXX.txt")));
+    if (m_errors.open())
+        m_process.setStandardErrorFile(m_errors.fileName());
+    else
+        m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start(program, arguments);
 }
 
 ProgramWindow::~ProgramWindow()
 {
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    // Gone from the screen, so that the next window's picture has none of it.
-    if (!m_id.isEmpty())
-        TestEnv::waitFor([this] { return !ask("xwininfo", { "-id", m_id }).contains("IsViewable"); }, 10000);
+    end();
 }
 
 bool ProgramWindow::waitUntilPainted(const QString& title, QString* why, bool byClass)
@@ -106,22 +108,26 @@ bool ProgramWindow::waitUntilPainted(const QString& title, QString* why, bool by
         }
     }
     // The program's window, once it is mapped: xdotool waits for it, the
-    // loop for the window manager's frame.
-    const bool found = TestEnv::waitFor([&] {
-        if (m_id.isEmpty()) {
-            const QList<QByteArray> ids
-                = ask("xdotool", { "search", "--onlyvisible", byClass ? "--class" : "--name", title }, 5000)
-                      .split('\n');
-            m_id = QString::fromLatin1(ids.value(0).trimmed());
-        }
-        if (m_id.isEmpty())
-            return false;
-        m_area = geometryOf(m_id);
-        m_frame = frameAround(m_id, m_area);
-        return !m_area.isEmpty() && ask("xwininfo", { "-id", m_id }).contains("IsViewable");
-    });
+    // loop for the window manager's frame. A first window that never shows
+    // (a program that lost a race of its own start on a busy machine) gets
+    // the program started once more; the first why goes to the log.
+    const bool first = m_id.isEmpty();
+    bool found = shown(title, byClass);
+    if (!found && first) {
+        qWarning().noquote() << QStringLiteral("no window \"%1\" of %2 was shown, starting it again; %3")
+                                    .arg(title, m_process.program(), state());
+        restart();
+        found = shown(title, byClass);
+    }
+    if (m_id.isEmpty()) {
+        const QList<QByteArray> ids
+            = ask("xdotool", { "search", "--onlyvisible", byClass ? "--class" : "--name", title }, 5000).split('\n');
+        m_id = QString::fromLatin1(ids.value(0).trimmed());
+    }
+    if (m_id.isEmpty())
+        return false;
     if (!found) {
-        *why = QStringLiteral("no window \"%1\" of %2 was shown").arg(title, m_process.program());
+        *why = QStringLiteral("no window \"%1\" of %2 was shown; %3").arg(title, m_process.program(), state());
         return false;
     }
     // Painted: the picture of the window and its frame shows something and
@@ -141,6 +147,62 @@ bool ProgramWindow::waitUntilPainted(const QString& title, QString* why, bool by
     if (!painted)
         *why = QStringLiteral("the window \"%1\" of %2 never held still").arg(title, m_process.program());
     return painted;
+}
+
+bool ProgramWindow::shown(const QString& title, bool byClass)
+{
+    return TestEnv::waitFor([&] {
+        if (m_id.isEmpty()) {
+            const QList<QByteArray> ids
+                = ask("xdotool", { "search", "--onlyvisible", byClass ? "--class" : "--name", title }, 5000)
+                      .split('\n');
+            m_id = QString::fromLatin1(ids.value(0).trimmed());
+        }
+        if (m_id.isEmpty())
+            return false;
+        m_area = geometryOf(m_id);
+        m_frame = frameAround(m_id, m_area);
+        return !m_area.isEmpty() && ask("xwininfo", { "-id", m_id }).contains("IsViewable");
+    });
+}
+
+void ProgramWindow::restart()
+{
+    const QString program = m_process.program();
+    const QStringList arguments = m_process.arguments();
+    end();
+    m_id.clear();
+    m_process.start(program, arguments);
+    m_process.waitForStarted(10000);
+}
+
+void ProgramWindow::end()
+{
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    // Gone from the screen, so that the next window's picture has none of it.
+    if (!m_id.isEmpty())
+        TestEnv::waitFor([this] { return !ask("xwininfo", { "-id", m_id }).contains("IsViewable"); }, 10000);
+}
+
+QString ProgramWindow::state() const
+{
+    const QString running = m_process.state() == QProcess::Running
+        ? QStringLiteral("it runs")
+        : QStringLiteral("it ended with %1").arg(m_process.exitCode());
+    QStringList titles;
+    for (const QByteArray& id : ask("xdotool", { "search", "--onlyvisible", "--name", "." }).split('\n'))
+        if (!id.trimmed().isEmpty())
+            titles << QString::fromUtf8(
+                ask("xdotool", { "getwindowname", QString::fromLatin1(id.trimmed()) }).trimmed());
+    titles.removeAll(QString());
+    QFile said(m_errors.fileName());
+    const QString lastSaid = said.open(QIODevice::ReadOnly) ? QString::fromUtf8(said.readAll().right(1500)) : QString();
+    return QStringLiteral("%1; windows shown: \"%2\"; it said: %3")
+        .arg(running, titles.join(QStringLiteral("\", \"")), lastSaid);
 }
 
 QString ProgramWindow::title() const

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 // A window of another program (a browser, an editor, a terminal, a dialog)
 // on the X server, started as a user starts it. It is found by its title
@@ -37,6 +38,16 @@ public:
     static QImage picture(const QRect& area);
 
 private:
+    // Whether the program runs, the titles of the windows shown and the last
+    // the program said: the why of a window that does not show.
+    QString state() const;
+    // Waits until the window is found and shown.
+    bool shown(const QString& title, bool byClass);
+    // Ends the program (its window gone from the screen) and starts it again.
+    void restart();
+    void end();
+
+    QTemporaryFile m_errors;
     QProcess m_process;
     QString m_id;
     QRect m_area;
