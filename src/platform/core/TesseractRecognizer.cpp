@@ -338,10 +338,11 @@ std::shared_ptr<TesseractRecognizer::Engine> TesseractRecognizer::helperFor(cons
     return nullptr;
 }
 
-void TesseractRecognizer::loadHelpers(const QString& set)
+void TesseractRecognizer::loadHelpers(const QString& set, int count)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_loadingHelpers || int(m_engines.value(set).size()) - 1 >= kMostHelpers)
+    m_helpersWanted = std::clamp(count, m_helpersWanted, int(kMostHelpers));
+    if (m_loadingHelpers || int(m_engines.value(set).size()) - 1 >= m_helpersWanted)
         return;
     if (m_loader.joinable())
         m_loader.join();
@@ -350,7 +351,7 @@ void TesseractRecognizer::loadHelpers(const QString& set)
         for (;;) {
             {
                 QMutexLocker lock(&m_mutex);
-                if (m_ending || int(m_engines.value(set).size()) - 1 >= kMostHelpers)
+                if (m_ending || int(m_engines.value(set).size()) - 1 >= m_helpersWanted)
                     break;
             }
             QString error;
@@ -470,7 +471,7 @@ TextRecognitionResult TesseractRecognizer::recognize(const QImage& image, const 
     // machine has cores that run nothing else.
     int wanted = std::min({ int(tasks) - 1, FreeCores::now(), kMostHelpers });
     if (wanted > 0)
-        loadHelpers(set);
+        loadHelpers(set, wanted);
     {
         // Joined when the block ends, however it ends.
         std::vector<std::jthread> helpers;

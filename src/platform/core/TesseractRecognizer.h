@@ -67,7 +67,7 @@ public:
 
     // Engines of a language set besides its first that help read the parts
     // of one selection side by side.
-    static constexpr int kMostHelpers = 2;
+    static constexpr int kMostHelpers = 4;
 
 private:
     struct Engine;
@@ -78,9 +78,10 @@ private:
     // A free engine of the set besides the first, locked by the calling
     // thread; none when there is none.
     std::shared_ptr<Engine> helperFor(const QString& set);
-    // Loads the set's helpers that are missing, and reads a page with each,
-    // on a thread of its own: the run that wants them goes on without them.
-    void loadHelpers(const QString& set);
+    // Loads the set's helpers that are missing, up to `count`, and reads a
+    // page with each, on a thread of its own: the run that wants them goes
+    // on without them.
+    void loadHelpers(const QString& set, int count);
 
     QMutex m_mutex;
     // Per language set, the engine every run starts on, then its helpers.
@@ -88,6 +89,9 @@ private:
     // Loads helpers; joined when the recogniser goes.
     std::thread m_loader;
     bool m_loadingHelpers = false;
+    // The most helpers a run has wanted: a window's selection (two
+    // readings) wants one, a whole screen of windows side by side more.
+    int m_helpersWanted = 0;
     // Set at the recogniser's end: the loader loads no further engine.
     bool m_ending = false;
 };
