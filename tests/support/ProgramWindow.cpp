@@ -119,13 +119,6 @@ bool ProgramWindow::waitUntilPainted(const QString& title, QString* why, bool by
         restart();
         found = shown(title, byClass);
     }
-    if (m_id.isEmpty()) {
-        const QList<QByteArray> ids
-            = ask("xdotool", { "search", "--onlyvisible", byClass ? "--class" : "--name", title }, 5000).split('\n');
-        m_id = QString::fromLatin1(ids.value(0).trimmed());
-    }
-    if (m_id.isEmpty())
-        return false;
     if (!found) {
         *why = QStringLiteral("no window \"%1\" of %2 was shown; %3").arg(title, m_process.program(), state());
         return false;
