@@ -299,9 +299,27 @@ bool readsWorse(const std::vector<Word>& chosen, int letterHeight, const std::ve
     if (q.wrong > p.wrong)
         return true;
     // Words split where the plain reading reads them whole, letters lost
-    // ("N ght").
+    // ("N ght"), over the line and at each place on its own: a word read
+    // better elsewhere on the line does not make up for it ("fo ows"
+    // beside "kitchen").
     if (q.letters < p.letters && q.words > p.words && q.known <= p.known)
         return true;
+    std::map<size_t, std::pair<std::vector<const Word*>, std::vector<const Word*>>> wordsOfPlace;
+    for (const Word* word : plainDiffers)
+        for (size_t a = 0; a < plainPlace.size(); ++a)
+            if (plainPlace[a] == word)
+                wordsOfPlace[places.root(a)].first.push_back(word);
+    for (const Word* word : chosenDiffers)
+        for (size_t b = 0; b < chosenPlace.size(); ++b)
+            if (chosenPlace[b] == word)
+                wordsOfPlace[places.root(plainPlace.size() + b)].second.push_back(word);
+    for (const auto& [root, words] : wordsOfPlace) {
+        const Tally plainHere = tallyOf(words.first);
+        const Tally chosenHere = tallyOf(words.second);
+        if (chosenHere.letters < plainHere.letters && chosenHere.words > plainHere.words
+            && chosenHere.known <= plainHere.known)
+            return true;
+    }
     if (q.confidence < WordLines::kUnsure && q.confidence < p.confidence - ReadingChoice::kLessSure)
         return true;
     // Characters lost or read twice, less sure than the plain reading.
@@ -313,8 +331,9 @@ bool readsWorse(const std::vector<Word>& chosen, int letterHeight, const std::ve
 // Lines of the words, row by row, parted where a gap wider than `gap`
 // stands between two neighbours; those that hold no text, or only a
 // number or two letters the engine does not know (a column of line
-// numbers), are left out.
-QList<Line> runsOf(std::vector<Word> words, int gap)
+// numbers), are left out, unless the plain reading reads a word of
+// theirs (one of `read`).
+QList<Line> runsOf(std::vector<Word> words, int gap, const std::vector<Word>& read = {})
 {
     std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.box.x() < b.box.x(); });
     std::vector<std::vector<Word>> rows;
@@ -332,7 +351,10 @@ QList<Line> runsOf(std::vector<Word> words, int gap)
         const auto flush = [&] {
             const Line line = WordLines::lineOf(run);
             const bool known = std::any_of(run.begin(), run.end(), [](const Word& w) { return w.known; });
-            if (holdsText(line) && (known || WordLines::lettersOf(line.text) > 2))
+            const bool readPlainly = std::any_of(run.begin(), run.end(), [&](const Word& q) {
+                return std::any_of(read.begin(), read.end(), [&](const Word& p) { return p.box.intersects(q.box); });
+            });
+            if (holdsText(line) && (known || readPlainly || WordLines::lettersOf(line.text) > 2))
                 lines.append(line);
             run.clear();
         };
@@ -393,12 +415,14 @@ std::vector<Line> partedAtPapers(const std::vector<Word>& words, const Line& who
     return lines;
 }
 
-// A chosen line that stands on a floor line, less its icons where the
-// plain reading reads nothing, and less the words at its ends where the
-// plain reading reads nothing that stand further than a blank and a half
-// from the rest of it: lines of their own (a menu beside a paragraph the
-// plain reading did not find).
-std::vector<Line> apartFromThePlainReading(const Weighed& chosen, const std::vector<Word>& plainWords)
+// A chosen line that stands on a floor line (`floorWords`), less its
+// icons where the plain reading reads nothing, and less the words at its
+// ends that lie off the floor line and stand further than a blank and a
+// half from the rest of it: lines of their own (a menu beside a paragraph
+// the plain reading did not find, an unsure line of the column beside
+// that the plain reading reads as a line apart).
+std::vector<Line> apartFromThePlainReading(
+    const Weighed& chosen, const std::vector<Word>& plainWords, const std::vector<Word>& floorWords)
 {
     // Icons where the plain reading reads nothing go.
     std::vector<Word> words;
@@ -408,9 +432,13 @@ std::vector<Line> apartFromThePlainReading(const Weighed& chosen, const std::vec
             }))
             words.push_back(q);
     std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.box.x() < b.box.x(); });
+    // On the floor line, or a word the chosen reading is fairly sure of
+    // where the plain reading reads another (a table's cell the plain
+    // reading reads as a line apart).
     const auto onFloor = [&](const Word& q) {
-        return std::any_of(
-            plainWords.begin(), plainWords.end(), [&](const Word& p) { return p.box.intersects(q.box); });
+        const auto under = [&](const Word& p) { return p.box.intersects(q.box); };
+        return std::any_of(floorWords.begin(), floorWords.end(), under)
+            || (q.confidence >= PlainReadingFloor::kFair && std::any_of(plainWords.begin(), plainWords.end(), under));
     };
     const auto firstOn = std::find_if(words.begin(), words.end(), onFloor);
     if (words.empty())
@@ -427,13 +455,15 @@ std::vector<Line> apartFromThePlainReading(const Weighed& chosen, const std::vec
     if (first == 0 && last + 1 == words.size())
         return partedAtPapers(words, chosen.line, chosen.letterHeight);
     std::vector<Line> lines;
-    for (const Line& line : runsOf(std::vector<Word>(words.begin(), words.begin() + std::ptrdiff_t(first)), far))
+    for (const Line& line :
+        runsOf(std::vector<Word>(words.begin(), words.begin() + std::ptrdiff_t(first)), far, plainWords))
         lines.push_back(line);
     for (const Line& line : partedAtPapers(
              std::vector<Word>(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(last + 1)), {},
              chosen.letterHeight))
         lines.push_back(line);
-    for (const Line& line : runsOf(std::vector<Word>(words.begin() + std::ptrdiff_t(last + 1), words.end()), far))
+    for (const Line& line :
+        runsOf(std::vector<Word>(words.begin() + std::ptrdiff_t(last + 1), words.end()), far, plainWords))
         lines.push_back(line);
     return lines;
 }
@@ -596,8 +626,9 @@ QList<PlainReadingFloor::Line> PlainReadingFloor::of(const QList<Line>& chosenLi
             floorOrder[j] = order;
         if (stands(cs, fs)) {
             for (size_t c : cs) {
-                const std::vector<Line> runs = fs.empty() ? std::vector<Line> { chosen[c].line }
-                                                          : apartFromThePlainReading(chosen[c], plainWords);
+                const std::vector<Line> runs = fs.empty()
+                    ? std::vector<Line> { chosen[c].line }
+                    : apartFromThePlainReading(chosen[c], plainWords, floor[fs.front()].words);
                 for (size_t k = 0; k < runs.size(); ++k)
                     sent.push_back({ runs[k], double(c) + 0.5 * double(k) / double(runs.size()) });
             }

@@ -23,7 +23,8 @@
 // with the words only the chosen lines found beside them as lines of
 // their own. Chosen lines where the plain reading finds no line stand as
 // they are; icons and words far from the rest where the plain reading
-// reads nothing are no part of a line that stands on a floor line, and
+// reads nothing, or where it reads another line and the chosen reading is
+// unsure of them, are no part of a line that stands on a floor line, and
 // such a line is parted where its words stand far apart on papers of
 // other levels.
 class PlainReadingFloor {
