@@ -296,7 +296,21 @@ NullSink::NullSink(const QString& name, bool asDefaultInput)
             &index))
         return;
     m_module = QString::fromLatin1(index).trimmed();
-    m_ok = !asDefaultInput || run(QStringLiteral("pactl"), { QStringLiteral("set-default-source"), monitor() });
+    if (!asDefaultInput) {
+        m_ok = true;
+        return;
+    }
+    // The sound server takes the new default in its own time (the monitor
+    // may not be a source yet when the sink is loaded): the sink is ready
+    // once the server reports its monitor as the default input, so that
+    // whatever remembers the defaults next remembers this one.
+    m_ok = TestEnv::waitFor([this] {
+        if (pactl({ QStringLiteral("get-default-source") }) == monitor())
+            return true;
+        run(QStringLiteral("pactl"), { QStringLiteral("set-default-source"), monitor() });
+        TestEnv::spin(100);
+        return false;
+    });
 }
 
 NullSink::~NullSink()
