@@ -5,6 +5,8 @@
 #include "support/RealProgramCorpus.h"
 #include "support/TestEnv.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QUrl>
 
 namespace {
@@ -97,12 +99,39 @@ QStringList allLines(const Page& page)
     return lines;
 }
 
+// The browser reads local pages through a daemon of its own (dpid), which
+// outlives it holding ports of a small fixed range on the loopback: it is
+// stopped when the pages are read, however that ends, so that runs after
+// this one find the ports free.
+class PageDaemon {
+public:
+    explicit PageDaemon(const QProcessEnvironment& environment)
+        : m_environment(environment)
+    {
+    }
+    ~PageDaemon()
+    {
+        QProcess stop;
+        stop.setProcessEnvironment(m_environment);
+        stop.start(QStringLiteral("/usr/libexec/dillo/dpidc"), { QStringLiteral("stop") });
+        if (stop.waitForStarted(5000) && !stop.waitForFinished(10000))
+            stop.kill();
+        stop.waitForFinished(1000);
+    }
+    PageDaemon(const PageDaemon&) = delete;
+    PageDaemon& operator=(const PageDaemon&) = delete;
+
+private:
+    QProcessEnvironment m_environment;
+};
+
 }
 
 namespace CorpusBrowser {
 
 void capture(RealProgramCorpus& corpus)
 {
+    const PageDaemon daemon(corpus.environment());
     // The browser as installed, its location bar and side boxes hidden.
     TestEnv::writeFile(corpus.file("home/.dillo/dillorc"),
         "geometry=720x840+40+30\nshow_url=NO\nshow_search=NO\nshow_help=NO\nshow_progress_box=NO\n"
