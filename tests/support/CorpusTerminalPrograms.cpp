@@ -4,6 +4,8 @@
 #include "support/RealProgramCorpus.h"
 #include "support/TestEnv.h"
 
+#include <QImage>
+
 namespace {
 
 // xterm's border inside the window, around its rows.
@@ -56,6 +58,34 @@ void captureProgram(RealProgramCorpus& corpus, const Program& p, const QProcessE
         return;
     }
     const int rowHeight = (area.height() - 2 * kBorder) / rows;
+    // The terminal is painted before the program has drawn its text (on a
+    // busy machine, man takes a while to set its page): ready once every
+    // row that shows text has ink on it and the window holds still.
+    const auto inked = [&](const QImage& window, int row) {
+        const int top = kBorder + row * rowHeight;
+        const QRgb paper = window.pixel(0, top);
+        for (int y = top; y < top + rowHeight && y < window.height(); ++y)
+            for (int x = 0; x < window.width(); ++x)
+                if (window.pixel(x, y) != paper)
+                    return true;
+        return false;
+    };
+    QImage last;
+    const bool shown = TestEnv::waitFor([&] {
+        const QImage now = ProgramWindow::picture(area);
+        bool all = !now.isNull();
+        for (int row = 0; all && row < rows; ++row)
+            all = p.rows[row].isEmpty() || inked(now, row);
+        const bool still = all && now == last;
+        last = now;
+        if (!still)
+            TestEnv::spin(50);
+        return still;
+    });
+    if (!shown) {
+        corpus.fail(QStringLiteral("%1: the program's text never showed in every row").arg(p.name));
+        return;
+    }
     const QString name = p.name + ": ";
     corpus.add(name + "the window", area, nonEmpty(p.rows));
     corpus.add(name + "the window with its frame", xterm.frame(), QStringList { p.title } + nonEmpty(p.rows));
