@@ -44,6 +44,11 @@ QStringList linesLostOrMerged(const QStringList& expected, const QStringList& pr
     for (qsizetype i = 0; i < expected.size(); ++i) {
         if (floor[i] > expected[i].size() / 2 || !missing.contains(expected[i]))
             continue;
+        // The plain reading's line holds a good deal more than this line
+        // (another column's line run into it, read too badly to count as
+        // that line): it does not read the line on its own either.
+        if (nearest(expected[i], plain, floor[i]).size() >= expected[i].size() * 5 / 4 + 4)
+            continue;
         const QString merged = ReadingScore::mergedInto(expected, i, program);
         const QString how = merged.isEmpty() ? QStringLiteral("lost by the program (its nearest line \"%1\", %2 edits)")
                                                    .arg(nearest(expected[i], program, ours[i]))

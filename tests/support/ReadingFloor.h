@@ -14,7 +14,8 @@ namespace ReadingFloor {
 // empty when it reads none worse.
 QStringList linesReadWorse(const QStringList& expected, const QStringList& program, const QStringList& plain);
 // A description of each drawn line the plain reading reads on its own
-// (nearer it than half its length) that the program does not: loses or
+// (nearer it than half its length, in a line not a quarter and four
+// characters longer than it) that the program does not: loses or
 // reads only merged with a neighbour (ReadingScore::linesLostOrMerged);
 // empty when there is none.
 QStringList linesLostOrMerged(const QStringList& expected, const QStringList& program, const QStringList& plain);
