@@ -3,7 +3,6 @@
 #include "platform/core/ScreenPicture.h"
 #include "support/TestEnv.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -108,17 +107,8 @@ bool ProgramWindow::waitUntilPainted(const QString& title, QString* why, bool by
         }
     }
     // The program's window, once it is mapped: xdotool waits for it, the
-    // loop for the window manager's frame. A first window that never shows
-    // (a program that lost a race of its own start on a busy machine) gets
-    // the program started once more; the first why goes to the log.
-    const bool first = m_id.isEmpty();
-    bool found = shown(title, byClass);
-    if (!found && first) {
-        qWarning().noquote() << QStringLiteral("no window \"%1\" of %2 was shown, starting it again; %3")
-                                    .arg(title, m_process.program(), state());
-        restart();
-        found = shown(title, byClass);
-    }
+    // loop for the window manager's frame.
+    const bool found = shown(title, byClass);
     if (!found) {
         *why = QStringLiteral("no window \"%1\" of %2 was shown; %3").arg(title, m_process.program(), state());
         return false;
@@ -157,16 +147,6 @@ bool ProgramWindow::shown(const QString& title, bool byClass)
         m_frame = frameAround(m_id, m_area);
         return !m_area.isEmpty() && ask("xwininfo", { "-id", m_id }).contains("IsViewable");
     });
-}
-
-void ProgramWindow::restart()
-{
-    const QString program = m_process.program();
-    const QStringList arguments = m_process.arguments();
-    end();
-    m_id.clear();
-    m_process.start(program, arguments);
-    m_process.waitForStarted(10000);
 }
 
 void ProgramWindow::end()

@@ -43,8 +43,7 @@ private:
     QString state() const;
     // Waits until the window is found and shown.
     bool shown(const QString& title, bool byClass);
-    // Ends the program (its window gone from the screen) and starts it again.
-    void restart();
+    // Ends the program and waits until its window has left the screen.
     void end();
 
     QTemporaryFile m_errors;

@@ -62,22 +62,21 @@ void RealProgramCorpus::captureOnSway()
 
 const RealProgramCorpus& RealProgramCorpus::onX11()
 {
-    static const std::unique_ptr<RealProgramCorpus> corpus = [] {
-        auto captured = std::make_unique<RealProgramCorpus>();
-        captured->captureOnX11();
-        return captured;
-    }();
+    static const std::unique_ptr<RealProgramCorpus> corpus = captured(&RealProgramCorpus::captureOnX11);
     return *corpus;
 }
 
 const RealProgramCorpus& RealProgramCorpus::onSway()
 {
-    static const std::unique_ptr<RealProgramCorpus> corpus = [] {
-        auto captured = std::make_unique<RealProgramCorpus>();
-        captured->captureOnSway();
-        return captured;
-    }();
+    static const std::unique_ptr<RealProgramCorpus> corpus = captured(&RealProgramCorpus::captureOnSway);
     return *corpus;
+}
+
+std::unique_ptr<RealProgramCorpus> RealProgramCorpus::captured(void (RealProgramCorpus::*capture)())
+{
+    auto corpus = std::make_unique<RealProgramCorpus>();
+    (corpus.get()->*capture)();
+    return corpus;
 }
 
 void RealProgramCorpus::add(

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 // Selections of windows that everyday programs installed from Debian draw at
 // test time, each with the lines it shows: the text is chosen here, so every
@@ -51,6 +52,9 @@ public:
     void fail(const QString& why) { m_problems << why; }
 
 private:
+    // A corpus captured by one of the capture calls above.
+    static std::unique_ptr<RealProgramCorpus> captured(void (RealProgramCorpus::*capture)());
+
     QTemporaryDir m_folder;
     QProcessEnvironment m_environment;
     QList<RecognitionCase> m_crops;
